@@ -1,0 +1,66 @@
+# The README's commands: `make run` and `make test`. Both install what a fresh Debian machine lacks, then build.
+# Also: `make` (build everything), `make bench`, `make test SANITIZE=1` (AddressSanitizer + UBSan).
+
+PACKAGES := build-essential cmake ninja-build pkg-config ccache \
+            libcurl4-openssl-dev libssl-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libcpp-httplib-dev \
+            libpng-dev libjpeg62-turbo-dev libzxing-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev \
+            librsvg2-bin fonts-wqy-microhei
+
+SANITIZE ?= 0
+JOBS ?= $(shell nproc)
+ifeq ($(SANITIZE),1)
+  BUILD_DIR ?= build-sanitize
+  CMAKE_FLAGS += -DMULAN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DMULAN_BENCH=OFF
+else
+  BUILD_DIR ?= build
+  CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+endif
+ifdef CI
+  CMAKE_FLAGS += -DMULAN_WERROR=ON
+endif
+
+# ccache keyed on paths relative to the checkout, so another clone of the project reuses the same cache.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_MAXSIZE ?= 5G
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all deps configure build test run bench clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+
+configure: $(BUILD_DIR)/build.ninja
+
+build: deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+run: build
+	@if [ -x $(BUILD_DIR)/apps/mulan ]; then \
+	  $(BUILD_DIR)/apps/mulan $(ARGS); \
+	else \
+	  echo "The client program is not built yet. 'make test' runs the test suite."; \
+	fi
+
+bench: deps
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-release -j $(JOBS) --target mulan_bench
+	build-release/bench/mulan_bench $(BENCH_ARGS)
+
+clean:
+	rm -rf build build-sanitize build-release

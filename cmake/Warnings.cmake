@@ -1,0 +1,17 @@
+# Warning and sanitizer settings shared by every target of the project.
+add_library(mulan_options INTERFACE)
+target_compile_options(mulan_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(MULAN_WERROR)
+  target_compile_options(mulan_options INTERFACE -Werror)
+endif()
+if(MULAN_SANITIZE)
+  set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_options(mulan_options INTERFACE ${_san})
+  target_link_options(mulan_options INTERFACE ${_san})
+endif()
+
+# Standard and library headers almost every translation unit pulls in; precompiled once per target.
+set(MULAN_PCH_HEADERS
+  <string> <string_view> <vector> <map> <unordered_map> <memory> <functional> <optional>
+  <algorithm> <chrono> <mutex> <nlohmann/json.hpp>)
