@@ -122,8 +122,10 @@ std::vector<SqlRow> SqliteDatabase::executeQuery(std::string_view sql, const std
     while ((result = sqlite3_step(statement.get())) == SQLITE_ROW) {
         SqlRow row;
         row.columns.reserve(static_cast<std::size_t>(count));
-        for (int column = 0; column < count; ++column)
-            row.columns.emplace_back(sqlite3_column_name(statement.get(), column), columnValue(statement.get(), column));
+        for (int column = 0; column < count; ++column) {
+            row.columns.emplace_back(sqlite3_column_name(statement.get(), column),
+                                     columnValue(statement.get(), column));
+        }
         rows.push_back(std::move(row));
     }
     if (result != SQLITE_DONE) warnFailure(db_, "query", sql);
