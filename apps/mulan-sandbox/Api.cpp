@@ -1,13 +1,12 @@
 #include "mulan-sandbox/Api.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 #include <charconv>
 #include <cmath>
 
 #include "mulan-sandbox/Accounts.h"
-#include "platform/base/Log.h"
+#include "platform/crypto/Crypto.h"
 
 namespace mulan::sandbox {
 
@@ -38,19 +37,6 @@ json notSignedIn(bool hadToken) {
 
 }  // namespace envelope
 
-std::string md5Hex(std::string_view text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr) != 1) return {};
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < size; ++i) {
-        hex.push_back(kDigits[digest[i] >> 4]);
-        hex.push_back(kDigits[digest[i] & 0x0f]);
-    }
-    return hex;
-}
-
 Api::Api(Secrets secrets, std::function<double()> now, Accounts& accounts)
     : secrets_(std::move(secrets)), now_(std::move(now)), accounts_(accounts) {}
 
@@ -77,7 +63,7 @@ bool Api::timestampIsCurrent(std::string_view timestamp, double now) {
 
 bool Api::signatureIsValid(const ApiRequest& request) const {
     if (!request.sign || !request.timestamp) return false;
-    const std::string expected = md5Hex(secrets_.signingConstant + *request.timestamp);
+    const std::string expected = platform::crypto::md5Hex(secrets_.signingConstant + *request.timestamp);
     return request.sign->size() == expected.size() && !expected.empty() &&
            CRYPTO_memcmp(request.sign->data(), expected.data(), expected.size()) == 0;
 }

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -88,8 +87,5 @@ private:
     std::map<std::string, Handler, std::less<>> routes_;
     std::set<std::string, std::less<>> public_;
 };
-
-// Lower-case hexadecimal MD5 of the text's bytes.
-std::string md5Hex(std::string_view text);
 
 }  // namespace mulan::sandbox

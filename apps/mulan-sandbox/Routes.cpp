@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "mulan-sandbox/Accounts.h"
+#include "platform/crypto/Crypto.h"
 
 namespace mulan::sandbox {
 
@@ -112,7 +113,7 @@ void registerAccountRoutes(Api& api, Accounts& accounts, const RouteSettings& se
     api.handle("jxapi/userapi/outCall.do", [voiceConstant = settings.voiceCodeConstant](const ApiCall& call) {
         const std::string phone = call.param("phone"), actionType = call.param("actionType");
         if (!isMobile(phone)) return wrongPhone();
-        if (call.param("key") != md5Hex(voiceConstant + phone)) {
+        if (call.param("key") != platform::crypto::md5Hex(voiceConstant + phone)) {
             return envelope::failure(envelope::kBadSign, "语音验证码请求校验失败");
         }
         if (actionType.size() != 1 || actionType[0] < '1' || actionType[0] > '5') {
