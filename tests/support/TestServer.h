@@ -10,7 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace mulan::test {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
