@@ -109,6 +109,11 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
 
 void SandboxServer::Impl::installHandlers() {
     server->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    // The library's default also sets SO_REUSEPORT, with which a second server could bind a port already in use.
+    server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     std::error_code ec;
     if (fs::is_directory(dataDir / "web", ec)) server->set_mount_point("/", (dataDir / "web").string());
 
