@@ -75,6 +75,13 @@ json signedIn(Accounts& accounts, const ApiCall& call, const std::string& userId
     return envelope::success({{"user", std::move(user)}}, "登录成功");
 }
 
+// A handler of an operation that acts for the signed-in user (the dispatch lets no other call through).
+Api::Handler forUser(std::function<json(const ApiCall&, const std::string& userId)> handler) {
+    return [handler = std::move(handler)](const ApiCall& call) {
+        return call.userId ? handler(call, *call.userId) : envelope::notSignedIn(!call.param("token").empty());
+    };
+}
+
 void registerAccountRoutes(Api& api, Accounts& accounts, const RouteSettings& settings) {
     const double lifetime = settings.tokenLifetime;
 
@@ -124,17 +131,19 @@ void registerAccountRoutes(Api& api, Accounts& accounts, const RouteSettings& se
         return envelope::success(json::object(), "我们将拨打您的手机告知验证码，请注意接听");
     });
 
-    api.handle("jxapi/carapi/listCarWithoutGasolineNum.do", [&accounts](const ApiCall& call) {
-        return envelope::success({{"list", accounts.carsWithoutFuelGrade(*call.userId)}});
-    });
+    api.handle("jxapi/carapi/listCarWithoutGasolineNum.do",
+               forUser([&accounts](const ApiCall&, const std::string& user) {
+                   return envelope::success({{"list", accounts.carsWithoutFuelGrade(user)}});
+               }));
 
-    api.handle("jxapi/carapi/saveGasolineNum.do", [&accounts](const ApiCall& call) {
-        auto choices = json::parse(call.param("gasolineNums"), nullptr, false);
-        if (choices.is_discarded() || !accounts.saveFuelGrades(*call.userId, choices)) {
-            return envelope::failure(envelope::kBadParameter, "燃油标号信息有误");
-        }
-        return envelope::success(json::object(), "保存成功");
-    });
+    api.handle("jxapi/carapi/saveGasolineNum.do",
+               forUser([&accounts](const ApiCall& call, const std::string& user) {
+                   auto choices = json::parse(call.param("gasolineNums"), nullptr, false);
+                   if (choices.is_discarded() || !accounts.saveFuelGrades(user, choices)) {
+                       return envelope::failure(envelope::kBadParameter, "燃油标号信息有误");
+                   }
+                   return envelope::success(json::object(), "保存成功");
+               }));
 }
 
 json dataOf(const Fixtures& fixtures, const std::string& path) {
@@ -158,12 +167,13 @@ void registerStartupRoutes(Api& api, const Fixtures& fixtures, Accounts& account
 
     // The side menu's user detail: the demo prompts and credit records with the caller's own user record.
     const json detail = dataOf(fixtures, "jxapi/userapi/getUserDetail.do");
-    api.handle("jxapi/userapi/getUserDetail.do", [detail, &accounts](const ApiCall& call) {
-        json data = detail;
-        data["user"] = accounts.userRecord(*call.userId);
-        data["user"]["token"] = call.param("token");
-        return envelope::success(std::move(data));
-    });
+    api.handle("jxapi/userapi/getUserDetail.do",
+               forUser([detail, &accounts](const ApiCall& call, const std::string& user) {
+                   json data = detail;
+                   data["user"] = accounts.userRecord(user);
+                   data["user"]["token"] = call.param("token");
+                   return envelope::success(std::move(data));
+               }));
 }
 
 }  // namespace

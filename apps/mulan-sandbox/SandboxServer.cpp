@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -173,12 +174,14 @@ std::optional<int> SandboxServer::start() {
         stop();
         return std::nullopt;
     }
+    // Wait until the listen loop runs (stopping the server before that could hang) or has given up.
     httplib::SSLServer* server = d.server.get();
-    d.thread = std::thread([server] { server->listen_after_bind(); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!server->is_running() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    d.thread = std::thread([server, finished] {
+        server->listen_after_bind();
+        *finished = true;
+    });
+    while (!server->is_running() && !*finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (!server->is_running()) {
         platform::log::error("sandbox: the server did not start");
         stop();

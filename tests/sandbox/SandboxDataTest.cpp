@@ -16,7 +16,8 @@ const fs::path kData = fs::path(MULAN_SOURCE_DIR) / "sandbox";
 
 // Every text of the demo data that names a file of the web host ("/upload/….png", "/agreement/….html").
 void collectWebPaths(const json& value, std::set<std::string>& paths) {
-    static const std::regex kWebFile(R"((?:https://m\.mulanzuche\.example)?(/[A-Za-z0-9_./-]+\.(?:png|html))(?:\?.*)?)");
+    static const std::regex kWebFile(
+        R"((?:https://m\.mulanzuche\.example)?(/[A-Za-z0-9_./-]+\.(?:png|html))(?:\?.*)?)");
     if (value.is_string()) {
         std::smatch match;
         const std::string text = value.get<std::string>();

@@ -208,8 +208,9 @@ TEST_F(SandboxTest, FuelGradeListFollowsWhatTheOwnerSaves) {
     EXPECT_NE(save(json::array({{{"carId", "20001"}, {"gasolineNum", "3"}}})), "200");
     EXPECT_NE(save(json::array({{{"carId", "20004"}, {"gasolineNum", "7"}}})), "200");
     EXPECT_NE(save(json::object()), "200");
-    EXPECT_NE(save(json::array({{{"carId", "20004"}, {"gasolineNum", "3"}}, {{"carId", "20001"}, {"gasolineNum", "3"}}})),
-              "200");
+    EXPECT_NE(
+        save(json::array({{{"carId", "20004"}, {"gasolineNum", "3"}}, {{"carId", "20001"}, {"gasolineNum", "3"}}})),
+        "200");
     EXPECT_EQ(list(owner).size(), 2u);
 
     EXPECT_EQ(save(json::array({{{"carId", "20004"}, {"gasolineNum", "3"}}})), "200");
