@@ -1,7 +1,6 @@
 #include "mulan-sandbox/Routes.h"
 
 #include <array>
-#include <regex>
 #include <string_view>
 
 #include "mulan-sandbox/Accounts.h"
@@ -61,9 +60,9 @@ constexpr std::array<std::string_view, 39> kPublicPaths{
     "jxapi/bestpayapi/bestPayDic.do",
 };
 
+// A mainland mobile number: eleven digits, the first a 1.
 bool isMobile(const std::string& phone) {
-    static const std::regex kMobile("^1[0-9]{10}$");
-    return std::regex_match(phone, kMobile);
+    return phone.size() == 11 && phone[0] == '1' && phone.find_first_not_of("0123456789") == std::string::npos;
 }
 
 json wrongPhone() { return envelope::failure(envelope::kBadParameter, "请输入正确的手机号"); }

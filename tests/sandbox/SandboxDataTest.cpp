@@ -1,4 +1,3 @@
-#include <regex>
 #include <set>
 
 #include "mulan-sandbox/Fixtures.h"
@@ -14,17 +13,21 @@ using nlohmann::json;
 
 const fs::path kData = fs::path(MULAN_SOURCE_DIR) / "sandbox";
 
-// Every text of the demo data that names a file of the web host ("/upload/….png", "/agreement/….html").
+// Every text of the demo data that names a file of the web host ("/upload/….png", "/agreement/….html"), as a path.
 void collectWebPaths(const json& value, std::set<std::string>& paths) {
-    static const std::regex kWebFile(
-        R"((?:https://m\.mulanzuche\.example)?(/[A-Za-z0-9_./-]+\.(?:png|html))(?:\?.*)?)");
-    if (value.is_string()) {
-        std::smatch match;
-        const std::string text = value.get<std::string>();
-        if (std::regex_match(text, match, kWebFile)) paths.insert(match[1]);
-    } else if (value.is_structured()) {
+    if (value.is_structured()) {
         for (const auto& element : value) collectWebPaths(element, paths);
+        return;
     }
+    if (!value.is_string()) return;
+    std::string path = value.get<std::string>();
+    const std::string site = "https://m.mulanzuche.example";
+    if (path.rfind(site, 0) == 0) path.erase(0, site.size());
+    path = path.substr(0, path.find('?'));
+    auto endsWith = [&](const std::string& end) {
+        return path.size() > end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+    };
+    if (path.rfind("/", 0) == 0 && (endsWith(".png") || endsWith(".html"))) paths.insert(path);
 }
 
 TEST(SandboxData, EveryAnswerIsASuccessEnvelopeAndEveryFileItNamesExists) {

@@ -1,4 +1,3 @@
-#include <regex>
 #include <vector>
 
 #include "mulan-sandbox/Routes.h"
@@ -79,7 +78,8 @@ TEST_F(SandboxTest, PasswordSignInIssuesATokenThatEveryWayOfSendingItCarries) {
     ASSERT_EQ(answer.value("code", ""), "200") << answer.dump();
     const json& user = answer["data"]["user"];
     const std::string token = user.value("token", "");
-    EXPECT_TRUE(std::regex_match(token, std::regex("[0-9a-f]{32}"))) << token;
+    EXPECT_EQ(token.size(), 32u);
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos) << token;
     EXPECT_EQ(user.value("phone", ""), "13800000001");
     EXPECT_EQ(user.value("tenantType", ""), "4");
     EXPECT_FALSE(user.contains("password"));
