@@ -47,8 +47,8 @@ public:
     std::string host() const;
     // "https://127.0.0.1:PORT".
     std::string baseUrl() const;
-    // The PEM file of the certificate served, and of the CA a client must trust to accept it (the same file when
-    // the certificate was given with --cert and is self-signed). Valid after a successful start().
+    // The PEM file of the certificate served, and of the CA a client must trust to accept it. A certificate given in
+    // the options is its own "CA file" here: whoever gave it knows which CA signed it. Valid after start().
     std::filesystem::path certificateFile() const;
     std::filesystem::path caFile() const;
     // The verification code that code sign-in accepts for every phone.
