@@ -116,7 +116,7 @@ struct TestServer::Impl {
         RouteHandler handler;
         {
             std::lock_guard lock(mutex);
-            received.push_back(request);
+            if (options.recordRequests) received.push_back(request);
             auto it = routes.find({request.method, request.path});
             if (it != routes.end()) handler = it->second;
         }
@@ -138,6 +138,7 @@ struct TestServer::Impl {
         server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
         // An idle kept-alive connection holds a server thread and delays stop(): keep them short.
         server->set_keep_alive_timeout(1);
+        server->set_tcp_nodelay(true);
         server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             answer(record(request), response);
         });

@@ -65,7 +65,9 @@ public:
         bool requireClientCertificate = false;
         // Present a server certificate signed by another CA than caFile(): clients trusting caFile() refuse it.
         bool untrustedCertificate = false;
-        std::size_t threads = 4;
+        std::size_t threads = 8;
+        // Keep every request for requests(); off for long runs such as benchmarks.
+        bool recordRequests = true;
     };
 
     TestServer();
