@@ -20,7 +20,7 @@ JXSingleton::JXSingleton() {
 JXSingleton::~JXSingleton() { timer.cancel(); }
 
 JXSingleton& JXSingleton::shareInstance() {
-    static std::mutex creation;
+    static std::recursive_mutex creation;  // a hook asked for during creation may come back here
     std::lock_guard lock(creation);
     return platform::Services::current().get<JXSingleton>([] { return std::make_shared<JXSingleton>(); });
 }
