@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mulan::utf16 {
 
@@ -25,5 +26,10 @@ std::u16string toUtf16(std::string_view text);
 std::string fromUtf16(std::u16string_view text);
 // Decodes the code point at byte `offset` and tells how many bytes it took (1 for a malformed byte).
 char32_t decode(std::string_view text, std::size_t offset, std::size_t* bytes);
+// A combining mark (Unicode general category M, version 14): it belongs to the character before it.
+bool isCombiningMark(char32_t codePoint);
+// The units split into composed character sequences: a character (one unit, or a surrogate pair) with the
+// combining marks that follow it. A lone surrogate is a sequence of its own.
+std::vector<std::u16string_view> composedSequences(std::u16string_view units);
 
 }  // namespace mulan::utf16

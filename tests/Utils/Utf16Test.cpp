@@ -42,5 +42,22 @@ TEST(Utf16Test, UnitsAndConversionRoundTrip) {
     EXPECT_EQ(toUtf16(kMixed).size(), 5u);
 }
 
+TEST(Utf16Test, ComposedSequencesKeepMarksWithTheirCharacter) {
+    // e + combining acute, x, an emoji with a variation selector, a keycap, a lone surrogate, a leading mark.
+    std::u16string units = u"e\u0301x\U0001F600\uFE0F1\u20E3";
+    units.push_back(0xD800);
+    units += u"\u0301a";
+    std::vector<std::u16string> parts;
+    for (auto sequence : composedSequences(units)) parts.emplace_back(sequence);
+    EXPECT_EQ(parts, (std::vector<std::u16string>{u"e\u0301", u"x", u"\U0001F600\uFE0F", u"1\u20E3",
+                                                   std::u16string(1, char16_t(0xD800)) + u"\u0301", u"a"}));
+    EXPECT_TRUE(isCombiningMark(0x0300));
+    EXPECT_TRUE(isCombiningMark(0x20E3));
+    EXPECT_TRUE(isCombiningMark(0xE01EF));
+    EXPECT_FALSE(isCombiningMark('a'));
+    EXPECT_FALSE(isCombiningMark(0x200D));  // the zero-width joiner is a format character
+    EXPECT_FALSE(isCombiningMark(0x10FFFF));
+}
+
 }  // namespace
 }  // namespace mulan::utf16

@@ -1,0 +1,84 @@
+#include "platform/image/NamedImages.h"
+
+#include <array>
+#include <unordered_map>
+
+#include "platform/Services.h"
+#include "platform/image/ImageCodec.h"
+
+namespace mulan::platform {
+
+namespace {
+
+// The pictures already looked up, by the name asked for; a facility of the installed services.
+struct NamedImageCache {
+    std::unordered_map<std::string, Image> images;
+};
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// A name is a plain file name: nothing that could reach outside the images folder.
+bool isPlainName(std::string_view name) {
+    return !name.empty() && name.front() != '.' && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+Image placeholder(std::string_view name) {
+    auto bitmap = std::make_shared<Bitmap>(kPlaceholderImagePoints * 2, kPlaceholderImagePoints * 2, 2.0);
+    bitmap->name = std::string(name);
+    return bitmap;
+}
+
+std::shared_ptr<Bitmap> loadFile(const fs::path& path, double scale) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return nullptr;
+    const auto data = files::read(path);
+    if (!data) return nullptr;
+    auto bitmap = decodeImage(*data);
+    if (bitmap) bitmap->scale = scale;
+    return bitmap;
+}
+
+Image load(std::string_view name) {
+    if (!isPlainName(name)) return placeholder(name);
+    std::string_view base = name;
+    std::string_view extension = ".png";
+    for (std::string_view known : {".png", ".jpg", ".jpeg"}) {
+        if (endsWith(base, known)) {
+            extension = known;
+            base.remove_suffix(known.size());
+            break;
+        }
+    }
+    const fs::path folder = Services::current().home().bundle() / "images";
+    std::shared_ptr<Bitmap> bitmap;
+    if (endsWith(base, "@2x") || endsWith(base, "@3x")) {
+        const double scale = endsWith(base, "@2x") ? 2.0 : 3.0;
+        bitmap = loadFile(folder / (std::string(base) + std::string(extension)), scale);
+    } else {
+        const std::array<std::pair<std::string_view, double>, 3> variants{{{"@2x", 2.0}, {"@3x", 3.0}, {"", 1.0}}};
+        for (const auto& [suffix, scale] : variants) {
+            bitmap = loadFile(folder / (std::string(base) + std::string(suffix) + std::string(extension)), scale);
+            if (bitmap) break;
+        }
+    }
+    if (!bitmap) return placeholder(name);
+    bitmap->name = std::string(name);
+    return bitmap;
+}
+
+}  // namespace
+
+Image imageNamed(std::string_view name) {
+    if (name.empty()) return nullptr;
+    auto& cache = Services::current().get<NamedImageCache>([] { return std::make_shared<NamedImageCache>(); });
+    const std::string key(name);
+    auto found = cache.images.find(key);
+    if (found != cache.images.end()) return found->second;
+    Image image = load(name);
+    cache.images.emplace(key, image);
+    return image;
+}
+
+}  // namespace mulan::platform

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "Utils/Extensions.h"
+#include "support/ScopedTimeZone.h"
+
+namespace mulan::Extensions {
+namespace {
+
+const std::string kGrin = "\xF0\x9F\x98\x80";  // U+1F600, two UTF-16 units
+
+TEST(ExtensionsTest, EmptinessCoversAbsentNullAndBlankTexts) {
+    EXPECT_TRUE(isEmpty(std::optional<std::string>()));
+    EXPECT_TRUE(isEmpty(static_cast<const char*>(nullptr)));
+    EXPECT_TRUE(isEmpty(nlohmann::json()));
+    EXPECT_TRUE(isEmpty(nlohmann::json(5)));  // not a text
+    EXPECT_TRUE(isEmpty(nlohmann::json::object()));
+    for (const char* empty : {"", "   ", "\t", " \t ", "<null>", "(null)"}) {
+        EXPECT_TRUE(isEmpty(empty)) << '"' << empty << '"';
+        EXPECT_TRUE(isEmpty(std::string(empty)));
+        EXPECT_TRUE(isEmpty(std::optional<std::string>(empty)));
+        EXPECT_TRUE(isEmpty(nlohmann::json(empty)));
+    }
+    for (const char* text : {"\n", " a ", "0", "null", " <null>", "租"}) {
+        EXPECT_FALSE(isEmpty(text)) << '"' << text << '"';
+        EXPECT_FALSE(isEmpty(std::optional<std::string>(text)));
+        EXPECT_FALSE(isEmpty(nlohmann::json(text)));
+    }
+}
+
+TEST(ExtensionsTest, PlateMaskCountsUtf16UnitsAndKeepsCharactersWhole) {
+    const struct {
+        std::string plate, masked;
+    } cases[] = {
+        {"", ""},
+        {"ABC", "ABC"},
+        {"ABCD", "AB*D"},
+        {"浙A12345", "浙A****5"},  // 7 units, not 9 bytes
+        {"浙AD12345", "浙A*****5"},
+        {kGrin + "ABC", kGrin + "**C"},  // the pair is the first two units
+        {"A" + kGrin + "BC", "A**C"},    // a pair across the cut is hidden, not split
+        {"ABC" + kGrin, "AB**" + kGrin},  // a pair at the end is kept whole
+    };
+    for (const auto& c : cases) EXPECT_EQ(platenumStringWithHideCenter(c.plate), c.masked) << c.plate;
+}
+
+TEST(ExtensionsTest, IntegerValuesAndRanges) {
+    const struct {
+        const char* text;
+        std::int32_t value;
+    } cases[] = {
+        {"42", 42},           {"  -7 days", -7},     {"\t+3", 3},   {"abc", 0},
+        {"", 0},              {"12abc34", 12},       {"- 5", 0},    {"0099", 99},
+        {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}, {"2147483648", INT32_MAX}, {"-2147483648", INT32_MIN},
+    };
+    for (const auto& c : cases) EXPECT_EQ(intValue(c.text), c.value) << c.text;
+
+    EXPECT_TRUE(isStringValueBiggerOrEqualString("5", "5", "10"));
+    EXPECT_TRUE(isStringValueBiggerOrEqualString("10", "5", "10"));
+    EXPECT_FALSE(isStringValueBiggerOrEqualString("11", "5", "10"));
+    EXPECT_FALSE(isStringValueBiggerOrEqualString("4", "5", "10"));
+    EXPECT_TRUE(isStringValueBiggerOrEqualString("abc", "0", "3"));  // no digits: 0
+    EXPECT_FALSE(isStringValueBiggerOrEqualString("9", "10abc"));
+    EXPECT_TRUE(isStringValueSmallerOrEqualString("9", "10"));  // numbers, not texts, are compared
+}
+
+TEST(ExtensionsTest, EmojiByComposedSequences) {
+    const struct {
+        std::string text;
+        bool emoji;
+    } cases[] = {
+        {"", false},
+        {"沐岚租车 abc 123", false},
+        {"\xC2\xA9", true},                        // © alone
+        {"1\xE2\x83\xA3", true},                   // keycap: 1 + U+20E3
+        {"A\xE2\x83\xA3", true},                   // the enclosing mark joins any base
+        {"\xE2\x83\xA3", false},                   // the mark alone
+        {"\xE2\x98\xBA", true},                    // U+263A
+        {"车" + kGrin + "辆", true},               // U+1F600 inside text
+        {"\xF0\x9F\xA4\xA3", false},               // U+1F923 lies past the old range
+        {"\xE3\x80\xB0", true},                    // U+3030
+        {"e\xCC\x81", false},                      // e + combining acute
+    };
+    for (const auto& c : cases) EXPECT_EQ(stringContainsEmoji(c.text), c.emoji) << c.text;
+}
+
+TEST(ExtensionsTest, PhoneNumbersAndDateReformatting) {
+    for (const char* good : {"13800138000", "19999999999"}) EXPECT_TRUE(isValidatePhoneNumber(good, "ignored"));
+    for (const char* bad : {"", "23800138000", "1380013800", "138001380000", "1380013800a", "13800138000\n",
+                            "1\xEF\xBC\x93" "800138000"}) {
+        EXPECT_FALSE(isValidatePhoneNumber(bad)) << bad;
+    }
+
+    test::ScopedTimeZone zone("EST5EDT,M3.2.0,M11.1.0");
+    EXPECT_EQ(changeTimeFormatterMethodWithInitialFormat("2024-03-05 18:07", "yyyy-MM-dd HH:mm", "M月d日 hh:mm a"),
+              "3月5日 06:07 PM");
+    EXPECT_EQ(changeTimeFormatterMethodWithInitialFormat("20240305", "yyyyMMdd", "yyyy-MM-dd"), "2024-03-05");
+    EXPECT_FALSE(changeTimeFormatterMethodWithInitialFormat("2024-03-05", "yyyy-MM-dd HH:mm", "yyyy"));
+    EXPECT_FALSE(changeTimeFormatterMethodWithInitialFormat("2024-03-05", "yyyy-MM-dd", "EEEE"));
+}
+
+}  // namespace
+}  // namespace mulan::Extensions
