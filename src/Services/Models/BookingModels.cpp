@@ -39,7 +39,7 @@ NeedRentCarModel NeedRentCarModel::newNeed() {
 }
 
 std::vector<std::string> AKeyRentSearchCarModel::tagKeys() const {
-    const std::array<std::pair<const Text*, const char*>, 7> flags{{{&isAutoReceived, "1"},
+    const std::array<std::pair<const mapping::Text*, const char*>, 7> flags{{{&isAutoReceived, "1"},
                                                                      {&isCarDoor, "2"},
                                                                      {&isConvenient, "3"},
                                                                      {&isResponse, "4"},

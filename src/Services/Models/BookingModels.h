@@ -11,35 +11,32 @@
 
 namespace mulan {
 
-using mapping::List;
-using mapping::Text;
-
 // One car need published by a renter.
 struct NeedRentCarModel : mapping::Record<NeedRentCarModel> {
-    Text planId;
-    Text userId;
-    Text userName;
-    Text headpic;
-    Text city;
-    Text address;
-    Text longitude;
-    Text latitude;
-    Text startTime;
-    Text endTime;
-    Text days;
-    Text isFloatTime;
-    Text transmission;
-    Text number;
-    std::optional<List> categoryList;
-    Text content;
-    Text publishTime;
-    Text isExpired;
-    Text counts;
-    Text isRecommend;
-    Text isRecommendAgain;
-    Text isMatching;
-    std::optional<List> recommendCars;
-    Text carId;
+    mapping::Text planId;
+    mapping::Text userId;
+    mapping::Text userName;
+    mapping::Text headpic;
+    mapping::Text city;
+    mapping::Text address;
+    mapping::Text longitude;
+    mapping::Text latitude;
+    mapping::Text startTime;
+    mapping::Text endTime;
+    mapping::Text days;
+    mapping::Text isFloatTime;
+    mapping::Text transmission;
+    mapping::Text number;
+    std::optional<mapping::List> categoryList;
+    mapping::Text content;
+    mapping::Text publishTime;
+    mapping::Text isExpired;
+    mapping::Text counts;
+    mapping::Text isRecommend;
+    mapping::Text isRecommendAgain;
+    mapping::Text isMatching;
+    std::optional<mapping::List> recommendCars;
+    mapping::Text carId;
     MULAN_FIELDS(NeedRentCarModel);
 
     // A new need as the publishing screen starts it: any seats, any gearbox.
@@ -48,37 +45,37 @@ struct NeedRentCarModel : mapping::Record<NeedRentCarModel> {
 
 // One owner's answer with a car to a one-key rent request, or one request as the owner sees it.
 struct AKeyRentSearchCarModel : mapping::Record<AKeyRentSearchCarModel> {
-    Text carId;
-    Text carName;
-    Text plateNum;
-    Text carState;
-    Text imagePic;
-    Text address;
-    Text longitude;
-    Text latitude;
-    Text distance;
-    Text money;
-    Text transmission;
-    Text praiseTimes;
-    Text wantToRentCount;
-    Text surplusTime;
-    Text state;
-    Text byCarTime;
-    Text backCarTime;
-    Text useLongTime;
-    Text transitId;
-    Text userId;
-    Text renterName;
-    Text renterPhone;
-    Text renterHead;
-    Text renterDesc;
-    Text isAutoReceived;
-    Text isCarDoor;
-    Text isConvenient;
-    Text isResponse;
-    Text isZeroBrokerage;
-    Text isDeductible;
-    Text isCarPromotion;
+    mapping::Text carId;
+    mapping::Text carName;
+    mapping::Text plateNum;
+    mapping::Text carState;
+    mapping::Text imagePic;
+    mapping::Text address;
+    mapping::Text longitude;
+    mapping::Text latitude;
+    mapping::Text distance;
+    mapping::Text money;
+    mapping::Text transmission;
+    mapping::Text praiseTimes;
+    mapping::Text wantToRentCount;
+    mapping::Text surplusTime;
+    mapping::Text state;
+    mapping::Text byCarTime;
+    mapping::Text backCarTime;
+    mapping::Text useLongTime;
+    mapping::Text transitId;
+    mapping::Text userId;
+    mapping::Text renterName;
+    mapping::Text renterPhone;
+    mapping::Text renterHead;
+    mapping::Text renterDesc;
+    mapping::Text isAutoReceived;
+    mapping::Text isCarDoor;
+    mapping::Text isConvenient;
+    mapping::Text isResponse;
+    mapping::Text isZeroBrokerage;
+    mapping::Text isDeductible;
+    mapping::Text isCarPromotion;
     MULAN_FIELDS(AKeyRentSearchCarModel);
 
     // The keys of the car tag map whose tags the row shows, one per service flag that is "1", in the row's order
@@ -88,44 +85,44 @@ struct AKeyRentSearchCarModel : mapping::Record<AKeyRentSearchCarModel> {
 
 // One batch of answers to a one-key rent request.
 struct AKeyRentSearchCarListModel : mapping::Record<AKeyRentSearchCarListModel> {
-    Text requestId;
-    Text batchId;
+    mapping::Text requestId;
+    mapping::Text batchId;
     std::optional<std::vector<AKeyRentSearchCarModel>> listCar;
     MULAN_FIELDS(AKeyRentSearchCarListModel);
 };
 
 // A coupon record that no screen uses (they use OrderCouponModel).
 struct CouponModel : mapping::Record<CouponModel> {
-    Text id;
-    Text name;
-    Text money;
-    Text couponState;
-    Text expiredTime;
-    Text descriptions;  // JSON key "description"
-    Text payMoney;
-    Text couponMoney;
-    Text userId;
-    Text orderId;
-    Text couponNum;
+    mapping::Text id;
+    mapping::Text name;
+    mapping::Text money;
+    mapping::Text couponState;
+    mapping::Text expiredTime;
+    mapping::Text descriptions;  // JSON key "description"
+    mapping::Text payMoney;
+    mapping::Text couponMoney;
+    mapping::Text userId;
+    mapping::Text orderId;
+    mapping::Text couponNum;
     MULAN_FIELDS(CouponModel);
 };
 
 // A plain holder of a one-key rent order; nothing uses it.
 struct AKeyRentModel {
-    Text id;
-    Text insuranceMoney;
-    Text rent;
-    Text orderNum;
-    Text totalMoney;
+    mapping::Text id;
+    mapping::Text insuranceMoney;
+    mapping::Text rent;
+    mapping::Text orderNum;
+    mapping::Text totalMoney;
 };
 
 // A node of the cash statement tree; nothing uses it.
 struct ShowCashTreeNode {
     std::int64_t nodeLevel = 0;
     bool isExpanded = false;
-    Text nodeDate;
-    Text nodeMoney;
-    Text nodeState;
+    mapping::Text nodeDate;
+    mapping::Text nodeMoney;
+    mapping::Text nodeState;
     std::vector<ShowCashTreeNode> nodeChildren;
 };
 

@@ -12,117 +12,113 @@
 
 namespace mulan {
 
-using mapping::List;
-using mapping::Map;
-using mapping::Text;
-
 // The owner summary shown on the car detail screen.
 struct BaseUserModel : mapping::Record<BaseUserModel> {
-    Text headPic;  // a path on the web host, or a built-in picture's name when it begins with "default_head"
-    Text id;
-    Text phone;
-    Text userName;
+    mapping::Text headPic;  // a path on the web host, or a built-in picture's name when it begins with "default_head"
+    mapping::Text id;
+    mapping::Text phone;
+    mapping::Text userName;
     MULAN_FIELDS(BaseUserModel);
 };
 
 // A model category of a car.
 struct CarCategoryModel : mapping::Record<CarCategoryModel> {
-    Text cateName;
-    Text id;
-    std::optional<List> tCarCategories;
+    mapping::Text cateName;
+    mapping::Text id;
+    std::optional<mapping::List> tCarCategories;
     MULAN_FIELDS(CarCategoryModel);
 };
 
 // The full car: the car detail answer, the owner's car answers, and the add-car wizard's record.
 struct CarDetailModel : mapping::Record<CarDetailModel> {
-    Text id;
+    mapping::Text id;
     std::optional<BaseUserModel> baseUser;
-    Text carState;
-    Text transmission;
-    Text carName;
-    Text collectTimes;
-    Text address;
-    Text longitude;
-    Text latitude;
-    Text plateNum;
-    Text carEmissions;
-    Text year;
-    Text number;
-    Text mileage;
-    Text gasolineNum;
-    Text carOwner;
-    Text carOwnerDesc;
-    Text userrate;
-    Text orderrate;
-    Text carConfig;
-    Text money;
-    Text holidayMoney;
-    Text hourlyMoney;
-    Text weeklyMoney;
-    Text notRentTime;
-    std::optional<List> notRentTimeMapping;
-    std::optional<List> notRentDate;
-    std::optional<List> occupyTime;  // elements shaped as OccupyTimeModel
-    Text carDesc;
-    Text isCollect;
-    std::optional<List> mapImages;  // elements shaped as CarImgModel
-    Text successRentTimes;
-    Text carIntentionCount;
-    Text praiseTimes;
-    Text isPraise;
-    Text trusteeshipDesc;
-    Text isSetTakeCarPeriod;
-    Text byCarPeriod;
-    Text backCarPeriod;
-    Text state;
-    Text isVoiceToOrder;
-    Text voiceStartTime;
-    Text voiceEndTime;
-    Text isCarDoor;
-    Text carDoorInfo;
-    Text isAutoReceived;
-    Text autoReceivedDesc;
-    Text isDeductible;
-    Text deductibleInfo;
-    Text isZeroBrokerage;
-    Text brokerageInfo;
-    Text isCarPromotion;
-    Text carPromotionDesc;
-    Text isConvenient;
-    Text convenientAddress;
-    Text isResponse;
-    Text isTrusteeship;
-    Text responseInfo;
+    mapping::Text carState;
+    mapping::Text transmission;
+    mapping::Text carName;
+    mapping::Text collectTimes;
+    mapping::Text address;
+    mapping::Text longitude;
+    mapping::Text latitude;
+    mapping::Text plateNum;
+    mapping::Text carEmissions;
+    mapping::Text year;
+    mapping::Text number;
+    mapping::Text mileage;
+    mapping::Text gasolineNum;
+    mapping::Text carOwner;
+    mapping::Text carOwnerDesc;
+    mapping::Text userrate;
+    mapping::Text orderrate;
+    mapping::Text carConfig;
+    mapping::Text money;
+    mapping::Text holidayMoney;
+    mapping::Text hourlyMoney;
+    mapping::Text weeklyMoney;
+    mapping::Text notRentTime;
+    std::optional<mapping::List> notRentTimeMapping;
+    std::optional<mapping::List> notRentDate;
+    std::optional<mapping::List> occupyTime;  // elements shaped as OccupyTimeModel
+    mapping::Text carDesc;
+    mapping::Text isCollect;
+    std::optional<mapping::List> mapImages;  // elements shaped as CarImgModel
+    mapping::Text successRentTimes;
+    mapping::Text carIntentionCount;
+    mapping::Text praiseTimes;
+    mapping::Text isPraise;
+    mapping::Text trusteeshipDesc;
+    mapping::Text isSetTakeCarPeriod;
+    mapping::Text byCarPeriod;
+    mapping::Text backCarPeriod;
+    mapping::Text state;
+    mapping::Text isVoiceToOrder;
+    mapping::Text voiceStartTime;
+    mapping::Text voiceEndTime;
+    mapping::Text isCarDoor;
+    mapping::Text carDoorInfo;
+    mapping::Text isAutoReceived;
+    mapping::Text autoReceivedDesc;
+    mapping::Text isDeductible;
+    mapping::Text deductibleInfo;
+    mapping::Text isZeroBrokerage;
+    mapping::Text brokerageInfo;
+    mapping::Text isCarPromotion;
+    mapping::Text carPromotionDesc;
+    mapping::Text isConvenient;
+    mapping::Text convenientAddress;
+    mapping::Text isResponse;
+    mapping::Text isTrusteeship;
+    mapping::Text responseInfo;
     std::optional<CarCategoryModel> tCarCategory;
-    Text paltformState;
-    Text paltformDistanceReason;
-    Text shortestRentalTime;
-    Text longestRentalTime;
-    Text orderIntervalTime;
-    Text orderLimitTime;
-    Text jxbotLocation;
-    Text finishState;
-    Text carBaseInfoState;
-    Text carCertificatePicState;
-    Text carHeadPicState;
-    Text carHeadPicDesc;
-    Text carCertificateDesc;
-    Text isPrompt;
-    Text preAuditReasonDesc;
-    Text isShowLongRent;
-    Text longRentPrice;
-    Text isLongRent;
-    Text longRentState;
-    Text vehicleLicense;
-    Text insurancePic;
-    Text obdCode;
-    Text obdState;
-    Text byCarInfo;
-    Text licenseImg;
-    Text licenseLocalImg;
-    Text carCategoryModeName;
-    Text insuranceLocalPic;
-    Text vehicleLocalLicense;
+    mapping::Text paltformState;
+    mapping::Text paltformDistanceReason;
+    mapping::Text shortestRentalTime;
+    mapping::Text longestRentalTime;
+    mapping::Text orderIntervalTime;
+    mapping::Text orderLimitTime;
+    mapping::Text jxbotLocation;
+    mapping::Text finishState;
+    mapping::Text carBaseInfoState;
+    mapping::Text carCertificatePicState;
+    mapping::Text carHeadPicState;
+    mapping::Text carHeadPicDesc;
+    mapping::Text carCertificateDesc;
+    mapping::Text isPrompt;
+    mapping::Text preAuditReasonDesc;
+    mapping::Text isShowLongRent;
+    mapping::Text longRentPrice;
+    mapping::Text isLongRent;
+    mapping::Text longRentState;
+    mapping::Text vehicleLicense;
+    mapping::Text insurancePic;
+    mapping::Text obdCode;
+    mapping::Text obdState;
+    mapping::Text byCarInfo;
+    mapping::Text licenseImg;
+    mapping::Text licenseLocalImg;
+    mapping::Text carCategoryModeName;
+    mapping::Text insuranceLocalPic;
+    mapping::Text vehicleLocalLicense;
     MULAN_FIELDS(CarDetailModel);
 
     // A copy that carries only the car's own description (identity, place, equipment, prices, photos, dates);
@@ -137,91 +133,91 @@ struct CarDetailModel : mapping::Record<CarDetailModel> {
 
 // Completeness and review states of an owner's listing, copied into the CarDetailModel fields of the same names.
 struct CarKindFinishModel : mapping::Record<CarKindFinishModel> {
-    Text finishState;
-    Text carBaseInfoState;
-    Text carCertificatePicState;
-    Text carHeadPicState;
-    Text carHeadPicDesc;
-    Text carCertificateDesc;
+    mapping::Text finishState;
+    mapping::Text carBaseInfoState;
+    mapping::Text carCertificatePicState;
+    mapping::Text carHeadPicState;
+    mapping::Text carHeadPicDesc;
+    mapping::Text carCertificateDesc;
     MULAN_FIELDS(CarKindFinishModel);
 };
 
 // A car as the lists show it.
 struct CarModel : mapping::Record<CarModel> {
-    Text id;
-    Text carCategoryId;
-    Text address;
-    Text carName;
-    Text carState;
-    Text distance;
-    Text imagePic;
-    Text latitude;
-    Text longitude;
-    Text money;
-    Text plateNum;
-    Text transmission;
-    Text collectTimes;
-    Text praiseTimes;
-    Text isPreferred;
-    Text orderRate;
-    Text state;
-    Text paltformState;
-    Text carOwnerName;
-    Text headpic;
-    Text isRed;
-    Text recommendId;
-    Text isAutoReceived;
-    Text isCarDoor;
-    Text isConvenient;
-    Text isResponse;
-    Text isZeroBrokerage;
-    Text isDeductible;
-    Text isCarPromotion;
-    Text carPromotionDesc;
+    mapping::Text id;
+    mapping::Text carCategoryId;
+    mapping::Text address;
+    mapping::Text carName;
+    mapping::Text carState;
+    mapping::Text distance;
+    mapping::Text imagePic;
+    mapping::Text latitude;
+    mapping::Text longitude;
+    mapping::Text money;
+    mapping::Text plateNum;
+    mapping::Text transmission;
+    mapping::Text collectTimes;
+    mapping::Text praiseTimes;
+    mapping::Text isPreferred;
+    mapping::Text orderRate;
+    mapping::Text state;
+    mapping::Text paltformState;
+    mapping::Text carOwnerName;
+    mapping::Text headpic;
+    mapping::Text isRed;
+    mapping::Text recommendId;
+    mapping::Text isAutoReceived;
+    mapping::Text isCarDoor;
+    mapping::Text isConvenient;
+    mapping::Text isResponse;
+    mapping::Text isZeroBrokerage;
+    mapping::Text isDeductible;
+    mapping::Text isCarPromotion;
+    mapping::Text carPromotionDesc;
     MULAN_FIELDS(CarModel);
 };
 
 // One car of the owner's car list.
 struct CarManageModel : mapping::Record<CarManageModel> {
-    Text carId;
-    Text carName;
-    Text obdCode;
-    Text notRentDate;  // a text here, not a list
-    std::optional<List> holiday;
-    std::optional<List> vacations;
-    Text imagePic;
-    Text carState;
-    Text plateNum;
-    Text money;
-    Text categoryId;
-    Text holidayMoney;
-    Text isSetTakeCarPeriod;
-    Text byCarPeriod;
-    Text backCarPeriod;
-    Text state;
-    Text paltformState;
-    Text paltformDistanceReason;
-    Text isAutoReceived;
-    Text jxbotLocation;
-    Text obdState;
-    Text carCertificateDesc;
-    Text insuranceOrderId;
-    Text hasInsurance;
+    mapping::Text carId;
+    mapping::Text carName;
+    mapping::Text obdCode;
+    mapping::Text notRentDate;  // a text here, not a list
+    std::optional<mapping::List> holiday;
+    std::optional<mapping::List> vacations;
+    mapping::Text imagePic;
+    mapping::Text carState;
+    mapping::Text plateNum;
+    mapping::Text money;
+    mapping::Text categoryId;
+    mapping::Text holidayMoney;
+    mapping::Text isSetTakeCarPeriod;
+    mapping::Text byCarPeriod;
+    mapping::Text backCarPeriod;
+    mapping::Text state;
+    mapping::Text paltformState;
+    mapping::Text paltformDistanceReason;
+    mapping::Text isAutoReceived;
+    mapping::Text jxbotLocation;
+    mapping::Text obdState;
+    mapping::Text carCertificateDesc;
+    mapping::Text insuranceOrderId;
+    mapping::Text hasInsurance;
     MULAN_FIELDS(CarManageModel);
 };
 
 // One photo of a car.
 struct CarImgModel : mapping::Record<CarImgModel> {
-    Text id;
-    Text imgPath;
-    Text xh;
+    mapping::Text id;
+    mapping::Text imgPath;
+    mapping::Text xh;
     MULAN_FIELDS(CarImgModel);
 };
 
 // One booked day of a car.
 struct OccupyTimeModel : mapping::Record<OccupyTimeModel> {
-    std::optional<List> time;  // texts "HH:mm?HH:mm": start at characters 0-4, end at characters 6-10
-    Text date;
+    std::optional<mapping::List> time;  // texts "HH:mm?HH:mm": start at characters 0-4, end at characters 6-10
+    mapping::Text date;
     MULAN_FIELDS(OccupyTimeModel);
 
     struct Span {
@@ -235,13 +231,13 @@ struct OccupyTimeModel : mapping::Record<OccupyTimeModel> {
 
 // A brand or a model of the pickers.
 struct CarBrandModel : mapping::Record<CarBrandModel> {
-    Text cateName;
-    Text deposit;
-    Text engName;
-    Text id;
-    Text imagePic;
-    Text parentId;
-    Text rent;
+    mapping::Text cateName;
+    mapping::Text deposit;
+    mapping::Text engName;
+    mapping::Text id;
+    mapping::Text imagePic;
+    mapping::Text parentId;
+    mapping::Text rent;
     MULAN_FIELDS(CarBrandModel);
 
     // The brand picker's index: a blank, the letters A to Z, then "#".
@@ -253,39 +249,39 @@ struct CarBrandModel : mapping::Record<CarBrandModel> {
 
 // An insurance company of the common picker sheet.
 struct InsuranceCompanyModel : mapping::Record<InsuranceCompanyModel> {
-    Text id;
-    Text create_time;
-    Text insurance_money;
-    Text company_name;
+    mapping::Text id;
+    mapping::Text create_time;
+    mapping::Text insurance_money;
+    mapping::Text company_name;
     MULAN_FIELDS(InsuranceCompanyModel);
 };
 
 struct InsurancePercentageModel : mapping::Record<InsurancePercentageModel> {
-    Text insuranceMoney;
-    Text insurancePercentage;
+    mapping::Text insuranceMoney;
+    mapping::Text insurancePercentage;
     MULAN_FIELDS(InsurancePercentageModel);
 };
 
 // The area within which a car is delivered to the door: four outline points as decimal degrees.
 struct OrderCarDoorLimitAreaModel : mapping::Record<OrderCarDoorLimitAreaModel> {
-    Text city;
-    Text areaDesc;
-    Text id;
-    Text eastLongitude;
-    Text eastLatitude;
-    Text northLongitude;
-    Text northLatitude;
-    Text southLongitude;
-    Text southLatitude;
-    Text westLongitude;
-    Text westLatitude;
+    mapping::Text city;
+    mapping::Text areaDesc;
+    mapping::Text id;
+    mapping::Text eastLongitude;
+    mapping::Text eastLatitude;
+    mapping::Text northLongitude;
+    mapping::Text northLatitude;
+    mapping::Text southLongitude;
+    mapping::Text southLatitude;
+    mapping::Text westLongitude;
+    mapping::Text westLatitude;
     MULAN_FIELDS(OrderCarDoorLimitAreaModel);
 };
 
 // A car label of the service (map pins "100", "101", "102" and the service tags).
 struct CarTagsModel : mapping::Record<CarTagsModel> {
-    Text pic;
-    Text type;
+    mapping::Text pic;
+    mapping::Text type;
     MULAN_FIELDS(CarTagsModel);
 };
 

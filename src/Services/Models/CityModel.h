@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "Services/Models/Mapping.h"
 
 namespace mulan {
@@ -11,6 +13,15 @@ struct CityModel : mapping::Record<CityModel> {
     mapping::Text longitude;
     mapping::Text latitude;
     MULAN_FIELDS(CityModel);
+
+    // The table "city" of the public database. Without a database the changes report false and the reads are
+    // empty.
+    bool save() const;
+    static bool deleteAll();
+    // Every row, in the table's order.
+    static std::vector<CityModel> getCity();
+    // The rows whose dicName is exactly `name` (no pattern, no case folding); no name finds the rows without one.
+    static std::vector<CityModel> searchCityWithCityName(const mapping::Text& name);
 };
 
 }  // namespace mulan

@@ -10,77 +10,73 @@
 
 namespace mulan {
 
-using mapping::List;
-using mapping::Map;
-using mapping::Text;
-
 // One picture of an order's car.
 struct OrderCarImage : mapping::Record<OrderCarImage> {
-    Text imagePic;
-    Text top;
+    mapping::Text imagePic;
+    mapping::Text top;
     MULAN_FIELDS(OrderCarImage);
 };
 
 // The car of an order; not built without its picture list.
 struct OrderCarModel : mapping::Record<OrderCarModel> {
-    Text id;
-    Text carName;
-    Text plateNum;
-    Text address;
-    Text latitude;
-    Text longitude;
-    Text obdCode;
-    Text ownerAvatar;
-    Text userName;
-    Text userPhone;
+    mapping::Text id;
+    mapping::Text carName;
+    mapping::Text plateNum;
+    mapping::Text address;
+    mapping::Text latitude;
+    mapping::Text longitude;
+    mapping::Text obdCode;
+    mapping::Text ownerAvatar;
+    mapping::Text userName;
+    mapping::Text userPhone;
     std::optional<std::vector<OrderCarImage>> tCarImages;  // required
     MULAN_FIELDS(OrderCarModel);
 };
 
 // The renter of an order as the owner sees them.
 struct OrderUserModel : mapping::Record<OrderUserModel> {
-    Text id;
-    Text headPic;
-    Text phone;
-    Text userName;
-    Text drivingScore;
-    Text occupationState;
-    Text rentalCount;
-    Text isZmxyUser;
-    Text isOccupationUser;
-    Text isRealNameUser;
+    mapping::Text id;
+    mapping::Text headPic;
+    mapping::Text phone;
+    mapping::Text userName;
+    mapping::Text drivingScore;
+    mapping::Text occupationState;
+    mapping::Text rentalCount;
+    mapping::Text isZmxyUser;
+    mapping::Text isOccupationUser;
+    mapping::Text isRealNameUser;
     MULAN_FIELDS(OrderUserModel);
 };
 
 // One renewal order of an order.
 struct OrderXOrderModel : mapping::Record<OrderXOrderModel> {
-    Text id;
-    Text xParentId;
-    Text xOrderNum;
-    Text xOrderStatus;
-    Text xStartTime;
-    Text xEndTime;
-    Text backCarTime;
-    Text xExpirationDate;
-    Text xPayType;
-    Text xRentCost;
-    Text xInsuranceCost;
-    Text xTotalCost;
-    Text createTime;
+    mapping::Text id;
+    mapping::Text xParentId;
+    mapping::Text xOrderNum;
+    mapping::Text xOrderStatus;
+    mapping::Text xStartTime;
+    mapping::Text xEndTime;
+    mapping::Text backCarTime;
+    mapping::Text xExpirationDate;
+    mapping::Text xPayType;
+    mapping::Text xRentCost;
+    mapping::Text xInsuranceCost;
+    mapping::Text xTotalCost;
+    mapping::Text createTime;
     MULAN_FIELDS(OrderXOrderModel);
 };
 
 // A coupon as the coupon list and the payment screen show it.
 struct OrderCouponModel : mapping::Record<OrderCouponModel> {
-    Text id;
-    Text name;
-    Text money;
-    Text couponState;
-    Text expiredTime;
-    Text descriptions;  // JSON key "description"
-    Text userId;
-    Text orderId;
-    Text couponNum;
+    mapping::Text id;
+    mapping::Text name;
+    mapping::Text money;
+    mapping::Text couponState;
+    mapping::Text expiredTime;
+    mapping::Text descriptions;  // JSON key "description"
+    mapping::Text userId;
+    mapping::Text orderId;
+    mapping::Text couponNum;
     MULAN_FIELDS(OrderCouponModel);
 
     enum class State { Unused, Used, Expired, Other };
@@ -90,37 +86,37 @@ struct OrderCouponModel : mapping::Record<OrderCouponModel> {
 
 // The share offer of an order.
 struct RedEnvelopeShareModel : mapping::Record<RedEnvelopeShareModel> {
-    Text wapUrl;
-    Text shareTitle;
-    Text shareContent;
-    Text shareImageUrl;
-    Text shareButtonImg;
-    Text shareButtonTitle;
+    mapping::Text wapUrl;
+    mapping::Text shareTitle;
+    mapping::Text shareContent;
+    mapping::Text shareImageUrl;
+    mapping::Text shareButtonImg;
+    mapping::Text shareButtonTitle;
     MULAN_FIELDS(RedEnvelopeShareModel);
 };
 
 // One order of the renter's or the owner's order list.
 struct OrderListModel : mapping::Record<OrderListModel> {
-    Text id;
-    Text orderNum;
-    Text orderState;
-    Text byCarTime;
-    Text backCarTime;
-    Text rent;
-    Text depositeMoney;
-    Text beforeDepositeMoney;
-    Text rentCommentType;
-    Text carCommentType;
-    Text state;
-    Text expirationTime;
+    mapping::Text id;
+    mapping::Text orderNum;
+    mapping::Text orderState;
+    mapping::Text byCarTime;
+    mapping::Text backCarTime;
+    mapping::Text rent;
+    mapping::Text depositeMoney;
+    mapping::Text beforeDepositeMoney;
+    mapping::Text rentCommentType;
+    mapping::Text carCommentType;
+    mapping::Text state;
+    mapping::Text expirationTime;
     std::optional<OrderCarModel> car;
     std::optional<OrderUserModel> rentInfo;
-    Text leaveMessage;
-    Text carDoorMoney;
-    Text carDiscountDesc;
-    Text orderType;
-    std::optional<List> bottomButtonArray;
-    std::optional<Map> lessDepositDic;
+    mapping::Text leaveMessage;
+    mapping::Text carDoorMoney;
+    mapping::Text carDiscountDesc;
+    mapping::Text orderType;
+    std::optional<mapping::List> bottomButtonArray;
+    std::optional<mapping::Map> lessDepositDic;
     MULAN_FIELDS(OrderListModel);
 };
 
@@ -131,74 +127,74 @@ struct OrderDetailModel : mapping::Record<OrderDetailModel> {
     std::optional<std::vector<OrderXOrderModel>> xOrders;
     std::optional<std::vector<OrderCouponModel>> coupons;
     std::optional<RedEnvelopeShareModel> shareInfo;
-    Text rent;
-    Text totalMoney;
-    Text rentTotalMoney;
-    Text ownerTotalMoney;
-    Text firstOrderTotalMoney;
-    Text orderState;
-    Text userRate;
-    Text useLongTime;
-    Text orderNum;
-    Text createTime;
-    Text byCarTime;
-    Text backCarTime;
-    Text depositeMoney;
-    Text insuranceMoney;
-    Text rentCommentType;
-    Text carCommentType;
-    Text beforeDepositeMoney;
-    Text discountDepositeMoney;
-    Text state;
-    Text orderType;
+    mapping::Text rent;
+    mapping::Text totalMoney;
+    mapping::Text rentTotalMoney;
+    mapping::Text ownerTotalMoney;
+    mapping::Text firstOrderTotalMoney;
+    mapping::Text orderState;
+    mapping::Text userRate;
+    mapping::Text useLongTime;
+    mapping::Text orderNum;
+    mapping::Text createTime;
+    mapping::Text byCarTime;
+    mapping::Text backCarTime;
+    mapping::Text depositeMoney;
+    mapping::Text insuranceMoney;
+    mapping::Text rentCommentType;
+    mapping::Text carCommentType;
+    mapping::Text beforeDepositeMoney;
+    mapping::Text discountDepositeMoney;
+    mapping::Text state;
+    mapping::Text orderType;
     MULAN_FIELDS(OrderDetailModel);
 };
 
 // What the payment screen needs to pay an order.
 struct OrderPayInfoModel : mapping::Record<OrderPayInfoModel> {
-    Text id;
-    Text orderNum;
-    Text rent;
-    Text insuranceMoney;
-    Text carDoorMoney;
-    Text depositMoney;
-    Text totalMoney;
+    mapping::Text id;
+    mapping::Text orderNum;
+    mapping::Text rent;
+    mapping::Text insuranceMoney;
+    mapping::Text carDoorMoney;
+    mapping::Text depositMoney;
+    mapping::Text totalMoney;
     std::optional<OrderCouponModel> coupon;
-    Text payType;
+    mapping::Text payType;
     std::optional<UserMoneyModel> userBalance;
-    Text expirationTime;
-    Text isBalance;
+    mapping::Text expirationTime;
+    mapping::Text isBalance;
     MULAN_FIELDS(OrderPayInfoModel);
 };
 
 // The user's employment certification.
 struct PositionModel : mapping::Record<PositionModel> {
-    Text company;
-    Text validTime;
-    Text descriptions;  // JSON key "description"
-    Text stateDesc;
+    mapping::Text company;
+    mapping::Text validTime;
+    mapping::Text descriptions;  // JSON key "description"
+    mapping::Text stateDesc;
     MULAN_FIELDS(PositionModel);
 };
 
 // The user's credit-score authorisation.
 struct ZhimaInfoModel : mapping::Record<ZhimaInfoModel> {
-    Text isAuthorized;
-    Text zmScore;
-    Text success;
-    Text openId;
-    Text stateDesc;
-    Text isReduced;
-    Text scoreInterval;
+    mapping::Text isAuthorized;
+    mapping::Text zmScore;
+    mapping::Text success;
+    mapping::Text openId;
+    mapping::Text stateDesc;
+    mapping::Text isReduced;
+    mapping::Text scoreInterval;
     MULAN_FIELDS(ZhimaInfoModel);
 };
 
 // The side menu's answer about the user.
 struct PointModel : mapping::Record<PointModel> {
-    Text isPrompt;
-    Text carId;
-    Text carState;
-    std::optional<List> promptTypes;
-    Text buttomPic;
+    mapping::Text isPrompt;
+    mapping::Text carId;
+    mapping::Text carState;
+    std::optional<mapping::List> promptTypes;
+    mapping::Text buttomPic;
     std::optional<UserModel> user;
     std::optional<PositionModel> userOccupation;
     std::optional<ZhimaInfoModel> zhimaInfo;

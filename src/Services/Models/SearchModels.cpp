@@ -57,7 +57,7 @@ MULAN_RECORD(ListBootPageModel,
              MULAN_FIELD(id), MULAN_FIELD(isIgnore), MULAN_FIELD(waitTime), MULAN_FIELD(image), MULAN_FIELD(type),
              MULAN_FIELD(url), MULAN_FIELD(city), MULAN_FIELD(upTime), MULAN_FIELD(downTime))
 
-Text ShareInfoModel::shareUrlWithUserId(const std::string& userId) const {
+mapping::Text ShareInfoModel::shareUrlWithUserId(const std::string& userId) const {
     if (!wapUrl) return std::nullopt;
     if (wapUrl->find("userId") != std::string::npos) return wapUrl;
     return *wapUrl + (wapUrl->find('?') == std::string::npos ? "?userId=" : "&userId=") + userId;

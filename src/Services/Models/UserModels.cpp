@@ -28,7 +28,7 @@ MULAN_RECORD(UserRentAuthCustomModel,
 MULAN_RECORD(UserMoneyModel,
              MULAN_FIELD(userMoney), MULAN_FIELD(availableMoney), MULAN_FIELD(unfreeMoney), MULAN_FIELD(couponCount))
 
-AuthState authStateOf(const Text& code) {
+AuthState authStateOf(const mapping::Text& code) {
     if (code == "0") return AuthState::NotAuthenticated;
     if (code == "3") return AuthState::Failed;
     if (code == "4") return AuthState::Authenticated;

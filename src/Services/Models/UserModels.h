@@ -10,52 +10,50 @@
 
 namespace mulan {
 
-using mapping::Text;
-
 // The authentication state of a renter (`tenantType`) or an owner (`carownerType`).
 enum class AuthState { NotAuthenticated, Failed, Authenticated, InReview };
 // "0" not authenticated, "3" failed, "4" authenticated; any other value, the empty text and none: in review.
-AuthState authStateOf(const Text& code);
+AuthState authStateOf(const mapping::Text& code);
 
 // The logged-in user.
 struct UserModel : mapping::Record<UserModel> {
-    Text id;
-    Text phone;
-    Text password;
-    Text userName;
-    Text nickname;
-    Text idCard;
-    Text sex;
-    Text headPic;
-    Text authCode;
-    Text validtime;
-    Text idcardPic1;
-    Text idcardPic2;
-    Text idCardPic1LocalPath;
-    Text idCardPic2LocalPath;
-    Text loginTime;
-    Text loginType;
-    Text userType;
-    Text token;
-    Text userMoney;
-    Text withdrawalAmount;
-    Text unfreeMoney;
-    Text jifen;
-    Text credit;
-    Text appType;
-    Text deviceNum;
-    Text driverNum;
-    Text tenantType;
-    Text carownerType;
-    Text driverLicenseState;
-    Text userState;
-    Text shareCode;
-    Text baifenbi;
-    Text rejectState;
-    Text discountDeposit;
-    Text depositReducedWay;
-    Text depositReduceDescription;
-    Text isBindWeiXin;
+    mapping::Text id;
+    mapping::Text phone;
+    mapping::Text password;
+    mapping::Text userName;
+    mapping::Text nickname;
+    mapping::Text idCard;
+    mapping::Text sex;
+    mapping::Text headPic;
+    mapping::Text authCode;
+    mapping::Text validtime;
+    mapping::Text idcardPic1;
+    mapping::Text idcardPic2;
+    mapping::Text idCardPic1LocalPath;
+    mapping::Text idCardPic2LocalPath;
+    mapping::Text loginTime;
+    mapping::Text loginType;
+    mapping::Text userType;
+    mapping::Text token;
+    mapping::Text userMoney;
+    mapping::Text withdrawalAmount;
+    mapping::Text unfreeMoney;
+    mapping::Text jifen;
+    mapping::Text credit;
+    mapping::Text appType;
+    mapping::Text deviceNum;
+    mapping::Text driverNum;
+    mapping::Text tenantType;
+    mapping::Text carownerType;
+    mapping::Text driverLicenseState;
+    mapping::Text userState;
+    mapping::Text shareCode;
+    mapping::Text baifenbi;
+    mapping::Text rejectState;
+    mapping::Text discountDeposit;
+    mapping::Text depositReducedWay;
+    mapping::Text depositReduceDescription;
+    mapping::Text isBindWeiXin;
     MULAN_FIELDS(UserModel);
 
     AuthState tenantState() const { return authStateOf(tenantType); }
@@ -69,20 +67,21 @@ struct UserModel : mapping::Record<UserModel> {
 
 // The profile of the personal centre.
 struct UserSearchInfoModel : mapping::Record<UserSearchInfoModel> {
-    Text nickname;
-    Text sex;
-    Text idiograph;
-    Text emergentPhone;
-    Text certificationStatus;
+    mapping::Text nickname;
+    mapping::Text sex;
+    mapping::Text idiograph;
+    mapping::Text emergentPhone;
+    mapping::Text certificationStatus;
     MULAN_FIELDS(UserSearchInfoModel);
 };
 
 // One document picture with its review state.
 struct UserPicturesModel : mapping::Record<UserPicturesModel> {
-    Text pic;
-    Text type;  // "1" identity card, "2"/"3" driving licence front/back, "4" vehicle licence, "5" insurance policy
-    Text state;
-    Text desc;
+    mapping::Text pic;
+    // "1" identity card, "2" and "3" driving licence front and back, "4" vehicle licence, "5" insurance policy
+    mapping::Text type;
+    mapping::Text state;
+    mapping::Text desc;
     MULAN_FIELDS(UserPicturesModel);
 
     enum class State { Approved, NotApproved, InReview, AboutToExpire, NoPicture };
@@ -93,11 +92,11 @@ struct UserPicturesModel : mapping::Record<UserPicturesModel> {
 
 // The document pictures a document screen hands on for submission.
 struct UserRentAuthCustomModel : mapping::Record<UserRentAuthCustomModel> {
-    Text idcardPic1;
-    Text driverLicensePic;
-    Text driverLicensePicBack;
-    Text vehicleLicense;
-    Text insurancePic;
+    mapping::Text idcardPic1;
+    mapping::Text driverLicensePic;
+    mapping::Text driverLicensePicBack;
+    mapping::Text vehicleLicense;
+    mapping::Text insurancePic;
     MULAN_FIELDS(UserRentAuthCustomModel);
 
     // The renter's set: type "1" into idcardPic1, "2" into driverLicensePic, any other into driverLicensePicBack.
@@ -109,10 +108,10 @@ struct UserRentAuthCustomModel : mapping::Record<UserRentAuthCustomModel> {
 
 // The balances of the wallet.
 struct UserMoneyModel : mapping::Record<UserMoneyModel> {
-    Text userMoney;
-    Text availableMoney;
-    Text unfreeMoney;
-    Text couponCount;
+    mapping::Text userMoney;
+    mapping::Text availableMoney;
+    mapping::Text unfreeMoney;
+    mapping::Text couponCount;
     MULAN_FIELDS(UserMoneyModel);
 };
 

@@ -153,12 +153,12 @@ std::optional<Identity> issueBy(const Identity& ca, Kind kind, const std::string
 }
 
 constexpr auto kPrivateFile = fs::perms::owner_read | fs::perms::owner_write;
+constexpr auto kPublicFile = kPrivateFile | fs::perms::group_read | fs::perms::others_read;
 
 }  // namespace
 
 bool Identity::write(const std::filesystem::path& certificateFile, const std::filesystem::path& keyFile) const {
-    return files::writeAtomically(certificateFile, certificatePem, kPrivateFile | fs::perms::group_read |
-                                                                       fs::perms::others_read) &&
+    return files::writeAtomically(certificateFile, certificatePem, kPublicFile) &&
            files::writeAtomically(keyFile, privateKeyPem, kPrivateFile);
 }
 
@@ -194,8 +194,7 @@ std::optional<LoopbackCertificates> LoopbackCertificates::create(const std::file
 
     LoopbackCertificates out{folder / "ca.pem", folder / "server.pem", folder / "server-key.pem",
                              folder / "client.pem"};
-    if (!files::writeAtomically(out.caFile, ca->certificatePem,
-                                kPrivateFile | fs::perms::group_read | fs::perms::others_read) ||
+    if (!files::writeAtomically(out.caFile, ca->certificatePem, kPublicFile) ||
         !server->write(out.serverCertificateFile, out.serverKeyFile) ||
         !client->writeCombined(out.clientIdentityFile)) {
         log::error("certificates: cannot write into " + folder.string());

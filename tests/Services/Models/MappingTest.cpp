@@ -14,6 +14,9 @@ namespace mulan {
 namespace {
 
 using nlohmann::json;
+using mapping::List;
+using mapping::Map;
+using mapping::Text;
 
 // A record with one field of every kind the mapping knows, so each rule can be shown on its own.
 struct ProbePart : mapping::Record<ProbePart> {

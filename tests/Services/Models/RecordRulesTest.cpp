@@ -13,6 +13,9 @@ namespace mulan {
 namespace {
 
 using nlohmann::json;
+using mapping::List;
+using mapping::Map;
+using mapping::Text;
 
 TEST(RecordRulesTest, BrandIndexSectionIsTheUpperCasedFirstLetter) {
     struct Case {

@@ -1,0 +1,247 @@
+#include "mulan-sandbox/Accounts.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+
+#include "platform/base/Files.h"
+
+namespace mulan::sandbox {
+
+namespace {
+
+using nlohmann::json;
+
+std::string toHex(const unsigned char* bytes, std::size_t size) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(size * 2);
+    for (std::size_t i = 0; i < size; ++i) {
+        hex.push_back(kDigits[bytes[i] >> 4]);
+        hex.push_back(kDigits[bytes[i] & 0x0f]);
+    }
+    return hex;
+}
+
+std::optional<std::vector<unsigned char>> fromHex(const std::string& hex) {
+    if (hex.size() % 2 != 0) return std::nullopt;
+    auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::vector<unsigned char> bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        int high = nibble(hex[i]), low = nibble(hex[i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes.push_back(static_cast<unsigned char>(high * 16 + low));
+    }
+    return bytes;
+}
+
+std::string text(const json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return {};
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+std::string randomHex(std::size_t bytes) {
+    std::vector<unsigned char> buffer(bytes);
+    if (RAND_bytes(buffer.data(), static_cast<int>(buffer.size())) != 1) return {};
+    return toHex(buffer.data(), buffer.size());
+}
+
+bool isFuelGrade(const std::string& grade) { return grade.size() == 1 && grade[0] >= '1' && grade[0] <= '6'; }
+
+}  // namespace
+
+std::string passwordDigest(const std::string& password, const std::string& saltHex, int iterations) {
+    auto salt = fromHex(saltHex);
+    if (!salt || iterations <= 0) return {};
+    unsigned char out[32];
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt->data(),
+                          static_cast<int>(salt->size()), iterations, EVP_sha256(), sizeof out, out) != 1) {
+        return {};
+    }
+    return toHex(out, sizeof out);
+}
+
+std::unique_ptr<Accounts> Accounts::load(const std::filesystem::path& file, std::string& error) {
+    auto contents = platform::files::read(file);
+    if (!contents) {
+        error = "cannot read " + file.string();
+        return nullptr;
+    }
+    auto root = json::parse(*contents, nullptr, false);
+    if (root.is_discarded() || !root.is_object() || !root.contains("users") || !root["users"].is_array()) {
+        error = file.string() + " is not an object with a \"users\" list";
+        return nullptr;
+    }
+    std::unique_ptr<Accounts> accounts(new Accounts);
+    accounts->demoCode_ = text(root, "demoCode");
+    for (const auto& entry : root["users"]) {
+        if (!entry.is_object() || !entry.contains("user") || !entry["user"].is_object()) {
+            error = file.string() + ": a user entry without a \"user\" record";
+            return nullptr;
+        }
+        User user;
+        user.record = entry["user"];
+        user.record.erase("token");
+        user.record.erase("password");
+        if (text(user.record, "id").empty() || text(user.record, "phone").empty()) {
+            error = file.string() + ": a user without \"id\" or \"phone\"";
+            return nullptr;
+        }
+        if (auto it = entry.find("password"); it != entry.end() && it->is_object()) {
+            PasswordDigest digest{text(*it, "salt"), it->value("iterations", 0), text(*it, "pbkdf2Sha256")};
+            if (digest.iterations <= 0 || digest.digest.empty() || !fromHex(digest.salt)) {
+                error = file.string() + ": a malformed password digest";
+                return nullptr;
+            }
+            user.password = digest;
+        }
+        user.wxOpenid = text(entry, "wxOpenid");
+        if (auto it = entry.find("cars"); it != entry.end() && it->is_array()) {
+            for (const auto& car : *it) {
+                if (!car.is_object()) continue;
+                user.cars.push_back({text(car, "carId"), text(car, "carName"), text(car, "plateNum"),
+                                     text(car, "gasolineNum")});
+            }
+        }
+        accounts->nextUserId_ = std::max(accounts->nextUserId_, std::atol(text(user.record, "id").c_str()) + 1);
+        accounts->users_.push_back(std::move(user));
+    }
+    return accounts;
+}
+
+const Accounts::User* Accounts::findByPhone(const std::string& phone) const {
+    for (const auto& user : users_) {
+        if (text(user.record, "phone") == phone) return &user;
+    }
+    return nullptr;
+}
+
+const Accounts::User* Accounts::findById(const std::string& userId) const {
+    for (const auto& user : users_) {
+        if (text(user.record, "id") == userId) return &user;
+    }
+    return nullptr;
+}
+
+Accounts::User* Accounts::findById(const std::string& userId) {
+    return const_cast<User*>(std::as_const(*this).findById(userId));
+}
+
+bool Accounts::isKnownPhone(const std::string& phone) const {
+    std::lock_guard lock(mutex_);
+    return findByPhone(phone) != nullptr;
+}
+
+std::optional<std::string> Accounts::checkPassword(const std::string& phone, const std::string& password) const {
+    std::lock_guard lock(mutex_);
+    const User* user = findByPhone(phone);
+    if (!user || !user->password) return std::nullopt;
+    const auto& stored = *user->password;
+    const std::string given = passwordDigest(password, stored.salt, stored.iterations);
+    if (given.size() != stored.digest.size() ||
+        CRYPTO_memcmp(given.data(), stored.digest.data(), given.size()) != 0) {
+        return std::nullopt;
+    }
+    return text(user->record, "id");
+}
+
+std::string Accounts::userForCodeSignIn(const std::string& phone) {
+    std::lock_guard lock(mutex_);
+    if (const User* user = findByPhone(phone)) return text(user->record, "id");
+    User user;
+    const std::string id = std::to_string(nextUserId_++);
+    user.record = {{"id", id},
+                   {"phone", phone},
+                   {"userName", ""},
+                   {"nickname", "沐岚用户" + phone.substr(phone.size() >= 4 ? phone.size() - 4 : 0)},
+                   {"sex", "0"},
+                   {"headPic", "default_head_1"},
+                   {"loginType", "0"},
+                   {"userType", "1"},
+                   {"userMoney", "0.00"},
+                   {"withdrawalAmount", "0.00"},
+                   {"tenantType", "0"},
+                   {"carownerType", "0"},
+                   {"driverLicenseState", "0"},
+                   {"userState", "1"},
+                   {"shareCode", "ML" + id},
+                   {"rejectState", "0"},
+                   {"depositReducedWay", "0"},
+                   {"isBindWeiXin", "0"}};
+    users_.push_back(std::move(user));
+    return id;
+}
+
+std::optional<std::string> Accounts::userForOpenid(const std::string& openid) const {
+    if (openid.empty()) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    for (const auto& user : users_) {
+        if (user.wxOpenid == openid) return text(user.record, "id");
+    }
+    return std::nullopt;
+}
+
+std::string Accounts::issueToken(const std::string& userId, double now, double lifetime) {
+    std::string token = randomHex(16);
+    std::lock_guard lock(mutex_);
+    sessions_[token] = Session{userId, now + lifetime};
+    return token;
+}
+
+std::optional<std::string> Accounts::userForToken(const std::string& token, double now) {
+    if (token.empty()) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    auto it = sessions_.find(token);
+    if (it == sessions_.end()) return std::nullopt;
+    if (now >= it->second.expires) {
+        sessions_.erase(it);
+        return std::nullopt;
+    }
+    return it->second.userId;
+}
+
+json Accounts::userRecord(const std::string& userId) const {
+    std::lock_guard lock(mutex_);
+    const User* user = findById(userId);
+    return user ? user->record : json::object();
+}
+
+json Accounts::carsWithoutFuelGrade(const std::string& userId) const {
+    std::lock_guard lock(mutex_);
+    json list = json::array();
+    if (const User* user = findById(userId)) {
+        for (const auto& car : user->cars) {
+            if (!isFuelGrade(car.gasolineNum)) {
+                list.push_back({{"carId", car.carId}, {"carName", car.carName}, {"plateNum", car.plateNum}});
+            }
+        }
+    }
+    return list;
+}
+
+bool Accounts::saveFuelGrades(const std::string& userId, const json& choices) {
+    if (!choices.is_array()) return false;
+    std::lock_guard lock(mutex_);
+    User* user = findById(userId);
+    if (!user) return false;
+    std::vector<std::pair<Car*, std::string>> changes;
+    for (const auto& choice : choices) {
+        if (!choice.is_object()) return false;
+        const std::string carId = text(choice, "carId"), grade = text(choice, "gasolineNum");
+        auto car = std::find_if(user->cars.begin(), user->cars.end(), [&](const Car& c) { return c.carId == carId; });
+        if (car == user->cars.end() || !isFuelGrade(grade)) return false;
+        changes.emplace_back(&*car, grade);
+    }
+    for (auto& [car, grade] : changes) car->gasolineNum = grade;
+    return true;
+}
+
+}  // namespace mulan::sandbox

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace mulan::sandbox {
+
+// The demo users and their sign-in state, loaded from users.json of the data folder and kept in memory: changes
+// (new users, tokens, fuel grades) live as long as the server. Every member is safe to call from several threads.
+//
+// users.json: {"demoCode": "6 digits", "users": [{"user": {UserModel keys}, "password": {"salt", "iterations",
+// "pbkdf2Sha256"}, "wxOpenid": "…", "cars": [{"carId", "carName", "plateNum", "gasolineNum"}]}]}. Passwords are kept
+// only as salted PBKDF2-HMAC-SHA256 digests.
+class Accounts {
+public:
+    // Reads the file; nothing, with `error` set, when it is missing or malformed.
+    static std::unique_ptr<Accounts> load(const std::filesystem::path& file, std::string& error);
+
+    Accounts(const Accounts&) = delete;
+    Accounts& operator=(const Accounts&) = delete;
+
+    const std::string& demoCode() const { return demoCode_; }
+
+    // The user's record ("data"."user" of a sign-in answer) when the phone is known and the password matches.
+    std::optional<std::string> checkPassword(const std::string& phone, const std::string& password) const;
+    // The user of a phone, registered as a new renter when the phone is not known yet.
+    std::string userForCodeSignIn(const std::string& phone);
+    // The user bound to a social-login account id.
+    std::optional<std::string> userForOpenid(const std::string& openid) const;
+    bool isKnownPhone(const std::string& phone) const;
+
+    // A new random token for the user, valid for `lifetime` seconds from `now`.
+    std::string issueToken(const std::string& userId, double now, double lifetime);
+    // The user of a token that is known and not expired; an expired token is forgotten.
+    std::optional<std::string> userForToken(const std::string& token, double now);
+
+    // The user's record as the server sends it (without the token).
+    nlohmann::json userRecord(const std::string& userId) const;
+    // The user's cars without a fuel grade: [{"carId", "carName", "plateNum"}].
+    nlohmann::json carsWithoutFuelGrade(const std::string& userId) const;
+    // Sets the fuel grade of the user's own cars from [{"carId", "gasolineNum"}]; false, changing nothing, when an
+    // entry names a car of someone else or a grade outside 1 to 6.
+    bool saveFuelGrades(const std::string& userId, const nlohmann::json& choices);
+
+private:
+    struct Car {
+        std::string carId, carName, plateNum, gasolineNum;
+    };
+    struct PasswordDigest {
+        std::string salt;  // hexadecimal
+        int iterations = 0;
+        std::string digest;  // hexadecimal
+    };
+    struct User {
+        nlohmann::json record;
+        std::optional<PasswordDigest> password;
+        std::string wxOpenid;
+        std::vector<Car> cars;
+    };
+    struct Session {
+        std::string userId;
+        double expires = 0;
+    };
+
+    Accounts() = default;
+    const User* findByPhone(const std::string& phone) const;
+    User* findById(const std::string& userId);
+    const User* findById(const std::string& userId) const;
+
+    mutable std::mutex mutex_;
+    std::string demoCode_;
+    std::vector<User> users_;
+    std::map<std::string, Session> sessions_;
+    long nextUserId_ = 0;
+};
+
+// Salted PBKDF2-HMAC-SHA256 of a password, hexadecimal; empty when the salt is not hexadecimal.
+std::string passwordDigest(const std::string& password, const std::string& saltHex, int iterations);
+
+}  // namespace mulan::sandbox

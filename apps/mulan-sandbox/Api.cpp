@@ -1,0 +1,92 @@
+#include "mulan-sandbox/Api.h"
+
+#include <openssl/crypto.h>
+
+#include <charconv>
+#include <cmath>
+
+#include "mulan-sandbox/Accounts.h"
+#include "platform/crypto/Crypto.h"
+
+namespace mulan::sandbox {
+
+using nlohmann::json;
+
+namespace {
+// The client stamps its requests 1,970 seconds ahead of its clock; the server allows five minutes either way.
+constexpr double kClientLead = 1970.0;
+constexpr double kTimestampTolerance = 300.0;
+}  // namespace
+
+std::string ApiCall::param(const std::string& key) const {
+    auto it = request.params.find(key);
+    return it == request.params.end() ? std::string() : it->second;
+}
+
+namespace envelope {
+
+json success(json data, std::string_view msg) {
+    return {{"code", kSuccess}, {"msg", msg}, {"data", std::move(data)}};
+}
+
+json failure(std::string_view code, std::string_view msg) { return {{"code", code}, {"msg", msg}}; }
+
+json notSignedIn(bool hadToken) {
+    return failure(kNotSignedIn, hadToken ? "登录已过期，请重新登录" : "您还没有登录，请先登录");
+}
+
+}  // namespace envelope
+
+Api::Api(Secrets secrets, std::function<double()> now, Accounts& accounts)
+    : secrets_(std::move(secrets)), now_(std::move(now)), accounts_(accounts) {}
+
+void Api::handle(const std::string& path, Handler handler) { routes_[path] = std::move(handler); }
+
+void Api::answerWith(const std::string& path, json answer) {
+    handle(path, [answer = std::move(answer)](const ApiCall&) { return answer; });
+}
+
+void Api::makePublic(std::string_view path) { public_.emplace(path); }
+
+bool Api::isPublic(const std::string& path) const { return public_.count(path) != 0; }
+
+bool Api::hasRoute(const std::string& path) const { return routes_.count(path) != 0; }
+
+bool Api::timestampIsCurrent(std::string_view timestamp, double now) {
+    if (timestamp.empty() || timestamp.size() > 16) return false;
+    long long milliseconds = 0;
+    auto [end, error] = std::from_chars(timestamp.data(), timestamp.data() + timestamp.size(), milliseconds);
+    if (error != std::errc() || end != timestamp.data() + timestamp.size()) return false;
+    const double expected = now + kClientLead;
+    return std::fabs(static_cast<double>(milliseconds) / 1000.0 - expected) <= kTimestampTolerance;
+}
+
+bool Api::signatureIsValid(const ApiRequest& request) const {
+    if (!request.sign || !request.timestamp) return false;
+    const std::string expected = platform::crypto::md5Hex(secrets_.signingConstant + *request.timestamp);
+    return request.sign->size() == expected.size() && !expected.empty() &&
+           CRYPTO_memcmp(request.sign->data(), expected.data(), expected.size()) == 0;
+}
+
+ApiAnswer Api::answer(const ApiRequest& request) const {
+    auto route = routes_.find(request.path);
+    if (route == routes_.end()) return {404, envelope::failure("404", "请求的接口不存在")};
+
+    const double now = now_();
+    if (!request.timestamp || !timestampIsCurrent(*request.timestamp, now)) {
+        return {200, envelope::failure(envelope::kBadTimestamp, "请求时间无效，请检查手机的日期和时间设置")};
+    }
+    if (!signatureIsValid(request)) return {200, envelope::failure(envelope::kBadSign, "请求签名校验失败")};
+
+    ApiCall call{request, std::nullopt, now};
+    auto token = request.params.find("token");
+    const bool hadToken = token != request.params.end() && !token->second.empty();
+    if (hadToken) call.userId = accounts_.userForToken(token->second, now);
+    if (!call.userId && !isPublic(request.path)) return {200, envelope::notSignedIn(hadToken)};
+
+    json body = route->second(call);
+    if (!body.is_object()) body = envelope::failure("500", "服务器繁忙，请稍后再试");
+    return {200, std::move(body)};
+}
+
+}  // namespace mulan::sandbox

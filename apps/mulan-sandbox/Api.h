@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace mulan::sandbox {
+
+class Accounts;
+
+using Params = std::map<std::string, std::string>;
+
+// One API request as the transport hands it over.
+struct ApiRequest {
+    std::string path;  // relative to the host, without query and leading '/': "jxapi/userapi/login.do"
+    Params params;     // query parameters and form fields together
+    std::optional<std::string> timestamp;  // the "timestamp" header
+    std::optional<std::string> sign;       // the "sign" header
+};
+
+// What a handler gets: the request, and the signed-in user when it carried a valid token.
+struct ApiCall {
+    const ApiRequest& request;
+    std::optional<std::string> userId;
+    double now = 0;
+
+    // The parameter's value, or the empty text.
+    std::string param(const std::string& key) const;
+};
+
+struct ApiAnswer {
+    int status = 200;
+    nlohmann::json body;
+};
+
+// The answer envelope: {"code", "msg", "data"}.
+namespace envelope {
+inline constexpr std::string_view kSuccess = "200";
+inline constexpr std::string_view kBadSign = "1001";
+inline constexpr std::string_view kBadTimestamp = "1002";
+inline constexpr std::string_view kNotSignedIn = "401";
+inline constexpr std::string_view kBadParameter = "1003";
+
+nlohmann::json success(nlohmann::json data = nlohmann::json::object(), std::string_view msg = "操作成功");
+nlohmann::json failure(std::string_view code, std::string_view msg);
+// The failure for a request without a valid token.
+nlohmann::json notSignedIn(bool hadToken);
+}  // namespace envelope
+
+// The API's dispatch: checks the signed headers of every request, then the token of operations that act for a
+// user, then runs the operation's handler. Handlers may run on several threads at once.
+class Api {
+public:
+    using Handler = std::function<nlohmann::json(const ApiCall&)>;
+
+    struct Secrets {
+        std::string signingConstant;
+    };
+
+    Api(Secrets secrets, std::function<double()> now, Accounts& accounts);
+
+    // Registers the handler of one path ("jxapi/group/op.do"); a later registration replaces an earlier one.
+    void handle(const std::string& path, Handler handler);
+    // Registers a fixed answer.
+    void answerWith(const std::string& path, nlohmann::json answer);
+    // Marks a path as open to anyone; every other path needs a signed-in user's token.
+    void makePublic(std::string_view path);
+    bool isPublic(const std::string& path) const;
+    bool hasRoute(const std::string& path) const;
+
+    ApiAnswer answer(const ApiRequest& request) const;
+
+    // The server's reading of a "timestamp": within five minutes of its own clock plus 1,970 seconds.
+    static bool timestampIsCurrent(std::string_view timestamp, double now);
+
+private:
+    bool signatureIsValid(const ApiRequest& request) const;
+
+    Secrets secrets_;
+    std::function<double()> now_;
+    Accounts& accounts_;
+    std::map<std::string, Handler, std::less<>> routes_;
+    std::set<std::string, std::less<>> public_;
+};
+
+}  // namespace mulan::sandbox

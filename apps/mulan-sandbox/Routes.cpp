@@ -1,0 +1,205 @@
+#include "mulan-sandbox/Routes.h"
+
+#include <array>
+#include <string_view>
+
+#include "mulan-sandbox/Accounts.h"
+#include "platform/crypto/Crypto.h"
+
+namespace mulan::sandbox {
+
+using nlohmann::json;
+
+namespace {
+
+// Operations open to anyone: start-up, discovery, search, car detail, sign-in and code sending. Every other
+// operation acts for a user and needs the token of a signed-in one.
+constexpr std::array<std::string_view, 39> kPublicPaths{
+    // start-up
+    "jxapi/carapi/getCarLabel.do",
+    "jxapi/otherapi/listBootPage.do",
+    "jxapi/userapi/checkVersion.do",
+    "jxapi/otherapi/saveIFA.do",
+    "jxapi/dicapi/getCity.do",
+    // home and discovery
+    "jxapi/carapi/getAdvertInfo.do",
+    "jxapi/appindexapi/getScene.do",
+    "jxapi/appindexapi/getRecommendedVehicle.do",
+    "jxapi/appindexapi/getFeatureList.do",
+    "jxapi/appindexapi/getCarListByScene.do",
+    "jxapi/appindexapi/getHotBrandCarList.do",
+    "jxapi/appindexapi/getCarListSceneImg.do",
+    "jxapi/carapi/listCarByActivity.do",
+    "jxapi/carapi/getHolidays.do",
+    "jxapi/carapi/coreSpotlightDatas.do",
+    // search and car detail
+    "jxapi/carapi/searchCar.do",
+    "jxapi/carapi/listCarByMap.do",
+    "jxapi/carapi/listByCar.do",
+    "jxapi/carapi/getBrandByCondition.do",
+    "jxapi/carapi/getConditionByBrand.do",
+    "jxapi/dicapi/getCarCategory.do",
+    "jxapi/appindexapi/getHotBrand.do",
+    "jxapi/carapi/carDetail.do",
+    "jxapi/carapi/carComment.do",
+    "jxapi/carapi/rentComment.do",
+    "jxapi/carapi/getAutoConnectConfig.do",
+    "jxapi/statisticsapi/clickCarDetail.do",
+    // sign-in, registration and codes
+    "jxapi/userapi/login.do",
+    "jxapi/userapi/loginOrRegister.do",
+    "jxapi/userapi/isWxBind.do",
+    "jxapi/userapi/wxLoginBind.do",
+    "jxapi/userapi/userRegister.do",
+    "jxapi/userapi/getRegisterPageInfo.do",
+    "jxapi/userapi/sendMessage.do",
+    "jxapi/userapi/wxSendMessage.do",
+    "jxapi/userapi/outCall.do",  // the emergency-contact kind ("actionType" "3") checks the token itself
+    "jxapi/userapi/changePwdSendMsg.do",
+    "jxapi/userapi/forGetPwd.do",
+    "jxapi/bestpayapi/bestPayDic.do",
+};
+
+// A mainland mobile number: eleven digits, the first a 1.
+bool isMobile(const std::string& phone) {
+    return phone.size() == 11 && phone[0] == '1' && phone.find_first_not_of("0123456789") == std::string::npos;
+}
+
+json wrongPhone() { return envelope::failure(envelope::kBadParameter, "请输入正确的手机号"); }
+
+// The answer of every successful sign-in: the user's record with a new token.
+json signedIn(Accounts& accounts, const ApiCall& call, const std::string& userId, double lifetime) {
+    json user = accounts.userRecord(userId);
+    user["token"] = accounts.issueToken(userId, call.now, lifetime);
+    return envelope::success({{"user", std::move(user)}}, "登录成功");
+}
+
+// A handler of an operation that acts for the signed-in user (the dispatch lets no other call through).
+Api::Handler forUser(std::function<json(const ApiCall&, const std::string& userId)> handler) {
+    return [handler = std::move(handler)](const ApiCall& call) {
+        return call.userId ? handler(call, *call.userId) : envelope::notSignedIn(!call.param("token").empty());
+    };
+}
+
+void registerAccountRoutes(Api& api, Accounts& accounts, const RouteSettings& settings) {
+    const double lifetime = settings.tokenLifetime;
+
+    api.handle("jxapi/userapi/login.do", [&accounts, lifetime](const ApiCall& call) {
+        const std::string phone = call.param("phone"), password = call.param("password");
+        if (phone.empty() || password.empty()) {
+            return envelope::failure(envelope::kBadParameter, "请输入手机号和密码");
+        }
+        auto userId = accounts.checkPassword(phone, password);
+        if (!userId) return envelope::failure("1004", "手机号或密码错误");
+        return signedIn(accounts, call, *userId, lifetime);
+    });
+
+    api.handle("jxapi/userapi/loginOrRegister.do", [&accounts, lifetime](const ApiCall& call) {
+        const std::string phone = call.param("phone");
+        if (!isMobile(phone)) return wrongPhone();
+        if (accounts.demoCode().empty() || call.param("authCode") != accounts.demoCode()) {
+            return envelope::failure("1005", "验证码错误或已失效");
+        }
+        return signedIn(accounts, call, accounts.userForCodeSignIn(phone), lifetime);
+    });
+
+    api.handle("jxapi/userapi/isWxBind.do", [&accounts, lifetime](const ApiCall& call) {
+        auto userId = accounts.userForOpenid(call.param("openid"));
+        if (!userId) return envelope::failure("300", "该微信账号尚未绑定手机号，请先绑定");
+        return signedIn(accounts, call, *userId, lifetime);
+    });
+
+    auto sendCode = [](const ApiCall& call) {
+        if (!isMobile(call.param("phone"))) return wrongPhone();
+        return envelope::success(json::object(), "验证码已发送，请注意查收");
+    };
+    api.handle("jxapi/userapi/sendMessage.do", sendCode);
+    api.handle("jxapi/userapi/wxSendMessage.do", sendCode);
+
+    api.handle("jxapi/userapi/outCall.do", [voiceConstant = settings.voiceCodeConstant](const ApiCall& call) {
+        const std::string phone = call.param("phone"), actionType = call.param("actionType");
+        if (!isMobile(phone)) return wrongPhone();
+        if (call.param("key") != platform::crypto::md5Hex(voiceConstant + phone)) {
+            return envelope::failure(envelope::kBadSign, "语音验证码请求校验失败");
+        }
+        if (actionType.size() != 1 || actionType[0] < '1' || actionType[0] > '5') {
+            return envelope::failure(envelope::kBadParameter, "参数错误");
+        }
+        // The emergency contact's code is asked for by a signed-in user for another number.
+        if (actionType == "3" && !call.userId) return envelope::notSignedIn(!call.param("token").empty());
+        return envelope::success(json::object(), "我们将拨打您的手机告知验证码，请注意接听");
+    });
+
+    api.handle("jxapi/carapi/listCarWithoutGasolineNum.do",
+               forUser([&accounts](const ApiCall&, const std::string& user) {
+                   return envelope::success({{"list", accounts.carsWithoutFuelGrade(user)}});
+               }));
+
+    api.handle("jxapi/carapi/saveGasolineNum.do",
+               forUser([&accounts](const ApiCall& call, const std::string& user) {
+                   auto choices = json::parse(call.param("gasolineNums"), nullptr, false);
+                   if (choices.is_discarded() || !accounts.saveFuelGrades(user, choices)) {
+                       return envelope::failure(envelope::kBadParameter, "燃油标号信息有误");
+                   }
+                   return envelope::success(json::object(), "保存成功");
+               }));
+}
+
+json dataOf(const Fixtures& fixtures, const std::string& path) {
+    auto it = fixtures.find(path);
+    if (it == fixtures.end()) return json::object();
+    auto data = it->second.find("data");
+    return data != it->second.end() && data->is_object() ? *data : json::object();
+}
+
+void registerStartupRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const RouteSettings& settings) {
+    // The version check reports the client's own version (no update) unless an update is forced.
+    const json ios = dataOf(fixtures, "jxapi/userapi/checkVersion.do").value("ios", json::object());
+    api.handle("jxapi/userapi/checkVersion.do", [ios, forced = settings.forceUpdate](const ApiCall& call) {
+        json answer = ios.is_object() ? ios : json::object();
+        std::string version = call.param("iosVersion");
+        if (version.empty()) version = answer.value("iosVersion", "");
+        answer["iosVersion"] = forced ? newerVersion(version) : version;
+        answer["iosIsUpdate"] = forced ? "true" : "false";
+        return envelope::success({{"ios", std::move(answer)}});
+    });
+
+    // The side menu's user detail: the demo prompts and credit records with the caller's own user record.
+    const json detail = dataOf(fixtures, "jxapi/userapi/getUserDetail.do");
+    api.handle("jxapi/userapi/getUserDetail.do",
+               forUser([detail, &accounts](const ApiCall& call, const std::string& user) {
+                   json data = detail;
+                   data["user"] = accounts.userRecord(user);
+                   data["user"]["token"] = call.param("token");
+                   return envelope::success(std::move(data));
+               }));
+}
+
+}  // namespace
+
+std::string newerVersion(const std::string& version) {
+    const auto dot = version.rfind('.');
+    const std::string head = dot == std::string::npos ? std::string() : version.substr(0, dot + 1);
+    std::string last = dot == std::string::npos ? version : version.substr(dot + 1);
+    if (last.empty() || last.find_first_not_of("0123456789") != std::string::npos) {
+        return version.empty() ? "1" : version + ".1";
+    }
+    // Decimal increment of the last number, however long.
+    for (auto i = last.size(); i-- > 0;) {
+        if (last[i] != '9') {
+            ++last[i];
+            return head + last;
+        }
+        last[i] = '0';
+    }
+    return head + "1" + last;
+}
+
+void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const RouteSettings& settings) {
+    for (auto path : kPublicPaths) api.makePublic(path);
+    for (const auto& [path, answer] : fixtures) api.answerWith(path, answer);
+    registerStartupRoutes(api, fixtures, accounts, settings);
+    registerAccountRoutes(api, accounts, settings);
+}
+
+}  // namespace mulan::sandbox

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "mulan-sandbox/Api.h"
+#include "mulan-sandbox/Fixtures.h"
+
+namespace mulan::sandbox {
+
+class Accounts;
+
+struct RouteSettings {
+    std::string voiceCodeConstant;  // the voice-code request's "key" is MD5 of this followed by the phone
+    double tokenLifetime = 0;       // seconds
+    bool forceUpdate = false;       // the version check asks for a compulsory update
+};
+
+// Puts the fixed answers, the stateful handlers and the list of public operations into `api`.
+void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const RouteSettings& settings);
+
+// The newest version the version check reports when an update is forced: the client's version with its last
+// number raised by one ("3.1.9" gives "3.1.10"), so that it compares as newer however the client counts.
+std::string newerVersion(const std::string& version);
+
+}  // namespace mulan::sandbox

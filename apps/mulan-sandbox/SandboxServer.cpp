@@ -1,0 +1,224 @@
+#include "mulan-sandbox/SandboxServer.h"
+
+#include <httplib.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+#include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/Api.h"
+#include "mulan-sandbox/Fixtures.h"
+#include "mulan-sandbox/Routes.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
+#include "platform/crypto/Certificates.h"
+
+namespace mulan::sandbox {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+constexpr std::size_t kServerThreads = 4;
+
+std::optional<fs::path> makeTemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "mulan-sandbox-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;
+    return fs::path(pattern);
+}
+
+ApiRequest toApiRequest(const httplib::Request& req) {
+    ApiRequest request;
+    request.path = req.path;
+    while (!request.path.empty() && request.path.front() == '/') request.path.erase(0, 1);
+    // Query parameters and url-encoded form fields (the first of a repeated key wins), then multipart fields.
+    for (const auto& [key, value] : req.params) request.params.emplace(key, value);
+    for (const auto& [key, part] : req.files) {
+        if (part.filename.empty()) request.params.emplace(key, part.content);
+    }
+    if (req.has_header("timestamp")) request.timestamp = req.get_header_value("timestamp");
+    if (req.has_header("sign")) request.sign = req.get_header_value("sign");
+    return request;
+}
+
+}  // namespace
+
+struct SandboxServer::Impl {
+    Options options;
+    fs::path dataDir;
+    std::optional<fs::path> temporaryFolder;
+    fs::path certificateFile, keyFile, caFile;
+    std::unique_ptr<Accounts> accounts;
+    std::unique_ptr<Api> api;
+    std::unique_ptr<httplib::SSLServer> server;
+    std::thread thread;
+    int port = 0;
+
+    bool prepareCertificates();
+    bool loadData(const platform::Config& config);
+    void installHandlers();
+    void removeTemporaryFolder();
+};
+
+bool SandboxServer::Impl::prepareCertificates() {
+    if (options.certFile || options.keyFile) {
+        if (!options.certFile || !options.keyFile) {
+            platform::log::error("sandbox: a certificate needs both a certificate file and a key file");
+            return false;
+        }
+        certificateFile = *options.certFile;
+        keyFile = *options.keyFile;
+        caFile = certificateFile;
+        return true;
+    }
+    temporaryFolder = makeTemporaryFolder();
+    auto made = temporaryFolder ? platform::crypto::LoopbackCertificates::create(*temporaryFolder) : std::nullopt;
+    if (!made) {
+        platform::log::error("sandbox: cannot make the loopback certificates");
+        return false;
+    }
+    certificateFile = made->serverCertificateFile;
+    keyFile = made->serverKeyFile;
+    caFile = made->caFile;
+    return true;
+}
+
+bool SandboxServer::Impl::loadData(const platform::Config& config) {
+    const std::string signingConstant = config.string("signingConstant");
+    if (signingConstant.empty()) {
+        platform::log::error("sandbox: no \"signingConstant\" in the configuration");
+        return false;
+    }
+    std::string error;
+    accounts = Accounts::load(dataDir / "users.json", error);
+    auto fixtures = accounts ? loadFixtures(dataDir, error) : std::nullopt;
+    if (!fixtures) {
+        platform::log::error("sandbox: " + error);
+        return false;
+    }
+    auto now = options.now ? options.now : [] { return platform::SystemClock().now(); };
+    api = std::make_unique<Api>(Api::Secrets{signingConstant}, now, *accounts);
+    registerRoutes(*api, *fixtures, *accounts,
+                   RouteSettings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate});
+    return true;
+}
+
+void SandboxServer::Impl::installHandlers() {
+    server->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    // The library's default also sets SO_REUSEPORT, with which a second server could bind a port already in use.
+    server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    std::error_code ec;
+    if (fs::is_directory(dataDir / "web", ec)) server->set_mount_point("/", (dataDir / "web").string());
+
+    auto apiHandler = [this](const httplib::Request& req, httplib::Response& res) {
+        ApiAnswer answer = api->answer(toApiRequest(req));
+        res.status = answer.status;
+        res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                        "application/json;charset=UTF-8");
+    };
+    server->Get(R"(/+jxapi/.*)", apiHandler);
+    server->Post(R"(/+jxapi/.*)", apiHandler);
+
+    // Method, path and status only: queries and bodies carry tokens and passwords.
+    server->set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        platform::log::info("sandbox: " + req.method + " " + req.path + " " + std::to_string(res.status));
+    });
+}
+
+void SandboxServer::Impl::removeTemporaryFolder() {
+    if (!temporaryFolder) return;
+    std::error_code ec;
+    fs::remove_all(*temporaryFolder, ec);
+    temporaryFolder.reset();
+}
+
+SandboxServer::SandboxServer() : SandboxServer(Options{}) {}
+
+SandboxServer::SandboxServer(Options options) : impl_(std::make_unique<Impl>()) {
+    impl_->dataDir = options.dataDir ? *options.dataDir : defaultDataDirectory();
+    impl_->options = std::move(options);
+}
+
+SandboxServer::~SandboxServer() { stop(); }
+
+std::optional<int> SandboxServer::start() {
+    if (isRunning()) return impl_->port;
+    Impl& d = *impl_;
+    const platform::Config config = d.options.config
+                                        ? *d.options.config
+                                        : platform::Config::load(platform::AppHome::bundleDirectory() / "config.json");
+    if (!d.loadData(config) || !d.prepareCertificates()) {
+        stop();
+        return std::nullopt;
+    }
+    d.server = std::make_unique<httplib::SSLServer>(d.certificateFile.c_str(), d.keyFile.c_str());
+    if (!d.server->is_valid()) {
+        platform::log::error("sandbox: cannot use the certificate " + d.certificateFile.string());
+        stop();
+        return std::nullopt;
+    }
+    d.installHandlers();
+    d.port = d.options.port > 0 ? (d.server->bind_to_port(kLoopback, d.options.port) ? d.options.port : -1)
+                                : d.server->bind_to_any_port(kLoopback);
+    if (d.port <= 0) {
+        platform::log::error("sandbox: cannot listen on " + std::string(kLoopback) + ":" +
+                             std::to_string(d.options.port));
+        stop();
+        return std::nullopt;
+    }
+    // Wait until the listen loop runs (stopping the server before that could hang) or has given up.
+    httplib::SSLServer* server = d.server.get();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    d.thread = std::thread([server, finished] {
+        server->listen_after_bind();
+        *finished = true;
+    });
+    while (!server->is_running() && !*finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!server->is_running()) {
+        platform::log::error("sandbox: the server did not start");
+        stop();
+        return std::nullopt;
+    }
+    return d.port;
+}
+
+void SandboxServer::stop() {
+    Impl& d = *impl_;
+    if (d.server) d.server->stop();
+    if (d.thread.joinable()) d.thread.join();
+    d.server.reset();
+    d.api.reset();
+    d.accounts.reset();
+    d.port = 0;
+    d.removeTemporaryFolder();
+}
+
+bool SandboxServer::isRunning() const { return impl_->server && impl_->server->is_running(); }
+
+int SandboxServer::port() const { return impl_->port; }
+
+std::string SandboxServer::host() const { return std::string(kLoopback) + ":" + std::to_string(impl_->port); }
+
+std::string SandboxServer::baseUrl() const { return "https://" + host(); }
+
+fs::path SandboxServer::certificateFile() const { return impl_->certificateFile; }
+
+fs::path SandboxServer::caFile() const { return impl_->caFile; }
+
+std::string SandboxServer::demoCode() const { return impl_->accounts ? impl_->accounts->demoCode() : std::string(); }
+
+const fs::path& SandboxServer::dataDirectory() const { return impl_->dataDir; }
+
+fs::path SandboxServer::defaultDataDirectory() {
+    return platform::AppHome::bundleDirectory().parent_path() / "sandbox";
+}
+
+}  // namespace mulan::sandbox

@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Draws the sandbox's demo pictures (cars, head pictures, banners, scene tiles, car tags, map pins, the boot page)
+into web/upload/. Plain shapes in flat colours, written as PNG with the standard library only. Run it again after
+changing a picture here; the results are committed."""
+import os
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "upload")
+
+
+class Canvas:
+    def __init__(self, width, height, colour):
+        self.width, self.height = width, height
+        self.rows = [bytearray(bytes(colour) * width) for _ in range(height)]
+
+    def pixel(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.rows[y][3 * x:3 * x + 3] = bytes(colour)
+
+    def rect(self, x0, y0, x1, y1, colour):
+        for y in range(max(0, y0), min(self.height, y1)):
+            for x in range(max(0, x0), min(self.width, x1)):
+                self.rows[y][3 * x:3 * x + 3] = bytes(colour)
+
+    def ellipse(self, cx, cy, rx, ry, colour):
+        for y in range(cy - ry, cy + ry + 1):
+            for x in range(cx - rx, cx + rx + 1):
+                if ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0:
+                    self.pixel(x, y, colour)
+
+    def vertical_gradient(self, y0, y1, top, bottom):
+        for y in range(y0, y1):
+            t = (y - y0) / max(1, y1 - y0 - 1)
+            colour = tuple(round(a + (b - a) * t) for a, b in zip(top, bottom))
+            self.rect(0, y, self.width, y + 1, colour)
+
+    def save(self, relative):
+        path = os.path.join(ROOT, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        raw = b"".join(b"\x00" + bytes(row) for row in self.rows)
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+                    chunk(b"IEND", b""))
+
+
+WHITE, DARK, GREY = (255, 255, 255), (51, 51, 51), (197, 197, 197)
+BLUE = (0, 105, 183)
+
+
+def car(relative, body):
+    c = Canvas(320, 213, WHITE)
+    c.vertical_gradient(0, 140, (150, 200, 240), (225, 240, 250))
+    c.rect(0, 140, 320, 213, (120, 120, 125))
+    c.rect(0, 172, 320, 176, (240, 240, 240))
+    c.rect(50, 105, 270, 160, body)              # body
+    c.rect(95, 70, 225, 108, body)               # cabin
+    c.rect(105, 78, 157, 104, (200, 225, 245))   # windows
+    c.rect(163, 78, 215, 104, (200, 225, 245))
+    c.rect(255, 120, 270, 132, (255, 220, 120))  # head lamp
+    for x in (95, 225):
+        c.ellipse(x, 160, 22, 22, (30, 30, 30))
+        c.ellipse(x, 160, 10, 10, (180, 180, 180))
+    c.save(relative)
+
+
+def head(relative, background, shirt):
+    c = Canvas(96, 96, background)
+    c.ellipse(48, 100, 36, 30, shirt)
+    c.ellipse(48, 40, 20, 22, (250, 220, 190))
+    c.rect(28, 16, 68, 28, (60, 45, 40))
+    c.save(relative)
+
+
+def banner(relative, width, height, top, bottom, accent):
+    c = Canvas(width, height, WHITE)
+    c.vertical_gradient(0, height, top, bottom)
+    c.ellipse(width * 3 // 4, height // 2, height // 3, height // 3, accent)
+    c.rect(width // 12, height // 3, width // 2, height // 3 + height // 8, WHITE)
+    c.rect(width // 12, height // 2 + height // 12, width // 3, height // 2 + height // 6, accent)
+    c.save(relative)
+
+
+def tag(relative, colour):
+    c = Canvas(45, 15, colour)
+    for y in (0, 14):
+        for x in (0, 44):
+            c.pixel(x, y, WHITE)
+    c.rect(6, 6, 39, 9, WHITE)
+    c.save(relative)
+
+
+def pin(relative, colour):
+    c = Canvas(30, 36, WHITE)
+    c.ellipse(15, 14, 13, 13, colour)
+    for y in range(24, 35):
+        half = (35 - y) // 2
+        c.rect(15 - half, y, 15 + half + 1, y + 1, colour)
+    c.ellipse(15, 14, 5, 5, WHITE)
+    c.save(relative)
+
+
+def main():
+    bodies = [(200, 40, 40), (245, 245, 245), (30, 60, 120), (90, 90, 95), (200, 160, 60), (20, 20, 25)]
+    for i, colour in enumerate(bodies, 1):
+        car(f"car/car-{i}.png", colour)
+    head("head/head-1.png", (110, 170, 230), (40, 90, 160))
+    head("head/head-2.png", (240, 180, 90), (90, 60, 40))
+    head("head/head-3.png", (240, 150, 170), (200, 60, 100))
+    banner("banner/banner-1.png", 375, 206, (0, 105, 183), (80, 170, 230), (255, 200, 60))
+    banner("banner/banner-2.png", 375, 206, (40, 40, 50), (100, 100, 120), (220, 60, 60))
+    banner("banner/banner-3.png", 375, 206, (60, 160, 90), (170, 220, 140), (255, 255, 255))
+    banner("banner/invite.png", 375, 100, (255, 120, 60), (255, 190, 90), (255, 240, 200))
+    scene_colours = [(0, 105, 183), (60, 160, 90), (90, 90, 110), (230, 120, 60), (120, 80, 170), (200, 60, 80),
+                     (255, 170, 40), (40, 150, 160), (150, 110, 70)]
+    for i, colour in enumerate(scene_colours, 1):
+        banner(f"scene/scene-{i}.png", 180, 120, colour, tuple(min(255, v + 70) for v in colour), WHITE)
+    banner("feature/feature-1.png", 375, 180, (60, 160, 90), (190, 230, 160), (255, 230, 120))
+    banner("feature/feature-2.png", 375, 180, (40, 40, 50), (120, 120, 140), (0, 105, 183))
+    tag_colours = [(0, 105, 183), (60, 160, 90), (230, 120, 60), (200, 60, 80), (120, 80, 170), (40, 150, 160),
+                   (255, 170, 40)]
+    for i, colour in enumerate(tag_colours, 1):
+        tag(f"tags/tag-{i}.png", colour)
+    pin("tags/pin-all.png", BLUE)
+    pin("tags/pin-auto.png", (60, 160, 90))
+    pin("tags/pin-manual.png", (230, 120, 60))
+    banner("boot/boot-spring.png", 375, 600, (200, 40, 40), (255, 150, 90), (255, 215, 0))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,105 @@
+#include "Services/Database/LocalDatabases.h"
+
+#include "Services/Models/Mapping.h"
+#include "platform/Services.h"
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
+
+namespace mulan {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Copies the shipped file through a temporary one, so that a failed copy never leaves half a database behind.
+// The working copy is the user's own: readable and writable by them only.
+bool copyShipped(const fs::path& shipped, const fs::path& working) {
+    std::error_code ec;
+    fs::path temporary = working;
+    temporary += ".copying";
+    fs::copy_file(shipped, temporary, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+    if (!ec) fs::rename(temporary, working, ec);
+    if (ec) {
+        platform::log::warn("cannot copy the shipped database " + shipped.filename().string() + ": " + ec.message());
+        fs::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+LocalDatabases::LocalDatabases(fs::path documents, fs::path bundle)
+    : documents_(std::move(documents)), bundle_(std::move(bundle)) {}
+
+LocalDatabases& LocalDatabases::shared() {
+    auto& services = platform::Services::current();
+    return services.get<LocalDatabases>([&services] {
+        auto databases = std::make_shared<LocalDatabases>(services.home().documents(), services.home().bundle());
+        databases->checkPublicDatabase();
+        return databases;
+    });
+}
+
+void LocalDatabases::checkPublicDatabase() { checkDatabase(kPublicDatabaseName, kPublicDatabaseName, true); }
+
+void LocalDatabases::checkDatabase(const std::string& originName, const std::string& targetName, bool isPublic) {
+    std::error_code ec;
+    const fs::path working = documents_ / targetName;
+    if (!fs::exists(working, ec)) {
+        const fs::path shipped = bundle_ / originName;
+        if (!fs::is_regular_file(shipped, ec)) {
+            platform::log::warn("the bundle has no database " + originName);
+            return;
+        }
+        if (!copyShipped(shipped, working)) return;
+    }
+    auto db = std::make_shared<SqliteDatabase>(working);
+    (isPublic ? publicDB : userDB) = db;
+    db->open();
+    checkDatabaseVersion(*db, originName, targetName, isPublic);
+    if (fs::exists(working, ec)) addSkipBackupAttributeToItemAtURL(working);
+}
+
+void LocalDatabases::checkDatabaseVersion(SqliteDatabase& db, const std::string& orginName,
+                                          const std::string& targetName, bool isPublic) {
+    auto rows = db.executeQuery("SELECT value FROM config WHERE key = 'database_version'");
+    if (rows.empty()) {
+        // No version row or no config table: the file stays. A file that SQLite cannot read as a database at all
+        // is damaged, and is replaced like an outdated one.
+        if (!db.isOpen() || db.intForQuery("SELECT count(*) FROM sqlite_master")) return;
+    } else {
+        const auto version = static_cast<float>(mapping::leadingNumber(rows.front().text("value").value_or("")));
+        if (version == (isPublic ? kPublicVersion : kUserVersion)) return;
+    }
+    if (replaced_) {
+        platform::log::warn("the shipped database " + orginName + " has another version than expected; kept");
+        return;
+    }
+    replaced_ = true;
+    db.close();
+    (isPublic ? publicDB : userDB).reset();
+    std::error_code ec;
+    const fs::path working = documents_ / targetName;
+    if (fs::exists(working, ec)) fs::remove(working, ec);
+    if (ec) {
+        platform::log::warn("cannot remove the outdated database " + targetName + ": " + ec.message());
+        return;
+    }
+    checkDatabase(orginName, targetName, isPublic);
+}
+
+bool LocalDatabases::addSkipBackupAttributeToItemAtURL(const fs::path& path) {
+    return platform::files::setExcludedFromBackup(path);
+}
+
+LocalDatabases::Session::Session(std::shared_ptr<SqliteDatabase> db) : db_(std::move(db)) {
+    open_ = db_ && db_->open();
+}
+
+LocalDatabases::Session::~Session() {
+    if (db_) db_->close();
+}
+
+}  // namespace mulan

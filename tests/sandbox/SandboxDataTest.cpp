@@ -1,0 +1,189 @@
+#include <set>
+
+#include "mulan-sandbox/Fixtures.h"
+#include "platform/crypto/Certificates.h"
+#include "sandbox/SandboxFixture.h"
+#include "support/AppHarness.h"
+
+namespace mulan::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kData = fs::path(MULAN_SOURCE_DIR) / "sandbox";
+
+// Every text of the demo data that names a file of the web host ("/upload/….png", "/agreement/….html"), as a path.
+void collectWebPaths(const json& value, std::set<std::string>& paths) {
+    if (value.is_structured()) {
+        for (const auto& element : value) collectWebPaths(element, paths);
+        return;
+    }
+    if (!value.is_string()) return;
+    std::string path = value.get<std::string>();
+    const std::string site = "https://m.mulanzuche.example";
+    if (path.rfind(site, 0) == 0) path.erase(0, site.size());
+    path = path.substr(0, path.find('?'));
+    auto endsWith = [&](const std::string& end) {
+        return path.size() > end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+    };
+    if (path.rfind("/", 0) == 0 && (endsWith(".png") || endsWith(".html"))) paths.insert(path);
+}
+
+TEST(SandboxData, EveryAnswerIsASuccessEnvelopeAndEveryFileItNamesExists) {
+    std::string error;
+    auto fixtures = sandbox::loadFixtures(kData, error);
+    ASSERT_TRUE(fixtures) << error;
+    EXPECT_GE(fixtures->size(), 15u);
+    std::set<std::string> webPaths;
+    for (const auto& [path, answer] : *fixtures) {
+        EXPECT_EQ(answer.value("code", ""), "200") << path;
+        EXPECT_TRUE(answer.contains("data") && answer["data"].is_object()) << path;
+        EXPECT_TRUE(answer.value("msg", "").size() > 0) << path;
+        collectWebPaths(answer, webPaths);
+    }
+    auto users = json::parse(*platform::files::read(kData / "users.json"), nullptr, false);
+    ASSERT_TRUE(users.is_object());
+    collectWebPaths(users, webPaths);
+
+    EXPECT_GE(webPaths.size(), 20u);
+    for (const auto& path : webPaths) EXPECT_TRUE(fs::is_regular_file(kData / "web" / path.substr(1))) << path;
+}
+
+TEST(SandboxData, FixtureFilesAnswerTheirOperationPaths) {
+    EXPECT_EQ(sandbox::fixturePath("dicapi/getCity.json"), "jxapi/dicapi/getCity.do");
+    EXPECT_EQ(sandbox::fixturePath("userapi/checkVersion.json"), "jxapi/userapi/checkVersion.do");
+}
+
+TEST(SandboxData, DemoUsersCarryNoClearPasswords) {
+    const std::string text = *platform::files::read(kData / "users.json");
+    EXPECT_EQ(text.find("mulan123"), std::string::npos);
+    auto users = json::parse(text)["users"];
+    ASSERT_EQ(users.size(), 4u);
+    for (const auto& user : users) {
+        EXPECT_FALSE(user["user"].contains("password"));
+        EXPECT_EQ(user["password"]["pbkdf2Sha256"].get<std::string>().size(), 64u);
+    }
+}
+
+TEST_F(SandboxTest, ServesEveryDemoAnswerToTheRightCaller) {
+    startSandbox();
+    const std::string token = signIn("13800000003");
+    ASSERT_FALSE(token.empty());
+    std::string error;
+    auto fixtures = sandbox::loadFixtures(kData, error);
+    ASSERT_TRUE(fixtures) << error;
+    std::set<std::string> open;
+    for (const auto& [path, answer] : *fixtures) {
+        const std::string anonymous = envelope({"POST", path}).value("code", "");
+        EXPECT_TRUE(anonymous == "200" || anonymous == "401") << path;
+        if (anonymous == "200") open.insert(path);
+        auto served = envelope({"POST", path, {{"token", token}}});
+        EXPECT_EQ(served.value("code", ""), "200") << path;
+        if (path == "jxapi/userapi/checkVersion.do" || path == "jxapi/userapi/getUserDetail.do") continue;
+        EXPECT_EQ(served, answer) << path;
+    }
+    // The start-up requests go out before anyone signs in; orders and the wallet are for the signed-in user.
+    for (const char* path : {"jxapi/dicapi/getCity.do", "jxapi/carapi/getCarLabel.do", "jxapi/otherapi/listBootPage.do",
+                             "jxapi/userapi/checkVersion.do", "jxapi/appindexapi/getScene.do"}) {
+        EXPECT_EQ(open.count(path), 1u) << path;
+    }
+    for (const char* path : {"jxapi/orderapi/listOrder.do", "jxapi/userapi/getUserMoney.do",
+                             "jxapi/carapi/collectCarList.do", "jxapi/userapi/getUserDetail.do"}) {
+        EXPECT_EQ(open.count(path), 0u) << path;
+    }
+}
+
+TEST_F(SandboxTest, WebHostServesPicturesAndPagesAndNothingElse) {
+    startSandbox();
+    auto picture = client->Get("/upload/car/car-1.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(picture->body.substr(0, 4), "\x89PNG");
+
+    auto page = client->Get("/agreement/new/MemberAgreement.html?from=app");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("<title>沐岚租车会员服务协议</title>"), std::string::npos);
+
+    for (const char* outside : {"/../users.json", "/%2e%2e/users.json", "/users.json", "/api/dicapi/getCity.json"}) {
+        auto result = client->Get(outside);
+        ASSERT_TRUE(result) << outside;
+        EXPECT_GE(result->status, 400) << outside;
+        EXPECT_EQ(result->body.find("pbkdf2"), std::string::npos) << outside;
+    }
+}
+
+TEST_F(SandboxTest, ServesAGivenCertificate) {
+    TempDir folder;
+    auto certificates = platform::crypto::LoopbackCertificates::create(folder.path());
+    ASSERT_TRUE(certificates);
+    sandbox::SandboxServer::Options options;
+    options.certFile = certificates->serverCertificateFile;
+    options.keyFile = certificates->serverKeyFile;
+    startSandbox(options);
+    EXPECT_EQ(server->certificateFile(), certificates->serverCertificateFile);
+
+    // The given CA is the one to trust; a client that trusts another CA refuses the connection.
+    for (const bool trusted : {true, false}) {
+        TempDir otherFolder;
+        auto other = platform::crypto::LoopbackCertificates::create(otherFolder.path());
+        ASSERT_TRUE(other);
+        httplib::SSLClient fresh("127.0.0.1", server->port());
+        fresh.set_ca_cert_path((trusted ? certificates->caFile : other->caFile).string());
+        fresh.enable_server_certificate_verification(true);
+        auto result = fresh.Get("/upload/car/car-1.png");
+        EXPECT_EQ(static_cast<bool>(result), trusted);
+    }
+}
+
+TEST(SandboxStart, RefusesToStartWithoutItsDataOrWithHalfACertificate) {
+    auto config = platform::Config::load(fs::path(MULAN_SOURCE_DIR) / "resources" / "config.json");
+    TempDir empty;
+    struct Case {
+        const char* what;
+        sandbox::SandboxServer::Options options;
+    };
+    std::vector<Case> cases(4);
+    cases[0].what = "a data folder without users";
+    cases[0].options.dataDir = empty.path();
+    cases[1].what = "a certificate without its key";
+    cases[1].options.certFile = empty.path() / "server.pem";
+    cases[2].what = "certificate files that do not exist";
+    cases[2].options.certFile = empty.path() / "server.pem";
+    cases[2].options.keyFile = empty.path() / "server-key.pem";
+    cases[3].what = "no signing constant";
+    cases[3].options.config = platform::Config(json{{"voiceCodeConstant", "x"}});
+    for (auto& c : cases) {
+        if (!c.options.config) c.options.config = config;
+        if (!c.options.dataDir) c.options.dataDir = kData;
+        sandbox::SandboxServer server(c.options);
+        EXPECT_FALSE(server.start()) << c.what;
+        EXPECT_FALSE(server.isRunning()) << c.what;
+    }
+}
+
+TEST(SandboxStart, TwoSandboxesRunSideBySideAndAPortInUseIsRefused) {
+    auto config = platform::Config::load(fs::path(MULAN_SOURCE_DIR) / "resources" / "config.json");
+    sandbox::SandboxServer::Options options;
+    options.dataDir = kData;
+    options.config = config;
+    sandbox::SandboxServer first(options), second(options);
+    auto port = first.start();
+    ASSERT_TRUE(port);
+    ASSERT_TRUE(second.start());
+    EXPECT_NE(first.port(), second.port());
+    EXPECT_NE(first.caFile(), second.caFile());
+
+    options.port = *port;
+    sandbox::SandboxServer third(options);
+    EXPECT_FALSE(third.start());
+    first.stop();
+    first.stop();
+    EXPECT_FALSE(first.isRunning());
+    EXPECT_TRUE(second.isRunning());
+}
+
+}  // namespace
+}  // namespace mulan::test
