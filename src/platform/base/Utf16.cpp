@@ -1,4 +1,4 @@
-#include "Utils/Utf16.h"
+#include "platform/base/Utf16.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/View.h"
+
+namespace mulan {
+
+// The empty-list placeholder that list screens lay over an empty list: the "default-nodata" picture with a main
+// text and a smaller sub-text under it, on a clear background.
+class CommonNoDataView : public ui::View {
+public:
+    // initWithFrame: a clear view without subviews.
+    explicit CommonNoDataView(const ui::Rect& frame);
+    std::string className() const override { return "CommonNoDataView"; }
+
+    // Adds the picture and the two labels; every call adds a new set, so a view is filled once.
+    void showNoDataViewWithText(const std::string& text, const std::string& subtext);
+};
+
+}  // namespace mulan

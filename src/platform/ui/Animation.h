@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+namespace mulan::ui {
+
+// Animations of the headless toolkit: `changes` runs at once (the views take their final state), and the
+// completion is called with true after `duration` seconds on the main run loop — on the virtual clock in tests.
+void animate(double duration, const std::function<void()>& changes, std::function<void(bool finished)> completion = {});
+void animate(double duration, double delay, const std::function<void()>& changes,
+             std::function<void(bool finished)> completion = {});
+
+}  // namespace mulan::ui

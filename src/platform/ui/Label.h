@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/View.h"
+
+namespace mulan::ui {
+
+enum class TextAlignment { Left, Center, Right, Justified, Natural };
+
+// A read-only text: plain (one font and colour) or attributed (runs with their own font and colour). It lays its
+// text out with the toolkit's text metrics within its bounds, up to numberOfLines lines (0: any number). A label
+// takes no touches unless told to.
+class Label : public View {
+public:
+    explicit Label(const Rect& frame = {});
+    std::string className() const override { return "Label"; }
+    std::string outlineDescription() const override;
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    // Runs replace the plain text; text() is then their concatenation. Runs without a colour take textColor.
+    const std::vector<TextRun>& attributedText() const { return runs_; }
+    void setAttributedText(std::vector<TextRun> runs);
+    bool isAttributed() const { return attributed_; }
+
+    const Font& font() const { return font_; }
+    void setFont(const Font& font);
+    const Color& textColor() const { return textColor_; }
+    void setTextColor(const Color& color) { textColor_ = color; }
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    int numberOfLines() const { return numberOfLines_; }
+    void setNumberOfLines(int lines);
+    LineBreak lineBreakMode() const { return lineBreak_; }
+    void setLineBreakMode(LineBreak mode);
+
+    // The lines as shown in the current bounds.
+    TextLayout textLayout() const;
+    // The text's size within `size` (a width of 0 or less: unbounded).
+    Size sizeThatFits(Size size) const override;
+
+private:
+    std::vector<TextRun> runsForLayout() const;
+
+    std::string text_;
+    std::vector<TextRun> runs_;
+    Font font_ = Font::system(17);
+    Color textColor_ = Color::black();
+    TextAlignment alignment_ = TextAlignment::Left;
+    LineBreak lineBreak_ = LineBreak::TruncateTail;
+    int numberOfLines_ = 1;
+    bool attributed_ = false;
+};
+
+}  // namespace mulan::ui

@@ -1,0 +1,44 @@
+#include "platform/ui/Outline.h"
+
+#include <algorithm>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+
+namespace mulan::ui {
+
+namespace {
+
+void write(const View& view, int depth, std::string& out) {
+    if (view.isHidden() || view.alpha() < 0.01) return;
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out += view.className() + " " + toString(view.frame());
+    if (view.tag() != 0) out += " tag=" + std::to_string(view.tag());
+    if (auto description = view.outlineDescription(); !description.empty()) out += " " + description;
+    out += "\n";
+    std::vector<const View*> children;
+    for (const auto& sub : view.subviews()) children.push_back(sub.get());
+    std::stable_sort(children.begin(), children.end(), [](const View* a, const View* b) {
+        if (a->frame().y() != b->frame().y()) return a->frame().y() < b->frame().y();
+        return a->frame().x() < b->frame().x();
+    });
+    for (const View* child : children) write(*child, depth + 1, out);
+}
+
+}  // namespace
+
+std::string outline(const View& root) {
+    std::string out;
+    write(root, 0, out);
+    return out;
+}
+
+std::string outlineOfScreen() {
+    std::string out;
+    if (auto* app = Application::find()) {
+        for (const auto& window : app->windows()) out += outline(*window);
+    }
+    return out;
+}
+
+}  // namespace mulan::ui

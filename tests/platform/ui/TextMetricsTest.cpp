@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
+
+namespace mulan::ui {
+namespace {
+
+TEST(TextMetricsTest, WidthsFollowTheFixedApproximation) {
+    const Font f15 = Font::system(15);
+    struct Case {
+        const char* text;
+        double width;
+    };
+    const std::vector<Case> cases = {
+        {"", 0},
+        {"abc", 22.5},             // half the size each
+        {"租车", 30},              // one size each
+        {"￥199/天", 15 + 3 * 7.5 + 7.5 + 15},  // full-width yen sign, digits, slash, CJK
+        {"\xF0\x9F\x98\x80", 15},  // an emoji is wide
+        {"e\xCC\x81", 7.5},        // a combining accent takes no room
+        {"ab\nabcd", 30},          // the widest line
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(text::width(c.text, f15), c.width) << c.text;
+    EXPECT_DOUBLE_EQ(text::lineHeight(f15), 18);
+    EXPECT_DOUBLE_EQ(text::width("abc", Font::boldSystem(15)), 22.5);
+}
+
+TEST(TextMetricsTest, WrapsWordsAndCjkAndCountsWholeLines) {
+    const Font f10 = Font::system(10);
+    TextLayoutOptions options;
+    options.maxWidth = 40;  // 8 narrow or 4 wide characters
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"hello world", {"hello ", "world"}},
+        {"abcdefghijk", {"abcdefgh", "ijk"}},          // a long word is cut between characters
+        {"我们去租一辆车", {"我们去租", "一辆车"}},      // CJK breaks anywhere
+        {"ab 我们去租车", {"ab 我们", "去租车"}},
+        {"a\n\nb", {"a", "", "b"}},
+    };
+    for (const auto& c : cases) {
+        auto layout = text::layout(c.text, f10, options);
+        std::vector<std::string> lines;
+        for (const auto& line : layout.lines) lines.push_back(line.text);
+        EXPECT_EQ(lines, c.lines) << c.text;
+        EXPECT_DOUBLE_EQ(layout.size.height, 12.0 * c.lines.size()) << c.text;
+    }
+    EXPECT_DOUBLE_EQ(text::layout("hello world", f10, options).size.width, 25);  // the trailing space is not counted
+
+    options.maxHeight = 30;  // two whole lines of 12
+    EXPECT_EQ(text::layout("我们去租一辆车我们去租", f10, options).lines.size(), 2u);
+    EXPECT_EQ(text::measure("我们去租一辆车", f10, {40, 30}), (Size{40, 24}));
+}
+
+TEST(TextMetricsTest, TruncatesTheLastAllowedLine) {
+    const Font f10 = Font::system(10);
+    TextLayoutOptions options;
+    options.maxWidth = 40;
+    options.maxLines = 1;
+    options.lineBreak = LineBreak::TruncateTail;
+    EXPECT_EQ(text::layout("我们去租一辆车", f10, options).lines.at(0).text, "我们去…");
+    options.lineBreak = LineBreak::TruncateHead;
+    EXPECT_EQ(text::layout("我们去租一辆车", f10, options).lines.at(0).text, "…一辆车");
+    options.lineBreak = LineBreak::WordWrap;
+    EXPECT_EQ(text::layout("我们去租一辆车", f10, options).lines.at(0).text, "我们去租");
+}
+
+TEST(TextMetricsTest, LabelsSizeThemselvesWithTheirRunsAndLineLimit) {
+    Label label;
+    label.setFont(Font::system(16));
+    label.setText("返回");
+    EXPECT_EQ(label.sizeThatFits({}), (Size{32, 19.2}));
+
+    // "199/天": the amount in 20 points, the suffix in 12; the line is as high as its largest font.
+    label.setAttributedText({{"199", Font::boldSystem(20), Color::rgb(255, 0, 0)}, {"/天", Font::system(12), std::nullopt}});
+    EXPECT_EQ(label.text(), "199/天");
+    EXPECT_EQ(label.sizeThatFits({}), (Size{30 + 6 + 12, 24}));
+
+    label.setText("一二三四五六七八九十");
+    label.setFont(Font::system(10));
+    label.setNumberOfLines(0);
+    EXPECT_EQ(label.sizeThatFits({40, 0}), (Size{40, 36}));
+    label.setNumberOfLines(2);
+    EXPECT_EQ(label.sizeThatFits({40, 0}), (Size{40, 24}));
+}
+
+}  // namespace
+}  // namespace mulan::ui
