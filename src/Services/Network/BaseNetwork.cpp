@@ -1,0 +1,217 @@
+#include "Services/Network/BaseNetwork.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+#include "Services/AppHooks.h"
+#include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/Network/OperationNetworkService.h"
+#include "Services/Singleton/JXSingleton.h"
+#include "platform/Services.h"
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
+#include "platform/image/ImageCodec.h"
+#include "platform/image/ImageOps.h"
+
+namespace mulan {
+
+namespace {
+
+constexpr const char* kTokenKey = "token";
+
+std::optional<std::string> sessionToken() {
+    const auto& token = JXSingleton::shareInstance().global.userModel.token;
+    if (!token || token->empty()) return std::nullopt;
+    return token;
+}
+
+bool allowedInUrl(unsigned char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    switch (c) {
+        case '-': case '.': case '_': case '~':                                     // unreserved
+        case '!': case '$': case '&': case '\'': case '(': case ')': case '*':      // sub-delimiters
+        case '+': case ',': case ';': case '=':
+        case ':': case '@': case '/': case '?':                                     // path and query
+        case '%':                                                                   // escapes already made
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+BaseNetwork::~BaseNetwork() { removeUploadFiles(); }
+
+std::optional<std::string> BaseNetwork::envelopeText(const nlohmann::json& answer, const char* key) {
+    if (!answer.is_object()) return std::nullopt;
+    auto it = answer.find(key);
+    if (it == answer.end()) return std::nullopt;
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number_integer()) return std::to_string(it->get<long long>());
+    return std::nullopt;
+}
+
+std::string BaseNetwork::escapePath(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (allowedInUrl(c)) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
+void BaseNetwork::addTokenForPost() {
+    RequestParams copy = params.value_or(RequestParams{});
+    if (flag != kNoTokenFlag) {
+        if (auto token = sessionToken()) copy[kTokenKey] = *token;
+    }
+    params = std::move(copy);
+}
+
+void BaseNetwork::addTokenForGet() {
+    if (flag == kNoTokenFlag) return;
+    auto token = sessionToken();
+    if (!token) return;
+    if (params) {
+        (*params)[kTokenKey] = *token;
+    } else {
+        path += (path.find('?') == std::string::npos ? "?token=" : "&token=") + *token;
+    }
+}
+
+void BaseNetwork::startPost() {
+    addTokenForPost();
+    prepareUploadFiles();
+    sendRequest(kMethodPost);
+}
+
+void BaseNetwork::startGet() {
+    addTokenForGet();
+    sendRequest(kMethodGet);
+}
+
+platform::Image BaseNetwork::scaleImage(const platform::Image& image, double width, double height) {
+    if (!image) return image;
+    const auto w = static_cast<long long>(image->width());
+    const auto h = static_cast<long long>(image->height());
+    if (h <= height && w <= width) return image;
+    if (w <= 0 || h <= 0) return image;
+    float newWidth = 0;
+    float newHeight = 0;
+    if (w <= h) {
+        newHeight = static_cast<float>(height);
+        newWidth = static_cast<float>(height) * (static_cast<float>(w) / static_cast<float>(h));
+    } else {
+        newWidth = static_cast<float>(width);
+        newHeight = static_cast<float>(width) * (static_cast<float>(h) / static_cast<float>(w));
+    }
+    // Drawn at one pixel per point.
+    return platform::scaledImage(*image, static_cast<int>(std::lround(newWidth)), static_cast<int>(std::lround(newHeight)));
+}
+
+// Each request writes its images into a folder of its own under the caches, so that two uploads in flight never
+// overwrite each other; the folder goes when the request does.
+void BaseNetwork::prepareUploadFiles() {
+    if (files.empty()) return;
+    auto& home = platform::Services::current().home();
+    std::string pattern = (home.caches() / "upload-XXXXXX").string();
+    const bool madeFolder = ::mkdtemp(pattern.data()) != nullptr;
+    const std::filesystem::path folder = madeFolder ? std::filesystem::path(pattern) : home.caches();
+    if (madeFolder) writtenFiles_.push_back(folder);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto& entry = files[i];
+        entry.name = "file";
+        if (const auto* source = std::get_if<std::string>(&entry.image)) {
+            entry.path = *source;  // a file of the caller's, sent as it is
+            continue;
+        }
+        const auto& image = std::get<platform::Image>(entry.image);
+        entry.path = (folder / ("upload-file-" + std::to_string(i) + ".jpg")).string();
+        auto scaled = scaleImage(image, kUploadWidth, kUploadHeight);
+        std::optional<std::string> bytes;
+        if (scaled) bytes = platform::encodePng(*scaled);
+        if (scaled && !bytes) bytes = platform::encodeJpeg(*scaled, 0.6);
+        if (!bytes || !platform::files::writeAtomically(entry.path, *bytes)) {
+            platform::log::warn("an upload image could not be written; the part is sent empty");
+            platform::files::writeAtomically(entry.path, "");
+        }
+        if (!madeFolder) writtenFiles_.push_back(entry.path);
+    }
+}
+
+void BaseNetwork::removeUploadFiles() {
+    std::error_code ec;
+    for (const auto& written : writtenFiles_) std::filesystem::remove_all(written, ec);
+    writtenFiles_.clear();
+}
+
+void BaseNetwork::sendRequest(int method) {
+    retryCount += 1;
+    methodType = method;
+    auto self = weak_from_this().lock();
+    if (!self) {
+        platform::log::error("a request not held by a shared pointer cannot be sent");
+        return;
+    }
+    auto runner = std::make_shared<OperationNetworkService>();
+    runner->flag = flag;
+    runner->path = escapePath(path);
+    runner->params = params.value_or(RequestParams{});
+    runner->files = files;
+    runner->showLoading = showLoading;
+    runner->showAlert = showAlert;
+    runner->completion = [self](const std::optional<nlohmann::json>& answer) {
+        self->removeUploadFiles();
+        self->privateComplete(answer);
+    };
+    if (method == kMethodGet) {
+        runner->getData();
+    } else {
+        runner->postData();
+    }
+}
+
+void BaseNetwork::privateComplete(const std::optional<nlohmann::json>& answer) {
+    const auto code = answer ? envelopeText(*answer, "code") : std::nullopt;
+    if (!code) {
+        requestComplete(answer, false);
+        return;
+    }
+    const std::string message = envelopeText(*answer, "msg").value_or("");
+    if (*code == "200") {
+        requestComplete(answer, true);
+        return;
+    }
+    if (*code == "401") {
+        auto& global = JXSingleton::shareInstance().global;
+        global.userModel.token.reset();
+        PUserDefaultsCache::getUserDefaultsCacheInstance().removeToken();
+        if (!global.isShowLoginAlert) {
+            global.isShowLoginAlert = true;
+            AppHooks::alert({"提示", message, "确定", {}}, [](int) { AppHooks::loginRoot(); });
+        }
+    } else if (*code == "002") {
+        AppHooks::alert({"提示", message, "取消", {"现在绑定"}});
+    } else if (*code == "003") {
+        AppHooks::alert({"提示", message, "确定", {}});
+    }
+    requestComplete(answer, false);
+}
+
+void BaseNetwork::requestComplete(const std::optional<nlohmann::json>& answer, bool succ) {
+    // Taken out before the call: it runs once, and a block that holds its own request lets go of it.
+    auto block = std::move(completion);
+    completion = nullptr;
+    if (block) block(answer, succ);
+}
+
+}  // namespace mulan

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/image/Bitmap.h"
+
+namespace mulan {
+
+// Form parameters of a request: text keys to text values (integers travel as their decimal text).
+using RequestParams = std::map<std::string, std::string>;
+
+// One entry of a request's upload list. An operation gives the image (or the path of a file to send as it is);
+// the request fills `path` and `name` when it prepares the upload.
+struct UploadFile {
+    UploadFile() = default;
+    UploadFile(platform::Image picture) : image(std::move(picture)) {}  // NOLINT: an image is an entry
+    UploadFile(std::string filePath) : image(std::move(filePath)) {}    // NOLINT: so is a file path
+
+    std::variant<platform::Image, std::string> image;
+    std::string path;  // the file that is sent
+    std::string name;  // the form field it is sent under: "file"
+    std::string fileName() const { return std::filesystem::path(path).filename().string(); }
+};
+
+// Called once with the answer (the parsed JSON, or nothing after a transfer failure or a body that is not JSON)
+// and whether the envelope said success.
+using RequestCompletion = std::function<void(const std::optional<nlohmann::json>& answer, bool success)>;
+
+// The base of every server request class. An operation of a subclass fills the public fields and calls startPost()
+// or startGet(); the base adds the session token, prepares the upload files, hands the request to a runner
+// (OperationNetworkService), reads the answer envelope ("code", "msg", "data"), reacts to the codes that concern
+// the whole client and calls `completion` once, always later from the main loop, never inside the start.
+//
+// Requests are owned by shared pointers (std::make_shared): while the answer is outstanding the runner keeps the
+// request alive, so a request outlives the screen that made it.
+class BaseNetwork : public std::enable_shared_from_this<BaseNetwork> {
+public:
+    static constexpr std::int32_t kNoTokenFlag = 101;
+    static constexpr int kMethodPost = 1;
+    static constexpr int kMethodGet = 2;
+    // Uploaded images are scaled to fit this size by their orientation (see scaleImage).
+    static constexpr double kUploadWidth = 600;
+    static constexpr double kUploadHeight = 800;
+
+    BaseNetwork() = default;
+    virtual ~BaseNetwork();
+    BaseNetwork(const BaseNetwork&) = delete;
+    BaseNetwork& operator=(const BaseNetwork&) = delete;
+
+    std::int32_t flag = 0;                 // kNoTokenFlag: sent without the session token
+    std::string path;                      // relative to the API host; a GET may carry a query
+    std::optional<RequestParams> params;   // nothing differs from empty for a GET (where the token goes)
+    std::vector<UploadFile> files;         // POST only
+    bool showLoading = true;               // raise the loading overlay while the request runs
+    bool showAlert = true;                 // show the server's failure message as a tip
+    std::int32_t methodType = 0;           // kMethodPost or kMethodGet, written when sent
+    std::uint64_t retryCount = 0;          // how many times this object has sent its request
+    RequestCompletion completion;
+
+    void setCompletion(RequestCompletion block) { completion = std::move(block); }
+    void setFiles(std::vector<UploadFile> list) { files = std::move(list); }
+
+    // Adds the token to the parameters, writes the upload files, sends as POST.
+    void startPost();
+    // Adds the token to the parameters (or to the path when there are none), sends as GET.
+    void startGet();
+    // The one point where a prepared request leaves the base: counts the send and hands it to a new runner.
+    virtual void sendRequest(int method);
+
+    // The image scaled for upload: unchanged when it fits, else the longer-by-orientation side set to the target
+    // (an image at least as tall as wide gets height `height`), drawn at scale 1.
+    static platform::Image scaleImage(const platform::Image& image, double width, double height);
+
+    // Reads the envelope of an answer, reacts to "401", "002" and "003", then calls requestComplete.
+    void privateComplete(const std::optional<nlohmann::json>& answer);
+    void requestComplete(const std::optional<nlohmann::json>& answer, bool succ);
+
+    // A text of the answer envelope ("code", "msg"): a text as it is, an integer as its decimal text, else nothing
+    // (also when the answer is not an object).
+    static std::optional<std::string> envelopeText(const nlohmann::json& answer, const char* key);
+    // Escapes what a URL cannot carry as %XX (UTF-8), leaving "%" and existing escapes as they are.
+    static std::string escapePath(const std::string& path);
+
+private:
+    void addTokenForPost();
+    void addTokenForGet();
+    void prepareUploadFiles();
+    void removeUploadFiles();
+
+    std::vector<std::filesystem::path> writtenFiles_;  // upload files this request wrote; removed when it ends
+};
+
+}  // namespace mulan

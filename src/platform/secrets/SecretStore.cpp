@@ -1,0 +1,230 @@
+#include "platform/secrets/SecretStore.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <cstdint>
+#include <memory>
+#include <system_error>
+
+#include "platform/Services.h"
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
+
+namespace mulan::platform {
+
+namespace {
+
+constexpr std::string_view kMagic = "MLK1";  // also the authenticated data of every sealed file
+constexpr std::size_t kKeySize = 32;
+constexpr std::size_t kNonceSize = 12;
+constexpr std::size_t kTagSize = 16;
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+CipherContext newContext() { return CipherContext(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free); }
+
+unsigned char* bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
+const unsigned char* bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+std::optional<std::string> randomBytes(std::size_t count) {
+    std::string out(count, '\0');
+    if (RAND_bytes(bytes(out), static_cast<int>(count)) != 1) return std::nullopt;
+    return out;
+}
+
+// magic | nonce | ciphertext | tag
+std::optional<std::string> seal(const std::string& key, std::string_view plain) {
+    auto nonce = randomBytes(kNonceSize);
+    auto ctx = newContext();
+    if (!nonce || !ctx) return std::nullopt;
+    std::string out(kMagic);
+    out += *nonce;
+    const std::size_t head = out.size();
+    out.resize(head + plain.size() + kTagSize);
+    int len = 0;
+    int total = 0;
+    if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
+        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), bytes(*nonce)) != 1 ||
+        EVP_EncryptUpdate(ctx.get(), nullptr, &len, bytes(kMagic), static_cast<int>(kMagic.size())) != 1 ||
+        EVP_EncryptUpdate(ctx.get(), bytes(out) + head, &len, bytes(plain), static_cast<int>(plain.size())) != 1) {
+        return std::nullopt;
+    }
+    total = len;
+    if (EVP_EncryptFinal_ex(ctx.get(), bytes(out) + head + total, &len) != 1) return std::nullopt;
+    total += len;
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, bytes(out) + head + total) != 1) {
+        return std::nullopt;
+    }
+    out.resize(head + static_cast<std::size_t>(total) + kTagSize);
+    return out;
+}
+
+std::optional<std::string> open(const std::string& key, std::string_view sealed) {
+    if (sealed.size() < kMagic.size() + kNonceSize + kTagSize || sealed.substr(0, kMagic.size()) != kMagic) {
+        return std::nullopt;
+    }
+    const auto nonce = sealed.substr(kMagic.size(), kNonceSize);
+    const auto body = sealed.substr(kMagic.size() + kNonceSize, sealed.size() - kMagic.size() - kNonceSize - kTagSize);
+    std::string tag(sealed.substr(sealed.size() - kTagSize));
+    auto ctx = newContext();
+    if (!ctx) return std::nullopt;
+    std::string plain(body.size() + kTagSize, '\0');
+    int len = 0;
+    int total = 0;
+    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
+        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), bytes(nonce)) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), nullptr, &len, bytes(kMagic), static_cast<int>(kMagic.size())) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), bytes(plain), &len, bytes(body), static_cast<int>(body.size())) != 1) {
+        return std::nullopt;
+    }
+    total = len;
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, bytes(tag)) != 1 ||
+        EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + total, &len) != 1) {
+        return std::nullopt;  // wrong key or a changed file
+    }
+    total += len;
+    plain.resize(static_cast<std::size_t>(total));
+    return plain;
+}
+
+// Secrets are arbitrary bytes: each name and value is written with a 32-bit length in front.
+void putField(std::string& out, const std::string& field) {
+    const auto size = static_cast<std::uint32_t>(field.size());
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((size >> shift) & 0xFF));
+    out += field;
+}
+
+bool takeField(std::string_view& in, std::string& field) {
+    if (in.size() < 4) return false;
+    std::uint32_t size = 0;
+    for (int i = 0; i < 4; ++i) size |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+    in.remove_prefix(4);
+    if (in.size() < size) return false;
+    field.assign(in.substr(0, size));
+    in.remove_prefix(size);
+    return true;
+}
+
+std::string encode(const std::map<std::string, std::string>& secrets) {
+    std::string out;
+    for (const auto& [name, value] : secrets) {
+        putField(out, name);
+        putField(out, value);
+    }
+    return out;
+}
+
+std::optional<std::map<std::string, std::string>> decode(std::string_view in) {
+    std::map<std::string, std::string> secrets;
+    while (!in.empty()) {
+        std::string name;
+        std::string value;
+        if (!takeField(in, name) || !takeField(in, value)) return std::nullopt;
+        secrets[std::move(name)] = std::move(value);
+    }
+    return secrets;
+}
+
+}  // namespace
+
+SecretStore::SecretStore(std::filesystem::path folder) : folder_(std::move(folder)) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ec);
+    loadKey();
+    loadSecrets();
+}
+
+SecretStore& SecretStore::standard() {
+    auto& services = Services::current();
+    return services.get<SecretStore>(
+        [&] { return std::make_shared<SecretStore>(services.home().root() / "Library" / "Keychain"); });
+}
+
+void SecretStore::setAside(const std::filesystem::path& file, const char* why) {
+    auto aside = file;
+    aside += ".damaged";
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    log::warn(std::string("keychain: ") + why + "; the secrets are lost and the keychain starts empty");
+}
+
+bool SecretStore::loadKey() {
+    std::error_code ec;
+    if (!std::filesystem::exists(keyFile(), ec)) return false;
+    auto key = files::read(keyFile());
+    if (key && key->size() == kKeySize) {
+        key_.assign(key->data(), key->size());
+        return true;
+    }
+    setAside(keyFile(), "the key file is damaged");
+    return false;
+}
+
+void SecretStore::loadSecrets() {
+    std::error_code ec;
+    if (!std::filesystem::exists(dataFile(), ec)) return;
+    auto sealed = files::read(dataFile());
+    std::optional<std::string> plain;
+    if (sealed && !key_.empty()) plain = open(key_, *sealed);
+    auto secrets = plain ? decode(*plain) : std::nullopt;
+    if (secrets) {
+        secrets_ = std::move(*secrets);
+        return;
+    }
+    setAside(dataFile(), key_.empty() ? "the key is missing" : "the data file cannot be decrypted");
+}
+
+bool SecretStore::save() {
+    if (key_.empty()) {
+        auto key = randomBytes(kKeySize);
+        if (!key || !files::writeAtomically(keyFile(), *key)) {
+            log::error("keychain: no key could be made; secrets are kept in memory only");
+            return false;
+        }
+        key_ = std::move(*key);
+    }
+    auto sealed = seal(key_, encode(secrets_));
+    if (!sealed || !files::writeAtomically(dataFile(), *sealed)) {
+        log::error("keychain: the data file could not be written");
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> SecretStore::get(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = secrets_.find(name);
+    if (it == secrets_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool SecretStore::contains(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    return secrets_.count(name) > 0;
+}
+
+bool SecretStore::set(const std::string& name, const std::string& value) {
+    std::lock_guard lock(mutex_);
+    auto [it, inserted] = secrets_.try_emplace(name, value);
+    if (!inserted) {
+        if (it->second == value) return true;
+        it->second = value;
+    }
+    return save();
+}
+
+bool SecretStore::setOptional(const std::string& name, const std::optional<std::string>& value) {
+    return value ? set(name, *value) : remove(name);
+}
+
+bool SecretStore::remove(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    if (secrets_.erase(name) == 0) return true;
+    return save();
+}
+
+}  // namespace mulan::platform

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/base/Files.h"
+#include "platform/secrets/SecretStore.h"
+#include "support/AppHarness.h"
+
+namespace mulan {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::SecretStore;
+
+unsigned modeOf(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return 0;
+    return info.st_mode & 0777;
+}
+
+std::string contentsOf(const fs::path& path) { return platform::files::read(path).value_or(""); }
+
+class SecretStoreTest : public ::testing::Test {
+protected:
+    test::AppHarness app;
+};
+
+TEST_F(SecretStoreTest, SecretsSurviveARestartAndAreNeverInTheClearOnDisk) {
+    const std::string token = "tok-7c1e9a55d0b24f3e";
+    const std::string password = std::string("p\0ss\xff\xfe word", 11);  // any bytes, not only text
+    {
+        auto& store = SecretStore::standard();
+        ASSERT_TRUE(store.set("token", token));
+        ASSERT_TRUE(store.set("password", password));
+        ASSERT_TRUE(store.set("scratch", "gone soon"));
+        ASSERT_TRUE(store.remove("scratch"));
+    }
+    app.restart();
+    auto& store = SecretStore::standard();
+    EXPECT_EQ(store.get("token"), token);
+    EXPECT_EQ(store.get("password"), password);
+    EXPECT_FALSE(store.get("scratch").has_value());
+
+    // Nothing readable anywhere in the home: not in the keychain files, not in the defaults.
+    for (const auto& entry : fs::recursive_directory_iterator(app.home())) {
+        if (!entry.is_regular_file()) continue;
+        const auto text = contentsOf(entry.path());
+        EXPECT_EQ(text.find(token), std::string::npos) << entry.path();
+        EXPECT_EQ(text.find("ss\xff\xfe word"), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(modeOf(store.keyFile()), 0600u);
+    EXPECT_EQ(modeOf(store.dataFile()), 0600u);
+    EXPECT_EQ(modeOf(store.keyFile().parent_path()), 0700u);
+    EXPECT_EQ(fs::file_size(store.keyFile()), 32u);
+}
+
+TEST_F(SecretStoreTest, EveryWriteUsesAFreshNonce) {
+    auto& store = SecretStore::standard();
+    ASSERT_TRUE(store.set("token", "same"));
+    const auto first = contentsOf(store.dataFile());
+    ASSERT_TRUE(store.remove("token"));
+    ASSERT_TRUE(store.set("token", "same"));
+    EXPECT_NE(contentsOf(store.dataFile()), first);
+}
+
+// A keychain that cannot be read back starts empty and keeps working; the unreadable file is set aside.
+TEST_F(SecretStoreTest, DamagedOrOrphanedDataStartsEmpty) {
+    enum class Damage { FlippedByte, Truncated, KeyLost, ForeignKey };
+    for (auto damage : {Damage::FlippedByte, Damage::Truncated, Damage::KeyLost, Damage::ForeignKey}) {
+        test::AppHarness fresh;
+        fs::path dataFile;
+        fs::path keyFile;
+        {
+            auto& store = SecretStore::standard();
+            ASSERT_TRUE(store.set("token", "secret-token"));
+            dataFile = store.dataFile();
+            keyFile = store.keyFile();
+        }
+        auto data = contentsOf(dataFile);
+        switch (damage) {
+            case Damage::FlippedByte:
+                data[data.size() / 2] ^= 0x01;
+                ASSERT_TRUE(platform::files::writeAtomically(dataFile, data));
+                break;
+            case Damage::Truncated:
+                ASSERT_TRUE(platform::files::writeAtomically(dataFile, data.substr(0, 10)));
+                break;
+            case Damage::KeyLost:
+                fs::remove(keyFile);
+                break;
+            case Damage::ForeignKey:
+                ASSERT_TRUE(platform::files::writeAtomically(keyFile, std::string(32, 'k')));
+                break;
+        }
+        fresh.restart();
+        auto& store = SecretStore::standard();
+        EXPECT_FALSE(store.get("token").has_value()) << static_cast<int>(damage);
+        EXPECT_TRUE(fs::exists(dataFile.string() + ".damaged")) << static_cast<int>(damage);
+        ASSERT_TRUE(store.set("token", "new-token"));
+        fresh.restart();
+        EXPECT_EQ(SecretStore::standard().get("token"), "new-token") << static_cast<int>(damage);
+    }
+}
+
+TEST_F(SecretStoreTest, ABadKeyFileIsReplaced) {
+    auto& first = SecretStore::standard();
+    ASSERT_TRUE(first.set("token", "t"));
+    ASSERT_TRUE(platform::files::writeAtomically(first.keyFile(), "short"));
+    app.restart();
+    auto& store = SecretStore::standard();
+    EXPECT_FALSE(store.get("token").has_value());
+    ASSERT_TRUE(store.set("token", "t2"));
+    EXPECT_EQ(fs::file_size(store.keyFile()), 32u);
+}
+
+}  // namespace
+}  // namespace mulan
