@@ -1,0 +1,209 @@
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/AbsViewControllerToolbox.h"
+#include "support/AppHarness.h"
+
+namespace mulan {
+namespace {
+
+using Toolbox = AbsViewControllerToolbox;
+
+// Runs a block under another TZ and puts the previous one back.
+class ZoneScope {
+public:
+    explicit ZoneScope(const char* zone) {
+        if (const char* old = std::getenv("TZ")) previous_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneScope() {
+        if (previous_) {
+            setenv("TZ", previous_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+TEST(ToolboxTexts, TrimmingDealStringMaskAndDeleteSecond) {
+    EXPECT_EQ(Toolbox::getStringByTrimming(" \t张三\u3000 "), "张三");
+    EXPECT_EQ(Toolbox::getStringByTrimming("\n a b \n"), "\n a b \n");  // line breaks are not white space here
+    EXPECT_EQ(Toolbox::getStringByTrimming("   "), "");
+    EXPECT_EQ(Toolbox::stringByTrimmingCharactersInSet("\tx "), "x");
+
+    EXPECT_FALSE(Toolbox::isValidateSearchStr(std::string(19, 'a')));
+    EXPECT_TRUE(Toolbox::isValidateSearchStr(std::string(20, 'a')));
+    EXPECT_TRUE(Toolbox::isValidateSearchStr("北京市朝阳区建国路八十八号现代城写字楼大厦"));  // 20 characters
+
+    EXPECT_EQ(Toolbox::dealString(std::optional<std::string>()), "");
+    EXPECT_EQ(Toolbox::dealString(std::optional<std::string>("(null)")), "");
+    EXPECT_EQ(Toolbox::dealString(std::optional<std::string>(" ")), " ");
+    EXPECT_EQ(Toolbox::dealString(nlohmann::json(nullptr)), "");
+    EXPECT_EQ(Toolbox::dealString(nlohmann::json("(null)")), "");
+    EXPECT_EQ(Toolbox::dealString(nlohmann::json(12)), nlohmann::json(12));
+
+    EXPECT_EQ(Toolbox::stringHiddenPhoneCenterNum("13812345678"), "138****5678");
+    EXPECT_EQ(Toolbox::stringHiddenPhoneCenterNum("1234567"), "1234567");
+    EXPECT_EQ(Toolbox::stringHiddenPhoneCenterNum("12345678"), "123****8");
+
+    EXPECT_EQ(Toolbox::deleteSecond(std::string("2016-05-01 10:30:45")), "2016-05-01 10:30");
+    EXPECT_EQ(Toolbox::deleteSecond(std::string("abc")), "");
+    EXPECT_EQ(Toolbox::deleteSecond(std::string("ab")), "ab");
+    EXPECT_EQ(Toolbox::deleteSecond(std::nullopt), std::nullopt);
+}
+
+TEST(ToolboxPatterns, WholeTextMatches) {
+    struct Case {
+        bool (*check)(std::string_view);
+        const char* text;
+        bool expected;
+    };
+    const Case cases[] = {
+        {Toolbox::validateMobile, "13800000000", true},
+        {Toolbox::validateMobile, "10000000000", true},  // only the leading 1 and the length count
+        {Toolbox::validateMobile, "+8613800000000", false},
+        {Toolbox::validateMobile, "138 0000 0000", false},
+        {Toolbox::validateMobile, "1380000000", false},
+        {Toolbox::validateMobile, "138000000001", false},
+        {Toolbox::validateMobile, "23800000000", false},
+        {Toolbox::validateEmail, "li.ming+car@mail.example.com", true},
+        {Toolbox::validateEmail, "a@b.cn", true},
+        {Toolbox::validateEmail, "a@b.c", false},
+        {Toolbox::validateEmail, "a@b.museum", false},
+        {Toolbox::validateEmail, "a@.cn", false},
+        {Toolbox::validateEmail, "a@-.cn", true},  // the pattern asks no more of the domain
+        {Toolbox::validateEmail, "@b.cn", false},
+        {Toolbox::validateEmail, "a@b@c.cn", false},
+        {Toolbox::validateEmail, "a@bcn", false},
+        {Toolbox::validateEmail, "a b@c.cn", false},
+        {Toolbox::validateEmail, "a@b.c1", false},
+        {Toolbox::validateIdentityCard, "110105198001010011", true},
+        {Toolbox::validateIdentityCard, "11010519800101001X", true},
+        {Toolbox::validateIdentityCard, "11010519800101001x", true},
+        {Toolbox::validateIdentityCard, "110105800101001", true},
+        {Toolbox::validateIdentityCard, "11010580010100X", true},
+        {Toolbox::validateIdentityCard, "1101051980010100X1", false},
+        {Toolbox::validateIdentityCard, "1101051980010100", false},
+        {Toolbox::validateIdentityCard, "", false},
+        {Toolbox::creditCardIsValidWithNumber, "4111111111111111", true},
+        {Toolbox::creditCardIsValidWithNumber, "4111111111111112", false},
+        {Toolbox::creditCardIsValidWithNumber, "79927398713", true},
+        {Toolbox::creditCardIsValidWithNumber, "", true},
+        {Toolbox::creditCardIsValidWithNumber, "0a0", true},  // a non-digit counts as 0
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.check(c.text), c.expected) << c.text;
+}
+
+TEST(ToolboxDates, CountdownText) {
+    EXPECT_EQ(Toolbox::confromTime(0), "00:00");
+    EXPECT_EQ(Toolbox::confromTime(59'999), "00:59");
+    EXPECT_EQ(Toolbox::confromTime(600'000), "10:00");
+    EXPECT_EQ(Toolbox::confromTime(3'725'000), "62:05");
+    EXPECT_EQ(Toolbox::confromTime(-5'000), "00:00");  // a deadline already passed
+}
+
+TEST(ToolboxDates, FormatsInThePhonesZone) {
+    {
+        ZoneScope zone("Asia/Shanghai");
+        EXPECT_EQ(Toolbox::confromDate(1'500'000'000'000), "2017-07-14 10:40");
+        EXPECT_EQ(Toolbox::confromDate(1'500'000'059'999), Toolbox::confromDate(1'500'000'000'000));  // cut
+        EXPECT_EQ(Toolbox::confromOnlyMonthAndDay(1'500'000'000'000), "07月14日 10:40");
+        EXPECT_EQ(Toolbox::confromOnlyDate(1'500'000'000.9), "2017-07-14");
+        EXPECT_EQ(Toolbox::confromOnlyMD(1'500'000'000.0), "07-14");
+        EXPECT_EQ(Toolbox::formatWeekDate(1'500'000'000.0), "07月14日 星期五 10:40");
+    }
+    {
+        ZoneScope zone("UTC");
+        EXPECT_EQ(Toolbox::confromDate(1'500'000'000'000), "2017-07-14 02:40");
+        EXPECT_EQ(Toolbox::confromDate(1'500'000'000'999), "2017-07-14 02:40");
+        EXPECT_EQ(Toolbox::confromOnlyDate(1'499'990'400.0), "2017-07-14");  // midnight
+        EXPECT_EQ(Toolbox::confromOnlyDate(1'499'990'399.5), "2017-07-13");  // half a second before
+    }
+}
+
+TEST(ToolboxDates, WeekdayNames) {
+    ZoneScope zone("UTC");
+    const char* const names[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
+    const double monday = 1'499'644'800.0;  // 2017-07-10 00:00 UTC, a Monday
+    for (int day = 0; day < 7; ++day) {
+        const std::string text = Toolbox::formatWeekDate(monday + day * 86'400.0);
+        EXPECT_EQ(text, "07月" + std::to_string(10 + day) + "日 " + names[day] + " 00:00");
+    }
+}
+
+class ToolboxCipher : public ::testing::Test {
+protected:
+    test::AppHarness harness{{.config = {{"desIv", "12345678"}, {"webHost", "img.example:8443"}}}};
+};
+
+TEST_F(ToolboxCipher, Md5OfUtf8Bytes) {
+    EXPECT_EQ(Toolbox::md5(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(Toolbox::md5("abc"), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+TEST_F(ToolboxCipher, DesKnownVectorsBothWays) {
+    // Vectors from `openssl enc -des-cbc` with key "73915264" and IV "12345678".
+    const struct {
+        const char* plain;
+        const char* cipher;
+    } vectors[] = {
+        {"6222020200112233445", "cf8i4DYAdLdq0UB3+W9JUuGbz3m0v3s1"},
+        {"工商银行", "CexpPDxWUGcn/sw/VWbxMw=="},
+        {"", "mmBOViAURzg="},
+    };
+    for (const auto& v : vectors) {
+        EXPECT_EQ(Toolbox::encryptUseDES(v.plain, "73915264"), v.cipher);
+        EXPECT_EQ(Toolbox::decryptUseDES(v.cipher, "73915264"), v.plain);
+    }
+    // Only the first eight bytes of the key text count.
+    EXPECT_EQ(Toolbox::decryptUseDES("cf8i4DYAdLdq0UB3+W9JUuGbz3m0v3s1", "73915264-and-more"), "6222020200112233445");
+}
+
+TEST_F(ToolboxCipher, DesFailuresAreAbsent) {
+    EXPECT_EQ(Toolbox::decryptUseDES("not base64!", "73915264"), std::nullopt);
+    EXPECT_EQ(Toolbox::decryptUseDES("cf8i4DYAdLdq0UB3+W9JUuGbz3m0v3s", "73915264"), std::nullopt);  // bad padding
+    EXPECT_EQ(Toolbox::decryptUseDES("cf8i4DYAdLdq0UB3+W9JUuGbz3m0", "73915264"), std::nullopt);  // 21 bytes
+    EXPECT_EQ(Toolbox::decryptUseDES("cf8i4DYAdLdq0UB3+W9JUuGbz3m0v3s1", "00000000"), std::nullopt);  // wrong key
+    EXPECT_EQ(Toolbox::decryptUseDES("UV/HAjV3Q14=", "73915264"), std::nullopt);  // decrypts to bytes that are not UTF-8
+    // The 1024-byte limit of the cipher text.
+    const std::string longest(1023, '1');
+    const auto cipher = Toolbox::encryptUseDES(longest, "73915264");
+    ASSERT_TRUE(cipher.has_value());
+    EXPECT_EQ(Toolbox::decryptUseDES(*cipher, "73915264"), longest);
+    EXPECT_EQ(Toolbox::encryptUseDES(std::string(1024, '1'), "73915264"), std::nullopt);
+}
+
+TEST_F(ToolboxCipher, DesInitialValueComesFromTheConfiguration) {
+    harness.services().config().set("desIv", "87654321");
+    EXPECT_NE(Toolbox::encryptUseDES("6222020200112233445", "73915264"), "cf8i4DYAdLdq0UB3+W9JUuGbz3m0v3s1");
+}
+
+TEST_F(ToolboxCipher, ImageAddresses) {
+    EXPECT_EQ(Toolbox::imageURLWithPath(std::string("/upload/car/12.jpg")), "https://img.example:8443/upload/car/12.jpg");
+    EXPECT_EQ(Toolbox::imageURLWithPath(std::string("/upload/car/12.jpg"), 256ul),
+              "https://img.example:8443/upload/car/12_256.jpg");
+    EXPECT_EQ(Toolbox::imageURLWithPath(std::string("/a.b/c.png"), 64ul), "https://img.example:8443/a.b/c_64.png");
+    EXPECT_EQ(Toolbox::imageURLWithPath(std::string("/a.b/c"), 64ul), "https://img.example:8443/a.b/c_64");
+    // A path without its leading "/" cannot change the host.
+    EXPECT_EQ(Toolbox::imageURLWithPath(std::string("@evil.example/x.jpg")),
+              "https://img.example:8443/@evil.example/x.jpg");
+    EXPECT_EQ(Toolbox::imageURLWithPath(std::string()), std::nullopt);
+    EXPECT_EQ(Toolbox::imageURLWithPath(std::nullopt), std::nullopt);
+
+    const struct {
+        double width;
+        unsigned long size;
+    } sizes[] = {{0, 64}, {32, 64}, {32.9, 64}, {33, 128}, {64, 128}, {100, 256}, {128, 256}, {129, 512}, {300, 512}};
+    for (const auto& s : sizes) EXPECT_EQ(Toolbox::imageSizeForWidth(s.width), s.size) << s.width;
+}
+
+}  // namespace
+}  // namespace mulan
