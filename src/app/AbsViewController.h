@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/AbsNavigationBar.h"
+#include "app/AbsViewControllerToolbox.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ViewController.h"
+
+namespace mulan {
+
+class AppDelegate;
+class JXProgressHUD;
+class PUserDefaultsCache;
+struct GlobalModel;
+
+// The base of nearly every screen: the four shared references, the client's own navigation bar with its back and
+// right actions, short tips, the user's verification-state name, and class operations for alerts, phone calls and
+// remote images (the rest of the toolbox comes from AbsViewControllerToolbox). Screens that override viewDidLoad
+// call the base's first: it installs the bar that their own set-up then fills. Main thread only.
+class AbsViewController : public ui::ViewController,
+                          public AbsViewControllerToolbox,
+                          public AbsNavigationBarDelegate {
+public:
+    AbsViewController();
+    std::string className() const override { return "AbsViewController"; }
+
+    // The same objects for every screen, taken at creation.
+    AppDelegate* appDelegate;
+    std::shared_ptr<JXProgressHUD> progressHUD;
+    GlobalModel* globalModel;
+    PUserDefaultsCache* userDefaults;
+
+    // The screen's own bar, made when the view loads.
+    const std::shared_ptr<AbsNavigationBar>& mCustomBar() const { return mCustomBar_; }
+    // The application frame when the view loaded.
+    ui::Rect deviceScreenFrame;
+
+    void viewDidLoad() override;
+    // Makes the bar, titles it with the screen's title, becomes its delegate and adds it to the view.
+    void addNavigationBar();
+
+    // Back: in a stack of two or more screens, lowers the loading overlay's count by one and pops this screen with
+    // animation; otherwise nothing.
+    void onLeftButtonPress() override;
+    void onRightButtonPress() override {}
+
+    // A two-second tip over the screen's view.
+    void showMessage(const std::optional<std::string>& text);
+    // "认证租客及车主", "认证车主", "认证租客" or "注册未认证用户" from the logged-in user's role states.
+    std::string getUserAuthenID() const;
+
+    // --- Alerts, calls and links ---
+
+    // A platform alert with an empty title, the message and the single button "确定".
+    static void alertViewDefault(const std::string& message);
+    static void alertViewWithTitle(const std::string& title, const std::string& withMessageStr);
+    // Places a call after the system's own confirmation; nothing for an absent or empty number; a device that cannot
+    // call is told so in an alert.
+    static void callTelephoneWithPhone(const std::optional<std::string>& phone, AbsViewController* atViewController);
+    // Calls the service's hotline without a question.
+    static void makingACall();
+    // Asks "<name> : <phone>" with "取消" (0) and "呼叫" (1), and calls on 1.
+    static void callRentOrOwnerWithName(const std::string& name, const std::optional<std::string>& phone);
+    // Opens a download link through the system.
+    static void jumpToAppStore(const std::string& url);
+    // The "tel://" address of a phone text: only digits, "+" and "-" are kept. Absent when none is left.
+    static std::optional<std::string> telephoneURL(const std::optional<std::string>& phone);
+
+    // --- Remote images under the web host ---
+    // The view shows the placeholder at once and the image when the downloader brings it; `completed`, when given,
+    // is told when the load ends. An absent or empty path loads nothing.
+
+    // Placeholder by name, image path on the web host: the plain address (`autoSize` changes nothing here).
+    static void setImageWithURL(const std::optional<std::string>& url, ui::ImageView& imageView,
+                                const std::string& placeholder, bool autoSize = true,
+                                std::function<void(platform::Image)> completed = {});
+    // Placeholder as an image: with `autoSize` the size variant for the view's width, else the plain address.
+    static void setImageWithURL(const std::optional<std::string>& url, ui::ImageView& imageView,
+                                platform::Image placeholderImage, bool autoSize,
+                                std::function<void(platform::Image)> completed = {});
+
+private:
+    std::shared_ptr<AbsNavigationBar> mCustomBar_;
+};
+
+}  // namespace mulan
