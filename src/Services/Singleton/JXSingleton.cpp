@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Services/AppHooks.h"
+#include "Services/Database/LocalDatabases.h"
 #include "platform/Services.h"
 #include "platform/net/HttpEngine.h"
 #include "platform/ui/Application.h"
@@ -11,7 +12,10 @@
 
 namespace mulan {
 
-JXSingleton::JXSingleton() { buildOverlay(); }
+JXSingleton::JXSingleton() {
+    LocalDatabases::shared();  // copies or replaces the working file when needed and opens it
+    buildOverlay();
+}
 
 JXSingleton::~JXSingleton() { timer.cancel(); }
 
@@ -23,8 +27,11 @@ JXSingleton& JXSingleton::shareInstance() {
 
 platform::HttpEngine& JXSingleton::networkEngine() { return platform::HttpEngine::shared(); }
 
+std::shared_ptr<SqliteDatabase> JXSingleton::publicDB() { return LocalDatabases::shared().publicDB; }
+
 // The overlay covers the screen below the navigation bar and takes its touches; a 100-point box in the screen's
-// centre shows the two frames. It sits on the application window, hidden while not in use.
+// centre shows the two frames. It joins the application window when it is first shown, and stays there, hidden
+// while not in use.
 void JXSingleton::buildOverlay() {
     const auto screen = ui::Application::shared().screen().size;
     progressView = std::make_shared<ui::View>(ui::Rect{0, kOverlayTop, screen.width, screen.height - kOverlayTop});
@@ -40,7 +47,6 @@ void JXSingleton::buildOverlay() {
     }
     imageView1->setHidden(true);
     progressView->setHidden(true);
-    if (auto window = AppHooks::window()) window->addSubview(progressView);
 }
 
 void JXSingleton::startLoading() { startLoadingInView(nullptr); }
