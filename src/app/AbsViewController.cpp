@@ -55,15 +55,6 @@ void AbsViewController::showMessage(const std::optional<std::string>& text) {
     progressHUD->showMessageTip(text, view());
 }
 
-std::string AbsViewController::getUserAuthenID() const {
-    const bool renter = globalModel->userModel.tenantType == "4";
-    const bool owner = globalModel->userModel.carownerType == "4";
-    if (renter && owner) return "认证租客及车主";
-    if (owner) return "认证车主";
-    if (renter) return "认证租客";
-    return "注册未认证用户";
-}
-
 void AbsViewController::alertViewDefault(const std::string& message) { showPlainAlert("", message); }
 
 void AbsViewController::alertViewWithTitle(const std::string& title, const std::string& withMessageStr) {
@@ -109,20 +100,5 @@ void AbsViewController::callRentOrOwnerWithName(const std::string& name, const s
 }
 
 void AbsViewController::jumpToAppStore(const std::string& url) { platform::UrlOpener::shared().openURL(url); }
-
-void AbsViewController::setImageWithURL(const std::optional<std::string>& url, ui::ImageView& imageView,
-                                        const std::string& placeholder, bool /*autoSize*/,
-                                        std::function<void(platform::Image)> completed) {
-    setImageWithURL(url, imageView, ui::imageNamed(placeholder), false, std::move(completed));
-}
-
-void AbsViewController::setImageWithURL(const std::optional<std::string>& url, ui::ImageView& imageView,
-                                        platform::Image placeholderImage, bool autoSize,
-                                        std::function<void(platform::Image)> completed) {
-    std::optional<unsigned long> size;
-    if (autoSize) size = imageSizeForWidth(imageView.frame().width());
-    imageView.setImageWithURL(imageURLWithPath(url, size).value_or(""), std::move(placeholderImage),
-                              std::move(completed));
-}
 
 }  // namespace mulan

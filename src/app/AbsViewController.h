@@ -7,7 +7,6 @@
 #include "app/AbsNavigationBar.h"
 #include "app/AbsViewControllerToolbox.h"
 #include "platform/ui/Geometry.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
 
 namespace mulan {
@@ -18,8 +17,8 @@ class PUserDefaultsCache;
 struct GlobalModel;
 
 // The base of nearly every screen: the four shared references, the client's own navigation bar with its back and
-// right actions, short tips, the user's verification-state name, and class operations for alerts, phone calls and
-// remote images (the rest of the toolbox comes from AbsViewControllerToolbox). Screens that override viewDidLoad
+// right actions, short tips, and class operations for alerts and phone calls (the rest of the toolbox, the user's
+// verification-state name among it, comes from AbsViewControllerToolbox). Screens that override viewDidLoad
 // call the base's first: it installs the bar that their own set-up then fills. Main thread only.
 class AbsViewController : public ui::ViewController,
                           public AbsViewControllerToolbox,
@@ -50,8 +49,6 @@ public:
 
     // A two-second tip over the screen's view.
     void showMessage(const std::optional<std::string>& text);
-    // "认证租客及车主", "认证车主", "认证租客" or "注册未认证用户" from the logged-in user's role states.
-    std::string getUserAuthenID() const;
 
     // --- Alerts, calls and links ---
 
@@ -69,19 +66,6 @@ public:
     static void jumpToAppStore(const std::string& url);
     // The "tel://" address of a phone text: only digits, "+" and "-" are kept. Absent when none is left.
     static std::optional<std::string> telephoneURL(const std::optional<std::string>& phone);
-
-    // --- Remote images under the web host ---
-    // The view shows the placeholder at once and the image when the downloader brings it; `completed`, when given,
-    // is told when the load ends. An absent or empty path loads nothing.
-
-    // Placeholder by name, image path on the web host: the plain address (`autoSize` changes nothing here).
-    static void setImageWithURL(const std::optional<std::string>& url, ui::ImageView& imageView,
-                                const std::string& placeholder, bool autoSize = true,
-                                std::function<void(platform::Image)> completed = {});
-    // Placeholder as an image: with `autoSize` the size variant for the view's width, else the plain address.
-    static void setImageWithURL(const std::optional<std::string>& url, ui::ImageView& imageView,
-                                platform::Image placeholderImage, bool autoSize,
-                                std::function<void(platform::Image)> completed = {});
 
 private:
     std::shared_ptr<AbsNavigationBar> mCustomBar_;

@@ -219,22 +219,6 @@ TEST_F(BaseScreenTest, SharedReferencesAndTips) {
     EXPECT_TRUE(test::tips().empty());
 }
 
-TEST_F(BaseScreenTest, VerificationStateName) {
-    show();
-    struct Case {
-        std::optional<std::string> renter, owner;
-        std::string name;
-    };
-    const std::vector<Case> cases{{"4", "4", "认证租客及车主"}, {"3", "4", "认证车主"},     {"4", "3", "认证租客"},
-                                  {"2", "2", "注册未认证用户"}, {std::nullopt, std::nullopt, "注册未认证用户"},
-                                  {"4", std::nullopt, "认证租客"}};
-    for (const auto& c : cases) {
-        root->globalModel->userModel.tenantType = c.renter;
-        root->globalModel->userModel.carownerType = c.owner;
-        EXPECT_EQ(root->getUserAuthenID(), c.name) << c.renter.value_or("-") << "/" << c.owner.value_or("-");
-    }
-}
-
 TEST_F(BaseScreenTest, PlainAlertsHaveOneButtonAtIndexZero) {
     show();
     AbsViewController::alertViewDefault("请先登录");
@@ -296,25 +280,6 @@ TEST_F(BaseScreenTest, PhoneCallsKeepOnlyDigitsPlusAndMinus) {
     EXPECT_EQ(opener.requests().size(), 3u);
     ASSERT_TRUE(test::topAlert());
     EXPECT_EQ(test::topAlert()->message(), "该设备不支持通讯功能");
-}
-
-TEST_F(BaseScreenTest, RemoteImagesAskForTheSizeVariantOnlyWithAPlaceholderImage) {
-    struct Case {
-        double width;
-        std::string suffix;
-    };
-    for (const auto& c : std::vector<Case>{{32, "_64.jpg"}, {100, "_256.jpg"}, {300, "_512.jpg"}}) {
-        ui::ImageView view(ui::Rect{0, 0, c.width, 40});
-        AbsViewController::setImageWithURL("/upload/car/12.jpg", view, ui::imageNamed("default-carImage"), true);
-        EXPECT_TRUE(view.imageURL().ends_with("/upload/car/12" + c.suffix)) << view.imageURL();
-        EXPECT_EQ(view.image()->name, "default-carImage");
-    }
-    ui::ImageView view(ui::Rect{0, 0, 100, 40});
-    AbsViewController::setImageWithURL("/upload/car/12.jpg", view, "default-carImage");
-    EXPECT_TRUE(view.imageURL().ends_with("/upload/car/12.jpg")) << view.imageURL();
-    AbsViewController::setImageWithURL(std::nullopt, view, "default-nodata");
-    EXPECT_EQ(view.imageURL(), "");
-    EXPECT_EQ(view.image()->name, "default-nodata");
 }
 
 }  // namespace
