@@ -26,7 +26,8 @@ std::shared_ptr<ui::Window> showInWindow(const std::shared_ptr<ui::ViewControlle
 ::testing::AssertionResult tap(const std::shared_ptr<ui::View>& view);
 // Taps a point of the screen; fails when nothing takes it.
 ::testing::AssertionResult tapPoint(ui::Point point);
-// Taps the front-most visible view that shows exactly this text (a label's text or a button's title).
+// Taps the view that shows exactly this text (a label's text or a button's title): the first one a tap reaches
+// in reading order (see ui::user::viewToTap).
 ::testing::AssertionResult tapText(std::string_view text);
 // Drags through points of the screen, moving the virtual clock `secondsPerStep` between them.
 ::testing::AssertionResult drag(const std::vector<ui::Point>& points, double secondsPerStep = 0.016);

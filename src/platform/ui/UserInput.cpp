@@ -1,0 +1,261 @@
+#include "platform/ui/UserInput.h"
+
+#include <algorithm>
+
+#include "platform/Services.h"
+#include "platform/base/Utf16.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/Window.h"
+
+namespace mulan::ui::user {
+
+namespace {
+
+Application& app() { return Application::shared(); }
+
+bool isShown(const View& view) { return !view.isHidden() && view.alpha() >= 0.01; }
+
+void visit(const std::shared_ptr<View>& view, const std::function<void(const std::shared_ptr<View>&)>& fn) {
+    if (!isShown(*view)) return;
+    fn(view);
+    for (const auto& sub : view->subviews()) visit(sub, fn);
+}
+
+bool isTextInput(const View& view) { return dynamic_cast<const TextInput*>(&view) != nullptr; }
+
+// The screen's point at the centre of the view.
+Point centreOnScreen(const View& view) { return frameOnScreen(view).center(); }
+
+}  // namespace
+
+std::string describe(const View& view) {
+    std::string text = view.className() + " " + toString(view.frame());
+    if (auto description = view.outlineDescription(); !description.empty()) text += " " + description;
+    return text;
+}
+
+std::string shownText(const View& view) {
+    if (auto* label = dynamic_cast<const Label*>(&view)) return label->text();
+    if (auto* button = dynamic_cast<const Button*>(&view)) return button->currentTitle();
+    if (auto* field = dynamic_cast<const TextField*>(&view)) {
+        // A secure field shows one bullet per character, never the text.
+        if (!field->isSecureTextEntry()) return field->text();
+        std::string bullets;
+        for (std::size_t i = 0, n = utf16::length(field->text()); i < n; ++i) bullets += "\xE2\x80\xA2";
+        return bullets;
+    }
+    if (auto* input = dynamic_cast<const TextInput*>(&view)) return input->text();
+    return {};
+}
+
+std::string placeholder(const View& view) {
+    auto* field = dynamic_cast<const TextField*>(&view);
+    return field != nullptr ? field->placeholder() : std::string();
+}
+
+bool clipsSubviews(const View& view) {
+    return view.clipsToBounds() || dynamic_cast<const ScrollView*>(&view) != nullptr;
+}
+
+Rect frameOnScreen(const View& view) {
+    Rect rect = view.convertRectTo(view.bounds(), nullptr);
+    if (const Window* window = view.window()) rect.origin = rect.origin + window->frame().origin;
+    return rect;
+}
+
+Rect visibleRectOnScreen(const View& view) {
+    if (!view.isVisibleOnScreen()) return {};
+    Rect visible = frameOnScreen(view).intersection(app().screenBounds());
+    for (const View* v = view.superview(); v != nullptr && !visible.isEmpty(); v = v->superview()) {
+        if (clipsSubviews(*v) || v->superview() == nullptr) visible = visible.intersection(frameOnScreen(*v));
+    }
+    return visible.isEmpty() ? Rect{} : visible;
+}
+
+void forEachShownView(const std::function<void(const std::shared_ptr<View>&)>& fn) {
+    app().layoutIfNeeded();
+    for (const auto& window : app().windows()) visit(window, fn);
+}
+
+std::vector<std::shared_ptr<View>> viewsWithText(std::string_view text, bool placeholders) {
+    std::vector<std::shared_ptr<View>> found;
+    if (text.empty()) return found;
+    forEachShownView([&](const std::shared_ptr<View>& view) {
+        const bool field = isTextInput(*view);
+        if (field && !placeholders) return;
+        if (shownText(*view) == text || (placeholders && placeholder(*view) == text)) found.push_back(view);
+    });
+    return found;
+}
+
+std::string unreachableReason(const View& view) {
+    app().layoutIfNeeded();
+    if (!view.isVisibleOnScreen()) return "not on screen: " + describe(view);
+    for (const View* v = view.superview(); v != nullptr; v = v->superview()) {
+        if (!v->isUserInteractionEnabled()) return "inside a view that takes no touches: " + describe(view);
+    }
+    if (dynamic_cast<const Control*>(&view) != nullptr && !view.isUserInteractionEnabled()) {
+        return "the control takes no touches: " + describe(view);
+    }
+    // A view that takes no touches itself (a label, an image) passes the tap to its nearest ancestor.
+    const View* taker = &view;
+    while (!taker->isUserInteractionEnabled()) taker = taker->superview();
+    auto hit = app().hitTest(centreOnScreen(view));
+    if (!hit) return "nothing takes a touch at the centre of " + describe(view);
+    if (hit.get() != taker && !hit->isDescendantOf(view)) return describe(view) + " is covered by " + describe(*hit);
+    return {};
+}
+
+std::shared_ptr<View> viewToTap(std::string_view text, bool placeholders) {
+    auto found = viewsWithText(text, placeholders);
+    if (found.empty()) return nullptr;
+    std::vector<std::pair<Point, std::shared_ptr<View>>> reachable;
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        if (unreachableReason(**it).empty()) reachable.emplace_back(frameOnScreen(**it).origin, *it);
+    }
+    if (reachable.empty()) return found.back();
+    std::stable_sort(reachable.begin(), reachable.end(), [](const auto& a, const auto& b) {
+        return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x;
+    });
+    return reachable.front().second;
+}
+
+Outcome tap(const std::shared_ptr<View>& view) {
+    if (!view) return Outcome::failed("tap: no view");
+    if (auto why = unreachableReason(*view); !why.empty()) return Outcome::failed("tap: " + why);
+    app().tap(centreOnScreen(*view));
+    return Outcome::done();
+}
+
+Outcome tapPoint(Point point) {
+    if (!app().tap(point)) {
+        return Outcome::failed("tap: nothing takes a touch at (" + formatNumber(point.x) + ", " + formatNumber(point.y) +
+                               ")");
+    }
+    return Outcome::done();
+}
+
+Outcome tapText(std::string_view text, bool placeholders) {
+    auto view = viewToTap(text, placeholders);
+    if (!view) return Outcome::failed("tap: no view shows \"" + std::string(text) + "\"");
+    return tap(view);
+}
+
+Outcome drag(const std::vector<Point>& points, double secondsPerStep) {
+    if (points.empty()) return Outcome::failed("drag: no points");
+    if (!app().touchDown(points.front())) return Outcome::failed("drag: nothing takes a touch at the first point");
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        letTimePass(secondsPerStep);
+        app().touchMove(points[i]);
+    }
+    letTimePass(secondsPerStep);
+    app().touchUp(points.back());
+    return Outcome::done();
+}
+
+namespace {
+// Taps the field unless it already edits; the field it turned out to be.
+Outcome focus(const std::shared_ptr<View>& field, TextInput*& input) {
+    input = dynamic_cast<TextInput*>(field.get());
+    if (input == nullptr) return Outcome::failed("type: not a text field or text view");
+    if (!input->isEditing()) {
+        if (auto tapped = tap(field); !tapped) return tapped;
+    }
+    if (!input->isEditing()) return Outcome::failed("type: the field did not start editing: " + describe(*field));
+    return Outcome::done();
+}
+}  // namespace
+
+Outcome typeText(const std::shared_ptr<View>& field, std::string_view text) {
+    TextInput* input = nullptr;
+    if (auto focused = focus(field, input); !focused) return focused;
+    for (std::size_t i = 0, n = 0; i < text.size(); i += n) {
+        utf16::decode(text, i, &n);
+        input->insertText(text.substr(i, n));
+    }
+    return Outcome::done();
+}
+
+Outcome pasteText(const std::shared_ptr<View>& field, std::string_view text) {
+    TextInput* input = nullptr;
+    if (auto focused = focus(field, input); !focused) return focused;
+    input->paste(text);
+    return Outcome::done();
+}
+
+Outcome clearText(const std::shared_ptr<View>& field) {
+    TextInput* input = nullptr;
+    if (auto focused = focus(field, input); !focused) return focused;
+    while (!input->text().empty()) {
+        if (!input->deleteBackward()) return Outcome::failed("type: the field refused a backspace: " + describe(*field));
+    }
+    return Outcome::done();
+}
+
+std::shared_ptr<AlertView> topAlert() {
+    auto alerts = visibleAlerts();
+    return alerts.empty() ? nullptr : alerts.back();
+}
+
+Outcome pressAlertButton(std::string_view title) {
+    auto alert = topAlert();
+    if (!alert) return Outcome::failed("alert: none on screen");
+    for (long i = 0; i < alert->numberOfButtons(); ++i) {
+        if (alert->buttonTitleAtIndex(i) == title) return tap(alert->buttonAtIndex(i));
+    }
+    return Outcome::failed("alert \"" + alert->title() + "\": no button \"" + std::string(title) + "\"");
+}
+
+std::vector<std::string> tips() {
+    std::vector<std::string> texts;
+    for (const auto& window : app().windows()) {
+        for (const auto& hud : subviewsOfType<ProgressHUD>(*window, true)) {
+            if (hud->mode() == ProgressHUD::Mode::Text && hud->isVisibleOnScreen()) texts.push_back(hud->labelText());
+        }
+    }
+    return texts;
+}
+
+std::shared_ptr<ViewController> topScreen() {
+    auto windows = app().windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if ((*it)->windowLevel() != WindowLevel::Normal || !(*it)->rootViewController()) continue;
+        auto vc = (*it)->rootViewController();
+        for (;;) {
+            if (vc->presentedViewController()) {
+                vc = vc->presentedViewController();
+            } else if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc); nav && nav->topViewController()) {
+                vc = nav->topViewController();
+            } else {
+                return vc;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string screenOutline() {
+    app().layoutIfNeeded();
+    return outlineOfScreen();
+}
+
+void letTimePass(double seconds) {
+    auto& loop = platform::RunLoop::main();
+    if (loop.clock().isVirtual()) {
+        loop.advance(seconds);
+    } else {
+        loop.waitFor([] { return false; }, seconds);
+    }
+}
+
+}  // namespace mulan::ui::user

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/View.h"
+
+namespace mulan::ui {
+
+class AlertView;
+class ViewController;
+
+// Acting on the screen as a user does, for the tests' user actions and the client shell. Every touch goes through
+// hit-testing, so a hidden, covered or non-interactive view cannot be reached; a failed action says why, naming the
+// view. They work on the application of the installed platform services, on the main thread.
+namespace user {
+
+// What an action came to: done, or the reason it could not be done.
+struct Outcome {
+    std::string error;
+    explicit operator bool() const { return error.empty(); }
+    static Outcome done() { return {}; }
+    static Outcome failed(std::string why) { return {std::move(why)}; }
+};
+
+// "Button (x, y, w, h) "登录"": a view as messages name it.
+std::string describe(const View& view);
+// The text a view shows: a label's text, a button's current title, the text of a text field or text view.
+std::string shownText(const View& view);
+// A text field's placeholder; empty for other views.
+std::string placeholder(const View& view);
+
+// Whether the view cuts its subviews off at its bounds (clipping views, and scroll views as on the phone).
+bool clipsSubviews(const View& view);
+// The view's bounds in screen coordinates.
+Rect frameOnScreen(const View& view);
+// The part of the view a user can see: its frame on screen cut by the screen and by every ancestor that clips.
+// Empty when the view is not shown (hidden or transparent itself or through an ancestor, or not in a visible
+// window) or lies wholly outside.
+Rect visibleRectOnScreen(const View& view);
+
+// Calls `visit` for every shown view (hidden and transparent views are skipped with everything inside them) of
+// every visible window, lowest window first, each view before its subviews, back to front.
+void forEachShownView(const std::function<void(const std::shared_ptr<View>&)>& visit);
+
+// The shown views whose shownText is exactly `text` (and, with `placeholders`, text fields whose placeholder is),
+// back to front: the front-most last.
+std::vector<std::shared_ptr<View>> viewsWithText(std::string_view text, bool placeholders = false);
+// Empty when a tap at the view's centre reaches it (or the nearest ancestor that takes its touches); otherwise the
+// reason it does not.
+std::string unreachableReason(const View& view);
+// The view a tap on `text` means: of the views showing it, the first that a tap reaches in reading order (top to
+// bottom, then left to right; the front-most first among equals). When none is reachable, the front-most one, so
+// that tapping it tells what is in the way. Null when no view shows the text.
+std::shared_ptr<View> viewToTap(std::string_view text, bool placeholders = false);
+
+// Taps the centre of the view; fails when it is not on screen or another view takes the touch.
+Outcome tap(const std::shared_ptr<View>& view);
+// Taps a point of the screen; fails when nothing takes it.
+Outcome tapPoint(Point point);
+// Taps the view viewToTap chooses.
+Outcome tapText(std::string_view text, bool placeholders = false);
+// Drags through points of the screen, letting `secondsPerStep` pass between them.
+Outcome drag(const std::vector<Point>& points, double secondsPerStep = 0.016);
+
+// Taps a text field or text view (so that it edits) and types the text one character at a time, each keystroke
+// asking the field's delegate; refused characters are simply not typed. Fails when the field does not start
+// editing. pasteText puts the whole text in as one change; clearText deletes backwards until the field is empty.
+Outcome typeText(const std::shared_ptr<View>& field, std::string_view text);
+Outcome pasteText(const std::shared_ptr<View>& field, std::string_view text);
+Outcome clearText(const std::shared_ptr<View>& field);
+
+// The top alert on screen, if any.
+std::shared_ptr<AlertView> topAlert();
+// Presses the top alert's button with that title by tapping it.
+Outcome pressAlertButton(std::string_view title);
+
+// The texts of the text tips shown now, in every window, back to front.
+std::vector<std::string> tips();
+// The screen a user sees in the key normal-level window: the root, what it presents, the top of a stack.
+std::shared_ptr<ViewController> topScreen();
+// The outline of every visible window, after pending layout.
+std::string screenOutline();
+
+// Lets the client run for that long: the virtual clock moves on at once; on the system clock the run loop runs
+// for that much real time.
+void letTimePass(double seconds);
+
+}  // namespace user
+}  // namespace mulan::ui
