@@ -39,6 +39,7 @@ void RefreshComponent::attachTo(ScrollView& scrollView) {
     scrollView_ = &scrollView;
     scrollViewLife_ = scrollView.weak_from_this();
     rememberInset();
+    scrollView.setAlwaysBounceVertical(true);
     scrollView.addSubview(shared());
     scrollView.addScrollObserver(std::dynamic_pointer_cast<RefreshComponent>(shared()));
     setNeedsLayout();

@@ -5,18 +5,11 @@
 
 namespace mulan::ui {
 
-ScrollView::ScrollView(const Rect& frame) : View(frame) {
-    setClipsToBounds(true);
-    pan_ = std::make_shared<PanGestureRecognizer>();
-    pan_->setCancelsTouchesInView(true);
-    pan_->shouldBegin = [this](GestureRecognizer& recognizer) {
-        if (!scrollEnabled_) return false;
-        const Point moved = static_cast<PanGestureRecognizer&>(recognizer).translationInView(this);
-        const bool horizontal = contentSize_.width > bounds().width() && contentSize_.height <= bounds().height();
-        return horizontal ? std::abs(moved.x) > std::abs(moved.y) : std::abs(moved.y) > std::abs(moved.x);
-    };
-    pan_->addAction([this](GestureRecognizer& recognizer) { handlePan(static_cast<PanGestureRecognizer&>(recognizer)); });
-    addGestureRecognizer(pan_);
+ScrollView::ScrollView(const Rect& frame) : View(frame), panRecognizer_(std::make_shared<PanGestureRecognizer>()) {
+    panRecognizer_->addAction([this](GestureRecognizer& recognizer) {
+        handlePan(static_cast<PanGestureRecognizer&>(recognizer));
+    });
+    addGestureRecognizer(panRecognizer_);
 }
 
 template <class Call>
@@ -28,11 +21,11 @@ void ScrollView::tellObservers(Call&& call) {
 }
 
 void ScrollView::setContentOffset(Point offset, bool) {
-    if (offset == contentOffset()) return;
-    setBounds({offset, bounds().size});
+    Rect b = bounds();
+    b.origin = offset;
+    setBounds(b);
     contentOffsetDidChange();
-    auto keep = shared();
-    if (auto delegate = scrollDelegate()) delegate->scrollViewDidScroll(*this);
+    if (auto d = delegate()) d->scrollViewDidScroll(*this);
     tellObservers([this](ScrollObserver& observer) { observer.scrollViewContentOffsetDidChange(*this); });
 }
 
@@ -40,21 +33,6 @@ void ScrollView::setContentSize(Size size) {
     if (size == contentSize_) return;
     contentSize_ = size;
     tellObservers([this](ScrollObserver& observer) { observer.scrollViewContentSizeDidChange(*this); });
-}
-
-void ScrollView::setContentInset(const EdgeInsets& inset) { contentInset_ = inset; }
-
-void ScrollView::setScrollEnabled(bool enabled) {
-    scrollEnabled_ = enabled;
-    pan_->setEnabled(enabled);
-}
-
-Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
-
-Point ScrollView::maximumContentOffset() const {
-    const Point minimum = minimumContentOffset();
-    return {std::max(minimum.x, contentSize_.width + contentInset_.right - bounds().width()),
-            std::max(minimum.y, contentSize_.height + contentInset_.bottom - bounds().height())};
 }
 
 void ScrollView::addScrollObserver(const std::shared_ptr<ScrollObserver>& observer) {
@@ -74,38 +52,55 @@ void ScrollView::setDragging(bool dragging) {
     tellObservers([this](ScrollObserver& observer) { observer.scrollViewDraggingDidChange(*this); });
 }
 
+Point ScrollView::maximumContentOffset() const {
+    return {std::max(-contentInset_.left, contentSize_.width + contentInset_.right - bounds().width()),
+            std::max(-contentInset_.top, contentSize_.height + contentInset_.bottom - bounds().height())};
+}
+
+Point ScrollView::clamp(Point offset) const {
+    const Point max = maximumContentOffset();
+    return {std::clamp(offset.x, -contentInset_.left, max.x), std::clamp(offset.y, -contentInset_.top, max.y)};
+}
+
 void ScrollView::handlePan(PanGestureRecognizer& pan) {
-    auto keep = shared();
+    const Point translation = pan.translationInView(this);
     switch (pan.state()) {
         case GestureRecognizer::State::Began:
-            dragStartOffset_ = contentOffset();
-            if (auto delegate = scrollDelegate()) delegate->scrollViewWillBeginDragging(*this);
+            dragStart_ = contentOffset();
+            if (auto d = delegate()) d->scrollViewWillBeginDragging(*this);
             setDragging(true);
             [[fallthrough]];
         case GestureRecognizer::State::Changed: {
-            // The content follows the finger; past its ends it moves too (the rubber band without its resistance)
-            // when the scroll view bounces.
-            const Point moved = pan.translationInView(this);
-            const bool horizontal = contentSize_.width > bounds().width() && contentSize_.height <= bounds().height();
-            Point target = horizontal ? Point{dragStartOffset_.x - moved.x, dragStartOffset_.y}
-                                      : Point{dragStartOffset_.x, dragStartOffset_.y - moved.y};
-            if (!bounces_) {
-                const Point low = minimumContentOffset();
-                const Point high = maximumContentOffset();
-                target = {std::clamp(target.x, low.x, high.x), std::clamp(target.y, low.y, high.y)};
+            const Point target = dragStart_ - translation;
+            if (alwaysBounceVertical_) {
+                setContentOffset({clamp(target).x, target.y});
+            } else {
+                setContentOffset(clamp(target));
             }
-            setContentOffset(target);
             break;
         }
         case GestureRecognizer::State::Ended:
         case GestureRecognizer::State::Cancelled: {
+            auto keep = shared();
             setDragging(false);
-            if (auto delegate = scrollDelegate()) delegate->scrollViewDidEndDragging(*this, false);
-            // Observers may have changed the insets (a refresh starting): settle within the content as it is now.
-            const Point low = minimumContentOffset();
-            const Point high = maximumContentOffset();
-            const Point now = contentOffset();
-            setContentOffset({std::clamp(now.x, low.x, high.x), std::clamp(now.y, low.y, high.y)}, true);
+            if (auto d = delegate()) d->scrollViewDidEndDragging(*this, paging_);
+            if (!paging_) {
+                // Back within the content as it is now (an observer may have changed the insets).
+                if (contentOffset() != clamp(contentOffset())) setContentOffset(clamp(contentOffset()), true);
+                break;
+            }
+            // Settle on a page: the nearest one, or the next one in the drag's direction past a quarter page.
+            auto settle = [](double start, double now, double page) {
+                if (page <= 0) return now;
+                const double moved = (now - start) / page;
+                const double base = std::round(start / page);
+                const double step = std::abs(moved) >= 0.25 ? (moved > 0 ? 1 : -1) : 0;
+                return (base + step) * page;
+            };
+            const Point target = clamp({settle(dragStart_.x, contentOffset().x, bounds().width()),
+                                        settle(dragStart_.y, contentOffset().y, bounds().height())});
+            setContentOffset(target);
+            if (auto d = delegate()) d->scrollViewDidEndDecelerating(*this);
             break;
         }
         default:

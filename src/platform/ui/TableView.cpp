@@ -355,7 +355,7 @@ void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated
 void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, bool animated) {
     const Rect row = rectForRowAtIndexPath(indexPath);
     const Point high = maximumContentOffset();
-    setContentOffset({contentOffset().x, std::clamp(row.y(), minimumContentOffset().y, high.y)}, animated);
+    setContentOffset({contentOffset().x, std::clamp(row.y(), -contentInset().top, high.y)}, animated);
 }
 
 void TableView::handleTap(GestureRecognizer& tap) {
