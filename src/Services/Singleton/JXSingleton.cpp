@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Services/AppHooks.h"
+#include "Services/Database/LocalDatabases.h"
 #include "platform/Services.h"
 #include "platform/net/HttpEngine.h"
 #include "platform/ui/Application.h"
@@ -11,7 +12,10 @@
 
 namespace mulan {
 
-JXSingleton::JXSingleton() { buildOverlay(); }
+JXSingleton::JXSingleton() {
+    LocalDatabases::shared();  // copies or replaces the working file when needed and opens it
+    buildOverlay();
+}
 
 JXSingleton::~JXSingleton() { timer.cancel(); }
 
@@ -22,6 +26,8 @@ JXSingleton& JXSingleton::shareInstance() {
 }
 
 platform::HttpEngine& JXSingleton::networkEngine() { return platform::HttpEngine::shared(); }
+
+std::shared_ptr<SqliteDatabase> JXSingleton::publicDB() { return LocalDatabases::shared().publicDB; }
 
 // The overlay covers the screen below the navigation bar and takes its touches; a 100-point box in the screen's
 // centre shows the two frames. It sits on the application window, hidden while not in use.
