@@ -1,22 +1,21 @@
-// The client's whole request path: a POST through BaseNetwork and the runner (token, signed headers, engine) to the
-// loopback test server, the answer parsed and its envelope read. Compare with BM_CurlRoundTrip, the bare exchange.
+// The client's whole request path: a POST through BaseNetwork and the runner (token, signed headers, loading
+// overlay, engine, main-loop hand-back) to the loopback server, the answer parsed and its envelope read. The same
+// exchange as BM_CurlRoundTrip, which measures it with bare libcurl.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "LoopbackServer.h"
 #include "Services/Network/BaseNetwork.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "support/AppHarness.h"
-#include "support/TestServer.h"
 
 namespace {
 
 using namespace mulan;
 
 void BM_RequestRoundTrip(benchmark::State& state) {
-    test::TestServer server;
-    server.route("POST", "/jxapi/carapi/listUserCar.do",
-                 nlohmann::json{{"code", "200"}, {"msg", "成功"}, {"data", {{"list", nlohmann::json::array()}}}});
+    auto& server = bench::loopbackServer();
     test::AppHarness::Options options;
     options.config = server.clientConfig();
     options.config["clientCertificate"] = "";
@@ -25,8 +24,8 @@ void BM_RequestRoundTrip(benchmark::State& state) {
 
     for (auto _ : state) {
         auto request = std::make_shared<BaseNetwork>();
-        request->path = "jxapi/carapi/listUserCar.do";
-        request->params = RequestParams{{"page", "1"}, {"pageSize", "20"}};
+        request->path = bench::kEnvelopePath;
+        request->params = RequestParams{{"phone", "13800138000"}, {"carId", "42"}, {"city", "北京"}};
         bool done = false;
         bool success = false;
         request->completion = [&](const std::optional<nlohmann::json>&, bool succ) {
@@ -40,6 +39,6 @@ void BM_RequestRoundTrip(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_RequestRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RequestRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

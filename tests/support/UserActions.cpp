@@ -1,6 +1,8 @@
 #include "support/UserActions.h"
 
 #include "platform/Services.h"
+#include "platform/base/Utf16.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
@@ -107,6 +109,45 @@ std::vector<std::shared_ptr<ui::View>> viewsWithText(std::string_view text) {
     }
     loop.advance(secondsPerStep);
     app().touchUp(points.back());
+    return ::testing::AssertionSuccess();
+}
+
+namespace {
+// Taps the field unless it already edits; the field it turned out to be.
+::testing::AssertionResult focus(const std::shared_ptr<ui::View>& field, ui::TextInput*& input) {
+    input = dynamic_cast<ui::TextInput*>(field.get());
+    if (input == nullptr) return failure("type: not a text field or text view");
+    if (!input->isEditing()) {
+        if (auto tapped = tap(field); !tapped) return tapped;
+    }
+    if (!input->isEditing()) return failure("type: the field did not start editing: " + describe(*field));
+    return ::testing::AssertionSuccess();
+}
+}  // namespace
+
+::testing::AssertionResult typeText(const std::shared_ptr<ui::View>& field, std::string_view text) {
+    ui::TextInput* input = nullptr;
+    if (auto focused = focus(field, input); !focused) return focused;
+    for (std::size_t i = 0, n = 0; i < text.size(); i += n) {
+        utf16::decode(text, i, &n);
+        input->insertText(text.substr(i, n));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult pasteText(const std::shared_ptr<ui::View>& field, std::string_view text) {
+    ui::TextInput* input = nullptr;
+    if (auto focused = focus(field, input); !focused) return focused;
+    input->paste(text);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult clearText(const std::shared_ptr<ui::View>& field) {
+    ui::TextInput* input = nullptr;
+    if (auto focused = focus(field, input); !focused) return focused;
+    while (!input->text().empty()) {
+        if (!input->deleteBackward()) return failure("type: the field refused a backspace: " + describe(*field));
+    }
     return ::testing::AssertionSuccess();
 }
 

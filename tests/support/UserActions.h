@@ -31,6 +31,13 @@ std::shared_ptr<ui::Window> showInWindow(const std::shared_ptr<ui::ViewControlle
 // Drags through points of the screen, moving the virtual clock `secondsPerStep` between them.
 ::testing::AssertionResult drag(const std::vector<ui::Point>& points, double secondsPerStep = 0.016);
 
+// Taps a text field or text view (so that it edits) and types the text one character at a time, each keystroke
+// asking the field's delegate; refused characters are simply not typed. Fails when the field does not start
+// editing. pasteText puts the whole text in as one change; clearText deletes backwards until the field is empty.
+::testing::AssertionResult typeText(const std::shared_ptr<ui::View>& field, std::string_view text);
+::testing::AssertionResult pasteText(const std::shared_ptr<ui::View>& field, std::string_view text);
+::testing::AssertionResult clearText(const std::shared_ptr<ui::View>& field);
+
 // The top alert on screen, if any; its title, message and button titles.
 std::shared_ptr<ui::AlertView> topAlert();
 // Presses the top alert's button with that title by tapping it.

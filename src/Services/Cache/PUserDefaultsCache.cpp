@@ -145,7 +145,9 @@ void PUserDefaultsCache::saveListHeadViewIsSmallWithIsSmall(bool isSmall) {
     store().setBool("CommonListHeadViewIsSmall", isSmall);
 }
 
-bool PUserDefaultsCache::getTheCommonListHeadViewIsSmall() const { return store().boolean("CommonListHeadViewIsSmall"); }
+bool PUserDefaultsCache::getTheCommonListHeadViewIsSmall() const {
+    return store().boolean("CommonListHeadViewIsSmall");
+}
 
 std::optional<std::string> PUserDefaultsCache::token() const { return secrets().get("token"); }
 

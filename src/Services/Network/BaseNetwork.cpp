@@ -115,7 +115,8 @@ platform::Image BaseNetwork::scaleImage(const platform::Image& image, double wid
         newHeight = static_cast<float>(width) * (static_cast<float>(h) / static_cast<float>(w));
     }
     // Drawn at one pixel per point.
-    return platform::scaledImage(*image, static_cast<int>(std::lround(newWidth)), static_cast<int>(std::lround(newHeight)));
+    return platform::scaledImage(*image, static_cast<int>(std::lround(newWidth)),
+                                 static_cast<int>(std::lround(newHeight)));
 }
 
 // Each request writes its images into a folder of its own under the caches, so that two uploads in flight never

@@ -8,6 +8,8 @@
 
 namespace mulan {
 
+class SqliteDatabase;
+
 namespace platform {
 class HttpEngine;
 }
@@ -16,9 +18,9 @@ class View;
 class ImageView;
 }
 
-// The one object of a run of the client: the global state, the HTTP engine bound to the API host, and the counted
-// full-screen loading overlay with its two-frame animation. Made on first use; one per run of the platform services
-// (a restart of the client makes a new one).
+// The one object of a run of the client: the global state, the HTTP engine bound to the API host, the public
+// database, and the counted full-screen loading overlay with its two-frame animation. Made on first use; one per
+// run of the platform services (a restart of the client makes a new one).
 class JXSingleton {
 public:
     static constexpr double kFrameInterval = 0.2;   // seconds between animation frames
@@ -37,6 +39,8 @@ public:
     GlobalModel global;
     // The engine every request runs through.
     platform::HttpEngine& networkEngine();
+    // The public database, checked against the shipped one and opened when the singleton is made.
+    std::shared_ptr<SqliteDatabase> publicDB();
 
     // Overlay state.
     std::uint64_t loadingCount = 0;

@@ -75,7 +75,7 @@ public:
 private:
     friend class View;
     friend class Window;
-    friend class TextInputView;
+    friend class TextInput;
     void scheduleLayout();
     void windowVisibilityChanged(Window& window);
     void setKeyWindow(Window* window);

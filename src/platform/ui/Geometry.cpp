@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 
 namespace mulan::ui {
 
@@ -29,5 +30,15 @@ std::string toString(const Rect& rect) {
     return "(" + formatNumber(rect.x()) + ", " + formatNumber(rect.y()) + ", " + formatNumber(rect.width()) + ", " +
            formatNumber(rect.height()) + ")";
 }
+
+std::ostream& operator<<(std::ostream& out, const Point& point) {
+    return out << "(" << formatNumber(point.x) << ", " << formatNumber(point.y) << ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const Size& size) {
+    return out << formatNumber(size.width) << " x " << formatNumber(size.height);
+}
+
+std::ostream& operator<<(std::ostream& out, const Rect& rect) { return out << toString(rect); }
 
 }  // namespace mulan::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 
 namespace mulan::ui {
@@ -60,6 +61,10 @@ struct Rect {
 // "(x, y, w, h)" with up to two decimals and no trailing zeros; used by the outline and test messages.
 std::string toString(const Rect& rect);
 std::string formatNumber(double value);
+// For test failure messages.
+std::ostream& operator<<(std::ostream& out, const Point& point);
+std::ostream& operator<<(std::ostream& out, const Size& size);
+std::ostream& operator<<(std::ostream& out, const Rect& rect);
 
 // A range of UTF-16 units in a text, as text-input delegates receive it.
 struct Range {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Services.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -232,6 +233,17 @@ bool View::endEditing(bool force) {
     if (!responder || !responder->isDescendantOf(*this)) return true;
     if (!responder->resignFirstResponder() && force) app->setFirstResponder(nullptr);
     return !app->firstResponder() || !app->firstResponder()->isDescendantOf(*this);
+}
+
+namespace {
+double clockNow() { return platform::Services::isInstalled() ? platform::RunLoop::main().now() : 0; }
+}  // namespace
+
+void View::addAnimation(const std::string& key, double duration) { animations_[key] = clockNow() + duration; }
+
+bool View::hasAnimation(const std::string& key) const {
+    auto it = animations_.find(key);
+    return it != animations_.end() && clockNow() < it->second;
 }
 
 void View::setAssociatedObject(const void* key, std::shared_ptr<void> value) {

@@ -132,6 +132,12 @@ public:
     // Asks the first responder inside this view (this view included) to resign; true when none is left.
     bool endEditing(bool force);
 
+    // Layer animations under a key (a shake, a pulse). Nothing is drawn: the key only tells what runs until its
+    // duration has passed on the platform clock; adding a key again restarts it.
+    void addAnimation(const std::string& key, double duration);
+    void removeAnimation(const std::string& key) { animations_.erase(key); }
+    bool hasAnimation(const std::string& key) const;
+
     // Values that extensions keep with a view for its life (an alert's completion block, say).
     void setAssociatedObject(const void* key, std::shared_ptr<void> value);
     std::shared_ptr<void> associatedObject(const void* key) const;
@@ -154,6 +160,7 @@ private:
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::map<const void*, std::shared_ptr<void>> associated_;
+    std::map<std::string, double> animations_;  // key -> end time
     Color backgroundColor_;
     Color borderColor_ = Color::black();
     double alpha_ = 1;

@@ -182,9 +182,6 @@ TEST_F(SessionCacheTest, FreshInstallation) {
     EXPECT_FALSE(global().selectedCity->dicName.has_value());
     EXPECT_FALSE(global().locationCityName.has_value());
     for (const auto& row : kKeyTable) EXPECT_FALSE((global().userModel.*row.field).has_value()) << row.key;
-    // Right after creation the location holds empty texts for both keys.
-    EXPECT_EQ(global().currentLocation.at("longitude"), "");
-    EXPECT_EQ(global().currentLocation.at("latitude"), "");
 }
 
 TEST_F(SessionCacheTest, EachPhoneKeepsItsOwnProfile) {

@@ -10,6 +10,7 @@
 #include "Services/Network/OperationNetworkService.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "platform/base/Files.h"
+#include "platform/base/Log.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/image/ImageCodec.h"
 #include "support/AppHarness.h"
@@ -426,6 +427,29 @@ TEST_F(RequestTest, ARefusedCertificateFailsTheRequest) {
     EXPECT_FALSE(outcome->answer.has_value());
     EXPECT_TRUE(hooks.tips.empty());
     EXPECT_EQ(impostor.requestCount(), 0u);
+}
+
+TEST_F(RequestTest, NothingOfTheSessionOrTheParametersIsLogged) {
+    std::string logged;
+    const auto previousLevel = platform::log::level();
+    platform::log::setLevel(platform::log::Level::Debug);
+    auto previousSink = platform::log::setSink([&](platform::log::Level, std::string_view message) {
+        logged.append(message).push_back('\n');
+    });
+    server.route("GET", "/jxapi/l.do", json{{"code", "401"}, {"msg", "过期"}});
+    server.route("POST", "/jxapi/l.do", test::Reply::text("not json", 500));
+    logIn("TOKEN-abc123");
+    run(request("jxapi/l.do?phone=13912345678"), BaseNetwork::kMethodGet);
+    logIn("TOKEN-abc123");
+    auto post = request("jxapi/l.do", RequestParams{{"password", "pw-9876"}, {"cardNo", "6222000011112222"}});
+    post->files = {solidImage(10, 10)};
+    run(post);
+    platform::log::setSink(std::move(previousSink));
+    platform::log::setLevel(previousLevel);
+    EXPECT_NE(logged.find("/jxapi/l.do"), std::string::npos);  // the requests were logged, without their values
+    for (const char* secret : {"TOKEN-abc123", "13912345678", "pw-9876", "6222000011112222"}) {
+        EXPECT_EQ(logged.find(secret), std::string::npos) << secret << " in:\n" << logged;
+    }
 }
 
 // The overlay goes down only for the request that raised it.

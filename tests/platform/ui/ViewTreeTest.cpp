@@ -124,6 +124,19 @@ TEST_F(ViewTreeTest, AnimationsSetTheFinalStateAtOnceAndCompleteOnTheClock) {
     EXPECT_NEAR(completions[1] - start, 0.7, 1e-6);
 }
 
+TEST_F(ViewTreeTest, LayerAnimationsRunForTheirDuration) {
+    auto view = std::make_shared<View>();
+    view->addAnimation("TextFieldShake", 0.5);
+    harness.advance(0.4);
+    EXPECT_TRUE(view->hasAnimation("TextFieldShake"));
+    view->addAnimation("TextFieldShake", 0.5);  // restarted
+    harness.advance(0.4);
+    EXPECT_TRUE(view->hasAnimation("TextFieldShake"));
+    harness.advance(0.2);
+    EXPECT_FALSE(view->hasAnimation("TextFieldShake"));
+    EXPECT_FALSE(view->hasAnimation("other"));
+}
+
 TEST_F(ViewTreeTest, AssociatedValuesLiveAsLongAsTheView) {
     static const char key = 0;
     auto value = std::make_shared<int>(42);

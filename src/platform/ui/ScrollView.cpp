@@ -1,0 +1,67 @@
+#include "platform/ui/ScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mulan::ui {
+
+ScrollView::ScrollView(const Rect& frame) : View(frame), panRecognizer_(std::make_shared<PanGestureRecognizer>()) {
+    panRecognizer_->addAction([this](GestureRecognizer& recognizer) {
+        handlePan(static_cast<PanGestureRecognizer&>(recognizer));
+    });
+    addGestureRecognizer(panRecognizer_);
+}
+
+void ScrollView::setContentOffset(Point offset, bool) {
+    Rect b = bounds();
+    b.origin = offset;
+    setBounds(b);
+    if (auto d = delegate()) d->scrollViewDidScroll(*this);
+}
+
+Point ScrollView::maximumContentOffset() const {
+    return {std::max(-contentInset_.left, contentSize_.width + contentInset_.right - bounds().width()),
+            std::max(-contentInset_.top, contentSize_.height + contentInset_.bottom - bounds().height())};
+}
+
+Point ScrollView::clamp(Point offset) const {
+    const Point max = maximumContentOffset();
+    return {std::clamp(offset.x, -contentInset_.left, max.x), std::clamp(offset.y, -contentInset_.top, max.y)};
+}
+
+void ScrollView::handlePan(PanGestureRecognizer& pan) {
+    const Point translation = pan.translationInView(this);
+    switch (pan.state()) {
+        case GestureRecognizer::State::Began:
+            dragging_ = true;
+            dragStart_ = contentOffset();
+            if (auto d = delegate()) d->scrollViewWillBeginDragging(*this);
+            [[fallthrough]];
+        case GestureRecognizer::State::Changed:
+            setContentOffset(clamp(dragStart_ - translation));
+            break;
+        case GestureRecognizer::State::Ended:
+        case GestureRecognizer::State::Cancelled: {
+            dragging_ = false;
+            if (auto d = delegate()) d->scrollViewDidEndDragging(*this, paging_);
+            if (!paging_) break;
+            // Settle on a page: the nearest one, or the next one in the drag's direction past a quarter page.
+            auto settle = [](double start, double now, double page) {
+                if (page <= 0) return now;
+                const double moved = (now - start) / page;
+                const double base = std::round(start / page);
+                const double step = std::abs(moved) >= 0.25 ? (moved > 0 ? 1 : -1) : 0;
+                return (base + step) * page;
+            };
+            const Point target = clamp({settle(dragStart_.x, contentOffset().x, bounds().width()),
+                                        settle(dragStart_.y, contentOffset().y, bounds().height())});
+            setContentOffset(target);
+            if (auto d = delegate()) d->scrollViewDidEndDecelerating(*this);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace mulan::ui

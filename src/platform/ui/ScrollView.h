@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/View.h"
+
+namespace mulan::ui {
+
+class ScrollView;
+
+// Told as a scroll view moves; every call is optional.
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView&) {}
+    virtual void scrollViewWillBeginDragging(ScrollView&) {}
+    virtual void scrollViewDidEndDragging(ScrollView&, bool willDecelerate) { (void)willDecelerate; }
+    virtual void scrollViewDidEndDecelerating(ScrollView&) {}
+};
+
+// A view whose content (its subviews, in content coordinates) is larger than its bounds: the content offset is
+// the bounds' origin. A finger drag moves the content within its size (no bouncing); with paging, the offset
+// settles on the nearest whole page when the finger lifts, and moves on by one page when it was flicked past a
+// quarter of one. The drag is a pan recogniser, so dragging over a button inside does not press it.
+class ScrollView : public View {
+public:
+    explicit ScrollView(const Rect& frame = {});
+    std::string className() const override { return "ScrollView"; }
+
+    Size contentSize() const { return contentSize_; }
+    void setContentSize(Size size) { contentSize_ = size; }
+    Point contentOffset() const { return bounds().origin; }
+    // Sets the offset as given (no clamping) and tells the delegate.
+    void setContentOffset(Point offset, bool animated = false);
+    const EdgeInsets& contentInset() const { return contentInset_; }
+    void setContentInset(const EdgeInsets& inset) { contentInset_ = inset; }
+    bool isPagingEnabled() const { return paging_; }
+    void setPagingEnabled(bool paging) { paging_ = paging; }
+    bool isScrollEnabled() const { return panRecognizer_->isEnabled(); }
+    void setScrollEnabled(bool enabled) { panRecognizer_->setEnabled(enabled); }
+    bool bounces() const { return bounces_; }
+    void setBounces(bool bounces) { bounces_ = bounces; }
+    bool showsHorizontalScrollIndicator() const { return showsHorizontal_; }
+    void setShowsHorizontalScrollIndicator(bool shows) { showsHorizontal_ = shows; }
+    bool showsVerticalScrollIndicator() const { return showsVertical_; }
+    void setShowsVerticalScrollIndicator(bool shows) { showsVertical_ = shows; }
+    bool isDragging() const { return dragging_; }
+
+    std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return panRecognizer_; }
+
+    // The largest offset the content allows.
+    Point maximumContentOffset() const;
+
+private:
+    void handlePan(PanGestureRecognizer& pan);
+    Point clamp(Point offset) const;
+
+    std::shared_ptr<PanGestureRecognizer> panRecognizer_;
+    std::weak_ptr<ScrollViewDelegate> delegate_;
+    Size contentSize_;
+    EdgeInsets contentInset_;
+    Point dragStart_;
+    bool paging_ = false;
+    bool bounces_ = true;
+    bool showsHorizontal_ = true;
+    bool showsVertical_ = true;
+    bool dragging_ = false;
+};
+
+}  // namespace mulan::ui

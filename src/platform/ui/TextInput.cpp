@@ -1,0 +1,53 @@
+#include "platform/ui/TextInput.h"
+
+#include "platform/base/Utf16.h"
+#include "platform/ui/Application.h"
+
+namespace mulan::ui {
+
+bool TextInput::startEditing() {
+    auto& app = Application::shared();
+    if (editing_ && app.firstResponder().get() == &self_) return true;
+    if (self_.window() == nullptr || !shouldBeginEditing()) return false;
+    if (auto current = app.firstResponder(); current && current.get() != &self_ && !current->resignFirstResponder()) {
+        return false;
+    }
+    app.setFirstResponder(self_.shared());
+    editing_ = true;
+    didBeginEditing();
+    return true;
+}
+
+bool TextInput::stopEditing(bool force) {
+    if (!editing_) return true;
+    if (!force && !shouldEndEditing()) return false;
+    editing_ = false;
+    if (auto* app = Application::find(); app != nullptr && app->firstResponder().get() == &self_) {
+        app->setFirstResponder(nullptr);
+    }
+    didEndEditing();
+    return true;
+}
+
+bool TextInput::replace(Range range, std::string_view replacement) {
+    if (!editing_) return false;
+    const std::string replacementText(replacement);
+    if (!shouldChange(range, replacementText)) return false;
+    const std::size_t from = utf16::byteOffset(text_, range.location);
+    const std::size_t to = utf16::byteOffset(text_, range.location + range.length);
+    text_.replace(from, to - from, replacementText);
+    didChange();
+    return true;
+}
+
+bool TextInput::insertText(std::string_view text) { return replace({utf16::length(text_), 0}, text); }
+
+bool TextInput::deleteBackward() {
+    const std::size_t length = utf16::length(text_);
+    if (length == 0) return false;
+    const char16_t last = utf16::unitAt(text_, length - 1);
+    const std::size_t units = last >= 0xDC00 && last < 0xE000 && length >= 2 ? 2 : 1;
+    return replace({length - units, units}, "");
+}
+
+}  // namespace mulan::ui

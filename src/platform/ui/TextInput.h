@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+
+namespace mulan::ui {
+
+enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, EmailAddress, DecimalPad };
+enum class ReturnKeyType { Default, Go, Next, Search, Send, Done };
+
+// The editing shared by text fields and text views: the text, the first-responder role and simulated typing.
+// The caret stays at the end of the text. Each keystroke (a character typed, a backspace, a whole pasted text)
+// is one replacement of a UTF-16 range that the owner's delegate may refuse; setText changes the text without
+// asking or telling anyone. Typing only works while the view is editing (the first responder).
+class TextInput {
+public:
+    virtual ~TextInput() = default;
+    TextInput(const TextInput&) = delete;
+    TextInput& operator=(const TextInput&) = delete;
+
+    const std::string& text() const { return text_; }
+    virtual void setText(std::string text) { text_ = std::move(text); }
+    bool isEditing() const { return editing_; }
+
+    const Font& font() const { return font_; }
+    void setFont(const Font& font) { font_ = font; }
+    const Color& textColor() const { return textColor_; }
+    void setTextColor(const Color& color) { textColor_ = color; }
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    KeyboardType keyboardType() const { return keyboardType_; }
+    void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
+    ReturnKeyType returnKeyType() const { return returnKeyType_; }
+    void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+
+    // Typing; false when not editing or the delegate refused.
+    bool insertText(std::string_view text);
+    bool deleteBackward();
+    bool paste(std::string_view text) { return insertText(text); }
+
+protected:
+    TextInput(View& self, const Font& font) : self_(self), font_(font) {}
+    bool startEditing();
+    bool stopEditing(bool force);
+
+    virtual bool shouldBeginEditing() { return true; }
+    virtual void didBeginEditing() {}
+    virtual bool shouldEndEditing() { return true; }
+    virtual void didEndEditing() {}
+    virtual bool shouldChange(Range, const std::string&) { return true; }
+    virtual void didChange() {}
+
+private:
+    bool replace(Range range, std::string_view replacement);
+
+    View& self_;
+    std::string text_;
+    Font font_;
+    Color textColor_ = Color::black();
+    TextAlignment alignment_ = TextAlignment::Left;
+    KeyboardType keyboardType_ = KeyboardType::Default;
+    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+    bool editing_ = false;
+};
+
+}  // namespace mulan::ui
