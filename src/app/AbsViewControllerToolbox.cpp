@@ -3,11 +3,16 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
+#include "Services/Singleton/JXSingleton.h"
 #include "Utils/DealString.h"
 #include "Utils/Utf16.h"
 #include "platform/Services.h"
 #include "platform/crypto/Crypto.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace mulan {
 
@@ -71,6 +76,7 @@ std::string eightBytes(std::string_view text) {
 std::string desIv() { return eightBytes(platform::Services::current().config().string("desIv")); }
 
 constexpr std::size_t kDesBufferSize = 1024;
+constexpr const char* kDefaultCarImage = "default-carImage";
 
 }  // namespace
 
@@ -235,6 +241,92 @@ unsigned long AbsViewControllerToolbox::imageSizeForWidth(double width) {
         if (static_cast<double>(size) >= twice) return size;
     }
     return 512;
+}
+
+void AbsViewControllerToolbox::setImageWithURL(const std::optional<std::string>& path, ui::ImageView& imageView,
+                                               const std::string& placeholder) {
+    setImageWithURL(path, imageView, placeholder, true);
+}
+
+void AbsViewControllerToolbox::setImageWithURL(const std::optional<std::string>& path, ui::ImageView& imageView,
+                                               const std::string& placeholder, bool autoSize) {
+    setImageWithURL(path, imageView, placeholder, autoSize, nullptr);
+}
+
+void AbsViewControllerToolbox::setImageWithURL(const std::optional<std::string>& path, ui::ImageView& imageView,
+                                               const std::string& placeholder, bool /*autoSize*/,
+                                               ImageCompletion completed) {
+    imageView.setImageWithURL(imageURLWithPath(path).value_or(""), ui::imageNamed(placeholder), std::move(completed));
+}
+
+void AbsViewControllerToolbox::setImageWithURL(const std::optional<std::string>& path, ui::ImageView& imageView,
+                                               const platform::Image& placeholderImage, bool autoSize,
+                                               ImageCompletion completed) {
+    std::optional<unsigned long> size;
+    if (autoSize) size = imageSizeForWidth(imageView.frame().width());
+    imageView.setImageWithURL(imageURLWithPath(path, size).value_or(""), placeholderImage, std::move(completed));
+}
+
+void AbsViewControllerToolbox::setImageWithURL(const std::optional<std::string>& path, ui::ImageView& imageView) {
+    setImageWithURL(path, imageView, kDefaultCarImage);
+}
+
+void AbsViewControllerToolbox::setImageWithURL(const std::optional<std::string>& path, ui::ImageView& imageView,
+                                               ui::ContentMode contentMode) {
+    imageView.setContentMode(contentMode);
+    imageView.setClipsToBounds(true);
+    setImageWithURL(path, imageView);
+}
+
+std::shared_ptr<ui::ImageView> AbsViewControllerToolbox::loadImageViewWithURL(const std::optional<std::string>& path,
+                                                                             const ui::Rect& imageViewFrame,
+                                                                             ui::View& superView) {
+    return loadImageViewWithURL(path, imageViewFrame, superView, ui::ContentMode::AspectFill);
+}
+
+std::shared_ptr<ui::ImageView> AbsViewControllerToolbox::loadImageViewWithURL(const std::optional<std::string>& path,
+                                                                             const ui::Rect& imageViewFrame,
+                                                                             ui::View& superView,
+                                                                             ui::ContentMode contentMode) {
+    auto imageView = std::make_shared<ui::ImageView>(imageViewFrame);
+    setImageWithURL(path, *imageView, contentMode);
+    superView.addSubview(imageView);
+    return imageView;
+}
+
+// --- Layout ---
+
+float AbsViewControllerToolbox::calculateTextHeight(std::string_view text, double width, double fontSize) {
+    return static_cast<float>(ui::text::measure(text, ui::Font::system(fontSize), {width, 100000}).height);
+}
+
+float AbsViewControllerToolbox::calculateTextWidth(std::string_view text, double fontSize, std::int32_t height) {
+    const ui::Size bounds{std::numeric_limits<float>::max(), static_cast<double>(height)};
+    return static_cast<float>(ui::text::measure(text, ui::Font::system(fontSize), bounds).width);
+}
+
+unsigned AbsViewControllerToolbox::currentResolution() {
+    const ui::Screen& screen = ui::Application::shared().screen();
+    if (!screen.isPhone || screen.scale <= 0) return 3;
+    const double pixels = screen.size.height * screen.scale;
+    if (pixels <= 960) return 1;
+    if (pixels == 1136) return 2;
+    if (pixels > 1344) return 4;
+    return 3;
+}
+
+bool AbsViewControllerToolbox::isRunningOniPhone4() { return currentResolution() == 1; }
+
+// --- The logged-in user ---
+
+std::string AbsViewControllerToolbox::getUserAuthenID() {
+    const UserModel& user = JXSingleton::shareInstance().global.userModel;
+    const bool renter = user.tenantType == "4";
+    const bool owner = user.carownerType == "4";
+    if (renter && owner) return "认证租客及车主";
+    if (owner) return "认证车主";
+    if (renter) return "认证租客";
+    return "注册未认证用户";
 }
 
 }  // namespace mulan

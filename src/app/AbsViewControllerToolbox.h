@@ -1,16 +1,27 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/image/Bitmap.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/View.h"
+
+namespace mulan::ui {
+class ImageView;
+}
+
 namespace mulan {
 
 // The class operations of the base screen that need no screen: text rules, input patterns, date texts, the MD5
-// digest and the DES cipher of account numbers, remote image addresses, text measurement and the screen-size class.
+// digest and the DES cipher of account numbers, remote images, text measurement, the screen-size class and the
+// name of the user's verification state.
 // AbsViewController derives from it, so screens write AbsViewController::md5(...).
 class AbsViewControllerToolbox {
 public:
@@ -69,6 +80,45 @@ public:
     // The size variant for an image view `width` points wide: the first of 64, 128, 256 and 512 that is at least
     // twice the whole width, else 512.
     static unsigned long imageSizeForWidth(double width);
+
+    using ImageCompletion = std::function<void(platform::Image)>;
+    // Shows the placeholder at once and loads the server image into the view. The variants with a placeholder
+    // name always ask for the plain image; the one with a placeholder image asks for the size variant that fits
+    // the view's width when `autoSize` holds.
+    static void setImageWithURL(const std::optional<std::string>& path, ui::ImageView& imageView,
+                                const std::string& placeholder);
+    static void setImageWithURL(const std::optional<std::string>& path, ui::ImageView& imageView,
+                                const std::string& placeholder, bool autoSize);
+    static void setImageWithURL(const std::optional<std::string>& path, ui::ImageView& imageView,
+                                const std::string& placeholder, bool autoSize, ImageCompletion completed);
+    static void setImageWithURL(const std::optional<std::string>& path, ui::ImageView& imageView,
+                                const platform::Image& placeholderImage, bool autoSize, ImageCompletion completed);
+    // With the placeholder "default-carImage" (first setting the content mode, and clipping).
+    static void setImageWithURL(const std::optional<std::string>& path, ui::ImageView& imageView);
+    static void setImageWithURL(const std::optional<std::string>& path, ui::ImageView& imageView,
+                                ui::ContentMode contentMode);
+    // A new clipping image view with the frame (aspect-fill unless said), loaded and added to `superView`.
+    static std::shared_ptr<ui::ImageView> loadImageViewWithURL(const std::optional<std::string>& path,
+                                                               const ui::Rect& imageViewFrame, ui::View& superView);
+    static std::shared_ptr<ui::ImageView> loadImageViewWithURL(const std::optional<std::string>& path,
+                                                               const ui::Rect& imageViewFrame, ui::View& superView,
+                                                               ui::ContentMode contentMode);
+
+    // --- Layout, on the toolkit's text metrics ---
+
+    // The height of the text word-wrapped in the system font of that size within `width` (and 100,000 points).
+    static float calculateTextHeight(std::string_view text, double width, double fontSize);
+    // The width of the text in the system font of that size on unbounded lines within `height`.
+    static float calculateTextWidth(std::string_view text, double fontSize, std::int32_t height);
+    // The screen class: 1 up to 960 pixels high, 2 at exactly 1136, 4 above 1344, 3 otherwise and for a device
+    // that is not a phone or a screen without scale.
+    static unsigned currentResolution();
+    static bool isRunningOniPhone4();
+
+    // --- The logged-in user ---
+
+    // "认证租客及车主", "认证车主", "认证租客" or "注册未认证用户" from the renter and owner states ("4": verified).
+    static std::string getUserAuthenID();
 };
 
 }  // namespace mulan

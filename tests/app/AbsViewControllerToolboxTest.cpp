@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Services/Singleton/JXSingleton.h"
 #include "app/AbsViewControllerToolbox.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
 #include "support/AppHarness.h"
 
 namespace mulan {
@@ -139,17 +142,17 @@ TEST(ToolboxDates, WeekdayNames) {
     }
 }
 
-class ToolboxCipher : public ::testing::Test {
+class ToolboxConfigured : public ::testing::Test {
 protected:
     test::AppHarness harness{{.config = {{"desIv", "12345678"}, {"webHost", "img.example:8443"}}}};
 };
 
-TEST_F(ToolboxCipher, Md5OfUtf8Bytes) {
+TEST_F(ToolboxConfigured, Md5OfUtf8Bytes) {
     EXPECT_EQ(Toolbox::md5(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(Toolbox::md5("abc"), "900150983cd24fb0d6963f7d28e17f72");
 }
 
-TEST_F(ToolboxCipher, DesKnownVectorsBothWays) {
+TEST_F(ToolboxConfigured, DesKnownVectorsBothWays) {
     // Vectors from `openssl enc -des-cbc` with key "73915264" and IV "12345678".
     const struct {
         const char* plain;
@@ -167,7 +170,7 @@ TEST_F(ToolboxCipher, DesKnownVectorsBothWays) {
     EXPECT_EQ(Toolbox::decryptUseDES("cf8i4DYAdLdq0UB3+W9JUuGbz3m0v3s1", "73915264-and-more"), "6222020200112233445");
 }
 
-TEST_F(ToolboxCipher, DesFailuresAreAbsent) {
+TEST_F(ToolboxConfigured, DesFailuresAreAbsent) {
     EXPECT_EQ(Toolbox::decryptUseDES("not base64!", "73915264"), std::nullopt);
     EXPECT_EQ(Toolbox::decryptUseDES("cf8i4DYAdLdq0UB3+W9JUuGbz3m0v3s", "73915264"), std::nullopt);  // bad padding
     EXPECT_EQ(Toolbox::decryptUseDES("cf8i4DYAdLdq0UB3+W9JUuGbz3m0", "73915264"), std::nullopt);  // 21 bytes
@@ -181,12 +184,12 @@ TEST_F(ToolboxCipher, DesFailuresAreAbsent) {
     EXPECT_EQ(Toolbox::encryptUseDES(std::string(1024, '1'), "73915264"), std::nullopt);
 }
 
-TEST_F(ToolboxCipher, DesInitialValueComesFromTheConfiguration) {
+TEST_F(ToolboxConfigured, DesInitialValueComesFromTheConfiguration) {
     harness.services().config().set("desIv", "87654321");
     EXPECT_NE(Toolbox::encryptUseDES("6222020200112233445", "73915264"), "cf8i4DYAdLdq0UB3+W9JUuGbz3m0v3s1");
 }
 
-TEST_F(ToolboxCipher, ImageAddresses) {
+TEST_F(ToolboxConfigured, ImageAddresses) {
     EXPECT_EQ(Toolbox::imageURLWithPath(std::string("/upload/car/12.jpg")), "https://img.example:8443/upload/car/12.jpg");
     EXPECT_EQ(Toolbox::imageURLWithPath(std::string("/upload/car/12.jpg"), 256ul),
               "https://img.example:8443/upload/car/12_256.jpg");
@@ -203,6 +206,88 @@ TEST_F(ToolboxCipher, ImageAddresses) {
         unsigned long size;
     } sizes[] = {{0, 64}, {32, 64}, {32.9, 64}, {33, 128}, {64, 128}, {100, 256}, {128, 256}, {129, 512}, {300, 512}};
     for (const auto& s : sizes) EXPECT_EQ(Toolbox::imageSizeForWidth(s.width), s.size) << s.width;
+}
+
+// Image views ask the image loader for the address of the server image, with the placeholder shown meanwhile.
+TEST_F(ToolboxConfigured, ImageViewsLoadTheServerImage) {
+    std::vector<std::string> asked;
+    ui::ImageLoaders::shared().remote = [&asked](const std::string& url, std::function<void(platform::Image)> done) {
+        asked.push_back(url);
+        done(std::make_shared<const platform::Bitmap>(8, 8));
+    };
+    const std::optional<std::string> path = "/upload/car/12.jpg";
+
+    ui::ImageView wide(ui::Rect{0, 0, 100, 60});
+    int completions = 0;
+    Toolbox::setImageWithURL(path, wide, ui::imageNamed("default-head"), true, [&](platform::Image image) {
+        completions += image ? 1 : 0;
+    });
+    ui::ImageView byName(ui::Rect{0, 0, 100, 60});
+    Toolbox::setImageWithURL(path, byName, "default-head");  // the size flag is set but has no effect here
+    ui::ImageView plain(ui::Rect{0, 0, 100, 60});
+    Toolbox::setImageWithURL(path, plain, ui::imageNamed("default-head"), false, nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{"https://img.example:8443/upload/car/12_256.jpg",
+                                               "https://img.example:8443/upload/car/12.jpg",
+                                               "https://img.example:8443/upload/car/12.jpg"}));
+    EXPECT_EQ(completions, 1);
+
+    // No address: the placeholder stays and nothing is asked.
+    ui::ImageView empty(ui::Rect{0, 0, 100, 60});
+    Toolbox::setImageWithURL(std::nullopt, empty);
+    EXPECT_EQ(asked.size(), 3u);
+    ASSERT_TRUE(empty.image());
+    EXPECT_EQ(empty.image()->name, "default-carImage");
+
+    const auto container = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 200});
+    const auto loaded = Toolbox::loadImageViewWithURL(path, ui::Rect{10, 10, 32, 32}, *container);
+    EXPECT_EQ(loaded->superview(), container.get());
+    EXPECT_EQ(loaded->contentMode(), ui::ContentMode::AspectFill);
+    EXPECT_TRUE(loaded->clipsToBounds());
+    EXPECT_EQ(asked.back(), "https://img.example:8443/upload/car/12.jpg");
+}
+
+TEST(ToolboxLayout, TextMeasurementOnTheToolkitMetrics) {
+    test::AppHarness harness;
+    // Wide characters are one font size wide, others half; a line is 1.2 font sizes high.
+    EXPECT_FLOAT_EQ(Toolbox::calculateTextHeight("abc", 100, 10), 12.0f);
+    EXPECT_FLOAT_EQ(Toolbox::calculateTextHeight("中文中文中文", 25, 10), 36.0f);  // two characters a line
+    EXPECT_FLOAT_EQ(Toolbox::calculateTextHeight("", 100, 10), 0.0f);
+    EXPECT_FLOAT_EQ(Toolbox::calculateTextWidth("ab中", 10, 20), 20.0f);
+    EXPECT_FLOAT_EQ(Toolbox::calculateTextWidth("ab\n中文中", 10, 100), 30.0f);
+}
+
+TEST(ToolboxLayout, ScreenClass) {
+    test::AppHarness harness;
+    const struct {
+        double width, height, scale;
+        bool phone;
+        unsigned expected;
+    } cases[] = {
+        {320, 480, 2, true, 1}, {320, 568, 2, true, 2}, {375, 667, 2, true, 3}, {414, 736, 3, true, 4},
+        {768, 1024, 2, false, 3}, {320, 480, 0, true, 3}, {320, 480, 1, true, 1}, {375, 667, 3, true, 4},
+    };
+    for (const auto& c : cases) {
+        ui::Application::shared().setScreen(ui::Screen{{c.width, c.height}, c.scale, c.phone});
+        EXPECT_EQ(Toolbox::currentResolution(), c.expected) << c.width << "x" << c.height << "@" << c.scale;
+        EXPECT_EQ(Toolbox::isRunningOniPhone4(), c.expected == 1);
+    }
+}
+
+TEST(ToolboxUser, VerificationStateName) {
+    test::AppHarness harness;
+    const struct {
+        std::optional<std::string> renter, owner;
+        const char* expected;
+    } cases[] = {
+        {"4", "4", "认证租客及车主"}, {"4", "3", "认证租客"}, {"0", "4", "认证车主"},
+        {"2", "2", "注册未认证用户"}, {std::nullopt, std::nullopt, "注册未认证用户"},
+    };
+    for (const auto& c : cases) {
+        UserModel& user = JXSingleton::shareInstance().global.userModel;
+        user.tenantType = c.renter;
+        user.carownerType = c.owner;
+        EXPECT_EQ(Toolbox::getUserAuthenID(), c.expected);
+    }
 }
 
 }  // namespace
