@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "app/AbsViewController.h"
+
+namespace mulan {
+
+// The favourite cars.
+class MyCollectionViewController : public AbsViewController {
+public:
+    MyCollectionViewController() { setTitle("我的收藏"); }
+    std::string className() const override { return "MyCollectionViewController"; }
+};
+
+}  // namespace mulan

@@ -1,0 +1,104 @@
+#include "app/AbsViewController.h"
+
+#include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/Singleton/JXSingleton.h"
+#include "app/AppDelegate.h"
+#include "controls/BlockAlert.h"
+#include "controls/JXProgressHUD.h"
+#include "platform/Services.h"
+#include "platform/outside/UrlOpener.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+
+namespace mulan {
+
+namespace {
+
+void showPlainAlert(const std::string& title, const std::string& message) {
+    auto alert = std::make_shared<ui::AlertView>(title, message, std::weak_ptr<ui::AlertViewDelegate>{}, "确定",
+                                                 std::vector<std::string>{});
+    alert->show();
+}
+
+}  // namespace
+
+AbsViewController::AbsViewController()
+    : appDelegate(&AppDelegate::shared()),
+      progressHUD(JXProgressHUD::getProgressHUDInstance()),
+      globalModel(&JXSingleton::shareInstance().global),
+      userDefaults(&PUserDefaultsCache::getUserDefaultsCacheInstance()) {}
+
+void AbsViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
+    deviceScreenFrame = ui::Application::shared().screenBounds();
+    addNavigationBar();
+}
+
+void AbsViewController::addNavigationBar() {
+    mCustomBar_ = std::make_shared<AbsNavigationBar>();
+    mCustomBar_->titleLabel->setText(title());
+    // Screens are always owned by shared pointers; the bar holds its delegate weakly.
+    mCustomBar_->delegate = std::dynamic_pointer_cast<AbsNavigationBarDelegate>(shared_from_this());
+    view()->addSubview(mCustomBar_);
+}
+
+void AbsViewController::onLeftButtonPress() {
+    auto* navigation = navigationController();
+    if (navigation == nullptr || navigation->viewControllers().size() < 2) return;
+    JXSingleton::shareInstance().stopLoading();
+    navigation->popViewControllerAnimated(true);
+}
+
+void AbsViewController::showMessage(const std::optional<std::string>& text) {
+    progressHUD->showMessageTip(text, view());
+}
+
+void AbsViewController::alertViewDefault(const std::string& message) { showPlainAlert("", message); }
+
+void AbsViewController::alertViewWithTitle(const std::string& title, const std::string& withMessageStr) {
+    showPlainAlert(title, withMessageStr);
+}
+
+std::optional<std::string> AbsViewController::telephoneURL(const std::optional<std::string>& phone) {
+    if (!phone) return std::nullopt;
+    std::string number;
+    for (char c : *phone) {
+        if ((c >= '0' && c <= '9') || c == '+' || c == '-') number += c;
+    }
+    if (number.empty()) return std::nullopt;
+    return "tel://" + number;
+}
+
+void AbsViewController::callTelephoneWithPhone(const std::optional<std::string>& phone,
+                                               AbsViewController* /*atViewController*/) {
+    if (!phone || phone->empty()) return;
+    auto& opener = platform::UrlOpener::shared();
+    if (opener.deviceModel() != "iPhone") {
+        alertViewDefault("该设备不支持通讯功能");
+        return;
+    }
+    // The system asks the user to confirm the call and comes back to the client afterwards.
+    if (auto url = telephoneURL(phone)) opener.openURL(*url, true);
+}
+
+void AbsViewController::makingACall() {
+    if (auto url = telephoneURL(platform::Services::current().config().string("hotline"))) {
+        platform::UrlOpener::shared().openURL(*url);
+    }
+}
+
+void AbsViewController::callRentOrOwnerWithName(const std::string& name, const std::optional<std::string>& phone) {
+    auto alert = std::make_shared<ui::AlertView>("", name + " : " + phone.value_or(""),
+                                                 std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
+                                                 std::vector<std::string>{"呼叫"});
+    AlertView::showWithCompletionHandler(alert, [phone](long buttonIndex) {
+        if (buttonIndex != 1) return;
+        if (auto url = telephoneURL(phone)) platform::UrlOpener::shared().openURL(*url);
+    });
+}
+
+void AbsViewController::jumpToAppStore(const std::string& url) { platform::UrlOpener::shared().openURL(url); }
+
+}  // namespace mulan

@@ -1,0 +1,17 @@
+#include "controls/JXSize.h"
+
+namespace mulan::JXSize {
+
+ui::Size sizeForFont(std::string_view text, const std::optional<ui::Font>& font, ui::Size size, ui::LineBreak mode) {
+    return ui::text::measure(text, font.value_or(ui::Font::system(12)), size, mode);
+}
+
+double widthForFont(std::string_view text, const std::optional<ui::Font>& font) {
+    return sizeForFont(text, font, {kUnbounded, kUnbounded}).width;
+}
+
+double heightForFont(std::string_view text, const std::optional<ui::Font>& font, double width) {
+    return sizeForFont(text, font, {width, kUnbounded}).height;
+}
+
+}  // namespace mulan::JXSize

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "app/AbsViewController.h"
+
+namespace mulan {
+
+// The message list.
+class MessageListViewController : public AbsViewController {
+public:
+    MessageListViewController() { setTitle("消息"); }
+    std::string className() const override { return "MessageListViewController"; }
+};
+
+}  // namespace mulan

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "app/AbsViewController.h"
+
+namespace mulan {
+
+// The settings list.
+class SettingViewController : public AbsViewController {
+public:
+    SettingViewController() { setTitle("设置"); }
+    std::string className() const override { return "SettingViewController"; }
+};
+
+}  // namespace mulan

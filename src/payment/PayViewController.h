@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "app/AbsViewController.h"
+
+namespace mulan {
+
+// The payment of an order's rent, deposit or renewal.
+class PayViewController : public AbsViewController {
+public:
+    PayViewController() { setTitle("支付"); }
+    std::string className() const override { return "PayViewController"; }
+};
+
+}  // namespace mulan
