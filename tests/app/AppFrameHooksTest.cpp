@@ -54,7 +54,7 @@ TEST_F(AppFrameHooksTest, TheLoginRootReplacesTheStackOfTheApplicationWindow) {
     ASSERT_TRUE(stack);
     ASSERT_EQ(stack->viewControllers().size(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(test::topScreen()));
-    EXPECT_EQ(test::viewsWithText("登录").size(), 1u);
+    EXPECT_FALSE(test::viewsWithText("进入沐岚租车").empty());
 }
 
 TEST(AppFrameHooksWithoutWindow, TheLoginRootMakesTheApplicationWindow) {

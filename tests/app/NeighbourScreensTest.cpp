@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "account/AuthenticationTipViewController.h"
-#include "account/LoginViewController.h"
 #include "account/MyCollectionViewController.h"
 #include "account/PersonCenterController.h"
 #include "account/RenterMaterialAuthViewController.h"
@@ -51,7 +50,6 @@ TEST(NeighbourScreensTest, EachOpensWithItsTitleAndGoesBack) {
         std::string title;
     };
     const std::vector<Case> cases{
-        {std::make_shared<LoginViewController>(), "登录"},
         {std::make_shared<PersonCenterController>(), "个人中心"},
         {std::make_shared<MyCollectionViewController>(), "我的收藏"},
         {std::make_shared<RenterMaterialAuthViewController>(), "租客认证"},

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "app/AbsViewController.h"
+
+namespace mulan {
+
+// The registration by phone, code and password. Made with plain creation and pushed.
+class RegisterViewController : public AbsViewController {
+public:
+    RegisterViewController() { setTitle("注册"); }
+    std::string className() const override { return "RegisterViewController"; }
+};
+
+}  // namespace mulan

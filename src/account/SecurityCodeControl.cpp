@@ -1,0 +1,180 @@
+#include "account/SecurityCodeControl.h"
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "Services/Requests/NWUserInfo.h"
+#include "Utils/Extensions.h"
+#include "Utils/Utf16.h"
+#include "app/AbsViewControllerToolbox.h"
+#include "controls/JXProgressHUD.h"
+#include "platform/Services.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/GestureRecognizer.h"
+
+namespace mulan {
+
+namespace {
+
+const ui::Color kLabelGrey = ui::Color::white(0.6);
+const ui::Color kVoiceGrey = ui::Color::rgb(197, 197, 197);
+
+std::string countdownText(int seconds) { return std::to_string(seconds) + "s后重新获取"; }
+
+std::optional<std::string> messageOf(const std::optional<nlohmann::json>& answer) {
+    return answer ? BaseNetwork::envelopeText(*answer, "msg") : std::nullopt;
+}
+
+}  // namespace
+
+std::shared_ptr<SecurityCodeControl> SecurityCodeControl::make(Settings settings,
+                                                               const std::shared_ptr<ui::TextField>& phoneField,
+                                                               const std::shared_ptr<ui::View>& tipView) {
+    std::shared_ptr<SecurityCodeControl> control(new SecurityCodeControl(std::move(settings), phoneField, tipView));
+    control->build();
+    return control;
+}
+
+SecurityCodeControl::SecurityCodeControl(Settings settings, const std::shared_ptr<ui::TextField>& phoneField,
+                                         const std::shared_ptr<ui::View>& tipView)
+    : settings_(std::move(settings)), phoneField_(phoneField), tipView_(tipView) {}
+
+void SecurityCodeControl::build() {
+    std::weak_ptr<SecurityCodeControl> weak = weak_from_this();
+
+    securitycodeLabel = std::make_shared<ui::Label>(ui::Rect(0, 0, kLabelWidth, kLabelHeight));
+    securitycodeLabel->setFont(ui::Font::system(14));
+    securitycodeLabel->setTextColor(kLabelGrey);
+    securitycodeLabel->setTextAlignment(ui::TextAlignment::Center);
+    securitycodeLabel->setCornerRadius(kLabelHeight / 2);
+    securitycodeLabel->setBorderWidth(0.5);
+    securitycodeLabel->setBorderColor(kLabelGrey);
+    securitycodeLabel->setText("获取验证码");
+    securitycodeLabel->setUserInteractionEnabled(true);
+    securitycodeLabel->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto self = weak.lock()) self->getSecurityCode();
+    }));
+
+    voiceSecurityCodeButton = std::make_shared<ui::Button>(ui::Rect(0, 0, kVoiceButtonWidth, kVoiceButtonHeight));
+    voiceSecurityCodeButton->setTitle("试试语音验证码");
+    voiceSecurityCodeButton->titleLabel()->setFont(ui::Font::system(12));
+    voiceSecurityCodeButton->setTitleColor(kVoiceGrey);
+    voiceSecurityCodeButton->setHidden(true);
+    voiceSecurityCodeButton->addTarget(this, "clickVoiceSecurityCodeBtn:", ui::ControlEvent::TouchUpInside,
+                                       [weak](ui::Control&) {
+                                           if (auto self = weak.lock()) self->clickVoiceSecurityCodeBtn();
+                                       });
+}
+
+void SecurityCodeControl::place(const ui::Rect& codeFieldFrame, double voiceTop) {
+    securitycodeLabel->setFrame({codeFieldFrame.maxX() - kLabelWidth,
+                                 codeFieldFrame.midY() - kLabelHeight / 2, kLabelWidth, kLabelHeight});
+    voiceSecurityCodeButton->setFrame(
+        {codeFieldFrame.maxX() - kVoiceButtonWidth, voiceTop, kVoiceButtonWidth, kVoiceButtonHeight});
+}
+
+std::string SecurityCodeControl::phone() const {
+    auto field = phoneField_.lock();
+    return field ? field->text() : std::string();
+}
+
+void SecurityCodeControl::showTip(const std::optional<std::string>& text) {
+    if (auto view = tipView_.lock()) JXProgressHUD::getProgressHUDInstance()->showMessageTip(text, view);
+}
+
+bool SecurityCodeControl::phoneFails(const std::string& phone) {
+    return Extensions::isEmpty(phone) || !AbsViewControllerToolbox::validateMobile(phone);
+}
+
+bool SecurityCodeControl::codeFails(const std::string& code) {
+    return Extensions::isEmpty(code) || utf16::length(code) != kCodeLength;
+}
+
+bool SecurityCodeControl::checkPhone() {
+    if (!phoneFails(phone())) return true;
+    if (auto field = phoneField_.lock()) field->becomeFirstResponder();
+    showTip("请输入11位正确的手机号");
+    return false;
+}
+
+bool SecurityCodeControl::checkCode(ui::TextField& codeField) {
+    if (!codeFails(codeField.text())) return true;
+    codeField.becomeFirstResponder();
+    showTip("请输入正确的验证码");
+    return false;
+}
+
+std::string SecurityCodeControl::deviceNum() {
+    const auto seconds =
+        static_cast<std::int64_t>(std::trunc(platform::Services::current().clock().now()));
+    const std::uint32_t random = static_cast<std::uint32_t>(std::random_device{}()) % 10000;
+    return AbsViewControllerToolbox::md5(std::to_string(seconds) + std::to_string(random));
+}
+
+void SecurityCodeControl::getSecurityCode() {
+    if (!checkPhone() || !settings_.sendCode) return;
+    auto self = shared_from_this();
+    settings_.sendCode(phone(), [self](const std::optional<nlohmann::json>& answer, bool success) {
+        if (success) {
+            self->showTip("验证码已发送，请您注意查收");
+            self->startTimer();
+        } else {
+            self->showTip(messageOf(answer));
+            self->stopTimer();
+        }
+    });
+}
+
+void SecurityCodeControl::clickVoiceSecurityCodeBtn() {
+    if (!checkPhone()) return;
+    auto self = shared_from_this();
+    auto request = std::make_shared<NWUserInfo>();
+    request->setCompletion([self](const std::optional<nlohmann::json>& answer, bool success) {
+        if (success) {
+            auto alert = std::make_shared<ui::AlertView>(
+                "获取验证码", "我们将拨打您手机号告知您验证码，请在良好通话环境下接听",
+                std::weak_ptr<ui::AlertViewDelegate>{}, std::nullopt, std::vector<std::string>{"我知道了"});
+            alert->show();
+        } else {
+            self->showTip(messageOf(answer));
+            self->stopTimer();
+        }
+    });
+    request->getVoiceCodeServiceWithPhone(phone(), settings_.actionType);
+}
+
+void SecurityCodeControl::startTimer() {
+    if (isTimerRunning) return;
+    oneMin = kCountdownSeconds;
+    auto self = shared_from_this();
+    timer = platform::RunLoop::main().every(kTickInterval, [self] { self->countDown(); });
+    isTimerRunning = true;
+    securitycodeLabel->setUserInteractionEnabled(false);
+    securitycodeLabel->setText(countdownText(oneMin));
+}
+
+void SecurityCodeControl::countDown() {
+    if (oneMin == 1) {
+        stopTimer();
+        if (!settings_.mayShowVoiceButton || settings_.mayShowVoiceButton()) voiceSecurityCodeButton->setHidden(false);
+        return;
+    }
+    --oneMin;
+    securitycodeLabel->setText(countdownText(oneMin));
+}
+
+void SecurityCodeControl::stopTimer() {
+    if (!isTimerRunning) return;
+    isTimerRunning = false;
+    if (timer.isValid()) {
+        // Cancelling drops the timer's task, and with it the countdown's hold on this control.
+        timer.cancel();
+        timer = {};
+        oneMin = kCountdownSeconds;
+        securitycodeLabel->setUserInteractionEnabled(true);
+        securitycodeLabel->setText("重新获取");
+    }
+}
+
+}  // namespace mulan
