@@ -1,0 +1,129 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "account/AccountModel.h"
+#include "account/LoginViewController.h"
+#include "app/AbsNavigationController.h"
+#include "app/AppDelegate.h"
+#include "app/AppFrameHooks.h"
+#include "home/HomeViewController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "support/AppHarness.h"
+#include "support/TestServer.h"
+#include "support/UserActions.h"
+
+namespace mulan::test {
+
+using nlohmann::json;
+
+inline constexpr const char* kLoginPath = "/jxapi/userapi/login.do";
+inline constexpr const char* kCodeLoginPath = "/jxapi/userapi/loginOrRegister.do";
+inline constexpr const char* kSocialPath = "/jxapi/userapi/isWxBind.do";
+inline constexpr const char* kSendCodePath = "/jxapi/userapi/sendMessage.do";
+inline constexpr const char* kVoicePath = "/jxapi/userapi/outCall.do";
+inline constexpr const char* kFuelListPath = "/jxapi/carapi/listCarWithoutGasolineNum.do";
+inline constexpr const char* kFuelSavePath = "/jxapi/carapi/saveGasolineNum.do";
+inline constexpr const char* kVersion = "3.3.0";
+inline constexpr const char* kVoiceConstant = "VoiceK3y0001";
+
+inline json ok(json data = json::object(), const char* msg = "成功") {
+    return {{"code", "200"}, {"msg", msg}, {"data", std::move(data)}};
+}
+inline json failure(const char* code, const char* msg) { return {{"code", code}, {"msg", msg}}; }
+// A sign-in answer for a user record.
+inline json signedIn(json user) { return ok({{"user", std::move(user)}}, "登录成功"); }
+inline json user(const std::string& id, const std::string& phone, const std::string& token) {
+    return {{"id", id}, {"phone", phone}, {"token", token}, {"headPic", "/upload/head/head-1.png"},
+            {"tenantType", "4"}, {"carownerType", "0"}};
+}
+
+inline AppHarness::Options loginHarnessOptions(const TestServer& server) {
+    AppHarness::Options options;
+    options.config = server.clientConfig();
+    options.config["version"] = kVersion;
+    options.config["voiceCodeConstant"] = kVoiceConstant;
+    options.config["clientCertificate"] = "";
+    options.config["webHost"] = "m.example";
+    return options;
+}
+
+// The login screen at the root of a stack in the application window, talking to the loopback server. By default
+// every sign-in answers user "77" and the fuel-grade check finds no car.
+class LoginFixture : public ::testing::Test {
+protected:
+    LoginFixture() : app(loginHarnessOptions(server)) {
+        installAppFrameHooks();
+        server.route("POST", kLoginPath, signedIn(user("77", "13800000001", "tok-pw")));
+        server.route("POST", kCodeLoginPath, signedIn(user("78", "13800000001", "tok-code")));
+        server.route("POST", kSocialPath, signedIn(user("79", "13900000003", "tok-social")));
+        server.route("GET", kSendCodePath, ok());
+        server.route("POST", kVoicePath, ok());
+        server.route("GET", kFuelListPath, ok({{"list", json::array()}}));
+        server.route("POST", kFuelSavePath, ok());
+    }
+
+    // Shows a new login screen as the root of a stack on a screen of that size.
+    void open(ui::Size screen = {375, 667}) {
+        ui::Application::shared().setScreenSize(screen);
+        login = std::make_shared<LoginViewController>();
+        stack = std::make_shared<AbsNavigationController>(login);
+        AppDelegate::shared().window = showInWindow(stack);
+    }
+
+    // Types the phone and the password (or code) into empty fields and taps the login button.
+    void signIn(const std::string& phone, const std::string& secret) {
+        ASSERT_TRUE(typeText(login->accountTextField, phone));
+        ASSERT_TRUE(typeText(login->passwordTextField, secret));
+        ASSERT_TRUE(tap(login->loginButton));
+    }
+
+    bool homeIsRoot() const { return std::dynamic_pointer_cast<HomeViewController>(topScreen()) != nullptr; }
+    // Waits for the home stack after a sign-in.
+    void waitForHome() {
+        ASSERT_TRUE(app.waitFor([&] { return homeIsRoot(); })) << screenOutline();
+        app.runLoop().runUntilIdle();
+    }
+    // Waits until the server has received `count` requests for the path.
+    void waitForRequests(const std::string& path, std::size_t count = 1) {
+        ASSERT_TRUE(app.waitFor([&] { return requestsTo(path).size() >= count; })) << path;
+        app.runLoop().runUntilIdle();
+    }
+    // Lets answers that are already on their way arrive.
+    void settle() {
+        app.waitFor([] { return false; }, 0.3);
+        app.runLoop().runUntilIdle();
+    }
+
+    std::vector<ReceivedRequest> requestsTo(const std::string& path) const {
+        std::vector<ReceivedRequest> found;
+        for (const auto& request : server.requests()) {
+            if (request.path == path) found.push_back(request);
+        }
+        return found;
+    }
+
+    // Saves an account as an earlier password login would have, one second after the previous one.
+    void saveAccount(const std::string& phone, const std::string& password, const std::string& headPic = "") {
+        app.advance(1);
+        AccountModel account;
+        account.phone = phone;
+        account.password = password;
+        if (!headPic.empty()) account.headPic = headPic;
+        ASSERT_TRUE(account.save());
+    }
+
+    TestServer server;
+    AppHarness app;
+    std::shared_ptr<LoginViewController> login;
+    std::shared_ptr<AbsNavigationController> stack;
+};
+
+}  // namespace mulan::test
