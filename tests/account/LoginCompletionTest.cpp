@@ -284,6 +284,7 @@ TEST_F(LoginCompletionTest, AFailedLoginShowsTheServersMessageAndKeepsTheFields)
     server.route("POST", test::kLoginPath, test::ok(json::object(), "成功"));
     ASSERT_TRUE(test::tap(login->loginButton));
     waitForRequests(test::kLoginPath, 2);
+    waitForAnswers();
     EXPECT_FALSE(PUserDefaultsCache::getUserDefaultsCacheInstance().token());
     EXPECT_EQ(test::topScreen(), login);
 }

@@ -10,6 +10,7 @@
 
 #include "account/AccountModel.h"
 #include "account/LoginViewController.h"
+#include "Services/Singleton/JXSingleton.h"
 #include "app/AbsNavigationController.h"
 #include "app/AppDelegate.h"
 #include "app/AppFrameHooks.h"
@@ -43,6 +44,17 @@ inline json signedIn(json user) { return ok({{"user", std::move(user)}}, "登录
 inline json user(const std::string& id, const std::string& phone, const std::string& token) {
     return {{"id", id}, {"phone", phone}, {"token", token}, {"headPic", "/upload/head/head-1.png"},
             {"tenantType", "4"}, {"carownerType", "0"}};
+}
+
+// Saves an account as an earlier password login would have, one second after the previous one.
+inline void saveAccountLater(AppHarness& app, const std::string& phone, const std::string& password,
+                             const std::string& headPic = "") {
+    app.advance(1);
+    AccountModel account;
+    account.phone = phone;
+    account.password = password;
+    if (!headPic.empty()) account.headPic = headPic;
+    ASSERT_TRUE(account.save());
 }
 
 inline AppHarness::Options loginHarnessOptions(const TestServer& server) {
@@ -96,6 +108,11 @@ protected:
         ASSERT_TRUE(app.waitFor([&] { return requestsTo(path).size() >= count; })) << path;
         app.runLoop().runUntilIdle();
     }
+    // Waits until the requests that raised the loading overlay have answered.
+    void waitForAnswers() {
+        ASSERT_TRUE(app.waitFor([] { return JXSingleton::shareInstance().loadingCount == 0; }));
+        app.runLoop().runUntilIdle();
+    }
     // Lets answers that are already on their way arrive.
     void settle() {
         app.waitFor([] { return false; }, 0.3);
@@ -110,14 +127,8 @@ protected:
         return found;
     }
 
-    // Saves an account as an earlier password login would have, one second after the previous one.
     void saveAccount(const std::string& phone, const std::string& password, const std::string& headPic = "") {
-        app.advance(1);
-        AccountModel account;
-        account.phone = phone;
-        account.password = password;
-        if (!headPic.empty()) account.headPic = headPic;
-        ASSERT_TRUE(account.save());
+        saveAccountLater(app, phone, password, headPic);
     }
 
     TestServer server;
