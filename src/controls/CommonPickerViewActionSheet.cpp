@@ -23,7 +23,7 @@ void CommonPickerViewActionSheet::customView(std::vector<Item> items, const std:
     pickerView->selectRow(defaultRow, defaultCompent, true);
 }
 
-void CommonPickerViewActionSheet::customViewWithArrayStyle(std::vector<Item> items, long arrayStyle,
+void CommonPickerViewActionSheet::customView(std::vector<Item> items, long arrayStyle,
                                                            const std::string& pickerTitle, long defaultRow,
                                                            long defaultCompent) {
     dataArrayStyle = arrayStyle;

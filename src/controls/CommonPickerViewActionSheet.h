@@ -27,7 +27,7 @@ public:
     // selects the row in the column.
     void customView(std::vector<Item> items, const std::string& pickerTitle, long defaultRow, long defaultCompent);
     // customView:arrayStyle:pickerTitle:defaultRow:defaultCompent: — the same after setting the style.
-    void customViewWithArrayStyle(std::vector<Item> items, long arrayStyle, const std::string& pickerTitle,
+    void customView(std::vector<Item> items, long arrayStyle, const std::string& pickerTitle,
                                   long defaultRow, long defaultCompent);
     void cancel(ui::BarButtonItem* sender) override;
     void done(ui::BarButtonItem* sender) override;

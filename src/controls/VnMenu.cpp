@@ -373,7 +373,7 @@ std::shared_ptr<VnMenu> VnMenu::sharedMenu() {
     return state.shared;
 }
 
-void VnMenu::showMenuInViewFromButton(const std::shared_ptr<ui::View>& view, const ui::Rect& fromRect,
+void VnMenu::showMenuInView(const std::shared_ptr<ui::View>& view, const ui::Rect& fromRect,
                                       std::vector<std::shared_ptr<VnMenuItem>> menuItems,
                                       const std::shared_ptr<ui::Button>& rightNavButton) {
     classState().button = rightNavButton;

@@ -102,7 +102,7 @@ public:
 
     static std::shared_ptr<VnMenu> sharedMenu();
     // showMenuInView:fromRect:menuItems:rightNavButton: — keeps the button, turns its icon, shows the menu.
-    static void showMenuInViewFromButton(const std::shared_ptr<ui::View>& view, const ui::Rect& fromRect,
+    static void showMenuInView(const std::shared_ptr<ui::View>& view, const ui::Rect& fromRect,
                                          std::vector<std::shared_ptr<VnMenuItem>> menuItems,
                                          const std::shared_ptr<ui::Button>& rightNavButton);
     static void dismissSharedMenu();  // the class's dismissMenu

@@ -161,6 +161,27 @@ TEST_F(PickerSheetsTest, TheDateAndTimeSheetsHandBackTheirTexts) {
     EXPECT_EQ(DatePickerViewActionSheet::getTimeStamp("8 March"), 0);
 }
 
+TEST_F(PickerSheetsTest, TheListSheetShowsCompanyNamesInItsSecondStyleAndHandsBackTheItemItself) {
+    InsuranceCompanyModel first;
+    first.company_name = "平安保险";
+    InsuranceCompanyModel second;
+    second.id = "7";
+    second.company_name = "人保财险";
+    auto sheet = make<CommonPickerViewActionSheet>();
+    sheet->customView({first, second}, 1, "保险公司", 0, 0);
+    sheet->showInView(parent);
+    std::optional<std::string> chosenId;
+    sheet->finishPicker = [&](const CommonPickerViewActionSheet::Item& item, long) {
+        chosenId = std::get<InsuranceCompanyModel>(item).id;
+    };
+    harness.advance(0.2);
+    EXPECT_EQ(test::rowText(*sheet->pickerView, 1, 0), "人保财险");
+    EXPECT_EQ(sheet->pickerView->viewForRow(1, 0)->frame(), (ui::Rect{10, 0, 300, 22}));
+    ASSERT_TRUE(test::spin(sheet->pickerView, 0, 1));
+    ASSERT_TRUE(test::tapText("完成"));
+    EXPECT_EQ(chosenId, "7");
+}
+
 TEST_F(PickerSheetsTest, ThePlateChoiceIsRememberedAcrossARestart) {
     auto sheet = make<CarPlatePickerViewActionSheet>();
     sheet->customView(kProvinces, letters(), "车牌", 0, 0);

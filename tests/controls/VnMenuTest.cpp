@@ -40,7 +40,7 @@ protected:
                 VnMenuItem::menuItem("发现", icon(), target, [&](VnMenuItem& item) { chosen.push_back(item.title); })};
     }
     std::shared_ptr<VnMenuView> open(const ui::Rect& rect, std::vector<std::shared_ptr<VnMenuItem>> items) {
-        VnMenu::showMenuInViewFromButton(view, rect, std::move(items), navButton);
+        VnMenu::showMenuInView(view, rect, std::move(items), navButton);
         VnMenu::setTintColor(ui::Color::rgb(72, 72, 72));
         return VnMenu::sharedMenu()->menuView;
     }

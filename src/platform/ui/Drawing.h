@@ -11,7 +11,7 @@
 
 namespace mulan::ui {
 
-// One piece of a path: a move, a straight line, an arc (angles in radians, as the phone measures them: from the
+// One element of a path: a move, a straight line, an arc (angles in radians, as the phone measures them: from the
 // positive x axis towards positive y), a rectangle, a rounded rectangle, or the closing of the current sub-path.
 struct PathElement {
     enum class Kind { MoveTo, LineTo, Arc, Rect, RoundedRect, Close };
