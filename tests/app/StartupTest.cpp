@@ -111,7 +111,12 @@ TEST_P(RootChoiceTest, TheLaunchScreenHandsOverToTheGuideOrAStackOverHomeOrLogin
     if (guide) {
         EXPECT_TRUE(std::dynamic_pointer_cast<GuideViewController>(root()));
         ASSERT_EQ(served(kSaveIFA), 1u);
-        EXPECT_EQ(server.lastRequest()->queryValue("idfa"), SimulatedDeviceInfo::installed().identifier);
+        for (const auto& r : server.requests()) {
+            if (r.path == kSaveIFA) {
+                EXPECT_EQ(r.queryValue("idfa"), SimulatedDeviceInfo::installed().identifier);
+                EXPECT_FALSE(r.formValue("token"));
+            }
+        }
         EXPECT_TRUE(SimulatedPushService::installed().registrations.empty());
         EXPECT_EQ(served(kCheckVersion), 0u);
     } else {
