@@ -10,7 +10,4 @@ namespace mulan {
 // main loop (the shell) or moves the virtual clock (tests).
 bool applicationMain(const nlohmann::json& launchOptions = nlohmann::json::object());
 
-// The hooks through which the request layer shows tips and alerts and puts the login screen at the root.
-void installAppHooks();
-
 }  // namespace mulan
