@@ -117,7 +117,10 @@ std::string unreachableReason(const View& view) {
 }
 
 std::shared_ptr<View> viewToTap(std::string_view text, bool placeholders) {
-    auto found = viewsWithText(text, placeholders);
+    return chooseToTap(viewsWithText(text, placeholders));
+}
+
+std::shared_ptr<View> chooseToTap(const std::vector<std::shared_ptr<View>>& found) {
     if (found.empty()) return nullptr;
     std::vector<std::pair<Point, std::shared_ptr<View>>> reachable;
     for (auto it = found.rbegin(); it != found.rend(); ++it) {
