@@ -9,6 +9,7 @@
 #include "controls/LabelAndButtonMakers.h"
 #include "controls/MenuView.h"
 #include "controls/PlaceholderTextView.h"
+#include "controls/SelectionButtons.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -103,6 +104,48 @@ TEST_F(SmallViewsTest, VerticalButtonsStackThePictureAboveTheTitle) {
     EXPECT_EQ(bare->titleLabel()->frame().y(), 12);
     EXPECT_EQ(icon->imageView()->frame(), (ui::Rect{10, 11, 16, 18}));
     EXPECT_EQ(icon->titleLabel()->frame(), (ui::Rect{36, 0, 84, 40}));
+}
+
+TEST_F(SmallViewsTest, SelectionAndChoiceButtonsMarkTheirChoice) {
+    show();
+    auto selection = std::make_shared<SelectionButton>(ui::Rect{0, 100, 100, 40});
+    selection->setTitle("自动挡");
+    int runs = 0;
+    selection->setClickActionBlock([&](BlockButton& sender) {
+        ++runs;
+        sender.setSelected(!sender.isSelected());
+    });
+    put(selection);
+    EXPECT_EQ(selection->selectedLine->frame(), (ui::Rect{0, 38, 100, 2}));
+    EXPECT_TRUE(selection->selectedLine->isHidden());
+    ASSERT_TRUE(test::tap(selection));
+    ASSERT_TRUE(test::tap(selection));
+    harness.advance(BlockButton::kClickDelay);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(selection->selectedLine->isHidden());
+    EXPECT_EQ(selection->currentTitleColor(), ui::Color::rgb(0, 105, 183));
+
+    std::vector<int> tapped;
+    auto gearBox = GearBoxButton::initWithFrame({0, 200, 90, 40}, ui::Color::whiteColor(), "手动挡",
+                                                ui::Font::system(14), ui::Color::rgb(51, 51, 51), this,
+                                                [&](ui::Control& sender) {
+                                                    tapped.push_back(sender.tag());
+                                                    sender.setSelected(true);
+                                                },
+                                                ui::ControlEvent::TouchUpInside, 7);
+    put(gearBox);
+    EXPECT_EQ(gearBox->className(), "GearBoxButton");
+    EXPECT_EQ(gearBox->dividerView->frame(), (ui::Rect{89, 0, 1, 40}));
+    EXPECT_EQ(gearBox->dividerView->image()->name, "line_02");
+    EXPECT_EQ(gearBox->tickView->frame(), (ui::Rect{70, 0, 20, 20}));
+    EXPECT_TRUE(gearBox->tickView->isHidden());
+    ASSERT_TRUE(ui::Application::shared().touchDown({45, 220}));
+    EXPECT_FALSE(gearBox->isHighlighted());
+    ui::Application::shared().touchUp({45, 220});
+    EXPECT_EQ(tapped, std::vector<int>{7});
+    EXPECT_FALSE(gearBox->tickView->isHidden());
+    gearBox->setSelected(false);
+    EXPECT_TRUE(gearBox->tickView->isHidden());
 }
 
 class RecordingTabs : public TabViewDelegate {
