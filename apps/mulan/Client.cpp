@@ -1,5 +1,7 @@
 #include "mulan/Client.h"
 
+#include "app/AppDelegate.h"
+#include "app/ApplicationMain.h"
 #include "mulan-sandbox/SandboxServer.h"
 #include "platform/Services.h"
 #include "platform/ui/Application.h"
@@ -53,10 +55,26 @@ void Client::install() {
     if (options_.caFile) config.set("caFile", options_.caFile->string());
     platform::Services::install(services_);
     ui::Application::shared().setScreenSize(options_.screen);
+    // The phone's user allows the client to locate when asked; the phone has no position until one is given.
+    auto& location = platform::SimulatedLocationService::installed();
+    location.promptAnswer = platform::AuthorizationStatus::AuthorizedWhenInUse;
+    if (phone_.locationAuthorization) location.setAuthorizationStatus(*phone_.locationAuthorization);
+    location.position = phone_.position;
+    // As the phone starts an app: launched, then active.
+    applicationMain();
+    AppDelegate::shared().applicationDidBecomeActive();
 }
 
 void Client::uninstall() {
     if (!services_) return;
+    // As the phone quits an app: it leaves the screen, goes to the background and ends.
+    auto& delegate = AppDelegate::shared();
+    delegate.applicationWillResignActive();
+    delegate.applicationDidEnterBackground();
+    delegate.applicationWillTerminate();
+    auto& location = platform::SimulatedLocationService::installed();
+    phone_.locationAuthorization = location.authorizationStatus();
+    phone_.position = location.position;
     services_->defaults().synchronize();
     platform::Services::install(nullptr);
     services_.reset();

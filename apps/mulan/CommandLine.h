@@ -14,8 +14,8 @@ namespace mulan::shell {
 class CommandLine {
 public:
     struct Word {
-        std::string text;      // the word, quotes removed
-        std::size_t begin = 0; // where it begins and ends in the line, quotes included
+        std::string text;       // the word, quotes removed
+        std::size_t begin = 0;  // where it begins and ends in the line, quotes included
         std::size_t end = 0;
         bool quoted = false;
     };

@@ -19,9 +19,9 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
-constexpr double kPollSeconds = 0.05;    // how often the prompt looks for a new line while the client runs
-constexpr double kQuietSeconds = 0.3;    // a screen unchanged this long has settled
-constexpr double kSettleSeconds = 2.0;   // the longest wait for it
+constexpr double kPollSeconds = 0.05;   // how often the prompt looks for a new line while the client runs
+constexpr double kQuietSeconds = 0.3;   // a screen unchanged this long has settled
+constexpr double kSettleSeconds = 2.0;  // the longest wait for it
 
 void print(std::ostream& stream, const std::string& text) {
     if (text.empty()) return;

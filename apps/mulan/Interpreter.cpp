@@ -5,17 +5,20 @@
 #include <cmath>
 #include <map>
 #include <memory>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Models/UserModels.h"
 #include "Services/Requests/NWUserInfo.h"
 #include "app/AbsViewController.h"
+#include "app/AppDelegate.h"
 #include "controls/PlaceholderTextView.h"
 #include "mulan/CommandLine.h"
 #include "platform/Services.h"
 #include "platform/base/Files.h"
+#include "platform/outside/Location.h"
+#include "platform/outside/Push.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -95,23 +98,23 @@ std::string placeholderOf(const ui::View& view) {
 
 // --- the commands ---
 
-Reply screenCommand(const CommandLine&) { return said(Interpreter::display()); }
+Reply screenCommand(const CommandLine&, const Interpreter::Hooks&) { return said(Interpreter::display()); }
 
-Reply tapCommand(const CommandLine& line) {
+Reply tapCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string text = line.rest();
     if (text.empty()) return fail("usage: tap TEXT | tap @X,Y");
     if (line.argumentCount() == 1 && !line.isQuoted(0) && text.front() == '@') {
         const std::string point = text.substr(1);
         const auto comma = point.find(',');
         auto x = number(std::string_view(point).substr(0, comma));
-        auto y = comma == std::string::npos ? std::nullopt : number(std::string_view(point).substr(comma + 1));
+        auto y = number(comma == std::string::npos ? std::string_view() : std::string_view(point).substr(comma + 1));
         if (!x || !y) return fail("tap: a point is written @X,Y, as in @187,300");
         return replyOf(user::tapPoint({*x, *y}));
     }
     return replyOf(user::tapText(text, true));
 }
 
-Reply typeCommand(const CommandLine& line) {
+Reply typeCommand(const CommandLine& line, const Interpreter::Hooks&) {
     if (line.argumentCount() < 2) return fail("usage: type PLACEHOLDER TEXT");
     const std::string& placeholder = line.argument(0);
     std::vector<std::shared_ptr<ui::View>> fields;
@@ -123,7 +126,7 @@ Reply typeCommand(const CommandLine& line) {
     return replyOf(user::typeText(field, line.rest(1)));
 }
 
-Reply alertCommand(const CommandLine& line) {
+Reply alertCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string title = line.rest();
     if (title.empty()) return fail("usage: alert BUTTON");
     if (user::topAlert()) return replyOf(user::pressAlertButton(title));
@@ -142,7 +145,7 @@ Reply alertCommand(const CommandLine& line) {
     return fail("alert: none is up");
 }
 
-Reply backCommand(const CommandLine&) {
+Reply backCommand(const CommandLine&, const Interpreter::Hooks&) {
     auto screen = user::topScreen();
     if (!screen) return fail("back: no screen is shown");
     auto shows = [](const std::shared_ptr<ui::View>& view) {
@@ -158,7 +161,7 @@ Reply backCommand(const CommandLine&) {
     return fail("back: the screen shows no back button");
 }
 
-Reply swipeCommand(const CommandLine& line) {
+Reply swipeCommand(const CommandLine& line, const Interpreter::Hooks&) {
     static const std::map<std::string, ui::Point> kDirections = {
         {"left", {-1, 0}}, {"right", {1, 0}}, {"up", {0, -1}}, {"down", {0, 1}}};
     auto direction = line.argumentCount() == 1 ? kDirections.find(line.argument(0)) : kDirections.end();
@@ -166,7 +169,8 @@ Reply swipeCommand(const CommandLine& line) {
     const ui::Rect screen = app().screenBounds();
     const ui::Point centre = screen.center();
     std::shared_ptr<ui::ScrollView> scroll;
-    for (auto view = app().hitTest(centre); view && !scroll; view = view->superview() ? view->superview()->shared() : nullptr) {
+    for (auto view = app().hitTest(centre); view && !scroll;
+         view = view->superview() ? view->superview()->shared() : nullptr) {
         scroll = std::dynamic_pointer_cast<ui::ScrollView>(view);
     }
     if (!scroll) return fail("swipe: no scroll view under the centre of the screen");
@@ -181,14 +185,14 @@ Reply swipeCommand(const CommandLine& line) {
     return replyOf(user::drag(points));
 }
 
-Reply waitCommand(const CommandLine& line) {
-    auto seconds = line.argumentCount() == 1 ? number(line.argument(0)) : std::nullopt;
+Reply waitCommand(const CommandLine& line, const Interpreter::Hooks&) {
+    auto seconds = number(line.argumentCount() == 1 ? line.argument(0) : std::string());
     if (!seconds || *seconds < 0 || *seconds > kLongestWait) return fail("usage: wait SECONDS (0 to 3600)");
     user::letTimePass(*seconds);
     return {};
 }
 
-Reply expectCommand(const CommandLine& line, bool shown) {
+Reply expectText(const CommandLine& line, bool shown) {
     const std::string text = line.rest();
     if (text.empty()) return fail(shown ? "usage: expect TEXT" : "usage: expect-not TEXT");
     if (waitUntil([&] { return isVisible(text) == shown; }, Interpreter::kExpectSeconds)) return {};
@@ -198,7 +202,36 @@ Reply expectCommand(const CommandLine& line, bool shown) {
                 (shown ? "did not show" : "still shows") + " within " + seconds + " seconds");
 }
 
-Reply shotCommand(const CommandLine& line) {
+Reply pushCommand(const CommandLine& line, const Interpreter::Hooks&) {
+    auto payload = nlohmann::json::parse(line.rest(), nullptr, false);
+    if (payload.is_discarded() || !payload.is_object())
+        return fail("usage: push JSON (an object, as the push service sends it)");
+    if (!platform::SimulatedPushService::installed().deliver(payload)) {
+        return fail("push: the client has not registered for push messages yet");
+    }
+    return {};
+}
+
+Reply openCommand(const CommandLine& line, const Interpreter::Hooks&) {
+    const std::string url = line.rest();
+    if (url.empty() || line.argumentCount() != 1) return fail("usage: open URL");
+    return AppDelegate::shared().openURL(url) ? Reply{} : said("the client did not take the URL");
+}
+
+Reply locationCommand(const CommandLine& line, const Interpreter::Hooks&) {
+    const bool two = line.argumentCount() == 2;
+    auto latitude = number(two ? line.argument(0) : std::string());
+    auto longitude = number(two ? line.argument(1) : std::string());
+    if (!latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180) {
+        return fail("usage: location LATITUDE LONGITUDE (degrees, as in location 30.27 120.15)");
+    }
+    auto& location = platform::SimulatedLocationService::installed();
+    location.position = platform::Coordinate{*latitude, *longitude};
+    location.deliver({*location.position, 10, platform::RunLoop::main().now()});
+    return {};
+}
+
+Reply shotCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string file = line.rest();
     if (file.size() <= 4 || !file.ends_with(".svg")) return fail("usage: shot FILE.svg");
     app().layoutIfNeeded();
@@ -212,7 +245,7 @@ Reply shotCommand(const CommandLine& line) {
 
 // Signs in with the client's own login request and keeps the session as the login screen does, so that the next
 // launch finds it. Neither the password nor the token is printed.
-Reply signInCommand(const CommandLine& line) {
+Reply signInCommand(const CommandLine& line, const Interpreter::Hooks&) {
     if (line.argumentCount() != 2) return fail("usage: sign-in PHONE PASSWORD");
     struct Answer {
         bool done = false;
@@ -235,7 +268,7 @@ Reply signInCommand(const CommandLine& line) {
     if (!answer->success) {
         const auto message = json.find("msg");
         return fail("sign-in: " + (message != json.end() && message->is_string() ? message->get<std::string>()
-                                                                                   : std::string("failed")));
+                                                                                 : std::string("failed")));
     }
     std::optional<UserModel> signedIn;
     if (auto data = json.find("data"); data != json.end() && data->is_object() && data->contains("user")) {
@@ -251,51 +284,51 @@ Reply signInCommand(const CommandLine& line) {
     return said("signed in as " + signedIn->userName.value_or(line.argument(0)));
 }
 
-struct Entry {
+Reply expectCommand(const CommandLine& line, const Interpreter::Hooks&) { return expectText(line, true); }
+Reply expectNotCommand(const CommandLine& line, const Interpreter::Hooks&) { return expectText(line, false); }
+
+Reply restartCommand(const CommandLine& line, const Interpreter::Hooks& hooks) {
+    if (line.argumentCount() != 0) return fail("usage: restart");
+    if (!hooks.restart) return fail("restart: not available here");
+    const std::string error = hooks.restart();
+    return error.empty() ? Reply{} : fail("restart: " + error);
+}
+
+Reply helpCommand(const CommandLine&, const Interpreter::Hooks&) { return said(Interpreter::help()); }
+
+Reply quitCommand(const CommandLine&, const Interpreter::Hooks&) {
+    Reply reply;
+    reply.quit = true;
+    return reply;
+}
+
+struct Command {
+    const char* name;
     const char* usage;
-    std::function<Reply(const CommandLine&, const Interpreter::Hooks&)> run;
+    const char* description;
+    Reply (*run)(const CommandLine&, const Interpreter::Hooks&);
 };
 
 // The commands in the order help lists them.
-const std::vector<std::pair<std::string, Entry>>& commands() {
-    static const std::vector<std::pair<std::string, Entry>> table = {
-        {"screen", {"screen                 print the screen: its outline, the tips and alerts that are up",
-                    [](auto& line, auto&) { return screenCommand(line); }}},
-        {"tap", {"tap TEXT | tap @X,Y   tap the view showing TEXT (text, title or placeholder), or a point",
-                 [](auto& line, auto&) { return tapCommand(line); }}},
-        {"type", {"type PLACEHOLDER TEXT  type TEXT into the field with that placeholder",
-                  [](auto& line, auto&) { return typeCommand(line); }}},
-        {"alert", {"alert BUTTON           press a button of the alert on top",
-                   [](auto& line, auto&) { return alertCommand(line); }}},
-        {"back", {"back                   press the navigation bar's back button",
-                  [](auto& line, auto&) { return backCommand(line); }}},
-        {"swipe", {"swipe left|right|up|down  drag the scroll view under the centre by a screen or a page",
-                   [](auto& line, auto&) { return swipeCommand(line); }}},
-        {"wait", {"wait SECONDS           let the client run", [](auto& line, auto&) { return waitCommand(line); }}},
-        {"expect", {"expect TEXT            wait up to 5 seconds until a text on screen holds TEXT",
-                    [](auto& line, auto&) { return expectCommand(line, true); }}},
-        {"expect-not", {"expect-not TEXT        wait up to 5 seconds until no text on screen holds TEXT",
-                        [](auto& line, auto&) { return expectCommand(line, false); }}},
-        {"shot", {"shot FILE.svg          write a picture of the screen",
-                  [](auto& line, auto&) { return shotCommand(line); }}},
-        {"sign-in", {"sign-in PHONE PASSWORD  sign in and keep the session for the next launch",
-                     [](auto& line, auto&) { return signInCommand(line); }}},
-        {"restart", {"restart                quit the client and launch it again over the same home",
-                     [](auto& line, auto& hooks) {
-                         if (line.argumentCount() != 0) return fail("usage: restart");
-                         if (!hooks.restart) return fail("restart: not available here");
-                         const std::string error = hooks.restart();
-                         return error.empty() ? Reply{} : fail("restart: " + error);
-                     }}},
-        {"help", {"help                   list the commands", [](auto&, auto&) { return said(Interpreter::help()); }}},
-        {"quit", {"quit                   end the session", [](auto&, auto&) {
-                      Reply reply;
-                      reply.quit = true;
-                      return reply;
-                  }}},
-    };
-    return table;
-}
+constexpr Command kCommands[] = {
+    {"screen", "screen", "print the screen: its outline, the tips and alerts that are up", screenCommand},
+    {"tap", "tap TEXT | tap @X,Y", "tap the view showing TEXT (text, title or placeholder), or a point", tapCommand},
+    {"type", "type PLACEHOLDER TEXT", "type TEXT into the field with that placeholder", typeCommand},
+    {"alert", "alert BUTTON", "press a button of the alert on top", alertCommand},
+    {"back", "back", "press the navigation bar's back button", backCommand},
+    {"swipe", "swipe left|right|up|down", "drag the scroll view under the centre by a screen or a page", swipeCommand},
+    {"wait", "wait SECONDS", "let the client run", waitCommand},
+    {"expect", "expect TEXT", "wait up to 5 seconds until a text on screen holds TEXT", expectCommand},
+    {"expect-not", "expect-not TEXT", "wait up to 5 seconds until no text on screen holds TEXT", expectNotCommand},
+    {"push", "push JSON", "deliver a push message with this payload", pushCommand},
+    {"open", "open URL", "deliver a URL with which another app returns to the client", openCommand},
+    {"location", "location LAT LON", "move the phone to this position", locationCommand},
+    {"shot", "shot FILE.svg", "write a picture of the screen", shotCommand},
+    {"sign-in", "sign-in PHONE PASSWORD", "sign in and keep the session for the next launch", signInCommand},
+    {"restart", "restart", "quit the client and launch it again over the same home", restartCommand},
+    {"help", "help", "list the commands", helpCommand},
+    {"quit", "quit", "end the session", quitCommand},
+};
 
 }  // namespace
 
@@ -304,10 +337,10 @@ Reply Interpreter::execute(std::string_view text) {
     auto line = CommandLine::parse(text, error);
     if (!line) return fail(error);
     if (line->isEmpty()) return {};
-    const auto& table = commands();
-    auto entry = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == line->name(); });
-    if (entry == table.end()) return fail("unknown command \"" + line->name() + "\" (help lists the commands)");
-    return entry->second.run(*line, hooks_);
+    for (const auto& command : kCommands) {
+        if (command.name == line->name()) return command.run(*line, hooks_);
+    }
+    return fail("unknown command \"" + line->name() + "\" (help lists the commands)");
 }
 
 std::string Interpreter::display() {
@@ -323,8 +356,13 @@ std::string Interpreter::display() {
 }
 
 std::string Interpreter::help() {
+    std::size_t width = 0;
+    for (const auto& command : kCommands) width = std::max(width, std::string_view(command.usage).size());
     std::string out;
-    for (const auto& [name, entry] : commands()) out += std::string(entry.usage) + "\n";
+    for (const auto& command : kCommands) {
+        const std::string usage = command.usage;
+        out += usage + std::string(width + 2 - usage.size(), ' ') + command.description + "\n";
+    }
     return out;
 }
 

@@ -11,13 +11,13 @@ namespace mulan::shell {
 
 // The command line of the client shell.
 struct Options {
-    std::filesystem::path home;                // the app's home folder
-    std::optional<std::string> apiHost;        // HOST:PORT; none: the in-process sandbox
-    std::optional<std::string> webHost;        // HOST:PORT; none: the sandbox, or the configuration's
+    std::filesystem::path home;                   // the app's home folder
+    std::optional<std::string> apiHost;           // HOST:PORT; none: the in-process sandbox
+    std::optional<std::string> webHost;           // HOST:PORT; none: the sandbox, or the configuration's
     std::optional<std::filesystem::path> caFile;  // the CA that signs --api-host's certificate
     ui::Size screen{375, 667};
     std::optional<std::filesystem::path> script;
-    bool forceUpdate = false;                  // the in-process sandbox asks for a compulsory update
+    bool forceUpdate = false;  // the in-process sandbox asks for a compulsory update
     bool help = false;
 };
 
