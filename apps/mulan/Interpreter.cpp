@@ -215,7 +215,7 @@ Reply pushCommand(const CommandLine& line, const Interpreter::Hooks&) {
 Reply openCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string url = line.rest();
     if (url.empty() || line.argumentCount() != 1) return fail("usage: open URL");
-    return AppDelegate::shared().openURL(url) ? Reply{} : said("the client did not take the URL");
+    return AppDelegate::shared().openURL(url) ? Reply{} : fail("open: the client did not take the URL");
 }
 
 Reply locationCommand(const CommandLine& line, const Interpreter::Hooks&) {
@@ -259,7 +259,9 @@ Reply signInCommand(const CommandLine& line, const Interpreter::Hooks&) {
         answer->success = success;
         answer->json = json;
     });
-    request->loginService(line.argument(0), line.argument(1), std::nullopt, std::nullopt, false, std::nullopt);
+    // As the login screen signs in, less its one-off device number.
+    const std::string version = platform::Services::current().config().string("version");
+    request->loginService(line.argument(0), line.argument(1), std::string(), std::string("IOS"), false, version);
     if (!waitUntil([answer] { return answer->done; }, Interpreter::kSignInSeconds)) {
         return fail("sign-in: the server did not answer");
     }

@@ -243,7 +243,7 @@ TEST_F(InterpreterTest, PushOpenAndLocationGoThroughThePhonesServices) {
     auto& share = platform::SimulatedShareService::installed();
     EXPECT_EQ(ok("open weibo://share?result=1"), "");
     share.handlesUrls = false;
-    EXPECT_EQ(ok("open weibo://unknown"), "the client did not take the URL");
+    EXPECT_EQ(run("open weibo://unknown").error, "open: the client did not take the URL");
     EXPECT_EQ(share.openedUrls, (std::vector<std::string>{"weibo://share?result=1", "weibo://unknown"}));
     EXPECT_EQ(run("open").error, "usage: open URL");
 
