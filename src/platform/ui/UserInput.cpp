@@ -117,7 +117,18 @@ std::string unreachableReason(const View& view) {
 }
 
 std::shared_ptr<View> viewToTap(std::string_view text, bool placeholders) {
-    auto found = viewsWithText(text, placeholders);
+    return chooseToTap(viewsWithText(text, placeholders));
+}
+
+std::shared_ptr<View> chooseToTap(const std::vector<std::shared_ptr<View>>& candidates) {
+    // A view inside another candidate is part of it (a button's title label): the outer one is meant.
+    std::vector<std::shared_ptr<View>> found;
+    for (const auto& view : candidates) {
+        const bool inner = std::any_of(candidates.begin(), candidates.end(), [&](const auto& other) {
+            return other != view && view->isDescendantOf(*other);
+        });
+        if (!inner) found.push_back(view);
+    }
     if (found.empty()) return nullptr;
     std::vector<std::pair<Point, std::shared_ptr<View>>> reachable;
     for (auto it = found.rbegin(); it != found.rend(); ++it) {

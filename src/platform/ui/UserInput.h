@@ -53,9 +53,11 @@ std::vector<std::shared_ptr<View>> viewsWithText(std::string_view text, bool pla
 // Empty when a tap at the view's centre reaches it (or the nearest ancestor that takes its touches); otherwise the
 // reason it does not.
 std::string unreachableReason(const View& view);
-// The view a tap on `text` means: of the views showing it, the first that a tap reaches in reading order (top to
+// Of `candidates` (back to front), the one a user means: the first that a tap reaches in reading order (top to
 // bottom, then left to right; the front-most first among equals). When none is reachable, the front-most one, so
-// that tapping it tells what is in the way. Null when no view shows the text.
+// that tapping it tells what is in the way. Null when there are none.
+std::shared_ptr<View> chooseToTap(const std::vector<std::shared_ptr<View>>& candidates);
+// The view a tap on `text` means: chooseToTap of the views showing it.
 std::shared_ptr<View> viewToTap(std::string_view text, bool placeholders = false);
 
 // Taps the centre of the view; fails when it is not on screen or another view takes the touch.

@@ -1,0 +1,83 @@
+#include "mulan/Client.h"
+
+#include "app/AppDelegate.h"
+#include "app/ApplicationMain.h"
+#include "mulan-sandbox/SandboxServer.h"
+#include "platform/Services.h"
+#include "platform/ui/Application.h"
+
+namespace mulan::shell {
+
+Client::Client(Options options) : options_(std::move(options)) {}
+
+Client::~Client() { stop(); }
+
+std::string Client::start() {
+    if (!options_.apiHost && !sandbox_) {
+        sandbox::SandboxServer::Options sandboxOptions;
+        sandboxOptions.forceUpdate = options_.forceUpdate;
+        sandbox_ = std::make_unique<sandbox::SandboxServer>(std::move(sandboxOptions));
+        if (!sandbox_->start()) {
+            sandbox_.reset();
+            return "the sandbox server could not start";
+        }
+    }
+    install();
+    return {};
+}
+
+std::string Client::restart() {
+    uninstall();
+    install();
+    return {};
+}
+
+void Client::stop() {
+    uninstall();
+    if (sandbox_) {
+        sandbox_->stop();
+        sandbox_.reset();
+    }
+}
+
+void Client::install() {
+    platform::Services::Options serviceOptions;
+    serviceOptions.home = options_.home;
+    services_ = std::make_shared<platform::Services>(serviceOptions);
+    auto& config = services_->config();
+    if (sandbox_) {
+        config.set("apiHost", sandbox_->host());
+        config.set("webHost", sandbox_->host());
+        config.set("caFile", sandbox_->caFile().string());
+    }
+    if (options_.apiHost) config.set("apiHost", *options_.apiHost);
+    if (options_.webHost) config.set("webHost", *options_.webHost);
+    if (options_.caFile) config.set("caFile", options_.caFile->string());
+    platform::Services::install(services_);
+    ui::Application::shared().setScreenSize(options_.screen);
+    // The phone's user allows the client to locate when asked; the phone has no position until one is given.
+    auto& location = platform::SimulatedLocationService::installed();
+    location.promptAnswer = platform::AuthorizationStatus::AuthorizedWhenInUse;
+    if (phone_.locationAuthorization) location.setAuthorizationStatus(*phone_.locationAuthorization);
+    location.position = phone_.position;
+    // As the phone starts an app: launched, then active.
+    applicationMain();
+    AppDelegate::shared().applicationDidBecomeActive();
+}
+
+void Client::uninstall() {
+    if (!services_) return;
+    // As the phone quits an app: it leaves the screen, goes to the background and ends.
+    auto& delegate = AppDelegate::shared();
+    delegate.applicationWillResignActive();
+    delegate.applicationDidEnterBackground();
+    delegate.applicationWillTerminate();
+    auto& location = platform::SimulatedLocationService::installed();
+    phone_.locationAuthorization = location.authorizationStatus();
+    phone_.position = location.position;
+    services_->defaults().synchronize();
+    platform::Services::install(nullptr);
+    services_.reset();
+}
+
+}  // namespace mulan::shell

@@ -1,0 +1,132 @@
+#include "mulan/Console.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "mulan/Interpreter.h"
+#include "platform/base/RunLoop.h"
+
+namespace mulan::shell {
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+constexpr double kPollSeconds = 0.05;   // how often the prompt looks for a new line while the client runs
+constexpr double kQuietSeconds = 0.3;   // a screen unchanged this long has settled
+constexpr double kSettleSeconds = 2.0;  // the longest wait for it
+
+void print(std::ostream& stream, const std::string& text) {
+    if (text.empty()) return;
+    stream << text;
+    if (text.back() != '\n') stream << '\n';
+    stream.flush();
+}
+
+// Lines read from standard input by a thread of their own, so that the client keeps running while the user types.
+struct Inbox {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+    bool ended = false;
+
+    bool ready() {
+        std::lock_guard lock(mutex);
+        return !lines.empty() || ended;
+    }
+};
+
+void readLines(const std::shared_ptr<Inbox>& inbox) {
+    std::thread([inbox] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            std::lock_guard lock(inbox->mutex);
+            inbox->lines.push_back(line);
+        }
+        std::lock_guard lock(inbox->mutex);
+        inbox->ended = true;
+    }).detach();
+}
+
+// Lets the client run until its screen has not changed for a moment (answers, animations), within a limit.
+std::string settle() {
+    auto& loop = platform::RunLoop::main();
+    std::string last = Interpreter::display();
+    for (double waited = 0, quiet = 0; waited < kSettleSeconds && quiet < kQuietSeconds; waited += 0.1) {
+        loop.waitFor([] { return false; }, 0.1);
+        std::string now = Interpreter::display();
+        quiet = now == last ? quiet + 0.1 : 0;
+        last = std::move(now);
+    }
+    return last;
+}
+
+}  // namespace
+
+void requestStop() { stopRequested = true; }
+
+int runScript(Interpreter& interpreter, const std::filesystem::path& script, std::ostream& out, std::ostream& err) {
+    std::ifstream in(script);
+    if (!in) {
+        err << "mulan: cannot read the script " << script.string() << "\n";
+        return 2;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (stopRequested) return 130;
+        Reply reply = interpreter.execute(line);
+        print(out, reply.output);
+        if (!reply.error.empty()) {
+            err << script.string() << ":" << number << ": " << reply.error << "\n";
+            err << "The screen:\n" << Interpreter::display();
+            err.flush();
+            return 1;
+        }
+        if (reply.quit) return 0;
+        platform::RunLoop::main().runUntilIdle();
+    }
+    return 0;
+}
+
+int runPrompt(Interpreter& interpreter, std::ostream& out, std::ostream& err) {
+    const bool terminal = ::isatty(STDIN_FILENO) != 0;
+    auto inbox = std::make_shared<Inbox>();
+    readLines(inbox);
+    std::string shown = settle();
+    print(out, shown);
+    for (;;) {
+        if (terminal) {
+            out << "mulan> ";
+            out.flush();
+        }
+        while (!inbox->ready() && !stopRequested) {
+            platform::RunLoop::main().waitFor([&] { return inbox->ready() || stopRequested; }, kPollSeconds);
+        }
+        if (stopRequested) break;
+        std::string line;
+        {
+            std::lock_guard lock(inbox->mutex);
+            if (inbox->lines.empty()) break;  // the input ended
+            line = std::move(inbox->lines.front());
+            inbox->lines.pop_front();
+        }
+        Reply reply = interpreter.execute(line);
+        print(out, reply.output);
+        if (!reply.error.empty()) print(err, "error: " + reply.error);
+        if (reply.quit) break;
+        std::string now = settle();
+        // The screen command has just printed it.
+        if (now != shown && now != reply.output) print(out, now);
+        shown = std::move(now);
+    }
+    if (terminal) out << "\n";
+    return 0;
+}
+
+}  // namespace mulan::shell

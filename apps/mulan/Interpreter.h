@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace mulan::shell {
+
+// What a command came to.
+struct Reply {
+    std::string output;  // what it prints (the screen, a confirmation); may be empty
+    std::string error;   // one line saying what went wrong; empty on success
+    bool quit = false;
+};
+
+// The commands of the client shell, run one line at a time on the main thread against the running client: they
+// read the screen, act as a user does (every touch goes through hit-testing) and deliver the phone's outside events.
+// A bad line gets an error reply, never a crash.
+class Interpreter {
+public:
+    // What only the program around the interpreter can do.
+    struct Hooks {
+        // Quits the client and launches it again over the same home, as the phone does; an error text on failure.
+        std::function<std::string()> restart;
+    };
+
+    // How long expect and expect-not wait.
+    static constexpr double kExpectSeconds = 5;
+    // How long sign-in waits for the server.
+    static constexpr double kSignInSeconds = 35;
+
+    Interpreter() = default;
+    explicit Interpreter(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+    Reply execute(std::string_view line);
+
+    // What the screen shows: the outline of every visible window, then a line for each tip and alert that is up.
+    static std::string display();
+    // One line per command.
+    static std::string help();
+
+private:
+    Hooks hooks_;
+};
+
+}  // namespace mulan::shell

@@ -1,0 +1,397 @@
+#include "platform/ui/ScreenPicture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/base/Utf16.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/image/ImageCodec.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/UserInput.h"
+#include "platform/ui/Window.h"
+
+namespace mulan::ui {
+
+namespace {
+
+constexpr const char* kFontFamily = "'WenQuanYi Micro Hei', 'Noto Sans CJK SC', 'PingFang SC', sans-serif";
+constexpr double kTextViewInset = 8;  // the text view's text container inset, as on the phone
+
+std::string num(double value) { return formatNumber(value); }
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default:
+                // Control characters are not allowed in XML 1.0 text.
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') break;
+                out += c;
+        }
+    }
+    return out;
+}
+
+int channel(double component) { return static_cast<int>(std::lround(std::clamp(component, 0.0, 1.0) * 255)); }
+
+// ` fill="#rrggbb"` (and its opacity when not opaque) for an attribute named `what` ("fill", "stroke").
+std::string paint(const char* what, const Color& color) {
+    if (!color.patternImage.empty()) {
+        // A pattern tiles a bundle picture; the client's patterns are dimming backgrounds.
+        return std::string(" ") + what + "=\"#000000\" " + what + "-opacity=\"0.4\"";
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", channel(color.red), channel(color.green), channel(color.blue));
+    std::string out = std::string(" ") + what + "=\"" + hex + "\"";
+    if (color.alpha < 1) out += std::string(" ") + what + "-opacity=\"" + num(std::clamp(color.alpha, 0.0, 1.0)) + "\"";
+    return out;
+}
+
+std::string rectAttributes(const Rect& r) {
+    return " x=\"" + num(r.x()) + "\" y=\"" + num(r.y()) + "\" width=\"" + num(r.width()) + "\" height=\"" +
+           num(r.height()) + "\"";
+}
+
+std::string cornerAttributes(double radius, const Rect& r) {
+    const double rx = std::min(radius, std::min(r.width(), r.height()) / 2);
+    return rx > 0 ? " rx=\"" + num(rx) + "\"" : std::string();
+}
+
+std::string fontAttributes(const Font& font) {
+    std::string out = " font-family=\"" + std::string(kFontFamily) + "\" font-size=\"" + num(font.size) + "\"";
+    if (font.bold) out += " font-weight=\"bold\"";
+    return out;
+}
+
+// The baseline of a line whose box begins at `top`: the glyphs sit in the middle of the 1.2-size line.
+double baseline(double top, const TextLine& line, double fontSize) { return top + (line.height + fontSize * 0.76) / 2; }
+
+bool isPlaceholderImage(const platform::Bitmap& bitmap) {
+    if (bitmap.empty()) return true;
+    for (std::size_t i = 3; i < bitmap.pixels.size(); i += 4) {
+        if (bitmap.pixels[i] != 0) return false;
+    }
+    return true;
+}
+
+class Painter {
+public:
+    std::string body;
+    std::string definitions;
+
+    void view(const View& v, Point origin) {
+        if (v.isHidden() || v.alpha() < 0.01) return;
+        const Rect box{origin, v.frame().size};
+        std::string close;
+        if (v.alpha() < 1) {
+            body += "<g opacity=\"" + num(v.alpha()) + "\">\n";
+            close = "</g>\n";
+        }
+        if (user::clipsSubviews(v)) {
+            const std::string id = "clip" + std::to_string(++clips_);
+            definitions += "<clipPath id=\"" + id + "\"><rect" + rectAttributes(box) +
+                           cornerAttributes(v.cornerRadius(), box) + "/></clipPath>\n";
+            body += "<g clip-path=\"url(#" + id + ")\">\n";
+            close = "</g>\n" + close;
+        }
+        if (!v.backgroundColor().isClear()) {
+            body += "<rect" + rectAttributes(box) + cornerAttributes(v.cornerRadius(), box) +
+                    paint("fill", v.backgroundColor()) + "/>\n";
+        }
+        content(v, box);
+        // Subviews in the view's content coordinates: the bounds' origin is the scroll position.
+        const Point contentOrigin = origin - v.bounds().origin;
+        for (const auto& sub : v.subviews()) view(*sub, contentOrigin + sub->frame().origin);
+        if (v.borderWidth() > 0) {
+            const double w = v.borderWidth();
+            const Rect inner{box.x() + w / 2, box.y() + w / 2, box.width() - w, box.height() - w};
+            body += "<rect" + rectAttributes(inner) + cornerAttributes(v.cornerRadius() - w / 2, inner) +
+                    " fill=\"none\"" + paint("stroke", v.borderColor()) + " stroke-width=\"" + num(w) + "\"/>\n";
+        }
+        body += close;
+    }
+
+private:
+    void content(const View& v, const Rect& box) {
+        if (auto* label = dynamic_cast<const Label*>(&v)) return labelText(*label, box);
+        if (auto* button = dynamic_cast<const Button*>(&v)) {
+            if (auto background = button->currentBackgroundImage()) image(*background, box, ContentMode::ScaleToFill, "");
+            return;
+        }
+        if (auto* imageView = dynamic_cast<const ImageView*>(&v)) return imageViewContent(*imageView, box);
+        if (auto* field = dynamic_cast<const TextField*>(&v)) return fieldText(*field, box);
+        if (auto* textView = dynamic_cast<const TextView*>(&v)) return textViewText(*textView, box);
+        if (auto* toggle = dynamic_cast<const Switch*>(&v)) return switchShape(*toggle, box);
+        if (auto* slider = dynamic_cast<const Slider*>(&v)) return sliderShape(*slider, box);
+        if (auto* indicator = dynamic_cast<const ActivityIndicatorView*>(&v); indicator && indicator->isAnimating()) {
+            return indicatorShape(*indicator, box);
+        }
+    }
+
+    // One line of text with its anchor for the alignment.
+    void textLine(const std::string& spans, const Rect& box, double y, TextAlignment alignment) {
+        double x = box.x();
+        const char* anchor = "start";
+        if (alignment == TextAlignment::Center) {
+            x = box.midX();
+            anchor = "middle";
+        } else if (alignment == TextAlignment::Right) {
+            x = box.maxX();
+            anchor = "end";
+        }
+        body += "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" text-anchor=\"" + anchor + "\"" +
+                " xml:space=\"preserve\">" + spans + "</text>\n";
+    }
+
+    static std::string span(const std::string& text, const Font& font, const Color& color) {
+        return "<tspan" + fontAttributes(font) + paint("fill", color) + ">" + escaped(text) + "</tspan>";
+    }
+
+    void labelText(const Label& label, const Rect& box) {
+        if (label.text().empty()) return;
+        const TextLayout layout = label.textLayout();
+        // A label centres its lines vertically in its bounds.
+        double top = box.y() + (box.height() - layout.size.height) / 2;
+        std::vector<TextRun> runs = label.isAttributed()
+                                        ? label.attributedText()
+                                        : std::vector<TextRun>{TextRun{label.text(), label.font(), label.textColor()}};
+        RunCursor cursor(runs);
+        for (const TextLine& line : layout.lines) {
+            std::string spans;
+            double largest = 0;
+            for (const auto& piece : cursor.take(line.text)) {
+                const TextRun& run = runs[piece.run];
+                largest = std::max(largest, run.font.size);
+                spans += span(piece.text, run.font, run.color.value_or(label.textColor()));
+            }
+            textLine(spans, box, baseline(top, line, largest), label.textAlignment());
+            top += line.height;
+        }
+    }
+
+    void fieldText(const TextField& field, const Rect& box) {
+        const bool placeholder = field.text().empty();
+        const std::string text = placeholder ? field.placeholder() : user::shownText(field);
+        if (text.empty()) return;
+        TextLayoutOptions options;
+        options.maxWidth = box.width();
+        options.maxLines = 1;
+        options.lineBreak = LineBreak::TruncateTail;
+        const TextLayout layout = text::layout(text, field.font(), options);
+        if (layout.lines.empty()) return;
+        const TextLine& line = layout.lines.front();
+        const double top = box.y() + (box.height() - line.height) / 2;
+        const Color color = placeholder ? field.placeholderColor() : field.textColor();
+        textLine(span(line.text, field.font(), color), box, baseline(top, line, field.font().size),
+                 field.textAlignment());
+    }
+
+    void textViewText(const TextView& textView, const Rect& box) {
+        if (textView.text().empty()) return;
+        const Rect inner = box.inset({kTextViewInset, kTextViewInset, kTextViewInset, kTextViewInset});
+        TextLayoutOptions options;
+        options.maxWidth = std::max(0.0, inner.width());
+        const TextLayout layout = text::layout(textView.text(), textView.font(), options);
+        // The text scrolls with the view's content offset.
+        double top = inner.y() - textView.bounds().y();
+        for (const TextLine& line : layout.lines) {
+            textLine(span(line.text, textView.font(), textView.textColor()), inner,
+                     baseline(top, line, textView.font().size), textView.textAlignment());
+            top += line.height;
+        }
+    }
+
+    void imageViewContent(const ImageView& imageView, const Rect& box) {
+        const Image& shown = imageView.isHighlighted() && imageView.highlightedImage() ? imageView.highlightedImage()
+                                                                                        : imageView.image();
+        std::string label;
+        if (shown && !shown->name.empty()) {
+            label = shown->name;
+        } else if (!imageView.imageURL().empty()) {
+            const std::string& url = imageView.imageURL();
+            label = url.substr(url.find_last_of('/') + 1);
+        }
+        if (shown) {
+            image(*shown, box, imageView.contentMode(), label);
+        } else if (!label.empty()) {
+            placeholder(box, label);
+        }
+    }
+
+    void image(const platform::Bitmap& bitmap, const Rect& box, ContentMode mode, const std::string& label) {
+        if (isPlaceholderImage(bitmap)) {
+            if (!label.empty()) placeholder(box, label);
+            return;
+        }
+        auto png = platform::encodePng(bitmap);
+        if (!png) return;
+        Rect place = box;
+        std::string fit = "none";
+        switch (mode) {
+            case ContentMode::ScaleToFill: break;
+            case ContentMode::AspectFit: fit = "xMidYMid meet"; break;
+            case ContentMode::AspectFill: fit = "xMidYMid slice"; break;
+            default: {
+                // The picture at its own size, placed by the mode.
+                const Size size{bitmap.width(), bitmap.height()};
+                double x = box.midX() - size.width / 2;
+                double y = box.midY() - size.height / 2;
+                if (mode == ContentMode::Left) x = box.x();
+                if (mode == ContentMode::Right) x = box.maxX() - size.width;
+                if (mode == ContentMode::Top) y = box.y();
+                if (mode == ContentMode::Bottom) y = box.maxY() - size.height;
+                place = Rect{x, y, size.width, size.height};
+            }
+        }
+        body += "<image" + rectAttributes(place) + " preserveAspectRatio=\"" + fit +
+                "\" xlink:href=\"data:image/png;base64," + platform::crypto::base64Encode(*png) + "\"/>\n";
+    }
+
+    // A picture that is not there: a light dashed box with the picture's name.
+    void placeholder(const Rect& box, const std::string& label) {
+        if (box.isEmpty()) return;
+        body += "<rect" + rectAttributes(box) +
+                " fill=\"#eeeeee\" fill-opacity=\"0.6\" stroke=\"#aaaaaa\" stroke-width=\"0.5\" stroke-dasharray=\"3 2\"/>\n";
+        const double size = std::clamp(std::min(box.height() / 2, 10.0), 4.0, 10.0);
+        body += "<text x=\"" + num(box.midX()) + "\" y=\"" + num(box.midY() + size * 0.35) +
+                "\" text-anchor=\"middle\"" + fontAttributes(Font::system(size)) + " fill=\"#888888\">" +
+                escaped(label) + "</text>\n";
+    }
+
+    void switchShape(const Switch& toggle, const Rect& box) {
+        const double radius = box.height() / 2;
+        if (toggle.isOn()) {
+            body += "<rect" + rectAttributes(box) + cornerAttributes(radius, box) + paint("fill", toggle.onTintColor()) +
+                    "/>\n";
+        } else {
+            body += "<rect" + rectAttributes(box) + cornerAttributes(radius, box) +
+                    " fill=\"#ffffff\" stroke=\"#e5e5e5\" stroke-width=\"1.5\"/>\n";
+        }
+        const double knob = radius - 1.5;
+        const double cx = toggle.isOn() ? box.maxX() - radius : box.x() + radius;
+        body += "<circle cx=\"" + num(cx) + "\" cy=\"" + num(box.midY()) + "\" r=\"" + num(knob) +
+                "\" fill=\"#ffffff\" stroke=\"#cccccc\" stroke-width=\"0.5\"/>\n";
+    }
+
+    void sliderShape(const Slider& slider, const Rect& box) {
+        const double range = slider.maximumValue() - slider.minimumValue();
+        const double share = range > 0 ? std::clamp((slider.value() - slider.minimumValue()) / range, 0.0, 1.0) : 0;
+        const double knob = std::min(14.0, box.height() / 2);
+        const double left = box.x() + knob;
+        const double right = box.maxX() - knob;
+        const double x = left + (right - left) * share;
+        const double y = box.midY();
+        body += "<line x1=\"" + num(left) + "\" y1=\"" + num(y) + "\" x2=\"" + num(right) + "\" y2=\"" + num(y) +
+                "\" stroke=\"#b7b7b7\" stroke-width=\"2\" stroke-linecap=\"round\"/>\n";
+        body += "<line x1=\"" + num(left) + "\" y1=\"" + num(y) + "\" x2=\"" + num(x) + "\" y2=\"" + num(y) +
+                "\" stroke=\"#007aff\" stroke-width=\"2\" stroke-linecap=\"round\"/>\n";
+        body += "<circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"" + num(knob) +
+                "\" fill=\"#ffffff\" stroke=\"#cccccc\" stroke-width=\"0.5\"/>\n";
+    }
+
+    void indicatorShape(const ActivityIndicatorView& indicator, const Rect& box) {
+        const char* colour = indicator.style() == ActivityIndicatorView::Style::Gray ? "#8e8e93" : "#ffffff";
+        const double radius = std::min(box.width(), box.height()) / 2 * 0.8;
+        body += "<circle cx=\"" + num(box.midX()) + "\" cy=\"" + num(box.midY()) + "\" r=\"" + num(radius) +
+                "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"" + num(std::max(1.0, radius / 4)) +
+                "\" stroke-dasharray=\"" + num(radius * 0.6) + " " + num(radius * 0.4) + "\"/>\n";
+    }
+
+    // Walks the runs of a label along its laid-out lines, so that each piece of a line keeps its run's font and
+    // colour. Characters the layout left out (line breaks, spaces at a wrap, a cut tail) are skipped; characters it
+    // added (the ellipsis of a cut) take the run at hand.
+    class RunCursor {
+    public:
+        struct Piece {
+            std::size_t run;
+            std::string text;
+        };
+
+        explicit RunCursor(const std::vector<TextRun>& runs) {
+            for (std::size_t r = 0; r < runs.size(); ++r) {
+                const std::string& text = runs[r].text;
+                for (std::size_t i = 0, n = 0; i < text.size(); i += n) {
+                    utf16::decode(text, i, &n);
+                    characters_.push_back({text.substr(i, n), r});
+                }
+            }
+        }
+
+        std::vector<Piece> take(const std::string& line) {
+            std::vector<Piece> pieces;
+            for (std::size_t i = 0, n = 0; i < line.size(); i += n) {
+                utf16::decode(line, i, &n);
+                const std::string character = line.substr(i, n);
+                std::size_t found = next_;
+                while (found < characters_.size() && characters_[found].text != character) ++found;
+                std::size_t run = 0;
+                if (found < characters_.size()) {
+                    run = characters_[found].run;
+                    next_ = found + 1;
+                } else if (!characters_.empty()) {
+                    run = characters_[std::min(next_, characters_.size() - 1)].run;
+                }
+                if (pieces.empty() || pieces.back().run != run) pieces.push_back({run, {}});
+                pieces.back().text += character;
+            }
+            return pieces;
+        }
+
+    private:
+        struct Character {
+            std::string text;
+            std::size_t run;
+        };
+        std::vector<Character> characters_;
+        std::size_t next_ = 0;
+    };
+
+    int clips_ = 0;
+};
+
+std::string document(const Size& size, const std::string& background, const Painter& painter) {
+    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
+                      num(size.width) + "\" height=\"" + num(size.height) + "\" viewBox=\"0 0 " + num(size.width) +
+                      " " + num(size.height) + "\">\n";
+    if (!painter.definitions.empty()) out += "<defs>\n" + painter.definitions + "</defs>\n";
+    out += background;
+    out += painter.body;
+    out += "</svg>\n";
+    return out;
+}
+
+}  // namespace
+
+std::string svgPicture(const View& root) {
+    Painter painter;
+    painter.view(root, {0, 0});
+    return document(root.frame().size, "", painter);
+}
+
+std::string svgPictureOfScreen() {
+    Painter painter;
+    Size size{375, 667};
+    if (auto* app = Application::find()) {
+        size = app->screen().size;
+        for (const auto& window : app->windows()) painter.view(*window, window->frame().origin);
+    }
+    const std::string background = "<rect x=\"0\" y=\"0\" width=\"" + num(size.width) + "\" height=\"" +
+                                   num(size.height) + "\" fill=\"#000000\"/>\n";
+    return document(size, background, painter);
+}
+
+}  // namespace mulan::ui

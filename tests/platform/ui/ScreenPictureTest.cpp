@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "platform/crypto/Crypto.h"
+#include "platform/image/ImageCodec.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/ScreenPicture.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "support/AppHarness.h"
+
+namespace mulan::ui {
+namespace {
+
+bool has(const std::string& svg, const std::string& part) { return svg.find(part) != std::string::npos; }
+
+std::size_t count(const std::string& svg, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = svg.find(part); at != std::string::npos; at = svg.find(part, at + 1)) ++n;
+    return n;
+}
+
+class ScreenPictureTest : public ::testing::Test {
+protected:
+    ScreenPictureTest() {
+        Application::shared().setScreenSize({320, 568});
+        window = std::make_shared<Window>(Application::shared().screenBounds());
+        window->setBackgroundColor(Color::whiteColor());
+        window->makeKeyAndVisible();
+    }
+    template <class T>
+    std::shared_ptr<T> add(std::shared_ptr<T> view) {
+        window->addSubview(view);
+        return view;
+    }
+
+    test::AppHarness harness;
+    std::shared_ptr<Window> window;
+};
+
+TEST_F(ScreenPictureTest, DrawsBoxesTextsFieldsAndControlsFromTheTree) {
+    auto card = add(std::make_shared<View>(Rect{10, 20, 300, 100}));
+    card->setBackgroundColor(Color::rgb(255, 102, 0, 0.5));
+    card->setCornerRadius(8);
+    card->setBorderWidth(1);
+    card->setBorderColor(Color::rgb(221, 221, 221));
+    auto title = std::make_shared<Label>(Rect{10, 10, 200, 30});
+    title->setText("租车 <A&B>");
+    title->setFont(Font::boldSystem(18));
+    title->setTextColor(Color::rgb(51, 51, 51));
+    title->setTextAlignment(TextAlignment::Center);
+    card->addSubview(title);
+    auto login = add(std::make_shared<Button>(Rect{20, 140, 280, 44}));
+    login->setTitle("登录");
+    login->setTitleColor(Color::whiteColor());
+    auto phone = add(std::make_shared<TextField>(Rect{20, 200, 280, 40}));
+    phone->setPlaceholder("请输入手机号");
+    auto password = add(std::make_shared<TextField>(Rect{20, 250, 280, 40}));
+    password->setSecureTextEntry(true);
+    password->setText("pa55word");
+    auto toggle = add(std::make_shared<Switch>(Rect{20, 300, 51, 31}));
+    toggle->setOn(true);
+    auto slider = add(std::make_shared<Slider>(Rect{20, 340, 280, 30}));
+    slider->setValue(0.5);
+    auto gone = add(std::make_shared<Label>(Rect{0, 400, 100, 20}));
+    gone->setText("不见");
+    gone->setHidden(true);
+    Application::shared().layoutIfNeeded();
+    const std::string outlineBefore = outlineOfScreen();
+
+    const std::string svg = svgPictureOfScreen();
+    EXPECT_TRUE(svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\"")) << svg;
+    EXPECT_TRUE(has(svg, "width=\"320\" height=\"568\" viewBox=\"0 0 320 568\""));
+    // The card: its fill with its opacity, its corners and its border.
+    EXPECT_TRUE(has(svg, "<rect x=\"10\" y=\"20\" width=\"300\" height=\"100\" rx=\"8\" fill=\"#ff6600\" "
+                         "fill-opacity=\"0.5\"/>"))
+        << svg;
+    EXPECT_TRUE(has(svg, "fill=\"none\" stroke=\"#dddddd\" stroke-width=\"1\""));
+    // Texts in their place, font, weight and colour, escaped; centred text is anchored in the middle.
+    EXPECT_TRUE(has(svg, "<text x=\"120\" y=\"") && has(svg, "text-anchor=\"middle\""));
+    EXPECT_TRUE(has(svg, "font-size=\"18\" font-weight=\"bold\" fill=\"#333333\">租车 &lt;A&amp;B&gt;</tspan>")) << svg;
+    EXPECT_TRUE(has(svg, "WenQuanYi Micro Hei"));
+    EXPECT_TRUE(has(svg, "fill=\"#ffffff\">登录</tspan>"));
+    EXPECT_TRUE(has(svg, ">请输入手机号</tspan>"));
+    // A secure field shows bullets, never its text.
+    EXPECT_TRUE(has(svg, ">••••••••</tspan>"));
+    EXPECT_FALSE(has(svg, "pa55word"));
+    // A switch that is on is filled with its tint; the slider's knob sits half-way along.
+    EXPECT_TRUE(has(svg, "<rect x=\"20\" y=\"300\" width=\"51\" height=\"31\" rx=\"15.5\" fill=\"#4cd964\"/>")) << svg;
+    EXPECT_TRUE(has(svg, "<circle cx=\"160\" cy=\"355\""));
+    EXPECT_FALSE(has(svg, "不见"));
+    EXPECT_TRUE(svg.ends_with("</svg>\n"));
+
+    EXPECT_EQ(outlineOfScreen(), outlineBefore) << "drawing changes nothing";
+}
+
+TEST_F(ScreenPictureTest, ImagesAreEmbeddedWhenLoadedAndLabelledPlaceholdersOtherwise) {
+    auto bitmap = std::make_shared<platform::Bitmap>(4, 2, 2.0);
+    for (std::size_t i = 0; i < bitmap->pixels.size(); ++i) bitmap->pixels[i] = 200;
+    auto photo = add(std::make_shared<ImageView>(Rect{10, 10, 100, 50}));
+    photo->setImage(bitmap);
+    photo->setContentMode(ContentMode::AspectFill);
+    auto missing = std::make_shared<platform::Bitmap>(80, 80, 2.0);
+    missing->name = "guide_page_1";
+    auto artless = add(std::make_shared<ImageView>(Rect{10, 100, 40, 40}));
+    artless->setImage(missing);
+    auto remote = add(std::make_shared<ImageView>(Rect{10, 200, 120, 80}));
+    remote->setImageWithURL("https://127.0.0.1:1/upload/car/car-1.png");
+
+    const std::string svg = svgPictureOfScreen();
+    const std::string png = *platform::encodePng(*bitmap);
+    EXPECT_TRUE(has(svg, "<image x=\"10\" y=\"10\" width=\"100\" height=\"50\" preserveAspectRatio=\"xMidYMid slice\" "
+                         "xlink:href=\"data:image/png;base64," +
+                             platform::crypto::base64Encode(png) + "\"/>"))
+        << svg;
+    EXPECT_TRUE(has(svg, "stroke-dasharray=\"3 2\"/>"));
+    EXPECT_TRUE(has(svg, ">guide_page_1</text>"));
+    EXPECT_TRUE(has(svg, ">car-1.png</text>"));
+    EXPECT_EQ(count(svg, "<image "), 1u);
+}
+
+TEST_F(ScreenPictureTest, ScrolledContentIsClippedAndWindowsComeLowestFirst) {
+    auto pages = add(std::make_shared<ScrollView>(Rect{0, 100, 320, 200}));
+    pages->setContentSize({640, 200});
+    pages->setContentOffset({320, 0});
+    auto second = std::make_shared<Label>(Rect{330, 10, 100, 24});
+    second->setText("第二页");
+    pages->addSubview(second);
+    auto alert = std::make_shared<AlertView>("提示", "网络不给力", std::weak_ptr<AlertViewDelegate>{}, "确定",
+                                             std::vector<std::string>{});
+    alert->show();
+    Application::shared().layoutIfNeeded();
+
+    const std::string svg = svgPictureOfScreen();
+    EXPECT_TRUE(has(svg, "<clipPath id=\"clip1\"><rect x=\"0\" y=\"100\" width=\"320\" height=\"200\"/></clipPath>"))
+        << svg;
+    EXPECT_TRUE(has(svg, "<g clip-path=\"url(#clip1)\">"));
+    // The label sits at its content position less the scroll offset.
+    EXPECT_TRUE(has(svg, "<text x=\"10\" y=\"")) << svg;
+    const auto page = svg.find("第二页");
+    const auto message = svg.find("网络不给力");
+    ASSERT_NE(page, std::string::npos);
+    ASSERT_NE(message, std::string::npos);
+    EXPECT_LT(page, message) << "the alert's window is drawn over the screen";
+}
+
+TEST_F(ScreenPictureTest, AttributedRunsKeepTheirOwnFontsAndColours) {
+    auto price = add(std::make_shared<Label>(Rect{0, 0, 200, 30}));
+    price->setTextColor(Color::black());
+    price->setAttributedText({{"¥", Font::system(12), Color::redColor()},
+                              {"299", Font::boldSystem(20), std::nullopt},
+                              {"/天", Font::system(12), Color::gray()}});
+    const std::string svg = svgPicture(*window);
+    EXPECT_TRUE(has(svg, "font-size=\"12\" fill=\"#ff0000\">¥</tspan><tspan") &&
+                has(svg, "font-size=\"20\" font-weight=\"bold\" fill=\"#000000\">299</tspan><tspan") &&
+                has(svg, "font-size=\"12\" fill=\"#808080\">/天</tspan></text>"))
+        << svg;
+}
+
+}  // namespace
+}  // namespace mulan::ui

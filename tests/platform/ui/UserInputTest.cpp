@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/UserInput.h"
+#include "platform/ui/Window.h"
+#include "support/AppHarness.h"
+
+namespace mulan::ui {
+namespace {
+
+class UserInputTest : public ::testing::Test {
+protected:
+    UserInputTest() {
+        window->makeKeyAndVisible();
+        window->addSubview(root);
+    }
+
+    std::shared_ptr<Button> button(const Rect& frame, const std::string& title, int& taps) {
+        auto b = std::make_shared<Button>(frame);
+        b->setTitle(title);
+        b->addAction(ControlEvent::TouchUpInside, [&taps](Control&) { ++taps; });
+        root->addSubview(b);
+        return b;
+    }
+
+    test::AppHarness harness;
+    std::shared_ptr<Window> window = std::make_shared<Window>(Rect{0, 0, 375, 667});
+    std::shared_ptr<View> root = std::make_shared<View>(Rect{0, 0, 375, 667});
+};
+
+TEST_F(UserInputTest, ATextMeansTheFirstReachableViewInReadingOrder) {
+    int bottom = 0, middle = 0, top = 0;
+    button({20, 500, 100, 44}, "确定", bottom);  // added first: furthest back
+    button({200, 300, 100, 44}, "确定", middle);
+    button({20, 100, 100, 44}, "确定", top);
+    auto cover = std::make_shared<View>(Rect{0, 80, 375, 100});
+    root->addSubview(cover);
+
+    ASSERT_TRUE(user::tapText("确定"));
+    EXPECT_EQ(middle, 1) << "the highest one a tap reaches";
+    EXPECT_EQ(top + bottom, 0);
+
+    cover->removeFromSuperview();
+    ASSERT_TRUE(user::tapText("确定"));
+    EXPECT_EQ(top, 1);
+
+    // When no view showing the text can be reached, the tap says what is in the way.
+    for (auto* taps : {&bottom, &middle, &top}) *taps = 0;
+    auto sheet = std::make_shared<View>(root->bounds());
+    root->addSubview(sheet);
+    auto outcome = user::tapText("确定");
+    EXPECT_FALSE(outcome);
+    EXPECT_NE(outcome.error.find("is covered by View (0, 0, 375, 667)"), std::string::npos) << outcome.error;
+    EXPECT_EQ(bottom + middle + top, 0);
+
+    EXPECT_EQ(user::tapText("取消").error, "tap: no view shows \"取消\"");
+}
+
+TEST_F(UserInputTest, FieldsAreFoundByPlaceholderOnlyWhenAskedAndASecureFieldShowsBullets) {
+    auto phone = std::make_shared<TextField>(Rect{20, 100, 300, 40});
+    phone->setPlaceholder("请输入手机号");
+    auto password = std::make_shared<TextField>(Rect{20, 160, 300, 40});
+    password->setPlaceholder("请输入密码");
+    password->setSecureTextEntry(true);
+    root->addSubview(phone);
+    root->addSubview(password);
+
+    EXPECT_TRUE(user::viewsWithText("请输入手机号").empty());
+    ASSERT_EQ(user::viewsWithText("请输入手机号", true).size(), 1u);
+    ASSERT_TRUE(user::tapText("请输入密码", true));
+    EXPECT_TRUE(password->isEditing());
+    ASSERT_TRUE(user::typeText(password, "s3cret密"));
+    EXPECT_EQ(password->text(), "s3cret密");
+    EXPECT_EQ(user::shownText(*password), "•••••••");
+    EXPECT_TRUE(user::viewsWithText("s3cret密", true).empty()) << "the secret is never what the field shows";
+
+    ASSERT_TRUE(user::typeText(phone, "138"));
+    EXPECT_EQ(user::viewsWithText("138", true).front(), phone);
+    ASSERT_TRUE(user::clearText(phone));
+    EXPECT_EQ(phone->text(), "");
+}
+
+TEST_F(UserInputTest, TheVisiblePartIsCutByTheScreenAndByEveryClippingAncestor) {
+    auto pages = std::make_shared<ScrollView>(Rect{0, 100, 375, 200});
+    pages->setContentSize({375 * 3, 200});
+    pages->setPagingEnabled(true);
+    root->addSubview(pages);
+    auto first = std::make_shared<Label>(Rect{10, 10, 100, 20});
+    auto second = std::make_shared<Label>(Rect{375 + 10, 10, 100, 20});
+    pages->addSubview(first);
+    pages->addSubview(second);
+    auto edge = std::make_shared<Label>(Rect{300, 600, 100, 100});  // runs off the screen's corner
+    root->addSubview(edge);
+
+    EXPECT_EQ(user::visibleRectOnScreen(*first), (Rect{10, 110, 100, 20}));
+    EXPECT_TRUE(user::visibleRectOnScreen(*second).isEmpty()) << "on the next page";
+    EXPECT_EQ(user::visibleRectOnScreen(*edge), (Rect{300, 600, 75, 67}));
+
+    // A swipe to the left moves a paging scroll view on by one page.
+    ASSERT_TRUE(user::drag({{300, 200}, {200, 200}, {100, 200}, {50, 200}}));
+    EXPECT_EQ(pages->contentOffset().x, 375);
+    EXPECT_TRUE(user::visibleRectOnScreen(*first).isEmpty());
+    EXPECT_EQ(user::visibleRectOnScreen(*second), (Rect{10, 110, 100, 20}));
+
+    root->setHidden(true);
+    EXPECT_TRUE(user::visibleRectOnScreen(*second).isEmpty());
+}
+
+TEST_F(UserInputTest, LettingTimePassMovesTheVirtualClockThroughItsTimers) {
+    int fired = 0;
+    auto timer = platform::RunLoop::main().after(1.5, [&] { ++fired; });
+    const double start = harness.now();
+    user::letTimePass(1);
+    EXPECT_EQ(fired, 0);
+    user::letTimePass(1);
+    EXPECT_EQ(fired, 1);
+    EXPECT_DOUBLE_EQ(harness.now() - start, 2);
+}
+
+}  // namespace
+}  // namespace mulan::ui

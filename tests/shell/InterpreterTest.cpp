@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include "app/AbsNavigationController.h"
+#include "app/AbsViewController.h"
+#include "controls/JXCoverWindow.h"
+#include "controls/JXProgressHUD.h"
+#include "controls/PlaceholderTextView.h"
+#include "mulan/Interpreter.h"
+#include "platform/base/Files.h"
+#include "platform/outside/Location.h"
+#include "platform/outside/Push.h"
+#include "platform/outside/Share.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "support/AppHarness.h"
+#include "support/UserActions.h"
+
+namespace mulan::shell {
+namespace {
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A small screen in a key window, on the virtual clock.
+class InterpreterTest : public ::testing::Test {
+protected:
+    InterpreterTest() {
+        window->makeKeyAndVisible();
+        window->addSubview(root);
+    }
+
+    Reply run(const std::string& line) { return shell.execute(line); }
+    // Runs a line that must succeed.
+    std::string ok(const std::string& line) {
+        Reply reply = run(line);
+        EXPECT_EQ(reply.error, "") << line << "\n" << test::screenOutline();
+        return reply.output;
+    }
+
+    std::shared_ptr<ui::Button> button(const ui::Rect& frame, const std::string& title) {
+        auto b = std::make_shared<ui::Button>(frame);
+        b->setTitle(title);
+        b->addAction(ui::ControlEvent::TouchUpInside, [this, title](ui::Control&) { pressed.push_back(title); });
+        root->addSubview(b);
+        return b;
+    }
+    template <class T>
+    std::shared_ptr<T> add(std::shared_ptr<T> view) {
+        root->addSubview(view);
+        return view;
+    }
+
+    test::AppHarness harness;
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect{0, 0, 375, 667});
+    std::shared_ptr<ui::View> root = std::make_shared<ui::View>(ui::Rect{0, 0, 375, 667});
+    std::vector<std::string> pressed;
+    Interpreter shell;
+};
+
+TEST_F(InterpreterTest, ScreenShowsTheOutlineWithTheTipsAndAlertsThatAreUp) {
+    auto title = add(std::make_shared<ui::Label>(ui::Rect{20, 100, 200, 30}));
+    title->setText("沐岚租车");
+    JXProgressHUD::getProgressHUDInstance()->showMessageTip("网络不给力", window);
+    auto alert = std::make_shared<ui::AlertView>("提示", "确定退出吗？", std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
+                                                 std::vector<std::string>{"确定"});
+    alert->show();
+
+    const std::string screen = ok("screen");
+    EXPECT_TRUE(screen.starts_with("Window (0, 0, 375, 667) level=normal\n")) << screen;
+    EXPECT_TRUE(has(screen, "Label (20, 100, 200, 30) \"沐岚租车\"\n"));
+    EXPECT_TRUE(screen.ends_with("tip: 网络不给力\nalert: 提示 — 确定退出吗？ [取消] [确定]\n")) << screen;
+    EXPECT_EQ(screen, Interpreter::display());
+}
+
+TEST_F(InterpreterTest, TapFindsTextsTitlesAndPlaceholdersOrAPoint) {
+    button({20, 300, 100, 44}, "登录");
+    button({20, 400, 100, 44}, "注册");
+    auto phone = add(std::make_shared<ui::TextField>(ui::Rect{20, 100, 300, 40}));
+    phone->setPlaceholder("请输入手机号");
+
+    ok("tap 登录");
+    ok("tap @70,422");
+    EXPECT_EQ(pressed, (std::vector<std::string>{"登录", "注册"}));
+    ok("tap 请输入手机号");
+    EXPECT_TRUE(phone->isEditing());
+
+    EXPECT_EQ(run("tap 忘记密码").error, "tap: no view shows \"忘记密码\"");
+    EXPECT_EQ(run("tap @1000,1000").error, "tap: nothing takes a touch at (1000, 1000)");
+    // A quoted "@…" is a text, not a point.
+    EXPECT_EQ(run("tap \"@70,422\"").error, "tap: no view shows \"@70,422\"");
+    auto cover = add(std::make_shared<ui::View>(ui::Rect{0, 280, 375, 200}));
+    const std::string covered = run("tap 登录").error;
+    EXPECT_TRUE(covered.starts_with("tap: Button (20, 300, 100, 44) [登录] is covered by View (0, 280, 375, 200)"))
+        << covered;
+    EXPECT_EQ(pressed.size(), 2u);
+}
+
+TEST_F(InterpreterTest, TypeFillsTheFieldWithThePlaceholderCharacterByCharacter) {
+    auto phone = add(std::make_shared<ui::TextField>(ui::Rect{20, 100, 300, 40}));
+    phone->setPlaceholder("请输入手机号");
+    int changes = 0;
+    phone->addAction(ui::ControlEvent::EditingChanged, [&](ui::Control&) { ++changes; });
+    auto note = add(std::make_shared<PlaceholderTextView>(ui::Rect{20, 200, 300, 100}));
+    note->setPlaceholder("请输入您的意见");
+
+    ok("type 请输入手机号 138 0000 0001");
+    EXPECT_EQ(phone->text(), "138 0000 0001");
+    EXPECT_EQ(changes, 13);
+    ok("type \"请输入您的意见\" 车很好，下次再租");
+    EXPECT_EQ(note->text(), "车很好，下次再租");
+
+    EXPECT_EQ(run("type 请输入密码 secret").error, "type: no field has the placeholder \"请输入密码\"");
+    EXPECT_EQ(run("type 请输入手机号").error, "usage: type PLACEHOLDER TEXT");
+}
+
+TEST_F(InterpreterTest, AlertPressesTheTopAlertOrTheTopPopupsButton) {
+    EXPECT_EQ(run("alert 确定").error, "alert: none is up");
+
+    // The client's own popup on its alert-level window.
+    auto popup = std::make_shared<JXCoverWindow>(ui::Application::shared().screenBounds());
+    auto know = std::make_shared<ui::Button>(ui::Rect{40, 300, 295, 44});
+    know->setTitle("我知道了");
+    int known = 0;
+    know->addAction(ui::ControlEvent::TouchUpInside, [&](ui::Control&) {
+        ++known;
+        popup->hide();
+    });
+    popup->show();
+    popup->addSubview(know);
+    EXPECT_EQ(run("alert 取消").error, "alert: the popup on top has no button \"取消\"");
+    ok("alert 我知道了");
+    EXPECT_EQ(known, 1);
+
+    struct Delegate : ui::AlertViewDelegate {
+        void alertView(ui::AlertView&, long index) override { pressed.push_back(index); }
+        std::vector<long> pressed;
+    };
+    auto delegate = std::make_shared<Delegate>();
+    auto alert = std::make_shared<ui::AlertView>("提示", "有新版本", delegate, "取消", std::vector<std::string>{"更新"});
+    alert->show();
+    EXPECT_EQ(run("alert 好的").error, "alert \"提示\": no button \"好的\"");
+    ok("alert 更新");
+    EXPECT_EQ(delegate->pressed, std::vector<long>{1});
+    EXPECT_FALSE(alert->isVisible());
+}
+
+TEST_F(InterpreterTest, BackPressesTheNavigationBarsBackButton) {
+    auto first = std::make_shared<AbsViewController>();
+    first->setTitle("首页");
+    auto stack = std::make_shared<AbsNavigationController>(first);
+    window->setRootViewController(stack);
+    ui::Application::shared().layoutIfNeeded();
+    first->mCustomBar()->leftButton->setHidden(true);
+    EXPECT_EQ(run("back").error, "back: the screen shows no back button");
+
+    auto second = std::make_shared<AbsViewController>();
+    second->setTitle("设置");
+    stack->pushViewController(second, false);
+    ASSERT_TRUE(harness.waitFor([&] { return test::topScreen() == second; }, 1));
+    ok("back");
+    harness.advance(1);
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+    EXPECT_EQ(test::topScreen(), first);
+}
+
+TEST_F(InterpreterTest, SwipeMovesTheScrollViewUnderTheCentreByAPageOrAScreen) {
+    EXPECT_EQ(run("swipe left").error, "swipe: no scroll view under the centre of the screen");
+    auto pages = add(std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 375, 667}));
+    pages->setContentSize({375 * 3, 667 * 3});
+    pages->setPagingEnabled(true);
+    ok("swipe left");
+    EXPECT_EQ(pages->contentOffset(), (ui::Point{375, 0}));
+    ok("swipe up");
+    EXPECT_EQ(pages->contentOffset(), (ui::Point{375, 667}));
+    ok("swipe right");
+    ok("swipe down");
+    EXPECT_EQ(pages->contentOffset(), (ui::Point{0, 0}));
+
+    // A list that does not page moves by the screen's height, within its content.
+    pages->setPagingEnabled(false);
+    pages->setContentSize({375, 1000});
+    ok("swipe up");
+    EXPECT_EQ(pages->contentOffset(), (ui::Point{0, 333}));
+
+    EXPECT_EQ(run("swipe sideways").error, "usage: swipe left|right|up|down");
+    EXPECT_EQ(run("swipe").error, "usage: swipe left|right|up|down");
+}
+
+TEST_F(InterpreterTest, WaitAndExpectLetTheClientRun) {
+    auto late = add(std::make_shared<ui::Label>(ui::Rect{20, 100, 200, 30}));
+    late->setHidden(true);
+    late->setText("订单已提交，请等待车主确认");
+    auto timer = platform::RunLoop::main().after(2, [&] { late->setHidden(false); });
+    const double start = harness.now();
+
+    ok("expect 请等待车主");
+    EXPECT_NEAR(harness.now() - start, 2, 0.1);
+    EXPECT_EQ(run("expect-not 订单已提交").error, "expect-not: \"订单已提交\" still shows within 5 seconds");
+    EXPECT_EQ(run("expect 支付成功").error, "expect: \"支付成功\" did not show within 5 seconds");
+    timer = platform::RunLoop::main().after(1, [&] { late->removeFromSuperview(); });
+    ok("expect-not 订单已提交");
+
+    // A text scrolled out of its clipping scroll view is not on screen.
+    auto pages = add(std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 375, 300}));
+    auto next = std::make_shared<ui::Label>(ui::Rect{400, 10, 100, 30});
+    next->setText("第二页");
+    pages->addSubview(next);
+    ok("expect-not 第二页");
+
+    const double before = harness.now();
+    ok("wait 1.5");
+    EXPECT_DOUBLE_EQ(harness.now() - before, 1.5);
+    for (const char* bad : {"wait", "wait -1", "wait soon", "wait 1e9", "wait nan", "wait 1 2"}) {
+        EXPECT_EQ(run(bad).error, "usage: wait SECONDS (0 to 3600)") << bad;
+    }
+    EXPECT_EQ(run("expect").error, "usage: expect TEXT");
+}
+
+TEST_F(InterpreterTest, PushOpenAndLocationGoThroughThePhonesServices) {
+    EXPECT_EQ(run("push {\"aps\":{\"alert\":\"您有新的订单\"}}").error,
+              "push: the client has not registered for push messages yet");
+    struct Receiver : platform::PushReceiver {
+        void didReceiveRemoteNotification(const nlohmann::json& payload,
+                                          std::function<void(platform::FetchResult)>) override {
+            payloads.push_back(payload);
+        }
+        std::vector<nlohmann::json> payloads;
+    };
+    auto receiver = std::make_shared<Receiver>();
+    platform::SimulatedPushService::installed().setReceiver(receiver);
+    ok("push {\"aps\": {\"alert\": \"您有新的订单 #12\"}, \"actionType\": \"100\"}");
+    ASSERT_EQ(receiver->payloads.size(), 1u);
+    EXPECT_EQ(receiver->payloads[0]["aps"]["alert"], "您有新的订单 #12");
+    EXPECT_EQ(receiver->payloads[0]["actionType"], "100");
+    for (const char* bad : {"push", "push [1, 2]", "push {\"aps\":", "push hello"}) {
+        EXPECT_EQ(run(bad).error, "usage: push JSON (an object, as the push service sends it)") << bad;
+    }
+
+    auto& share = platform::SimulatedShareService::installed();
+    EXPECT_EQ(ok("open weibo://share?result=1"), "");
+    share.handlesUrls = false;
+    EXPECT_EQ(run("open weibo://unknown").error, "open: the client did not take the URL");
+    EXPECT_EQ(share.openedUrls, (std::vector<std::string>{"weibo://share?result=1", "weibo://unknown"}));
+    EXPECT_EQ(run("open").error, "usage: open URL");
+
+    struct Listener : platform::LocationManagerDelegate {
+        void didUpdateToLocation(platform::LocationManager&, const platform::Location& fix,
+                                 const std::optional<platform::Location>&) override {
+            fixes.push_back(fix.coordinate);
+        }
+        std::vector<platform::Coordinate> fixes;
+    };
+    auto& location = platform::SimulatedLocationService::installed();
+    location.setAuthorizationStatus(platform::AuthorizationStatus::AuthorizedWhenInUse);
+    auto listener = std::make_shared<Listener>();
+    auto manager = std::make_shared<platform::LocationManager>();
+    manager->setDelegate(listener);
+    manager->startUpdatingLocation();
+    ok("location 30.2741 120.1551");
+    harness.advance(0.1);
+    ASSERT_FALSE(listener->fixes.empty());
+    EXPECT_DOUBLE_EQ(listener->fixes.back().latitude, 30.2741);
+    EXPECT_DOUBLE_EQ(listener->fixes.back().longitude, 120.1551);
+    ASSERT_TRUE(location.position);
+    EXPECT_DOUBLE_EQ(location.position->longitude, 120.1551);
+    for (const char* bad : {"location", "location 30", "location 91 0", "location 0 181", "location north east"}) {
+        EXPECT_EQ(run(bad).error, "usage: location LATITUDE LONGITUDE (degrees, as in location 30.27 120.15)") << bad;
+    }
+}
+
+TEST_F(InterpreterTest, ShotWritesAPictureOfTheScreen) {
+    button({20, 300, 100, 44}, "登录");
+    const auto file = harness.home() / "login.svg";
+    EXPECT_EQ(ok("shot " + file.string()), "wrote " + file.string());
+    auto svg = platform::files::read(file);
+    ASSERT_TRUE(svg);
+    EXPECT_TRUE(svg->starts_with("<svg "));
+    EXPECT_TRUE(has(*svg, ">登录</tspan>"));
+    EXPECT_EQ(run("shot login.png").error, "usage: shot FILE.svg");
+    // A folder that cannot be: below a file.
+    EXPECT_EQ(run("shot " + (file / "x.svg").string()).error, "shot: could not write " + (file / "x.svg").string());
+}
+
+TEST_F(InterpreterTest, BadLinesGetAOneLineErrorAndNothingElseHappens) {
+    button({20, 300, 100, 44}, "登录");
+    const std::string before = test::screenOutline();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"bogus", "unknown command \"bogus\" (help lists the commands)"},
+        {"TAP 登录", "unknown command \"TAP\" (help lists the commands)"},
+        {"tap \"登录", "a quote is not closed"},
+        {"tap", "usage: tap TEXT | tap @X,Y"},
+        {"tap @12", "tap: a point is written @X,Y, as in @187,300"},
+        {"tap @x,y", "tap: a point is written @X,Y, as in @187,300"},
+        {"alert", "usage: alert BUTTON"},
+        {"restart", "restart: not available here"},
+        {"restart now", "usage: restart"},
+        {"sign-in 13800000001", "usage: sign-in PHONE PASSWORD"},
+    };
+    for (const auto& [line, error] : cases) {
+        Reply reply = run(line);
+        EXPECT_EQ(reply.error, error) << line;
+        EXPECT_EQ(reply.error.find('\n'), std::string::npos);
+        EXPECT_FALSE(reply.quit);
+    }
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_EQ(test::screenOutline(), before);
+
+    EXPECT_EQ(run("").error, "");
+    EXPECT_EQ(run("# nothing to do").error, "");
+    EXPECT_TRUE(run("quit").quit);
+    const std::string help = ok("help");
+    for (const char* command : {"screen", "tap", "type", "alert", "back", "swipe", "wait", "expect", "expect-not",
+                                "push", "open", "location", "shot", "sign-in", "restart", "quit"}) {
+        EXPECT_TRUE(has(help, std::string("\n") + command + " ") || help.starts_with(std::string(command) + " "))
+            << command;
+    }
+}
+
+}  // namespace
+}  // namespace mulan::shell
