@@ -1,6 +1,5 @@
 #include "Services/Requests/RequestCatalog.h"
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 

@@ -30,7 +30,8 @@ platform::HttpEngine& JXSingleton::networkEngine() { return platform::HttpEngine
 std::shared_ptr<SqliteDatabase> JXSingleton::publicDB() { return LocalDatabases::shared().publicDB; }
 
 // The overlay covers the screen below the navigation bar and takes its touches; a 100-point box in the screen's
-// centre shows the two frames. It sits on the application window, hidden while not in use.
+// centre shows the two frames. It joins the application window when it is first shown, and stays there, hidden
+// while not in use.
 void JXSingleton::buildOverlay() {
     const auto screen = ui::Application::shared().screen().size;
     progressView = std::make_shared<ui::View>(ui::Rect{0, kOverlayTop, screen.width, screen.height - kOverlayTop});
@@ -46,7 +47,6 @@ void JXSingleton::buildOverlay() {
     }
     imageView1->setHidden(true);
     progressView->setHidden(true);
-    if (auto window = AppHooks::window()) window->addSubview(progressView);
 }
 
 void JXSingleton::startLoading() { startLoadingInView(nullptr); }

@@ -110,12 +110,14 @@ TEST_F(LoadingOverlayTest, GeometryAndPlaceOnTheWindow) {
         auto& overlay = *JXSingleton::shareInstance().progressView;
         EXPECT_EQ(overlay.frame(), (ui::Rect{0, 64, screen.width, screen.height - 64}));
         EXPECT_EQ(overlay.tag(), 10000);
+        JXSingleton::shareInstance().startLoading();
         EXPECT_EQ(overlay.window(), freshHooks.window.get());
         const auto box = JXSingleton::shareInstance().imageView1->convertRectTo(
             JXSingleton::shareInstance().imageView1->bounds(), nullptr);
         EXPECT_EQ(box, (ui::Rect{(screen.width - 100) / 2, (screen.height - 100) / 2, 100, 100}));
 
         // A view put on the window later does not cover the overlay when it is shown again.
+        JXSingleton::shareInstance().stopLoading();
         freshHooks.window->addSubview(std::make_shared<ui::View>(ui::Rect{0, 0, screen.width, screen.height}));
         JXSingleton::shareInstance().startLoading();
         EXPECT_EQ(freshHooks.window->subviews().back(), JXSingleton::shareInstance().progressView);

@@ -385,8 +385,12 @@ TEST_F(ClientCertificateTest, FailsWhenTheCertificateIsMissingOrUnreadable) {
 
 TEST_F(HttpEngineTest, UnreadableClientCertificateIsNotNeededWhenTheServerDoesNotAsk) {
     server_.route("GET", "/x", nlohmann::json::object());
-    ASSERT_FALSE(engine().options().clientCertificate.empty());  // the bundle's "client.cer", which is not there
-    auto answer = exchange(get(server_.url("/x")));
+    Config config;
+    config.merge(server_.clientConfig());
+    config.set("clientCertificate", "client.cer");  // named, but the bundle has no such file
+    HttpEngine configured(HttpEngine::Options::fromConfig(config, harness_.services().home()), harness_.runLoop());
+    ASSERT_FALSE(configured.options().clientCertificate.empty());
+    auto answer = exchange(get(server_.url("/x")), &configured);
     EXPECT_TRUE(answer.completed()) << answer.errorText;
     EXPECT_TRUE(server_.lastRequest()->clientCertificateSubject.empty());
 }
