@@ -39,8 +39,10 @@ void AbsViewController::viewDidLoad() {
 void AbsViewController::addNavigationBar() {
     mCustomBar_ = std::make_shared<AbsNavigationBar>();
     mCustomBar_->titleLabel->setText(title());
-    // Screens are always owned by shared pointers; the bar holds its delegate weakly.
-    mCustomBar_->delegate = std::dynamic_pointer_cast<AbsNavigationBarDelegate>(shared_from_this());
+    // The bar holds its delegate weakly, so a press after the screen has gone does nothing.
+    if (auto self = weak_from_this().lock()) {
+        mCustomBar_->delegate = std::dynamic_pointer_cast<AbsNavigationBarDelegate>(self);
+    }
     view()->addSubview(mCustomBar_);
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
+
+namespace mulan {
+
+// A multi-line text view that shows a placeholder while its text is empty. The placeholder is drawn in the
+// placeholder colour and the view's font, inset 8 points on every side, when a placeholder and a placeholder colour
+// are both set and the text is empty. The view decides again after every change of its text, setText and a new
+// placeholder text, and draws again only when the decision or the placeholder text changed; a new colour alone
+// shows at the next drawing.
+class PlaceholderTextView : public ui::TextView {
+public:
+    static constexpr double kInset = 8;
+
+    explicit PlaceholderTextView(const ui::Rect& frame = {});
+    std::string className() const override { return "PlaceholderTextView"; }
+
+    const std::optional<std::string>& placeholder() const { return placeholder_; }
+    void setPlaceholder(std::optional<std::string> placeholder);
+    const std::optional<ui::Color>& placeholderTextColor() const { return placeholderTextColor_; }
+    void setPlaceholderTextColor(std::optional<ui::Color> color) { placeholderTextColor_ = std::move(color); }
+    void setText(std::string text) override;
+
+    // Whether the placeholder is drawn now, and what was drawn.
+    bool isPlaceholderShown() const { return shouldDrawPlaceholder_; }
+    const std::shared_ptr<ui::Label>& placeholderLabel() const { return placeholderLabel_; }
+
+    void layoutSubviews() override;
+
+protected:
+    void textDidChange() override;
+
+private:
+    void updateShouldDrawPlaceholder(bool placeholderChanged = false);
+    void drawPlaceholder();
+
+    std::optional<std::string> placeholder_;
+    std::optional<ui::Color> placeholderTextColor_ = ui::Color::rgb(153, 153, 153);
+    std::shared_ptr<ui::Label> placeholderLabel_;
+    bool shouldDrawPlaceholder_ = false;
+};
+
+}  // namespace mulan
