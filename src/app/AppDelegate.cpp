@@ -1,11 +1,510 @@
 #include "app/AppDelegate.h"
 
+#include <cctype>
+
+#include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/Models/CarModels.h"
+#include "Services/Models/Mapping.h"
+#include "Services/Requests/NWCheckVersion.h"
+#include "Services/Requests/NWGetCarTags.h"
+#include "Services/Singleton/JXSingleton.h"
+#include "account/LoginViewController.h"
+#include "app/AbsNavigationController.h"
+#include "app/AbsViewController.h"
+#include "app/AppVersion.h"
+#include "app/GuideViewController.h"
+#include "app/LaunchImageViewController.h"
+#include "controls/BlockAlert.h"
+#include "controls/JXCoverWindow.h"
+#include "home/HomeViewController.h"
+#include "orders/OrderListViewController.h"
 #include "platform/Services.h"
+#include "platform/image/ImageDownloader.h"
+#include "platform/outside/Analytics.h"
+#include "platform/outside/CreditScore.h"
+#include "platform/outside/Device.h"
+#include "platform/outside/Feedback.h"
+#include "platform/outside/Location.h"
+#include "platform/outside/Maps.h"
+#include "platform/outside/Share.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+#include "search/NearbyViewController.h"
+#include "search/SearchCarListViewController.h"
+#include "search/SearchViewController.h"
 
 namespace mulan {
 
+namespace {
+
+constexpr const char* kAppName = "沐岚租车";
+constexpr const char* kStoreChannel = "App Store";
+constexpr const char* kDistributionChannel = "9101";
+
+// Push message types whose alert offers "查看".
+bool opensScreen(std::int64_t type) {
+    static const std::int64_t types[] = {1, 100, 200, 300, 400, 500, 501, 502, 503, 600, 700, 800, 801, 802, 900, 901};
+    return std::find(std::begin(types), std::end(types), type) != std::end(types);
+}
+
+platform::Config& config() { return platform::Services::current().config(); }
+platform::Defaults& defaults() { return platform::Services::current().defaults(); }
+GlobalModel& global() { return JXSingleton::shareInstance().global; }
+
+// The service's web site: scheme and host, no trailing "/".
+std::string webSite() { return "https://" + config().string("webHost"); }
+
+std::string lowered(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The scheme and host of a URL text; empty parts when it has none.
+std::pair<std::string, std::string> schemeAndHost(const std::string& url) {
+    const auto colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return {};
+    const std::string scheme = url.substr(0, colon);
+    if (!std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
+            return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+        })) {
+        return {};
+    }
+    std::string host;
+    if (url.compare(colon + 1, 2, "//") == 0) {
+        const auto start = colon + 3;
+        const auto end = url.find_first_of("/?#", start);
+        host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+    return {scheme, host};
+}
+
+// A payload value as text: texts as they are, numbers as their decimal text.
+std::optional<std::string> payloadText(const nlohmann::json& payload, const char* key) {
+    if (!payload.is_object() || !payload.contains(key)) return std::nullopt;
+    return mapping::text(payload[key]);
+}
+
+}  // namespace
+
 AppDelegate& AppDelegate::shared() {
     return platform::Services::current().get<AppDelegate>([] { return std::make_shared<AppDelegate>(); });
+}
+
+// --- Launch ---
+
+bool AppDelegate::didFinishLaunchingWithOptions(const nlohmann::json& options) {
+    launchOptions = options.is_object() ? options : nlohmann::json::object();
+    platform::PushService::shared().setReceiver(weak_from_this());
+    platform::AnalyticsService::shared().event("APP_Start");
+    platform::CreditScoreService::shared().registerApp();
+
+    window = std::make_shared<ui::Window>(ui::Application::shared().screenBounds());
+    window->setBackgroundColor(ui::Color::whiteColor());
+    setWebViewUserAgent();
+
+    // The first use of the singleton: it comes after the window, on which its loading overlay lies.
+    userDefaultsCache = &PUserDefaultsCache::getUserDefaultsCacheInstance();
+    userDefaultsCache->setUpUserInfos();
+    currentAppVersionNum = AppVersion::versionNumber(AppVersion::shortVersion());
+
+    launchImageViewController = std::make_shared<LaunchImageViewController>();
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    launchImageViewController->jumpClick = [weak] {
+        if (auto self = weak.lock()) self->jumpFromLaunchScreen();
+    };
+    window->setRootViewController(launchImageViewController);
+    window->makeKeyAndVisible();
+
+    configureMapAPIKey();
+    configQFPlateInfo();
+    analyticsTrack();
+    configQF();
+    platform::ChatPayPlatform::shared().registerApp(config().string("chatPayAppId"));
+    getCarListTags();
+
+    // The tool bar setting holds for every launch; a shortcut that starts the client only starts it.
+    ui::KeyboardManager::shared().enableAutoToolbar = false;
+    return !launchOptions.contains(kLaunchShortcutItemKey);
+}
+
+void AppDelegate::setWebViewUserAgent() {
+    auto probe = std::make_shared<ui::WebView>();
+    const std::string agent =
+        probe->stringByEvaluatingJavaScriptFromString("navigator.userAgent") + "/" + "JXiOS" + AppVersion::shortVersion();
+    defaults().registerDefaults({{"UserAgent", agent}, {"User-Agent", agent}});
+}
+
+void AppDelegate::configureMapAPIKey() {
+    auto& maps = platform::MapServices::shared();
+    maps.setMapApiKey(config().string("mapApiKey"));
+    maps.setSearchApiKey(config().string("mapApiKey"));
+}
+
+void AppDelegate::configQFPlateInfo() {
+    auto& share = platform::ShareService::shared();
+    share.setAppKey(config().string("serviceAppKey"));
+    share.setPlatformKeys(platform::SocialPlatform::ChatAndPay,
+                          {config().string("chatPayAppId"), config().string("chatPayAppSecret"), webSite()});
+    share.setPlatformKeys(platform::SocialPlatform::InstantMessaging,
+                          {config().string("instantMessagingAppId"), config().string("instantMessagingAppKey"),
+                           webSite()});
+    share.setPlatformKeys(platform::SocialPlatform::Microblog,
+                          {config().string("microblogAppKey"), config().string("microblogAppSecret"),
+                           config().string("microblogRedirectUrl")});
+}
+
+void AppDelegate::analyticsTrack() {
+    auto& analytics = platform::AnalyticsService::shared();
+    analytics.setCrashReportEnabled(true);
+    analytics.setAppVersion(AppVersion::shortVersion());
+    analytics.startWithAppkey(config().string("serviceAppKey"), 0, kStoreChannel);
+    global().channel = kDistributionChannel;
+    analytics.updateOnlineConfig();
+}
+
+void AppDelegate::configQF() {
+    auto& feedback = platform::FeedbackService::shared();
+    feedback.setAppKey(config().string("serviceAppKey"));
+    feedback.setAudioEnabled(false);
+}
+
+// --- Root choice ---
+
+void AppDelegate::jumpFromLaunchScreen() {
+    if (platform::LocationManager::locationServicesEnabled() &&
+        platform::LocationManager::authorizationStatus() == platform::AuthorizationStatus::NotDetermined) {
+        auto menu = std::make_shared<JXActiveMenu>("activeMenu_requestAuthorization", "需要您的授权",
+                                                   "1.开启通知，第一时间获知新信息\n2.获取定位，为您更精准推送车辆",
+                                                   std::static_pointer_cast<JXActiveMenuDelegate>(shared_from_this()),
+                                                   std::nullopt, "我知道了");
+        menu->show();
+    }
+    removeNewGuideVC();
+}
+
+bool AppDelegate::isGuideDue() const {
+    if (auto stored = defaults().string(kShortVersionKey)) {
+        return AppVersion::compareVersions(*stored, AppVersion::shortVersion()) < 0;
+    }
+    // An install that kept only the joined-digit number compares numbers, as it always did.
+    return defaults().integer("AppVersion") < currentAppVersionNum;
+}
+
+void AppDelegate::removeNewGuideVC() {
+    if (isGuideDue()) {
+        window->setRootViewController(std::make_shared<GuideViewController>());
+        auto upload = std::make_shared<NWCheckVersion>();
+        upload->startRequestToSaveIFA(platform::DeviceInfo::shared().advertisingIdentifier());
+        return;
+    }
+    registerForPushMessages();
+    showRootStack();
+    checkVersion();
+}
+
+void AppDelegate::setWelcomeToRootViewController() {
+    userDefaultsCache->saveIOSVersion(currentAppVersionNum);
+    defaults().setString(kShortVersionKey, AppVersion::shortVersion());
+    defaults().setBool("firstLaunch", false);
+    defaults().synchronize();
+    showRootStack();
+}
+
+std::shared_ptr<ui::ViewController> AppDelegate::rootScreenForSession() const {
+    if (userDefaultsCache->token().value_or("").empty()) return std::make_shared<LoginViewController>();
+    return std::make_shared<HomeViewController>();
+}
+
+void AppDelegate::showRootStack() {
+    window->setRootViewController(std::make_shared<AbsNavigationController>(rootScreenForSession()));
+    actOnPendingPush();
+}
+
+// --- Life cycle ---
+
+void AppDelegate::applicationDidEnterBackground() {
+    platform::PushService::shared().setApplicationIconBadgeNumber(0);
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    platform::PushService::shared().setApplicationIconBadgeNumber(static_cast<long>(badgeTotal));
+    platform::Services::current().notifications().post("RefreshValidate");
+}
+
+void AppDelegate::applicationDidBecomeActive() {
+    platform::PushService::shared().setApplicationIconBadgeNumber(static_cast<long>(badgeTotal));
+    platform::ShareService::shared().applicationDidBecomeActive();
+    loadLaunchImage();
+}
+
+void AppDelegate::applicationWillTerminate() { platform::PushService::shared().setApplicationIconBadgeNumber(0); }
+
+void AppDelegate::loadLaunchImage() {
+    std::optional<std::string> city;
+    if (platform::LocationManager::authorizationStatus() == platform::AuthorizationStatus::Denied) {
+        if (global().selectedCity) city = global().selectedCity->dicName;
+    } else {
+        city = global().locationCityName;
+    }
+    platform::Services::current().notifications().post("LaunchImageNotification", city.value_or(""));
+}
+
+// --- Push ---
+
+void AppDelegate::activeMenuDidClickDestructiveButton(JXActiveMenu&) { registerForPushMessages(); }
+
+void AppDelegate::registerForPushMessages() {
+    const std::string identifier = platform::DeviceInfo::shared().advertisingIdentifier();
+    auto& push = platform::PushService::shared();
+    push.registerForRemoteNotificationTypes(
+        platform::NotificationType::Alert | platform::NotificationType::Badge | platform::NotificationType::Sound,
+        std::nullopt);
+    push.setupWithOption(launchOptions, config().string("pushAppKey"), kStoreChannel, true, identifier);
+}
+
+void AppDelegate::didRegisterUserNotificationSettings(unsigned) {
+    if (launchImageViewController) launchImageViewController->downImg();
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const std::string& deviceToken) {
+    platform::PushService::shared().registerDeviceToken(deviceToken);
+}
+
+void AppDelegate::didReceiveRemoteNotification(const nlohmann::json& payload,
+                                               std::function<void(platform::FetchResult)> completion) {
+    platform::AnalyticsService::shared().event("Push");
+    std::string alert;
+    if (payload.is_object() && payload.contains("aps") && payload["aps"].is_object()) {
+        alert = payloadText(payload["aps"], "alert").value_or("");
+    }
+    badgeTotal = 0;
+    actionType = mapping::leadingInteger(payloadText(payload, "actionType").value_or(""));
+    paramId = payloadText(payload, "paramId");
+    BannerModel banner;
+    banner.externalUrl = payloadText(payload, "wapUrl");
+    banner.shareContent = payloadText(payload, "shareContent");
+    banner.shareTitle = payloadText(payload, "shareTitle");
+    banner.shareImageUrl = payloadText(payload, "shareImageUrl");
+    global().gBannerModel = banner;
+
+    if (actionType == 1) platform::Services::current().notifications().post("QuickReceiveOrder");
+    if (opensScreen(actionType)) {
+        pushMethod(alert);
+    } else {
+        auto plain = std::make_shared<ui::AlertView>(kAppName, alert, std::weak_ptr<ui::AlertViewDelegate>{}, "确定",
+                                                     std::vector<std::string>{});
+        plain->show();
+    }
+    platform::PushService::shared().handleRemoteNotification(payload);
+    if (completion) completion(platform::FetchResult::NewData);
+}
+
+void AppDelegate::pushMethod(const std::string& text) {
+    auto alert = std::make_shared<ui::AlertView>(kAppName, text, std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
+                                                 std::vector<std::string>{"查看"});
+    // The message this alert is about: a later message replaces the delegate's fields.
+    PendingPush message{actionType, paramId, global().gBannerModel};
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    AlertView::showWithCompletionHandler(alert, [weak, message](long index) {
+        auto self = weak.lock();
+        if (!self || index != 1) return;
+        const bool homeExists =
+            self->window && std::dynamic_pointer_cast<ui::NavigationController>(self->window->rootViewController());
+        if (!homeExists) {
+            self->pendingPush = message;  // the launch screen or the guide is up
+            return;
+        }
+        platform::Services::current().notifications().post("PushNotification");
+    });
+}
+
+void AppDelegate::actOnPendingPush() {
+    if (!pendingPush) return;
+    auto stack = window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
+    if (!stack || stack->viewControllers().empty() ||
+        !std::dynamic_pointer_cast<HomeViewController>(stack->viewControllers().front())) {
+        return;  // the login screen came first: the message waits for a home screen
+    }
+    auto message = std::move(*pendingPush);
+    pendingPush.reset();
+    actionType = message.actionType;
+    paramId = message.paramId;
+    global().gBannerModel = message.banner;
+    platform::Services::current().notifications().post("PushNotification");
+}
+
+// --- URLs and payments ---
+
+bool AppDelegate::returnUrl(const std::string& url) {
+    const auto [scheme, host] = schemeAndHost(url);
+    if (!scheme.empty() && lowered(scheme) == lowered(kURLScheme)) {
+        if (host == "safepay") {
+            platform::PaymentAppService::shared().processOrderWithPaymentResult(url, [](const nlohmann::json& result) {
+                nlohmann::json info = {{"code", payloadText(result, "resultStatus").value_or("")}};
+                platform::Services::current().notifications().post("AlipayResult", {}, info);
+            });
+        }
+        return true;
+    }
+    const std::string chatPayId = config().string("chatPayAppId");
+    if (!scheme.empty() && !chatPayId.empty() && lowered(scheme) == lowered(chatPayId)) {
+        if (isWechatLogin) return platform::ShareService::shared().handleOpenURL(url);
+        return platform::ChatPayPlatform::shared().handleOpenURL(url, weak_from_this());
+    }
+    return platform::ShareService::shared().handleOpenURL(url);
+}
+
+void AppDelegate::payWithWxPay(const nlohmann::json& answer) {
+    if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_object()) return;
+    const auto& data = answer["data"];
+    platform::ChatPayRequest request;
+    request.openID = payloadText(data, "appId").value_or("");
+    request.partnerId = payloadText(data, "partnerId").value_or("");
+    request.prepayId = payloadText(data, "prepayId").value_or("");
+    request.nonceStr = payloadText(data, "nonceStr").value_or("");
+    request.timeStamp = static_cast<std::uint32_t>(mapping::leadingInteger(payloadText(data, "timeStamp").value_or("")));
+    request.package = "Sign=WXPay";
+    request.sign = payloadText(data, "paySign").value_or("");
+    platform::ChatPayPlatform::shared().sendReq(request);
+}
+
+void AppDelegate::onResp(const platform::ChatPayResponse& response) {
+    if (response.kind == platform::ChatPayResponse::Kind::Payment && payBlock) payBlock(response.errCode);
+}
+
+// --- Shortcuts, Spotlight, car labels ---
+
+void AppDelegate::performActionForShortcutItem(const platform::ShortcutItem& item,
+                                               const std::function<void(bool)>& completion) {
+    std::shared_ptr<ui::ViewController> screen;
+    if (item.type == "one") {
+        screen = std::make_shared<SearchViewController>();
+    } else if (item.type == "two") {
+        screen = std::make_shared<NearbyViewController>();
+    } else if (item.type == "three") {
+        screen = std::make_shared<OrderListViewController>();
+    }
+    if (screen) {
+        auto stack = std::make_shared<AbsNavigationController>(std::make_shared<HomeViewController>());
+        window->setRootViewController(stack);
+        actOnPendingPush();
+        stack->pushViewController(screen, true);
+    }
+    if (completion) completion(screen != nullptr);
+}
+
+bool AppDelegate::isPureInt(const std::string& text) {
+    std::size_t i = 0;
+    auto blank = [&](std::size_t at) { return at < text.size() && std::isspace(static_cast<unsigned char>(text[at])); };
+    while (blank(i)) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == digits) return false;
+    while (blank(i)) ++i;
+    return i == text.size();
+}
+
+bool AppDelegate::continueUserActivity(const platform::UserActivity& activity) {
+    if (activity.activityType != platform::kSearchableItemActionType) return false;
+    const std::string identifier = payloadText(activity.userInfo, platform::kSearchableItemActivityIdentifier).value_or("");
+    if (!isPureInt(identifier)) return true;
+    auto& state = global();
+    state.sceneStr = "iOS快捷搜索";
+    state.clickType = 2;
+    auto stack = window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
+    if (!stack) {
+        state.categoryID = identifier;  // the home screen opens the list when it loads
+        return true;
+    }
+    stack->popToRootViewControllerAnimated(false);
+    if (!userDefaultsCache->token().value_or("").empty()) {
+        CustomSearchModel model;
+        model.categoryId = identifier;
+        auto list = std::make_shared<SearchCarListViewController>();
+        list->setSearchModel(model);
+        stack->pushViewController(list, true);
+    }
+    return true;
+}
+
+void AppDelegate::getCarListTags() {
+    auto request = std::make_shared<NWGetCarTags>();
+    request->getCarTags();
+    request->setCompletion([](const std::optional<nlohmann::json>& answer, bool success) {
+        if (!success || !answer || !answer->is_object()) return;
+        const auto data = answer->value("data", nlohmann::json());
+        if (!data.is_object() || !data.contains("list")) return;
+        auto tags = CarTagsModel::listFromJson(data["list"]);
+        if (!tags || tags->empty()) return;
+        std::map<std::string, std::string> pictures;
+        for (const auto& tag : *tags) {
+            if (tag.type && tag.pic) pictures[*tag.type] = *tag.pic;  // a later record of a type wins
+        }
+        global().carTagsDic = pictures;
+        if (!pictures.contains("100")) return;
+        // The map pins load through the image downloader and are set as each arrives.
+        const std::pair<const char*, platform::Image GlobalModel::*> pins[] = {
+            {"100", &GlobalModel::commonMapImage}, {"101", &GlobalModel::atMapImage}, {"102", &GlobalModel::mtMapImage}};
+        for (const auto& [type, field] : pins) {
+            auto it = pictures.find(type);
+            if (it == pictures.end()) continue;
+            auto url = AbsViewController::imageURLWithPath(it->second);
+            if (!url) continue;
+            platform::ImageDownloader::shared().download(*url, [field = field](platform::Image image) {
+                if (image) JXSingleton::shareInstance().global.*field = image;
+            });
+        }
+    });
+}
+
+// --- Version check ---
+
+void AppDelegate::checkVersion() {
+    auto request = std::make_shared<NWCheckVersion>();
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
+        auto self = weak.lock();
+        if (!self || !success || !answer || !answer->is_object()) return;
+        const auto data = answer->value("data", nlohmann::json());
+        if (!data.is_object() || !data.contains("ios")) return;
+        auto model = AppVersionModel::fromJson(data["ios"]);
+        if (!model) return;
+        self->versionModel = model;
+        self->appVersionNum = AppVersion::versionNumber(model->iosVersion.value_or(""));
+        if (AppVersion::compareVersions(AppVersion::shortVersion(), model->iosVersion.value_or("")) < 0) {
+            self->onCheckVersionAction();
+        }
+    });
+    request->checkVersionRequest();
+}
+
+void AppDelegate::onCheckVersionAction() {
+    if (!versionModel) return;
+    const std::string server = versionModel->iosVersion.value_or("");
+    const std::string running = AppVersion::shortVersion();
+    if (running != server && AppVersion::compareVersions(running, server) < 0) {
+        showActiveMenuWithUpdateFlag(versionModel->iosIsUpdate == "true");
+    }
+}
+
+void AppDelegate::showActiveMenuWithUpdateFlag(bool forced) {
+    JXCover::show();
+    auto menu = JXVersionUpdateMenu::show();
+    menu->isForcedUpdate = forced;
+    menu->delegate = std::static_pointer_cast<JXVersionUpdateMenuDelegate>(shared_from_this());
+    menu->setAppVersionModel(versionModel.value_or(AppVersionModel{}));
+}
+
+void AppDelegate::versionUpdateMenuDidClickCancelButton(JXVersionUpdateMenu&) {
+    JXVersionUpdateMenu::hideWithCompletionHandler([] { JXCover::hide(); });
+}
+
+void AppDelegate::versionUpdateMenuDidClickUpdateButton(JXVersionUpdateMenu&) {
+    AbsViewController::jumpToAppStore(versionModel ? versionModel->iosDownPath.value_or("") : std::string());
 }
 
 }  // namespace mulan

@@ -212,4 +212,6 @@ void ImageDownloader::clearDisk() {
 
 std::size_t ImageDownloader::networkLoads() const { return impl_->loads; }
 
+std::size_t ImageDownloader::pendingCount() const { return impl_->waiting.size(); }
+
 }  // namespace mulan::platform

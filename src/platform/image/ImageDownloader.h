@@ -48,6 +48,8 @@ public:
     void clearDisk();
     // How many loads went to the network so far.
     std::size_t networkLoads() const;
+    // Addresses whose load has not ended yet.
+    std::size_t pendingCount() const;
 
 private:
     struct Impl;

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/Singleton/JXSingleton.h"
+#include "app/AppDelegate.h"
+#include "app/ApplicationMain.h"
+#include "platform/image/ImageDownloader.h"
+#include "platform/net/HttpEngine.h"
+#include "platform/outside/Location.h"
+#include "platform/ui/Window.h"
+#include "support/AppHarness.h"
+#include "support/TestServer.h"
+
+namespace mulan::test {
+
+// A client started as the phone starts it, against the loopback test server (API and web host), with the virtual
+// clock. Every start-up request has a harmless default answer that a test may replace.
+class StartupFixture : public ::testing::Test {
+public:
+    static constexpr const char* kCarLabels = "/jxapi/carapi/getCarLabel.do";
+    static constexpr const char* kCheckVersion = "/jxapi/userapi/checkVersion.do";
+    static constexpr const char* kBootPages = "/jxapi/otherapi/listBootPage.do";
+    static constexpr const char* kSaveIFA = "/jxapi/otherapi/saveIFA.do";
+    static constexpr const char* kScenes = "/jxapi/appindexapi/getScene.do";
+
+    static nlohmann::json ok(nlohmann::json data) {
+        return {{"code", "200"}, {"msg", "成功"}, {"data", std::move(data)}};
+    }
+
+protected:
+    explicit StartupFixture(nlohmann::json config = nlohmann::json::object()) : harness(harnessOptions(merged(std::move(config)))) {
+        server.route("POST", kCarLabels, ok({{"list", nlohmann::json::array()}}));
+        server.route("POST", kCheckVersion, ok({{"ios", {{"iosVersion", "3.3.0"}}}}));
+        server.route("POST", kBootPages, ok({{"bootPageList", nlohmann::json::array()}}));
+        server.route("POST", kSaveIFA, ok(nlohmann::json::object()));
+        server.route("POST", kScenes, ok({{"scene", nlohmann::json::array()}}));
+        // Location is allowed and the device has no fix unless a test says otherwise: no pre-prompt.
+        platform::SimulatedLocationService::installed().setAuthorizationStatus(
+            platform::AuthorizationStatus::AuthorizedWhenInUse);
+    }
+
+    nlohmann::json merged(nlohmann::json config) {
+        nlohmann::json all = server.clientConfig();
+        all["webHost"] = server.host();
+        all.merge_patch(config);
+        return all;
+    }
+    static AppHarness::Options harnessOptions(nlohmann::json config) {
+        AppHarness::Options o;
+        o.config = std::move(config);
+        return o;
+    }
+
+    // A stored session with a token (empty text: a token key holding nothing).
+    void storeSession(const std::string& token) {
+        UserModel user;
+        user.id = "1024";
+        user.token = token;
+        user.phone = "13800000000";
+        PUserDefaultsCache::getUserDefaultsCacheInstance().saveUserInfo(user);
+    }
+    // The version for which the guide was last left, as this client records it.
+    void storeSeenVersion(const std::string& dotted) {
+        harness.defaults().setString(AppDelegate::kShortVersionKey, dotted);
+        harness.defaults().setInteger("AppVersion", 330);
+    }
+
+    bool launch(const nlohmann::json& launchOptions = nlohmann::json::object()) {
+        return applicationMain(launchOptions);
+    }
+    AppDelegate& app() { return AppDelegate::shared(); }
+    std::shared_ptr<ui::ViewController> root() { return app().window ? app().window->rootViewController() : nullptr; }
+    GlobalModel& global() { return JXSingleton::shareInstance().global; }
+
+    // Waits until no HTTP exchange or image load is under way and everything posted has run.
+    bool settle() {
+        auto idle = [] {
+            return platform::HttpEngine::shared().pendingCount() == 0 &&
+                   platform::ImageDownloader::shared().pendingCount() == 0;
+        };
+        // A completion that ran last may have started more work: wait until nothing is left.
+        for (int round = 0; round < 20; ++round) {
+            if (!harness.waitFor(idle)) return false;
+            if (harness.runLoop().runUntilIdle() == 0 && idle()) return true;
+        }
+        return false;
+    }
+    std::size_t served(const std::string& path) const {
+        std::size_t n = 0;
+        for (const auto& request : server.requests()) n += request.path == path;
+        return n;
+    }
+
+    TestServer server;
+    AppHarness harness;
+};
+
+}  // namespace mulan::test
