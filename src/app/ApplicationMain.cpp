@@ -1,14 +1,12 @@
 #include "app/ApplicationMain.h"
 
 #include "app/AppDelegate.h"
-#include "app/AppFrameHooks.h"
 #include "platform/ui/ImageLoading.h"
 
 namespace mulan {
 
 bool applicationMain(const nlohmann::json& launchOptions) {
     ui::installImageLoaders();
-    installAppFrameHooks();
     return AppDelegate::shared().didFinishLaunchingWithOptions(launchOptions);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Services/AppHooks.h"
 #include "account/LoginViewController.h"
 #include "app/AbsNavigationController.h"
 #include "app/GuideViewController.h"
@@ -64,6 +65,11 @@ TEST_F(StartupTest, LaunchSetsTheClientUpAndShowsTheLaunchScreen) {
     EXPECT_FALSE(SimulatedFeedbackService::installed().audioEnabled);
     EXPECT_EQ(SimulatedChatPayPlatform::installed().registeredAppIds, std::vector{config.string("chatPayAppId")});
     EXPECT_FALSE(ui::KeyboardManager::shared().enableAutoToolbar);
+
+    // The request layer reaches the screens through the hooks installed at launch.
+    EXPECT_EQ(AppHooks::window(), app().window);
+    AppHooks::tip("操作失败");
+    EXPECT_EQ(test::tips(), std::vector<std::string>{"操作失败"});
 
     // The car labels are asked for without the session.
     ASSERT_TRUE(settle());
