@@ -1,5 +1,6 @@
 #include "app/LeftTopView.h"
 
+#include "controls/LabelAndButtonMakers.h"
 #include "platform/ui/Application.h"
 
 namespace mulan {
@@ -10,14 +11,13 @@ const ui::Color kGrey02 = ui::Color::white(0.2);
 
 // A state button of the header: clear, grey text of 13 points, centred, the pressed background when highlighted.
 std::shared_ptr<ui::Button> stateButton(const ui::Rect& frame, const std::string& title, std::function<void()> action) {
-    auto button = std::make_shared<ui::Button>(frame);
-    button->setTitle(title);
+    auto button = CustomButton::customButton(frame, title, std::nullopt, nullptr,
+                                             [action = std::move(action)](ui::Control&) { action(); });
     button->setBackgroundColor(ui::Color::clear());
     button->setTitleColor(kGrey02);
     button->titleLabel()->setFont(ui::Font::system(13));
     button->titleLabel()->setTextAlignment(ui::TextAlignment::Center);
     button->setBackgroundImage(ui::imageNamed("left_personal_center_click"), ui::ControlState::Highlighted);
-    button->addAction(ui::ControlEvent::TouchUpInside, [action = std::move(action)](ui::Control&) { action(); });
     return button;
 }
 

@@ -1,6 +1,7 @@
 #include "app/LeftViewController.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Models/CarModels.h"
