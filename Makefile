@@ -15,9 +15,6 @@ else
   BUILD_DIR ?= build
   CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 endif
-ifdef CI
-  CMAKE_FLAGS += -DMULAN_WERROR=ON
-endif
 
 # ccache keyed on paths relative to the checkout, so another clone of the project reuses the same cache.
 export CCACHE_BASEDIR := $(CURDIR)

@@ -11,6 +11,11 @@ if(MULAN_SANITIZE)
   target_link_options(mulan_options INTERFACE ${_san})
 endif()
 
+# ccache can only cache translation units that use a GCC precompiled header when they are compiled with this.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(mulan_options INTERFACE -fpch-preprocess)
+endif()
+
 # Standard and library headers almost every translation unit pulls in; precompiled once per target.
 set(MULAN_PCH_HEADERS
   <string> <string_view> <vector> <map> <unordered_map> <memory> <functional> <optional>

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "support/SourceTree.h"
 #include "mulan-sandbox/Fixtures.h"
 #include "platform/crypto/Certificates.h"
 #include "sandbox/SandboxFixture.h"
@@ -11,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path kData = fs::path(MULAN_SOURCE_DIR) / "sandbox";
+const fs::path kData = mulan::test::sourceTree() / "sandbox";
 
 // Every text of the demo data that names a file of the web host ("/upload/….png", "/agreement/….html"), as a path.
 void collectWebPaths(const json& value, std::set<std::string>& paths) {
@@ -139,7 +140,7 @@ TEST_F(SandboxTest, ServesAGivenCertificate) {
 }
 
 TEST(SandboxStart, RefusesToStartWithoutItsDataOrWithHalfACertificate) {
-    auto config = platform::Config::load(fs::path(MULAN_SOURCE_DIR) / "resources" / "config.json");
+    auto config = platform::Config::load(mulan::test::sourceTree() / "resources" / "config.json");
     TempDir empty;
     struct Case {
         const char* what;
@@ -165,7 +166,7 @@ TEST(SandboxStart, RefusesToStartWithoutItsDataOrWithHalfACertificate) {
 }
 
 TEST(SandboxStart, TwoSandboxesRunSideBySideAndAPortInUseIsRefused) {
-    auto config = platform::Config::load(fs::path(MULAN_SOURCE_DIR) / "resources" / "config.json");
+    auto config = platform::Config::load(mulan::test::sourceTree() / "resources" / "config.json");
     sandbox::SandboxServer::Options options;
     options.dataDir = kData;
     options.config = config;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/SourceTree.h"
 #include "mulan-sandbox/SandboxServer.h"
 #include "platform/base/Config.h"
 #include "platform/base/Files.h"
@@ -32,11 +33,11 @@ protected:
     static constexpr double kStart = 1'765'000'000.0;  // the server's clock at the start of each test
 
     platform::Config config() const {
-        return platform::Config::load(std::filesystem::path(MULAN_SOURCE_DIR) / "resources" / "config.json");
+        return platform::Config::load(mulan::test::sourceTree() / "resources" / "config.json");
     }
 
     void startSandbox(sandbox::SandboxServer::Options options = {}) {
-        options.dataDir = std::filesystem::path(MULAN_SOURCE_DIR) / "sandbox";
+        options.dataDir = mulan::test::sourceTree() / "sandbox";
         options.config = config();
         options.now = [this] { return now.load(); };
         server.emplace(std::move(options));

@@ -1,3 +1,4 @@
+#include "support/SourceTree.h"
 #include "support/AppHarness.h"
 
 #include <unistd.h>
@@ -33,7 +34,7 @@ AppHarness::~AppHarness() {
 void AppHarness::build() {
     platform::Services::Options serviceOptions;
     serviceOptions.home = home_.path();
-    serviceOptions.bundle = std::filesystem::path(MULAN_SOURCE_DIR) / "resources";
+    serviceOptions.bundle = mulan::test::sourceTree() / "resources";
     serviceOptions.virtualClock = options_.virtualClock;
     serviceOptions.virtualStart = options_.virtualStart;
     services_ = std::make_shared<platform::Services>(serviceOptions);

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/image/Bitmap.h"
+#include "platform/ui/View.h"
+
+namespace mulan::platform {
+
+enum class CapturePosition { Unspecified, Back, Front };
+enum class TorchMode { Off, On, Auto };
+
+// A camera of the phone. Its torch can only be switched while the device is locked for configuration.
+class CaptureDevice {
+public:
+    CaptureDevice(std::string uniqueId, CapturePosition position, bool hasTorch)
+        : uniqueId_(std::move(uniqueId)), position_(position), hasTorch_(hasTorch) {}
+
+    const std::string& uniqueId() const { return uniqueId_; }
+    CapturePosition position() const { return position_; }
+    bool hasTorch() const { return hasTorch_; }
+    TorchMode torchMode() const { return torchMode_; }
+    bool isTorchModeSupported(TorchMode mode) const { return hasTorch_ || mode == TorchMode::Off; }
+    bool lockForConfiguration();
+    void unlockForConfiguration() { locked_ = false; }
+    bool isLockedForConfiguration() const { return locked_; }
+    // Ignored unless locked and supported.
+    void setTorchMode(TorchMode mode);
+
+private:
+    std::string uniqueId_;
+    CapturePosition position_;
+    bool hasTorch_;
+    TorchMode torchMode_ = TorchMode::Off;
+    bool locked_ = false;
+};
+
+// What a still capture delivers: the JPEG data of the sensor's frame and the orientation tag the phone wrote
+// for it (EXIF numbering: 1 up, 6 turned right for a phone held upright…).
+struct SampleBuffer {
+    std::string jpegData;
+    int orientation = 1;
+};
+
+class CaptureDeviceInput {
+public:
+    explicit CaptureDeviceInput(std::shared_ptr<CaptureDevice> device) : device_(std::move(device)) {}
+    // An input on the device; null (with no error detail needed by the client) when there is no device.
+    static std::shared_ptr<CaptureDeviceInput> deviceInputWithDevice(const std::shared_ptr<CaptureDevice>& device);
+    const std::shared_ptr<CaptureDevice>& device() const { return device_; }
+
+private:
+    std::shared_ptr<CaptureDevice> device_;
+};
+
+class CaptureSession;
+
+// The link between a session's video input and an output.
+struct CaptureConnection {
+    std::shared_ptr<CaptureDeviceInput> input;
+};
+
+inline constexpr const char* kMediaTypeVideo = "vide";
+inline constexpr const char* kVideoCodecKey = "AVVideoCodecKey";
+inline constexpr const char* kVideoCodecJPEG = "jpeg";
+
+// Takes still pictures from the session it belongs to. The completion of a capture comes later on the main run
+// loop, with the sample (null when the camera delivered nothing).
+class StillImageOutput {
+public:
+    using Completion = std::function<void(std::shared_ptr<SampleBuffer> sample)>;
+
+    const std::map<std::string, std::string>& outputSettings() const { return settings_; }
+    void setOutputSettings(std::map<std::string, std::string> settings) { settings_ = std::move(settings); }
+    // The connection for a media type: video exists when the output's session has a video input.
+    std::shared_ptr<CaptureConnection> connectionWithMediaType(const std::string& mediaType) const;
+    void captureStillImageAsynchronouslyFromConnection(const std::shared_ptr<CaptureConnection>& connection,
+                                                       Completion completion);
+    // The JPEG data of a sample.
+    static std::string jpegStillImageNSDataRepresentation(const SampleBuffer& sample) { return sample.jpegData; }
+
+private:
+    friend class CaptureSession;
+    std::map<std::string, std::string> settings_;
+    CaptureSession* session_ = nullptr;
+};
+
+// Links inputs to outputs and runs them. One input and one output of each kind.
+class CaptureSession {
+public:
+    ~CaptureSession();
+    bool canAddInput(const std::shared_ptr<CaptureDeviceInput>& input) const { return input && !input_; }
+    void addInput(std::shared_ptr<CaptureDeviceInput> input);
+    bool canAddOutput(const std::shared_ptr<StillImageOutput>& output) const;
+    void addOutput(std::shared_ptr<StillImageOutput> output);
+    const std::shared_ptr<CaptureDeviceInput>& input() const { return input_; }
+    const std::shared_ptr<StillImageOutput>& output() const { return output_; }
+
+    void startRunning() { running_ = true; }
+    void stopRunning() { running_ = false; }
+    bool isRunning() const { return running_; }
+
+private:
+    std::shared_ptr<CaptureDeviceInput> input_;
+    std::shared_ptr<StillImageOutput> output_;
+    bool running_ = false;
+};
+
+// The phone's cameras, simulated: a back camera with a torch and a front camera without one unless a test or the
+// client program sets others, and the frame the sensor sees, which a test or the client program provides (no
+// frame: a capture delivers nothing). A facility of the installed platform services.
+class Camera {
+public:
+    Camera();
+    static Camera& shared();
+
+    const std::vector<std::shared_ptr<CaptureDevice>>& devices() const { return devices_; }
+    void setDevices(std::vector<std::shared_ptr<CaptureDevice>> devices) { devices_ = std::move(devices); }
+    // The first camera: the platform's default video device.
+    std::shared_ptr<CaptureDevice> defaultVideoDevice() const;
+
+    // The frame the next captures deliver and the orientation tag written for it.
+    void setFrame(Image frame, int orientation = 1);
+    const Image& frame() const { return frame_; }
+    int frameOrientation() const { return orientation_; }
+    // How many stills were taken.
+    int captureCount() const { return captures_; }
+
+private:
+    friend class StillImageOutput;
+    std::vector<std::shared_ptr<CaptureDevice>> devices_;
+    Image frame_;
+    int orientation_ = 1;
+    int captures_ = 0;
+};
+
+// The live picture of a session, filling its bounds as the gravity says.
+class CaptureVideoPreviewView : public ui::View {
+public:
+    enum class Gravity { Resize, ResizeAspect, ResizeAspectFill };
+    explicit CaptureVideoPreviewView(std::shared_ptr<CaptureSession> session) : session_(std::move(session)) {}
+    std::string className() const override { return "CaptureVideoPreviewView"; }
+    std::string outlineDescription() const override;
+
+    const std::shared_ptr<CaptureSession>& session() const { return session_; }
+    Gravity videoGravity() const { return gravity_; }
+    void setVideoGravity(Gravity gravity) { gravity_ = gravity; }
+
+private:
+    std::shared_ptr<CaptureSession> session_;
+    Gravity gravity_ = Gravity::ResizeAspect;
+};
+
+}  // namespace mulan::platform
