@@ -11,6 +11,7 @@
 #include "account/LoginViewController.h"
 #include "app/AbsNavigationController.h"
 #include "app/AbsViewController.h"
+#include "app/AppFrameHooks.h"
 #include "app/AppVersion.h"
 #include "app/GuideViewController.h"
 #include "app/LaunchImageViewController.h"
@@ -97,6 +98,7 @@ AppDelegate& AppDelegate::shared() {
 
 bool AppDelegate::didFinishLaunchingWithOptions(const nlohmann::json& options) {
     launchOptions = options.is_object() ? options : nlohmann::json::object();
+    installAppFrameHooks();
     platform::PushService::shared().setReceiver(weak_from_this());
     platform::AnalyticsService::shared().event("APP_Start");
     platform::CreditScoreService::shared().registerApp();

@@ -5,12 +5,9 @@
 namespace mulan {
 
 // The client's entry point on the installed platform services, as the phone starts an app: image views get their
-// loaders, the request layer its hooks (tips, alerts, the login root, the window of the loading overlay), and the
-// application delegate is launched with the options. Returns what the launch returns. The caller then runs the
-// main loop (the shell) or moves the virtual clock (tests).
+// loaders (bundle pictures and the image downloader), then the application delegate is launched with the options
+// (it installs the request layer's hooks first). Returns what the launch returns. The caller then runs the main
+// loop (the shell) or moves the virtual clock (tests).
 bool applicationMain(const nlohmann::json& launchOptions = nlohmann::json::object());
-
-// The hooks through which the request layer shows tips and alerts and puts the login screen at the root.
-void installAppHooks();
 
 }  // namespace mulan

@@ -135,7 +135,6 @@ void LaunchImageViewController::viewDidLoad() {
 
 void LaunchImageViewController::initView() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
-    const double scale = ui::Application::shared().screen().scale;
 
     auto strip = ui::imageNamed(screen.size.width == 320 ? "launch_bottom5_icon" : "launch_bottom_icon");
     const double stripHeight = strip ? strip->height() : 0;
@@ -144,7 +143,6 @@ void LaunchImageViewController::initView() {
     bottomImageView->setImage(strip);
     bottomImageView->setContentMode(ui::ContentMode::AspectFill);
     bottomImageView->setClipsToBounds(true);
-    (void)scale;  // the content scale follows the screen's; the headless renderer draws in points
     view()->addSubview(bottomImageView);
 
     adImageView = std::make_shared<ui::ImageView>(ui::Rect{0, 0, screen.size.width, screen.size.height - stripHeight});

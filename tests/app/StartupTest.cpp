@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Services/AppHooks.h"
 #include "account/LoginViewController.h"
 #include "app/AbsNavigationController.h"
 #include "app/GuideViewController.h"
@@ -65,6 +66,11 @@ TEST_F(StartupTest, LaunchSetsTheClientUpAndShowsTheLaunchScreen) {
     EXPECT_EQ(SimulatedChatPayPlatform::installed().registeredAppIds, std::vector{config.string("chatPayAppId")});
     EXPECT_FALSE(ui::KeyboardManager::shared().enableAutoToolbar);
 
+    // The request layer reaches the screens through the hooks installed at launch.
+    EXPECT_EQ(AppHooks::window(), app().window);
+    AppHooks::tip("操作失败");
+    EXPECT_EQ(test::tips(), std::vector<std::string>{"操作失败"});
+
     // The car labels are asked for without the session.
     ASSERT_TRUE(settle());
     ASSERT_EQ(served(kCarLabels), 1u);
@@ -111,7 +117,12 @@ TEST_P(RootChoiceTest, TheLaunchScreenHandsOverToTheGuideOrAStackOverHomeOrLogin
     if (guide) {
         EXPECT_TRUE(std::dynamic_pointer_cast<GuideViewController>(root()));
         ASSERT_EQ(served(kSaveIFA), 1u);
-        EXPECT_EQ(server.lastRequest()->queryValue("idfa"), SimulatedDeviceInfo::installed().identifier);
+        for (const auto& r : server.requests()) {
+            if (r.path == kSaveIFA) {
+                EXPECT_EQ(r.queryValue("idfa"), SimulatedDeviceInfo::installed().identifier);
+                EXPECT_FALSE(r.formValue("token"));
+            }
+        }
         EXPECT_TRUE(SimulatedPushService::installed().registrations.empty());
         EXPECT_EQ(served(kCheckVersion), 0u);
     } else {
