@@ -254,6 +254,8 @@ TEST(ToolboxLayout, TextMeasurementOnTheToolkitMetrics) {
     EXPECT_FLOAT_EQ(Toolbox::calculateTextHeight("", 100, 10), 0.0f);
     EXPECT_FLOAT_EQ(Toolbox::calculateTextWidth("ab中", 10, 20), 20.0f);
     EXPECT_FLOAT_EQ(Toolbox::calculateTextWidth("ab\n中文中", 10, 100), 30.0f);
+    // A height below one line still measures that line, as the side menu's rows rely on (16-point text, 13 high).
+    EXPECT_FLOAT_EQ(Toolbox::calculateTextWidth("我的订单", 16, 13), 64.0f);
 }
 
 TEST(ToolboxLayout, ScreenClass) {

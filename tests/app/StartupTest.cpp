@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "Services/AppHooks.h"
 #include "account/LoginViewController.h"
 #include "app/AbsNavigationController.h"
@@ -232,13 +234,13 @@ TEST_F(StartupTest, LifeCycleEventsSetTheBadgeAndTellTheLaunchScreenTheCity) {
     EXPECT_EQ(cities, (std::vector<std::string>{"上海", "杭州", ""}));
     EXPECT_EQ(SimulatedShareService::installed().becameActive, 3);
 
-    // The launch screen, no longer needed on screen, still refreshes the boot page for each city.
+    // The launch screen refreshes the boot page for each city (the requests run side by side: any order).
     ASSERT_TRUE(settle());
-    std::vector<std::string> asked;
+    std::multiset<std::string> asked;
     for (const auto& r : server.requests()) {
-        if (r.path == kBootPages) asked.push_back(r.formValue("city").value_or("?"));
+        if (r.path == kBootPages) asked.insert(r.formValue("city").value_or("?"));
     }
-    EXPECT_EQ(asked, (std::vector<std::string>{"上海", "杭州", ""}));
+    EXPECT_EQ(asked, (std::multiset<std::string>{"上海", "杭州", ""}));
 }
 
 }  // namespace

@@ -12,11 +12,44 @@ ScrollView::ScrollView(const Rect& frame) : View(frame), panRecognizer_(std::mak
     addGestureRecognizer(panRecognizer_);
 }
 
+template <class Call>
+void ScrollView::tellObservers(Call&& call) {
+    auto observers = observers_;
+    for (auto& weak : observers) {
+        if (auto observer = weak.lock()) call(*observer);
+    }
+}
+
 void ScrollView::setContentOffset(Point offset, bool) {
     Rect b = bounds();
     b.origin = offset;
     setBounds(b);
+    contentOffsetDidChange();
     if (auto d = delegate()) d->scrollViewDidScroll(*this);
+    tellObservers([this](ScrollObserver& observer) { observer.scrollViewContentOffsetDidChange(*this); });
+}
+
+void ScrollView::setContentSize(Size size) {
+    if (size == contentSize_) return;
+    contentSize_ = size;
+    tellObservers([this](ScrollObserver& observer) { observer.scrollViewContentSizeDidChange(*this); });
+}
+
+void ScrollView::addScrollObserver(const std::shared_ptr<ScrollObserver>& observer) {
+    if (observer) observers_.push_back(observer);
+}
+
+void ScrollView::removeScrollObserver(const ScrollObserver& observer) {
+    std::erase_if(observers_, [&](const std::weak_ptr<ScrollObserver>& weak) {
+        auto locked = weak.lock();
+        return !locked || locked.get() == &observer;
+    });
+}
+
+void ScrollView::setDragging(bool dragging) {
+    if (dragging_ == dragging) return;
+    dragging_ = dragging;
+    tellObservers([this](ScrollObserver& observer) { observer.scrollViewDraggingDidChange(*this); });
 }
 
 Point ScrollView::maximumContentOffset() const {
@@ -33,18 +66,29 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
     const Point translation = pan.translationInView(this);
     switch (pan.state()) {
         case GestureRecognizer::State::Began:
-            dragging_ = true;
             dragStart_ = contentOffset();
             if (auto d = delegate()) d->scrollViewWillBeginDragging(*this);
+            setDragging(true);
             [[fallthrough]];
-        case GestureRecognizer::State::Changed:
-            setContentOffset(clamp(dragStart_ - translation));
+        case GestureRecognizer::State::Changed: {
+            const Point target = dragStart_ - translation;
+            if (alwaysBounceVertical_) {
+                setContentOffset({clamp(target).x, target.y});
+            } else {
+                setContentOffset(clamp(target));
+            }
             break;
+        }
         case GestureRecognizer::State::Ended:
         case GestureRecognizer::State::Cancelled: {
-            dragging_ = false;
+            auto keep = shared();
+            setDragging(false);
             if (auto d = delegate()) d->scrollViewDidEndDragging(*this, paging_);
-            if (!paging_) break;
+            if (!paging_) {
+                // Back within the content as it is now (an observer may have changed the insets).
+                if (contentOffset() != clamp(contentOffset())) setContentOffset(clamp(contentOffset()), true);
+                break;
+            }
             // Settle on a page: the nearest one, or the next one in the drag's direction past a quarter page.
             auto settle = [](double start, double now, double page) {
                 if (page <= 0) return now;

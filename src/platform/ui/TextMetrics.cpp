@@ -174,7 +174,7 @@ TextLayout layout(const std::vector<TextRun>& runs, const TextLayoutOptions& opt
         const bool lineLimit = options.maxLines > 0 && static_cast<int>(k) + 1 == options.maxLines;
         const bool heightLimit =
             k + 1 < spans.size() && height + h + heightOf(g, spans[k + 1], h) > options.maxHeight + 1e-9;
-        if (height + h > options.maxHeight + 1e-9) break;
+        if (k > 0 && height + h > options.maxHeight + 1e-9) break;  // the first line always counts, as on the phone
         const bool last = k + 1 == spans.size() || lineLimit || heightLimit;
         if (last && k + 1 < spans.size() && truncating) {
             const Span rest{spans[k].first, paragraphEnd[k]};

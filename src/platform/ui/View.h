@@ -47,7 +47,7 @@ public:
 
     // Geometry.
     const Rect& frame() const { return frame_; }
-    void setFrame(const Rect& frame);
+    virtual void setFrame(const Rect& frame);
     Rect bounds() const { return {boundsOrigin_, frame_.size}; }
     void setBounds(const Rect& bounds);
     Point center() const { return frame_.center(); }

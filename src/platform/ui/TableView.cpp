@@ -1,0 +1,370 @@
+#include "platform/ui/TableView.h"
+
+#include <algorithm>
+
+
+namespace mulan::ui {
+
+// ---- TableViewCell ----
+
+TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
+    : View(Rect{0, 0, 320, TableView::kDefaultRowHeight}), style_(style), reuseIdentifier_(std::move(reuseIdentifier)) {
+    setBackgroundColor(Color::whiteColor());
+    contentView_ = std::make_shared<View>(bounds());
+    addSubview(contentView_);
+}
+
+const std::shared_ptr<Label>& TableViewCell::textLabel() {
+    if (!textLabel_) {
+        textLabel_ = std::make_shared<Label>();
+        contentView_->addSubview(textLabel_);
+        setNeedsLayout();
+    }
+    return textLabel_;
+}
+
+const std::shared_ptr<Label>& TableViewCell::detailTextLabel() {
+    if (!detailTextLabel_ && style_ != TableViewCellStyle::Default) {
+        detailTextLabel_ = std::make_shared<Label>();
+        detailTextLabel_->setFont(Font::system(style_ == TableViewCellStyle::Subtitle ? 12 : 17));
+        detailTextLabel_->setTextColor(Color::gray());
+        if (style_ == TableViewCellStyle::Value1) detailTextLabel_->setTextAlignment(TextAlignment::Right);
+        contentView_->addSubview(detailTextLabel_);
+        setNeedsLayout();
+    }
+    return detailTextLabel_;
+}
+
+const std::shared_ptr<ImageView>& TableViewCell::imageView() {
+    if (!imageView_) {
+        imageView_ = std::make_shared<ImageView>();
+        contentView_->addSubview(imageView_);
+        setNeedsLayout();
+    }
+    return imageView_;
+}
+
+void TableViewCell::setSelected(bool selected, bool) { selected_ = selected; }
+
+void TableViewCell::setHighlighted(bool highlighted, bool) { highlighted_ = highlighted; }
+
+void TableViewCell::layoutSubviews() {
+    const Rect b = bounds();
+    contentView_->setFrame({0, 0, b.width(), b.height()});
+    // The standard parts: image at the left, text after it, detail right-aligned (value 1) or below (subtitle).
+    double x = 15;
+    if (imageView_ && imageView_->image()) {
+        const Size size = imageView_->sizeThatFits({});
+        imageView_->setFrame({15, (b.height() - size.height) / 2, size.width, size.height});
+        x = 15 + size.width + 15;
+    }
+    const double width = std::max(0.0, b.width() - x - 15);
+    if (textLabel_) {
+        const double height = style_ == TableViewCellStyle::Subtitle ? b.height() / 2 : b.height();
+        textLabel_->setFrame({x, 0, width, height});
+    }
+    if (detailTextLabel_) {
+        if (style_ == TableViewCellStyle::Subtitle) {
+            detailTextLabel_->setFrame({x, b.height() / 2, width, b.height() / 2});
+        } else {
+            detailTextLabel_->setFrame({x, 0, width, b.height()});
+        }
+    }
+}
+
+// ---- TableView ----
+
+TableView::TableView(const Rect& frame, TableViewStyle style) : ScrollView(frame), style_(style) {
+    setBackgroundColor(style == TableViewStyle::Grouped ? Color::rgb(239, 239, 244) : Color::whiteColor());
+    setAlwaysBounceVertical(true);
+    tap_ = std::make_shared<TapGestureRecognizer>();
+    tap_->setCancelsTouchesInView(false);
+    tap_->addAction([this](GestureRecognizer& tap) { handleTap(tap); });
+    addGestureRecognizer(tap_);
+}
+
+void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) { dataSource_ = std::move(dataSource); }
+
+void TableView::setTableDelegate(const std::shared_ptr<TableViewDelegate>& delegate) {
+    delegate_ = delegate;
+    setDelegate(std::weak_ptr<ScrollViewDelegate>(delegate));
+}
+
+void TableView::setTableHeaderView(std::shared_ptr<View> view) {
+    if (tableHeaderView_) tableHeaderView_->removeFromSuperview();
+    tableHeaderView_ = std::move(view);
+    if (tableHeaderView_) addSubview(tableHeaderView_);
+    if (loaded_) measure();
+    setNeedsLayout();
+}
+
+void TableView::setTableFooterView(std::shared_ptr<View> view) {
+    if (tableFooterView_) tableFooterView_->removeFromSuperview();
+    tableFooterView_ = std::move(view);
+    if (tableFooterView_) addSubview(tableFooterView_);
+    if (loaded_) measure();
+    setNeedsLayout();
+}
+
+void TableView::setBackgroundView(std::shared_ptr<View> view) {
+    if (backgroundView_) backgroundView_->removeFromSuperview();
+    backgroundView_ = std::move(view);
+    if (backgroundView_) insertSubview(backgroundView_, 0);
+    setNeedsLayout();
+}
+
+void TableView::registerCellFactory(const std::string& identifier,
+                                    std::function<std::shared_ptr<TableViewCell>(const std::string&)> factory) {
+    factories_[identifier] = std::move(factory);
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
+    auto it = pool_.find(identifier);
+    if (it == pool_.end() || it->second.empty()) return nullptr;
+    auto cell = std::move(it->second.back());
+    it->second.pop_back();
+    cell->setSelected(false);
+    cell->setHighlighted(false);
+    cell->prepareForReuse();
+    return cell;
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifierForIndexPath(const std::string& identifier,
+                                                                                       const IndexPath&) {
+    if (auto cell = dequeueReusableCellWithIdentifier(identifier)) return cell;
+    auto factory = factories_.find(identifier);
+    return factory != factories_.end() && factory->second ? factory->second(identifier) : nullptr;
+}
+
+double TableView::defaultSectionSpacing(double tableValue) const {
+    if (tableValue >= 0) return tableValue;
+    return style_ == TableViewStyle::Grouped ? kGroupedSectionSpacing : 0;
+}
+
+void TableView::recycle(const std::shared_ptr<TableViewCell>& cell) {
+    cell->removeFromSuperview();
+    if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(cell);
+}
+
+void TableView::reloadData() {
+    loaded_ = true;
+    auto shown = std::move(visible_);
+    visible_.clear();
+    for (auto& [path, cell] : shown) recycle(cell);
+    for (auto& section : sections_) {
+        if (section.header) section.header->removeFromSuperview();
+        if (section.footer) section.footer->removeFromSuperview();
+    }
+    sections_.clear();
+    selected_.reset();
+    measure();
+    tile();
+}
+
+void TableView::measure() {
+    auto source = dataSource();
+    auto delegate = tableDelegate();
+    const long sectionCount = source ? std::max(0L, source->numberOfSectionsInTableView(*this)) : 0;
+    const bool keepViews = sections_.size() == static_cast<std::size_t>(sectionCount);
+    std::vector<Section> measured(static_cast<std::size_t>(sectionCount));
+    double y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
+    for (long s = 0; s < sectionCount; ++s) {
+        Section& section = measured[static_cast<std::size_t>(s)];
+        if (keepViews) {
+            section.header = sections_[static_cast<std::size_t>(s)].header;
+            section.footer = sections_[static_cast<std::size_t>(s)].footer;
+            section.askedForViews = sections_[static_cast<std::size_t>(s)].askedForViews;
+        }
+        const double askedHeader = delegate ? delegate->tableViewHeightForHeaderInSection(*this, s) : -1;
+        section.headerY = y;
+        section.headerHeight = askedHeader >= 0 ? askedHeader : defaultSectionSpacing(sectionHeaderHeight_);
+        y += section.headerHeight;
+        const long rows = std::max(0L, source->tableViewNumberOfRowsInSection(*this, s));
+        for (long r = 0; r < rows; ++r) {
+            const double asked = delegate ? delegate->tableViewHeightForRowAtIndexPath(*this, {s, r}) : -1;
+            const double height = asked >= 0 ? asked : rowHeight_;
+            section.rowY.push_back(y);
+            section.rowHeight.push_back(height);
+            y += height;
+        }
+        const double askedFooter = delegate ? delegate->tableViewHeightForFooterInSection(*this, s) : -1;
+        section.footerY = y;
+        section.footerHeight = askedFooter >= 0 ? askedFooter : defaultSectionSpacing(sectionFooterHeight_);
+        y += section.footerHeight;
+    }
+    sections_ = std::move(measured);
+    const double width = bounds().width();
+    if (tableHeaderView_) tableHeaderView_->setFrame({0, 0, width, tableHeaderView_->frame().height()});
+    if (tableFooterView_) {
+        tableFooterView_->setFrame({0, y, width, tableFooterView_->frame().height()});
+        y += tableFooterView_->frame().height();
+    }
+    setContentSize({width, y});
+}
+
+void TableView::tile() {
+    if (!loaded_ || tiling_) return;
+    tiling_ = true;
+    auto source = dataSource();
+    auto delegate = tableDelegate();
+    const Rect visibleRect = bounds();
+    const auto meets = [&](double y, double height) {
+        return height > 0 && y < visibleRect.maxY() && y + height > visibleRect.minY();
+    };
+    // Cells that left the visible part go to the pool first, so that the rows coming in can take them.
+    for (auto it = visible_.begin(); it != visible_.end();) {
+        const auto& path = it->first;
+        const bool stillThere = path.section < numberOfSections() &&
+                                path.row < numberOfRowsInSection(path.section) &&
+                                meets(sections_[static_cast<std::size_t>(path.section)].rowY[static_cast<std::size_t>(path.row)],
+                                      sections_[static_cast<std::size_t>(path.section)].rowHeight[static_cast<std::size_t>(path.row)]);
+        if (stillThere) {
+            ++it;
+        } else {
+            recycle(it->second);
+            it = visible_.erase(it);
+        }
+    }
+    const double width = bounds().width();
+    for (long s = 0; s < numberOfSections(); ++s) {
+        Section& section = sections_[static_cast<std::size_t>(s)];
+        if (!section.askedForViews && (meets(section.headerY, section.headerHeight) ||
+                                       meets(section.footerY, section.footerHeight))) {
+            section.askedForViews = true;
+            if (delegate) {
+                section.header = delegate->tableViewViewForHeaderInSection(*this, s);
+                section.footer = delegate->tableViewViewForFooterInSection(*this, s);
+            }
+        }
+        if (section.header) {
+            section.header->setFrame({0, section.headerY, width, section.headerHeight});
+            if (section.header->superview() != this) addSubview(section.header);
+        }
+        if (section.footer) {
+            section.footer->setFrame({0, section.footerY, width, section.footerHeight});
+            if (section.footer->superview() != this) addSubview(section.footer);
+        }
+        for (std::size_t r = 0; r < section.rowY.size(); ++r) {
+            if (!meets(section.rowY[r], section.rowHeight[r])) continue;
+            const IndexPath path{s, static_cast<long>(r)};
+            auto& cell = visible_[path];
+            if (!cell && source) {
+                cell = source->tableViewCellForRowAtIndexPath(*this, path);
+                if (!cell) cell = std::make_shared<TableViewCell>();
+                cell->setSelected(selected_ == path);
+            }
+            if (!cell) {
+                visible_.erase(path);
+                continue;
+            }
+            cell->setFrame({0, section.rowY[r], width, section.rowHeight[r]});
+            if (cell->superview() != this) {
+                // Rows lie below the section views and the table's own header and footer.
+                insertSubview(cell, backgroundView_ ? 1 : 0);
+            }
+        }
+    }
+    if (backgroundView_) backgroundView_->setFrame(visibleRect);
+    tiling_ = false;
+}
+
+void TableView::layoutSubviews() {
+    if (!loaded_) {
+        reloadData();
+    } else {
+        measure();
+        tile();
+    }
+}
+
+long TableView::numberOfRowsInSection(long section) const {
+    if (section < 0 || section >= numberOfSections()) return 0;
+    return static_cast<long>(sections_[static_cast<std::size_t>(section)].rowY.size());
+}
+
+std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& indexPath) const {
+    auto it = visible_.find(indexPath);
+    return it == visible_.end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const {
+    std::vector<std::shared_ptr<TableViewCell>> cells;
+    for (const auto& [path, cell] : visible_) cells.push_back(cell);
+    return cells;
+}
+
+std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
+    std::vector<IndexPath> paths;
+    for (const auto& [path, cell] : visible_) paths.push_back(path);
+    return paths;
+}
+
+std::shared_ptr<View> TableView::headerViewForSection(long section) const {
+    if (section < 0 || section >= numberOfSections()) return nullptr;
+    const auto& view = sections_[static_cast<std::size_t>(section)].header;
+    return view && view->superview() == this ? view : nullptr;
+}
+
+std::shared_ptr<View> TableView::footerViewForSection(long section) const {
+    if (section < 0 || section >= numberOfSections()) return nullptr;
+    const auto& view = sections_[static_cast<std::size_t>(section)].footer;
+    return view && view->superview() == this ? view : nullptr;
+}
+
+Rect TableView::rectForRowAtIndexPath(const IndexPath& indexPath) const {
+    if (indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(indexPath.section)) return {};
+    const auto& section = sections_[static_cast<std::size_t>(indexPath.section)];
+    const auto r = static_cast<std::size_t>(indexPath.row);
+    return {0, section.rowY[r], bounds().width(), section.rowHeight[r]};
+}
+
+Rect TableView::rectForHeaderInSection(long section) const {
+    if (section < 0 || section >= numberOfSections()) return {};
+    const auto& s = sections_[static_cast<std::size_t>(section)];
+    return {0, s.headerY, bounds().width(), s.headerHeight};
+}
+
+Rect TableView::rectForFooterInSection(long section) const {
+    if (section < 0 || section >= numberOfSections()) return {};
+    const auto& s = sections_[static_cast<std::size_t>(section)];
+    return {0, s.footerY, bounds().width(), s.footerHeight};
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) const {
+    for (long s = 0; s < numberOfSections(); ++s) {
+        for (long r = 0; r < numberOfRowsInSection(s); ++r) {
+            if (rectForRowAtIndexPath({s, r}).contains(point)) return IndexPath{s, r};
+        }
+    }
+    return std::nullopt;
+}
+
+void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated) {
+    if (selected_ && *selected_ != indexPath) {
+        if (auto previous = cellForRowAtIndexPath(*selected_)) previous->setSelected(false, animated);
+    }
+    selected_ = indexPath;
+    if (auto cell = cellForRowAtIndexPath(indexPath)) cell->setSelected(true, animated);
+}
+
+void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated) {
+    if (auto cell = cellForRowAtIndexPath(indexPath)) cell->setSelected(false, animated);
+    if (selected_ == indexPath) selected_.reset();
+}
+
+void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, bool animated) {
+    const Rect row = rectForRowAtIndexPath(indexPath);
+    const Point high = maximumContentOffset();
+    setContentOffset({contentOffset().x, std::clamp(row.y(), -contentInset().top, high.y)}, animated);
+}
+
+void TableView::handleTap(GestureRecognizer& tap) {
+    if (!allowsSelection_ || tap.state() != GestureRecognizer::State::Ended) return;
+    auto path = indexPathForRowAtPoint(tap.locationInView(this));
+    if (!path) return;
+    auto keep = shared();
+    selectRowAtIndexPath(*path, false);
+    if (auto delegate = tableDelegate()) delegate->tableViewDidSelectRowAtIndexPath(*this, *path);
+}
+
+}  // namespace mulan::ui

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/TableView.h"
+#include "support/AppHarness.h"
+#include "support/UserActions.h"
+
+namespace mulan::ui {
+namespace {
+
+// A list of sections of rows, answering as data source and delegate and recording what the table tells it.
+class List : public TableViewDataSource, public TableViewDelegate {
+public:
+    std::vector<long> rows{3};
+    std::map<long, double> headerHeights;
+    double rowHeight = -1;
+    int cellsMade = 0;
+    std::vector<IndexPath> selected;
+    int scrolls = 0;
+
+    long numberOfSectionsInTableView(TableView&) override { return static_cast<long>(rows.size()); }
+    long tableViewNumberOfRowsInSection(TableView&, long section) override {
+        return rows[static_cast<std::size_t>(section)];
+    }
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table, const IndexPath& path) override {
+        auto cell = table.dequeueReusableCellWithIdentifier("row");
+        if (!cell) {
+            cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "row");
+            ++cellsMade;
+        }
+        cell->textLabel()->setText(std::to_string(path.section) + "." + std::to_string(path.row));
+        return cell;
+    }
+    double tableViewHeightForRowAtIndexPath(TableView&, const IndexPath&) override { return rowHeight; }
+    double tableViewHeightForHeaderInSection(TableView&, long section) override {
+        auto it = headerHeights.find(section);
+        return it == headerHeights.end() ? -1 : it->second;
+    }
+    std::shared_ptr<View> tableViewViewForHeaderInSection(TableView&, long section) override {
+        auto view = std::make_shared<View>();
+        view->setTag(100 + static_cast<int>(section));
+        return view;
+    }
+    void tableViewDidSelectRowAtIndexPath(TableView&, const IndexPath& path) override { selected.push_back(path); }
+    void scrollViewDidScroll(ScrollView&) override { ++scrolls; }
+};
+
+class TableViewTest : public ::testing::Test {
+protected:
+    void show(Rect frame = {0, 64, 375, 220}) {
+        table = std::make_shared<TableView>(frame);
+        table->setDataSource(list);
+        table->setTableDelegate(list);
+        screen->view()->addSubview(table);
+        window = test::showInWindow(screen);
+    }
+    std::vector<std::string> shownTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& path : table->indexPathsForVisibleRows()) {
+            texts.push_back(table->cellForRowAtIndexPath(path)->textLabel()->text());
+        }
+        return texts;
+    }
+
+    test::AppHarness harness;
+    std::shared_ptr<List> list = std::make_shared<List>();
+    std::shared_ptr<ViewController> screen = std::make_shared<ViewController>();
+    std::shared_ptr<TableView> table;
+    std::shared_ptr<Window> window;
+};
+
+TEST_F(TableViewTest, LaysOutSectionsRowsAndTheTableFooterTopToBottom) {
+    list->rows = {2, 1};
+    list->headerHeights = {{0, 0}, {1, 15}};
+    list->rowHeight = 50;
+    show({0, 0, 320, 500});
+    auto footer = std::make_shared<View>(Rect{0, 0, 10, 30});
+    table->setTableFooterView(footer);
+    harness.runLoop().runUntilIdle();
+    Application::shared().layoutIfNeeded();
+
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}), (Rect{0, 50, 320, 50}));
+    EXPECT_EQ(table->rectForHeaderInSection(1), (Rect{0, 100, 320, 15}));
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}), (Rect{0, 115, 320, 50}));
+    EXPECT_EQ(footer->frame(), (Rect{0, 165, 320, 30}));
+    EXPECT_EQ(table->contentSize(), (Size{320, 195}));
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"0.0", "0.1", "1.0"}));
+    ASSERT_TRUE(table->headerViewForSection(1));
+    EXPECT_EQ(table->headerViewForSection(1)->tag(), 101);
+    EXPECT_FALSE(table->headerViewForSection(0));  // 0 high: never shown
+
+    list->rows = {1};
+    table->reloadData();
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"0.0"}));
+    EXPECT_EQ(footer->frame().y(), 50);
+}
+
+TEST_F(TableViewTest, OnlyVisibleRowsHaveCellsAndLeavingCellsAreReused) {
+    list->rows = {100};
+    show();  // 220 high: five rows of 44
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"0.0", "0.1", "0.2", "0.3", "0.4"}));
+    const int made = list->cellsMade;
+
+    table->setContentOffset({0, 440});
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"0.10", "0.11", "0.12", "0.13", "0.14"}));
+    EXPECT_EQ(list->cellsMade, made);  // the five cells that left were handed out again
+    EXPECT_EQ(list->scrolls, 1);
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 0}));
+}
+
+TEST_F(TableViewTest, TapOnARowSelectsItButNotATapOnAControlInside) {
+    list->rows = {3};
+    show();
+    auto button = std::make_shared<Button>(Rect{300, 5, 60, 30});
+    int pressed = 0;
+    button->addAction(ControlEvent::TouchUpInside, [&](Control&) { ++pressed; });
+    table->cellForRowAtIndexPath({0, 2})->contentView()->addSubview(button);
+
+    ASSERT_TRUE(test::tap(table->cellForRowAtIndexPath({0, 1})));
+    EXPECT_EQ(list->selected, (std::vector<IndexPath>{{0, 1}}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 1})->isSelected());
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 1}));
+
+    ASSERT_TRUE(test::tap(button));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(list->selected.size(), 1u);
+
+    table->deselectRowAtIndexPath({0, 1}, true);
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 1})->isSelected());
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+}
+
+TEST_F(TableViewTest, DraggingMovesTheContentAndLettingGoBringsItBackWithin) {
+    list->rows = {20};
+    show();
+    ASSERT_TRUE(test::drag({{100, 250}, {100, 200}, {100, 150}}));  // up by 100
+    EXPECT_EQ(table->contentOffset().y, 100);
+    ASSERT_TRUE(test::drag({{100, 150}, {100, 250}, {100, 350}}));  // down by 200: past the top, back to 0
+    EXPECT_EQ(table->contentOffset().y, 0);
+    // A sideways drag does not move a vertical list.
+    ASSERT_TRUE(test::drag({{100, 150}, {200, 152}, {300, 153}}));
+    EXPECT_EQ(table->contentOffset(), (Point{0, 0}));
+}
+
+// A header that records the hooks the facility calls.
+class RecordingHeader : public RefreshHeader {
+public:
+    std::vector<RefreshState> states;
+    std::vector<double> percents;
+    void setState(RefreshState state) override {
+        if (state == this->state()) return;
+        RefreshHeader::setState(state);
+        states.push_back(state);
+    }
+    void setPullingPercent(double percent) override {
+        RefreshHeader::setPullingPercent(percent);
+        percents.push_back(percent);
+    }
+};
+
+TEST_F(TableViewTest, HeaderGoesIdlePullingRefreshingAndBackWhenTheListEnds) {
+    list->rows = {20};
+    show();
+    int reloads = 0;
+    auto header = makeRefresh<RecordingHeader>([&] { ++reloads; });
+    header->attachTo(*table);
+    Application::shared().layoutIfNeeded();
+    EXPECT_EQ(header->frame(), (Rect{0, -54, 375, 54}));
+
+    // Pulled 40 points and back up: never far enough.
+    ASSERT_TRUE(test::drag({{100, 100}, {100, 115}, {100, 140}}));
+    EXPECT_TRUE(header->states.empty());
+    EXPECT_EQ(header->state(), RefreshState::Idle);
+
+    // Pulled 80 points, back to 30 without letting go: pulling, then idle again.
+    Application::shared().touchDown({100, 100});
+    harness.advance(0.02);
+    Application::shared().touchMove({100, 180});
+    EXPECT_EQ(header->state(), RefreshState::Pulling);
+    EXPECT_NEAR(header->pullingPercent(), 80.0 / 54, 1e-9);
+    Application::shared().touchMove({100, 130});
+    EXPECT_EQ(header->state(), RefreshState::Idle);
+    Application::shared().touchMove({100, 200});
+    Application::shared().touchUp({100, 200});
+    EXPECT_EQ(header->state(), RefreshState::Refreshing);
+    EXPECT_EQ(table->contentInset().top, 54);
+    EXPECT_EQ(table->contentOffset().y, -54);
+    EXPECT_EQ(reloads, 0);  // the action runs later on the main loop
+    harness.runLoop().runUntilIdle();
+    EXPECT_EQ(reloads, 1);
+
+    header->endRefreshing();
+    EXPECT_EQ(header->state(), RefreshState::Idle);
+    EXPECT_EQ(table->contentInset().top, 0);
+    EXPECT_EQ(table->contentOffset().y, 0);
+    EXPECT_EQ(header->pullingPercent(), 0);
+    EXPECT_EQ(header->states, (std::vector<RefreshState>{RefreshState::Pulling, RefreshState::Idle,
+                                                          RefreshState::Pulling, RefreshState::Refreshing,
+                                                          RefreshState::Idle}));
+}
+
+TEST_F(TableViewTest, FooterLoadsMoreAtTheEndUntilNoMoreData) {
+    list->rows = {10};  // 440 points of rows in a 220-point table
+    show();
+    int loads = 0;
+    auto footer = makeRefresh<RefreshFooter>([&] { ++loads; });
+    footer->attachTo(*table);
+    table->reloadData();
+    Application::shared().layoutIfNeeded();
+    EXPECT_EQ(footer->frame(), (Rect{0, 440, 375, 44}));
+    EXPECT_EQ(table->contentInset().bottom, 44);
+    EXPECT_EQ(footer->stateLabel()->text(), "点击或上拉加载更多");
+
+    table->setContentOffset({0, 100});  // the end is not in view yet
+    EXPECT_EQ(footer->state(), RefreshState::Idle);
+    ASSERT_TRUE(test::drag({{100, 250}, {100, 150}, {100, 60}}));  // to the end, footer in view
+    EXPECT_EQ(footer->state(), RefreshState::Refreshing);
+    EXPECT_EQ(footer->stateLabel()->text(), "正在加载更多的数据...");
+    harness.runLoop().runUntilIdle();
+    EXPECT_EQ(loads, 1);
+
+    footer->endRefreshingWithNoMoreData();
+    EXPECT_EQ(footer->stateLabel()->text(), "已经全部加载完毕");
+    ASSERT_TRUE(test::drag({{100, 250}, {100, 150}, {100, 60}}));
+    harness.runLoop().runUntilIdle();
+    EXPECT_EQ(footer->state(), RefreshState::NoMoreData);
+    EXPECT_EQ(loads, 1);
+
+    footer->resetNoMoreData();
+    EXPECT_EQ(footer->state(), RefreshState::Idle);
+}
+
+}  // namespace
+}  // namespace mulan::ui
