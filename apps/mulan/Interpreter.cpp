@@ -5,8 +5,9 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Models/UserModels.h"
@@ -129,20 +130,20 @@ Reply typeCommand(const CommandLine& line, const Interpreter::Hooks&) {
 Reply alertCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string title = line.rest();
     if (title.empty()) return fail("usage: alert BUTTON");
-    if (user::topAlert()) return replyOf(user::pressAlertButton(title));
-    // The client's own popups (alert menus, cards) sit in windows above the normal level.
+    // Alerts, and the client's own popups (alert menus, cards), sit in windows above the normal level.
     auto windows = app().windows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        const auto& window = *it;
-        if (window->windowLevel() <= ui::WindowLevel::Normal) break;
-        std::vector<std::shared_ptr<ui::View>> buttons;
-        for (const auto& view : user::viewsWithText(title)) {
-            if (view->window() == window.get()) buttons.push_back(view);
-        }
-        if (auto button = user::chooseToTap(buttons)) return replyOf(user::tap(button));
-        return fail("alert: the popup on top has no button \"" + title + "\"");
+    auto top = windows.rbegin();
+    if (top == windows.rend() || (*top)->windowLevel() <= ui::WindowLevel::Normal) return fail("alert: none is up");
+    const auto& window = *top;
+    if (auto alert = user::topAlert(); alert && alert->window() == window.get()) {
+        return replyOf(user::pressAlertButton(title));
     }
-    return fail("alert: none is up");
+    std::vector<std::shared_ptr<ui::View>> buttons;
+    for (const auto& view : user::viewsWithText(title)) {
+        if (view->window() == window.get()) buttons.push_back(view);
+    }
+    if (auto button = user::chooseToTap(buttons)) return replyOf(user::tap(button));
+    return fail("alert: the popup on top has no button \"" + title + "\"");
 }
 
 Reply backCommand(const CommandLine&, const Interpreter::Hooks&) {
@@ -204,8 +205,9 @@ Reply expectText(const CommandLine& line, bool shown) {
 
 Reply pushCommand(const CommandLine& line, const Interpreter::Hooks&) {
     auto payload = nlohmann::json::parse(line.rest(), nullptr, false);
-    if (payload.is_discarded() || !payload.is_object())
+    if (payload.is_discarded() || !payload.is_object()) {
         return fail("usage: push JSON (an object, as the push service sends it)");
+    }
     if (!platform::SimulatedPushService::installed().deliver(payload)) {
         return fail("push: the client has not registered for push messages yet");
     }

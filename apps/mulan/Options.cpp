@@ -56,8 +56,8 @@ std::string usage() {
            "             [--screen WxH] [--script FILE] [--force-update]\n"
            "  --home DIR            the app's home folder (default: $XDG_DATA_HOME/mulan or ~/.local/share/mulan)\n"
            "  --api-host HOST:PORT  talk to this API host instead of starting the sandbox\n"
-           "  --web-host HOST:PORT  load web pages and pictures from this host\n"
-           "  --ca-file PEM         trust this CA for --api-host and --web-host (default: the system's)\n"
+           "  --web-host HOST:PORT  with --api-host: load web pages and pictures from this host\n"
+           "  --ca-file PEM         with --api-host: trust this CA instead of the system's\n"
            "  --screen WxH          the screen's size in points (default: 375x667)\n"
            "  --script FILE         run the commands of FILE, one a line, instead of the prompt\n"
            "  --force-update        the sandbox's version check asks for a compulsory update\n"
@@ -108,8 +108,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
             return std::nullopt;
         }
     }
-    if (options.caFile && !options.apiHost && !options.webHost) {
-        error = "--ca-file goes with --api-host or --web-host (the sandbox brings its own CA)";
+    if ((options.caFile || options.webHost) && !options.apiHost) {
+        error = std::string(options.caFile ? "--ca-file" : "--web-host") +
+                " goes with --api-host (the sandbox serves both hosts with its own CA)";
         return std::nullopt;
     }
     if (options.forceUpdate && options.apiHost) {

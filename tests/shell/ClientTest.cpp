@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/outside/Location.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScreenPicture.h"
@@ -94,6 +95,9 @@ TEST_F(ClientTest, NoSecretReachesTheDefaultsTheLogsOrThePrintedScreen) {
     options.screen = {320, 568};
     start();
     EXPECT_EQ(ui::Application::shared().screen().size, (ui::Size{320, 568}));
+    // Location is allowed, so that no pre-prompt comes up while the sign-ins run (the phone keeps the answer).
+    platform::SimulatedLocationService::installed().setAuthorizationStatus(
+        platform::AuthorizationStatus::AuthorizedWhenInUse);
     Interpreter shell({.restart = [this] { return client->restart(); }});
 
     // The password typed into a secure field shows as bullets.
@@ -121,6 +125,8 @@ TEST_F(ClientTest, NoSecretReachesTheDefaultsTheLogsOrThePrintedScreen) {
     EXPECT_EQ(JXSingleton::shareInstance().global.userModel.token, token);
     EXPECT_EQ(JXSingleton::shareInstance().global.userModel.phone, "13800000001");
     EXPECT_NE(client->sandbox(), nullptr);
+    EXPECT_EQ(platform::SimulatedLocationService::installed().authorizationStatus(),
+              platform::AuthorizationStatus::AuthorizedWhenInUse);
     printed += shell.execute("screen").output;
     client->stop();
 

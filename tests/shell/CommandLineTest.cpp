@@ -104,7 +104,8 @@ TEST_F(OptionsTest, ReadsEveryOptionAndRefusesBadOnes) {
         {{"--api-host", "api.example.com"}, "bad value for --api-host: \"api.example.com\""},
         {{"--api-host", "https://api.example.com:443"}, "bad value for --api-host: \"https://api.example.com:443\""},
         {{"--web-host", "h:70000"}, "bad value for --web-host: \"h:70000\""},
-        {{"--ca-file", "ca.pem"}, "--ca-file goes with --api-host or --web-host (the sandbox brings its own CA)"},
+        {{"--ca-file", "ca.pem"}, "--ca-file goes with --api-host (the sandbox serves both hosts with its own CA)"},
+        {{"--web-host", "h:443"}, "--web-host goes with --api-host (the sandbox serves both hosts with its own CA)"},
         {{"--force-update", "--api-host", "h:443"}, "--force-update sets up the sandbox, which --api-host replaces"},
     };
     for (const auto& [arguments, message] : bad) {

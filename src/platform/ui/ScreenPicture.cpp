@@ -173,10 +173,10 @@ private:
         for (const TextLine& line : layout.lines) {
             std::string spans;
             double largest = 0;
-            for (const auto& piece : cursor.take(line.text)) {
-                const TextRun& run = runs[piece.run];
+            for (const auto& segment : cursor.take(line.text)) {
+                const TextRun& run = runs[segment.run];
                 largest = std::max(largest, run.font.size);
-                spans += span(piece.text, run.font, run.color.value_or(label.textColor()));
+                spans += span(segment.text, run.font, run.color.value_or(label.textColor()));
             }
             textLine(spans, box, baseline(top, line, largest), label.textAlignment());
             top += line.height;
@@ -311,12 +311,12 @@ private:
                 "\" stroke-dasharray=\"" + num(radius * 0.6) + " " + num(radius * 0.4) + "\"/>\n";
     }
 
-    // Walks the runs of a label along its laid-out lines, so that each piece of a line keeps its run's font and
+    // Walks the runs of a label along its laid-out lines, so that each segment of a line keeps its run's font and
     // colour. Characters the layout left out (line breaks, spaces at a wrap, a cut tail) are skipped; characters it
     // added (the ellipsis of a cut) take the run at hand.
     class RunCursor {
     public:
-        struct Piece {
+        struct Segment {
             std::size_t run;
             std::string text;
         };
@@ -331,8 +331,8 @@ private:
             }
         }
 
-        std::vector<Piece> take(const std::string& line) {
-            std::vector<Piece> pieces;
+        std::vector<Segment> take(const std::string& line) {
+            std::vector<Segment> segments;
             for (std::size_t i = 0, n = 0; i < line.size(); i += n) {
                 utf16::decode(line, i, &n);
                 const std::string character = line.substr(i, n);
@@ -345,10 +345,10 @@ private:
                 } else if (!characters_.empty()) {
                     run = characters_[std::min(next_, characters_.size() - 1)].run;
                 }
-                if (pieces.empty() || pieces.back().run != run) pieces.push_back({run, {}});
-                pieces.back().text += character;
+                if (segments.empty() || segments.back().run != run) segments.push_back({run, {}});
+                segments.back().text += character;
             }
-            return pieces;
+            return segments;
         }
 
     private:
