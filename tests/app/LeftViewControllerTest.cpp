@@ -252,10 +252,12 @@ TEST_F(LeftViewControllerTest, RowTapsOpenTheirScreenAndReportReadOnlyWhilePromp
     EXPECT_EQ(reports[0].formValue("promptType"), "");
     backToHome();
 
+    const int answersBeforeOrders = redPoints;
     ASSERT_TRUE(test::tap(cell("租车订单")));
     EXPECT_TRUE(std::dynamic_pointer_cast<OrderListViewController>(navigation->topViewController()));
     EXPECT_EQ(analytics.events.back().attributes.at("RedDot"), "有");
-    ASSERT_TRUE(app.waitFor([&] { return requestsTo(kRedDotPath).size() == 2; }));
+    // Wait for the detail the report's success asks for too, so that it cannot land after the answer changes below.
+    ASSERT_TRUE(app.waitFor([&] { return requestsTo(kRedDotPath).size() == 2 && redPoints > answersBeforeOrders; }));
     EXPECT_EQ(requestsTo(kRedDotPath)[1].formValue("promptType"), "200");
     backToHome();
 

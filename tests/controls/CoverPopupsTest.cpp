@@ -254,3 +254,25 @@ TEST_F(CoverPopupsTest, CoversPileUpOnTheKeyWindowAndGoTogether) {
 
 }  // namespace
 }  // namespace mulan
+
+namespace mulan {
+namespace {
+
+TEST(CoverPopupLifetimeTest, APopupStillUpWhenThePlatformClosesIsFreedWithItsWindow) {
+    std::weak_ptr<JXActiveMenu> menu;
+    std::weak_ptr<ui::View> window;
+    {
+        test::AppHarness harness;
+        test::showInWindow(std::make_shared<ui::ViewController>());
+        auto shown = std::make_shared<JXActiveMenu>(std::nullopt, "提示", "确定要取消订单吗？",
+                                                    std::shared_ptr<JXActiveMenuDelegate>(), "取消", "确定");
+        shown->show();
+        menu = shown;
+        window = shown->coverWindow;
+    }
+    EXPECT_TRUE(menu.expired());
+    EXPECT_TRUE(window.expired());
+}
+
+}  // namespace
+}  // namespace mulan
