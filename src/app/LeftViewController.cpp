@@ -305,12 +305,12 @@ void LeftViewController::initDataArray() {
     for (long long code : kHeaderPrompts) {
         if (holds(code)) leftTopView->redPointImageView->setHidden(false);
     }
-    const auto row = [&](const RowSpec& spec) {
-        return Row{{"title", spec.title},
-                   {"icon", spec.icon},
-                   {"selector", spec.selector},
-                   {"showPoint", spec.prompt != 0 && holds(spec.prompt) ? "Y" : "N"},
-                   {"tipTitle", spec.tipTitle}};
+    const auto row = [&](const RowSpec& item) {
+        return Row{{"title", item.title},
+                   {"icon", item.icon},
+                   {"selector", item.selector},
+                   {"showPoint", item.prompt != 0 && holds(item.prompt) ? "Y" : "N"},
+                   {"tipTitle", item.tipTitle}};
     };
     const UserModel& user = global().userModel;
     const bool renterVerified = user.tenantType == "4";
