@@ -14,6 +14,7 @@
 #include "account/RegisterViewController.h"
 #include "app/AbsNavigationController.h"
 #include "app/AppDelegate.h"
+#include "app/AppVersion.h"
 #include "controls/LimitLength.h"
 #include "home/HomeViewController.h"
 #include "owner/GasView.h"
@@ -95,8 +96,6 @@ const json* dataMember(const json& answer, const char* key) {
     auto member = data->find(key);
     return member == data->end() ? nullptr : &*member;
 }
-
-std::string appVersion() { return platform::Services::current().config().string("version"); }
 
 void reportEvent(const char* eventId) { platform::AnalyticsService::shared().event(eventId); }
 
@@ -506,10 +505,10 @@ void LoginViewController::sendLoginRequest() {
     const std::string phone = accountTextField->text();
     const std::string secret = passwordTextField->text();
     if (kind == LoginKind::Password) {
-        request->loginService(phone, secret, SecurityCodeControl::deviceNum(), kAppType, true, appVersion());
+        request->loginService(phone, secret, SecurityCodeControl::deviceNum(), kAppType, true, AppVersion::shortVersion());
     } else {
         request->securityCodeLoginOrRegisterWithPhone(phone, secret, kAppType, SecurityCodeControl::deviceNum(),
-                                                      std::string(), std::string(), appVersion());
+                                                      std::string(), std::string(), AppVersion::shortVersion());
     }
 }
 
