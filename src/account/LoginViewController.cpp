@@ -505,7 +505,8 @@ void LoginViewController::sendLoginRequest() {
     const std::string phone = accountTextField->text();
     const std::string secret = passwordTextField->text();
     if (kind == LoginKind::Password) {
-        request->loginService(phone, secret, SecurityCodeControl::deviceNum(), kAppType, true, AppVersion::shortVersion());
+        request->loginService(phone, secret, SecurityCodeControl::deviceNum(), kAppType, true,
+                              AppVersion::shortVersion());
     } else {
         request->securityCodeLoginOrRegisterWithPhone(phone, secret, kAppType, SecurityCodeControl::deviceNum(),
                                                       std::string(), std::string(), AppVersion::shortVersion());
