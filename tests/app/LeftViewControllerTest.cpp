@@ -474,5 +474,54 @@ TEST_F(LeftViewControllerTest, LongRenterTextsMoveTheTitleAndTheDotByScreenWidth
     }
 }
 
+TEST_F(LeftViewControllerTest, NameFallsBackFromTheStoredNicknameToTheUsersOwn) {
+    struct Case {
+        std::optional<std::string> stored;    // under the phone followed by "nickName"
+        std::optional<std::string> nickname;  // of the global user record
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"林师傅", "小林", "林师傅"},
+        {"", "小林", "小林"},                    // an empty stored name does not count
+        {std::nullopt, std::nullopt, "个人中心"},
+        {"", "", ""},                            // the user's own nickname counts even when empty
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        redPoints = 0;
+        auto& defaults = platform::Services::current().defaults();
+        if (c.stored) {
+            defaults.setString("13812345678nickName", *c.stored);
+        } else {
+            defaults.remove("13812345678nickName");
+        }
+        JXSingleton::shareInstance().global.userModel.nickname = c.nickname;
+        answer(detail(user({{"tenantType", "0"}})));
+        build();
+        EXPECT_EQ(menu->leftTopView->nameLabel->text(), c.shown);
+        home->view()->subviews().back()->removeFromSuperview();
+        menu.reset();
+    }
+}
+
+TEST_F(LeftViewControllerTest, TableAndBannerFillThePanelAndTheRowsSlideAtMost20UnderTheHeader) {
+    answer(detail(user({{"tenantType", "4"}, {"carownerType", "1"}})));
+    build({375, 667});
+    // Panel 300 wide; the banner is 270 wide and 270 / 5.4 = 50 high plus 15, ending 15 above the screen's bottom.
+    EXPECT_EQ(menu->leftTableView->frame(), (ui::Rect{0, 150, 300, 667 - 180 - 50}));
+    EXPECT_EQ(menu->inviteImageView->frame(), (ui::Rect{15, 667 - 50 - 30, 270, 65}));
+    EXPECT_EQ(menu->inviteImageView->frame().maxY(), 667 - 15);
+    EXPECT_EQ(menu->inviteImageView->frame().y(), menu->leftTableView->frame().maxY());
+
+    open();
+    auto& table = *menu->leftTableView;
+    table.setContentOffset({0, 12});
+    EXPECT_EQ(table.contentInset(), (ui::EdgeInsets{-12, 0, 0, 0}));
+    table.setContentOffset({0, 35});
+    EXPECT_EQ(table.contentInset(), (ui::EdgeInsets{-20, 0, 0, 0}));
+    table.setContentOffset({0, -8});  // pulled down: the inset stays as it is
+    EXPECT_EQ(table.contentInset(), (ui::EdgeInsets{-20, 0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace mulan
