@@ -1,6 +1,6 @@
 #include "app/LeftTableViewCell.h"
 
-#include "platform/ui/TextMetrics.h"
+#include "app/AbsViewController.h"
 #include "app/QvBlurSidebar.h"
 
 namespace mulan {
@@ -34,9 +34,8 @@ LeftTableViewCell::LeftTableViewCell(ui::TableViewCellStyle style, std::string r
 }
 
 void LeftTableViewCell::showPointFrame() {
-    // The title's width on one line of the 16-point system font. (The toolbox's calculateTextWidth with the height
-    // of 13 points keeps no line at all in the toolkit's metrics, where a 16-point line is 19.2 high.)
-    const double width = ui::text::width(label->text(), ui::Font::system(16));
+    // The title's width in the 16-point system font, measured within a 13-point height (one line).
+    const double width = AbsViewController::calculateTextWidth(label->text(), 16, 13);
     const ui::Rect title = label->frame();
     redPointImageView->setFrame({title.x() + width + 5, title.y(), 8, 8});
 }
