@@ -336,10 +336,15 @@ void LaunchImageViewController::viewWillAppear(bool animated) {
     const auto& user = globalModel->userModel;
     const auto& city = globalModel->selectedCity;
     if (Extensions::isEmpty(user.token) || !city || !city->dicName) return;
+    // The located position is a shared map that any screen may write: a missing key reads as absent.
     const auto& location = globalModel->currentLocation;
-    const bool located = location.contains("longitude") && !location.at("longitude").empty();
-    RequestText latitude = located ? RequestText(location.at("latitude")) : city->latitude;
-    RequestText longitude = located ? RequestText(location.at("longitude")) : city->longitude;
+    auto located = [&location](const char* key) -> RequestText {
+        auto it = location.find(key);
+        return it == location.end() ? std::nullopt : RequestText(it->second);
+    };
+    const bool hasFix = !located("longitude").value_or("").empty();
+    RequestText latitude = hasFix ? located("latitude") : city->latitude;
+    RequestText longitude = hasFix ? located("longitude") : city->longitude;
     auto request = std::make_shared<NWHomeService>();
     request->setCompletion([](const std::optional<nlohmann::json>& answer, bool success) {
         if (!success || !answer || !answer->is_object()) return;

@@ -333,6 +333,18 @@ TEST_F(LaunchScreenTest, ALoggedInUserGetsTheHomeScenesForTheSelectedCity) {
     EXPECT_EQ(sent.formValue("loginType"), "1");
     ASSERT_TRUE(global().homeSenceArray);
     EXPECT_EQ(global().homeSenceArray->at(0).templateName, "热门");
+
+    // A located position goes first; one that lost its latitude sends none rather than failing.
+    global().currentLocation = {{"longitude", "121.47"}, {"latitude", "31.23"}};
+    show();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(server.lastRequest()->formValue("latitude"), "31.23");
+    EXPECT_EQ(server.lastRequest()->formValue("longitude"), "121.47");
+    global().currentLocation = {{"longitude", "121.47"}};
+    show();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(served(kScenes), 3u);
+    EXPECT_EQ(server.lastRequest()->formValue("longitude"), "121.47");
 }
 
 }  // namespace
