@@ -14,9 +14,15 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Tab and the Unicode space separators (general category Zs).
+bool isWhiteSpace(char32_t c) {
+    return c == U'\t' || c == U' ' || c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
 bool isEmptyText(std::string_view text) {
     if (text == "<null>" || text.empty() || text == "(null)") return true;
-    return std::all_of(text.begin(), text.end(), isBlank);
+    return trimmingWhiteSpace(text).empty();
 }
 
 bool isEmojiSequence(std::u16string_view sequence) {
@@ -39,6 +45,18 @@ bool isEmojiSequence(std::u16string_view sequence) {
 }
 
 }  // namespace
+
+std::string_view trimmingWhiteSpace(std::string_view text) {
+    std::size_t first = text.size();
+    std::size_t end = 0;
+    for (std::size_t i = 0, n = 0; i < text.size(); i += n) {
+        if (isWhiteSpace(utf16::decode(text, i, &n))) continue;
+        if (first == text.size()) first = i;
+        end = i + n;
+    }
+    if (first == text.size()) return {};
+    return text.substr(first, end - first);
+}
 
 bool isEmpty(const std::optional<std::string>& text) { return !text || isEmptyText(*text); }
 bool isEmpty(const std::string& text) { return isEmptyText(text); }

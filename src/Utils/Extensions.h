@@ -10,8 +10,13 @@
 // Tests, masks and conversions the screens apply to texts. Lengths and positions count UTF-16 units.
 namespace mulan::Extensions {
 
+// The text without white space at either end: tab and the Unicode space separators (" ", no-break space, the
+// ideographic space "\u3000" of Chinese input, …). Line breaks are not white space and stay.
+std::string_view trimmingWhiteSpace(std::string_view text);
+
 // Whether a text counts as empty: absent, not a text at all (a JSON null or number, say), "<null>", "(null)", of
-// length 0, or nothing but spaces and tabs. Line breaks are not blanks: "\n" is not empty.
+// length 0, or nothing but white space as trimmingWhiteSpace counts it. Line breaks are not white space: "\n" is
+// not empty.
 bool isEmpty(const std::optional<std::string>& text);
 bool isEmpty(const std::string& text);
 bool isEmpty(const char* text);  // a null pointer is an absent text

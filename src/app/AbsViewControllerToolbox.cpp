@@ -7,6 +7,7 @@
 
 #include "Services/Singleton/JXSingleton.h"
 #include "Utils/DealString.h"
+#include "Utils/Extensions.h"
 #include "Utils/Utf16.h"
 #include "platform/Services.h"
 #include "platform/crypto/Crypto.h"
@@ -17,12 +18,6 @@
 namespace mulan {
 
 namespace {
-
-// Tab and the Unicode space separators (general category Zs): the platform's white-space set without line breaks.
-bool isWhiteSpace(char32_t c) {
-    return c == U'\t' || c == U' ' || c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -83,15 +78,7 @@ constexpr const char* kDefaultCarImage = "default-carImage";
 // --- Texts ---
 
 std::string AbsViewControllerToolbox::getStringByTrimming(std::string_view text) {
-    std::size_t first = text.size();
-    std::size_t end = 0;
-    for (std::size_t i = 0, n = 0; i < text.size(); i += n) {
-        if (isWhiteSpace(utf16::decode(text, i, &n))) continue;
-        if (first == text.size()) first = i;
-        end = i + n;
-    }
-    if (first == text.size()) return std::string();
-    return std::string(text.substr(first, end - first));
+    return std::string(Extensions::trimmingWhiteSpace(text));
 }
 
 std::string AbsViewControllerToolbox::stringByTrimmingCharactersInSet(std::string_view text) {

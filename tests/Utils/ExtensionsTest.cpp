@@ -16,13 +16,14 @@ TEST(ExtensionsTest, EmptinessCoversAbsentNullAndBlankTexts) {
     EXPECT_TRUE(isEmpty(nlohmann::json()));
     EXPECT_TRUE(isEmpty(nlohmann::json(5)));  // not a text
     EXPECT_TRUE(isEmpty(nlohmann::json::object()));
-    for (const char* empty : {"", "   ", "\t", " \t ", "<null>", "(null)"}) {
+    // "\u3000" is the space a Chinese keyboard types; "\u00A0" the no-break space of pasted text.
+    for (const char* empty : {"", "   ", "\t", " \t ", "<null>", "(null)", "\u3000", " \u3000\u00A0\t"}) {
         EXPECT_TRUE(isEmpty(empty)) << '"' << empty << '"';
         EXPECT_TRUE(isEmpty(std::string(empty)));
         EXPECT_TRUE(isEmpty(std::optional<std::string>(empty)));
         EXPECT_TRUE(isEmpty(nlohmann::json(empty)));
     }
-    for (const char* text : {"\n", " a ", "0", "null", " <null>", "租"}) {
+    for (const char* text : {"\n", " a ", "0", "null", " <null>", "租", "\u3000\n"}) {
         EXPECT_FALSE(isEmpty(text)) << '"' << text << '"';
         EXPECT_FALSE(isEmpty(std::optional<std::string>(text)));
         EXPECT_FALSE(isEmpty(nlohmann::json(text)));
