@@ -281,6 +281,7 @@ TEST_F(RequestTest, ScaleImageByOrientation) {
     const Case cases[] = {
         {2000, 1000, 1, 600, 300}, {500, 700, 1, 500, 700}, {1000, 1000, 1, 800, 800}, {700, 700, 1, 800, 800},
         {600, 800, 1, 600, 800},   {601, 500, 1, 600, 499}, {1200, 1400, 2, 600, 700},  // 600 × 700 points: fits
+        {1, 4000, 1, 1, 800},      {4000, 2, 1, 600, 1},   // a sliver keeps one pixel across
     };
     for (const auto& c : cases) {
         auto scaled = BaseNetwork::scaleImage(solidImage(c.width, c.height, c.scale), 600, 800);
