@@ -14,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/image/ImageOps.h"
+#include "platform/net/HttpEngine.h"
 
 namespace mulan {
 
@@ -85,7 +86,9 @@ void BaseNetwork::addTokenForGet() {
     if (params) {
         (*params)[kTokenKey] = *token;
     } else {
-        path += (path.find('?') == std::string::npos ? "?token=" : "&token=") + *token;
+        // Escaped as a query value: a token with "+", "&" or "=" in it must reach the server as it is.
+        path += (path.find('?') == std::string::npos ? "?token=" : "&token=") +
+                platform::HttpEngine::percentEscape(*token);
     }
 }
 

@@ -111,6 +111,8 @@ TEST_F(RequestTest, TokenPlacement) {
         {"get without params", 2, "jxapi/a/b.do", std::nullopt, 0, "T1", "/jxapi/a/b.do", {{"token", "T1"}}, {}},
         {"get with query in path", 2, "jxapi/a/b.do?id=7", std::nullopt, 0, "T1", "/jxapi/a/b.do",
          {{"id", "7"}, {"token", "T1"}}, {}},
+        {"get token with query characters", 2, "jxapi/a/b.do?id=7", std::nullopt, 0, "T+1/2=&x%41", "/jxapi/a/b.do",
+         {{"id", "7"}, {"token", "T+1/2=&x%41"}}, {}},
         {"get flag 101", 2, "jxapi/a/b.do?id=7", std::nullopt, 101, "T1", "/jxapi/a/b.do", {{"id", "7"}}, {}},
         {"get logged out", 2, "jxapi/a/b.do", std::nullopt, 0, std::nullopt, "/jxapi/a/b.do", {}, {}},
     };
