@@ -77,10 +77,15 @@ void LocalDatabases::checkDatabaseVersion(SqliteDatabase& db, const std::string&
         platform::log::warn("the shipped database " + orginName + " has another version than expected; kept");
         return;
     }
+    std::error_code ec;
+    if (!fs::is_regular_file(bundle_ / orginName, ec)) {
+        // Removing the file with nothing to put in its place would only lose the saved accounts and histories.
+        platform::log::warn("the database " + targetName + " is outdated but the bundle has none to replace it; kept");
+        return;
+    }
     replaced_ = true;
     db.close();
     (isPublic ? publicDB : userDB).reset();
-    std::error_code ec;
     const fs::path working = documents_ / targetName;
     if (fs::exists(working, ec)) fs::remove(working, ec);
     if (ec) {

@@ -31,7 +31,8 @@ public:
     void checkDatabase(const std::string& originName, const std::string& targetName, bool isPublic);
     // Replaces the working copy with the shipped file when `db`'s version row differs from the expected version.
     // A missing row or table keeps the file; a file that is no database is replaced. The file is replaced at most
-    // once per start, so a shipped file of another version cannot make the check loop.
+    // once per start, so a shipped file of another version cannot make the check loop, and never when the bundle
+    // has no file to replace it with.
     void checkDatabaseVersion(SqliteDatabase& db, const std::string& orginName, const std::string& targetName,
                               bool isPublic);
     // Sets the flag that excludes a file from backup; false where the file system refuses.

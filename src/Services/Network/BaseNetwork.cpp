@@ -1,5 +1,6 @@
 #include "Services/Network/BaseNetwork.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
@@ -13,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/image/ImageOps.h"
+#include "platform/net/HttpEngine.h"
 
 namespace mulan {
 
@@ -84,7 +86,9 @@ void BaseNetwork::addTokenForGet() {
     if (params) {
         (*params)[kTokenKey] = *token;
     } else {
-        path += (path.find('?') == std::string::npos ? "?token=" : "&token=") + *token;
+        // Escaped as a query value: a token with "+", "&" or "=" in it must reach the server as it is.
+        path += (path.find('?') == std::string::npos ? "?token=" : "&token=") +
+                platform::HttpEngine::percentEscape(*token);
     }
 }
 
@@ -114,9 +118,9 @@ platform::Image BaseNetwork::scaleImage(const platform::Image& image, double wid
         newWidth = static_cast<float>(width);
         newHeight = static_cast<float>(width) * (static_cast<float>(h) / static_cast<float>(w));
     }
-    // Drawn at one pixel per point.
-    return platform::scaledImage(*image, static_cast<int>(std::lround(newWidth)),
-                                 static_cast<int>(std::lround(newHeight)));
+    // Drawn at one pixel per point; a very thin picture keeps at least one pixel across instead of vanishing.
+    const auto pixels = [](float side) { return std::max(1, static_cast<int>(std::lround(side))); };
+    return platform::scaledImage(*image, pixels(newWidth), pixels(newHeight));
 }
 
 // Each request writes its images into a folder of its own under the caches, so that two uploads in flight never

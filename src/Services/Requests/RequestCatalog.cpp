@@ -5,6 +5,7 @@
 
 #include "Services/Network/BaseNetwork.h"
 #include "platform/base/Log.h"
+#include "platform/net/HttpEngine.h"
 
 namespace mulan::request {
 
@@ -78,25 +79,7 @@ std::string pathWithQuery(std::string_view path, const Entries& entries) {
 
 RequestText number(long long value) { return std::to_string(value); }
 
-std::string encodeQueryValue(std::string_view value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(value.size());
-    for (const char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-                                byte == '~';
-        if (unreserved) {
-            out.push_back(c);
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 0x0F]);
-        }
-    }
-    return out;
-}
+std::string encodeQueryValue(std::string_view value) { return platform::HttpEngine::percentEscape(value); }
 
 void run(BaseNetwork& request, const Operation& operation, std::initializer_list<RequestText> values,
          bool argument) {

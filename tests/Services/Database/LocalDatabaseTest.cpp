@@ -168,6 +168,23 @@ TEST(LocalDatabaseVersionTest, ReplacesAtMostOncePerStart) {
     EXPECT_EQ(nextStart.publicDB->executeQuery("SELECT value FROM config")[0].text("value"), "0.4");
 }
 
+// An outdated working copy stays in use when there is no shipped file to put in its place.
+TEST(LocalDatabaseVersionTest, OutdatedCopyIsKeptWhenNothingIsShipped) {
+    QuietLog quiet;
+    test::TempDir documents;
+    test::TempDir emptyBundle;
+    const auto working = documents.path() / LocalDatabases::kPublicDatabaseName;
+    makeDatabase(working, versioned("0.4"));
+
+    LocalDatabases databases(documents.path(), emptyBundle.path());
+    databases.checkPublicDatabase();
+    ASSERT_TRUE(fs::exists(working));
+    ASSERT_TRUE(databases.publicDB && databases.publicDB->open());
+    const auto rows = databases.publicDB->executeQuery("SELECT dicName FROM city");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text("dicName"), "Marker");
+}
+
 TEST(LocalDatabaseVersionTest, WithoutADatabaseEveryOperationGivesItsEmptyAnswer) {
     QuietLog quiet;
     test::AppHarness harness;

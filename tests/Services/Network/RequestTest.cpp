@@ -111,6 +111,8 @@ TEST_F(RequestTest, TokenPlacement) {
         {"get without params", 2, "jxapi/a/b.do", std::nullopt, 0, "T1", "/jxapi/a/b.do", {{"token", "T1"}}, {}},
         {"get with query in path", 2, "jxapi/a/b.do?id=7", std::nullopt, 0, "T1", "/jxapi/a/b.do",
          {{"id", "7"}, {"token", "T1"}}, {}},
+        {"get token with query characters", 2, "jxapi/a/b.do?id=7", std::nullopt, 0, "T+1/2=&x%41", "/jxapi/a/b.do",
+         {{"id", "7"}, {"token", "T+1/2=&x%41"}}, {}},
         {"get flag 101", 2, "jxapi/a/b.do?id=7", std::nullopt, 101, "T1", "/jxapi/a/b.do", {{"id", "7"}}, {}},
         {"get logged out", 2, "jxapi/a/b.do", std::nullopt, 0, std::nullopt, "/jxapi/a/b.do", {}, {}},
     };
@@ -281,6 +283,7 @@ TEST_F(RequestTest, ScaleImageByOrientation) {
     const Case cases[] = {
         {2000, 1000, 1, 600, 300}, {500, 700, 1, 500, 700}, {1000, 1000, 1, 800, 800}, {700, 700, 1, 800, 800},
         {600, 800, 1, 600, 800},   {601, 500, 1, 600, 499}, {1200, 1400, 2, 600, 700},  // 600 × 700 points: fits
+        {1, 4000, 1, 1, 800},      {4000, 2, 1, 600, 1},   // a sliver keeps one pixel across
     };
     for (const auto& c : cases) {
         auto scaled = BaseNetwork::scaleImage(solidImage(c.width, c.height, c.scale), 600, 800);
