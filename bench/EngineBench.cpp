@@ -5,7 +5,6 @@
 
 #include "LoopbackServer.h"
 #include "platform/net/HttpEngine.h"
-#include "support/AppHarness.h"
 
 namespace {
 
@@ -13,9 +12,7 @@ using namespace mulan;
 
 void BM_EngineRoundTrip(benchmark::State& state) {
     auto& server = bench::loopbackServer();
-    test::AppHarness::Options options;
-    options.config = server.clientConfig();
-    test::AppHarness app(options);
+    test::AppHarness app(bench::loopbackHarnessOptions());
     auto& engine = platform::HttpEngine::shared();
     for (auto _ : state) {
         platform::HttpRequest request;

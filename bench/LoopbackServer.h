@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/AppHarness.h"
 #include "support/TestServer.h"
 
 namespace mulan::bench {
@@ -20,6 +21,14 @@ inline test::TestServer& loopbackServer() {
     }();
     (void)routed;
     return server;
+}
+
+// Platform services for a benchmark that talks to the loopback server: a temporary home whose configuration
+// trusts the server's CA.
+inline test::AppHarness::Options loopbackHarnessOptions() {
+    test::AppHarness::Options options;
+    options.config = loopbackServer().clientConfig();
+    return options;
 }
 
 }  // namespace mulan::bench

@@ -8,18 +8,13 @@
 #include "LoopbackServer.h"
 #include "Services/Network/BaseNetwork.h"
 #include "Services/Singleton/JXSingleton.h"
-#include "support/AppHarness.h"
 
 namespace {
 
 using namespace mulan;
 
 void BM_RequestRoundTrip(benchmark::State& state) {
-    auto& server = bench::loopbackServer();
-    test::AppHarness::Options options;
-    options.config = server.clientConfig();
-    options.config["clientCertificate"] = "";
-    test::AppHarness app(options);
+    test::AppHarness app(bench::loopbackHarnessOptions());
     JXSingleton::shareInstance().global.userModel.token = "bench-token";
 
     for (auto _ : state) {
