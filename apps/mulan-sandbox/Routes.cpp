@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/HomeRoutes.h"
 #include "platform/crypto/Crypto.h"
 
 namespace mulan::sandbox {
@@ -200,6 +201,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     for (const auto& [path, answer] : fixtures) api.answerWith(path, answer);
     registerStartupRoutes(api, fixtures, accounts, settings);
     registerAccountRoutes(api, accounts, settings);
+    registerHomeRoutes(api, fixtures, accounts, settings.dataDir);
 }
 
 }  // namespace mulan::sandbox

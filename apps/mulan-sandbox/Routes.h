@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/Fixtures.h"
 
@@ -11,6 +13,7 @@ struct RouteSettings {
     std::string voiceCodeConstant;  // the voice-code request's "key" is MD5 of this followed by the phone
     double tokenLifetime = 0;       // seconds
     bool forceUpdate = false;       // the version check asks for a compulsory update
+    std::filesystem::path dataDir;  // the data folder (stateful handlers read their demo data there)
 };
 
 // Puts the fixed answers, the stateful handlers and the list of public operations into `api`.

@@ -104,7 +104,7 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
     auto now = options.now ? options.now : [] { return platform::SystemClock().now(); };
     api = std::make_unique<Api>(Api::Secrets{signingConstant}, now, *accounts);
     registerRoutes(*api, *fixtures, *accounts,
-                   RouteSettings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate});
+                   RouteSettings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate, dataDir});
     return true;
 }
 

@@ -16,9 +16,11 @@
 #include "app/AppDelegate.h"
 #include "controls/PlaceholderTextView.h"
 #include "mulan/CommandLine.h"
+#include "mulan/Places.h"
 #include "platform/Services.h"
 #include "platform/base/Files.h"
 #include "platform/outside/Location.h"
+#include "platform/outside/Maps.h"
 #include "platform/outside/Push.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -229,6 +231,7 @@ Reply locationCommand(const CommandLine& line, const Interpreter::Hooks&) {
     }
     auto& location = platform::SimulatedLocationService::installed();
     location.position = platform::Coordinate{*latitude, *longitude};
+    platform::SimulatedMapServices::installed().address = shell::placeNear(*location.position);
     location.deliver({*location.position, 10, platform::RunLoop::main().now()});
     return {};
 }

@@ -313,29 +313,36 @@ void AppDelegate::pushMethod(const std::string& text) {
     AlertView::showWithCompletionHandler(alert, [weak, message](long index) {
         auto self = weak.lock();
         if (!self || index != 1) return;
-        const bool homeExists =
-            self->window && std::dynamic_pointer_cast<ui::NavigationController>(self->window->rootViewController());
-        if (!homeExists) {
-            self->pendingPush = message;  // the launch screen or the guide is up
+        if (!self->homeIsRoot()) {
+            self->pendingPush = message;  // the launch screen, the guide or the login screen is up
             return;
         }
-        platform::Services::current().notifications().post("PushNotification");
+        platform::Services::current().notifications().post("PushNotification", {}, message.userInfo());
     });
+}
+
+bool AppDelegate::homeIsRoot() const {
+    auto stack = window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
+    return stack && !stack->viewControllers().empty() &&
+           std::dynamic_pointer_cast<HomeViewController>(stack->viewControllers().front());
+}
+
+nlohmann::json AppDelegate::PendingPush::userInfo() const {
+    nlohmann::json info{{"actionType", std::to_string(actionType)}};
+    if (paramId) info["paramId"] = *paramId;
+    if (banner) info["banner"] = banner->toJson();
+    return info;
 }
 
 void AppDelegate::actOnPendingPush() {
     if (!pendingPush) return;
-    auto stack = window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
-    if (!stack || stack->viewControllers().empty() ||
-        !std::dynamic_pointer_cast<HomeViewController>(stack->viewControllers().front())) {
-        return;  // the login screen came first: the message waits for a home screen
-    }
+    if (!homeIsRoot()) return;  // the login screen came first: the message waits for a home screen
     auto message = std::move(*pendingPush);
     pendingPush.reset();
     actionType = message.actionType;
     paramId = message.paramId;
     global().gBannerModel = message.banner;
-    platform::Services::current().notifications().post("PushNotification");
+    platform::Services::current().notifications().post("PushNotification", {}, message.userInfo());
 }
 
 // --- URLs and payments ---

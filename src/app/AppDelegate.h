@@ -69,6 +69,8 @@ public:
         std::int64_t actionType = 0;
         std::optional<std::string> paramId;
         std::optional<BannerModel> banner;
+        // The user info of "PushNotification" that routes this message: "actionType", "paramId", "banner".
+        nlohmann::json userInfo() const;
     };
     std::optional<PendingPush> pendingPush;
 
@@ -145,6 +147,8 @@ public:
     void versionUpdateMenuDidClickUpdateButton(JXVersionUpdateMenu& menu) override;
 
 private:
+    // Whether the window's root is a stack over a home screen.
+    bool homeIsRoot() const;
     // A new stack over the home screen when a session token is stored, else over the login screen, as the root.
     void showRootStack();
     std::shared_ptr<ui::ViewController> rootScreenForSession() const;

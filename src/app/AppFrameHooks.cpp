@@ -7,8 +7,12 @@
 #include "account/LoginViewController.h"
 #include "app/AbsNavigationController.h"
 #include "app/AppDelegate.h"
+#include "app/CoreSpotlightDataSource.h"
+#include "app/LeftViewController.h"
 #include "controls/BlockAlert.h"
 #include "controls/JXProgressHUD.h"
+#include "home/HomeFrame.h"
+#include "home/HomeViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -43,9 +47,38 @@ void showLoginRoot() {
         std::make_shared<AbsNavigationController>(std::make_shared<LoginViewController>()));
 }
 
+// The side menu of a home screen, tinted, pushing on the home's stack.
+HomeSideMenu makeSideMenu(const std::shared_ptr<HomeViewController>& home) {
+    auto menu = std::make_shared<LeftViewController>();
+    menu->setBgRGB(HomeViewController::kSideMenuTint);
+    menu->setHomeVC(home);
+    if (auto* navigation = home->navigationController()) {
+        menu->setNavigationVC(std::dynamic_pointer_cast<AbsNavigationController>(navigation->shared_from_this()));
+    }
+    std::weak_ptr<LeftViewController> weak = menu;
+    return {menu,
+            [weak] {
+                if (auto sidebar = weak.lock()) sidebar->showHideSidebar();
+            },
+            [weak](ui::PanGestureRecognizer& pan) {
+                if (auto sidebar = weak.lock()) sidebar->panDetected(pan);
+            }};
+}
+
+void installHomeFrame() {
+    HomeFrame frame;
+    frame.makeSideMenu = makeSideMenu;
+    frame.saveHotBrands = [](const std::vector<CoreSpotlightModel>& brands) {
+        CoreSpotlightDataSource().saveHotBrandWithModels(brands);
+    };
+    frame.actOnPendingPush = [] { AppDelegate::shared().actOnPendingPush(); };
+    HomeFrame::install(std::move(frame));
+}
+
 }  // namespace
 
 void installAppFrameHooks() {
+    installHomeFrame();
     AppHooks hooks;
     hooks.showTip = showTip;
     hooks.showAlert = showAlert;

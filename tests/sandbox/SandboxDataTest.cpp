@@ -35,7 +35,7 @@ TEST(SandboxData, EveryAnswerIsASuccessEnvelopeAndEveryFileItNamesExists) {
     std::string error;
     auto fixtures = sandbox::loadFixtures(kData, error);
     ASSERT_TRUE(fixtures) << error;
-    EXPECT_GE(fixtures->size(), 15u);
+    EXPECT_GE(fixtures->size(), 13u);
     std::set<std::string> webPaths;
     for (const auto& [path, answer] : *fixtures) {
         EXPECT_EQ(answer.value("code", ""), "200") << path;
@@ -46,6 +46,9 @@ TEST(SandboxData, EveryAnswerIsASuccessEnvelopeAndEveryFileItNamesExists) {
     auto users = json::parse(*platform::files::read(kData / "users.json"), nullptr, false);
     ASSERT_TRUE(users.is_object());
     collectWebPaths(users, webPaths);
+    auto home = json::parse(*platform::files::read(kData / "home.json"), nullptr, false);
+    ASSERT_TRUE(home.is_object());
+    collectWebPaths(home, webPaths);
 
     EXPECT_GE(webPaths.size(), 20u);
     for (const auto& path : webPaths) EXPECT_TRUE(fs::is_regular_file(kData / "web" / path.substr(1))) << path;
@@ -68,6 +71,7 @@ TEST(SandboxData, DemoUsersCarryNoClearPasswords) {
 }
 
 TEST_F(SandboxTest, ServesEveryDemoAnswerToTheRightCaller) {
+    const httplib::Params kPosition{{"latitude", "39.9"}, {"longitude", "116.4"}};
     startSandbox();
     const std::string token = signIn("13800000003");
     ASSERT_FALSE(token.empty());
@@ -76,18 +80,29 @@ TEST_F(SandboxTest, ServesEveryDemoAnswerToTheRightCaller) {
     ASSERT_TRUE(fixtures) << error;
     std::set<std::string> open;
     for (const auto& [path, answer] : *fixtures) {
-        const std::string anonymous = envelope({"POST", path}).value("code", "");
+        const std::string anonymous = envelope({"POST", path, kPosition}).value("code", "");
         EXPECT_TRUE(anonymous == "200" || anonymous == "401") << path;
         if (anonymous == "200") open.insert(path);
-        auto served = envelope({"POST", path, {{"token", token}}});
+        auto params = kPosition;
+        params.emplace("token", token);
+        auto served = envelope({"POST", path, params});
         EXPECT_EQ(served.value("code", ""), "200") << path;
-        if (path == "jxapi/userapi/checkVersion.do" || path == "jxapi/userapi/getUserDetail.do") continue;
+        // Answers computed per caller: the file is their data, not their answer.
+        if (path == "jxapi/userapi/checkVersion.do" || path == "jxapi/userapi/getUserDetail.do" ||
+            path == "jxapi/appindexapi/getRecommendedVehicle.do" || path == "jxapi/appindexapi/getBrowsingHistory.do") {
+            continue;
+        }
         EXPECT_EQ(served, answer) << path;
     }
     // The start-up requests go out before anyone signs in; orders and the wallet are for the signed-in user.
     for (const char* path : {"jxapi/dicapi/getCity.do", "jxapi/carapi/getCarLabel.do", "jxapi/otherapi/listBootPage.do",
-                             "jxapi/userapi/checkVersion.do", "jxapi/appindexapi/getScene.do"}) {
+                             "jxapi/userapi/checkVersion.do"}) {
         EXPECT_EQ(open.count(path), 1u) << path;
+    }
+    for (const char* path : {"jxapi/appindexapi/getScene.do", "jxapi/carapi/getAdvertInfo.do"}) {
+        EXPECT_EQ(envelope({"POST", path, {{"city", "北京"}, {"latitude", "1"}, {"longitude", "1"}}}).value("code", ""),
+                  "200")
+            << path;
     }
     for (const char* path : {"jxapi/orderapi/listOrder.do", "jxapi/userapi/getUserMoney.do",
                              "jxapi/carapi/collectCarList.do", "jxapi/userapi/getUserDetail.do"}) {

@@ -8,6 +8,7 @@
 #include "mulan/Interpreter.h"
 #include "platform/base/Files.h"
 #include "platform/outside/Location.h"
+#include "platform/outside/Maps.h"
 #include "platform/outside/Push.h"
 #include "platform/outside/Share.h"
 #include "platform/ui/AlertView.h"
@@ -267,6 +268,24 @@ TEST_F(InterpreterTest, PushOpenAndLocationGoThroughThePhonesServices) {
     EXPECT_DOUBLE_EQ(listener->fixes.back().longitude, 120.1551);
     ASSERT_TRUE(location.position);
     EXPECT_DOUBLE_EQ(location.position->longitude, 120.1551);
+    // The phone's reverse geocoding names the nearest big city within 60 km, else fails.
+    auto& maps = platform::SimulatedMapServices::installed();
+    ASSERT_TRUE(maps.address);
+    EXPECT_EQ(maps.address->addressComponent.city, "杭州市");
+    struct Place {
+        const char* command;
+        const char* province;
+        const char* city;
+    };
+    for (const Place& p : {Place{"location 31.4 121.6", "上海市", ""}, Place{"location 32.06 118.8", "江苏省", "南京市"},
+                           Place{"location 39.99 116.48", "北京市", "北京市"}}) {
+        ok(p.command);
+        ASSERT_TRUE(maps.address) << p.command;
+        EXPECT_EQ(maps.address->addressComponent.province, p.province);
+        EXPECT_EQ(maps.address->addressComponent.city, p.city);
+    }
+    ok("location 36.07 120.38");  // Qingdao: no city of the table within reach
+    EXPECT_FALSE(maps.address);
     for (const char* bad : {"location", "location 30", "location 91 0", "location 0 181", "location north east"}) {
         EXPECT_EQ(run(bad).error, "usage: location LATITUDE LONGITUDE (degrees, as in location 30.27 120.15)") << bad;
     }

@@ -15,6 +15,7 @@ struct Timer::State {
     double interval = 0;  // 0: one-shot
     std::uint64_t sequence = 0;
     bool cancelled = false;
+    bool defaultModeOnly = false;
 };
 
 void Timer::cancel() {
@@ -60,9 +61,32 @@ Timer RunLoop::every(double interval, Task task) {
     return schedule(interval, interval > 0 ? interval : 0.001, std::move(task));
 }
 
-Timer RunLoop::schedule(double delay, double interval, Task task) {
+Timer RunLoop::every(double interval, Task task, TimerMode mode) {
+    return schedule(interval, interval > 0 ? interval : 0.001, std::move(task), mode);
+}
+
+std::shared_ptr<void> RunLoop::beginTracking() {
+    auto token = std::make_shared<int>(0);
+    std::lock_guard lock(mutex_);
+    trackers_.push_back(token);
+    return token;
+}
+
+bool RunLoop::isTracking() const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(trackers_.begin(), trackers_.end(), [](const auto& t) { return !t.expired(); });
+}
+
+bool RunLoop::runnable(const Timer::State& timer) const {
+    if (timer.cancelled) return false;
+    if (!timer.defaultModeOnly) return true;
+    return std::all_of(trackers_.begin(), trackers_.end(), [](const auto& t) { return t.expired(); });
+}
+
+Timer RunLoop::schedule(double delay, double interval, Task task, TimerMode mode) {
     auto state = std::make_shared<Timer::State>();
     state->loop = this;
+    state->defaultModeOnly = mode == TimerMode::Default;
     state->task = std::move(task);
     state->due = clock_.now() + std::max(0.0, delay);
     state->interval = interval;
@@ -92,15 +116,19 @@ bool RunLoop::runOneDueTimer(double until) {
     {
         std::lock_guard lock(mutex_);
         std::erase_if(timers_, [](const auto& t) { return t->cancelled; });
+        std::erase_if(trackers_, [](const auto& t) { return t.expired(); });
         for (const auto& timer : timers_) {
-            if (timer->due > until) continue;
+            if (timer->due > until || !runnable(*timer)) continue;
             if (!next || timer->due < next->due || (timer->due == next->due && timer->sequence < next->sequence)) {
                 next = timer;
             }
         }
         if (!next) return false;
         if (next->interval > 0) {
-            next->due += next->interval;
+            // Fires missed while the timer waited for its mode are dropped, not caught up.
+            do {
+                next->due += next->interval;
+            } while (next->due <= until);
             next->sequence = ++sequence_;
         } else {
             next->cancelled = true;
@@ -127,7 +155,7 @@ std::optional<double> RunLoop::nextDue() const {
     std::lock_guard lock(mutex_);
     std::optional<double> due;
     for (const auto& timer : timers_) {
-        if (!timer->cancelled && (!due || timer->due < *due)) due = timer->due;
+        if (runnable(*timer) && (!due || timer->due < *due)) due = timer->due;
     }
     return due;
 }

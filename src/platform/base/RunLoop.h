@@ -49,9 +49,19 @@ public:
     const Clock& clock() const { return clock_; }
     double now() const { return clock_.now(); }
 
+    // The modes a repeating timer runs in. The loop is in its tracking mode while the user drags a scroll view:
+    // a timer scheduled for the default mode only waits then, and fires once when the drag ends if it came due.
+    enum class TimerMode { Default, Common };
+
     void post(Task task);
     Timer after(double seconds, Task task);
+    // A repeating timer that runs in every mode.
     Timer every(double interval, Task task);
+    Timer every(double interval, Task task, TimerMode mode);
+
+    // Enters the tracking mode until the returned token is dropped (by every holder of one).
+    std::shared_ptr<void> beginTracking();
+    bool isTracking() const;
 
     // Runs posted tasks and due timers until none is left; returns how many ran. Never waits.
     std::size_t runUntilIdle();
@@ -71,7 +81,9 @@ public:
 private:
     bool runOnePosted();
     bool runOneDueTimer(double until);
-    Timer schedule(double delay, double interval, Task task);
+    Timer schedule(double delay, double interval, Task task, TimerMode mode = TimerMode::Common);
+    // Under the lock: whether the timer may run in the loop's present mode.
+    bool runnable(const Timer::State& timer) const;
 
     Clock& clock_;
     mutable std::mutex mutex_;
@@ -79,6 +91,7 @@ private:
     std::deque<Task> posted_;
     std::vector<std::shared_ptr<Timer::State>> timers_;
     std::uint64_t sequence_ = 0;
+    std::vector<std::weak_ptr<void>> trackers_;
     bool stopped_ = false;
 };
 

@@ -1,10 +1,21 @@
 #include "platform/outside/Location.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/outside/Facility.h"
 
 namespace mulan::platform {
+
+double distanceKm(const Coordinate& from, const Coordinate& to) {
+    constexpr double kEarthRadiusKm = 6371.0;
+    constexpr double kRadians = 3.14159265358979323846 / 180.0;
+    const double dLat = (to.latitude - from.latitude) * kRadians, dLon = (to.longitude - from.longitude) * kRadians;
+    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(from.latitude * kRadians) *
+                                                                   std::cos(to.latitude * kRadians) *
+                                                                   std::sin(dLon / 2) * std::sin(dLon / 2);
+    return 2 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(a)));
+}
 
 LocationManager::~LocationManager() = default;
 

@@ -13,6 +13,9 @@ struct Coordinate {
     double longitude = 0;
 };
 
+// Great-circle distance between two positions, in kilometres.
+double distanceKm(const Coordinate& from, const Coordinate& to);
+
 struct Location {
     Coordinate coordinate;
     double horizontalAccuracy = 10;  // metres

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/RunLoop.h"
+
 namespace mulan::ui {
 
 ScrollView::ScrollView(const Rect& frame) : View(frame), panRecognizer_(std::make_shared<PanGestureRecognizer>()) {
@@ -49,6 +51,8 @@ void ScrollView::removeScrollObserver(const ScrollObserver& observer) {
 void ScrollView::setDragging(bool dragging) {
     if (dragging_ == dragging) return;
     dragging_ = dragging;
+    // The run loop is in its tracking mode while a finger drags the content.
+    trackingToken_ = dragging ? platform::RunLoop::main().beginTracking() : nullptr;
     tellObservers([this](ScrollObserver& observer) { observer.scrollViewDraggingDidChange(*this); });
 }
 

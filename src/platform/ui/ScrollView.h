@@ -97,6 +97,7 @@ private:
     bool showsHorizontal_ = true;
     bool showsVertical_ = true;
     bool dragging_ = false;
+    std::shared_ptr<void> trackingToken_;
 };
 
 }  // namespace mulan::ui

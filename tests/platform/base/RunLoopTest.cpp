@@ -93,5 +93,29 @@ TEST(RunLoopTest, SystemClockTimersFireWhileWaiting) {
     EXPECT_TRUE(app.waitFor([&] { return fired; }, 5));
 }
 
+TEST(RunLoopTest, DefaultModeTimersWaitWhileTrackingAndCommonOnesRun) {
+    AppHarness app;
+    int defaultFires = 0, commonFires = 0;
+    auto waiting = app.runLoop().every(3.0, [&] { ++defaultFires; }, RunLoop::TimerMode::Default);
+    auto rolling = app.runLoop().every(3.0, [&] { ++commonFires; }, RunLoop::TimerMode::Common);
+
+    auto drag = app.runLoop().beginTracking();
+    EXPECT_TRUE(app.runLoop().isTracking());
+    app.advance(7.0);
+    EXPECT_EQ(defaultFires, 0);
+    EXPECT_EQ(commonFires, 2);
+
+    // The waiting timer fires once when the drag ends, then keeps its period from there.
+    drag.reset();
+    EXPECT_FALSE(app.runLoop().isTracking());
+    app.advance(0.0);
+    EXPECT_EQ(defaultFires, 1);
+    app.advance(2.0);  // t = 9: both are due
+    EXPECT_EQ(defaultFires, 2);
+    EXPECT_EQ(commonFires, 3);
+    waiting.cancel();
+    rolling.cancel();
+}
+
 }  // namespace
 }  // namespace mulan::platform

@@ -1,0 +1,159 @@
+#include "mulan-sandbox/HomeRoutes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mulan-sandbox/Accounts.h"
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
+#include "platform/outside/Location.h"
+
+namespace mulan::sandbox {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr double kRecommendRadiusKm = 50;
+
+// A decimal number, the whole text; nothing for anything else.
+std::optional<double> number(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+json missing(const std::string& field) { return envelope::failure(envelope::kBadParameter, "缺少参数" + field); }
+json notANumber(const std::string& field) {
+    return envelope::failure(envelope::kBadParameter, "参数" + field + "不是有效的数字");
+}
+
+using Position = platform::Coordinate;
+
+// The call's "latitude" and "longitude", or the failure that names the first one missing or not a number.
+std::optional<Position> positionOf(const ApiCall& call, json& failure) {
+    Position position;
+    for (auto [field, slot] : {std::pair{"latitude", &position.latitude}, std::pair{"longitude", &position.longitude}}) {
+        if (!call.request.params.count(field)) {
+            failure = missing(field);
+            return std::nullopt;
+        }
+        auto value = number(call.param(field));
+        if (!value) {
+            failure = notANumber(field);
+            return std::nullopt;
+        }
+        *slot = *value;
+    }
+    return position;
+}
+
+// The demo cars by id, from the car lists of the fixtures (first record of an id wins).
+std::vector<json> demoCars(const Fixtures& fixtures) {
+    std::vector<json> cars;
+    for (const char* path : {"jxapi/appindexapi/getRecommendedVehicle.do", "jxapi/appindexapi/getBrowsingHistory.do"}) {
+        auto it = fixtures.find(path);
+        if (it == fixtures.end()) continue;
+        const json list = it->second.value("data", json::object()).value("tCars", json::array());
+        for (const auto& car : list) {
+            const bool known = std::any_of(cars.begin(), cars.end(), [&](const json& c) { return c["id"] == car["id"]; });
+            if (car.is_object() && car.contains("id") && !known) cars.push_back(car);
+        }
+    }
+    return cars;
+}
+
+std::optional<Position> carPosition(const json& car) {
+    auto latitude = number(car.value("latitude", "")), longitude = number(car.value("longitude", ""));
+    if (!latitude || !longitude) return std::nullopt;
+    return Position{*latitude, *longitude};
+}
+
+std::string distanceText(double km) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1fkm", km);
+    return text;
+}
+
+// The car with its "distance" from the position.
+json withDistance(json car, const Position& from) {
+    if (auto at = carPosition(car)) {
+        car["distance"] = distanceText(platform::distanceKm(from, *at));
+    }
+    return car;
+}
+
+}  // namespace
+
+void registerHomeRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const std::filesystem::path& dataDir) {
+    json home = json::object();
+    if (auto text = platform::files::read(dataDir / "home.json")) {
+        home = json::parse(*text, nullptr, false);
+        if (!home.is_object()) {
+            platform::log::warn("sandbox: home.json is not a JSON object; the home answers are empty");
+            home = json::object();
+        }
+    }
+    const json banners = home.value("bannersByAreaCode", json::object());
+    const json scenes = home.value("scenesByCity", json::object());
+    const json histories = home.value("browsingHistory", json::object());
+    const std::vector<json> cars = demoCars(fixtures);
+
+    // Banners of a city by its id; an unknown or empty one has none.
+    api.handle("jxapi/carapi/getAdvertInfo.do", [banners](const ApiCall& call) {
+        return envelope::success({{"imgUrls", banners.value(call.param("areaCode"), json::array())}});
+    });
+
+    // Templates, the discovery flag and car needs of a city by its name.
+    api.handle("jxapi/appindexapi/getScene.do", [scenes](const ApiCall& call) {
+        if (!call.request.params.count("city")) return missing("city");
+        json failure;
+        if (!positionOf(call, failure)) return failure;
+        json data = scenes.value(call.param("city"), json::object());
+        if (!data.contains("scene")) data["scene"] = json::array();
+        if (!data.contains("needPlanList")) data["needPlanList"] = json::array();
+        return envelope::success(std::move(data));
+    });
+
+    // The demo cars within 50 km of the position, nearest first.
+    api.handle("jxapi/appindexapi/getRecommendedVehicle.do", [cars](const ApiCall& call) {
+        json failure;
+        auto from = positionOf(call, failure);
+        if (!from) return failure;
+        std::vector<std::pair<double, const json*>> near;
+        for (const auto& car : cars) {
+            auto at = carPosition(car);
+            if (!at) continue;
+            const double km = platform::distanceKm(*from, *at);
+            if (km <= kRecommendRadiusKm) near.emplace_back(km, &car);
+        }
+        std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        json list = json::array();
+        for (const auto& [km, car] : near) list.push_back(withDistance(*car, *from));
+        return envelope::success({{"tCars", std::move(list)}});
+    });
+
+    // The caller's recently viewed cars, newest first.
+    api.handle("jxapi/appindexapi/getBrowsingHistory.do", [cars, histories, &accounts](const ApiCall& call) {
+        if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
+        json failure;
+        auto from = positionOf(call, failure);
+        if (!from) return failure;
+        const std::string phone = accounts.userRecord(*call.userId).value("phone", "");
+        json list = json::array();
+        for (const auto& id : histories.value(phone, json::array())) {
+            auto car = std::find_if(cars.begin(), cars.end(), [&](const json& c) { return c["id"] == id; });
+            if (car != cars.end()) list.push_back(withDistance(*car, *from));
+        }
+        return envelope::success({{"tCars", std::move(list)}});
+    });
+}
+
+}  // namespace mulan::sandbox

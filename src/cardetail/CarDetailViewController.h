@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "Services/Models/CarModels.h"
+#include "app/AbsViewController.h"
+
+namespace mulan {
+
+// One car before booking it: the opener sets the car (its id is the car the screen loads) before pushing it.
+class CarDetailViewController : public AbsViewController {
+public:
+    CarDetailViewController() { setTitle("车辆详情"); }
+    std::string className() const override { return "CarDetailViewController"; }
+
+    CarModel carModel;
+};
+
+}  // namespace mulan

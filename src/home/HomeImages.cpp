@@ -1,0 +1,34 @@
+#include "home/HomeImages.h"
+
+#include <memory>
+
+#include "platform/Services.h"
+#include "platform/base/Config.h"
+
+namespace mulan::home {
+
+std::string webAddress(const std::optional<std::string>& path) {
+    return "https://" + platform::Services::current().config().string("webHost") + path.value_or("");
+}
+
+void loadTileImage(ui::Button& button, const std::optional<std::string>& path) {
+    button.setBackgroundImage(ui::imageNamed("default-carImage"));
+    const std::string url = webAddress(path);
+    button.setAssociatedObject(&loadTileImage, std::make_shared<std::string>(url));
+    auto loader = ui::ImageLoaders::shared().remote;
+    if (!loader || path.value_or("").empty()) return;
+    std::weak_ptr<ui::View> weak = button.shared();
+    loader(url, [weak, url](ui::Image image) {
+        auto tile = std::static_pointer_cast<ui::Button>(weak.lock());
+        if (!tile || !image) return;
+        // A row filled again before the picture came shows its new scene's picture.
+        auto current = std::static_pointer_cast<std::string>(tile->associatedObject(&loadTileImage));
+        if (current && *current == url) tile->setBackgroundImage(image);
+    });
+}
+
+void loadImage(ui::ImageView& imageView, const std::optional<std::string>& path, const char* placeholder) {
+    imageView.setImageWithURL(webAddress(path), ui::imageNamed(placeholder));
+}
+
+}  // namespace mulan::home

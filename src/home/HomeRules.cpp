@@ -1,0 +1,126 @@
+#include "home/HomeRules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "Services/Singleton/GlobalModel.h"
+
+namespace mulan::home {
+
+namespace {
+const std::string kCitySuffix = "市";
+
+std::string textOf(const mapping::Text& text) { return text.value_or(""); }
+}  // namespace
+
+TemplateLayout layoutOf(const HomeTemplateModel& templateModel) {
+    const std::string name = textOf(templateModel.templateName);
+    if (name == "B") return TemplateLayout::B;
+    if (name == "C") return TemplateLayout::C;
+    return TemplateLayout::A;
+}
+
+double blockHeight(const HomeTemplateModel& templateModel, double w) {
+    switch (layoutOf(templateModel)) {
+        case TemplateLayout::A:
+            return w * 0.5 - 1;
+        case TemplateLayout::B:
+            return w / 1.52 * 0.5;
+        case TemplateLayout::C:
+            break;
+    }
+    const std::string size = textOf(templateModel.templateSize);
+    if (size == "a") return w / 1.76;
+    if (size == "b") return w / 1.76 * 2 / 3;
+    if (size == "c") return w / 1.76 * 0.5;
+    return w / 1.76 / 3;
+}
+
+double rowHeight(const HomeTemplateModel& templateModel, double w) { return blockHeight(templateModel, w) + 2; }
+
+double bannerHeight(double w) { return w / 1.82; }
+
+double headerHeight(double w, bool withTicker) { return bannerHeight(w) + (withTicker ? kTickerHeight : 0); }
+
+std::optional<double> barAlpha(double y) {
+    if (y < 0) return std::nullopt;
+    return std::min(y / 300, 0.6);
+}
+
+double carRowHeight(double w) { return w * 0.25 + 20; }
+
+double footerHeight(double w, std::size_t recommended, std::size_t history) {
+    constexpr double kSectionHeader = 50, kCountingLine = 50;
+    double height = static_cast<double>(recommended) * carRowHeight(w) + kSectionHeader;
+    if (history > 0) height += static_cast<double>(history) * carRowHeight(w) + kSectionHeader + kCountingLine;
+    return height;
+}
+
+double cityGridHeight(std::size_t rows, double h) {
+    return cityGridScrolls(rows, h) ? h - 64 : static_cast<double>(rows) * 64;
+}
+
+bool cityGridScrolls(std::size_t rows, double h) { return static_cast<double>(rows) * 64 > h - 64; }
+
+std::string withoutCitySuffix(const std::string& name) {
+    if (name.size() >= kCitySuffix.size() &&
+        name.compare(name.size() - kCitySuffix.size(), kCitySuffix.size(), kCitySuffix) == 0) {
+        return name.substr(0, name.size() - kCitySuffix.size());
+    }
+    return name;
+}
+
+std::string locatedCityName(const std::string& city, const std::string& province) {
+    return withoutCitySuffix(city.empty() ? province : city);
+}
+
+RequestPosition requestPosition(const GlobalModel& global, bool needsDeviceLongitude) {
+    auto located = [&](const char* key) -> mapping::Text {
+        auto it = global.currentLocation.find(key);
+        return it == global.currentLocation.end() ? std::nullopt : mapping::Text(it->second);
+    };
+    const mapping::Text selectedName = global.selectedCity ? global.selectedCity->dicName : std::nullopt;
+    bool useDevice = global.locationCityName.has_value() && global.locationCityName == selectedName;
+    if (needsDeviceLongitude && located("longitude").value_or("").empty()) useDevice = false;
+    if (useDevice) return {located("latitude"), located("longitude")};
+    if (!global.selectedCity) return {};
+    return {global.selectedCity->latitude, global.selectedCity->longitude};
+}
+
+std::string sceneLoginType(const UserModel& user) { return user.carownerState() == AuthState::Authenticated ? "1" : "0"; }
+
+bool offersAKeyRent(const std::vector<HomeTemplateModel>& templates) {
+    return std::any_of(templates.begin(), templates.end(), [](const HomeTemplateModel& t) {
+        const auto& scenes = t.tIndexScenes;
+        return scenes && std::any_of(scenes->begin(), scenes->end(),
+                                     [](const HomeScenesModel& s) { return s.actionId == "9"; });
+    });
+}
+
+bool showsQuickReceive(const std::vector<HomeTemplateModel>& templates, const UserModel& user) {
+    return user.carownerState() == AuthState::Authenticated && offersAKeyRent(templates);
+}
+
+std::optional<int> rentPlanEntryType(const UserModel& user) {
+    if (user.carownerState() == AuthState::Authenticated) return 2;
+    if (integerValue(user.tenantType) >= 4) return 1;
+    return std::nullopt;
+}
+
+std::optional<std::string> jsonText(const nlohmann::json& object, const char* key) {
+    if (!object.is_object() || !object.contains(key)) return std::nullopt;
+    const auto& value = object[key];
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_integer()) return std::to_string(value.get<long long>());
+    return std::nullopt;
+}
+
+long integerValue(const mapping::Text& text) {
+    if (!text) return 0;
+    return std::strtol(text->c_str(), nullptr, 10);
+}
+
+}  // namespace mulan::home

@@ -1,0 +1,594 @@
+#include "home/HomeViewController.h"
+
+
+#include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/Models/CarModels.h"
+#include "Services/Requests/NWCarManage.h"
+#include "Services/Requests/NWGetCoreSpotlightDatas.h"
+#include "Services/Requests/NWHomeService.h"
+#include "Services/Singleton/GlobalModel.h"
+#include "Services/Singleton/JXSingleton.h"
+#include "controls/JXRefreshHeader.h"
+#include "controls/VnMenu.h"
+#include "home/CityCollectionViewCell.h"
+#include "home/HomeFooterViewController.h"
+#include "home/HomeFoundViewController.h"
+#include "home/HomeRules.h"
+#include "home/QuickReceiveButton.h"
+#include "home/RentPlanSpeedyEntryView.h"
+#include "misc/QrCodeViewController.h"
+#include "orders/HomeCommentAlertViewController.h"
+#include "platform/Services.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
+#include "platform/outside/Analytics.h"
+#include "platform/outside/Shortcuts.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/NavigationController.h"
+#include "search/SearchCarListViewController.h"
+
+namespace mulan {
+
+namespace {
+
+GlobalModel& global() { return JXSingleton::shareInstance().global; }
+platform::NotificationCenter& notifications() { return platform::Services::current().notifications(); }
+void event(const std::string& id) { platform::AnalyticsService::shared().event(id); }
+
+// The height of a JXHomeRefreshHeader: the list's header of its own, taller than the shared one.
+class JXHomeRefreshHeader : public JXRefreshHeader {
+public:
+    static constexpr double kHomeHeight = 80;
+    std::string className() const override { return "JXHomeRefreshHeader"; }
+    void prepare() override {
+        JXRefreshHeader::prepare();
+        setFrame({frame().x(), frame().y(), frame().width(), kHomeHeight});
+    }
+};
+
+}  // namespace
+
+// The city grid's data source and delegate: one section per row of three cities.
+class HomeViewController::CityGrid : public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
+public:
+    explicit CityGrid(HomeViewController& home) : home_(home) {}
+
+    long numberOfSectionsInCollectionView(ui::CollectionView&) override {
+        return static_cast<long>(home_.cityArray.size());
+    }
+    long collectionViewNumberOfItemsInSection(ui::CollectionView&, long section) override {
+        return static_cast<long>(home_.cityArray[static_cast<std::size_t>(section)].size());
+    }
+    std::shared_ptr<ui::CollectionViewCell> collectionViewCellForItemAtIndexPath(ui::CollectionView& grid,
+                                                                                 const ui::IndexPath& path) override {
+        auto cell = std::static_pointer_cast<CityCollectionViewCell>(
+            grid.dequeueReusableCellWithReuseIdentifier(CityCollectionViewCell::kReuseIdentifier, path));
+        const auto section = static_cast<std::size_t>(path.section), item = static_cast<std::size_t>(path.row);
+        cell->cityButton->setTitle(home_.cityArray[section][item].dicName.value_or(""));
+        const bool marked = section < home_.colorArray.size() && item < home_.colorArray[section].size() &&
+                            home_.colorArray[section][item];
+        cell->cityButton->setSelected(marked);
+        cell->cityButton->removeTarget(nullptr);
+        std::weak_ptr<ui::ViewController> weak = home_.weak_from_this();
+        cell->cityButton->addAction(ui::ControlEvent::TouchUpInside, [weak, path](ui::Control&) {
+            if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->btnClicked(path);
+        });
+        return cell;
+    }
+    void collectionViewDidSelectItemAtIndexPath(ui::CollectionView& grid, const ui::IndexPath& path) override {
+        if (auto cell = grid.cellForItemAtIndexPath(path)) cell->setBackgroundColor(ui::Color::whiteColor());
+    }
+
+private:
+    HomeViewController& home_;  // owns this object
+};
+
+HomeViewController::HomeViewController() { setTitle("沐岚租车"); }
+
+HomeViewController::~HomeViewController() {
+    if (loactionPlaceSearch) loactionPlaceSearch->setDelegate({});
+    if (locationManager) locationManager->stopUpdatingLocation();
+}
+
+std::shared_ptr<HomeViewController> HomeViewController::self() {
+    return std::static_pointer_cast<HomeViewController>(shared_from_this());
+}
+
+// ---- Start ----
+
+void HomeViewController::viewDidLoad() {
+    AbsViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    event("HomePage_ShowPage");
+    addNavigationTitle();
+
+    const double w = deviceScreenFrame.width(), h = deviceScreenFrame.height();
+    headerTableView = std::make_shared<HomeHeaderTableView>(ui::Rect{0, 0, w, home::headerHeight(w, true)});
+    headerTableView->setUp();
+    headerTableView->delegate = self();
+
+    homeFooterVc = std::make_shared<HomeFooterViewController>();
+    homeFooterVc->hostViewController = weak_from_this();
+    homeFooterVc->view();
+    homeFooterVc->tableView->setFrame({0, 40, w, home::carRowHeight(w) * 3 + 50});
+
+    homeTableView = std::make_shared<ui::TableView>(ui::Rect{0, 0, w, h});
+    homeTableView->setDataSource(self());
+    homeTableView->setTableDelegate(self());
+    homeTableView->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    homeTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    homeTableView->setShowsVerticalScrollIndicator(false);
+    homeTableView->setShowsHorizontalScrollIndicator(false);
+    homeTableView->setAlwaysBounceVertical(true);
+    homeTableView->registerCellFactory(HomeTableViewCell::kReuseIdentifier,
+                                       [](const std::string& id) { return std::make_shared<HomeTableViewCell>(id); });
+    homeTableView->setTableHeaderView(headerTableView);
+    homeTableView->setTableFooterView(homeFooterVc->tableView);
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    refreshHeader = ui::makeRefresh<JXHomeRefreshHeader>([weak] {
+        if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->startRefresh();
+    });
+    refreshHeader->attachTo(*homeTableView);
+    view()->insertSubview(homeTableView, 0);
+
+    addCityPanel();
+    redPointView = std::make_shared<ui::ImageView>(ui::Rect{40, 30, 8, 8});
+    redPointView->setImage(ui::imageNamed("point"));
+    redPointView->setHidden(true);
+    mCustomBar()->addSubview(redPointView);
+
+    addSideMenu();
+
+    loactionPlaceSearch = std::make_shared<platform::PlaceSearch>();
+    loactionPlaceSearch->setDelegate(self());
+    tableArray.clear();
+    colorArray.clear();
+    tryCount = 0;
+    isTouchAkeyAction = false;
+
+    if (global().homeSenceArray) tableArray = *global().homeSenceArray;
+    homeTableView->reloadData();
+
+    getCity();
+    getHolidays();
+    addShortcutItems();
+    observe();
+    getCoreSpotlightDatas();
+    if (global().categoryID) {
+        auto list = std::make_shared<SearchCarListViewController>();
+        CustomSearchModel search;
+        search.categoryId = global().categoryID;
+        list->searchModel = search;
+        global().categoryID.reset();
+        if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
+    }
+    setUpHomeOrderRemindView();
+    // A push message kept while no home screen was up (the guide, the login screen) is routed now.
+    platform::RunLoop::main().post([] {
+        if (auto act = HomeFrame::current().actOnPendingPush) act();
+    });
+}
+
+void HomeViewController::addNavigationTitle() {
+    auto& bar = *mCustomBar();
+    bar.setBackgroundColor(ui::Color::clear());
+    barBackground_ = std::make_shared<ui::View>(bar.bounds());
+    barBackground_->setUserInteractionEnabled(false);
+    bar.insertSubview(barBackground_, 0);
+    barShadowView = std::make_shared<ui::ImageView>(bar.bounds());
+    barShadowView->setImage(ui::imageNamed("home_shadow_top"));
+    barShadowView->setUserInteractionEnabled(false);
+    bar.insertSubview(barShadowView, 1);
+    bar.lineImageView->setHidden(true);
+    bar.leftButton->setTitle("");
+    bar.leftButton->setImage(ui::imageNamed("home_navigation"));
+    bar.leftButton->removeTarget(nullptr);
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    bar.leftButton->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
+        if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->onLeftButtonAction();
+    });
+    bar.rightButton->setTitle("");
+    bar.titleLabel->setText("");
+    bar.titleLabel->setUserInteractionEnabled(true);
+    bar.titleLabel->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->changeCity();
+    }));
+    titleLabel = std::make_shared<ui::Label>();
+    titleLabel->setFont(ui::Font::system(20));
+    titleLabel->setTextColor(ui::Color::whiteColor());
+    titleLabel->setTextAlignment(ui::TextAlignment::Center);
+    arrowImg = std::make_shared<ui::ImageView>();
+    arrowImg->setImage(ui::imageNamed("home_drop_down"));
+    bar.titleLabel->addSubview(titleLabel);
+    bar.titleLabel->addSubview(arrowImg);
+    calculateTitleWidth();
+}
+
+void HomeViewController::calculateTitleWidth() {
+    std::string name = global().selectedCity ? global().selectedCity->dicName.value_or("") : "";
+    if (name.empty()) name = kDefaultCityName;
+    const auto w = static_cast<long>(AbsViewControllerToolbox::calculateTextWidth(name, 20, 20));
+    const double area = mCustomBar()->titleLabel->frame().width();
+    titleLabel->setText(name);
+    titleLabel->setFrame({static_cast<double>(static_cast<long>(area) / 2 - w / 2 - 9), 0, static_cast<double>(w), 44});
+    arrowImg->setFrame({titleLabel->frame().maxX() + 5, 13, 18, 18});
+}
+
+void HomeViewController::changeNavRightButtonStateWithImageName(const std::string& image, bool scanner) {
+    auto& button = *mCustomBar()->rightButton;
+    button.setImage(ui::imageNamed(image));
+    button.removeTarget(nullptr);
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    button.addAction(ui::ControlEvent::TouchUpInside, [weak, scanner](ui::Control&) {
+        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
+        if (!home) return;
+        if (scanner) {
+            home->onRightButtonAction();
+        } else {
+            home->showMenuFromNavigationBarItem();
+        }
+    });
+}
+
+void HomeViewController::addShortcutItems() {
+    platform::ShortcutService::shared().setShortcutItems({{"one", "搜索车辆", "", "touch_search"},
+                                                          {"two", "附近的车", "", "touch_nearby"},
+                                                          {"three", "租车订单", "", "touch_renter"}});
+}
+
+void HomeViewController::observe() {
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    auto bind = [weak](void (HomeViewController::*method)()) {
+        return [weak, method](const platform::Notification&) {
+            if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) (home.get()->*method)();
+        };
+    };
+    auto& center = notifications();
+    center.addObserver(shared_from_this(), "PushNotification", [weak](const platform::Notification& note) {
+        if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->pushAction(note.userInfo);
+    });
+    center.addObserver(shared_from_this(), "QuickReceiveOrder", bind(&HomeViewController::quickReceiveOrderPush));
+    center.addObserver(shared_from_this(), "kRedPoint", bind(&HomeViewController::refreshRedPointMethod));
+    center.addObserver(shared_from_this(), "kHomeOrderRemind", bind(&HomeViewController::setUpHomeOrderRemindView));
+}
+
+void HomeViewController::addSideMenu() {
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    auto forward = [weak](ui::GestureRecognizer& recognizer) {
+        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
+        if (home && home->sidebarVC.panDetected) {
+            home->sidebarVC.panDetected(static_cast<ui::PanGestureRecognizer&>(recognizer));
+        }
+    };
+    view()->addGestureRecognizer(std::make_shared<ui::ScreenEdgePanGestureRecognizer>(forward));
+    auto make = HomeFrame::current().makeSideMenu;
+    if (!make) return;
+    sidebarVC = make(self());
+    if (!sidebarVC.screen) return;
+    auto& menuView = sidebarVC.screen->view();
+    menuView->setFrame(view()->bounds());
+    view()->addSubview(menuView);
+    menuView->addGestureRecognizer(std::make_shared<ui::PanGestureRecognizer>(forward));
+}
+
+// ---- Content ----
+
+void HomeViewController::headerRereshing() {
+    tryCount = 0;
+    requestBanners();
+    requestScenes();
+    requestRecommendedCars();
+}
+
+void HomeViewController::startRefresh() {
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    platform::RunLoop::main().after(kRefreshDelay, [weak] {
+        if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->headerRereshing();
+    });
+}
+
+void HomeViewController::requestBanners() {
+    auto request = std::make_shared<NWHomeService>();
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
+        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
+        if (!home || !success || !answer) return;
+        const auto data = answer->value("data", nlohmann::json::object());
+        auto banners = BannerModel::listFromJson(data.is_object() ? data.value("imgUrls", nlohmann::json()) : nlohmann::json());
+        home->headerTableView->setBannerArray(banners.value_or(std::vector<BannerModel>{}));
+        home->headerTableView->carousel->setBackgroundColor(
+            home->headerTableView->bannerArray.empty() ? ui::Color::pattern("banner_01") : ui::Color::clear());
+        home->headerTableView->startTimer();
+    });
+    request->startRequestWithAreaCode(global().selectedCity ? global().selectedCity->id : std::nullopt);
+}
+
+void HomeViewController::requestScenes() {
+    auto request = std::make_shared<NWHomeService>();
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
+        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
+        if (!home) return;
+        home->refreshHeader->endRefreshing();
+        if (!success || !answer) return;
+        home->handleScenes(answer->value("data", nlohmann::json::object()));
+    });
+    const auto position = home::requestPosition(global());
+    request->homeSceneRequesWithCity(global().selectedCity ? global().selectedCity->dicName : std::nullopt,
+                                     position.latitude, position.longitude,
+                                     home::sceneLoginType(global().userModel), true);
+}
+
+void HomeViewController::handleScenes(const nlohmann::json& data) {
+    const auto found = home::jsonText(data, "isFound");
+    if (found == "0") {
+        isShowFoundPage = false;
+        changeNavRightButtonStateWithImageName(isCityPanelOpen() ? "home_scanning_black" : "home_scanning", true);
+    } else if (found == "1") {
+        isShowFoundPage = true;
+        changeNavRightButtonStateWithImageName(isCityPanelOpen() ? "common_add_black" : "common_add_white", false);
+    }
+    tableArray.clear();
+    const auto scenes = data.is_object() ? HomeTemplateModel::listFromJson(data.value("scene", nlohmann::json()))
+                                         : std::nullopt;
+    const double w = deviceScreenFrame.width();
+    if (!scenes || scenes->empty()) {
+        ++tryCount;
+        if (tryCount <= 1) requestScenes();
+        homeTableView->reloadData();
+    } else {
+        tableArray = *scenes;
+        const auto& user = global().userModel;
+        auto needs = NeedRentCarModel::listFromJson(data.value("needPlanList", nlohmann::json()));
+        const bool ticker = user.carownerState() == AuthState::Authenticated && needs && !needs->empty();
+        headerTableView->setHomeJXReportData(ticker ? needs : std::nullopt);
+        auto frame = headerTableView->frame();
+        headerTableView->setFrame({frame.x(), frame.y(), frame.width(), home::headerHeight(w, ticker)});
+        homeTableView->setTableHeaderView(headerTableView);
+        homeTableView->reloadData();
+        headerTableView->ifNeedAddJXReportView();
+    }
+    if (reviceButton) reviceButton->removeFromSuperview();
+    reviceButton.reset();
+    global().isAkeyRentByCity = home::offersAKeyRent(tableArray);
+    if (home::showsQuickReceive(tableArray, global().userModel)) addResponseAKey();
+    if (rentPlanSpeedyEntryView) rentPlanSpeedyEntryView->removeFromSuperview();
+    rentPlanSpeedyEntryView.reset();
+    if (home::rentPlanEntryType(global().userModel)) addGoRentPlannSpeedyEntry();
+}
+
+void HomeViewController::requestRecommendedCars() {
+    auto request = std::make_shared<NWHomeService>();
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
+        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
+        if (!home || !success || !answer) return;
+        const auto data = answer->value("data", nlohmann::json::object());
+        auto cars = CarModel::listFromJson(data.is_object() ? data.value("tCars", nlohmann::json()) : nlohmann::json());
+        home->homeFooterVc->carListArray = {cars.value_or(std::vector<CarModel>{})};
+        home->requestBrowsingHistory();
+    });
+    const auto position = home::requestPosition(global());
+    request->homeGetRecommendedVehicle(position.latitude, position.longitude);
+}
+
+void HomeViewController::requestBrowsingHistory() {
+    auto request = std::make_shared<NWHomeService>();
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
+        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
+        if (!home) return;
+        auto& lists = home->homeFooterVc->carListArray;
+        if (success && answer) {
+            const auto data = answer->value("data", nlohmann::json::object());
+            auto cars = CarModel::listFromJson(data.is_object() ? data.value("tCars", nlohmann::json()) : nlohmann::json());
+            if (cars && !cars->empty()) lists.push_back(*cars);
+        }
+        const double w = home->deviceScreenFrame.width();
+        home->layFooter(home::footerHeight(w, lists.empty() ? 0 : lists[0].size(), lists.size() > 1 ? lists[1].size() : 0));
+        home->homeFooterVc->tableView->reloadData();
+    });
+    const auto position = home::requestPosition(global());
+    request->homeGetBrowsingHistory(position.latitude, position.longitude);
+}
+
+void HomeViewController::layFooter(double height) {
+    auto& table = homeFooterVc->tableView;
+    table->setFrame({0, table->frame().y(), deviceScreenFrame.width(), height});
+    homeTableView->setTableFooterView(table);
+}
+
+void HomeViewController::getHolidays() {
+    auto request = std::make_shared<NWCarManage>();
+    request->setCompletion([](const std::optional<nlohmann::json>& answer, bool success) {
+        if (!success || !answer) return;
+        if (auto holidays = CommonHolidaysModel::fromJson(answer->value("data", nlohmann::json()))) {
+            global().holidaysModel = *holidays;
+        }
+    });
+    request->getHolidays();
+}
+
+void HomeViewController::getCoreSpotlightDatas() {
+    auto request = std::make_shared<NWGetCoreSpotlightDatas>();
+    request->setCompletion([](const std::optional<nlohmann::json>& answer, bool success) {
+        if (!success || !answer) return;
+        const auto data = answer->value("data", nlohmann::json::object());
+        auto brands = CoreSpotlightModel::listFromJson(data.is_object() ? data.value("list", nlohmann::json()) : nlohmann::json());
+        auto save = HomeFrame::current().saveHotBrands;
+        if (brands && save) save(*brands);
+    });
+    request->getCoreSpotlightDatas();
+}
+
+void HomeViewController::setUpHomeOrderRemindView() {
+    auto request = std::make_shared<NWHomeService>();
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
+        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
+        if (!home || !success || !answer) return;
+        auto remind = HomeOrderRemindModel::fromJson(answer->value("data", nlohmann::json()));
+        if (!remind || (!remind->order && !remind->isComment)) return;
+        if (home::integerValue(remind->isComment) == 1) {
+            auto prompt = std::make_shared<HomeCommentAlertViewController>();
+            prompt->type = static_cast<int>(home::integerValue(remind->loginType));
+            prompt->orderId = remind->orderId;
+            home->presentViewController(prompt, true);
+            return;
+        }
+        auto card = std::make_shared<HomeOrderRemindView>(*remind);
+        card->delegate = std::static_pointer_cast<HomeOrderRemindViewDelegate>(home);
+        card->show();
+    });
+    request->getHomeOrderRemindInfo();
+}
+
+// ---- Floating controls, side menu, bar ----
+
+void HomeViewController::addResponseAKey() {
+    const double w = deviceScreenFrame.width(), h = deviceScreenFrame.height();
+    reviceButton = std::make_shared<QuickReceiveButton>(
+        ui::Rect{w - QuickReceiveButton::kWidth + 70, h - 166, QuickReceiveButton::kWidth, QuickReceiveButton::kHeight});
+    std::weak_ptr<ui::View> button = reviceButton;
+    reviceButton->headClickBlock = [button] {
+        auto control = std::static_pointer_cast<QuickReceiveButton>(button.lock());
+        if (!control) return;
+        auto frame = control->frame();
+        control->setFrame({frame.x() + (control->isOpen ? 70 : -70), frame.y(), frame.width(), frame.height()});
+        control->isOpen = !control->isOpen;
+    };
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    reviceButton->finishClickBlock = [weak, button] {
+        auto control = std::static_pointer_cast<QuickReceiveButton>(button.lock());
+        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
+        if (control && home && control->isOpen) home->jumpToOwnerResponseList();
+    };
+    view()->insertSubviewAbove(reviceButton, *homeTableView);
+}
+
+void HomeViewController::quickReceiveOrderPush() {
+    if (!reviceButton || reviceButton->isOpen) return;
+    auto frame = reviceButton->frame();
+    reviceButton->setFrame({frame.x() - 70, frame.y(), frame.width(), frame.height()});
+    reviceButton->isOpen = true;
+}
+
+void HomeViewController::addGoRentPlannSpeedyEntry() {
+    const double w = deviceScreenFrame.width(), h = deviceScreenFrame.height();
+    const int type = global().userModel.carownerState() == AuthState::Authenticated ? 2 : 1;
+    rentPlanSpeedyEntryView = std::make_shared<RentPlanSpeedyEntryView>(ui::Rect{w - 70, h - 247.5, 99, 49}, type);
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    rentPlanSpeedyEntryView->mainBtnBlock = [weak] {
+        if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->goRentPlanningVC();
+    };
+    view()->insertSubviewAbove(rentPlanSpeedyEntryView, *homeTableView);
+}
+
+void HomeViewController::onLeftButtonAction() {
+    event("HomePage_Menu");
+    if (sidebarVC.showHideSidebar) sidebarVC.showHideSidebar();
+    notifications().post("RefreshValidate");
+}
+
+void HomeViewController::refreshRedPointMethod() { redPointView->setHidden(global().isPrompt == "0"); }
+
+void HomeViewController::onRightButtonAction() {
+    event("HomePage_More_ScanQRCode");
+    auto scanner = std::make_shared<QrCodeViewController>();
+    scanner->qrCodeEnteType = 0;
+    if (auto* navigation = navigationController()) navigation->pushViewController(scanner, true);
+}
+
+void HomeViewController::showMenuFromNavigationBarItem() {
+    event("HomePage_More");
+    std::weak_ptr<void> target = weak_from_this();
+    auto run = [](void (HomeViewController::*method)()) {
+        return [method](VnMenuItem& item) {
+            if (auto home = std::static_pointer_cast<HomeViewController>(
+                    std::static_pointer_cast<ui::ViewController>(item.target.lock()))) {
+                (home.get()->*method)();
+            }
+        };
+    };
+    std::vector<std::shared_ptr<VnMenuItem>> items{
+        VnMenuItem::menuItem("扫一扫", ui::imageNamed("home_scanning_icon"), target,
+                             run(&HomeViewController::onRightButtonAction)),
+        VnMenuItem::menuItem("发现", ui::imageNamed("home_found_icon"), target,
+                             run(&HomeViewController::onHomeFoundVCAction)),
+    };
+    VnMenu::setTintColor(ui::Color::rgb(72, 72, 72));
+    VnMenu::showMenuInView(view(), {deviceScreenFrame.width() - 50, 59, 50, 0}, std::move(items),
+                           mCustomBar()->rightButton);
+}
+
+void HomeViewController::onHomeFoundVCAction() {
+    event("HomePage_More_Discovery");
+    if (auto* navigation = navigationController()) {
+        navigation->pushViewController(std::make_shared<HomeFoundViewController>(), true);
+    }
+}
+
+// ---- Scrolling and appearance ----
+
+long HomeViewController::tableViewNumberOfRowsInSection(ui::TableView&, long) {
+    return static_cast<long>(tableArray.size());
+}
+
+std::shared_ptr<ui::TableViewCell> HomeViewController::tableViewCellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& indexPath) {
+    auto cell = std::static_pointer_cast<HomeTableViewCell>(
+        table.dequeueReusableCellWithIdentifierForIndexPath(HomeTableViewCell::kReuseIdentifier, indexPath));
+    cell->delegate = self();
+    cell->showContent(tableArray[static_cast<std::size_t>(indexPath.row)]);
+    return cell;
+}
+
+double HomeViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
+    return home::rowHeight(tableArray[static_cast<std::size_t>(indexPath.row)], deviceScreenFrame.width());
+}
+
+void HomeViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+    const auto alpha = home::barAlpha(scrollView.contentOffset().y);
+    mCustomBar()->setHidden(!alpha);
+    if (alpha && !isCityPanelOpen()) {
+        barBackground_->setBackgroundColor(ui::Color::rgb(kBarRed, kBarGreen, kBarBlue, *alpha));
+    }
+}
+
+void HomeViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
+    if (rentPlanSpeedyEntryView) rentPlanSpeedyEntryView->revertIdentity();
+}
+
+void HomeViewController::viewWillAppear(bool animated) {
+    AbsViewController::viewWillAppear(animated);
+    if (headerTableView && !headerTableView->bannerArray.empty()) headerTableView->startTimer();
+    userDefaults->clearOrderCarDate();
+}
+
+void HomeViewController::viewDidAppear(bool animated) {
+    AbsViewController::viewDidAppear(animated);
+    event("HomePage_DwellTime");
+}
+
+void HomeViewController::viewDidDisappear(bool animated) {
+    AbsViewController::viewDidDisappear(animated);
+    if (headerTableView) headerTableView->stopTimer();
+}
+
+// ---- Scene actions: built with the home actions ----
+
+void HomeViewController::touchButtonActions(const HomeScenesModel&) {}
+void HomeViewController::goRentPlanningVC() {}
+void HomeViewController::leftButtonBAction(const HomeScenesModel& scene) {
+    event("HomePage_TravelCar");
+    touchButtonActions(scene);
+}
+void HomeViewController::centerButtonBAction(const HomeScenesModel& scene) {
+    event("HomePage_OfficialCar");
+    touchButtonActions(scene);
+}
+void HomeViewController::didSelectBannerView(const BannerModel&) {}
+void HomeViewController::didSelectJXReportView() {}
+
+}  // namespace mulan

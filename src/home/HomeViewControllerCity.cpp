@@ -1,0 +1,287 @@
+// The home screen's city: the list of the service's cities, the panel that chooses one, the location check that
+// names the located city and offers to switch to it.
+#include <algorithm>
+#include <cstdio>
+
+#include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/Requests/NWHomeService.h"
+#include "Services/Singleton/GlobalModel.h"
+#include "Services/Singleton/JXSingleton.h"
+#include "Utils/Extensions.h"
+#include "controls/BlockAlert.h"
+#include "home/CityCollectionViewCell.h"
+#include "home/HomeRules.h"
+#include "home/HomeViewController.h"
+#include "platform/Services.h"
+#include "platform/base/Defaults.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/GestureRecognizer.h"
+
+namespace mulan {
+
+namespace {
+
+GlobalModel& global() { return JXSingleton::shareInstance().global; }
+platform::Defaults& defaults() { return platform::Services::current().defaults(); }
+constexpr double kGridRowHeight = 64;
+
+std::string selectedName() { return global().selectedCity ? global().selectedCity->dicName.value_or("") : ""; }
+
+// The cities in rows of three.
+std::vector<std::vector<CityModel>> gridRows(const std::vector<CityModel>& cities) {
+    auto rows = home::convertArray(cities, 3);
+    if (rows.size() == 1 && rows[0].empty()) rows.clear();
+    return rows;
+}
+
+}  // namespace
+
+void HomeViewController::addCityPanel() {
+    const double w = deviceScreenFrame.width(), h = deviceScreenFrame.height();
+    cityBgImageView = std::make_shared<ui::ImageView>(ui::Rect{0, 64, w, h - 64});
+    cityBgImageView->setImage(ui::imageNamed("common_bg_black"));
+    cityBgImageView->setUserInteractionEnabled(true);
+    cityBgImageView->setHidden(true);
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    // A tap on the backdrop beside the grid closes the panel; the grid's buttons take their own taps.
+    cityBgImageView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->onHideCityView();
+    }));
+    ui::CollectionViewFlowLayout layout;
+    layout.itemSize = {(w - 60) / 3, 44};
+    layout.sectionInset = {15, 15, 0, 15};
+    cityCollectionView = std::make_shared<ui::CollectionView>(ui::Rect{0, 0, w, 0}, layout);
+    cityCollectionView->setBackgroundColor(ui::Color::whiteColor());
+    cityCollectionView->registerCellFactory(
+        CityCollectionViewCell::kReuseIdentifier,
+        [](const std::string& id) { return std::make_shared<CityCollectionViewCell>(id); });
+    cityGrid_ = std::make_shared<CityGrid>(*this);
+    cityCollectionView->setDataSource(cityGrid_);
+    cityCollectionView->setCollectionDelegate(cityGrid_);
+    cityBgImageView->addSubview(cityCollectionView);
+    view()->addSubview(cityBgImageView);
+}
+
+bool HomeViewController::isCityPanelOpen() const { return cityBgImageView && !cityBgImageView->isHidden(); }
+
+// ---- The city list ----
+
+void HomeViewController::getCity() {
+    auto request = std::make_shared<NWHomeService>();
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
+        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
+        if (!home) return;
+        std::vector<CityModel> cities;
+        const auto data = success && answer ? answer->value("data", nlohmann::json::object()) : nlohmann::json();
+        auto listed = data.is_object() ? CityModel::listFromJson(data.value("city", nlohmann::json())) : std::nullopt;
+        if (success && listed) {
+            CityModel::deleteAll();
+            for (auto city : *listed) {
+                city.dicName = home::withoutCitySuffix(city.dicName.value_or(""));
+                city.save();
+                cities.push_back(city);
+            }
+        } else {
+            cities = CityModel::getCity();
+        }
+        home->lastIndexPath = {0, 0};
+        home->cityArray = gridRows(cities);
+        if (selectedName().empty() && !home->cityArray.empty()) {
+            global().selectedCity = home->cityArray[0][0];
+            home->saveSelectCityModel(home->cityArray[0][0]);
+            home->calculateTitleWidth();
+        }
+        home->colorWithSelectCity();
+        home->getUserPositionMethod();
+        home->headerRereshing();
+    });
+    request->startRequestGetCityInfo();
+}
+
+void HomeViewController::colorWithSelectCity() {
+    colorArray.clear();
+    const std::string name = selectedName();
+    for (std::size_t row = 0; row < cityArray.size(); ++row) {
+        colorArray.emplace_back();
+        for (std::size_t item = 0; item < cityArray[row].size(); ++item) {
+            const bool marked = cityArray[row][item].dicName.value_or("") == name;
+            colorArray.back().push_back(marked);
+            if (marked) lastIndexPath = {static_cast<long>(item), static_cast<long>(row)};
+        }
+    }
+}
+
+void HomeViewController::replaceArrayWithIndexPath(const ui::IndexPath& position) {
+    // lastIndexPath and grid positions are {position in the row, row}.
+    const auto row = static_cast<std::size_t>(position.row), item = static_cast<std::size_t>(position.section);
+    if (row < colorArray.size() && item < colorArray[row].size()) colorArray[row][item] = !colorArray[row][item];
+}
+
+void HomeViewController::saveSelectCityModel(const CityModel& city) {
+    auto& store = defaults();
+    store.setString("cityId", city.id.value_or(""));
+    store.setString("cityName", city.dicName.value_or(""));
+    store.setString("longitude", city.longitude.value_or(""));
+    store.setString("latitude", city.latitude.value_or(""));
+    store.synchronize();
+}
+
+// ---- The panel ----
+
+void HomeViewController::setBarColours(bool panelOpen) {
+    auto& bar = *mCustomBar();
+    if (panelOpen) {
+        barBackground_->setBackgroundColor(ui::Color::whiteColor());
+        bar.leftButton->setImage(ui::imageNamed("home_navigation_black"));
+        bar.rightButton->setImage(ui::imageNamed(isShowFoundPage ? "common_add_black" : "home_scanning_black"));
+        titleLabel->setTextColor(ui::Color::black());
+        arrowImg->setImage(ui::imageNamed("home_drop_up"));
+    } else {
+        barBackground_->setBackgroundColor(ui::Color::clear());
+        bar.leftButton->setImage(ui::imageNamed("home_navigation"));
+        bar.rightButton->setImage(ui::imageNamed(isShowFoundPage ? "common_add_white" : "home_scanning"));
+        titleLabel->setTextColor(ui::Color::whiteColor());
+        arrowImg->setImage(ui::imageNamed("home_drop_down"));
+    }
+    // The list's fade takes over again from where the list stands.
+    if (!panelOpen) scrollViewDidScroll(*homeTableView);
+}
+
+void HomeViewController::changeCity() {
+    platform::AnalyticsService::shared().event("ChooseCars_Menu");
+    const double w = deviceScreenFrame.width(), h = deviceScreenFrame.height();
+    const auto rows = cityArray.size();
+    const bool scrolls = home::cityGridScrolls(rows, h);
+    cityCollectionView->setFrame({0, 0, w, scrolls ? h - 64 : static_cast<double>(rows) * kGridRowHeight});
+    cityCollectionView->setAlwaysBounceVertical(scrolls);
+    const bool open = !isCityPanelOpen();
+    cityBgImageView->setHidden(!open);
+    if (open) mCustomBar()->setHidden(false);
+    setBarColours(open);
+    cityCollectionView->reloadData();
+}
+
+void HomeViewController::onHideCityView() {
+    cityBgImageView->setHidden(true);
+    setBarColours(false);
+}
+
+void HomeViewController::btnClicked(const ui::IndexPath& path) {
+    const auto row = static_cast<std::size_t>(path.section), item = static_cast<std::size_t>(path.row);
+    if (row >= cityArray.size() || item >= cityArray[row].size()) return;
+    const CityModel city = cityArray[row][item];
+    const std::string selectedId = global().selectedCity ? global().selectedCity->id.value_or("") : "";
+    if (city.id.value_or("") != selectedId && !Extensions::isEmpty(city.id)) {
+        getDataOfSelectCityWithSelectIndex(city);
+    }
+    replaceArrayWithIndexPath(lastIndexPath);
+    const ui::IndexPath tapped{static_cast<long>(item), static_cast<long>(row)};
+    replaceArrayWithIndexPath(tapped);
+    cityCollectionView->reloadData();
+    onHideCityView();
+    lastIndexPath = tapped;
+    saveSelectCityModel(city);
+}
+
+void HomeViewController::getDataOfSelectCityWithSelectIndex(const CityModel& city) {
+    CityModel chosen = city;
+    chosen.dicName = home::withoutCitySuffix(chosen.dicName.value_or(""));
+    global().selectedCity = chosen;
+    calculateTitleWidth();
+    headerRereshing();
+}
+
+// ---- Location ----
+
+void HomeViewController::getUserPositionMethod() {
+    if (locationManager) locationManager->stopUpdatingLocation();
+    locationManager = std::make_shared<platform::LocationManager>();
+    locationManager->setDelegate(self());
+    locationManager->desiredAccuracy = platform::LocationManager::kAccuracyBest;
+    locationManager->distanceFilter = 1000;
+    locationManager->requestWhenInUseAuthorization();
+    if (platform::LocationManager::locationServicesEnabled()) locationManager->startUpdatingLocation();
+}
+
+void HomeViewController::didUpdateToLocation(platform::LocationManager& manager, const platform::Location& fix,
+                                             const std::optional<platform::Location>&) {
+    manager.stopUpdatingLocation();
+    char latitude[32], longitude[32];
+    std::snprintf(latitude, sizeof latitude, "%f", fix.coordinate.latitude);
+    std::snprintf(longitude, sizeof longitude, "%f", fix.coordinate.longitude);
+    global().currentLocation["latitude"] = latitude;
+    global().currentLocation["longitude"] = longitude;
+    if (haveLocationed) return;
+    JXSingleton::shareInstance().startLoading();
+    loactionPlaceSearch->reGeocodeSearch({fix.coordinate, 1000, false});
+    haveLocationed = true;
+}
+
+void HomeViewController::didFailWithError(platform::LocationManager&, const platform::LocationError&) {
+    JXSingleton::shareInstance().stopLoading();
+}
+
+void HomeViewController::didFailWithError(platform::PlaceSearch&, const platform::SearchError&) {
+    JXSingleton::shareInstance().stopLoading();
+}
+
+void HomeViewController::onReGeocodeSearchDone(platform::PlaceSearch&, const platform::ReGeocodeRequest&,
+                                               const platform::ReGeocode& response) {
+    JXSingleton::shareInstance().stopLoading();
+    const std::string name =
+        home::locatedCityName(response.addressComponent.city, response.addressComponent.province);
+    global().locationCityName = name;
+    defaults().setString("locationCityName", name);
+    defaults().synchronize();
+    if (name.empty()) {
+        addFirstCity();
+        return;
+    }
+    const auto found = CityModel::searchCityWithCityName(name);
+    if (found.empty()) {
+        addFirstCity();
+        return;
+    }
+    const CityModel city = found.front();
+    if (city.dicName.value_or("") != selectedName()) {
+        auto alert = std::make_shared<ui::AlertView>("提示", "检测到您当前的城市是" + city.dicName.value_or("") + "，是否切换？",
+                                                     std::weak_ptr<ui::AlertViewDelegate>{}, "不切换",
+                                                     std::vector<std::string>{"切换"});
+        std::weak_ptr<ui::ViewController> weak = weak_from_this();
+        AlertView::showWithCompletionHandler(alert, [weak, city](long index) {
+            auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
+            if (!home || index != 1) return;
+            global().selectedCity = city;
+            home->saveSelectCityModel(city);
+            home->calculateTitleWidth();
+            home->headerRereshing();
+            home->colorWithSelectCity();
+        });
+    }
+    colorWithSelectCity();
+}
+
+void HomeViewController::addFirstCity() {
+    // The defaults keep the earlier choice; the overlay of the check is already stopped ("确定" stops nothing).
+    if (cityArray.empty()) return;
+    cityArray = gridRows(CityModel::getCity());
+    if (cityArray.empty()) return;
+    const CityModel first = cityArray[0][0];
+    global().selectedCity = first;
+    std::string name = first.dicName.value_or("");
+    if (name.empty()) name = kDefaultCityName;
+    auto alert = std::make_shared<ui::AlertView>("提示", "您当前所在的城市不在可选城市列表，将为您切换到" + name,
+                                                 std::weak_ptr<ui::AlertViewDelegate>{}, std::nullopt,
+                                                 std::vector<std::string>{"确定"});
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    AlertView::showWithCompletionHandler(alert, [weak, first](long) {
+        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
+        if (!home) return;
+        home->getDataOfSelectCityWithSelectIndex(first);
+        home->colorWithSelectCity();
+    });
+}
+
+}  // namespace mulan

@@ -1,0 +1,196 @@
+// The home screen's routing of push messages: the screen that belongs to a message's type, or, when a screen of
+// that kind is on the stack already, the notification that refreshes it.
+#include <algorithm>
+#include <functional>
+
+#include "Services/Models/CarModels.h"
+#include "Services/Singleton/GlobalModel.h"
+#include "Services/Singleton/JXSingleton.h"
+#include "account/RenterMaterialAuthViewController.h"
+#include "app/AppDelegate.h"
+#include "booking/AllNeedRentCarViewController.h"
+#include "booking/MyNeedRentCarViewController.h"
+#include "booking/OwnerResponseListViewController.h"
+#include "cardetail/CarDetailViewController.h"
+#include "home/HomeRules.h"
+#include "home/HomeViewController.h"
+#include "misc/MessageListViewController.h"
+#include "misc/WebViewController.h"
+#include "orders/OrderListViewController.h"
+#include "orders/OrderOwnerListViewController.h"
+#include "owner/CarManageDetailViewController.h"
+#include "owner/OwnerCarImagesViewController.h"
+#include "owner/OwnerMaterialAuthViewController.h"
+#include "owner/OwnerViewController.h"
+#include "payment/CouponViewController.h"
+#include "payment/MyWalletViewController.h"
+#include "payment/SesameViewController.h"
+#include "platform/Services.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/NavigationController.h"
+
+namespace mulan {
+
+namespace {
+
+GlobalModel& global() { return JXSingleton::shareInstance().global; }
+
+// Whether a screen of the class, or of a subclass of it, is on the stack.
+template <class Screen>
+bool onStack(ui::NavigationController& navigation) {
+    const auto& stack = navigation.viewControllers();
+    return std::any_of(stack.begin(), stack.end(),
+                       [](const auto& screen) { return std::dynamic_pointer_cast<Screen>(screen) != nullptr; });
+}
+
+// One push type's route: the screen looked for on the stack, the notification posted when it is there (none:
+// nothing happens), and the screen opened otherwise.
+struct Route {
+    std::function<bool(ui::NavigationController&)> isOnStack;
+    const char* refresh;
+    std::function<std::shared_ptr<ui::ViewController>()> open;
+};
+
+template <class Screen>
+Route route(const char* refresh, std::function<std::shared_ptr<ui::ViewController>()> open = [] {
+    return std::make_shared<Screen>();
+}) {
+    return {&onStack<Screen>, refresh, std::move(open)};
+}
+
+}  // namespace
+
+void HomeViewController::pushAction(const nlohmann::json& message) {
+    // The alert's own message; the application's last one where the notification carries none.
+    auto& delegate = AppDelegate::shared();
+    std::int64_t type = delegate.actionType;
+    if (auto text = home::jsonText(message, "actionType")) type = mapping::leadingInteger(*text);
+    const std::optional<std::string> paramId = message.is_object() && message.contains("paramId")
+                                                   ? home::jsonText(message, "paramId")
+                                                   : delegate.paramId;
+    if (message.is_object() && message.contains("banner")) {
+        if (auto banner = BannerModel::fromJson(message["banner"])) global().gBannerModel = *banner;
+    }
+    auto* navigation = navigationController();
+    if (navigation == nullptr) return;
+
+    const auto& user = global().userModel;
+    auto ownerDocuments = [paramId, user](int materialType) {
+        return [paramId, user, materialType]() -> std::shared_ptr<ui::ViewController> {
+            auto screen = std::make_shared<OwnerMaterialAuthViewController>();
+            screen->userModel = user;
+            screen->materialType = materialType;
+            screen->carId = paramId;
+            return screen;
+        };
+    };
+    std::optional<Route> chosen;
+    switch (type) {
+        case 1:
+            chosen = route<OwnerResponseListViewController>("RefreshAkeyOwnerList");
+            break;
+        case 100:
+            chosen = route<OrderOwnerListViewController>("ReloadOrderOwnerList");
+            break;
+        case 200:
+            chosen = route<OrderListViewController>("ReloadOrderList");
+            break;
+        case 300:
+            chosen = route<MyWalletViewController>("RefreshCoupon");
+            break;
+        case 301:
+            chosen = route<CouponViewController>("RefreshCoupon");
+            break;
+        case 500:
+            chosen = route<OwnerViewController>("RefreshCarInfo");
+            break;
+        case 501:
+            chosen = route<CarDetailViewController>(nullptr, [paramId] {
+                auto screen = std::make_shared<CarDetailViewController>();
+                screen->carModel.id = paramId;
+                global().clickType = 2;
+                return screen;
+            });
+            break;
+        case 502:
+            chosen = route<CarManageDetailViewController>(nullptr, [paramId] {
+                auto screen = std::make_shared<CarManageDetailViewController>();
+                screen->carManageModel.carId = paramId;
+                screen->carDetailModel.id = paramId;
+                return screen;
+            });
+            break;
+        case 503:
+            chosen = route<OwnerMaterialAuthViewController>(nullptr, ownerDocuments(2));
+            break;
+        case 504:
+            chosen = route<OwnerCarImagesViewController>(nullptr, [paramId] {
+                auto screen = std::make_shared<OwnerCarImagesViewController>();
+                screen->carId = paramId;
+                return screen;
+            });
+            break;
+        case 600:
+            chosen = route<MessageListViewController>("RefreshMessageList");
+            break;
+        case 700:
+            chosen = route<WebViewController>(nullptr, [] {
+                auto screen = std::make_shared<WebViewController>();
+                const auto banner = global().gBannerModel.value_or(BannerModel{});
+                screen->urlStr = banner.externalUrl;
+                screen->titleStr = banner.shareTitle;
+                screen->setTitle(banner.shareTitle.value_or(""));
+                global().sceneStr = banner.shareTitle;
+                global().clickType = 2;
+                return screen;
+            });
+            break;
+        case 800:
+            chosen = route<RenterMaterialAuthViewController>("RefreshCoupon", [user] {
+                auto screen = std::make_shared<RenterMaterialAuthViewController>();
+                screen->userModel = user;
+                screen->materialType = 0;
+                return screen;
+            });
+            break;
+        case 801:
+            chosen = route<SesameViewController>("RefreshCoupon", [] {
+                platform::AnalyticsService::shared().event("Push_DepositExempitionClick");
+                return std::make_shared<SesameViewController>();
+            });
+            break;
+        case 802:
+            chosen = route<OwnerMaterialAuthViewController>(nullptr, ownerDocuments(1));
+            break;
+        case 900:
+            chosen = route<MyNeedRentCarViewController>(nullptr, [] {
+                auto screen = std::make_shared<MyNeedRentCarViewController>();
+                screen->fromType = 1;
+                return screen;
+            });
+            break;
+        case 901:
+            chosen = route<MyNeedRentCarViewController>(nullptr, [] { return std::make_shared<AllNeedRentCarViewController>(); });
+            break;
+        default:
+            return;  // 400 and unknown types open nothing
+    }
+    if (chosen->isOnStack(*navigation)) {
+        if (chosen->refresh != nullptr) platform::Services::current().notifications().post(chosen->refresh);
+        return;
+    }
+    navigation->pushViewController(chosen->open(), true);
+}
+
+void HomeViewController::jumpToOwnerResponseList() {
+    auto* navigation = navigationController();
+    if (navigation == nullptr) return;
+    if (onStack<OwnerResponseListViewController>(*navigation)) {
+        platform::Services::current().notifications().post("RefreshAkeyOwnerList");
+        return;
+    }
+    navigation->pushViewController(std::make_shared<OwnerResponseListViewController>(), true);
+}
+
+}  // namespace mulan

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "misc/CommonWebViewController.h"
+
+namespace mulan {
+
+// An in-app web page of the service: the caller sets urlStr and titleStr (the title until the page has one).
+class WebViewController : public CommonWebViewController {
+public:
+    WebViewController() = default;
+    std::string className() const override { return "WebViewController"; }
+};
+
+}  // namespace mulan

@@ -1,0 +1,132 @@
+#include "platform/ui/CollectionView.h"
+
+#include <algorithm>
+
+namespace mulan::ui {
+
+CollectionViewCell::CollectionViewCell(std::string reuseIdentifier)
+    : View(Rect{0, 0, 50, 50}), reuseIdentifier_(std::move(reuseIdentifier)), contentView_(std::make_shared<View>()) {
+    addSubview(contentView_);
+}
+
+void CollectionViewCell::layoutSubviews() { contentView_->setFrame({0, 0, bounds().width(), bounds().height()}); }
+
+CollectionView::CollectionView(const Rect& frame, CollectionViewFlowLayout layout)
+    : ScrollView(frame), layout_(layout), tap_(std::make_shared<TapGestureRecognizer>()) {
+    tap_->addAction([this](GestureRecognizer& recognizer) { handleTap(recognizer); });
+    addGestureRecognizer(tap_);
+}
+
+void CollectionView::setCollectionDelegate(const std::shared_ptr<CollectionViewDelegate>& delegate) {
+    delegate_ = delegate;
+    setDelegate(delegate);
+}
+
+void CollectionView::registerCellFactory(
+    const std::string& identifier, std::function<std::shared_ptr<CollectionViewCell>(const std::string&)> factory) {
+    factories_[identifier] = std::move(factory);
+}
+
+std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuseIdentifier(
+    const std::string& identifier, const IndexPath&) {
+    auto& pool = pool_[identifier];
+    if (!pool.empty()) {
+        auto cell = pool.back();
+        pool.pop_back();
+        cell->setSelected(false);
+        cell->prepareForReuse();
+        return cell;
+    }
+    auto factory = factories_.find(identifier);
+    return factory != factories_.end() ? factory->second(identifier) : nullptr;
+}
+
+long CollectionView::numberOfItemsInSection(long section) const {
+    return section >= 0 && section < numberOfSections() ? static_cast<long>(sections_[section].size()) : 0;
+}
+
+std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(const IndexPath& indexPath) const {
+    if (indexPath.row < 0 || indexPath.row >= numberOfItemsInSection(indexPath.section)) return nullptr;
+    return sections_[indexPath.section][indexPath.row].cell;
+}
+
+std::optional<Rect> CollectionView::frameForItemAtIndexPath(const IndexPath& indexPath) const {
+    if (indexPath.row < 0 || indexPath.row >= numberOfItemsInSection(indexPath.section)) return std::nullopt;
+    return sections_[indexPath.section][indexPath.row].frame;
+}
+
+std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point point) const {
+    for (long s = 0; s < numberOfSections(); ++s) {
+        for (long i = 0; i < numberOfItemsInSection(s); ++i) {
+            if (sections_[s][i].frame.contains(point)) return IndexPath{s, i};
+        }
+    }
+    return std::nullopt;
+}
+
+void CollectionView::reloadData() {
+    // The cells of the last load go back to the pool, in their order, for the data source to take again.
+    for (auto& section : sections_) {
+        for (auto it = section.rbegin(); it != section.rend(); ++it) {
+            if (!it->cell) continue;
+            it->cell->removeFromSuperview();
+            pool_[it->cell->reuseIdentifier()].push_back(it->cell);
+        }
+    }
+    sections_.clear();
+    selected_.reset();
+    loaded_ = true;
+    auto source = dataSource_.lock();
+    const long sectionCount = source ? std::max(0L, source->numberOfSectionsInCollectionView(*this)) : 0;
+    const double width = bounds().width();
+    const auto& inset = layout_.sectionInset;
+    double y = 0;
+    for (long s = 0; s < sectionCount; ++s) {
+        const long count = std::max(0L, source->collectionViewNumberOfItemsInSection(*this, s));
+        std::vector<Item> items(static_cast<std::size_t>(count));
+        y += inset.top;
+        const double available = width - inset.left - inset.right;
+        const double w = layout_.itemSize.width, h = layout_.itemSize.height;
+        const long perLine = std::max(1L, static_cast<long>((available + layout_.minimumInteritemSpacing) /
+                                                            (w + layout_.minimumInteritemSpacing)));
+        for (long first = 0; first < count; first += perLine) {
+            const long inLine = std::min(perLine, count - first);
+            const double spacing = inLine > 1 ? (available - inLine * w) / (inLine - 1) : 0;
+            double x = inLine > 1 ? inset.left : inset.left + (available - w) / 2;
+            for (long i = first; i < first + inLine; ++i) {
+                items[i].frame = {x, y, w, h};
+                x += w + spacing;
+            }
+            y += h + (first + inLine < count ? layout_.minimumLineSpacing : 0);
+        }
+        y += inset.bottom;
+        sections_.push_back(std::move(items));
+        for (long i = 0; i < count; ++i) {
+            auto cell = source->collectionViewCellForItemAtIndexPath(*this, {s, i});
+            if (!cell) continue;
+            cell->setFrame(sections_[s][i].frame);
+            addSubview(cell);
+            sections_[s][i].cell = std::move(cell);
+        }
+    }
+    pool_.clear();
+    laidOutWidth_ = width;
+    setContentSize({width, y});
+}
+
+void CollectionView::layoutSubviews() {
+    if (!loaded_ || laidOutWidth_ != bounds().width()) reloadData();
+}
+
+void CollectionView::handleTap(GestureRecognizer& tap) {
+    auto indexPath = indexPathForItemAtPoint(tap.locationInView(this));
+    if (!indexPath) return;
+    if (selected_ && *selected_ != *indexPath) {
+        if (auto previous = cellForItemAtIndexPath(*selected_)) previous->setSelected(false);
+    }
+    selected_ = indexPath;
+    if (auto cell = cellForItemAtIndexPath(*indexPath)) cell->setSelected(true);
+    if (auto d = delegate_.lock()) d->collectionViewDidSelectItemAtIndexPath(*this, *indexPath);
+}
+
+}  // namespace mulan::ui

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+
+namespace mulan::ui {
+
+class CollectionView;
+
+// One item of a collection view; its own views go into the content view, which covers the cell.
+class CollectionViewCell : public View {
+public:
+    explicit CollectionViewCell(std::string reuseIdentifier = {});
+    std::string className() const override { return "CollectionViewCell"; }
+
+    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+    const std::shared_ptr<View>& contentView() const { return contentView_; }
+    bool isSelected() const { return selected_; }
+    virtual void setSelected(bool selected) { selected_ = selected; }
+    virtual void prepareForReuse() {}
+    void layoutSubviews() override;
+
+private:
+    std::string reuseIdentifier_;
+    std::shared_ptr<View> contentView_;
+    bool selected_ = false;
+};
+
+// Where a collection view gets its items (an IndexPath's row is the item).
+class CollectionViewDataSource {
+public:
+    virtual ~CollectionViewDataSource() = default;
+    virtual long numberOfSectionsInCollectionView(CollectionView&) { return 1; }
+    virtual long collectionViewNumberOfItemsInSection(CollectionView& collectionView, long section) = 0;
+    virtual std::shared_ptr<CollectionViewCell> collectionViewCellForItemAtIndexPath(CollectionView& collectionView,
+                                                                                     const IndexPath& indexPath) = 0;
+};
+
+// Told about taps and scrolling; every call is optional.
+class CollectionViewDelegate : public ScrollViewDelegate {
+public:
+    virtual void collectionViewDidSelectItemAtIndexPath(CollectionView&, const IndexPath&) {}
+};
+
+// The flow layout's measures: every item of one size, lines filled left to right and top to bottom, each section
+// starting on a new line within its insets.
+struct CollectionViewFlowLayout {
+    Size itemSize{50, 50};
+    double minimumLineSpacing = 10;
+    double minimumInteritemSpacing = 10;
+    EdgeInsets sectionInset;
+};
+
+// A grid of items in sections, laid out by a vertical flow layout: a line takes as many items as fit between the
+// section's left and right insets; the space left over is shared out between the items of a full line (a line of
+// one item centres it). Every item has a cell, made at reloadData (or the first layout) from the data source and
+// kept until the next reload. A tap on an item (not on a control in it) selects it and tells the delegate.
+class CollectionView : public ScrollView {
+public:
+    explicit CollectionView(const Rect& frame = {}, CollectionViewFlowLayout layout = {});
+    std::string className() const override { return "CollectionView"; }
+
+    CollectionViewFlowLayout& layout() { return layout_; }
+    void setDataSource(std::weak_ptr<CollectionViewDataSource> dataSource) { dataSource_ = std::move(dataSource); }
+    void setCollectionDelegate(const std::shared_ptr<CollectionViewDelegate>& delegate);
+
+    void registerCellFactory(const std::string& identifier,
+                             std::function<std::shared_ptr<CollectionViewCell>(const std::string&)> factory);
+    // A cell of the last load with that identifier that the new load has not taken yet, else one made by the
+    // identifier's factory; nullptr when neither exists.
+    std::shared_ptr<CollectionViewCell> dequeueReusableCellWithReuseIdentifier(const std::string& identifier,
+                                                                              const IndexPath& indexPath);
+
+    void reloadData();
+    bool hasLoadedData() const { return loaded_; }
+    long numberOfSections() const { return static_cast<long>(sections_.size()); }
+    long numberOfItemsInSection(long section) const;
+    std::shared_ptr<CollectionViewCell> cellForItemAtIndexPath(const IndexPath& indexPath) const;
+    // In content coordinates.
+    std::optional<Rect> frameForItemAtIndexPath(const IndexPath& indexPath) const;
+    std::optional<IndexPath> indexPathForItemAtPoint(Point point) const;
+    std::optional<IndexPath> indexPathForSelectedItem() const { return selected_; }
+
+    void layoutSubviews() override;
+
+private:
+    struct Item {
+        Rect frame;
+        std::shared_ptr<CollectionViewCell> cell;
+    };
+
+    void handleTap(GestureRecognizer& tap);
+
+    CollectionViewFlowLayout layout_;
+    std::weak_ptr<CollectionViewDataSource> dataSource_;
+    std::weak_ptr<CollectionViewDelegate> delegate_;
+    std::vector<std::vector<Item>> sections_;
+    std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> pool_;
+    std::map<std::string, std::function<std::shared_ptr<CollectionViewCell>(const std::string&)>> factories_;
+    std::optional<IndexPath> selected_;
+    std::shared_ptr<TapGestureRecognizer> tap_;
+    double laidOutWidth_ = -1;
+    bool loaded_ = false;
+};
+
+}  // namespace mulan::ui

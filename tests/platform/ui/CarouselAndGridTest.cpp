@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Carousel.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "support/AppHarness.h"
+#include "support/UserActions.h"
+
+namespace mulan::ui {
+namespace {
+
+using test::AppHarness;
+
+// Pages of labels "0", "1"…; records what the carousel tells.
+class Pages : public CarouselDataSource, public CarouselDelegate {
+public:
+    long count = 3;
+    std::vector<long> taps;
+    int turns = 0, dragsBegun = 0, dragsEnded = 0;
+
+    long numberOfItemsInCarousel(Carousel&) override { return count; }
+    std::shared_ptr<View> carouselViewForItemAtIndex(Carousel&, long index, std::shared_ptr<View>) override {
+        auto label = std::make_shared<Label>();
+        label->setText(std::to_string(index));
+        return label;
+    }
+    void carouselDidSelectItemAtIndex(Carousel&, long index) override { taps.push_back(index); }
+    void carouselCurrentItemIndexDidChange(Carousel&) override { ++turns; }
+    void carouselWillBeginDragging(Carousel&) override { ++dragsBegun; }
+    void carouselDidEndDragging(Carousel&) override { ++dragsEnded; }
+};
+
+struct CarouselScreen {
+    std::shared_ptr<Pages> pages = std::make_shared<Pages>();
+    std::shared_ptr<Carousel> carousel = std::make_shared<Carousel>(Rect{0, 0, 375, 200});
+    std::shared_ptr<ViewController> screen = std::make_shared<ViewController>();
+    std::shared_ptr<Window> window;
+
+    explicit CarouselScreen(long count, bool wrap = true) {
+        pages->count = count;
+        carousel->setDataSource(pages);
+        carousel->setDelegate(pages);
+        carousel->setWrapEnabled(wrap);
+        carousel->reloadData();
+        screen->view()->addSubview(carousel);
+        window = test::showInWindow(screen);
+    }
+    // The text of the page the strip shows.
+    std::string shown() const {
+        const double x = carousel->scrollView()->contentOffset().x;
+        for (const auto& view : carousel->scrollView()->subviews()) {
+            if (auto label = std::dynamic_pointer_cast<Label>(view); label && label->frame().x() == x) {
+                return label->text();
+            }
+        }
+        return "?";
+    }
+};
+
+TEST(CarouselTest, TurnsAroundTheEndOntoTheFirstItemAndTapsTellTheShownItem) {
+    AppHarness app;
+    CarouselScreen s(3);
+    EXPECT_EQ(s.shown(), "0");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        s.carousel->scrollToItemAtIndex(s.carousel->currentItemIndex() + 1, 0.4);
+        app.advance(0.4);
+        seen.push_back(s.shown());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "0", "1"}));
+    EXPECT_EQ(s.pages->turns, 4);
+
+    ASSERT_TRUE(test::tapPoint({100, 100}));
+    EXPECT_EQ(s.pages->taps, std::vector<long>{1});
+}
+
+TEST(CarouselTest, DragsTurnAPageAndLandOnTheRealItemFromACopy) {
+    AppHarness app;
+    CarouselScreen s(3);
+    // Dragging right from the first item shows the copy of the last, then the last item itself.
+    ASSERT_TRUE(test::drag({{50, 100}, {150, 100}, {250, 100}}));
+    EXPECT_EQ(s.carousel->currentItemIndex(), 2);
+    EXPECT_EQ(s.shown(), "2");
+    EXPECT_EQ(s.carousel->scrollView()->contentOffset().x, 3 * 375);
+    EXPECT_EQ(s.pages->dragsBegun, 1);
+    EXPECT_EQ(s.pages->dragsEnded, 1);
+    ASSERT_TRUE(test::drag({{250, 100}, {150, 100}, {50, 100}}));
+    EXPECT_EQ(s.carousel->currentItemIndex(), 0);
+    EXPECT_EQ(s.shown(), "0");
+}
+
+TEST(CarouselTest, OneItemHasNoCopiesAndNoItemsTakeNoTaps) {
+    {
+        AppHarness app;
+        CarouselScreen one(1);
+        EXPECT_EQ(one.carousel->scrollView()->contentSize().width, 375);
+        one.carousel->scrollToItemAtIndex(1, 0.4);
+        EXPECT_EQ(one.carousel->currentItemIndex(), 0);
+        EXPECT_EQ(one.pages->turns, 0);
+    }
+    AppHarness app;
+    CarouselScreen none(0);
+    none.carousel->scrollToItemAtIndex(1, 0.4);
+    ASSERT_TRUE(test::tapPoint({100, 100}));
+    EXPECT_TRUE(none.pages->taps.empty());
+}
+
+// A grid of cities in rows of three, as the home screen's city panel lays them out.
+class Grid : public CollectionViewDataSource, public CollectionViewDelegate {
+public:
+    std::vector<long> rows{3, 3, 3, 1};
+    std::vector<IndexPath> selected;
+    long numberOfSectionsInCollectionView(CollectionView&) override { return static_cast<long>(rows.size()); }
+    long collectionViewNumberOfItemsInSection(CollectionView&, long section) override { return rows[section]; }
+    std::shared_ptr<CollectionViewCell> collectionViewCellForItemAtIndexPath(CollectionView& view,
+                                                                             const IndexPath& path) override {
+        auto cell = view.dequeueReusableCellWithReuseIdentifier("city", path);
+        auto label = std::make_shared<Label>();
+        label->setText(std::to_string(path.section) + "." + std::to_string(path.row));
+        cell->contentView()->addSubview(label);
+        return cell;
+    }
+    void collectionViewDidSelectItemAtIndexPath(CollectionView&, const IndexPath& path) override {
+        selected.push_back(path);
+    }
+};
+
+TEST(CollectionViewTest, FlowLayoutSharesOutFullLinesCentresASingleItemAndSelectsOnTap) {
+    AppHarness app;
+    auto grid = std::make_shared<Grid>();
+    CollectionViewFlowLayout layout;
+    layout.itemSize = {(375 - 60) / 3.0, 44};
+    layout.sectionInset = {15, 15, 0, 15};
+    auto view = std::make_shared<CollectionView>(Rect{0, 0, 375, 256}, layout);
+    view->registerCellFactory("city", [](const std::string& id) { return std::make_shared<CollectionViewCell>(id); });
+    view->setDataSource(grid);
+    view->setCollectionDelegate(grid);
+    view->reloadData();
+
+    EXPECT_EQ(view->numberOfSections(), 4);
+    EXPECT_EQ(*view->frameForItemAtIndexPath({0, 0}), (Rect{15, 15, 105, 44}));
+    EXPECT_EQ(*view->frameForItemAtIndexPath({0, 1}), (Rect{135, 15, 105, 44}));
+    EXPECT_EQ(*view->frameForItemAtIndexPath({0, 2}), (Rect{255, 15, 105, 44}));
+    EXPECT_EQ(*view->frameForItemAtIndexPath({3, 0}), (Rect{135, 192, 105, 44}));
+    EXPECT_EQ(view->contentSize().height, 4 * 59);
+    EXPECT_FALSE(view->frameForItemAtIndexPath({3, 1}));
+
+    auto screen = std::make_shared<ViewController>();
+    screen->view()->addSubview(view);
+    auto window = test::showInWindow(screen);
+    ASSERT_TRUE(test::tapPoint({300, 90}));
+    EXPECT_EQ(grid->selected, std::vector<IndexPath>{IndexPath{1, 2}});
+    EXPECT_TRUE(view->cellForItemAtIndexPath({1, 2})->isSelected());
+
+    // A reload hands the same cells out again.
+    auto first = view->cellForItemAtIndexPath({0, 0});
+    grid->rows = {2};
+    view->reloadData();
+    EXPECT_EQ(view->cellForItemAtIndexPath({0, 0}), first);
+    EXPECT_FALSE(view->indexPathForSelectedItem());
+}
+
+}  // namespace
+}  // namespace mulan::ui
