@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/CarCatalogue.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/outside/Location.h"
@@ -55,23 +56,8 @@ std::optional<Position> positionOf(const ApiCall& call, json& failure) {
     return position;
 }
 
-// The demo cars by id, from the car lists of the fixtures (first record of an id wins).
-std::vector<json> demoCars(const Fixtures& fixtures) {
-    std::vector<json> cars;
-    for (const char* path : {"jxapi/appindexapi/getRecommendedVehicle.do", "jxapi/appindexapi/getBrowsingHistory.do"}) {
-        auto it = fixtures.find(path);
-        if (it == fixtures.end()) continue;
-        const json list = it->second.value("data", json::object()).value("tCars", json::array());
-        for (const auto& car : list) {
-            const bool known = std::any_of(cars.begin(), cars.end(), [&](const json& c) { return c["id"] == car["id"]; });
-            if (car.is_object() && car.contains("id") && !known) cars.push_back(car);
-        }
-    }
-    return cars;
-}
-
-std::optional<Position> carPosition(const json& car) {
-    auto latitude = number(car.value("latitude", "")), longitude = number(car.value("longitude", ""));
+std::optional<Position> carPosition(const CarCatalogue::Entry& entry) {
+    auto latitude = number(entry.field("latitude")), longitude = number(entry.field("longitude"));
     if (!latitude || !longitude) return std::nullopt;
     return Position{*latitude, *longitude};
 }
@@ -82,17 +68,16 @@ std::string distanceText(double km) {
     return text;
 }
 
-// The car with its "distance" from the position.
-json withDistance(json car, const Position& from) {
-    if (auto at = carPosition(car)) {
-        car["distance"] = distanceText(platform::distanceKm(from, *at));
-    }
+// The car as lists send it, with its "distance" from the position.
+json withDistance(const CarCatalogue::Entry& entry, const Position& from) {
+    json car = CarCatalogue::listRecord(entry);
+    if (auto at = carPosition(entry)) car["distance"] = distanceText(platform::distanceKm(from, *at));
     return car;
 }
 
 }  // namespace
 
-void registerHomeRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const std::filesystem::path& dataDir) {
+void registerHomeRoutes(Api& api, Accounts& accounts, const CarCatalogue& cars, const std::filesystem::path& dataDir) {
     json home = json::object();
     if (auto text = platform::files::read(dataDir / "home.json")) {
         home = json::parse(*text, nullptr, false);
@@ -104,7 +89,6 @@ void registerHomeRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, 
     const json banners = home.value("bannersByAreaCode", json::object());
     const json scenes = home.value("scenesByCity", json::object());
     const json histories = home.value("browsingHistory", json::object());
-    const std::vector<json> cars = demoCars(fixtures);
 
     // Banners of a city by its id; an unknown or empty one has none.
     api.handle("jxapi/carapi/getAdvertInfo.do", [banners](const ApiCall& call) {
@@ -122,26 +106,26 @@ void registerHomeRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, 
         return envelope::success(std::move(data));
     });
 
-    // The demo cars within 50 km of the position, nearest first.
-    api.handle("jxapi/appindexapi/getRecommendedVehicle.do", [cars](const ApiCall& call) {
+    // The listed cars within 50 km of the position, nearest first.
+    api.handle("jxapi/appindexapi/getRecommendedVehicle.do", [&cars](const ApiCall& call) {
         json failure;
         auto from = positionOf(call, failure);
         if (!from) return failure;
-        std::vector<std::pair<double, const json*>> near;
-        for (const auto& car : cars) {
-            auto at = carPosition(car);
-            if (!at) continue;
+        std::vector<std::pair<double, const CarCatalogue::Entry*>> near;
+        for (const auto& entry : cars.cars()) {
+            auto at = carPosition(entry);
+            if (!entry.isListed() || !at) continue;
             const double km = platform::distanceKm(*from, *at);
-            if (km <= kRecommendRadiusKm) near.emplace_back(km, &car);
+            if (km <= kRecommendRadiusKm) near.emplace_back(km, &entry);
         }
         std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         json list = json::array();
-        for (const auto& [km, car] : near) list.push_back(withDistance(*car, *from));
+        for (const auto& [km, entry] : near) list.push_back(withDistance(*entry, *from));
         return envelope::success({{"tCars", std::move(list)}});
     });
 
     // The caller's recently viewed cars, newest first.
-    api.handle("jxapi/appindexapi/getBrowsingHistory.do", [cars, histories, &accounts](const ApiCall& call) {
+    api.handle("jxapi/appindexapi/getBrowsingHistory.do", [&cars, histories, &accounts](const ApiCall& call) {
         if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
         json failure;
         auto from = positionOf(call, failure);
@@ -149,8 +133,8 @@ void registerHomeRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, 
         const std::string phone = accounts.userRecord(*call.userId).value("phone", "");
         json list = json::array();
         for (const auto& id : histories.value(phone, json::array())) {
-            auto car = std::find_if(cars.begin(), cars.end(), [&](const json& c) { return c["id"] == id; });
-            if (car != cars.end()) list.push_back(withDistance(*car, *from));
+            if (!id.is_string()) continue;
+            if (const auto* entry = cars.find(id.get<std::string>())) list.push_back(withDistance(*entry, *from));
         }
         return envelope::success({{"tCars", std::move(list)}});
     });

@@ -3,15 +3,15 @@
 #include <filesystem>
 
 #include "mulan-sandbox/Api.h"
-#include "mulan-sandbox/Fixtures.h"
 
 namespace mulan::sandbox {
 
 class Accounts;
+class CarCatalogue;
 
 // The home screen's answers, computed per call from home.json of the data folder (banners by area code, scenes and
-// car needs by city name, browsing histories by phone) and the demo cars of the car fixtures: cities' banners and
-// scenes, recommended cars near a position, the caller's recently viewed cars.
-void registerHomeRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const std::filesystem::path& dataDir);
+// car needs by city name, browsing histories by phone) and the car catalogue: cities' banners and scenes, the
+// listed cars within 50 km of a position (nearest first), the caller's recently viewed cars.
+void registerHomeRoutes(Api& api, Accounts& accounts, const CarCatalogue& cars, const std::filesystem::path& dataDir);
 
 }  // namespace mulan::sandbox

@@ -5,6 +5,7 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/HomeRoutes.h"
+#include "mulan-sandbox/SearchRoutes.h"
 #include "platform/crypto/Crypto.h"
 
 namespace mulan::sandbox {
@@ -196,12 +197,14 @@ std::string newerVersion(const std::string& version) {
     return head + "1" + last;
 }
 
-void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const RouteSettings& settings) {
+void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& cars,
+                    const RouteSettings& settings) {
     for (auto path : kPublicPaths) api.makePublic(path);
     for (const auto& [path, answer] : fixtures) api.answerWith(path, answer);
     registerStartupRoutes(api, fixtures, accounts, settings);
     registerAccountRoutes(api, accounts, settings);
-    registerHomeRoutes(api, fixtures, accounts, settings.dataDir);
+    registerSearchRoutes(api, cars);
+    registerHomeRoutes(api, accounts, cars, settings.dataDir);
 }
 
 }  // namespace mulan::sandbox

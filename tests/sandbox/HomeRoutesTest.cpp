@@ -73,12 +73,16 @@ TEST_F(SandboxTest, RecommendedCarsAreTheNearOnesNearestFirstAndHistoryIsTheCall
         return envelope({"POST", "jxapi/appindexapi/getRecommendedVehicle.do",
                          {{"latitude", latitude}, {"longitude", longitude}}})["data"]["tCars"];
     };
-    // Beside the first car in Wangjing, then beside the second in Zhongguancun.
-    EXPECT_EQ(values(near("39.99", "116.48"), "id"), (std::vector<std::string>{"20001", "20002"}));
-    EXPECT_EQ(values(near("39.98", "116.32"), "id"), (std::vector<std::string>{"20002", "20001"}));
+    // Listed cars only (20013 is paused, 20014 offline), nearest first, each with its distance.
+    auto wangjing = near("39.99", "116.48");
+    ASSERT_EQ(wangjing.size(), 14u);
+    EXPECT_EQ(values(wangjing, "id")[0], "20012");
+    EXPECT_EQ(values(wangjing, "id")[1], "20001");
+    EXPECT_EQ(wangjing[1].value("distance", ""), "0.8km");
+    EXPECT_EQ(values(wangjing, "id").back(), "20015");
+    for (const auto& car : wangjing) EXPECT_NE(car.value("id", ""), "20013");
     EXPECT_EQ(values(near("31.230416", "121.473701"), "carName"), std::vector<std::string>{"宝马 3系"});
     EXPECT_TRUE(near("1", "1").empty());
-    EXPECT_EQ(near("39.99", "116.48")[0].value("distance", ""), "0.7km");
 
     const std::string renter = signIn("13800000001"), owner = signIn("13800000002");
     auto history = [&](const std::string& token) {

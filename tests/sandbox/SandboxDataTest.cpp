@@ -46,9 +46,11 @@ TEST(SandboxData, EveryAnswerIsASuccessEnvelopeAndEveryFileItNamesExists) {
     auto users = json::parse(*platform::files::read(kData / "users.json"), nullptr, false);
     ASSERT_TRUE(users.is_object());
     collectWebPaths(users, webPaths);
-    auto home = json::parse(*platform::files::read(kData / "home.json"), nullptr, false);
-    ASSERT_TRUE(home.is_object());
-    collectWebPaths(home, webPaths);
+    for (const char* catalogue : {"cars.json", "car-categories.json", "home.json"}) {
+        auto data = json::parse(*platform::files::read(kData / catalogue), nullptr, false);
+        ASSERT_TRUE(data.is_object()) << catalogue;
+        collectWebPaths(data, webPaths);
+    }
 
     EXPECT_GE(webPaths.size(), 20u);
     for (const auto& path : webPaths) EXPECT_TRUE(fs::is_regular_file(kData / "web" / path.substr(1))) << path;
@@ -87,11 +89,7 @@ TEST_F(SandboxTest, ServesEveryDemoAnswerToTheRightCaller) {
         params.emplace("token", token);
         auto served = envelope({"POST", path, params});
         EXPECT_EQ(served.value("code", ""), "200") << path;
-        // Answers computed per caller: the file is their data, not their answer.
-        if (path == "jxapi/userapi/checkVersion.do" || path == "jxapi/userapi/getUserDetail.do" ||
-            path == "jxapi/appindexapi/getRecommendedVehicle.do" || path == "jxapi/appindexapi/getBrowsingHistory.do") {
-            continue;
-        }
+        if (path == "jxapi/userapi/checkVersion.do" || path == "jxapi/userapi/getUserDetail.do") continue;
         EXPECT_EQ(served, answer) << path;
     }
     // The start-up requests go out before anyone signs in; orders and the wallet are for the signed-in user.
