@@ -47,7 +47,8 @@ HomeJXReportView::HomeJXReportView(const ui::Rect& frame)
 HomeJXReportView::~HomeJXReportView() { timer.cancel(); }
 
 void HomeJXReportView::loadVerticalCarouselView(const std::vector<NeedRentCarModel>& items) {
-    for (auto view : myScrollView->subviews()) view->removeFromSuperview();
+    const auto lines = myScrollView->subviews();
+    for (const auto& view : lines) view->removeFromSuperview();
     dataArr = items;
     const double h = selfHeight;
     const auto n = static_cast<long>(items.size());

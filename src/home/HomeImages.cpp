@@ -7,6 +7,11 @@
 
 namespace mulan::home {
 
+namespace {
+// The key under which a tile keeps the address it is loading.
+const char kTileURLKey = 0;
+}  // namespace
+
 std::string webAddress(const std::optional<std::string>& path) {
     return "https://" + platform::Services::current().config().string("webHost") + path.value_or("");
 }
@@ -14,7 +19,7 @@ std::string webAddress(const std::optional<std::string>& path) {
 void loadTileImage(ui::Button& button, const std::optional<std::string>& path) {
     button.setBackgroundImage(ui::imageNamed("default-carImage"));
     const std::string url = webAddress(path);
-    button.setAssociatedObject(&loadTileImage, std::make_shared<std::string>(url));
+    button.setAssociatedObject(&kTileURLKey, std::make_shared<std::string>(url));
     auto loader = ui::ImageLoaders::shared().remote;
     if (!loader || path.value_or("").empty()) return;
     std::weak_ptr<ui::View> weak = button.shared();
@@ -22,7 +27,7 @@ void loadTileImage(ui::Button& button, const std::optional<std::string>& path) {
         auto tile = std::static_pointer_cast<ui::Button>(weak.lock());
         if (!tile || !image) return;
         // A row filled again before the picture came shows its new scene's picture.
-        auto current = std::static_pointer_cast<std::string>(tile->associatedObject(&loadTileImage));
+        auto current = std::static_pointer_cast<std::string>(tile->associatedObject(&kTileURLKey));
         if (current && *current == url) tile->setBackgroundImage(image);
     });
 }

@@ -10,7 +10,6 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/VnMenu.h"
-#include "home/CityCollectionViewCell.h"
 #include "home/HomeFooterViewController.h"
 #include "home/HomeFoundViewController.h"
 #include "home/HomeRules.h"
@@ -36,6 +35,17 @@ GlobalModel& global() { return JXSingleton::shareInstance().global; }
 platform::NotificationCenter& notifications() { return platform::Services::current().notifications(); }
 void event(const std::string& id) { platform::AnalyticsService::shared().event(id); }
 
+// The "data" part of a successful answer (null when there is none).
+nlohmann::json dataOf(const std::optional<nlohmann::json>& answer) {
+    if (!answer || !answer->is_object() || !answer->contains("data")) return nullptr;
+    return (*answer)["data"];
+}
+// A list inside the data part (null when there is none).
+nlohmann::json listIn(const std::optional<nlohmann::json>& answer, const char* key) {
+    const auto data = dataOf(answer);
+    return data.is_object() && data.contains(key) ? data[key] : nlohmann::json();
+}
+
 // The height of a JXHomeRefreshHeader: the list's header of its own, taller than the shared one.
 class JXHomeRefreshHeader : public JXRefreshHeader {
 public:
@@ -48,41 +58,6 @@ public:
 };
 
 }  // namespace
-
-// The city grid's data source and delegate: one section per row of three cities.
-class HomeViewController::CityGrid : public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
-public:
-    explicit CityGrid(HomeViewController& home) : home_(home) {}
-
-    long numberOfSectionsInCollectionView(ui::CollectionView&) override {
-        return static_cast<long>(home_.cityArray.size());
-    }
-    long collectionViewNumberOfItemsInSection(ui::CollectionView&, long section) override {
-        return static_cast<long>(home_.cityArray[static_cast<std::size_t>(section)].size());
-    }
-    std::shared_ptr<ui::CollectionViewCell> collectionViewCellForItemAtIndexPath(ui::CollectionView& grid,
-                                                                                 const ui::IndexPath& path) override {
-        auto cell = std::static_pointer_cast<CityCollectionViewCell>(
-            grid.dequeueReusableCellWithReuseIdentifier(CityCollectionViewCell::kReuseIdentifier, path));
-        const auto section = static_cast<std::size_t>(path.section), item = static_cast<std::size_t>(path.row);
-        cell->cityButton->setTitle(home_.cityArray[section][item].dicName.value_or(""));
-        const bool marked = section < home_.colorArray.size() && item < home_.colorArray[section].size() &&
-                            home_.colorArray[section][item];
-        cell->cityButton->setSelected(marked);
-        cell->cityButton->removeTarget(nullptr);
-        std::weak_ptr<ui::ViewController> weak = home_.weak_from_this();
-        cell->cityButton->addAction(ui::ControlEvent::TouchUpInside, [weak, path](ui::Control&) {
-            if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->btnClicked(path);
-        });
-        return cell;
-    }
-    void collectionViewDidSelectItemAtIndexPath(ui::CollectionView& grid, const ui::IndexPath& path) override {
-        if (auto cell = grid.cellForItemAtIndexPath(path)) cell->setBackgroundColor(ui::Color::whiteColor());
-    }
-
-private:
-    HomeViewController& home_;  // owns this object
-};
 
 HomeViewController::HomeViewController() { setTitle("沐岚租车"); }
 
@@ -294,8 +269,7 @@ void HomeViewController::requestBanners() {
     request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
         auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
         if (!home || !success || !answer) return;
-        const auto data = answer->value("data", nlohmann::json::object());
-        auto banners = BannerModel::listFromJson(data.is_object() ? data.value("imgUrls", nlohmann::json()) : nlohmann::json());
+        auto banners = BannerModel::listFromJson(listIn(answer, "imgUrls"));
         home->headerTableView->setBannerArray(banners.value_or(std::vector<BannerModel>{}));
         home->headerTableView->carousel->setBackgroundColor(
             home->headerTableView->bannerArray.empty() ? ui::Color::pattern("banner_01") : ui::Color::clear());
@@ -312,7 +286,7 @@ void HomeViewController::requestScenes() {
         if (!home) return;
         home->refreshHeader->endRefreshing();
         if (!success || !answer) return;
-        home->handleScenes(answer->value("data", nlohmann::json::object()));
+        home->handleScenes(dataOf(answer));
     });
     const auto position = home::requestPosition(global());
     request->homeSceneRequesWithCity(global().selectedCity ? global().selectedCity->dicName : std::nullopt,
@@ -330,8 +304,8 @@ void HomeViewController::handleScenes(const nlohmann::json& data) {
         changeNavRightButtonStateWithImageName(isCityPanelOpen() ? "common_add_black" : "common_add_white", false);
     }
     tableArray.clear();
-    const auto scenes = data.is_object() ? HomeTemplateModel::listFromJson(data.value("scene", nlohmann::json()))
-                                         : std::nullopt;
+    const auto scenes = data.is_object() && data.contains("scene") ? HomeTemplateModel::listFromJson(data["scene"])
+                                                                   : std::nullopt;
     const double w = deviceScreenFrame.width();
     if (!scenes || scenes->empty()) {
         ++tryCount;
@@ -340,7 +314,7 @@ void HomeViewController::handleScenes(const nlohmann::json& data) {
     } else {
         tableArray = *scenes;
         const auto& user = global().userModel;
-        auto needs = NeedRentCarModel::listFromJson(data.value("needPlanList", nlohmann::json()));
+        auto needs = data.contains("needPlanList") ? NeedRentCarModel::listFromJson(data["needPlanList"]) : std::nullopt;
         const bool ticker = user.carownerState() == AuthState::Authenticated && needs && !needs->empty();
         headerTableView->setHomeJXReportData(ticker ? needs : std::nullopt);
         auto frame = headerTableView->frame();
@@ -364,8 +338,7 @@ void HomeViewController::requestRecommendedCars() {
     request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
         auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
         if (!home || !success || !answer) return;
-        const auto data = answer->value("data", nlohmann::json::object());
-        auto cars = CarModel::listFromJson(data.is_object() ? data.value("tCars", nlohmann::json()) : nlohmann::json());
+        auto cars = CarModel::listFromJson(listIn(answer, "tCars"));
         home->homeFooterVc->carListArray = {cars.value_or(std::vector<CarModel>{})};
         home->requestBrowsingHistory();
     });
@@ -381,8 +354,7 @@ void HomeViewController::requestBrowsingHistory() {
         if (!home) return;
         auto& lists = home->homeFooterVc->carListArray;
         if (success && answer) {
-            const auto data = answer->value("data", nlohmann::json::object());
-            auto cars = CarModel::listFromJson(data.is_object() ? data.value("tCars", nlohmann::json()) : nlohmann::json());
+            auto cars = CarModel::listFromJson(listIn(answer, "tCars"));
             if (cars && !cars->empty()) lists.push_back(*cars);
         }
         const double w = home->deviceScreenFrame.width();
@@ -403,7 +375,7 @@ void HomeViewController::getHolidays() {
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion([](const std::optional<nlohmann::json>& answer, bool success) {
         if (!success || !answer) return;
-        if (auto holidays = CommonHolidaysModel::fromJson(answer->value("data", nlohmann::json()))) {
+        if (auto holidays = CommonHolidaysModel::fromJson(dataOf(answer))) {
             global().holidaysModel = *holidays;
         }
     });
@@ -414,8 +386,7 @@ void HomeViewController::getCoreSpotlightDatas() {
     auto request = std::make_shared<NWGetCoreSpotlightDatas>();
     request->setCompletion([](const std::optional<nlohmann::json>& answer, bool success) {
         if (!success || !answer) return;
-        const auto data = answer->value("data", nlohmann::json::object());
-        auto brands = CoreSpotlightModel::listFromJson(data.is_object() ? data.value("list", nlohmann::json()) : nlohmann::json());
+        auto brands = CoreSpotlightModel::listFromJson(listIn(answer, "list"));
         auto save = HomeFrame::current().saveHotBrands;
         if (brands && save) save(*brands);
     });
@@ -428,7 +399,7 @@ void HomeViewController::setUpHomeOrderRemindView() {
     request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
         auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
         if (!home || !success || !answer) return;
-        auto remind = HomeOrderRemindModel::fromJson(answer->value("data", nlohmann::json()));
+        auto remind = HomeOrderRemindModel::fromJson(dataOf(answer));
         if (!remind || (!remind->order && !remind->isComment)) return;
         if (home::integerValue(remind->isComment) == 1) {
             auto prompt = std::make_shared<HomeCommentAlertViewController>();

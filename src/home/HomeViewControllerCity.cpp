@@ -37,6 +37,41 @@ std::vector<std::vector<CityModel>> gridRows(const std::vector<CityModel>& citie
 
 }  // namespace
 
+// The city grid's data source and delegate: one section per row of three cities.
+class HomeViewController::CityGrid : public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
+public:
+    explicit CityGrid(HomeViewController& home) : home_(home) {}
+
+    long numberOfSectionsInCollectionView(ui::CollectionView&) override {
+        return static_cast<long>(home_.cityArray.size());
+    }
+    long collectionViewNumberOfItemsInSection(ui::CollectionView&, long section) override {
+        return static_cast<long>(home_.cityArray[static_cast<std::size_t>(section)].size());
+    }
+    std::shared_ptr<ui::CollectionViewCell> collectionViewCellForItemAtIndexPath(ui::CollectionView& grid,
+                                                                                 const ui::IndexPath& path) override {
+        auto cell = std::static_pointer_cast<CityCollectionViewCell>(
+            grid.dequeueReusableCellWithReuseIdentifier(CityCollectionViewCell::kReuseIdentifier, path));
+        const auto section = static_cast<std::size_t>(path.section), item = static_cast<std::size_t>(path.row);
+        cell->cityButton->setTitle(home_.cityArray[section][item].dicName.value_or(""));
+        const bool marked = section < home_.colorArray.size() && item < home_.colorArray[section].size() &&
+                            home_.colorArray[section][item];
+        cell->cityButton->setSelected(marked);
+        cell->cityButton->removeTarget(nullptr);
+        std::weak_ptr<ui::ViewController> weak = home_.weak_from_this();
+        cell->cityButton->addAction(ui::ControlEvent::TouchUpInside, [weak, path](ui::Control&) {
+            if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->btnClicked(path);
+        });
+        return cell;
+    }
+    void collectionViewDidSelectItemAtIndexPath(ui::CollectionView& grid, const ui::IndexPath& path) override {
+        if (auto cell = grid.cellForItemAtIndexPath(path)) cell->setBackgroundColor(ui::Color::whiteColor());
+    }
+
+private:
+    HomeViewController& home_;  // owns this object
+};
+
 void HomeViewController::addCityPanel() {
     const double w = deviceScreenFrame.width(), h = deviceScreenFrame.height();
     cityBgImageView = std::make_shared<ui::ImageView>(ui::Rect{0, 64, w, h - 64});
@@ -74,8 +109,8 @@ void HomeViewController::getCity() {
         auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
         if (!home) return;
         std::vector<CityModel> cities;
-        const auto data = success && answer ? answer->value("data", nlohmann::json::object()) : nlohmann::json();
-        auto listed = data.is_object() ? CityModel::listFromJson(data.value("city", nlohmann::json())) : std::nullopt;
+        const auto data = success && answer && answer->is_object() ? answer->value("data", nlohmann::json()) : nullptr;
+        auto listed = data.is_object() && data.contains("city") ? CityModel::listFromJson(data["city"]) : std::nullopt;
         if (success && listed) {
             CityModel::deleteAll();
             for (auto city : *listed) {

@@ -1,5 +1,6 @@
 #include "platform/outside/Share.h"
 
+#include "platform/base/RunLoop.h"
 #include "platform/outside/Facility.h"
 
 namespace mulan::platform {
@@ -13,6 +14,21 @@ SimulatedShareService& SimulatedShareService::installed() {
 bool SimulatedShareService::handleOpenURL(const std::string& url) {
     openedUrls.push_back(url);
     return handlesUrls;
+}
+
+void SimulatedShareService::postShare(const SharePost& post, ShareCompletion completion) {
+    posts.push_back({post, configuration_, completionNotice});
+    RunLoop::main().post([completion = std::move(completion), response = nextResponse] {
+        if (completion) completion(response);
+    });
+}
+
+void SimulatedShareService::login(const std::string& platformName, const void*, ShareCompletion completion) {
+    logins.push_back(platformName);
+    if (loginResponse.responseCode == 200) authorized.insert(platformName);
+    RunLoop::main().post([completion = std::move(completion), response = loginResponse] {
+        if (completion) completion(response);
+    });
 }
 
 }  // namespace mulan::platform

@@ -1,0 +1,122 @@
+#include "home/HomeFixture.h"
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/CollectionView.h"
+
+namespace mulan::test {
+namespace {
+
+class HomeCityTest : public HomeFixture {
+protected:
+    // The phone located at a position whose reverse geocoding answers this city and province.
+    void locate(const char* cityName, const char* province) {
+        platform::ReGeocode address;
+        address.addressComponent.city = cityName;
+        address.addressComponent.province = province;
+        platform::SimulatedMapServices::installed().address = address;
+        platform::SimulatedLocationService::installed().position = platform::Coordinate{39.99, 116.48};
+    }
+    std::vector<std::vector<bool>> marks() const { return home->colorArray; }
+};
+
+TEST_F(HomeCityTest, TheLocatedCityIsOfferedAndSwitchingRefreshesTheHome) {
+    locate("上海市", "上海市");
+    open();
+    EXPECT_EQ(global().locationCityName, "上海");
+    EXPECT_EQ(harness.defaults().string("locationCityName"), "上海");
+    auto alert = topAlert();
+    ASSERT_TRUE(alert) << screenOutline();
+    EXPECT_EQ(alert->message(), "检测到您当前的城市是上海，是否切换？");
+    EXPECT_EQ(JXSingleton::shareInstance().loadingCount, 0);
+    server.clearRequests();
+    ASSERT_TRUE(pressAlertButton("切换"));
+    settle();
+    EXPECT_EQ(global().selectedCity->dicName, "上海");
+    EXPECT_EQ(harness.defaults().string("cityName"), "上海");
+    EXPECT_EQ(home->titleLabel->text(), "上海");
+    EXPECT_EQ(marks()[0], (std::vector<bool>{false, true, false}));
+    // Located in the selected city now: the device's position goes out.
+    EXPECT_EQ(requestsTo(kScenes).at(0).formValue("latitude"), "39.990000");
+    // Only the first fix is geocoded.
+    platform::SimulatedLocationService::installed().deliver({{31.2, 121.4}, 10, 0});
+    settle();
+    EXPECT_EQ(platform::SimulatedMapServices::installed().reGeocodeRequests.size(), 1u);
+}
+
+TEST_F(HomeCityTest, LocatedInTheSelectedCityOrOnlyByProvinceAsksNothing) {
+    locate("", "北京市");
+    open();
+    EXPECT_EQ(global().locationCityName, "北京");
+    EXPECT_FALSE(topAlert());
+    EXPECT_EQ(marks()[0], (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(HomeCityTest, ACityTheServiceDoesNotOfferEndsOnTheFirstCityWithANoticeAndKeepsTheStoredChoice) {
+    harness.defaults().setString("cityId", "330100");
+    harness.defaults().setString("cityName", "杭州");
+    PUserDefaultsCache::getUserDefaultsCacheInstance().setUpUserInfos();
+    locate("南京市", "江苏省");
+    open();
+    EXPECT_EQ(global().selectedCity->dicName, "北京");
+    auto alert = topAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "您当前所在的城市不在可选城市列表，将为您切换到北京");
+    server.clearRequests();
+    ASSERT_TRUE(pressAlertButton("确定"));
+    settle();
+    EXPECT_EQ(home->titleLabel->text(), "北京");
+    EXPECT_EQ(requestsTo(kScenes).size(), 1u);
+    EXPECT_EQ(harness.defaults().string("cityName"), "杭州");
+    // The check stopped the overlay it started once; "确定" stopped nothing more.
+    EXPECT_EQ(JXSingleton::shareInstance().loadingCount, 0);
+}
+
+TEST_F(HomeCityTest, ThePanelChoosesACityAndTheSelectedOneOnlyCloses) {
+    open();
+    ASSERT_TRUE(tap(home->mCustomBar()->titleLabel));
+    EXPECT_TRUE(home->isCityPanelOpen());
+    EXPECT_EQ(home->arrowImg->image()->name, "home_drop_up");
+    EXPECT_DOUBLE_EQ(home->cityCollectionView->frame().height(), 64);
+
+    // The selected city: the panel closes, nothing is asked again.
+    server.clearRequests();
+    ASSERT_TRUE(tapText("北京"));
+    settle();
+    EXPECT_FALSE(home->isCityPanelOpen());
+    EXPECT_TRUE(requestsTo(kScenes).empty());
+    EXPECT_EQ(marks()[0], (std::vector<bool>{true, false, false}));
+
+    ASSERT_TRUE(tap(home->mCustomBar()->titleLabel));
+    ASSERT_TRUE(tapText("杭州"));
+    settle();
+    EXPECT_EQ(global().selectedCity->dicName, "杭州");
+    EXPECT_EQ(harness.defaults().string("cityId"), "330100");
+    EXPECT_EQ(requestsTo(kScenes).at(0).formValue("city"), "杭州");
+    EXPECT_EQ(marks()[0], (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(home->arrowImg->image()->name, "home_drop_down");
+}
+
+TEST_F(HomeCityTest, TheGridHasRowsOfThreeAndScrollsUnderTheBarWhenItIsTooHigh) {
+    struct Case {
+        int cities;
+        double height;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{10, 256, false}, Case{22, 568 - 64, true}}) {
+        json list = json::array();
+        for (int i = 0; i < c.cities; ++i) {
+            list.push_back(city(std::to_string(100 + i).c_str(), ("城" + std::to_string(i)).c_str(), "30", "120"));
+        }
+        server.route("GET", kCities, ok({{"city", list}}));
+        global().selectedCity.reset();
+        open({320, 568});
+        home->changeCity();
+        EXPECT_DOUBLE_EQ(home->cityCollectionView->frame().height(), c.height) << c.cities;
+        EXPECT_EQ(home->cityCollectionView->alwaysBounceVertical(), c.scrolls);
+        EXPECT_EQ(home->cityCollectionView->numberOfSections(), (c.cities + 2) / 3);
+        home->onHideCityView();
+    }
+}
+
+}  // namespace
+}  // namespace mulan::test
