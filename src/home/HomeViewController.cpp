@@ -79,7 +79,7 @@ void HomeViewController::viewDidLoad() {
     addNavigationTitle();
 
     const double w = deviceScreenFrame.width(), h = deviceScreenFrame.height();
-    headerTableView = std::make_shared<HomeHeaderTableView>(ui::Rect{0, 0, w, home::headerHeight(w, true)});
+    headerTableView = std::make_shared<HomeHeaderTableView>(ui::Rect{0, 0, w, home::bannerHeight(w) + 54});
     headerTableView->setUp();
     headerTableView->delegate = self();
 
@@ -546,20 +546,5 @@ void HomeViewController::viewDidDisappear(bool animated) {
     AbsViewController::viewDidDisappear(animated);
     if (headerTableView) headerTableView->stopTimer();
 }
-
-// ---- Scene actions: built with the home actions ----
-
-void HomeViewController::touchButtonActions(const HomeScenesModel&) {}
-void HomeViewController::goRentPlanningVC() {}
-void HomeViewController::leftButtonBAction(const HomeScenesModel& scene) {
-    event("HomePage_TravelCar");
-    touchButtonActions(scene);
-}
-void HomeViewController::centerButtonBAction(const HomeScenesModel& scene) {
-    event("HomePage_OfficialCar");
-    touchButtonActions(scene);
-}
-void HomeViewController::didSelectBannerView(const BannerModel&) {}
-void HomeViewController::didSelectJXReportView() {}
 
 }  // namespace mulan

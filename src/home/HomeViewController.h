@@ -121,8 +121,11 @@ public:
     void pushAction(const nlohmann::json& message = nlohmann::json::object());
     void jumpToOwnerResponseList();
 
-    // --- Scene actions (their screens come with the home actions) ---
+    // --- Scene actions ---
+    // Records where a car detail would be opened from, then opens the scene's screen by its action.
     void touchButtonActions(const HomeScenesModel& scene);
+    // One-key rent: the running request's answers when it has any, else the request form; one check at a time.
+    void aKeyRentCheck(const std::string& sceneEvent);
     void goRentPlanningVC();
 
     // Table.

@@ -1,5 +1,6 @@
 #include "home/HomeFixture.h"
 
+#include "home/CityCollectionViewCell.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/CollectionView.h"
 
@@ -17,6 +18,11 @@ protected:
         platform::SimulatedLocationService::installed().position = platform::Coordinate{39.99, 116.48};
     }
     std::vector<std::vector<bool>> marks() const { return home->colorArray; }
+    // The grid's button of a city: its row of three and its place in it.
+    std::shared_ptr<ui::Button> cityButton(long row, long item) const {
+        auto cell = std::dynamic_pointer_cast<CityCollectionViewCell>(home->cityCollectionView->cellForItemAtIndexPath({row, item}));
+        return cell ? cell->cityButton : nullptr;
+    }
 };
 
 TEST_F(HomeCityTest, TheLocatedCityIsOfferedAndSwitchingRefreshesTheHome) {
@@ -80,14 +86,14 @@ TEST_F(HomeCityTest, ThePanelChoosesACityAndTheSelectedOneOnlyCloses) {
 
     // The selected city: the panel closes, nothing is asked again.
     server.clearRequests();
-    ASSERT_TRUE(tapText("北京"));
+    ASSERT_TRUE(tap(cityButton(0, 0)));
     settle();
     EXPECT_FALSE(home->isCityPanelOpen());
     EXPECT_TRUE(requestsTo(kScenes).empty());
     EXPECT_EQ(marks()[0], (std::vector<bool>{true, false, false}));
 
     ASSERT_TRUE(tap(home->mCustomBar()->titleLabel));
-    ASSERT_TRUE(tapText("杭州"));
+    ASSERT_TRUE(tap(cityButton(0, 2)));
     settle();
     EXPECT_EQ(global().selectedCity->dicName, "杭州");
     EXPECT_EQ(harness.defaults().string("cityId"), "330100");

@@ -69,7 +69,7 @@ public:
         return {{"isFound", "1"},
                 {"scene",
                  {templ("A", "", {scene("601", "5", "附近的车"), scene("602", "4", "精准找车"), scene("603", "2", "商务用车")}),
-                  templ("C", "c", {scene("610", "9", "一键租车")})}},
+                  templ("C", "c", json::array({scene("610", "9", "一键租车")}))}},
                 {"needPlanList",
                  {{{"userName", "王晓明"}, {"content", "周末去古北水镇"}}, {{"userName", "陈思雨"}, {"content", "圣诞节出游"}}}}};
     }

@@ -171,7 +171,8 @@ TEST_F(HomePushTest, AMessageViewedWhileTheLoginScreenIsUpOpensOnceTheHomeLoads)
 TEST_F(HomePushTest, TheReminderIsHandedToTheCardOrTheCommentPrompt) {
     server.route("POST", kRemind, ok({{"isComment", "1"}, {"orderId", "30003"}, {"loginType", "1"}}));
     open();
-    auto prompt = std::dynamic_pointer_cast<HomeCommentAlertViewController>(home->presentedViewController());
+    auto presented = stack->presentedViewController() ? stack->presentedViewController() : home->presentedViewController();
+    auto prompt = std::dynamic_pointer_cast<HomeCommentAlertViewController>(presented);
     ASSERT_TRUE(prompt);
     EXPECT_EQ(prompt->type, 1);
     EXPECT_EQ(prompt->orderId, "30003");

@@ -51,7 +51,7 @@ TEST(HomeRulesTest, CitiesGroupInRowsOfThreeAndTheGridScrollsPastTheScreen) {
     auto rows = convertArray(ten, 3);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[3], std::vector<int>{9});
-    EXPECT_EQ(convertArray(std::vector<int>{}, 3), std::vector<std::vector<int>>{{}});
+    EXPECT_EQ(convertArray(std::vector<int>{}, 3), std::vector<std::vector<int>>(1));
     EXPECT_EQ(convertArray(std::vector<int>{7}, 3), std::vector<std::vector<int>>{{7}});
 
     EXPECT_DOUBLE_EQ(cityGridHeight(4, 568), 256);

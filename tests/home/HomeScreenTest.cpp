@@ -1,11 +1,13 @@
 #include "home/HomeFixture.h"
 
+#include "controls/JXRefreshHeader.h"
 #include "home/HomeFooterViewController.h"
 #include "home/HomeRules.h"
 #include "home/QuickReceiveButton.h"
 #include "home/RentPlanSpeedyEntryView.h"
 #include "platform/outside/Shortcuts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Transform.h"
 
 namespace mulan::test {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "Services/Singleton/JXSingleton.h"
 #include "home/JXSocialShareView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -32,6 +33,13 @@ protected:
         return texts;
     }
     platform::SimulatedShareService& service() { return platform::SimulatedShareService::installed(); }
+    // Taps the channel's button (1 微信, 2 朋友圈, 3 新浪微博, 4 QQ).
+    ::testing::AssertionResult tapChannel(const JXSocialShareView& panel, int tag) {
+        for (const auto& button : ui::subviewsOfType<ui::Button>(panel, true)) {
+            if (button->tag() == tag) return tap(button);
+        }
+        return ::testing::AssertionFailure() << "no channel " << tag;
+    }
 
     AppHarness harness;
     std::shared_ptr<ui::Window> window;
@@ -82,7 +90,7 @@ TEST_F(ShareViewTest, TheAddressCarriesTheUserOnceAndAMissingTitleIsEmpty) {
 
 TEST_F(ShareViewTest, WeChatSharesResetTheConfigurationAndTheOutcomeIsTold) {
     auto panel = open(0);
-    ASSERT_TRUE(tapText("微信"));
+    ASSERT_TRUE(tapChannel(*panel, 1));
     EXPECT_FALSE(panel->superview());  // closed at once, before the answer
     ASSERT_EQ(service().posts.size(), 1u);
     const auto& sent = service().posts[0];
@@ -105,8 +113,8 @@ TEST_F(ShareViewTest, WeChatSharesResetTheConfigurationAndTheOutcomeIsTold) {
     for (const Outcome& o : {Outcome{5052, {}}, Outcome{1, {"分享失败网络不可用"}}}) {
         harness.advance(3);
         service().nextResponse = {o.code, "网络不可用"};
-        open(0);
-        ASSERT_TRUE(tapText("朋友圈"));
+        auto next = open(0);
+        ASSERT_TRUE(tapChannel(*next, 2));
         harness.runLoop().runUntilIdle();
         EXPECT_EQ(tips(), o.tips) << o.code;
     }
@@ -114,7 +122,7 @@ TEST_F(ShareViewTest, WeChatSharesResetTheConfigurationAndTheOutcomeIsTold) {
 
 TEST_F(ShareViewTest, WeiboSharesTextAndAddressTogetherAfterItsLoginAndATapAboveTheStripCloses) {
     auto panel = open(0);
-    ASSERT_TRUE(tapText("新浪微博"));
+    ASSERT_TRUE(tapChannel(*panel, 3));
     EXPECT_EQ(service().logins, std::vector<std::string>{"sina"});
     harness.runLoop().runUntilIdle();
     ASSERT_EQ(service().posts.size(), 1u);

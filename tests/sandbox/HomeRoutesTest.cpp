@@ -93,6 +93,9 @@ TEST_F(SandboxTest, RecommendedCarsAreTheNearOnesNearestFirstAndHistoryIsTheCall
               (std::vector<std::string>{"宝马 3系", "丰田 卡罗拉"}));
     EXPECT_TRUE(history(owner)["data"]["tCars"].empty());
     EXPECT_EQ(history("").value("code", ""), "401");
+    auto check = envelope({"POST", "jxapi/smartCarApi/clickSmartRentCar.do",
+                           {{"latitude", "1"}, {"longitude", "1"}, {"token", renter}}});
+    EXPECT_EQ(check["data"]["listCar"], json::array());
 }
 
 TEST(SandboxDistance, GreatCircleKilometres) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/AbsViewController.h"
+
+namespace mulan {
+
+// The cars of a home scene.
+class CarListViewController : public AbsViewController {
+public:
+    CarListViewController() = default;
+    std::string className() const override { return "CarListViewController"; }
+
+    std::optional<std::string> titleStr;  // the bar title
+    std::optional<std::string> sceneId;
+    std::optional<std::string> viewType;
+
+    void viewDidLoad() override {
+        AbsViewController::viewDidLoad();
+        mCustomBar()->addNavigationBarTitle(titleStr.value_or(""));
+    }
+};
+
+}  // namespace mulan
