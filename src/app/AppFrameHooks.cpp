@@ -5,7 +5,6 @@
 
 #include "Services/AppHooks.h"
 #include "account/LoginViewController.h"
-#include "app/AbsNavigationController.h"
 #include "app/AppDelegate.h"
 #include "app/CoreSpotlightDataSource.h"
 #include "app/LeftViewController.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "screen/AbsNavigationController.h"
 
 namespace mulan {
 
@@ -55,14 +55,8 @@ HomeSideMenu makeSideMenu(const std::shared_ptr<HomeViewController>& home) {
     if (auto* navigation = home->navigationController()) {
         menu->setNavigationVC(std::dynamic_pointer_cast<AbsNavigationController>(navigation->shared_from_this()));
     }
-    std::weak_ptr<LeftViewController> weak = menu;
-    return {menu,
-            [weak] {
-                if (auto sidebar = weak.lock()) sidebar->showHideSidebar();
-            },
-            [weak](ui::PanGestureRecognizer& pan) {
-                if (auto sidebar = weak.lock()) sidebar->panDetected(pan);
-            }};
+    return {menu, bindWeak(menu, &LeftViewController::showHideSidebar),
+            bindWeak(menu, [](LeftViewController& sidebar, ui::PanGestureRecognizer& pan) { sidebar.panDetected(pan); })};
 }
 
 void installHomeFrame() {
@@ -72,6 +66,10 @@ void installHomeFrame() {
         CoreSpotlightDataSource().saveHotBrandWithModels(brands);
     };
     frame.actOnPendingPush = [] { AppDelegate::shared().actOnPendingPush(); };
+    frame.lastPushMessage = [] {
+        const auto& delegate = AppDelegate::shared();
+        return AppDelegate::PendingPush{delegate.actionType, delegate.paramId, std::nullopt}.userInfo();
+    };
     HomeFrame::install(std::move(frame));
 }
 

@@ -1,7 +1,7 @@
 #include "home/HomeFooterViewController.h"
 
 #include "Services/Singleton/JXSingleton.h"
-#include "app/AbsViewControllerToolbox.h"
+#include "screen/AbsViewControllerToolbox.h"
 #include "cardetail/CarDetailViewController.h"
 #include "home/HomeRules.h"
 #include "platform/outside/Analytics.h"

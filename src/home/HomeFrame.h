@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "Services/Models/SearchModels.h"
 
 namespace mulan {
@@ -28,6 +30,8 @@ struct HomeFrame {
     std::function<HomeSideMenu(const std::shared_ptr<HomeViewController>& home)> makeSideMenu;
     std::function<void(const std::vector<CoreSpotlightModel>& brands)> saveHotBrands;
     std::function<void()> actOnPendingPush;
+    // The application's last push message as "PushNotification" carries one ({"actionType", "paramId"}).
+    std::function<nlohmann::json()> lastPushMessage;
 
     // The entries of the installed platform services.
     static HomeFrame& current();

@@ -3,6 +3,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "home/HomeImages.h"
 #include "home/HomeRules.h"
+#include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -71,22 +72,14 @@ void HomeJXReportView::loadVerticalCarouselView(const std::vector<NeedRentCarMod
     }
     myScrollView->setContentSize({scrollViewWidth, (n + 2) * h});
     myScrollView->setContentOffset({0, h});
-    std::weak_ptr<ui::View> weak = shared();
-    platform::RunLoop::main().post([weak] {
-        if (auto self = std::static_pointer_cast<HomeJXReportView>(weak.lock())) self->updateScrollView();
-    });
+    platform::RunLoop::main().post(bindWeak(*this, &HomeJXReportView::updateScrollView));
 }
 
 void HomeJXReportView::updateScrollView() {
     timer.cancel();
-    std::weak_ptr<ui::View> weak = shared();
     // Both modes: the ticker keeps rolling while the home list is dragged.
-    timer = platform::RunLoop::main().every(
-        kInterval,
-        [weak] {
-            if (auto self = std::static_pointer_cast<HomeJXReportView>(weak.lock())) self->handleMaxShowTimer();
-        },
-        platform::RunLoop::TimerMode::Common);
+    timer = platform::RunLoop::main().every(kInterval, bindWeak(*this, &HomeJXReportView::handleMaxShowTimer),
+                                            platform::RunLoop::TimerMode::Common);
 }
 
 void HomeJXReportView::handleMaxShowTimer() {
@@ -141,7 +134,8 @@ void HomeHeaderTableView::setUp() {
     pageControl->setBackgroundColor(ui::Color::clear());
     pageControl->setCurrentPageIndicatorTintColor(ui::Color::whiteColor());
     pageControl->setPageIndicatorTintColor(ui::Color::white(0.6));
-    pageControl->addAction(ui::ControlEvent::ValueChanged, [this](ui::Control&) { pageControlTapped(); });
+    pageControl->addAction(ui::ControlEvent::ValueChanged,
+                           bindWeak(*this, [](HomeHeaderTableView& header, ui::Control&) { header.pageControlTapped(); }));
     addSubview(pageControl);
 }
 
@@ -156,14 +150,9 @@ void HomeHeaderTableView::setBannerArray(std::vector<BannerModel> banners) {
 void HomeHeaderTableView::startTimer() {
     if (isTimerRunning) return;
     isTimerRunning = true;
-    std::weak_ptr<ui::View> weak = shared();
     // The default mode only: the banners wait while the home list is dragged.
-    myTimer = platform::RunLoop::main().every(
-        kInterval,
-        [weak] {
-            if (auto self = std::static_pointer_cast<HomeHeaderTableView>(weak.lock())) self->autoscroll();
-        },
-        platform::RunLoop::TimerMode::Default);
+    myTimer = platform::RunLoop::main().every(kInterval, bindWeak(*this, &HomeHeaderTableView::autoscroll),
+                                              platform::RunLoop::TimerMode::Default);
 }
 
 void HomeHeaderTableView::stopTimer() {
@@ -213,10 +202,8 @@ void HomeHeaderTableView::ifNeedAddJXReportView() {
     if (!homeJXReportData || homeJXReportData->empty() || user.carownerState() != AuthState::Authenticated) return;
     const double w = screenWidth();
     jxReportView = std::make_shared<HomeJXReportView>(ui::Rect{0, home::bannerHeight(w), w, home::kTickerHeight});
-    std::weak_ptr<ui::View> weak = shared();
-    jxReportView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = std::static_pointer_cast<HomeHeaderTableView>(weak.lock())) self->jxReportViewTap();
-    }));
+    jxReportView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        bindWeak(*this, [](HomeHeaderTableView& header, ui::GestureRecognizer&) { header.jxReportViewTap(); })));
     jxReportView->myScrollView->setDelegate(jxReportView);
     addSubview(jxReportView);
     jxReportView->loadVerticalCarouselView(*homeJXReportData);

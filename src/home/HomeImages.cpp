@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "Utils/RemoteImage.h"
 #include "platform/Services.h"
 #include "platform/base/Config.h"
+#include "platform/base/WeakBind.h"
 
 namespace mulan::home {
 
@@ -22,18 +24,16 @@ void loadTileImage(ui::Button& button, const std::optional<std::string>& path) {
     button.setAssociatedObject(&kTileURLKey, std::make_shared<std::string>(url));
     auto loader = ui::ImageLoaders::shared().remote;
     if (!loader || path.value_or("").empty()) return;
-    std::weak_ptr<ui::View> weak = button.shared();
-    loader(url, [weak, url](ui::Image image) {
-        auto tile = std::static_pointer_cast<ui::Button>(weak.lock());
-        if (!tile || !image) return;
+    loader(url, bindWeak(button, [url](ui::Button& tile, ui::Image image) {
+        if (!image) return;
         // A row filled again before the picture came shows its new scene's picture.
-        auto current = std::static_pointer_cast<std::string>(tile->associatedObject(&kTileURLKey));
-        if (current && *current == url) tile->setBackgroundImage(image);
-    });
+        auto current = std::static_pointer_cast<std::string>(tile.associatedObject(&kTileURLKey));
+        if (current && *current == url) tile.setBackgroundImage(image);
+    }));
 }
 
 void loadImage(ui::ImageView& imageView, const std::optional<std::string>& path, const char* placeholder) {
-    imageView.setImageWithURL(webAddress(path), ui::imageNamed(placeholder));
+    remoteImage::setImageWithURL(path, imageView, placeholder);
 }
 
 }  // namespace mulan::home

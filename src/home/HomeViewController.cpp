@@ -18,7 +18,8 @@
 #include "misc/QrCodeViewController.h"
 #include "orders/HomeCommentAlertViewController.h"
 #include "platform/Services.h"
-#include "platform/base/NotificationCenter.h"
+#include "Services/Notifications.h"
+#include "platform/base/WeakBind.h"
 #include "platform/base/RunLoop.h"
 #include "platform/outside/Analytics.h"
 #include "platform/outside/Shortcuts.h"
@@ -32,19 +33,7 @@ namespace mulan {
 namespace {
 
 GlobalModel& global() { return JXSingleton::shareInstance().global; }
-platform::NotificationCenter& notifications() { return platform::Services::current().notifications(); }
 void event(const std::string& id) { platform::AnalyticsService::shared().event(id); }
-
-// The "data" part of a successful answer (null when there is none).
-nlohmann::json dataOf(const std::optional<nlohmann::json>& answer) {
-    if (!answer || !answer->is_object() || !answer->contains("data")) return nullptr;
-    return (*answer)["data"];
-}
-// A list inside the data part (null when there is none).
-nlohmann::json listIn(const std::optional<nlohmann::json>& answer, const char* key) {
-    const auto data = dataOf(answer);
-    return data.is_object() && data.contains(key) ? data[key] : nlohmann::json();
-}
 
 // The height of a JXHomeRefreshHeader: the list's header of its own, taller than the shared one.
 class JXHomeRefreshHeader : public JXRefreshHeader {
@@ -100,10 +89,7 @@ void HomeViewController::viewDidLoad() {
                                        [](const std::string& id) { return std::make_shared<HomeTableViewCell>(id); });
     homeTableView->setTableHeaderView(headerTableView);
     homeTableView->setTableFooterView(homeFooterVc->tableView);
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    refreshHeader = ui::makeRefresh<JXHomeRefreshHeader>([weak] {
-        if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->startRefresh();
-    });
+    refreshHeader = ui::makeRefresh<JXHomeRefreshHeader>(bindWeak(*this, &HomeViewController::startRefresh));
     refreshHeader->attachTo(*homeTableView);
     view()->insertSubview(homeTableView, 0);
 
@@ -159,16 +145,13 @@ void HomeViewController::addNavigationTitle() {
     bar.leftButton->setTitle("");
     bar.leftButton->setImage(ui::imageNamed("home_navigation"));
     bar.leftButton->removeTarget(nullptr);
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    bar.leftButton->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
-        if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->onLeftButtonAction();
-    });
+    bar.leftButton->addAction(ui::ControlEvent::TouchUpInside,
+                              bindWeak(*this, [](HomeViewController& home, ui::Control&) { home.onLeftButtonAction(); }));
     bar.rightButton->setTitle("");
     bar.titleLabel->setText("");
     bar.titleLabel->setUserInteractionEnabled(true);
-    bar.titleLabel->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->changeCity();
-    }));
+    bar.titleLabel->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        bindWeak(*this, [](HomeViewController& home, ui::GestureRecognizer&) { home.changeCity(); })));
     titleLabel = std::make_shared<ui::Label>();
     titleLabel->setFont(ui::Font::system(20));
     titleLabel->setTextColor(ui::Color::whiteColor());
@@ -194,16 +177,13 @@ void HomeViewController::changeNavRightButtonStateWithImageName(const std::strin
     auto& button = *mCustomBar()->rightButton;
     button.setImage(ui::imageNamed(image));
     button.removeTarget(nullptr);
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    button.addAction(ui::ControlEvent::TouchUpInside, [weak, scanner](ui::Control&) {
-        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
-        if (!home) return;
+    button.addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, [scanner](HomeViewController& home, ui::Control&) {
         if (scanner) {
-            home->onRightButtonAction();
+            home.onRightButtonAction();
         } else {
-            home->showMenuFromNavigationBarItem();
+            home.showMenuFromNavigationBarItem();
         }
-    });
+    }));
 }
 
 void HomeViewController::addShortcutItems() {
@@ -213,29 +193,18 @@ void HomeViewController::addShortcutItems() {
 }
 
 void HomeViewController::observe() {
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    auto bind = [weak](void (HomeViewController::*method)()) {
-        return [weak, method](const platform::Notification&) {
-            if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) (home.get()->*method)();
-        };
-    };
-    auto& center = notifications();
-    center.addObserver(shared_from_this(), "PushNotification", [weak](const platform::Notification& note) {
-        if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->pushAction(note.userInfo);
-    });
-    center.addObserver(shared_from_this(), "QuickReceiveOrder", bind(&HomeViewController::quickReceiveOrderPush));
-    center.addObserver(shared_from_this(), "kRedPoint", bind(&HomeViewController::refreshRedPointMethod));
-    center.addObserver(shared_from_this(), "kHomeOrderRemind", bind(&HomeViewController::setUpHomeOrderRemindView));
+    const auto owner = self();
+    notify::observe(owner, notify::PushNotification,
+                    [](HomeViewController& home, const nlohmann::json& message) { home.pushAction(message); });
+    notify::observe(owner, notify::QuickReceiveOrder, &HomeViewController::quickReceiveOrderPush);
+    notify::observe(owner, notify::kRedPoint, &HomeViewController::refreshRedPointMethod);
+    notify::observe(owner, notify::kHomeOrderRemind, &HomeViewController::setUpHomeOrderRemindView);
 }
 
 void HomeViewController::addSideMenu() {
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    auto forward = [weak](ui::GestureRecognizer& recognizer) {
-        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
-        if (home && home->sidebarVC.panDetected) {
-            home->sidebarVC.panDetected(static_cast<ui::PanGestureRecognizer&>(recognizer));
-        }
-    };
+    auto forward = bindWeak(*this, [](HomeViewController& home, ui::GestureRecognizer& recognizer) {
+        if (home.sidebarVC.panDetected) home.sidebarVC.panDetected(static_cast<ui::PanGestureRecognizer&>(recognizer));
+    });
     view()->addGestureRecognizer(std::make_shared<ui::ScreenEdgePanGestureRecognizer>(forward));
     auto make = HomeFrame::current().makeSideMenu;
     if (!make) return;
@@ -257,37 +226,28 @@ void HomeViewController::headerRereshing() {
 }
 
 void HomeViewController::startRefresh() {
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    platform::RunLoop::main().after(kRefreshDelay, [weak] {
-        if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->headerRereshing();
-    });
+    platform::RunLoop::main().after(kRefreshDelay, bindWeak(*this, &HomeViewController::headerRereshing));
 }
 
 void HomeViewController::requestBanners() {
     auto request = std::make_shared<NWHomeService>();
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
-        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
-        if (!home || !success || !answer) return;
-        auto banners = BannerModel::listFromJson(listIn(answer, "imgUrls"));
-        home->headerTableView->setBannerArray(banners.value_or(std::vector<BannerModel>{}));
-        home->headerTableView->carousel->setBackgroundColor(
-            home->headerTableView->bannerArray.empty() ? ui::Color::pattern("banner_01") : ui::Color::clear());
-        home->headerTableView->startTimer();
-    });
+    request->setCompletion(bindWeak(*this, [](HomeViewController& home, const ApiAnswer& answer) {
+        if (!answer.ok()) return;
+        auto& header = *home.headerTableView;
+        header.setBannerArray(answer.records<BannerModel>("imgUrls").value_or(std::vector<BannerModel>{}));
+        header.carousel->setBackgroundColor(header.bannerArray.empty() ? ui::Color::pattern("banner_01")
+                                                                       : ui::Color::clear());
+        header.startTimer();
+    }));
     request->startRequestWithAreaCode(global().selectedCity ? global().selectedCity->id : std::nullopt);
 }
 
 void HomeViewController::requestScenes() {
     auto request = std::make_shared<NWHomeService>();
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
-        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
-        if (!home) return;
-        home->refreshHeader->endRefreshing();
-        if (!success || !answer) return;
-        home->handleScenes(dataOf(answer));
-    });
+    request->setCompletion(bindWeak(*this, [](HomeViewController& home, const ApiAnswer& answer) {
+        home.refreshHeader->endRefreshing();
+        if (answer.ok()) home.handleScenes(answer.data());
+    }));
     const auto position = home::requestPosition(global());
     request->homeSceneRequesWithCity(global().selectedCity ? global().selectedCity->dicName : std::nullopt,
                                      position.latitude, position.longitude,
@@ -334,33 +294,28 @@ void HomeViewController::handleScenes(const nlohmann::json& data) {
 
 void HomeViewController::requestRecommendedCars() {
     auto request = std::make_shared<NWHomeService>();
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
-        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
-        if (!home || !success || !answer) return;
-        auto cars = CarModel::listFromJson(listIn(answer, "tCars"));
-        home->homeFooterVc->carListArray = {cars.value_or(std::vector<CarModel>{})};
-        home->requestBrowsingHistory();
-    });
+    request->setCompletion(bindWeak(*this, [](HomeViewController& home, const ApiAnswer& answer) {
+        if (!answer.ok()) return;
+        home.homeFooterVc->carListArray = {answer.records<CarModel>("tCars").value_or(std::vector<CarModel>{})};
+        home.requestBrowsingHistory();
+    }));
     const auto position = home::requestPosition(global());
     request->homeGetRecommendedVehicle(position.latitude, position.longitude);
 }
 
 void HomeViewController::requestBrowsingHistory() {
     auto request = std::make_shared<NWHomeService>();
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
-        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
-        if (!home) return;
-        auto& lists = home->homeFooterVc->carListArray;
-        if (success && answer) {
-            auto cars = CarModel::listFromJson(listIn(answer, "tCars"));
+    request->setCompletion(bindWeak(*this, [](HomeViewController& home, const ApiAnswer& answer) {
+        auto& lists = home.homeFooterVc->carListArray;
+        if (answer.ok()) {
+            auto cars = answer.records<CarModel>("tCars");
             if (cars && !cars->empty()) lists.push_back(*cars);
         }
-        const double w = home->deviceScreenFrame.width();
-        home->layFooter(home::footerHeight(w, lists.empty() ? 0 : lists[0].size(), lists.size() > 1 ? lists[1].size() : 0));
-        home->homeFooterVc->tableView->reloadData();
-    });
+        const std::size_t recommended = lists.empty() ? 0 : lists[0].size();
+        const std::size_t history = lists.size() > 1 ? lists[1].size() : 0;
+        home.layFooter(home::footerHeight(home.deviceScreenFrame.width(), recommended, history));
+        home.homeFooterVc->tableView->reloadData();
+    }));
     const auto position = home::requestPosition(global());
     request->homeGetBrowsingHistory(position.latitude, position.longitude);
 }
@@ -373,20 +328,17 @@ void HomeViewController::layFooter(double height) {
 
 void HomeViewController::getHolidays() {
     auto request = std::make_shared<NWCarManage>();
-    request->setCompletion([](const std::optional<nlohmann::json>& answer, bool success) {
-        if (!success || !answer) return;
-        if (auto holidays = CommonHolidaysModel::fromJson(dataOf(answer))) {
-            global().holidaysModel = *holidays;
-        }
+    request->setCompletion([](const ApiAnswer& answer) {
+        if (!answer.ok()) return;
+        if (auto holidays = answer.record<CommonHolidaysModel>()) global().holidaysModel = *holidays;
     });
     request->getHolidays();
 }
 
 void HomeViewController::getCoreSpotlightDatas() {
     auto request = std::make_shared<NWGetCoreSpotlightDatas>();
-    request->setCompletion([](const std::optional<nlohmann::json>& answer, bool success) {
-        if (!success || !answer) return;
-        auto brands = CoreSpotlightModel::listFromJson(listIn(answer, "list"));
+    request->setCompletion([](const ApiAnswer& answer) {
+        auto brands = answer.ok() ? answer.records<CoreSpotlightModel>("list") : std::nullopt;
         auto save = HomeFrame::current().saveHotBrands;
         if (brands && save) save(*brands);
     });
@@ -395,23 +347,20 @@ void HomeViewController::getCoreSpotlightDatas() {
 
 void HomeViewController::setUpHomeOrderRemindView() {
     auto request = std::make_shared<NWHomeService>();
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
-        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
-        if (!home || !success || !answer) return;
-        auto remind = HomeOrderRemindModel::fromJson(dataOf(answer));
+    request->setCompletion(bindWeak(*this, [](HomeViewController& home, const ApiAnswer& answer) {
+        auto remind = answer.ok() ? answer.record<HomeOrderRemindModel>() : std::nullopt;
         if (!remind || (!remind->order && !remind->isComment)) return;
         if (home::integerValue(remind->isComment) == 1) {
             auto prompt = std::make_shared<HomeCommentAlertViewController>();
             prompt->type = static_cast<int>(home::integerValue(remind->loginType));
             prompt->orderId = remind->orderId;
-            home->presentViewController(prompt, true);
+            home.presentViewController(prompt, true);
             return;
         }
         auto card = std::make_shared<HomeOrderRemindView>(*remind);
-        card->delegate = std::static_pointer_cast<HomeOrderRemindViewDelegate>(home);
+        card->delegate = home.self();
         card->show();
-    });
+    }));
     request->getHomeOrderRemindInfo();
 }
 
@@ -421,20 +370,14 @@ void HomeViewController::addResponseAKey() {
     const double w = deviceScreenFrame.width(), h = deviceScreenFrame.height();
     reviceButton = std::make_shared<QuickReceiveButton>(
         ui::Rect{w - QuickReceiveButton::kWidth + 70, h - 166, QuickReceiveButton::kWidth, QuickReceiveButton::kHeight});
-    std::weak_ptr<ui::View> button = reviceButton;
-    reviceButton->headClickBlock = [button] {
-        auto control = std::static_pointer_cast<QuickReceiveButton>(button.lock());
-        if (!control) return;
-        auto frame = control->frame();
-        control->setFrame({frame.x() + (control->isOpen ? 70 : -70), frame.y(), frame.width(), frame.height()});
-        control->isOpen = !control->isOpen;
-    };
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    reviceButton->finishClickBlock = [weak, button] {
-        auto control = std::static_pointer_cast<QuickReceiveButton>(button.lock());
-        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
-        if (control && home && control->isOpen) home->jumpToOwnerResponseList();
-    };
+    reviceButton->headClickBlock = bindWeak(*reviceButton, [](QuickReceiveButton& control) {
+        const auto frame = control.frame();
+        control.setFrame({frame.x() + (control.isOpen ? 70 : -70), frame.y(), frame.width(), frame.height()});
+        control.isOpen = !control.isOpen;
+    });
+    reviceButton->finishClickBlock = bindWeak(*this, [](HomeViewController& home) {
+        if (home.reviceButton && home.reviceButton->isOpen) home.jumpToOwnerResponseList();
+    });
     view()->insertSubviewAbove(reviceButton, *homeTableView);
 }
 
@@ -449,17 +392,14 @@ void HomeViewController::addGoRentPlannSpeedyEntry() {
     const double w = deviceScreenFrame.width(), h = deviceScreenFrame.height();
     const int type = global().userModel.carownerState() == AuthState::Authenticated ? 2 : 1;
     rentPlanSpeedyEntryView = std::make_shared<RentPlanSpeedyEntryView>(ui::Rect{w - 70, h - 247.5, 99, 49}, type);
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    rentPlanSpeedyEntryView->mainBtnBlock = [weak] {
-        if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->goRentPlanningVC();
-    };
+    rentPlanSpeedyEntryView->mainBtnBlock = bindWeak(*this, &HomeViewController::goRentPlanningVC);
     view()->insertSubviewAbove(rentPlanSpeedyEntryView, *homeTableView);
 }
 
 void HomeViewController::onLeftButtonAction() {
     event("HomePage_Menu");
     if (sidebarVC.showHideSidebar) sidebarVC.showHideSidebar();
-    notifications().post("RefreshValidate");
+    notify::post(notify::RefreshValidate);
 }
 
 void HomeViewController::refreshRedPointMethod() { redPointView->setHidden(global().isPrompt == "0"); }
@@ -474,19 +414,11 @@ void HomeViewController::onRightButtonAction() {
 void HomeViewController::showMenuFromNavigationBarItem() {
     event("HomePage_More");
     std::weak_ptr<void> target = weak_from_this();
-    auto run = [](void (HomeViewController::*method)()) {
-        return [method](VnMenuItem& item) {
-            if (auto home = std::static_pointer_cast<HomeViewController>(
-                    std::static_pointer_cast<ui::ViewController>(item.target.lock()))) {
-                (home.get()->*method)();
-            }
-        };
-    };
     std::vector<std::shared_ptr<VnMenuItem>> items{
         VnMenuItem::menuItem("扫一扫", ui::imageNamed("home_scanning_icon"), target,
-                             run(&HomeViewController::onRightButtonAction)),
+                             bindWeak(*this, [](HomeViewController& home, VnMenuItem&) { home.onRightButtonAction(); })),
         VnMenuItem::menuItem("发现", ui::imageNamed("home_found_icon"), target,
-                             run(&HomeViewController::onHomeFoundVCAction)),
+                             bindWeak(*this, [](HomeViewController& home, VnMenuItem&) { home.onHomeFoundVCAction(); })),
     };
     VnMenu::setTintColor(ui::Color::rgb(72, 72, 72));
     VnMenu::showMenuInView(view(), {deviceScreenFrame.width() - 50, 59, 50, 0}, std::move(items),

@@ -10,7 +10,7 @@
 
 #include "Services/Models/CityModel.h"
 #include "Services/Models/SearchModels.h"
-#include "app/AbsViewController.h"
+#include "screen/AbsViewController.h"
 #include "home/HomeFrame.h"
 #include "home/HomeHeaderTableView.h"
 #include "home/HomeOrderRemindView.h"

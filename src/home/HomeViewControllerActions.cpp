@@ -25,6 +25,7 @@
 #include "orders/OrderOwnerListViewController.h"
 #include "owner/MyRentPlanningViewController.h"
 #include "payment/SesameViewController.h"
+#include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/NavigationController.h"
 #include "search/CarHearderListViewController.h"
@@ -144,14 +145,10 @@ void HomeViewController::aKeyRentCheck(const std::string& sceneEvent) {
     isTouchAkeyAction = true;
     const auto position = home::requestPosition(global(), true);
     auto request = std::make_shared<NWAKeyRent>();
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
-        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
-        if (!home) return;
-        home->isTouchAkeyAction = false;
-        if (!success) return;
-        const nlohmann::json data = answer && answer->is_object() ? answer->value("data", nlohmann::json()) : nullptr;
-        auto running = AKeyRentSearchCarListModel::fromJson(data);
+    request->setCompletion(bindWeak(*this, [](HomeViewController& home, const ApiAnswer& answer) {
+        home.isTouchAkeyAction = false;
+        if (!answer.ok()) return;
+        auto running = answer.record<AKeyRentSearchCarListModel>();
         std::shared_ptr<ui::ViewController> next;
         if (running && running->listCar && !running->listCar->empty()) {
             auto answers = std::make_shared<ResponseListViewController>();
@@ -160,8 +157,8 @@ void HomeViewController::aKeyRentCheck(const std::string& sceneEvent) {
         } else {
             next = std::make_shared<AKeyRentViewController>();
         }
-        if (auto* navigation = home->navigationController()) navigation->pushViewController(next, true);
-    });
+        if (auto* navigation = home.navigationController()) navigation->pushViewController(next, true);
+    }));
     request->aKeyRentClickSmartRentCarRequest(position.longitude, position.latitude);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/base/Defaults.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/AlertView.h"
+#include "platform/base/WeakBind.h"
 #include "platform/ui/GestureRecognizer.h"
 
 namespace mulan {
@@ -58,10 +59,8 @@ public:
                             home_.colorArray[section][item];
         cell->cityButton->setSelected(marked);
         cell->cityButton->removeTarget(nullptr);
-        std::weak_ptr<ui::ViewController> weak = home_.weak_from_this();
-        cell->cityButton->addAction(ui::ControlEvent::TouchUpInside, [weak, path](ui::Control&) {
-            if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->btnClicked(path);
-        });
+        cell->cityButton->addAction(ui::ControlEvent::TouchUpInside,
+                                    bindWeak(home_, [path](HomeViewController& home, ui::Control&) { home.btnClicked(path); }));
         return cell;
     }
     void collectionViewDidSelectItemAtIndexPath(ui::CollectionView& grid, const ui::IndexPath& path) override {
@@ -78,11 +77,9 @@ void HomeViewController::addCityPanel() {
     cityBgImageView->setImage(ui::imageNamed("common_bg_black"));
     cityBgImageView->setUserInteractionEnabled(true);
     cityBgImageView->setHidden(true);
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
     // A tap on the backdrop beside the grid closes the panel; the grid's buttons take their own taps.
-    cityBgImageView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto home = std::static_pointer_cast<HomeViewController>(weak.lock())) home->onHideCityView();
-    }));
+    cityBgImageView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        bindWeak(*this, [](HomeViewController& home, ui::GestureRecognizer&) { home.onHideCityView(); })));
     ui::CollectionViewFlowLayout layout;
     layout.itemSize = {(w - 60) / 3, 44};
     layout.sectionInset = {15, 15, 0, 15};
@@ -104,14 +101,10 @@ bool HomeViewController::isCityPanelOpen() const { return cityBgImageView && !ci
 
 void HomeViewController::getCity() {
     auto request = std::make_shared<NWHomeService>();
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
-        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
-        if (!home) return;
+    request->setCompletion(bindWeak(*this, [](HomeViewController& home, const ApiAnswer& answer) {
         std::vector<CityModel> cities;
-        const auto data = success && answer && answer->is_object() ? answer->value("data", nlohmann::json()) : nullptr;
-        auto listed = data.is_object() && data.contains("city") ? CityModel::listFromJson(data["city"]) : std::nullopt;
-        if (success && listed) {
+        auto listed = answer.ok() ? answer.records<CityModel>("city") : std::nullopt;
+        if (listed) {
             CityModel::deleteAll();
             for (auto city : *listed) {
                 city.dicName = home::withoutCitySuffix(city.dicName.value_or(""));
@@ -121,17 +114,17 @@ void HomeViewController::getCity() {
         } else {
             cities = CityModel::getCity();
         }
-        home->lastIndexPath = {0, 0};
-        home->cityArray = gridRows(cities);
-        if (selectedName().empty() && !home->cityArray.empty()) {
-            global().selectedCity = home->cityArray[0][0];
-            home->saveSelectCityModel(home->cityArray[0][0]);
-            home->calculateTitleWidth();
+        home.lastIndexPath = {0, 0};
+        home.cityArray = gridRows(cities);
+        if (selectedName().empty() && !home.cityArray.empty()) {
+            global().selectedCity = home.cityArray[0][0];
+            home.saveSelectCityModel(home.cityArray[0][0]);
+            home.calculateTitleWidth();
         }
-        home->colorWithSelectCity();
-        home->getUserPositionMethod();
-        home->headerRereshing();
-    });
+        home.colorWithSelectCity();
+        home.getUserPositionMethod();
+        home.headerRereshing();
+    }));
     request->startRequestGetCityInfo();
 }
 
@@ -284,16 +277,14 @@ void HomeViewController::onReGeocodeSearchDone(platform::PlaceSearch&, const pla
         auto alert = std::make_shared<ui::AlertView>("提示", "检测到您当前的城市是" + city.dicName.value_or("") + "，是否切换？",
                                                      std::weak_ptr<ui::AlertViewDelegate>{}, "不切换",
                                                      std::vector<std::string>{"切换"});
-        std::weak_ptr<ui::ViewController> weak = weak_from_this();
-        AlertView::showWithCompletionHandler(alert, [weak, city](long index) {
-            auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
-            if (!home || index != 1) return;
+        AlertView::showWithCompletionHandler(alert, bindWeak(*this, [city](HomeViewController& home, long index) {
+            if (index != 1) return;
             global().selectedCity = city;
-            home->saveSelectCityModel(city);
-            home->calculateTitleWidth();
-            home->headerRereshing();
-            home->colorWithSelectCity();
-        });
+            home.saveSelectCityModel(city);
+            home.calculateTitleWidth();
+            home.headerRereshing();
+            home.colorWithSelectCity();
+        }));
     }
     colorWithSelectCity();
 }
@@ -310,13 +301,10 @@ void HomeViewController::addFirstCity() {
     auto alert = std::make_shared<ui::AlertView>("提示", "您当前所在的城市不在可选城市列表，将为您切换到" + name,
                                                  std::weak_ptr<ui::AlertViewDelegate>{}, std::nullopt,
                                                  std::vector<std::string>{"确定"});
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    AlertView::showWithCompletionHandler(alert, [weak, first](long) {
-        auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
-        if (!home) return;
-        home->getDataOfSelectCityWithSelectIndex(first);
-        home->colorWithSelectCity();
-    });
+    AlertView::showWithCompletionHandler(alert, bindWeak(*this, [first](HomeViewController& home, long) {
+        home.getDataOfSelectCityWithSelectIndex(first);
+        home.colorWithSelectCity();
+    }));
 }
 
 }  // namespace mulan

@@ -7,7 +7,6 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "account/RenterMaterialAuthViewController.h"
-#include "app/AppDelegate.h"
 #include "booking/AllNeedRentCarViewController.h"
 #include "booking/MyNeedRentCarViewController.h"
 #include "booking/OwnerResponseListViewController.h"
@@ -25,8 +24,8 @@
 #include "payment/CouponViewController.h"
 #include "payment/MyWalletViewController.h"
 #include "payment/SesameViewController.h"
-#include "platform/Services.h"
-#include "platform/base/NotificationCenter.h"
+#include "Services/Notifications.h"
+#include "home/HomeFrame.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/NavigationController.h"
 
@@ -48,12 +47,12 @@ bool onStack(ui::NavigationController& navigation) {
 // nothing happens), and the screen opened otherwise.
 struct Route {
     std::function<bool(ui::NavigationController&)> isOnStack;
-    const char* refresh;
+    std::optional<notify::Name<notify::None>> refresh;
     std::function<std::shared_ptr<ui::ViewController>()> open;
 };
 
 template <class Screen>
-Route route(const char* refresh, std::function<std::shared_ptr<ui::ViewController>()> open = [] {
+Route route(std::optional<notify::Name<notify::None>> refresh, std::function<std::shared_ptr<ui::ViewController>()> open = [] {
     return std::make_shared<Screen>();
 }) {
     return {&onStack<Screen>, refresh, std::move(open)};
@@ -62,13 +61,14 @@ Route route(const char* refresh, std::function<std::shared_ptr<ui::ViewControlle
 }  // namespace
 
 void HomeViewController::pushAction(const nlohmann::json& message) {
-    // The alert's own message; the application's last one where the notification carries none.
-    auto& delegate = AppDelegate::shared();
-    std::int64_t type = delegate.actionType;
-    if (auto text = home::jsonText(message, "actionType")) type = mapping::leadingInteger(*text);
-    const std::optional<std::string> paramId = message.is_object() && message.contains("paramId")
-                                                   ? home::jsonText(message, "paramId")
-                                                   : delegate.paramId;
+    // The alert's own message; the application's last one for the fields the notification does not carry.
+    const auto last = HomeFrame::current().lastPushMessage;
+    const nlohmann::json fallback = last ? last() : nlohmann::json::object();
+    auto field = [&](const char* key) {
+        return message.is_object() && message.contains(key) ? home::jsonText(message, key) : home::jsonText(fallback, key);
+    };
+    const std::int64_t type = mapping::leadingInteger(field("actionType").value_or(""));
+    const std::optional<std::string> paramId = field("paramId");
     if (message.is_object() && message.contains("banner")) {
         if (auto banner = BannerModel::fromJson(message["banner"])) global().gBannerModel = *banner;
     }
@@ -88,25 +88,25 @@ void HomeViewController::pushAction(const nlohmann::json& message) {
     std::optional<Route> chosen;
     switch (type) {
         case 1:
-            chosen = route<OwnerResponseListViewController>("RefreshAkeyOwnerList");
+            chosen = route<OwnerResponseListViewController>(notify::RefreshAkeyOwnerList);
             break;
         case 100:
-            chosen = route<OrderOwnerListViewController>("ReloadOrderOwnerList");
+            chosen = route<OrderOwnerListViewController>(notify::ReloadOrderOwnerList);
             break;
         case 200:
-            chosen = route<OrderListViewController>("ReloadOrderList");
+            chosen = route<OrderListViewController>(notify::ReloadOrderList);
             break;
         case 300:
-            chosen = route<MyWalletViewController>("RefreshCoupon");
+            chosen = route<MyWalletViewController>(notify::RefreshCoupon);
             break;
         case 301:
-            chosen = route<CouponViewController>("RefreshCoupon");
+            chosen = route<CouponViewController>(notify::RefreshCoupon);
             break;
         case 500:
-            chosen = route<OwnerViewController>("RefreshCarInfo");
+            chosen = route<OwnerViewController>(notify::RefreshCarInfo);
             break;
         case 501:
-            chosen = route<CarDetailViewController>(nullptr, [paramId] {
+            chosen = route<CarDetailViewController>(std::nullopt, [paramId] {
                 auto screen = std::make_shared<CarDetailViewController>();
                 screen->carModel.id = paramId;
                 global().clickType = 2;
@@ -114,7 +114,7 @@ void HomeViewController::pushAction(const nlohmann::json& message) {
             });
             break;
         case 502:
-            chosen = route<CarManageDetailViewController>(nullptr, [paramId] {
+            chosen = route<CarManageDetailViewController>(std::nullopt, [paramId] {
                 auto screen = std::make_shared<CarManageDetailViewController>();
                 screen->carManageModel.carId = paramId;
                 screen->carDetailModel.id = paramId;
@@ -122,20 +122,20 @@ void HomeViewController::pushAction(const nlohmann::json& message) {
             });
             break;
         case 503:
-            chosen = route<OwnerMaterialAuthViewController>(nullptr, ownerDocuments(2));
+            chosen = route<OwnerMaterialAuthViewController>(std::nullopt, ownerDocuments(2));
             break;
         case 504:
-            chosen = route<OwnerCarImagesViewController>(nullptr, [paramId] {
+            chosen = route<OwnerCarImagesViewController>(std::nullopt, [paramId] {
                 auto screen = std::make_shared<OwnerCarImagesViewController>();
                 screen->carId = paramId;
                 return screen;
             });
             break;
         case 600:
-            chosen = route<MessageListViewController>("RefreshMessageList");
+            chosen = route<MessageListViewController>(notify::RefreshMessageList);
             break;
         case 700:
-            chosen = route<WebViewController>(nullptr, [] {
+            chosen = route<WebViewController>(std::nullopt, [] {
                 auto screen = std::make_shared<WebViewController>();
                 const auto banner = global().gBannerModel.value_or(BannerModel{});
                 screen->urlStr = banner.externalUrl;
@@ -147,7 +147,7 @@ void HomeViewController::pushAction(const nlohmann::json& message) {
             });
             break;
         case 800:
-            chosen = route<RenterMaterialAuthViewController>("RefreshCoupon", [user] {
+            chosen = route<RenterMaterialAuthViewController>(notify::RefreshCoupon, [user] {
                 auto screen = std::make_shared<RenterMaterialAuthViewController>();
                 screen->userModel = user;
                 screen->materialType = 0;
@@ -155,29 +155,29 @@ void HomeViewController::pushAction(const nlohmann::json& message) {
             });
             break;
         case 801:
-            chosen = route<SesameViewController>("RefreshCoupon", [] {
+            chosen = route<SesameViewController>(notify::RefreshCoupon, [] {
                 platform::AnalyticsService::shared().event("Push_DepositExempitionClick");
                 return std::make_shared<SesameViewController>();
             });
             break;
         case 802:
-            chosen = route<OwnerMaterialAuthViewController>(nullptr, ownerDocuments(1));
+            chosen = route<OwnerMaterialAuthViewController>(std::nullopt, ownerDocuments(1));
             break;
         case 900:
-            chosen = route<MyNeedRentCarViewController>(nullptr, [] {
+            chosen = route<MyNeedRentCarViewController>(std::nullopt, [] {
                 auto screen = std::make_shared<MyNeedRentCarViewController>();
                 screen->fromType = 1;
                 return screen;
             });
             break;
         case 901:
-            chosen = route<MyNeedRentCarViewController>(nullptr, [] { return std::make_shared<AllNeedRentCarViewController>(); });
+            chosen = route<MyNeedRentCarViewController>(std::nullopt, [] { return std::make_shared<AllNeedRentCarViewController>(); });
             break;
         default:
             return;  // 400 and unknown types open nothing
     }
     if (chosen->isOnStack(*navigation)) {
-        if (chosen->refresh != nullptr) platform::Services::current().notifications().post(chosen->refresh);
+        if (chosen->refresh) notify::post(*chosen->refresh);
         return;
     }
     navigation->pushViewController(chosen->open(), true);
@@ -187,7 +187,7 @@ void HomeViewController::jumpToOwnerResponseList() {
     auto* navigation = navigationController();
     if (navigation == nullptr) return;
     if (onStack<OwnerResponseListViewController>(*navigation)) {
-        platform::Services::current().notifications().post("RefreshAkeyOwnerList");
+        notify::post(notify::RefreshAkeyOwnerList);
         return;
     }
     navigation->pushViewController(std::make_shared<OwnerResponseListViewController>(), true);

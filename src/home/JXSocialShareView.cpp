@@ -2,6 +2,7 @@
 
 #include "Services/Singleton/JXSingleton.h"
 #include "controls/JXProgressHUD.h"
+#include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -62,7 +63,8 @@ void JXSocialShareView::createShareButtonsWithOptions(unsigned options) {
     const auto screen = ui::Application::shared().screenBounds();
     const double w = screen.width();
     shareControl = std::make_shared<ui::Control>(ui::Rect{0, 0, w, screen.height()});
-    shareControl->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) { onRightButtonClick(); });
+    shareControl->addAction(ui::ControlEvent::TouchUpInside,
+                            bindWeak(*this, [](JXSocialShareView& panel, ui::Control&) { panel.onRightButtonClick(); }));
     addSubview(shareControl);
     auto strip = std::make_shared<ui::View>(ui::Rect{0, screen.height() - kStripHeight, w, kStripHeight});
     strip->setBackgroundColor(ui::Color::white(0, 0.5));
@@ -82,7 +84,9 @@ void JXSocialShareView::createShareButtonsWithOptions(unsigned options) {
         button->setImage(ui::imageNamed(chosen[i].icon));
         button->setImageEdgeInsets({0, 0, 30, 0});
         button->setTag(chosen[i].tag);
-        button->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control& sender) { btnClicked(sender.tag()); });
+        button->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, [](JXSocialShareView& panel, ui::Control& sender) {
+                              panel.btnClicked(sender.tag());
+                          }));
         strip->addSubview(button);
         auto label = std::make_shared<ui::Label>(ui::Rect{x - 5, 70, 70, 15});
         label->setText(chosen[i].label);
@@ -167,6 +171,7 @@ void JXSocialShareView::toSinaWeibo() {
         post(weibo);
         return;
     }
+    // Kept until the login answers: the share goes on after the panel has left the window.
     auto panel = std::static_pointer_cast<JXSocialShareView>(shared());
     service().login("sina", presenter(), [panel, weibo](const platform::ShareResponse& response) {
         if (response.responseCode == 200) panel->post(weibo);

@@ -11,7 +11,7 @@
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Database/LocalDatabases.h"
 #include "Services/Singleton/JXSingleton.h"
-#include "app/AbsNavigationController.h"
+#include "screen/AbsNavigationController.h"
 #include "app/AppDelegate.h"
 #include "app/AppFrameHooks.h"
 #include "home/HomeViewController.h"

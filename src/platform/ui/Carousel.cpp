@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
 
 namespace mulan::ui {
@@ -104,9 +105,8 @@ void Carousel::scrollToItemAtIndex(long index, double duration) {
     if (hasCopies() && current_ == n - 1 && target == 0) page = n + 1;
     if (hasCopies() && current_ == 0 && target == n - 1 && n > 2) page = 0;
     setCurrent(target);
-    animate(duration, [this, page] { showPage(page); }, [self = std::weak_ptr<View>(shared())](bool) {
-        if (auto alive = std::static_pointer_cast<Carousel>(self.lock())) alive->showPage(alive->pageOf(alive->current_));
-    });
+    animate(duration, [this, page] { showPage(page); },
+            bindWeak(*this, [](Carousel& carousel, bool) { carousel.showPage(carousel.pageOf(carousel.current_)); }));
 }
 
 void Carousel::settle() {
