@@ -357,7 +357,7 @@ void HomeViewController::setUpHomeOrderRemindView() {
             home.presentViewController(prompt, true);
             return;
         }
-        auto card = std::make_shared<HomeOrderRemindView>(*remind);
+        auto card = HomeOrderRemindView::create(*remind);
         card->delegate = home.self();
         card->show();
     }));

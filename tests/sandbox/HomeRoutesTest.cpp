@@ -93,6 +93,12 @@ TEST_F(SandboxTest, RecommendedCarsAreTheNearOnesNearestFirstAndHistoryIsTheCall
               (std::vector<std::string>{"宝马 3系", "丰田 卡罗拉"}));
     EXPECT_TRUE(history(owner)["data"]["tCars"].empty());
     EXPECT_EQ(history("").value("code", ""), "401");
+    auto reminder = [&](const std::string& token) {
+        return envelope({"POST", "jxapi/orderapi/orderRemind.do", {{"token", token}}})["data"];
+    };
+    EXPECT_EQ(reminder(signIn("13800000003"))["order"].value("orderState", ""), "3");
+    EXPECT_EQ(reminder(signIn("13800000004"))["order"]["car"].value("obdCode", ""), "JXB2004");
+    EXPECT_EQ(reminder(renter), json::object());
     auto check = envelope({"POST", "jxapi/smartCarApi/clickSmartRentCar.do",
                            {{"latitude", "1"}, {"longitude", "1"}, {"token", renter}}});
     EXPECT_EQ(check["data"]["listCar"], json::array());
