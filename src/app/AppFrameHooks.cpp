@@ -12,6 +12,7 @@
 #include "controls/JXProgressHUD.h"
 #include "home/HomeFrame.h"
 #include "home/HomeViewController.h"
+#include "platform/base/WeakBind.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -56,7 +57,9 @@ HomeSideMenu makeSideMenu(const std::shared_ptr<HomeViewController>& home) {
         menu->setNavigationVC(std::dynamic_pointer_cast<AbsNavigationController>(navigation->shared_from_this()));
     }
     return {menu, bindWeak(menu, &LeftViewController::showHideSidebar),
-            bindWeak(menu, [](LeftViewController& sidebar, ui::PanGestureRecognizer& pan) { sidebar.panDetected(pan); })};
+            bindWeak(menu, [](LeftViewController& sidebar, ui::PanGestureRecognizer& pan) {
+                sidebar.panDetected(pan);
+            })};
 }
 
 void installHomeFrame() {

@@ -52,7 +52,6 @@ HomeViewController::HomeViewController() { setTitle("沐岚租车"); }
 
 HomeViewController::~HomeViewController() {
     if (loactionPlaceSearch) loactionPlaceSearch->setDelegate({});
-    if (locationManager) locationManager->stopUpdatingLocation();
 }
 
 std::shared_ptr<HomeViewController> HomeViewController::self() {

@@ -5,6 +5,7 @@
 
 #include "account/RenterMaterialAuthViewController.h"
 #include "booking/AllNeedRentCarViewController.h"
+#include "home/QuickReceiveButton.h"
 #include "booking/MyNeedRentCarViewController.h"
 #include "booking/OwnerResponseListViewController.h"
 #include "cardetail/CarDetailViewController.h"
