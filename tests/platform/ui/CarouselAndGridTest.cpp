@@ -151,7 +151,7 @@ TEST(CollectionViewTest, FlowLayoutSharesOutFullLinesCentresASingleItemAndSelect
     screen->view()->addSubview(view);
     auto window = test::showInWindow(screen);
     ASSERT_TRUE(test::tapPoint({300, 90}));
-    EXPECT_EQ(grid->selected, std::vector<IndexPath>{IndexPath{1, 2}});
+    EXPECT_EQ(grid->selected, (std::vector<IndexPath>{IndexPath{1, 2}}));
     EXPECT_TRUE(view->cellForItemAtIndexPath({1, 2})->isSelected());
 
     // A reload hands the same cells out again.
