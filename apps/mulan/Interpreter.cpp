@@ -119,11 +119,12 @@ struct Target {
 Target targetOf(std::string text, bool quoted) {
     Target target;
     if (!quoted) {
+        // #1 to #999 after a text; anything else (#0, #x) is part of the text.
         const auto hash = text.rfind('#');
-        const bool digits = hash != std::string::npos && hash > 0 && hash + 1 < text.size() &&
-                            text.find_first_not_of("0123456789", hash + 1) == std::string::npos;
-        if (digits && text.size() - hash <= 4) {
-            target.ordinal = static_cast<std::size_t>(std::stoul(text.substr(hash + 1)));
+        const auto ordinal = hash == std::string::npos || hash == 0 ? std::nullopt : number(text.substr(hash + 1));
+        if (ordinal && *ordinal >= 1 && *ordinal <= 999 && *ordinal == std::floor(*ordinal) &&
+            text.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
+            target.ordinal = static_cast<std::size_t>(*ordinal);
             text.erase(hash);
         }
         if (text.size() > 1 && text.back() == '*') {

@@ -194,6 +194,7 @@ TEST_F(InterpreterTest, TapNumbersAlikeViewsInReadingOrderAndWhereListsThem) {
     ok("tap 预订");
     EXPECT_EQ(booked, (std::vector<std::string>{"second", "third", "first"}));
     EXPECT_EQ(run("tap 预订#4").error, "tap: 3 views showing \"预订\" can be tapped, not 4 (where lists them)");
+    EXPECT_EQ(run("tap 预订#0").error, "tap: no view shows \"预订#0\"");
 
     EXPECT_EQ(ok("where 预订"),
               "#1 Button (20, 200, 100, 44) [预订]: tap @70,222\n"

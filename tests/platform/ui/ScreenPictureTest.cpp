@@ -108,7 +108,7 @@ TEST_F(ScreenPictureTest, ImagesAreEmbeddedWhenLoadedAndLabelledPlaceholdersOthe
     photo->setContentMode(ContentMode::AspectFill);
     auto missing = std::make_shared<platform::Bitmap>(80, 80, 2.0);
     missing->name = "guide_page_1";
-    auto artless = add(std::make_shared<ImageView>(Rect{10, 100, 40, 40}));
+    auto artless = add(std::make_shared<ImageView>(Rect{10, 100, 80, 40}));
     artless->setImage(missing);
     auto remote = add(std::make_shared<ImageView>(Rect{10, 200, 120, 80}));
     remote->setImageWithURL("https://127.0.0.1:1/upload/car/car-1.png");
