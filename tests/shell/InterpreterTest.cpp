@@ -169,6 +169,16 @@ TEST_F(InterpreterTest, TypeAppendsAndClearEmptiesAsAKeyboardDoes) {
     EXPECT_EQ(phone->text(), "");
     ok("clear 请输入手机号");  // already empty
 
+    // When the client moves the keyboard on (a full phone number goes on to the password), the rest is not typed.
+    auto password = add(std::make_shared<ui::TextField>(ui::Rect{20, 160, 300, 40}));
+    phone->addAction(ui::ControlEvent::EditingChanged, [&](ui::Control&) {
+        if (utf16::length(phone->text()) == 11) password->becomeFirstResponder();
+    });
+    EXPECT_EQ(ok("type 请输入手机号 1380000000123"),
+              "the field took 11 of 13 characters (2 not typed: the field stopped editing, the client moved the "
+              "keyboard on)");
+    EXPECT_EQ(password->text(), "");
+
     EXPECT_EQ(run("clear 请输入密码").error, "clear: no field has the placeholder \"请输入密码\"");
     EXPECT_EQ(run("clear").error, "usage: clear FIELD");
     EXPECT_EQ(run("clear 请输入手机号 now").error, "usage: clear FIELD");
