@@ -50,7 +50,7 @@ test: build
 # Builds only the client program; the tests are built by `make test`.
 run: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target mulan
-	$(BUILD_DIR)/apps/mulan $(ARGS)
+	@$(BUILD_DIR)/apps/mulan $(ARGS)
 
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -471,7 +471,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"screen", "screen [--absolute]", "print the screen (frames on screen with --absolute), tips and alerts",
      screenCommand},
-    {"tap", "tap TEXT | tap @X,Y", "tap the view showing TEXT (TEXT* its start, TEXT#2 the second), or a point",
+    {"tap", "tap TEXT | tap @X,Y", "tap the view showing TEXT (TEXT* its start, TEXT#2 the 2nd), or a point",
      tapCommand},
     {"where", "where TEXT", "list the views showing TEXT with their frames on screen and points to tap", whereCommand},
     {"type", "type FIELD TEXT", "type TEXT at the end of the field with the placeholder FIELD", typeCommand},
