@@ -9,6 +9,7 @@ namespace {
 // What opening the URL does on a phone, for the activity a person watches.
 std::string whatOpens(const std::string& url) {
     if (url.starts_with("tel:")) return "a phone call";
+    if (url.starts_with("prefs:") || url.starts_with("app-settings:")) return "the phone's settings";
     if (url.starts_with("itms-apps:") || url.find("itunes.apple.com") != std::string::npos ||
         url.find("apps.apple.com") != std::string::npos) {
         return "the App Store";

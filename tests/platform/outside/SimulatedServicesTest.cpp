@@ -192,6 +192,7 @@ TEST_F(SimulatedServicesTest, WhatThePhoneIsAskedIsToldInOrderAndEachPromptOnce)
     UrlOpener::shared().openURL("tel://4008001234", true);
     UrlOpener::shared().openURL("itms-apps://itunes.apple.com/app/id1");
     UrlOpener::shared().openURL("https://m.example/help");
+    UrlOpener::shared().openURL("prefs:root=LOCATION_SERVICES");
     ChatPayPlatform::shared().sendReq({.prepayId = "wx201"});
     SocialLoginService::shared().login(SocialPlatform::ChatAndPay, {});
 
@@ -204,11 +205,12 @@ TEST_F(SimulatedServicesTest, WhatThePhoneIsAskedIsToldInOrderAndEachPromptOnce)
                          "opened tel://4008001234 (a phone call, asking first)",
                          "opened itms-apps://itunes.apple.com/app/id1 (the App Store)",
                          "opened https://m.example/help (the browser)",
+                         "opened prefs:root=LOCATION_SERVICES (the phone's settings)",
                          "opened the chat-and-pay app to pay (prepay id wx201)",
                          "opened the chat-and-pay app to log in",
                      }));
     const auto all = PhoneActivity::shared().entries();
-    EXPECT_EQ(PhoneActivity::shared().since(all[5].serial).size(), 2u);
+    EXPECT_EQ(PhoneActivity::shared().since(all[6].serial).size(), 2u);
 }
 
 TEST_F(SimulatedServicesTest, ThePhonesStateSurvivesAFileAndADamagedOneIsSetAside) {
