@@ -17,6 +17,7 @@
 #include "mulan/Feedback.h"
 #include "mulan/Interpreter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/ui/Animation.h"
 
 namespace mulan::shell {
 
@@ -63,14 +64,15 @@ void readLines(const std::shared_ptr<Inbox>& inbox) {
     }).detach();
 }
 
-// Lets the client run until its screen has not changed for a moment (answers, animations), within a limit.
+// Lets the client run until its screen has not changed for a moment (answers) and no transition or animation is
+// under way, within a limit.
 std::string settle() {
     auto& loop = platform::RunLoop::main();
     std::string last = Interpreter::display();
     for (double waited = 0, quiet = 0; waited < kSettleSeconds && quiet < kQuietSeconds; waited += 0.1) {
         loop.waitFor([] { return false; }, 0.1);
         std::string now = Interpreter::display();
-        quiet = now == last ? quiet + 0.1 : 0;
+        quiet = now == last && !ui::isAnimating() ? quiet + 0.1 : 0;
         last = std::move(now);
     }
     return last;
