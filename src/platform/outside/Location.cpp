@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/outside/Facility.h"
+#include "platform/outside/PhoneActivity.h"
 
 namespace mulan::platform {
 
@@ -15,6 +16,17 @@ double distanceKm(const Coordinate& from, const Coordinate& to) {
                                                                    std::cos(to.latitude * kRadians) *
                                                                    std::sin(dLon / 2) * std::sin(dLon / 2);
     return 2 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(a)));
+}
+
+const char* describe(AuthorizationStatus status) {
+    switch (status) {
+        case AuthorizationStatus::NotDetermined: return "not determined";
+        case AuthorizationStatus::Restricted: return "restricted";
+        case AuthorizationStatus::Denied: return "denied";
+        case AuthorizationStatus::AuthorizedAlways: return "allowed always";
+        case AuthorizationStatus::AuthorizedWhenInUse: return "allowed while in use";
+    }
+    return "unknown";
 }
 
 LocationManager::~LocationManager() = default;
@@ -65,7 +77,10 @@ void SimulatedLocationService::requestWhenInUseAuthorization(LocationManager& ma
                                         [&](const auto& m) { return m.lock().get() == &manager; })) {
         managers_.push_back(weak);
     }
-    if (status_ != AuthorizationStatus::NotDetermined || !promptAnswer) return;
+    if (status_ != AuthorizationStatus::NotDetermined) return;
+    PhoneActivity::shared().record(std::string("asked for location permission: ") +
+                                   (promptAnswer ? describe(*promptAnswer) : "no answer yet"));
+    if (!promptAnswer) return;
     RunLoop::main().post([this, answer = *promptAnswer, alive = std::weak_ptr<LocationManager>(weak)] {
         if (alive.expired() || status_ != AuthorizationStatus::NotDetermined) return;
         setAuthorizationStatus(answer);
@@ -82,11 +97,13 @@ void SimulatedLocationService::startUpdating(LocationManager& manager) {
     bool allowed = status_ == AuthorizationStatus::AuthorizedAlways ||
                    status_ == AuthorizationStatus::AuthorizedWhenInUse;
     if (!enabled || status_ == AuthorizationStatus::Denied || status_ == AuthorizationStatus::Restricted) {
+        PhoneActivity::shared().record("location requested: not allowed");
         RunLoop::main().post([weak] {
             if (auto m = weak.lock()) m->reportFailure({LocationError::Denied, "location is not allowed"});
         });
         return;
     }
+    PhoneActivity::shared().record(position ? "location requested" : "location requested: the phone has no position yet");
     if (!allowed || !position) return;  // waits for the user's answer or for a position
     Location fix{*position, 10, RunLoop::main().now()};
     RunLoop::main().post([weak, fix] {

@@ -11,6 +11,8 @@ namespace mulan::platform {
 
 // The social platforms the share service reaches.
 enum class SocialPlatform { ChatAndPay, InstantMessaging, Microblog };
+// The platform's app as a person calls it ("the chat-and-pay app").
+std::string appName(SocialPlatform platform);
 
 // A resource a share points at: its address and kind (1: an image).
 struct ShareUrlResource {
