@@ -32,7 +32,7 @@ protected:
         launch();
         harness.advance(4);
         ASSERT_TRUE(settle());
-        notify::observe(owner, notify::PushNotification, [this](int&) {
+        notify::observe(owner, notify::PushNotification, [this](int&, const nlohmann::json&) {
             routed.push_back(std::to_string(app().actionType) + ":" + app().paramId.value_or("-"));
         });
         notify::observe(owner, notify::QuickReceiveOrder, [this](int&) { routed.push_back("quick"); });
@@ -113,7 +113,7 @@ TEST_F(IntakeTest, AMessageViewedBeforeAHomeScreenExistsIsActedOnWhenTheHomeScre
     storeSeenVersion("3.3.0");
     storeSession("tok-5");
     launch();
-    notify::observe(owner, notify::PushNotification, [this](int&) {
+    notify::observe(owner, notify::PushNotification, [this](int&, const nlohmann::json&) {
         routed.push_back(std::to_string(app().actionType) + ":" + app().paramId.value_or("-") + ":" +
                          global().gBannerModel->externalUrl.value_or("-"));
     });
@@ -134,7 +134,7 @@ TEST_F(IntakeTest, AKeptMessageWaitsWhileTheLoginScreenIsTheRoot) {
     storeSeenVersion("3.3.0");
     launch();
     std::vector<std::string> seen;
-    notify::observe(owner, notify::PushNotification, [&](int&) { seen.push_back(app().paramId.value_or("")); });
+    notify::observe(owner, notify::PushNotification, [&](int&, const nlohmann::json&) { seen.push_back(app().paramId.value_or("")); });
     SimulatedPushService::installed().deliver({{"actionType", 600}, {"paramId", "c-9"}});
     ASSERT_TRUE(test::pressAlertButton("查看"));
     harness.advance(4);
@@ -249,10 +249,16 @@ TEST_F(IntakeTest, SpotlightResultsOpenTheCategoryListForALoggedInUser) {
     EXPECT_EQ(global().clickType, 2);
 
     harness.advance(4);
+    // The first home screen opens the waiting category's list, once.
+    ASSERT_EQ(stack()->viewControllers().size(), 2u);
+    auto waiting = std::dynamic_pointer_cast<SearchCarListViewController>(stack()->viewControllers()[1]);
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->searchModel.categoryId, "42");
+    EXPECT_FALSE(global().categoryID);
     stack()->pushViewController(std::make_shared<OrderListViewController>(), false);
     EXPECT_FALSE(app().continueUserActivity(activity("7", "com.merivane..userActivity")));
     EXPECT_TRUE(app().continueUserActivity(activity("12a")));  // not an integer: nothing
-    EXPECT_EQ(stack()->viewControllers().size(), 2u);
+    EXPECT_EQ(stack()->viewControllers().size(), 3u);
     EXPECT_TRUE(app().continueUserActivity(activity(" 12")));
     harness.advance(1);
     ASSERT_EQ(stack()->viewControllers().size(), 2u);

@@ -93,7 +93,8 @@ protected:
         server.route("POST", kRemind, ok());
         server.route("POST", kHolidays, ok({{"holiday", json::array()}}));
         server.route("POST", kSpotlight, ok({{"list", json::array()}}));
-        server.route("POST", kUserDetail, ok({{"user", {{"id", "77"}, {"token", "tok"}}}}));
+        // The side menu's detail request fails, so the signed-in user a test sets stays as it is.
+        server.route("POST", kUserDetail, json{{"code", "500"}, {"msg", "稍后再试"}});
         platform::SimulatedLocationService::installed().setAuthorizationStatus(
             platform::AuthorizationStatus::AuthorizedWhenInUse);
     }

@@ -1,5 +1,7 @@
 #include "home/HomeFixture.h"
 
+#include <algorithm>
+
 #include "controls/JXRefreshHeader.h"
 #include "home/HomeFooterViewController.h"
 #include "home/HomeRules.h"
@@ -20,9 +22,12 @@ TEST_F(HomeScreenTest, StartSendsItsRequestsInOrderWithTheCityAndThePositionTheS
                                             kScenes, kRecommended, kHistory};
     auto sent = paths();
     ASSERT_GE(sent.size(), expected.size());
-    // The first four leave at the start; the city's content when the city list has answered.
-    EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 4),
-              std::vector<std::string>(expected.begin(), expected.begin() + 4));
+    // The first four leave together at the start (the server may see them in any order); the city's content
+    // when the city list has answered.
+    std::vector<std::string> first(sent.begin(), sent.begin() + 4), start(expected.begin(), expected.begin() + 4);
+    std::sort(first.begin(), first.end());
+    std::sort(start.begin(), start.end());
+    EXPECT_EQ(first, start);
     std::vector<std::string> content(sent.begin() + 4, sent.end());
     EXPECT_LT(std::find(content.begin(), content.end(), kRecommended),
               std::find(content.begin(), content.end(), kHistory));

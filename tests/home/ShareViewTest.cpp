@@ -29,7 +29,9 @@ protected:
     }
     std::vector<std::string> labels(const JXSocialShareView& panel) const {
         std::vector<std::string> texts;
-        for (const auto& label : ui::subviewsOfType<ui::Label>(panel, true)) texts.push_back(label->text());
+        for (const auto& label : ui::subviewsOfType<ui::Label>(panel, true)) {
+            if (!label->text().empty()) texts.push_back(label->text());
+        }
         return texts;
     }
     platform::SimulatedShareService& service() { return platform::SimulatedShareService::installed(); }

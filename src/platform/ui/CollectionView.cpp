@@ -65,13 +65,16 @@ std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point point) co
 }
 
 void CollectionView::reloadData() {
-    // The cells of the last load go back to the pool, in their order, for the data source to take again.
+    // The cells of the last load go back to the pool, to be handed out again in their order.
+    std::vector<std::shared_ptr<CollectionViewCell>> previous;
     for (auto& section : sections_) {
-        for (auto it = section.rbegin(); it != section.rend(); ++it) {
-            if (!it->cell) continue;
-            it->cell->removeFromSuperview();
-            pool_[it->cell->reuseIdentifier()].push_back(it->cell);
+        for (auto& item : section) {
+            if (item.cell) previous.push_back(item.cell);
         }
+    }
+    for (auto it = previous.rbegin(); it != previous.rend(); ++it) {
+        (*it)->removeFromSuperview();
+        pool_[(*it)->reuseIdentifier()].push_back(*it);
     }
     sections_.clear();
     selected_.reset();
