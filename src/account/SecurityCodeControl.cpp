@@ -22,10 +22,6 @@ const ui::Color kVoiceGrey = ui::Color::rgb(197, 197, 197);
 
 std::string countdownText(int seconds) { return std::to_string(seconds) + "s后重新获取"; }
 
-std::optional<std::string> messageOf(const std::optional<nlohmann::json>& answer) {
-    return answer ? BaseNetwork::envelopeText(*answer, "msg") : std::nullopt;
-}
-
 }  // namespace
 
 std::shared_ptr<SecurityCodeControl> SecurityCodeControl::make(Settings settings,
@@ -120,7 +116,7 @@ void SecurityCodeControl::getSecurityCode() {
             self->showTip("验证码已发送，请您注意查收");
             self->startTimer();
         } else {
-            self->showTip(messageOf(answer));
+            self->showTip(answer ? BaseNetwork::envelopeText(*answer, "msg") : std::nullopt);
             self->stopTimer();
         }
     });
@@ -137,7 +133,7 @@ void SecurityCodeControl::clickVoiceSecurityCodeBtn() {
                 std::weak_ptr<ui::AlertViewDelegate>{}, std::nullopt, std::vector<std::string>{"我知道了"});
             alert->show();
         } else {
-            self->showTip(messageOf(answer));
+            self->showTip(answer ? BaseNetwork::envelopeText(*answer, "msg") : std::nullopt);
             self->stopTimer();
         }
     });

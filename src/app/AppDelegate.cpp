@@ -52,8 +52,8 @@ bool opensScreen(std::int64_t type) {
 }
 
 platform::Config& config() { return platform::Services::current().config(); }
-platform::Defaults& defaults() { return platform::Services::current().defaults(); }
-GlobalModel& global() { return JXSingleton::shareInstance().global; }
+platform::Defaults& appDefaults() { return platform::Services::current().defaults(); }
+GlobalModel& appGlobal() { return JXSingleton::shareInstance().global; }
 
 // The service's web site: scheme and host, no trailing "/".
 std::string webSite() { return "https://" + config().string("webHost"); }
@@ -136,7 +136,7 @@ void AppDelegate::setWebViewUserAgent() {
     auto probe = std::make_shared<ui::WebView>();
     const std::string agent =
         probe->stringByEvaluatingJavaScriptFromString("navigator.userAgent") + "/" + "JXiOS" + AppVersion::shortVersion();
-    defaults().registerDefaults({{"UserAgent", agent}, {"User-Agent", agent}});
+    appDefaults().registerDefaults({{"UserAgent", agent}, {"User-Agent", agent}});
 }
 
 void AppDelegate::configureMapAPIKey() {
@@ -163,7 +163,7 @@ void AppDelegate::analyticsTrack() {
     analytics.setCrashReportEnabled(true);
     analytics.setAppVersion(AppVersion::shortVersion());
     analytics.startWithAppkey(config().string("serviceAppKey"), 0, kStoreChannel);
-    global().channel = kDistributionChannel;
+    appGlobal().channel = kDistributionChannel;
     analytics.updateOnlineConfig();
 }
 
@@ -188,11 +188,11 @@ void AppDelegate::jumpFromLaunchScreen() {
 }
 
 bool AppDelegate::isGuideDue() const {
-    if (auto stored = defaults().string(kShortVersionKey)) {
+    if (auto stored = appDefaults().string(kShortVersionKey)) {
         return AppVersion::compareVersions(*stored, AppVersion::shortVersion()) < 0;
     }
     // An install that kept only the joined-digit number compares numbers, as it always did.
-    return defaults().integer("AppVersion") < currentAppVersionNum;
+    return appDefaults().integer("AppVersion") < currentAppVersionNum;
 }
 
 void AppDelegate::removeNewGuideVC() {
@@ -209,9 +209,9 @@ void AppDelegate::removeNewGuideVC() {
 
 void AppDelegate::setWelcomeToRootViewController() {
     userDefaultsCache->saveIOSVersion(currentAppVersionNum);
-    defaults().setString(kShortVersionKey, AppVersion::shortVersion());
-    defaults().setBool("firstLaunch", false);
-    defaults().synchronize();
+    appDefaults().setString(kShortVersionKey, AppVersion::shortVersion());
+    appDefaults().setBool("firstLaunch", false);
+    appDefaults().synchronize();
     showRootStack();
 }
 
@@ -247,9 +247,9 @@ void AppDelegate::applicationWillTerminate() { platform::PushService::shared().s
 void AppDelegate::loadLaunchImage() {
     std::optional<std::string> city;
     if (platform::LocationManager::authorizationStatus() == platform::AuthorizationStatus::Denied) {
-        if (global().selectedCity) city = global().selectedCity->dicName;
+        if (appGlobal().selectedCity) city = appGlobal().selectedCity->dicName;
     } else {
-        city = global().locationCityName;
+        city = appGlobal().locationCityName;
     }
     platform::Services::current().notifications().post("LaunchImageNotification", city.value_or(""));
 }
@@ -290,7 +290,7 @@ void AppDelegate::didReceiveRemoteNotification(const nlohmann::json& payload,
     banner.shareContent = payloadText(payload, "shareContent");
     banner.shareTitle = payloadText(payload, "shareTitle");
     banner.shareImageUrl = payloadText(payload, "shareImageUrl");
-    global().gBannerModel = banner;
+    appGlobal().gBannerModel = banner;
 
     if (actionType == 1) platform::Services::current().notifications().post("QuickReceiveOrder");
     if (opensScreen(actionType)) {
@@ -308,7 +308,7 @@ void AppDelegate::pushMethod(const std::string& text) {
     auto alert = std::make_shared<ui::AlertView>(kAppName, text, std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
                                                  std::vector<std::string>{"查看"});
     // The message this alert is about: a later message replaces the delegate's fields.
-    PendingPush message{actionType, paramId, global().gBannerModel};
+    PendingPush message{actionType, paramId, appGlobal().gBannerModel};
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     AlertView::showWithCompletionHandler(alert, [weak, message](long index) {
         auto self = weak.lock();
@@ -334,7 +334,7 @@ void AppDelegate::actOnPendingPush() {
     pendingPush.reset();
     actionType = message.actionType;
     paramId = message.paramId;
-    global().gBannerModel = message.banner;
+    appGlobal().gBannerModel = message.banner;
     platform::Services::current().notifications().post("PushNotification");
 }
 
@@ -414,7 +414,7 @@ bool AppDelegate::continueUserActivity(const platform::UserActivity& activity) {
     if (activity.activityType != platform::kSearchableItemActionType) return false;
     const std::string identifier = payloadText(activity.userInfo, platform::kSearchableItemActivityIdentifier).value_or("");
     if (!isPureInt(identifier)) return true;
-    auto& state = global();
+    auto& state = appGlobal();
     state.sceneStr = "iOS快捷搜索";
     state.clickType = 2;
     auto stack = window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
@@ -446,7 +446,7 @@ void AppDelegate::getCarListTags() {
         for (const auto& tag : *tags) {
             if (tag.type && tag.pic) pictures[*tag.type] = *tag.pic;  // a later record of a type wins
         }
-        global().carTagsDic = pictures;
+        appGlobal().carTagsDic = pictures;
         if (!pictures.contains("100")) return;
         // The map pins load through the image downloader and are set as each arrives.
         const std::pair<const char*, platform::Image GlobalModel::*> pins[] = {

@@ -20,11 +20,12 @@
 #include "support/AppHarness.h"
 #include "support/FakePush.h"
 #include "support/UserActions.h"
+#include "support/TextChecks.h"
 
 namespace mulan::shell {
 namespace {
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using test::has;
 
 // A small screen in a key window, on the virtual clock.
 class InterpreterTest : public ::testing::Test {
