@@ -18,7 +18,7 @@ using nlohmann::json;
 namespace {
 
 // The fields of a row of the owner's car list.
-constexpr std::array<std::string_view, 20> kListFields{
+constexpr std::array<std::string_view, 20> kOwnerListFields{
     "carId",        "carName",      "plateNum",      "money",          "imagePic",     "carState",
     "obdState",     "jxbotLocation", "hasInsurance", "insuranceOrderId", "paltformState", "state",
     "notRentDate",  "holidayMoney", "isSetTakeCarPeriod", "byCarPeriod", "backCarPeriod", "isAutoReceived",
@@ -101,7 +101,7 @@ public:
         const auto first = static_cast<std::size_t>(std::min<long>((page - 1) * size, 1'000'000));
         for (std::size_t i = first; i < mine.size() && i < first + static_cast<std::size_t>(size); ++i) {
             json row = json::object();
-            for (auto key : kListFields) {
+            for (auto key : kOwnerListFields) {
                 auto it = mine[i]->record.find(key);
                 if (it != mine[i]->record.end()) row[std::string(key)] = *it;
             }
