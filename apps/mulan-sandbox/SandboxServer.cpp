@@ -12,6 +12,7 @@
 #include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/Fixtures.h"
 #include "mulan-sandbox/Routes.h"
+#include "mulan-sandbox/WebPages.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
@@ -117,6 +118,7 @@ void SandboxServer::Impl::installHandlers() {
     });
     std::error_code ec;
     if (fs::is_directory(dataDir / "web", ec)) server->set_mount_point("/", (dataDir / "web").string());
+    server->set_file_request_handler(fillWebPage);
 
     auto apiHandler = [this](const httplib::Request& req, httplib::Response& res) {
         ApiAnswer answer = api->answer(toApiRequest(req));
