@@ -59,6 +59,7 @@ struct SandboxServer::Impl {
     std::unique_ptr<httplib::SSLServer> server;
     std::thread thread;
     int port = 0;
+    std::string webHost;  // the service's web site as the demo data names it
 
     bool prepareCertificates();
     bool loadData(const platform::Config& config);
@@ -91,6 +92,7 @@ bool SandboxServer::Impl::prepareCertificates() {
 
 bool SandboxServer::Impl::loadData(const platform::Config& config) {
     const std::string signingConstant = config.string("signingConstant");
+    webHost = config.string("webHost");
     if (signingConstant.empty()) {
         platform::log::error("sandbox: no \"signingConstant\" in the configuration");
         return false;
@@ -123,7 +125,8 @@ void SandboxServer::Impl::installHandlers() {
     auto apiHandler = [this](const httplib::Request& req, httplib::Response& res) {
         ApiAnswer answer = api->answer(toApiRequest(req));
         res.status = answer.status;
-        res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+        res.set_content(withOwnWebSite(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                                       webHost, req.local_port),
                         "application/json;charset=UTF-8");
     };
     server->Get(R"(/+jxapi/.*)", apiHandler);

@@ -17,4 +17,8 @@ void fillWebPage(const httplib::Request& request, httplib::Response& response);
 // The page text with its placeholders filled for a server on `port`.
 std::string filledWebPage(std::string page, int port);
 
+// An answer of the API as the sandbox sends it: addresses on the service's web site ("https://" and the configured
+// `webHost`, as the demo data writes them) name the sandbox's own web host on `port` instead.
+std::string withOwnWebSite(std::string answer, const std::string& webHost, int port);
+
 }  // namespace mulan::sandbox

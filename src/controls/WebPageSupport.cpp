@@ -56,6 +56,7 @@ void WebPageSupport::showNoDataView(bool show) {
     if (!show) return;
     const double width = ui::Application::shared().screenBounds().size.width;
     auto noData = std::make_shared<CommonNoDataView>(ui::Rect{0, 0, width, webView_->bounds().size.height});
+    noData->setBackgroundColor(pageBackground());  // covers the page that stays shown under it
     noData->showNoDataViewWithText("暂无结果", "");
     webView_->addSubview(noData);
 }
@@ -73,8 +74,9 @@ void WebPageSupport::loadStarted() {
 }
 
 void WebPageSupport::loadFailed(const ui::WebError& error) {
-    if (!webView_ || error.code == ui::WebError::kCancelled || !firstRequest_) return;
-    JXExtension::showDidFailLoadViewWithRequest(*webView_, *firstRequest_);
+    if (!webView_ || error.code == ui::WebError::kCancelled) return;
+    if (options_.checksPage) showNoDataView(false);  // no answer counts as status 0
+    if (firstRequest_) JXExtension::showDidFailLoadViewWithRequest(*webView_, *firstRequest_);
 }
 
 bool WebPageSupport::showsServicePage() const {

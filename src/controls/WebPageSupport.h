@@ -24,6 +24,8 @@ public:
     WebPageSupport() = default;
     WebPageSupport(std::shared_ptr<ui::WebView> webView, Options options);
 
+    // The page background of the web page screens, #F6F6F6.
+    static ui::Color pageBackground() { return ui::Color::rgb(0xF6, 0xF6, 0xF6); }
     // A web view filling `page` below the 64-point bar: transparent, scaling pages to fit or not.
     static std::shared_ptr<ui::WebView> makeWebView(const ui::View& page, bool scalesPageToFit);
 

@@ -4,7 +4,7 @@ namespace mulan {
 
 void CommonWebViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(WebPageSupport::pageBackground());
     if (auto title = initialTitle()) mCustomBar()->addNavigationBarTitle(*title);
     commonWebView = WebPageSupport::makeWebView(*view(), scalesPagesToFit());
     commonWebView->setDelegate(std::static_pointer_cast<CommonWebViewController>(shared_from_this()));
