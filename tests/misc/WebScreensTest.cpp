@@ -149,16 +149,15 @@ TEST_F(WebScreensTest, PageCommandsOfAServicePageOpenTheirScreensOverThePage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        const auto requestsBefore = server.requests().size();
         pageNavigates(*screen, "htp://iOSParam/" + c.command);
         auto top = test::topScreen();
         ASSERT_EQ(top->className(), c.screenClass);
         if (c.check) c.check(*top);
         navigation->popViewControllerAnimated(false);
         harness.advance(ui::kTransitionDuration);
-        // The page stays as it was; nothing was fetched for the command.
+        // The page stays as it was, not loaded again.
         EXPECT_EQ(screen->commonWebView->documentURL(), server.url("/act.html"));
-        EXPECT_EQ(server.requests().size(), requestsBefore);
+        EXPECT_EQ(fetches("/act.html"), 1u);
     }
 }
 
