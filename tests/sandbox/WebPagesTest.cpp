@@ -2,7 +2,7 @@
 
 #include "sandbox/SandboxFixture.h"
 
-namespace mulan {
+namespace mulan::test {
 namespace {
 
 TEST_F(SandboxTest, PagesNameTheSandboxAndTheOutsideSiteByTheirAddresses) {
@@ -34,4 +34,4 @@ TEST_F(SandboxTest, PagesNameTheSandboxAndTheOutsideSiteByTheirAddresses) {
 }
 
 }  // namespace
-}  // namespace mulan
+}  // namespace mulan::test
