@@ -12,9 +12,10 @@
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Models/UserModels.h"
 #include "Services/Requests/NWUserInfo.h"
-#include "app/AbsViewController.h"
+#include "Services/Singleton/JXSingleton.h"
 #include "app/AppDelegate.h"
 #include "controls/PlaceholderTextView.h"
+#include "misc/WebViewController.h"
 #include "mulan/CommandLine.h"
 #include "platform/Services.h"
 #include "platform/base/Files.h"
@@ -30,7 +31,9 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UserInput.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "screen/AbsViewController.h"
 
 namespace mulan::shell {
 
@@ -302,6 +305,10 @@ Reply backCommand(const CommandLine&, const Interpreter::Hooks&) {
     auto shows = [](const std::shared_ptr<ui::View>& view) {
         return view && !user::visibleRectOnScreen(*view).isEmpty();
     };
+    // The general web page hides the bar's button under its own, which steps back through the page history.
+    if (auto* page = dynamic_cast<WebViewController*>(screen.get()); page && shows(page->backButton)) {
+        return replyOf(user::tap(page->backButton));
+    }
     if (auto* own = dynamic_cast<AbsViewController*>(screen.get()); own && own->mCustomBar()) {
         if (shows(own->mCustomBar()->leftButton)) return replyOf(user::tap(own->mCustomBar()->leftButton));
     }
@@ -405,15 +412,13 @@ Reply signInCommand(const CommandLine& line, const Interpreter::Hooks&) {
     if (line.argumentCount() != 2) return fail("usage: sign-in PHONE PASSWORD");
     struct Answer {
         bool done = false;
-        bool success = false;
-        std::optional<nlohmann::json> json;
+        ApiAnswer answer;
     };
     auto answer = std::make_shared<Answer>();
     auto request = std::make_shared<NWUserInfo>();
-    request->setCompletion([answer](const std::optional<nlohmann::json>& json, bool success) {
+    request->setCompletion([answer](const ApiAnswer& result) {
         answer->done = true;
-        answer->success = success;
-        answer->json = json;
+        answer->answer = result;
     });
     // As the login screen signs in, less its one-off device number.
     const std::string version = platform::Services::current().config().string("version");
@@ -421,17 +426,8 @@ Reply signInCommand(const CommandLine& line, const Interpreter::Hooks&) {
     if (!waitUntil([answer] { return answer->done; }, Interpreter::kSignInSeconds)) {
         return fail("sign-in: the server did not answer");
     }
-    const nlohmann::json empty = nlohmann::json::object();
-    const nlohmann::json& json = answer->json && answer->json->is_object() ? *answer->json : empty;
-    if (!answer->success) {
-        const auto message = json.find("msg");
-        return fail("sign-in: " + (message != json.end() && message->is_string() ? message->get<std::string>()
-                                                                                 : std::string("failed")));
-    }
-    std::optional<UserModel> signedIn;
-    if (auto data = json.find("data"); data != json.end() && data->is_object() && data->contains("user")) {
-        signedIn = UserModel::fromJson((*data)["user"]);
-    }
+    if (!answer->answer.ok()) return fail("sign-in: " + answer->answer.message.value_or("failed"));
+    const std::optional<UserModel> signedIn = answer->answer.record<UserModel>("user");
     if (!signedIn || !signedIn->token || signedIn->token->empty()) {
         return fail("sign-in: the answer holds no session");
     }
@@ -440,6 +436,28 @@ Reply signInCommand(const CommandLine& line, const Interpreter::Hooks&) {
     cache.setUpUserInfos();
     platform::Services::current().defaults().synchronize();
     return said("signed in as " + signedIn->userName.value_or(line.argument(0)));
+}
+
+// Runs a script in the page shown, as the page's own script would, and prints its answer. The session's token is
+// never printed: it shows as "***".
+Reply scriptCommand(const CommandLine& line, const Interpreter::Hooks&) {
+    const std::string script = line.rest();
+    if (script.empty()) return fail("usage: script TEXT");
+    std::shared_ptr<ui::WebView> page;
+    user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
+        if (!page && !user::visibleRectOnScreen(*view).isEmpty()) page = std::dynamic_pointer_cast<ui::WebView>(view);
+    });
+    if (!page) return fail("script: no web page is shown");
+    const ui::ScriptOutcome outcome = page->runScript(script);
+    std::string answer = outcome.error.value_or(outcome.value);
+    for (const auto& token : {PUserDefaultsCache::getUserDefaultsCacheInstance().token(),
+                              JXSingleton::shareInstance().global.userModel.token}) {
+        if (!token || token->empty()) continue;
+        for (auto at = answer.find(*token); at != std::string::npos; at = answer.find(*token, at + 3)) {
+            answer.replace(at, token->size(), "***");
+        }
+    }
+    return said(answer);
 }
 
 Reply expectCommand(const CommandLine& line, const Interpreter::Hooks&) { return expectText(line, true); }
@@ -486,6 +504,7 @@ constexpr Command kCommands[] = {
     {"open", "open URL", "deliver a URL with which another app returns to the client", openCommand},
     {"location", "location LAT LON", "move the phone to this position", locationCommand},
     {"shot", "shot FILE.svg", "write a picture of the screen", shotCommand},
+    {"script", "script TEXT", "run TEXT in the web page shown and print its answer", scriptCommand},
     {"sign-in", "sign-in PHONE PASSWORD", "sign in and keep the session for the next launch", signInCommand},
     {"restart", "restart", "quit the client and launch it again over the same home", restartCommand},
     {"help", "help", "list the commands", helpCommand},
