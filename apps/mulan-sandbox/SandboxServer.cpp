@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/Fixtures.h"
 #include "mulan-sandbox/Routes.h"
@@ -53,6 +54,7 @@ struct SandboxServer::Impl {
     std::optional<fs::path> temporaryFolder;
     fs::path certificateFile, keyFile, caFile, clientIdentityFile;
     std::unique_ptr<Accounts> accounts;
+    std::unique_ptr<CarCatalogue> cars;
     std::unique_ptr<Api> api;
     std::unique_ptr<httplib::SSLServer> server;
     std::thread thread;
@@ -96,14 +98,15 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
     }
     std::string error;
     accounts = Accounts::load(dataDir / "users.json", error);
-    auto fixtures = accounts ? loadFixtures(dataDir, error) : std::nullopt;
+    if (accounts) cars = CarCatalogue::load(dataDir, error);
+    auto fixtures = cars ? loadFixtures(dataDir, error) : std::nullopt;
     if (!fixtures) {
         platform::log::error("sandbox: " + error);
         return false;
     }
     auto now = options.now ? options.now : [] { return platform::SystemClock().now(); };
     api = std::make_unique<Api>(Api::Secrets{signingConstant}, now, *accounts);
-    registerRoutes(*api, *fixtures, *accounts,
+    registerRoutes(*api, *fixtures, *accounts, *cars,
                    RouteSettings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate});
     return true;
 }
@@ -220,6 +223,7 @@ void SandboxServer::stop() {
     if (d.thread.joinable()) d.thread.join();
     d.server.reset();
     d.api.reset();
+    d.cars.reset();
     d.accounts.reset();
     d.port = 0;
     d.removeTemporaryFolder();
