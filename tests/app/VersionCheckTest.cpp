@@ -126,7 +126,7 @@ TEST_F(UpdatePromptTest, AForcedPromptCannotBeClosed) {
 TEST_F(UpdatePromptTest, TheUpdatePromptWaitsForThePermissionPrePrompt) {
     platform::SimulatedLocationService::installed().setAuthorizationStatus(
         platform::AuthorizationStatus::NotDetermined);
-    startWithAnswer({{"iosVersion", "3.3.0"}, {"iosIsUpdate", "true"}});
+    startWithAnswer({{"iosVersion", "3.3.0"}, {"iosIsUpdate", "true"}, {"iosDownPath", "https://store.example/y"}});
     ASSERT_EQ(test::viewsWithText("需要您的授权").size(), 1u);
     EXPECT_TRUE(prompts().empty());
     ASSERT_TRUE(test::tapText("我知道了"));
@@ -135,7 +135,8 @@ TEST_F(UpdatePromptTest, TheUpdatePromptWaitsForThePermissionPrePrompt) {
     ASSERT_EQ(prompts().size(), 1u);
     EXPECT_TRUE(prompts()[0]->isForcedUpdate);
     ASSERT_TRUE(test::tapText("立即更新"));  // the prompt on top takes the tap
-    EXPECT_EQ(platform::UrlOpener::shared().requests().size(), 1u);
+    ASSERT_EQ(platform::UrlOpener::shared().requests().size(), 1u);
+    EXPECT_EQ(platform::UrlOpener::shared().requests()[0].url, "https://store.example/y");
 }
 
 }  // namespace

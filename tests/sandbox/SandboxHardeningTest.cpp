@@ -221,7 +221,7 @@ TEST_F(SandboxTest, MutualTlsWithEachFormOfClientCertificate) {
         engine.send(request, [&](platform::HttpResponse response) { answer = std::move(response); });
         ASSERT_TRUE(harness.waitFor([&] { return answer.has_value(); })) << c.what;
         EXPECT_EQ(answer->error, c.error) << c.what << ": " << answer->errorText;
-        if (c.error == platform::HttpError::None) EXPECT_EQ(answer->status, 200) << c.what;
+        EXPECT_EQ(answer->status, c.error == platform::HttpError::None ? 200 : 0) << c.what;
     }
 }
 

@@ -68,7 +68,8 @@ TEST_F(SecretStoreTest, TheKeyIsKeptOutsideTheHome) {
     const auto key = contentsOf(keyFile);
     ASSERT_EQ(key.size(), 32u);
     for (const auto& entry : fs::recursive_directory_iterator(app.home())) {
-        if (entry.is_regular_file()) EXPECT_EQ(contentsOf(entry.path()).find(key), std::string::npos) << entry.path();
+        if (!entry.is_regular_file()) continue;
+        EXPECT_EQ(contentsOf(entry.path()).find(key), std::string::npos) << entry.path();
     }
 
     // The home copied elsewhere, opened by someone with another configuration folder: nothing comes out.
