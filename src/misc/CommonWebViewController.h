@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/AbsViewController.h"
+#include "screen/AbsViewController.h"
 #include "controls/WebPageSupport.h"
 #include "platform/ui/WebView.h"
 

@@ -7,7 +7,7 @@
 
 #include "Services/Singleton/JXSingleton.h"
 #include "account/RenterMaterialAuthViewController.h"
-#include "app/AbsNavigationController.h"
+#include "screen/AbsNavigationController.h"
 #include "cardetail/CarDetailViewController.h"
 #include "controls/CommonNoDataView.h"
 #include "home/ActivityViewController.h"

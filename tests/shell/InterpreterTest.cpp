@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/AbsNavigationController.h"
-#include "app/AbsViewController.h"
+#include "Services/Singleton/JXSingleton.h"
 #include "controls/JImagePickerController.h"
 #include "controls/JXCoverWindow.h"
 #include "controls/JXProgressHUD.h"
@@ -22,7 +21,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
-#include "Services/Singleton/JXSingleton.h"
+#include "screen/AbsNavigationController.h"
+#include "screen/AbsViewController.h"
 #include "support/AppHarness.h"
 #include "support/UserActions.h"
 
