@@ -1,11 +1,11 @@
 #include "controls/AbsCell.h"
 
-#include "controls/ViewGeometry.h"
+#include "platform/ui/Application.h"
 
 namespace mulan {
 
 namespace {
-using ViewGeometry::screenWidth;
+double screenWidth() { return ui::Application::shared().screenBounds().width(); }
 }  // namespace
 
 AbsCell::AbsCell(ui::TableViewCellStyle style, std::string reuseIdentifier)

@@ -1,12 +1,12 @@
 #include "controls/JXRefreshHeader.h"
 
-#include "controls/ViewGeometry.h"
+#include "platform/ui/Application.h"
 
 namespace mulan {
 
 namespace {
 
-using ViewGeometry::screenWidth;
+double screenWidth() { return ui::Application::shared().screenBounds().width(); }
 
 ui::Image carPicture(int step) { return ui::imageNamed("car_refresh_" + std::to_string(step % 4 + 1)); }
 

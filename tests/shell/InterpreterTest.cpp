@@ -24,14 +24,12 @@
 #include "screen/AbsNavigationController.h"
 #include "screen/AbsViewController.h"
 #include "support/AppHarness.h"
-#include "support/FakePush.h"
 #include "support/UserActions.h"
-#include "support/TextChecks.h"
 
 namespace mulan::shell {
 namespace {
 
-using test::has;
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // A small screen in a key window, on the virtual clock.
 class InterpreterTest : public ::testing::Test {
@@ -397,7 +395,14 @@ TEST_F(InterpreterTest, WaitAndExpectLetTheClientRun) {
 TEST_F(InterpreterTest, PushOpenAndLocationGoThroughThePhonesServices) {
     EXPECT_EQ(run("push {\"aps\":{\"alert\":\"您有新的订单\"}}").error,
               "push: the client has not registered for push messages yet");
-    auto receiver = std::make_shared<test::RecordingPushReceiver>();
+    struct Receiver : platform::PushReceiver {
+        void didReceiveRemoteNotification(const nlohmann::json& payload,
+                                          std::function<void(platform::FetchResult)>) override {
+            payloads.push_back(payload);
+        }
+        std::vector<nlohmann::json> payloads;
+    };
+    auto receiver = std::make_shared<Receiver>();
     platform::SimulatedPushService::installed().setReceiver(receiver);
     ok("push {\"aps\": {\"alert\": \"您有新的订单 #12\"}, \"actionType\": \"100\"}");
     ASSERT_EQ(receiver->payloads.size(), 1u);

@@ -14,12 +14,11 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "support/AppHarness.h"
-#include "support/TextChecks.h"
 
 namespace mulan::ui {
 namespace {
 
-using test::has;
+bool has(const std::string& svg, const std::string& part) { return svg.find(part) != std::string::npos; }
 
 std::size_t count(const std::string& svg, const std::string& part) {
     std::size_t n = 0;
