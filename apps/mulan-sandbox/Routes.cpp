@@ -5,6 +5,7 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/HomeRoutes.h"
+#include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "platform/crypto/Crypto.h"
 
@@ -205,6 +206,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerAccountRoutes(api, accounts, settings);
     registerSearchRoutes(api, cars);
     registerHomeRoutes(api, accounts, cars, settings.dataDir);
+    registerOwnerRoutes(api, accounts, cars);
 }
 
 }  // namespace mulan::sandbox

@@ -7,6 +7,7 @@
 #include "account/LoginViewController.h"
 #include "app/AppDelegate.h"
 #include "app/CoreSpotlightDataSource.h"
+#include "app/GuideViewController.h"
 #include "app/LeftViewController.h"
 #include "controls/BlockAlert.h"
 #include "controls/JXProgressHUD.h"
@@ -76,6 +77,19 @@ void installHomeFrame() {
     HomeFrame::install(std::move(frame));
 }
 
+// Closes the coach mark when its button is tapped.
+class ClosingCoachMark : public JXPushGuideViewDelegate {
+public:
+    void pushGuideView(JXPushGuideView&, ui::Button&) override { JXPushGuideView::close(); }
+};
+
+void showCoachMark(const std::string& image, const std::string& nextImage, double nextBottom) {
+    static const auto closer = std::make_shared<ClosingCoachMark>();
+    auto overlay = JXPushGuideView::show();
+    overlay->delegate = closer;
+    overlay->updateBGImage(image, nextImage, nextBottom);
+}
+
 }  // namespace
 
 void installAppFrameHooks() {
@@ -84,6 +98,7 @@ void installAppFrameHooks() {
     hooks.showTip = showTip;
     hooks.showAlert = showAlert;
     hooks.showLoginRoot = showLoginRoot;
+    hooks.showCoachMark = showCoachMark;
     hooks.applicationWindow = [] { return AppDelegate::shared().window; };
     AppHooks::install(std::move(hooks));
 }

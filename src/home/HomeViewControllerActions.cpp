@@ -88,7 +88,7 @@ void HomeViewController::touchButtonActions(const HomeScenesModel& scene) {
         }
         case 3: {
             auto detail = std::make_shared<CarDetailViewController>();
-            detail->carModel.id = scene.id;
+            detail->carModel.emplace().id = scene.id;
             next = detail;
             break;
         }
@@ -173,7 +173,7 @@ void HomeViewController::didSelectBannerView(const BannerModel& banner) {
         next = webPage(banner.externalUrl, banner.shareTitle);
     } else if (type == "2") {
         auto detail = std::make_shared<CarDetailViewController>();
-        detail->carModel.id = banner.carId;
+        detail->carModel.emplace().id = banner.carId;
         next = detail;
     } else if (type == "3") {
         auto activity = std::make_shared<ActivityViewController>();

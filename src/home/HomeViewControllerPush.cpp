@@ -108,7 +108,7 @@ void HomeViewController::pushAction(const nlohmann::json& message) {
         case 501:
             chosen = route<CarDetailViewController>(std::nullopt, [paramId] {
                 auto screen = std::make_shared<CarDetailViewController>();
-                screen->carModel.id = paramId;
+                screen->carModel.emplace().id = paramId;
                 global().clickType = 2;
                 return screen;
             });

@@ -6,7 +6,7 @@
 
 namespace mulan {
 
-// The user's coupons; it reloads on "RefreshCoupon". Opened with nothing set.
+// The coupon list.
 class CouponViewController : public AbsViewController {
 public:
     CouponViewController() { setTitle("优惠券"); }
