@@ -9,7 +9,7 @@ namespace mulan {
 // The precise search: pick-up and return times, place and car conditions.
 class SearchViewController : public AbsViewController {
 public:
-    SearchViewController() { setTitle("精确搜索"); }
+    SearchViewController() { setTitle("精准搜索"); }
     std::string className() const override { return "SearchViewController"; }
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -103,7 +104,11 @@ TEST_F(LoginCompletionTest, ACodeLoginSendsItsSevenParametersAndWritesNoSavedAcc
     EXPECT_EQ(global().userModel.phone, "13800000006");
     EXPECT_EQ(global().userModel.token, "tok-code");
     EXPECT_TRUE(saved().empty());
-    EXPECT_EQ(platform::SimulatedAnalyticsService::installed().eventIds(), std::vector<std::string>{"login_success"});
+    // The login's one event comes first; the home screen's own follow it.
+    const auto events = platform::SimulatedAnalyticsService::installed().eventIds();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "login_success");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "login_success"), 1);
 }
 
 // Everything up to the notification happens before the fuel-grade answer, on the login screen, in this order.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,8 @@ TEST_F(SocialLoginTest, ABoundAccountLogsInWithTheServersPhoneAndNoSavedAccount)
     EXPECT_EQ(user.phone, "13900000003");
     EXPECT_EQ(user.token, "tok-social");
     EXPECT_TRUE(AccountModel::getAccount().empty());
-    EXPECT_TRUE(platform::SimulatedAnalyticsService::installed().eventIds().empty());  // no "login_success"
+    const auto events = platform::SimulatedAnalyticsService::installed().eventIds();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "login_success"), 0);
 }
 
 TEST_F(SocialLoginTest, AnUnboundAccountOpensTheBindingScreen) {

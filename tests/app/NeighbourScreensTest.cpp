@@ -55,7 +55,7 @@ TEST(NeighbourScreensTest, EachOpensWithItsTitleAndGoesBack) {
         {std::make_shared<RenterMaterialAuthViewController>(), "租客认证"},
         {web(std::make_shared<AuthenticationTipViewController>(), "租客认证状态"), "租客认证状态"},
         {std::make_shared<InviteFriendViewController>(), "邀请好友"},
-        {std::make_shared<SearchViewController>(), "精确搜索"},
+        {std::make_shared<SearchViewController>(), "精准搜索"},
         {std::make_shared<NearbyViewController>(), "附近的车"},
         {std::make_shared<SearchCarListViewController>(), "车辆列表"},
         {std::make_shared<OrderListViewController>(), "租车订单"},

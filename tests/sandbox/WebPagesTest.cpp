@@ -23,7 +23,8 @@ TEST_F(SandboxTest, PagesNameTheSandboxAndTheOutsideSiteByTheirAddresses) {
     EXPECT_EQ(old->status, 404);
 
     // The answers name the sandbox's web host where the demo data names the service's web site.
-    auto scenes = envelope({"POST", "jxapi/appindexapi/getScene.do", {}});
+    auto scenes = envelope({"POST", "jxapi/appindexapi/getScene.do",
+                            {{"city", "北京"}, {"latitude", "39.9"}, {"longitude", "116.4"}}});
     EXPECT_NE(scenes.dump().find("https://127.0.0.1:" + port + "/activities/calcul/index.html"), std::string::npos);
     EXPECT_EQ(scenes.dump().find("m.mulanzuche.example"), std::string::npos);
 
