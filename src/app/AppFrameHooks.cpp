@@ -5,7 +5,6 @@
 
 #include "Services/AppHooks.h"
 #include "account/LoginViewController.h"
-#include "app/AbsNavigationController.h"
 #include "app/AppDelegate.h"
 #include "app/GuideViewController.h"
 #include "controls/BlockAlert.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "screen/AbsNavigationController.h"
 
 namespace mulan {
 
