@@ -120,7 +120,7 @@ std::shared_ptr<ui::TableViewCell> AddCarBaseInfoView::tableViewCellForRowAtInde
                                                                                      const ui::IndexPath& indexPath) {
     const int row = static_cast<int>(indexPath.section);
     if (row == 0) {
-        auto cell = std::static_pointer_cast<ChoosePlateNumberCell>(table.dequeueReusableCellWithIdentifier(kPlateCell));
+        auto cell = std::static_pointer_cast<ChoosePlateNumberCell>(table.dequeueReusableCellWithIdentifierForIndexPath(kPlateCell, indexPath));
         if (!Extensions::isEmpty(carDetailModel.plateNum) && tempPlateNumStr.empty()) {
             const auto parts = ownercars::splitPlate(carDetailModel.plateNum);
             cell->selectBtn->setTitle(parts.prefix);
@@ -144,7 +144,7 @@ std::shared_ptr<ui::TableViewCell> AddCarBaseInfoView::tableViewCellForRowAtInde
         return cell;
     }
     static const char* const titles[] = {"", "注册年份", "品牌型号", "变速箱", "排量", "座位数"};
-    auto cell = std::static_pointer_cast<AddCarTableViewCell>(table.dequeueReusableCellWithIdentifier(kValueCell));
+    auto cell = std::static_pointer_cast<AddCarTableViewCell>(table.dequeueReusableCellWithIdentifierForIndexPath(kValueCell, indexPath));
     cell->setType(2);
     cell->titleLabel->setText(titles[row]);
     const std::string value = valueText(row);

@@ -116,7 +116,7 @@ ChoosePlateNumberCell::ChoosePlateNumberCell(const std::string& reuseIdentifier)
     textField->setPlaceholder("请输入车牌");
     textField->setPlaceholderColor(ui::Color::rgb(0x99, 0x99, 0x99));
     textField->setTag(kPlateLength);
-    addLimitLengthAction(*textField);
+    LimitLength::addLimitLengthAction(*textField);
     contentView()->addSubview(textField);
 }
 

@@ -43,7 +43,7 @@ std::shared_ptr<ui::View> CarBaseInfoView::tableViewViewForHeaderInSection(ui::T
 
 std::shared_ptr<ui::TableViewCell> CarBaseInfoView::tableViewCellForRowAtIndexPath(ui::TableView& table,
                                                                                   const ui::IndexPath& indexPath) {
-    auto cell = std::static_pointer_cast<AddCarTableViewCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
+    auto cell = std::static_pointer_cast<AddCarTableViewCell>(table.dequeueReusableCellWithIdentifierForIndexPath(kCellIdentifier, indexPath));
     cell->setType(2);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     const auto section = static_cast<std::size_t>(indexPath.section);

@@ -1,6 +1,7 @@
 #include "owner/CarBaseInfoViewController.h"
 
 #include "owner/AddCarBaseInfoView.h"
+#include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 
 namespace mulan {

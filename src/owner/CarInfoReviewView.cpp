@@ -86,9 +86,9 @@ void CarInfoReviewView::setCarDetailModel(CarDetailModel& model) {
 }
 
 std::shared_ptr<ui::TableViewCell> CarInfoReviewView::tableViewCellForRowAtIndexPath(ui::TableView& table,
-                                                                                    const ui::IndexPath&) {
+                                                                                    const ui::IndexPath& indexPath) {
     if (isFormerTrial) {
-        auto cell = table.dequeueReusableCellWithIdentifier(kReasonCell);
+        auto cell = table.dequeueReusableCellWithIdentifierForIndexPath(kReasonCell, indexPath);
         cell->setBackgroundColor(ui::Color::clear());
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
         auto label = cell->textLabel();
@@ -99,7 +99,7 @@ std::shared_ptr<ui::TableViewCell> CarInfoReviewView::tableViewCellForRowAtIndex
         label->setFrame(ui::Rect(15, 0, table.bounds().width() - 30, 60));
         return cell;
     }
-    auto cell = std::static_pointer_cast<AddCarTableViewCell>(table.dequeueReusableCellWithIdentifier(kDeviceCell));
+    auto cell = std::static_pointer_cast<AddCarTableViewCell>(table.dequeueReusableCellWithIdentifierForIndexPath(kDeviceCell, indexPath));
     cell->setType(2);
     cell->titleLabel->setText("激活JXBot");
     cell->detailLabel->setText("待寄送");

@@ -90,7 +90,7 @@ void OwnerCarTableViewCell::configure(const CarManageModel& car) {
     const auto price = priceLabel->frame();
     const double textWidth = priceLabel->sizeThatFits({price.width(), price.height()}).width;
     priceIcon->setFrame(ui::Rect(price.maxX() - textWidth - 18, price.midY() - 6.5, 8, 13));
-    setImageWithURL(car.imagePic, *carImageView, "default-carImage");
+    remoteImage::setImageWithURL(car.imagePic, *carImageView, "default-carImage");
 
     const std::string badge = ownercars::badgeImage(car.carState);
     badgeImageView->setImage(badge.empty() ? platform::Image() : ui::imageNamed(badge));

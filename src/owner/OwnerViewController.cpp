@@ -131,7 +131,7 @@ void OwnerViewController::loadPage() {
         screen.refreshHeader->endRefreshing();
         screen.refreshFooter->endRefreshing();
         if (answer.ok()) {
-            auto rows = answer.records<CarManageModel>("listcar");
+            auto rows = answer.records<CarManageModel>("listcar").value_or(std::vector<CarManageModel>{});
             if (screen.paging.currentPage == 1) screen.carListArray.clear();
             screen.paging.answered(rows.size());
             if (!rows.empty()) {
@@ -151,7 +151,7 @@ void OwnerViewController::loadPage() {
 
 std::shared_ptr<ui::TableViewCell> OwnerViewController::tableViewCellForRowAtIndexPath(ui::TableView& table,
                                                                                        const ui::IndexPath& indexPath) {
-    auto cell = std::static_pointer_cast<OwnerCarTableViewCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
+    auto cell = std::static_pointer_cast<OwnerCarTableViewCell>(table.dequeueReusableCellWithIdentifierForIndexPath(kCellIdentifier, indexPath));
     const long row = indexPath.row;
     const CarManageModel* car = carAt(row);
     if (!car) return cell;

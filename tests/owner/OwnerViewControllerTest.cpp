@@ -8,6 +8,7 @@
 #include "Services/Notifications.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "app/AppFrameHooks.h"
+#include "controls/JXRefreshHeader.h"
 #include "device/CarCheckViewController.h"
 #include "device/JXBotBindViewController.h"
 #include "owner/AddCarViewController.h"
