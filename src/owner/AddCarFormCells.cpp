@@ -2,6 +2,7 @@
 
 #include "Services/AppHooks.h"
 #include "controls/LimitLength.h"
+#include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextMetrics.h"
 
@@ -117,7 +118,23 @@ ChoosePlateNumberCell::ChoosePlateNumberCell(const std::string& reuseIdentifier)
     textField->setPlaceholderColor(ui::Color::rgb(0x99, 0x99, 0x99));
     textField->setTag(kPlateLength);
     LimitLength::addLimitLengthAction(*textField);
+    textField->setInputAccessoryView(createToolbar());
     contentView()->addSubview(textField);
 }
+
+std::shared_ptr<ui::Toolbar> ChoosePlateNumberCell::createToolbar() {
+    const double width = ui::Application::shared().screenBounds().width();
+    auto toolbar = std::make_shared<ui::Toolbar>(ui::Rect(0, 0, width, kToolbarHeight));
+    toolbar->setBarStyle(ui::Toolbar::BarStyle::Default);
+    using Item = ui::BarButtonItem;
+    toolbar->setItems({Item::withTitle("", Item::Style::Plain, nullptr), Item::withTitle("", Item::Style::Plain, nullptr),
+                       Item::flexibleSpace(),
+                       Item::withTitle("完成", Item::Style::Done, platform::bindWeak(textField, [](ui::TextField& field) {
+                                           field.resignFirstResponder();
+                                       }))});
+    return toolbar;
+}
+
+void ChoosePlateNumberCell::textFieldDone() { textField->resignFirstResponder(); }
 
 }  // namespace mulan

@@ -9,6 +9,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
 
 namespace mulan {
 
@@ -36,16 +37,24 @@ public:
 };
 
 // The plate row: the prefix button (province character and letter) and the field of the other five characters.
-// The field keeps its five-character limit; the form that owns the row is the field's delegate.
+// The field keeps its five-character limit; the form that owns the row is the field's delegate. Over the keyboard
+// the field has a tool bar whose "完成" ends the editing.
 class ChoosePlateNumberCell : public ui::TableViewCell {
 public:
     static constexpr int kPlateLength = 5;
+    static constexpr double kToolbarHeight = 35;
     explicit ChoosePlateNumberCell(const std::string& reuseIdentifier);
     std::string className() const override { return "ChoosePlateNumberCell"; }
 
     std::shared_ptr<ui::View> boxView;
     std::shared_ptr<ui::Button> selectBtn;
     std::shared_ptr<ui::TextField> textField;
+
+    // Ends the editing of the field, as the tool bar's done item does.
+    void textFieldDone();
+
+private:
+    std::shared_ptr<ui::Toolbar> createToolbar();
 };
 
 }  // namespace mulan

@@ -130,7 +130,10 @@ TEST_F(AddCarWizardTest, SavingChecksInOrderThenSendsTheCarAndGoesOn) {
     ASSERT_TRUE(plate);
     ASSERT_TRUE(test::typeText(plate->textField, "a-1b123"));
     EXPECT_EQ(plate->textField->text(), "A1B12");
-    plate->textField->resignFirstResponder();
+    // The keyboard's tool bar ends the editing, which checks the plate, and goes with the keyboard.
+    ASSERT_TRUE(test::tapText("完成"));
+    EXPECT_FALSE(plate->textField->isEditing());
+    EXPECT_TRUE(test::viewsWithText("完成").empty());
     ASSERT_TRUE(app.waitFor([&] { return server.requestCount() == 1; }));
     idle();
     EXPECT_EQ(server.lastRequest()->formValue("plateNum"), "粤AA1B12");

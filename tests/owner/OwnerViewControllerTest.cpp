@@ -21,7 +21,7 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
-#include "screen/CommonWebViewController.h"
+#include "misc/CommonWebViewController.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
@@ -230,6 +230,9 @@ TEST_F(OwnerViewControllerTest, RowTapsAndButtonsOpenTheirScreensWithTheCar) {
     ASSERT_TRUE(policy);
     EXPECT_EQ(policy->titleStr, "启途安保单");
     EXPECT_EQ(policy->urlStr, "https://m.example:443/insurance/el-order.html?orderId=QTA%201&token=tok-owner");
+    ASSERT_TRUE(app.waitFor([&] { return test::screenOutline().find("el-order.html") != std::string::npos; }));
+    EXPECT_NE(test::screenOutline().find("orderId=QTA%201&token=***"), std::string::npos) << test::screenOutline();
+    EXPECT_EQ(test::screenOutline().find("tok-owner"), std::string::npos) << "the page's token never shows";
 }
 
 TEST_F(OwnerViewControllerTest, TheCoachMarkShowsOnTheFirstOpeningOnly) {
