@@ -1,19 +1,21 @@
 #pragma once
 
-#include <optional>
+#include <functional>
 #include <string>
 
+#include "Services/Models/CarModels.h"
 #include "screen/AbsViewController.h"
 
 namespace mulan {
 
-// The photos of one of the owner's cars.
+// The car's photos.
 class OwnerCarImagesViewController : public AbsViewController {
 public:
-    OwnerCarImagesViewController() { setTitle("车辆照片"); }
+    OwnerCarImagesViewController() { setTitle("车辆图片"); }
     std::string className() const override { return "OwnerCarImagesViewController"; }
 
-    std::optional<std::string> carId;
+    mapping::Text carId;
+    std::function<void(const std::string& carHeadPicState)> settingImgCompletion;
 };
 
 }  // namespace mulan

@@ -1,19 +1,24 @@
 #pragma once
 
-#include <optional>
+#include <functional>
 #include <string>
 
-#include "account/MaterialAuthBaseViewController.h"
+#include "Services/Models/CarModels.h"
+#include "Services/Models/UserModels.h"
+#include "screen/AbsViewController.h"
 
 namespace mulan {
 
-// The owner's documents for one car. The caller sets userModel, materialType (1 or 2) and carId before pushing it.
-class OwnerMaterialAuthViewController : public MaterialAuthBaseViewController {
+// The owner's documents of a car.
+class OwnerMaterialAuthViewController : public AbsViewController {
 public:
-    OwnerMaterialAuthViewController() { setTitle("车主认证"); }
+    OwnerMaterialAuthViewController() { setTitle("证件资料"); }
     std::string className() const override { return "OwnerMaterialAuthViewController"; }
 
-    std::optional<std::string> carId;
+    UserModel userModel;
+    int materialType = 0;
+    mapping::Text carId;
+    std::function<void()> finishCommit;  // run after the documents were submitted
 };
 
 }  // namespace mulan
