@@ -45,12 +45,11 @@ inline constexpr Name<nlohmann::json> PushNotification{"PushNotification"};
 // The current order's reminder may have changed: the home screen asks for it again.
 inline constexpr Name<None> kHomeOrderRemind{"kHomeOrderRemind"};
 // Screens of push messages refresh themselves: the owner's one-key rent requests, the owner's and the renter's
-// order lists, the coupons, the owner's cars and the messages.
+// order lists, the coupons, the owner's cars (RefreshCarInfo, below) and the messages.
 inline constexpr Name<None> RefreshAkeyOwnerList{"RefreshAkeyOwnerList"};
 inline constexpr Name<None> ReloadOrderOwnerList{"ReloadOrderOwnerList"};
 inline constexpr Name<None> ReloadOrderList{"ReloadOrderList"};
 inline constexpr Name<None> RefreshCoupon{"RefreshCoupon"};
-inline constexpr Name<None> RefreshCarInfo{"RefreshCarInfo"};
 inline constexpr Name<None> RefreshMessageList{"RefreshMessageList"};
 // The payment app came back; the payload is the user-info map {"code": the payment app's result status}.
 inline constexpr Name<nlohmann::json> AlipayResult{"AlipayResult"};
