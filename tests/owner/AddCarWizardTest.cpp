@@ -8,6 +8,7 @@
 #include "Services/Notifications.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "app/AppFrameHooks.h"
+#include "controls/CarPlatePickerViewActionSheet.h"
 #include "owner/AddCarBaseInfoView.h"
 #include "owner/AddCarFormCells.h"
 #include "owner/AddCarTopView.h"
@@ -185,6 +186,61 @@ TEST_F(AddCarWizardTest, EditingAListedCarShowsSeatsLocksFieldsAndHasNoButton) {
     form->tableViewDidSelectRowAtIndexPath(*form->tableView, {1, 0});
     idle();
     EXPECT_TRUE(test::viewsWithText("注册年份").size() == 1u) << "no year sheet opens for a listed car";
+}
+
+TEST_F(AddCarWizardTest, AReopenedPlateKeepsItsPrefixAndAnEditSaveClosesAndRefreshes) {
+    server.route("POST", kDetailPath,
+                 detail({{"id", "20032"}, {"carState", "4"}, {"plateNum", "京C7Q1D5"}, {"year", "2016"},
+                         {"transmission", "2"}, {"carEmissions", "4"},
+                         {"tCarCategory", {{"id", "10502"}, {"cateName", "凯美瑞"}}}}));
+    server.route("POST", kSavePath, json{{"code", "200"}, {"msg", "ok"}, {"data", {{"carId", "20032"}}}});
+    auto screen = std::make_shared<CarBaseInfoViewController>();
+    screen->carDetailModel.id = "20032";
+    screen->carDetailModel.carState = "4";
+    open(std::make_shared<AbsViewController>());
+    navigation->pushViewController(screen, false);
+    ASSERT_TRUE(app.waitFor([&] { return screen->carDetailModel.plateNum.has_value(); }));
+    idle();
+    auto form = screen->baseInfoView;
+    auto plate = plateCell(*form);
+    ASSERT_TRUE(plate);
+
+    // Characters typed again go with the stored prefix, not with the default one.
+    ASSERT_TRUE(test::clearText(plate->textField));
+    ASSERT_TRUE(test::typeText(plate->textField, "ml520"));
+    ASSERT_TRUE(test::tapText("完成"));
+    ASSERT_TRUE(app.waitFor([&] { return server.requestCount() == 2; }));
+    EXPECT_EQ(server.lastRequest()->formValue("plateNum"), "京CML520");
+
+    // A prefix picked after the five characters checks the new plate at once.
+    ASSERT_TRUE(test::tap(plate->selectBtn));
+    idle();
+    std::shared_ptr<CarPlatePickerViewActionSheet> sheet;
+    for (const auto& view : screen->view()->subviews()) {
+        if (auto found = std::dynamic_pointer_cast<CarPlatePickerViewActionSheet>(view)) sheet = found;
+    }
+    ASSERT_TRUE(sheet);
+    sheet->pickerView->selectRow(1, 0, false);  // 京
+    sheet->pickerView->selectRow(1, 1, false);  // B
+    ASSERT_TRUE(test::tapText("完成"));
+    ASSERT_TRUE(app.waitFor([&] { return server.requestCount() == 3; }));
+    EXPECT_EQ(server.lastRequest()->formValue("plateNum"), "京BML520");
+    idle();
+    EXPECT_EQ(plate->selectBtn->currentTitle(), "京B");
+
+    std::vector<std::string> posted;
+    auto observer = std::make_shared<int>(0);
+    notify::observe(observer, notify::RefreshCarInfo, [&](int&) { posted.push_back("RefreshCarInfo"); });
+    notify::observe(observer, notify::RefreshValidate, [&](int&) { posted.push_back("RefreshValidate"); });
+    ASSERT_TRUE(test::tapText("保存"));
+    ASSERT_TRUE(app.waitFor([&] { return posted.size() == 2; }));
+    auto saved = server.lastRequest();
+    EXPECT_EQ(saved->formValue("id"), "20032");
+    EXPECT_EQ(saved->formValue("plateNum"), "京BML520");
+    EXPECT_EQ(saved->formValue("categoryId"), "10502");
+    EXPECT_EQ(posted, (std::vector<std::string>{"RefreshCarInfo", "RefreshValidate"}));
+    idle(0.6);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u) << "the edit screen closed";
 }
 
 }  // namespace
