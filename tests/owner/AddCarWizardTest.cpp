@@ -14,7 +14,15 @@
 #include "owner/AddCarTopView.h"
 #include "owner/AddCarViewController.h"
 #include "owner/CarBaseInfoViewController.h"
+#include "owner/CarBaseInfoView.h"
 #include "owner/CarInfoReviewView.h"
+#include "owner/CarManageDetailViewController.h"
+#include "owner/LongRentSetViewController.h"
+#include "owner/OwnerCarImagesViewController.h"
+#include "owner/OwnerMaterialAuthViewController.h"
+#include "owner/PromotionToolsViewController.h"
+#include "owner/RentPlanningViewController.h"
+#include "owner/SendCarViewController.h"
 #include "platform/Services.h"
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
@@ -241,6 +249,86 @@ TEST_F(AddCarWizardTest, AReopenedPlateKeepsItsPrefixAndAnEditSaveClosesAndRefre
     EXPECT_EQ(posted, (std::vector<std::string>{"RefreshCarInfo", "RefreshValidate"}));
     idle(0.6);
     EXPECT_EQ(navigation->viewControllers().size(), 1u) << "the edit screen closed";
+}
+
+TEST_F(AddCarWizardTest, CarManagementShowsTheCarsSettingsAndItsMenuOpensTheCarsScreens) {
+    constexpr const char* kPlanPath = "/jxapi/carapi/isCarRentPlan.do";
+    json answer = detail({{"id", "20001"}, {"carState", "3"}, {"plateNum", "京A·3K721"}, {"isCarDoor", "1"},
+                          {"isShowLongRent", "1"}, {"isLongRent", "2"}, {"longRentState", "1"},
+                          {"longRentPrice", "3600"}});
+    answer["data"]["carCertificateDesc"] = "证件已通过";
+    server.route("POST", kDetailPath, answer);
+    server.route("POST", kPlanPath, json{{"code", "1003"}, {"msg", "该车辆暂不能设置计划出租"}});
+    auto manage = std::make_shared<CarManageDetailViewController>();
+    manage->carDetailModel.id = "20001";
+    open(std::make_shared<AbsViewController>());
+    navigation->pushViewController(manage, false);
+    ASSERT_TRUE(app.waitFor([&] { return manage->carDetailModel.plateNum.has_value(); }));
+    idle();
+    EXPECT_EQ(manage->mCustomBar()->titleLabel->text(), "京A·3K721");
+    for (const char* shown : {"已开启", "3600元/月", "长租设置", "优惠设置"}) {
+        EXPECT_FALSE(test::viewsWithText(shown).empty()) << shown;
+    }
+    auto top = [&] { return navigation->topViewController(); };
+    auto back = [&] {
+        navigation->popViewControllerAnimated(false);
+        idle();
+    };
+
+    // Rent settings: the plan editor only after the server allows a plan; the editors' answers redraw the rows.
+    ASSERT_TRUE(test::tapText("计划出租"));
+    ASSERT_TRUE(app.waitFor([&] { return server.requestCount() == 2; }));
+    idle();
+    EXPECT_EQ(top(), manage);
+    server.route("POST", kPlanPath, json{{"code", "200"}, {"msg", "ok"}, {"data", json::object()}});
+    ASSERT_TRUE(test::tapText("计划出租"));
+    ASSERT_TRUE(app.waitFor([&] { return std::dynamic_pointer_cast<RentPlanningViewController>(top()) != nullptr; }));
+    EXPECT_EQ(std::dynamic_pointer_cast<RentPlanningViewController>(top())->formType, 2);
+    EXPECT_EQ(server.lastRequest()->formValue("id"), "20001");
+    back();
+    ASSERT_TRUE(test::tapText("送车上门"));
+    auto send = std::dynamic_pointer_cast<SendCarViewController>(top());
+    ASSERT_TRUE(send);
+    send->carDoorblock("0");
+    back();
+    EXPECT_FALSE(test::viewsWithText("已关闭").empty());
+    ASSERT_TRUE(test::tapText("长租设置"));
+    auto longRent = std::dynamic_pointer_cast<LongRentSetViewController>(top());
+    ASSERT_TRUE(longRent);
+    longRent->saveCompletion("0");
+    back();
+    EXPECT_TRUE(test::viewsWithText("3600元/月").empty());
+    ASSERT_TRUE(test::tapText("优惠设置"));
+    auto promotions = std::dynamic_pointer_cast<PromotionToolsViewController>(top());
+    ASSERT_TRUE(promotions);
+    EXPECT_EQ(promotions->carId, "20001");
+    back();
+
+    // The car menu: the documents row shows the review text; its screen's completion reloads the car, the photo
+    // screen's writes the shared record.
+    manage->tabClicked(2);
+    idle();
+    EXPECT_FALSE(test::viewsWithText("证件已通过").empty());
+    const auto before = server.requestCount();
+    ASSERT_TRUE(test::tapText("证件资料"));
+    auto documents = std::dynamic_pointer_cast<OwnerMaterialAuthViewController>(top());
+    ASSERT_TRUE(documents);
+    EXPECT_EQ(documents->materialType, 2);
+    EXPECT_EQ(documents->carId, "20001");
+    documents->finishCommit();
+    ASSERT_TRUE(app.waitFor([&] { return server.requestCount() == before + 1; }));
+    EXPECT_EQ(server.lastRequest()->path, kDetailPath);
+    back();
+    ASSERT_TRUE(test::tapText("车辆图片"));
+    auto photos = std::dynamic_pointer_cast<OwnerCarImagesViewController>(top());
+    ASSERT_TRUE(photos);
+    photos->settingImgCompletion("1");
+    EXPECT_EQ(manage->carDetailModel.carHeadPicState, "1");
+    back();
+    ASSERT_TRUE(test::tapText("车辆信息"));
+    auto info = std::dynamic_pointer_cast<CarBaseInfoViewController>(top());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->carDetailModel.plateNum, "京A·3K721");
 }
 
 }  // namespace
