@@ -4,6 +4,7 @@
 #include "app/ApplicationMain.h"
 #include "mulan-sandbox/SandboxServer.h"
 #include "platform/Services.h"
+#include "platform/camera/PhotoLibrary.h"
 #include "platform/ui/Application.h"
 
 namespace mulan::shell {
@@ -60,6 +61,8 @@ void Client::install() {
     location.promptAnswer = platform::AuthorizationStatus::AuthorizedWhenInUse;
     if (phone_.locationAuthorization) location.setAuthorizationStatus(*phone_.locationAuthorization);
     location.position = phone_.position;
+    // The camera sees a flat picture (the photo library holds its demo photos); camera and album are allowed.
+    platform::Camera::shared().setFrame(platform::LibraryPhoto{"相机", 1600, 1200}.picture());
     // As the phone starts an app: launched, then active.
     applicationMain();
     AppDelegate::shared().applicationDidBecomeActive();

@@ -74,6 +74,13 @@ std::shared_ptr<CaptureDevice> Camera::defaultVideoDevice() const {
     return devices_.empty() ? nullptr : devices_.front();
 }
 
+bool Camera::hasCameraAt(CapturePosition position) const {
+    for (const auto& device : devices_) {
+        if (device->position() == position) return true;
+    }
+    return false;
+}
+
 void Camera::setFrame(Image frame, int orientation) {
     frame_ = std::move(frame);
     orientation_ = orientation;

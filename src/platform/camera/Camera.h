@@ -12,6 +12,11 @@
 namespace mulan::platform {
 
 enum class CapturePosition { Unspecified, Back, Front };
+// What the user allowed the client: the camera, the photo library.
+enum class MediaAuthorization { NotDetermined, Restricted, Denied, Authorized };
+
+inline constexpr const char* kMediaTypeImage = "public.image";
+inline constexpr const char* kMediaTypeMovie = "public.movie";
 enum class TorchMode { Off, On, Auto };
 
 // A camera of the phone. Its torch can only be switched while the device is locked for configuration.
@@ -129,6 +134,11 @@ public:
     int frameOrientation() const { return orientation_; }
     // How many stills were taken.
     int captureCount() const { return captures_; }
+
+    // Whether the client may use the camera (granted unless a test says otherwise), and what it can take.
+    MediaAuthorization authorizationStatus = MediaAuthorization::Authorized;
+    std::vector<std::string> mediaTypes{kMediaTypeImage, kMediaTypeMovie};
+    bool hasCameraAt(CapturePosition position) const;
 
 private:
     friend class StillImageOutput;
