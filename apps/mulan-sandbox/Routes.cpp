@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/SearchRoutes.h"
 #include "platform/crypto/Crypto.h"
 
 namespace mulan::sandbox {
@@ -195,12 +196,14 @@ std::string newerVersion(const std::string& version) {
     return head + "1" + last;
 }
 
-void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const RouteSettings& settings) {
+void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& cars,
+                    const RouteSettings& settings) {
     for (auto path : kPublicPaths) api.makePublic(path);
     for (const auto& [path, answer] : fixtures) api.answerWith(path, answer);
     registerStartupRoutes(api, fixtures, accounts, settings);
     registerAccountRoutes(api, accounts, settings);
     registerPersonRoutes(api, accounts, settings);
+    registerSearchRoutes(api, cars);
 }
 
 }  // namespace mulan::sandbox

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/Fixtures.h"
 #include "mulan-sandbox/Routes.h"
@@ -59,6 +60,7 @@ struct SandboxServer::Impl {
     std::optional<fs::path> temporaryFolder;
     fs::path certificateFile, keyFile, caFile;
     std::unique_ptr<Accounts> accounts;
+    std::unique_ptr<CarCatalogue> cars;
     std::unique_ptr<Api> api;
     Uploads uploads;
     std::unique_ptr<httplib::SSLServer> server;
@@ -102,14 +104,15 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
     }
     std::string error;
     accounts = Accounts::load(dataDir / "users.json", error);
-    auto fixtures = accounts ? loadFixtures(dataDir, error) : std::nullopt;
+    if (accounts) cars = CarCatalogue::load(dataDir, error);
+    auto fixtures = cars ? loadFixtures(dataDir, error) : std::nullopt;
     if (!fixtures) {
         platform::log::error("sandbox: " + error);
         return false;
     }
     auto now = options.now ? options.now : [] { return platform::SystemClock().now(); };
     api = std::make_unique<Api>(Api::Secrets{signingConstant}, now, *accounts);
-    registerRoutes(*api, *fixtures, *accounts,
+    registerRoutes(*api, *fixtures, *accounts, *cars,
                    RouteSettings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate,
                                  dataDir, &uploads});
     return true;
@@ -212,6 +215,7 @@ void SandboxServer::stop() {
     if (d.thread.joinable()) d.thread.join();
     d.server.reset();
     d.api.reset();
+    d.cars.reset();
     d.accounts.reset();
     d.port = 0;
     d.removeTemporaryFolder();

@@ -46,6 +46,11 @@ TEST(SandboxData, EveryAnswerIsASuccessEnvelopeAndEveryFileItNamesExists) {
     auto users = json::parse(*platform::files::read(kData / "users.json"), nullptr, false);
     ASSERT_TRUE(users.is_object());
     collectWebPaths(users, webPaths);
+    for (const char* catalogue : {"cars.json", "car-categories.json"}) {
+        auto data = json::parse(*platform::files::read(kData / catalogue), nullptr, false);
+        ASSERT_TRUE(data.is_object()) << catalogue;
+        collectWebPaths(data, webPaths);
+    }
 
     EXPECT_GE(webPaths.size(), 20u);
     for (const auto& path : webPaths) EXPECT_TRUE(fs::is_regular_file(kData / "web" / path.substr(1))) << path;

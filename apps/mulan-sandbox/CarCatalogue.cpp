@@ -1,0 +1,169 @@
+#include "mulan-sandbox/CarCatalogue.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "platform/base/Files.h"
+
+namespace mulan::sandbox {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// The fields a listed car carries in list answers, in this order.
+constexpr std::array<std::string_view, 27> kListFields{
+    "id",          "carName",        "plateNum",       "money",        "address",         "latitude",
+    "longitude",   "transmission",   "praiseTimes",    "collectTimes", "imagePic",        "carOwnerName",
+    "headpic",     "isAutoReceived", "isCarDoor",      "isConvenient", "isResponse",      "isZeroBrokerage",
+    "isDeductible", "isCarPromotion", "carPromotionDesc", "carState",   "state",           "paltformState",
+    "carCategoryId", "isPreferred",  "orderRate"};
+
+std::optional<json> readJson(const fs::path& file, std::string& error) {
+    auto text = platform::files::read(file);
+    auto value = text ? json::parse(*text, nullptr, false) : json();
+    if (!text || value.is_discarded() || !value.is_object()) {
+        error = file.string() + " is missing or not a JSON object";
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string textOf(const json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::optional<CarCatalogue::Entry> entryOf(const json& value) {
+    if (!value.is_object() || !value.contains("car") || !value["car"].is_object()) return std::nullopt;
+    CarCatalogue::Entry entry;
+    entry.id = textOf(value, "id");
+    entry.city = textOf(value, "city");
+    entry.ownerPhone = textOf(value, "owner");
+    entry.categoryId = textOf(value, "categoryId");
+    entry.subCategoryId = textOf(value, "subCategoryId");
+    entry.carType = textOf(value, "carType");
+    entry.car = value["car"];
+    entry.shareInfo = value.value("shareInfo", json::object());
+    for (const auto& day : value.value("notRentDays", json::array())) {
+        if (day.is_number_integer()) entry.notRentDays.push_back(day.get<int>());
+    }
+    for (const auto& span : value.value("occupyDays", json::array())) {
+        if (!span.is_object() || !span.contains("day") || !span["day"].is_number_integer()) continue;
+        CarCatalogue::OccupiedDay day{span["day"].get<int>(), {}};
+        for (const auto& time : span.value("time", json::array())) {
+            if (time.is_string()) day.time.push_back(time.get<std::string>());
+        }
+        entry.occupyDays.push_back(std::move(day));
+    }
+    if (entry.id.empty() || textOf(entry.car, "id") != entry.id) return std::nullopt;
+    return entry;
+}
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+long long daysFromCivil(int y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+constexpr double kBeijingOffset = 8 * 3600.0;
+
+}  // namespace
+
+const std::string& CarCatalogue::Entry::field(const std::string& key) const {
+    static const std::string empty;
+    auto it = car.find(key);
+    return it != car.end() && it->is_string() ? it->get_ref<const std::string&>() : empty;
+}
+
+bool CarCatalogue::Entry::isListed() const { return field("paltformState") == "1" && field("state") != "1"; }
+
+std::unique_ptr<CarCatalogue> CarCatalogue::load(const fs::path& dataDir, std::string& error) {
+    auto cars = readJson(dataDir / "cars.json", error);
+    auto categories = cars ? readJson(dataDir / "car-categories.json", error) : std::nullopt;
+    if (!categories) return nullptr;
+    std::unique_ptr<CarCatalogue> catalogue(new CarCatalogue);
+    for (const auto& value : cars->value("cars", json::array())) {
+        auto entry = entryOf(value);
+        if (!entry) {
+            error = "cars.json holds a car without an \"id\" matching its \"car\"";
+            return nullptr;
+        }
+        catalogue->cars_.push_back(std::move(*entry));
+    }
+    auto brands = categories->value("brands", json::array());
+    if (!brands.is_array()) {
+        error = "car-categories.json has no \"brands\" list";
+        return nullptr;
+    }
+    catalogue->brands_ = std::move(brands);
+    return catalogue;
+}
+
+const CarCatalogue::Entry* CarCatalogue::find(const std::string& carId) const {
+    for (const auto& entry : cars_) {
+        if (entry.id == carId) return &entry;
+    }
+    return nullptr;
+}
+
+json CarCatalogue::listRecord(const Entry& entry) {
+    json record = json::object();
+    for (auto key : kListFields) {
+        auto it = entry.car.find(key);
+        if (it != entry.car.end()) record[std::string(key)] = *it;
+    }
+    return record;
+}
+
+json CarCatalogue::categories(const std::string& parentId) const {
+    json list = json::array();
+    auto category = [](const json& from, const std::string& parent) {
+        json out = json::object();
+        for (const char* key : {"id", "cateName", "engName", "imagePic", "rent", "deposit"}) {
+            if (from.contains(key)) out[key] = from[key];
+        }
+        out["parentId"] = parent;
+        return out;
+    };
+    for (const auto& brand : brands_) {
+        if (!brand.is_object()) continue;
+        if (parentId == "0") {
+            list.push_back(category(brand, "0"));
+        } else if (textOf(brand, "id") == parentId) {
+            for (const auto& model : brand.value("models", json::array())) list.push_back(category(model, parentId));
+        }
+    }
+    return list;
+}
+
+std::optional<double> beijingInstant(const std::string& text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    char tail = 0;
+    if (text.size() != 16 || std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d%c", &y, &mo, &d, &h, &mi, &tail) != 5) {
+        return std::nullopt;
+    }
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59) return std::nullopt;
+    const long long day = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+    return static_cast<double>(day * 86400 + h * 3600 + mi * 60) - kBeijingOffset;
+}
+
+long long beijingDay(double seconds) { return static_cast<long long>(std::floor((seconds + kBeijingOffset) / 86400.0)); }
+
+double distanceKm(double lat1, double lon1, double lat2, double lon2) {
+    constexpr double kEarthRadiusKm = 6371.0, kRadian = 3.14159265358979323846 / 180.0;
+    const double dLat = (lat2 - lat1) * kRadian, dLon = (lon2 - lon1) * kRadian;
+    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
+                     std::cos(lat1 * kRadian) * std::cos(lat2 * kRadian) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    return 2 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(a)));
+}
+
+}  // namespace mulan::sandbox

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace mulan::sandbox {
+
+// The demo cars and their brands and models, read once from cars.json and car-categories.json of the data
+// folder. Every handler that lists or shows cars reads them here; the catalogue itself never changes, so it is
+// safe to read from several threads.
+//
+// cars.json: {"cars": [{"id", "city", "owner" (the owner's phone in users.json), "categoryId" (brand),
+// "subCategoryId" (model), "carType" (1 to 7 as the search's car types), "notRentDays" (day offsets after today,
+// Beijing time), "occupyDays" ([{"day": offset, "time": ["HH:mm-HH:mm"]}]), "shareInfo", "car" (every field of the
+// listed and of the full car record)}]}.
+// car-categories.json: {"brands": [{"id", "cateName", "engName", "imagePic", "rent", "deposit", "models": [{"id",
+// "cateName", "engName", "imagePic", "rent"}]}]}.
+class CarCatalogue {
+public:
+    struct OccupiedDay {
+        int day = 0;                    // offset after today
+        std::vector<std::string> time;  // "HH:mm-HH:mm"
+    };
+    struct Entry {
+        std::string id, city, ownerPhone, categoryId, subCategoryId, carType;
+        std::vector<int> notRentDays;
+        std::vector<OccupiedDay> occupyDays;
+        nlohmann::json shareInfo;
+        nlohmann::json car;  // the full record, without the owner and the dates
+
+        const std::string& field(const std::string& key) const;  // a text field of `car`, or ""
+        // Listed in searches and lists: online ("paltformState" "1") and not paused ("state" not "1").
+        bool isListed() const;
+    };
+
+    // Reads both files; nothing, with `error` set, when one is missing or malformed.
+    static std::unique_ptr<CarCatalogue> load(const std::filesystem::path& dataDir, std::string& error);
+
+    const std::vector<Entry>& cars() const { return cars_; }
+    const Entry* find(const std::string& carId) const;
+
+    // The car as lists send it (the listed car's fields only); "distance" is left to the caller.
+    static nlohmann::json listRecord(const Entry& entry);
+
+    // "carCategory" of a category request: the brands for "0", a brand's models for its id, else nothing.
+    nlohmann::json categories(const std::string& parentId) const;
+
+private:
+    CarCatalogue() = default;
+    std::vector<Entry> cars_;
+    nlohmann::json brands_ = nlohmann::json::array();
+};
+
+// Seconds since the epoch of a Beijing-time text "yyyy-MM-dd HH:mm"; nothing for another form.
+std::optional<double> beijingInstant(const std::string& text);
+// The Beijing day number (days since 1970-01-01 in UTC+8) of an instant.
+long long beijingDay(double seconds);
+// Great-circle distance in kilometres.
+double distanceKm(double lat1, double lon1, double lat2, double lon2);
+
+}  // namespace mulan::sandbox
