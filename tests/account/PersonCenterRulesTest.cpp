@@ -96,9 +96,10 @@ TEST(PersonCenterRulesTest, NicknameAndSignatureLengthsCountUtf16Units) {
     EXPECT_FALSE(acceptsNickname("一二三四五六七八九😀")) << "the emoji counts two";
     EXPECT_FALSE(acceptsNickname(""));
 
-    const std::string forty(40, 'a');
-    EXPECT_EQ(cutSignature(forty + "bcdefghij"), forty);
-    EXPECT_EQ(cutSignature(std::string(39, 'a') + "😀"), std::string(39, 'a')) << "no half character";
+    const std::string forty(40, 'a'), fortyNine = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabcdefghij";
+    EXPECT_EQ(cutSignature(fortyNine), forty);
+    const std::string thirtyNine(39, 'a'), withEmoji = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa😀";
+    EXPECT_EQ(cutSignature(withEmoji), thirtyNine) << "no half character";
     EXPECT_EQ(signatureCounter("一二三"), "3/40");
     EXPECT_EQ(signatureCounter("😀"), "2/40");
 }

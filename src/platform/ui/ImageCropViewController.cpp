@@ -5,6 +5,7 @@
 #include "platform/image/ImageOps.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
 
 namespace mulan::ui {
 
@@ -44,6 +45,11 @@ void ImageCropViewController::viewDidLoad() {
     cancelButton = makeButton("取消", {10, bounds.height() - 54, 80, 44}, &ImageCropViewController::cancelCrop);
     chooseButton = makeButton("选取", {bounds.width() - 90, bounds.height() - 54, 80, 44},
                               &ImageCropViewController::chooseCrop);
+}
+
+void ImageCropViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true);
 }
 
 void ImageCropViewController::cancelCrop() {

@@ -36,6 +36,8 @@ public:
     std::weak_ptr<ImageCropViewControllerDelegate> delegate;
 
     void viewDidLoad() override;
+    // Pushed onto a stack (the image picker's), the cropper covers the whole screen: the stack's bar hides.
+    void viewWillAppear(bool animated) override;
     // The buttons' actions.
     void cancelCrop();
     void chooseCrop();
