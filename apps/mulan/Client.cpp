@@ -5,6 +5,8 @@
 #include "mulan-sandbox/SandboxServer.h"
 #include "platform/Services.h"
 #include "platform/camera/PhotoLibrary.h"
+#include "platform/outside/Location.h"
+#include "platform/outside/PhoneState.h"
 #include "platform/ui/Application.h"
 
 namespace mulan::shell {
@@ -56,11 +58,10 @@ void Client::install() {
     if (options_.caFile) config.set("caFile", options_.caFile->string());
     platform::Services::install(services_);
     ui::Application::shared().setScreenSize(options_.screen);
-    // The phone's user allows the client to locate when asked; the phone has no position until one is given.
-    auto& location = platform::SimulatedLocationService::installed();
-    location.promptAnswer = platform::AuthorizationStatus::AuthorizedWhenInUse;
-    if (phone_.locationAuthorization) location.setAuthorizationStatus(*phone_.locationAuthorization);
-    location.position = phone_.position;
+    // The phone's user allows the client to locate when asked; the phone has no position until one is given. What
+    // the user answered before, the phone remembers.
+    platform::SimulatedLocationService::installed().promptAnswer = platform::AuthorizationStatus::AuthorizedWhenInUse;
+    platform::PhoneState::read(platform::PhoneState::fileIn(options_.home)).apply();
     // The camera sees a flat picture (the photo library holds its demo photos); camera and album are allowed.
     platform::Camera::shared().setFrame(platform::LibraryPhoto{"相机", 1600, 1200}.picture());
     // As the phone starts an app: launched, then active.
@@ -75,9 +76,7 @@ void Client::uninstall() {
     delegate.applicationWillResignActive();
     delegate.applicationDidEnterBackground();
     delegate.applicationWillTerminate();
-    auto& location = platform::SimulatedLocationService::installed();
-    phone_.locationAuthorization = location.authorizationStatus();
-    phone_.position = location.position;
+    platform::PhoneState::capture().write(platform::PhoneState::fileIn(options_.home));
     services_->defaults().synchronize();
     platform::Services::install(nullptr);
     services_.reset();
