@@ -153,6 +153,11 @@ std::shared_ptr<ui::TableViewCell> PersonCenterController::addInfoCell(ui::Table
                                                                       const ui::IndexPath& indexPath) {
     auto cell = std::static_pointer_cast<PersonInfoCell>(table.dequeueReusableCellWithIdentifierForIndexPath("labelCell", indexPath));
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Default);
+    // A reused cell may have been the deposit row: its icon goes and the caption returns to the edge.
+    cell->dePositImageView->setHidden(true);
+    ui::Rect caption = cell->leftLabel->frame();
+    caption.origin.x = 10;
+    cell->leftLabel->setFrame(caption);
     const auto& profile = searchInfoModel;
     if (indexPath.section == 1 && indexPath.row == 0) {
         cell->leftLabel->setText("手机号");
