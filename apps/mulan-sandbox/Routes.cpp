@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "platform/crypto/Crypto.h"
 
@@ -204,6 +205,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerAccountRoutes(api, accounts, settings);
     registerPersonRoutes(api, accounts, settings);
     registerSearchRoutes(api, cars);
+    registerOwnerRoutes(api, accounts, cars);
 }
 
 }  // namespace mulan::sandbox

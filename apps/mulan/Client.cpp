@@ -51,10 +51,14 @@ void Client::install() {
     if (sandbox_) {
         config.set("apiHost", sandbox_->host());
         config.set("webHost", sandbox_->host());
+        config.set("mobileWebHost", sandbox_->host());
         config.set("caFile", sandbox_->caFile().string());
     }
     if (options_.apiHost) config.set("apiHost", *options_.apiHost);
-    if (options_.webHost) config.set("webHost", *options_.webHost);
+    if (options_.webHost) {
+        config.set("webHost", *options_.webHost);
+        config.set("mobileWebHost", *options_.webHost);
+    }
     if (options_.caFile) config.set("caFile", options_.caFile->string());
     platform::Services::install(services_);
     ui::Application::shared().setScreenSize(options_.screen);
