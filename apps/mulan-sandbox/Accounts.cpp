@@ -251,13 +251,4 @@ bool Accounts::saveFuelGrades(const std::string& userId, const json& choices) {
     return true;
 }
 
-bool Accounts::updateRecord(const std::string& userId, const json& fields) {
-    if (!fields.is_object()) return false;
-    std::lock_guard lock(mutex_);
-    User* user = findById(userId);
-    if (!user) return false;
-    for (const auto& [key, value] : fields.items()) user->record[key] = value;
-    return true;
-}
-
 }  // namespace mulan::sandbox

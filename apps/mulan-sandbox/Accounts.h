@@ -50,8 +50,6 @@ public:
     // Sets the fuel grade of the user's own cars from [{"carId", "gasolineNum"}]; false, changing nothing, when an
     // entry names a car of someone else or a grade outside 1 to 6.
     bool saveFuelGrades(const std::string& userId, const nlohmann::json& choices);
-    // Sets text fields of the user's record ({"nickname": "…"}); false for an unknown user.
-    bool updateRecord(const std::string& userId, const nlohmann::json& fields);
 
 private:
     struct Car {

@@ -14,6 +14,7 @@
 #include "mulan-sandbox/Fixtures.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/Uploads.h"
+#include "mulan-sandbox/WebPages.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
@@ -66,6 +67,7 @@ struct SandboxServer::Impl {
     std::unique_ptr<httplib::SSLServer> server;
     std::thread thread;
     int port = 0;
+    std::string webHost;  // the service's web site as the demo data names it
 
     bool prepareCertificates();
     bool loadData(const platform::Config& config);
@@ -98,6 +100,7 @@ bool SandboxServer::Impl::prepareCertificates() {
 
 bool SandboxServer::Impl::loadData(const platform::Config& config) {
     const std::string signingConstant = config.string("signingConstant");
+    webHost = config.string("webHost");
     if (signingConstant.empty()) {
         platform::log::error("sandbox: no \"signingConstant\" in the configuration");
         return false;
@@ -127,11 +130,13 @@ void SandboxServer::Impl::installHandlers() {
     });
     std::error_code ec;
     if (fs::is_directory(dataDir / "web", ec)) server->set_mount_point("/", (dataDir / "web").string());
+    server->set_file_request_handler(fillWebPage);
 
     auto apiHandler = [this](const httplib::Request& req, httplib::Response& res) {
         ApiAnswer answer = api->answer(toApiRequest(req));
         res.status = answer.status;
-        res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+        res.set_content(withOwnWebSite(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                                       webHost, req.local_port),
                         "application/json;charset=UTF-8");
     };
     server->Get(R"(/+jxapi/.*)", apiHandler);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/CommonWebViewController.h"
+#include "misc/CommonWebViewController.h"
 
 namespace mulan::ui {
 class Button;

@@ -6,7 +6,7 @@
 
 namespace mulan {
 
-// Deposit reduction by credit. Opened with nothing set.
+// The deposit reduction screen.
 class SesameViewController : public AbsViewController {
 public:
     SesameViewController() { setTitle("押金减免"); }
