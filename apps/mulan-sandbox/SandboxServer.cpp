@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
-constexpr std::size_t kServerThreads = 4;
 
 std::optional<fs::path> makeTemporaryFolder() {
     std::string pattern = (fs::temp_directory_path() / "mulan-sandbox-XXXXXX").string();
@@ -59,7 +58,7 @@ struct SandboxServer::Impl {
     Options options;
     fs::path dataDir;
     std::optional<fs::path> temporaryFolder;
-    fs::path certificateFile, keyFile, caFile;
+    fs::path certificateFile, keyFile, caFile, clientIdentityFile;
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<CarCatalogue> cars;
     std::unique_ptr<Api> api;
@@ -95,6 +94,7 @@ bool SandboxServer::Impl::prepareCertificates() {
     certificateFile = made->serverCertificateFile;
     keyFile = made->serverKeyFile;
     caFile = made->caFile;
+    clientIdentityFile = made->clientIdentityFile;
     return true;
 }
 
@@ -122,7 +122,19 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
 }
 
 void SandboxServer::Impl::installHandlers() {
-    server->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server->set_read_timeout(kReadTimeout, 0);  // the TLS handshake waits as long as a read
+    server->set_write_timeout(kReadTimeout, 0);
+    server->set_keep_alive_timeout(kReadTimeout);
+    server->set_payload_max_length(kMaxBodyBytes);
+    // A chunked body has no length to check before it is read; the client always states one.
+    server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (req.get_header_value("Transfer-Encoding").find("chunked") == std::string::npos) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        res.status = 411;
+        return httplib::Server::HandlerResponse::Handled;
+    });
     // The library's default also sets SO_REUSEPORT, with which a second server could bind a port already in use.
     server->set_socket_options([](socket_t sock) {
         int yes = 1;
@@ -183,7 +195,19 @@ std::optional<int> SandboxServer::start() {
         stop();
         return std::nullopt;
     }
-    d.server = std::make_unique<httplib::SSLServer>(d.certificateFile.c_str(), d.keyFile.c_str());
+    if (d.options.demandClientCertificate) {
+        const fs::path clientCa = d.options.clientCaFile.value_or(d.clientIdentityFile.empty() ? fs::path()
+                                                                                               : d.caFile);
+        if (clientCa.empty()) {
+            platform::log::error("sandbox: demanding client certificates needs the CA that signs them");
+            stop();
+            return std::nullopt;
+        }
+        d.server = std::make_unique<httplib::SSLServer>(d.certificateFile.c_str(), d.keyFile.c_str(),
+                                                        clientCa.c_str());
+    } else {
+        d.server = std::make_unique<httplib::SSLServer>(d.certificateFile.c_str(), d.keyFile.c_str());
+    }
     if (!d.server->is_valid()) {
         platform::log::error("sandbox: cannot use the certificate " + d.certificateFile.string());
         stop();
@@ -237,6 +261,8 @@ std::string SandboxServer::baseUrl() const { return "https://" + host(); }
 fs::path SandboxServer::certificateFile() const { return impl_->certificateFile; }
 
 fs::path SandboxServer::caFile() const { return impl_->caFile; }
+
+fs::path SandboxServer::clientIdentityFile() const { return impl_->clientIdentityFile; }
 
 std::string SandboxServer::demoCode() const { return impl_->accounts ? impl_->accounts->demoCode() : std::string(); }
 

@@ -19,6 +19,7 @@
 #include "mulan/CommandLine.h"
 #include "platform/Services.h"
 #include "platform/base/Files.h"
+#include "platform/camera/Camera.h"
 #include "platform/outside/Location.h"
 #include "platform/outside/Push.h"
 #include "platform/ui/AlertView.h"
@@ -470,6 +471,15 @@ Reply restartCommand(const CommandLine& line, const Interpreter::Hooks& hooks) {
     return error.empty() ? Reply{} : fail("restart: " + error);
 }
 
+Reply cameraCommand(const CommandLine& line, const Interpreter::Hooks&) {
+    const std::string state = line.argumentCount() == 1 ? line.argument(0) : std::string();
+    if (state != "on" && state != "off") return fail("usage: camera on|off");
+    // Off: the phone has no camera the client may use; on: its back and front cameras again.
+    platform::Camera::shared().setDevices(state == "on" ? platform::Camera().devices()
+                                                        : std::vector<std::shared_ptr<platform::CaptureDevice>>{});
+    return {};
+}
+
 Reply helpCommand(const CommandLine&, const Interpreter::Hooks&) { return said(Interpreter::help()); }
 
 Reply quitCommand(const CommandLine&, const Interpreter::Hooks&) {
@@ -503,6 +513,7 @@ constexpr Command kCommands[] = {
     {"push", "push JSON", "deliver a push message with this payload", pushCommand},
     {"open", "open URL", "deliver a URL with which another app returns to the client", openCommand},
     {"location", "location LAT LON", "move the phone to this position", locationCommand},
+    {"camera", "camera on|off", "give the phone its cameras, or take them away", cameraCommand},
     {"shot", "shot FILE.svg", "write a picture of the screen", shotCommand},
     {"script", "script TEXT", "run TEXT in the web page shown and print its answer", scriptCommand},
     {"sign-in", "sign-in PHONE PASSWORD", "sign in and keep the session for the next launch", signInCommand},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Services/Singleton/JXSingleton.h"
+#include "controls/JImagePickerController.h"
 #include "controls/JXCoverWindow.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/PlaceholderTextView.h"
@@ -441,6 +442,16 @@ TEST_F(InterpreterTest, PushOpenAndLocationGoThroughThePhonesServices) {
     for (const char* bad : {"location", "location 30", "location 91 0", "location 0 181", "location north east"}) {
         EXPECT_EQ(run(bad).error, "usage: location LATITUDE LONGITUDE (degrees, as in location 30.27 120.15)") << bad;
     }
+}
+
+TEST_F(InterpreterTest, CameraTakesThePhonesCamerasAwayAndGivesThemBack) {
+    ok("camera off");
+    EXPECT_FALSE(JImagePickerController::isCameraAvailable());
+    EXPECT_TRUE(JImagePickerController::isPhotoLibraryAvailable());
+    ok("camera on");
+    EXPECT_TRUE(JImagePickerController::isRearCameraAvailable());
+    EXPECT_TRUE(JImagePickerController::isFrontCameraAvailable());
+    for (const char* bad : {"camera", "camera maybe", "camera on off"}) EXPECT_EQ(run(bad).error, "usage: camera on|off");
 }
 
 TEST_F(InterpreterTest, ShotWritesAPictureOfTheScreen) {

@@ -102,18 +102,16 @@ void ImagePickerControllerDelegate::imagePickerControllerDidCancel(ImagePickerCo
 ImagePickerController::ImagePickerController() = default;
 
 bool ImagePickerController::isSourceTypeAvailable(SourceType source) {
-    if (source == SourceType::Camera) return !Camera::shared().devices().empty();
-    return PhotoLibrary::shared().available;
+    return Camera::shared().isSourceTypeAvailable(source);
 }
 
 std::vector<std::string> ImagePickerController::availableMediaTypesForSourceType(SourceType source) {
-    if (!isSourceTypeAvailable(source)) return {};
-    return source == SourceType::Camera ? Camera::shared().mediaTypes : PhotoLibrary::shared().mediaTypes;
+    return Camera::shared().availableMediaTypesForSourceType(source);
 }
 
 bool ImagePickerController::isCameraDeviceAvailable(CameraDevice device) {
-    return Camera::shared().hasCameraAt(device == CameraDevice::Front ? CapturePosition::Front
-                                                                      : CapturePosition::Back);
+    return Camera::shared().isCameraDeviceAvailable(device == CameraDevice::Front ? CapturePosition::Front
+                                                                                  : CapturePosition::Back);
 }
 
 void ImagePickerController::viewDidLoad() {

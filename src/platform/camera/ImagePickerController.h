@@ -35,7 +35,7 @@ public:
 // so a screen (a cropper) can be pushed over its source screen.
 class ImagePickerController : public ui::NavigationController {
 public:
-    enum class SourceType { PhotoLibrary, Camera, SavedPhotosAlbum };
+    using SourceType = ImagePickerSourceType;
     enum class CameraDevice { Rear, Front };
     enum class BarStyle { Default, Black };
 

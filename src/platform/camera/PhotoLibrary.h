@@ -26,9 +26,8 @@ public:
     static PhotoLibrary& shared();
 
     std::vector<LibraryPhoto> photos;
-    bool available = true;
+    // Whether the client may read it (its availability is the camera facility's, beside the cameras').
     MediaAuthorization authorizationStatus = MediaAuthorization::Authorized;
-    std::vector<std::string> mediaTypes{kMediaTypeImage, kMediaTypeMovie};
 
     // Writes a picture to the saved-photos album; the completion (if any) runs later on the main loop with the
     // outcome.

@@ -78,7 +78,7 @@ TEST_F(ImagePickerTest, AvailabilityFollowsTheSimulatedDevices) {
     Camera::shared().setDevices({});
     EXPECT_FALSE(ImagePickerController::isSourceTypeAvailable(Source::Camera));
     EXPECT_TRUE(ImagePickerController::availableMediaTypesForSourceType(Source::Camera).empty());
-    PhotoLibrary::shared().available = false;
+    Camera::shared().setPhotoLibraryAvailable(false);
     EXPECT_FALSE(ImagePickerController::isSourceTypeAvailable(Source::PhotoLibrary));
 }
 
