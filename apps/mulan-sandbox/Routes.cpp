@@ -204,6 +204,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     for (const auto& [path, answer] : fixtures) api.answerWith(path, answer);
     registerStartupRoutes(api, fixtures, accounts, settings);
     registerAccountRoutes(api, accounts, settings);
+    registerPersonRoutes(api, accounts, settings);
     registerSearchRoutes(api, cars);
     registerHomeRoutes(api, accounts, cars, settings.dataDir);
     registerOwnerRoutes(api, accounts, cars);
