@@ -109,18 +109,33 @@ void registerListRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, 
             }
         }
     }
-    api.handle("jxapi/carapi/collectCarList.do", [&accounts, &catalogue, favourites](const ApiCall& call) {
+    // The favourites' records as the fixed answer has them (distances included); other cars from the catalogue.
+    std::map<std::string, json> favouriteRecords;
+    if (auto it = fixtures.find("jxapi/carapi/collectCarList.do"); it != fixtures.end()) {
+        for (const auto& car : it->second["data"].value("carList", json::array())) {
+            if (car.is_object()) favouriteRecords[catalogueText(car, "id")] = car;
+        }
+    }
+    api.handle("jxapi/carapi/collectCarList.do", [&accounts, &catalogue, favourites,
+                                                  favouriteRecords](const ApiCall& call) {
         if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
         if (call.param("userId") != *call.userId) return envelope::failure(envelope::kBadParameter, "用户信息不一致");
         auto page = pageOf(call, "pageSize");
         if (!page) return envelope::failure(envelope::kBadParameter, "参数错误");
-        std::vector<const CarCatalogue::Entry*> cars;
+        json list = json::array();
         if (auto it = favourites.find(phoneOf(accounts, *call.userId)); it != favourites.end()) {
-            for (const auto& id : it->second) {
-                if (const auto* car = catalogue.find(id)) cars.push_back(car);
+            const auto& ids = it->second;
+            for (std::size_t i = (page->first - 1) * page->second; i < ids.size() && list.size() < page->second; ++i) {
+                if (auto record = favouriteRecords.find(ids[i]); record != favouriteRecords.end()) {
+                    list.push_back(record->second);
+                } else if (const auto* car = catalogue.find(ids[i])) {
+                    json listed = CarCatalogue::listRecord(*car);
+                    listed["distance"] = "";
+                    list.push_back(std::move(listed));
+                }
             }
         }
-        return envelope::success({{"carList", pageOfCars(cars, page->first, page->second)}});
+        return envelope::success({{"carList", std::move(list)}});
     });
 
     // The discover scenes and topics of the cities that have them: the fixed answer with the further scenes.
