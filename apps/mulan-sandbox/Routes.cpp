@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/DiscoverRoutes.h"
 #include "mulan-sandbox/HomeRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
@@ -208,6 +209,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerSearchRoutes(api, cars);
     registerHomeRoutes(api, accounts, cars, settings.dataDir);
     registerOwnerRoutes(api, accounts, cars);
+    registerDiscoverRoutes(api, fixtures, accounts, cars, settings);
 }
 
 }  // namespace mulan::sandbox

@@ -86,6 +86,8 @@ TEST_F(SandboxTest, ServesEveryDemoAnswerToTheRightCaller) {
         const std::string anonymous = envelope({"POST", path, kPosition}).value("code", "");
         EXPECT_TRUE(anonymous == "200" || anonymous == "401") << path;
         if (anonymous == "200") open.insert(path);
+        // Stateful handlers that answer from these files by the caller's parameters (their own tests cover them).
+        if (path == "jxapi/carapi/collectCarList.do" || path == "jxapi/appindexapi/getFeatureList.do") continue;
         auto params = kPosition;
         params.emplace("token", token);
         auto served = envelope({"POST", path, params});
