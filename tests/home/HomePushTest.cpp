@@ -105,7 +105,8 @@ TEST_F(HomePushTest, ScreensReceiveTheMessagesParameterAndTheStatistics) {
     home->pushAction({{"actionType", "503"}, {"paramId", "20006"}});
     auto documents = std::dynamic_pointer_cast<OwnerMaterialAuthViewController>(top());
     ASSERT_TRUE(documents);
-    EXPECT_EQ(documents->materialType, 2);
+    // Opened as a car's documents; the screen then picks its panel by the owner's state.
+    EXPECT_EQ(documents->title(), "证件资料");
     EXPECT_EQ(documents->carId, "20006");
     home->pushAction({{"actionType", "502"}, {"paramId", "20007"}});
     auto manage = std::dynamic_pointer_cast<CarManageDetailViewController>(top());
