@@ -20,7 +20,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kSavePath = "/jxapi/carapi/saveGasolineNum.do";
+constexpr const char* kSaveGasPath = "/jxapi/carapi/saveGasolineNum.do";
 
 json car(const std::string& id, const std::string& name) {
     return {{"carId", id}, {"carName", name}, {"plateNum", "粤A0000" + id.substr(1)}};
@@ -32,7 +32,7 @@ protected:
     GasViewTest() : app(test::AppHarness::against(server)) {
         installAppFrameHooks();
         JXSingleton::shareInstance().global.userModel.token = "tok-owner";
-        server.route("POST", kSavePath, json{{"code", "200"}, {"msg", "保存成功"}});
+        server.route("POST", kSaveGasPath, json{{"code", "200"}, {"msg", "保存成功"}});
     }
 
     void show(const json& cars) {
