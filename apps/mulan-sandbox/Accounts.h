@@ -35,6 +35,9 @@ public:
     // The user bound to a social-login account id.
     std::optional<std::string> userForOpenid(const std::string& openid) const;
     bool isKnownPhone(const std::string& phone) const;
+    // Gives the user of a known phone a new password (a new salt, the iterations kept); false when the phone is
+    // not known or no salt could be drawn.
+    bool setPassword(const std::string& phone, const std::string& password);
 
     // A new random token for the user, valid for `lifetime` seconds from `now`.
     std::string issueToken(const std::string& userId, double now, double lifetime);

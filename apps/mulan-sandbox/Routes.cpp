@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/DiscoverRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "platform/crypto/Crypto.h"
@@ -194,6 +195,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerPersonRoutes(api, accounts, settings);
     registerSearchRoutes(api, cars);
     registerOwnerRoutes(api, accounts, cars);
+    registerDiscoverRoutes(api, fixtures, accounts, cars, settings);
 }
 
 }  // namespace mulan::sandbox

@@ -31,4 +31,10 @@ void registerPersonRoutes(Api& api, Accounts& accounts, const RouteSettings& set
 
 std::string newerVersion(const std::string& version);
 
+// Helpers of the handlers that read catalogues of the data folder (PersonRoutes.cpp): the file's JSON object (an
+// empty one, with a warning, when it is missing or not an object), a text field of an object ("" when absent or
+// not a text). The mainland mobile rule is `isMobile` (Api.h).
+nlohmann::json catalogueObject(const std::filesystem::path& file);
+std::string catalogueText(const nlohmann::json& object, const char* key);
+
 }  // namespace mulan::sandbox
