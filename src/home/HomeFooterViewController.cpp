@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kCellIdentifier = "CellSmall";
 
-double screenWidth() { return ui::Application::shared().screenBounds().width(); }
+double homeFooterViewControllerScreenWidth() { return ui::Application::shared().screenBounds().width(); }
 
 std::shared_ptr<ui::ImageView> line(const ui::Rect& frame) {
     auto view = std::make_shared<ui::ImageView>(frame);
@@ -63,11 +63,11 @@ std::shared_ptr<ui::TableViewCell> HomeFooterViewController::tableViewCellForRow
 }
 
 double HomeFooterViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
-    return home::carRowHeight(screenWidth());
+    return home::carRowHeight(homeFooterViewControllerScreenWidth());
 }
 
 std::shared_ptr<ui::View> HomeFooterViewController::tableViewViewForHeaderInSection(ui::TableView&, long section) {
-    const double w = screenWidth();
+    const double w = homeFooterViewControllerScreenWidth();
     auto header = std::make_shared<ui::View>(ui::Rect{0, 0, w, 50});
     header->setBackgroundColor(ui::Color::clear());
     header->addSubview(line({10, 25, w / 2 - 60, 1}));
@@ -85,7 +85,7 @@ std::shared_ptr<ui::View> HomeFooterViewController::tableViewViewForHeaderInSect
 
 std::shared_ptr<ui::View> HomeFooterViewController::tableViewViewForFooterInSection(ui::TableView&, long section) {
     if (section != 1) return nullptr;
-    const double w = screenWidth();
+    const double w = homeFooterViewControllerScreenWidth();
     auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, w, 50});
     footer->setBackgroundColor(ui::Color::clear());
     footer->addSubview(line({30, 25, w / 2 - 110, 1}));

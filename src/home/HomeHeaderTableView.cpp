@@ -13,7 +13,7 @@ namespace mulan {
 
 namespace {
 
-double screenWidth() { return ui::Application::shared().screenBounds().width(); }
+double homeHeaderTableViewScreenWidth() { return ui::Application::shared().screenBounds().width(); }
 
 ui::Color grey(int level) { return ui::Color::rgb(level, level, level); }
 
@@ -34,7 +34,7 @@ HomeJXReportView::HomeJXReportView(const ui::Rect& frame)
     auto horn = std::make_shared<ui::ImageView>(ui::Rect{separator->frame().maxX() + 9, (h - 16) / 2, 16, 16});
     horn->setImage(ui::imageNamed("home_jxRepost_horn"));
     addSubview(horn);
-    scrollViewWidth = screenWidth() - horn->frame().maxX() - 10;
+    scrollViewWidth = homeHeaderTableViewScreenWidth() - horn->frame().maxX() - 10;
     myScrollView->setFrame({horn->frame().maxX() + 7, 0, scrollViewWidth, h});
     myScrollView->setPagingEnabled(true);
     myScrollView->setBounces(false);
@@ -123,7 +123,7 @@ HomeHeaderTableView::HomeHeaderTableView(const ui::Rect& frame) : ui::View(frame
 HomeHeaderTableView::~HomeHeaderTableView() { myTimer.cancel(); }
 
 void HomeHeaderTableView::setUp() {
-    const double w = screenWidth(), h = home::bannerHeight(w);
+    const double w = homeHeaderTableViewScreenWidth(), h = home::bannerHeight(w);
     carousel = std::make_shared<ui::Carousel>(ui::Rect{0, 0, w, h});
     carousel->setBackgroundColor(ui::Color::clear());
     carousel->setWrapEnabled(true);
@@ -200,7 +200,7 @@ void HomeHeaderTableView::ifNeedAddJXReportView() {
     }
     const auto& user = JXSingleton::shareInstance().global.userModel;
     if (!homeJXReportData || homeJXReportData->empty() || user.carownerState() != AuthState::Authenticated) return;
-    const double w = screenWidth();
+    const double w = homeHeaderTableViewScreenWidth();
     jxReportView = std::make_shared<HomeJXReportView>(ui::Rect{0, home::bannerHeight(w), w, home::kTickerHeight});
     jxReportView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
         bindWeak(*this, [](HomeHeaderTableView& header, ui::GestureRecognizer&) { header.jxReportViewTap(); })));

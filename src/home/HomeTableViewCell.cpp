@@ -12,7 +12,7 @@ namespace mulan {
 
 namespace {
 
-double screenWidth() { return ui::Application::shared().screenBounds().width(); }
+double homeTableViewCellScreenWidth() { return ui::Application::shared().screenBounds().width(); }
 
 std::shared_ptr<ui::Label> captionLabel(ui::TextAlignment alignment) {
     auto label = std::make_shared<ui::Label>();
@@ -41,7 +41,7 @@ HomeTableViewCell::HomeTableViewCell(const std::string& reuseIdentifier)
 }
 
 void HomeTableViewCell::setFrame(const ui::Rect& frame) {
-    ui::TableViewCell::setFrame({frame.x(), frame.y(), screenWidth(), frame.height()});
+    ui::TableViewCell::setFrame({frame.x(), frame.y(), homeTableViewCellScreenWidth(), frame.height()});
 }
 
 void HomeTableViewCell::addChildViewA() {
@@ -115,7 +115,7 @@ void HomeTableViewCell::tapped(std::size_t index, void (HomeTableViewDelegate::*
 
 void HomeTableViewCell::showContent(const HomeTemplateModel& model) {
     templateModel = model;
-    const double w = screenWidth();
+    const double w = homeTableViewCellScreenWidth();
     const auto layout = home::layoutOf(model);
     const std::vector<HomeScenesModel> scenes = model.tIndexScenes.value_or(std::vector<HomeScenesModel>{});
     firstView->setHidden(layout != home::TemplateLayout::A);

@@ -32,8 +32,8 @@ namespace mulan {
 
 namespace {
 
-GlobalModel& global() { return JXSingleton::shareInstance().global; }
-void event(const std::string& id) { platform::AnalyticsService::shared().event(id); }
+GlobalModel& homeViewControllerGlobal() { return JXSingleton::shareInstance().global; }
+void homeViewControllerEvent(const std::string& id) { platform::AnalyticsService::shared().event(id); }
 
 // The height of a JXHomeRefreshHeader: the list's header of its own, taller than the shared one.
 class JXHomeRefreshHeader : public JXRefreshHeader {
@@ -63,7 +63,7 @@ std::shared_ptr<HomeViewController> HomeViewController::self() {
 void HomeViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::whiteColor());
-    event("HomePage_ShowPage");
+    homeViewControllerEvent("HomePage_ShowPage");
     addNavigationTitle();
 
     const double w = deviceScreenFrame.width(), h = deviceScreenFrame.height();
@@ -107,7 +107,7 @@ void HomeViewController::viewDidLoad() {
     tryCount = 0;
     isTouchAkeyAction = false;
 
-    if (global().homeSenceArray) tableArray = *global().homeSenceArray;
+    if (homeViewControllerGlobal().homeSenceArray) tableArray = *homeViewControllerGlobal().homeSenceArray;
     homeTableView->reloadData();
 
     getCity();
@@ -115,12 +115,12 @@ void HomeViewController::viewDidLoad() {
     addShortcutItems();
     observe();
     getCoreSpotlightDatas();
-    if (global().categoryID) {
+    if (homeViewControllerGlobal().categoryID) {
         auto list = std::make_shared<SearchCarListViewController>();
         CustomSearchModel search;
-        search.categoryId = global().categoryID;
+        search.categoryId = homeViewControllerGlobal().categoryID;
         list->searchModel = search;
-        global().categoryID.reset();
+        homeViewControllerGlobal().categoryID.reset();
         if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
     }
     setUpHomeOrderRemindView();
@@ -163,7 +163,7 @@ void HomeViewController::addNavigationTitle() {
 }
 
 void HomeViewController::calculateTitleWidth() {
-    std::string name = global().selectedCity ? global().selectedCity->dicName.value_or("") : "";
+    std::string name = homeViewControllerGlobal().selectedCity ? homeViewControllerGlobal().selectedCity->dicName.value_or("") : "";
     if (name.empty()) name = kDefaultCityName;
     const auto w = static_cast<long>(AbsViewControllerToolbox::calculateTextWidth(name, 20, 20));
     const double area = mCustomBar()->titleLabel->frame().width();
@@ -238,7 +238,7 @@ void HomeViewController::requestBanners() {
                                                                        : ui::Color::clear());
         header.startTimer();
     }));
-    request->startRequestWithAreaCode(global().selectedCity ? global().selectedCity->id : std::nullopt);
+    request->startRequestWithAreaCode(homeViewControllerGlobal().selectedCity ? homeViewControllerGlobal().selectedCity->id : std::nullopt);
 }
 
 void HomeViewController::requestScenes() {
@@ -247,10 +247,10 @@ void HomeViewController::requestScenes() {
         home.refreshHeader->endRefreshing();
         if (answer.ok()) home.handleScenes(answer.data());
     }));
-    const auto position = home::requestPosition(global());
-    request->homeSceneRequesWithCity(global().selectedCity ? global().selectedCity->dicName : std::nullopt,
+    const auto position = home::requestPosition(homeViewControllerGlobal());
+    request->homeSceneRequesWithCity(homeViewControllerGlobal().selectedCity ? homeViewControllerGlobal().selectedCity->dicName : std::nullopt,
                                      position.latitude, position.longitude,
-                                     home::sceneLoginType(global().userModel), true);
+                                     home::sceneLoginType(homeViewControllerGlobal().userModel), true);
 }
 
 void HomeViewController::handleScenes(const nlohmann::json& data) {
@@ -272,7 +272,7 @@ void HomeViewController::handleScenes(const nlohmann::json& data) {
         homeTableView->reloadData();
     } else {
         tableArray = *scenes;
-        const auto& user = global().userModel;
+        const auto& user = homeViewControllerGlobal().userModel;
         auto needs = data.contains("needPlanList") ? NeedRentCarModel::listFromJson(data["needPlanList"]) : std::nullopt;
         const bool ticker = user.carownerState() == AuthState::Authenticated && needs && !needs->empty();
         headerTableView->setHomeJXReportData(ticker ? needs : std::nullopt);
@@ -284,11 +284,11 @@ void HomeViewController::handleScenes(const nlohmann::json& data) {
     }
     if (reviceButton) reviceButton->removeFromSuperview();
     reviceButton.reset();
-    global().isAkeyRentByCity = home::offersAKeyRent(tableArray);
-    if (home::showsQuickReceive(tableArray, global().userModel)) addResponseAKey();
+    homeViewControllerGlobal().isAkeyRentByCity = home::offersAKeyRent(tableArray);
+    if (home::showsQuickReceive(tableArray, homeViewControllerGlobal().userModel)) addResponseAKey();
     if (rentPlanSpeedyEntryView) rentPlanSpeedyEntryView->removeFromSuperview();
     rentPlanSpeedyEntryView.reset();
-    if (home::rentPlanEntryType(global().userModel)) addGoRentPlannSpeedyEntry();
+    if (home::rentPlanEntryType(homeViewControllerGlobal().userModel)) addGoRentPlannSpeedyEntry();
 }
 
 void HomeViewController::requestRecommendedCars() {
@@ -298,7 +298,7 @@ void HomeViewController::requestRecommendedCars() {
         home.homeFooterVc->carListArray = {answer.records<CarModel>("tCars").value_or(std::vector<CarModel>{})};
         home.requestBrowsingHistory();
     }));
-    const auto position = home::requestPosition(global());
+    const auto position = home::requestPosition(homeViewControllerGlobal());
     request->homeGetRecommendedVehicle(position.latitude, position.longitude);
 }
 
@@ -315,7 +315,7 @@ void HomeViewController::requestBrowsingHistory() {
         home.layFooter(home::footerHeight(home.deviceScreenFrame.width(), recommended, history));
         home.homeFooterVc->tableView->reloadData();
     }));
-    const auto position = home::requestPosition(global());
+    const auto position = home::requestPosition(homeViewControllerGlobal());
     request->homeGetBrowsingHistory(position.latitude, position.longitude);
 }
 
@@ -329,7 +329,7 @@ void HomeViewController::getHolidays() {
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion([](const ApiAnswer& answer) {
         if (!answer.ok()) return;
-        if (auto holidays = answer.record<CommonHolidaysModel>()) global().holidaysModel = *holidays;
+        if (auto holidays = answer.record<CommonHolidaysModel>()) homeViewControllerGlobal().holidaysModel = *holidays;
     });
     request->getHolidays();
 }
@@ -389,29 +389,29 @@ void HomeViewController::quickReceiveOrderPush() {
 
 void HomeViewController::addGoRentPlannSpeedyEntry() {
     const double w = deviceScreenFrame.width(), h = deviceScreenFrame.height();
-    const int type = global().userModel.carownerState() == AuthState::Authenticated ? 2 : 1;
+    const int type = homeViewControllerGlobal().userModel.carownerState() == AuthState::Authenticated ? 2 : 1;
     rentPlanSpeedyEntryView = std::make_shared<RentPlanSpeedyEntryView>(ui::Rect{w - 70, h - 247.5, 99, 49}, type);
     rentPlanSpeedyEntryView->mainBtnBlock = bindWeak(*this, &HomeViewController::goRentPlanningVC);
     view()->insertSubviewAbove(rentPlanSpeedyEntryView, *homeTableView);
 }
 
 void HomeViewController::onLeftButtonAction() {
-    event("HomePage_Menu");
+    homeViewControllerEvent("HomePage_Menu");
     if (sidebarVC.showHideSidebar) sidebarVC.showHideSidebar();
     notify::post(notify::RefreshValidate);
 }
 
-void HomeViewController::refreshRedPointMethod() { redPointView->setHidden(global().isPrompt == "0"); }
+void HomeViewController::refreshRedPointMethod() { redPointView->setHidden(homeViewControllerGlobal().isPrompt == "0"); }
 
 void HomeViewController::onRightButtonAction() {
-    event("HomePage_More_ScanQRCode");
+    homeViewControllerEvent("HomePage_More_ScanQRCode");
     auto scanner = std::make_shared<QrCodeViewController>();
     scanner->qrCodeEnteType = 0;
     if (auto* navigation = navigationController()) navigation->pushViewController(scanner, true);
 }
 
 void HomeViewController::showMenuFromNavigationBarItem() {
-    event("HomePage_More");
+    homeViewControllerEvent("HomePage_More");
     std::weak_ptr<void> target = weak_from_this();
     std::vector<std::shared_ptr<VnMenuItem>> items{
         VnMenuItem::menuItem("扫一扫", ui::imageNamed("home_scanning_icon"), target,
@@ -425,7 +425,7 @@ void HomeViewController::showMenuFromNavigationBarItem() {
 }
 
 void HomeViewController::onHomeFoundVCAction() {
-    event("HomePage_More_Discovery");
+    homeViewControllerEvent("HomePage_More_Discovery");
     if (auto* navigation = navigationController()) {
         navigation->pushViewController(std::make_shared<HomeFoundViewController>(), true);
     }
@@ -470,7 +470,7 @@ void HomeViewController::viewWillAppear(bool animated) {
 
 void HomeViewController::viewDidAppear(bool animated) {
     AbsViewController::viewDidAppear(animated);
-    event("HomePage_DwellTime");
+    homeViewControllerEvent("HomePage_DwellTime");
 }
 
 void HomeViewController::viewDidDisappear(bool animated) {

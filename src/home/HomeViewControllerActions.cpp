@@ -36,15 +36,15 @@ namespace mulan {
 
 namespace {
 
-GlobalModel& global() { return JXSingleton::shareInstance().global; }
-void event(const std::string& id, const platform::AnalyticsService::Attributes& attributes = {}) {
+GlobalModel& homeViewControllerActionsGlobal() { return JXSingleton::shareInstance().global; }
+void homeViewControllerActionsEvent(const std::string& id, const platform::AnalyticsService::Attributes& attributes = {}) {
     platform::AnalyticsService::shared().event(id, attributes);
 }
-std::string selectedName() { return global().selectedCity ? global().selectedCity->dicName.value_or("") : ""; }
+std::string homeViewControllerActionsSelectedName() { return homeViewControllerActionsGlobal().selectedCity ? homeViewControllerActionsGlobal().selectedCity->dicName.value_or("") : ""; }
 
 // The attribute set of a scene event: the user's kind, the city, and both together.
 platform::AnalyticsService::Attributes sceneAttributes() {
-    const std::string identity = AbsViewControllerToolbox::getUserAuthenID(), city = selectedName();
+    const std::string identity = AbsViewControllerToolbox::getUserAuthenID(), city = homeViewControllerActionsSelectedName();
     return {{"Identity", identity}, {"City", city}, {"City-Identity", city + identity}};
 }
 
@@ -66,7 +66,7 @@ std::shared_ptr<CarHearderListViewController> sceneCars(const HomeScenesModel& s
 }  // namespace
 
 void HomeViewController::touchButtonActions(const HomeScenesModel& scene) {
-    auto& g = global();
+    auto& g = homeViewControllerActionsGlobal();
     g.sceneStr = scene.id;
     g.clickType = 1;
     g.analyticsKey = scene.analyticsKey;
@@ -74,11 +74,11 @@ void HomeViewController::touchButtonActions(const HomeScenesModel& scene) {
     std::shared_ptr<ui::ViewController> next;
     switch (home::integerValue(scene.actionId)) {
         case 1:
-            event(sceneEvent, sceneAttributes());
+            homeViewControllerActionsEvent(sceneEvent, sceneAttributes());
             next = webPage(scene.wapUrl, scene.shareTitle);
             break;
         case 2: {
-            event(sceneEvent, sceneAttributes());
+            homeViewControllerActionsEvent(sceneEvent, sceneAttributes());
             auto list = std::make_shared<CarListViewController>();
             list->titleStr = scene.sceneName;
             list->sceneId = scene.id;
@@ -93,19 +93,19 @@ void HomeViewController::touchButtonActions(const HomeScenesModel& scene) {
             break;
         }
         case 4:
-            event(sceneEvent, sceneAttributes());
+            homeViewControllerActionsEvent(sceneEvent, sceneAttributes());
             next = std::make_shared<SearchViewController>();
             break;
         case 5:
-            event("HomePage_NearbyCar", sceneAttributes());
+            homeViewControllerActionsEvent("HomePage_NearbyCar", sceneAttributes());
             next = std::make_shared<NearbyViewController>();
             break;
         case 6:
-            event("HomePage_myCollection");
+            homeViewControllerActionsEvent("HomePage_myCollection");
             next = std::make_shared<MyCollectionViewController>();
             break;
         case 7:
-            event("HomePage_CarOrder");
+            homeViewControllerActionsEvent("HomePage_CarOrder");
             next = std::make_shared<OrderListViewController>();
             break;
         case 8:
@@ -120,11 +120,11 @@ void HomeViewController::touchButtonActions(const HomeScenesModel& scene) {
             break;
         }
         case 12:
-            event(sceneEvent, sceneAttributes());
+            homeViewControllerActionsEvent(sceneEvent, sceneAttributes());
             next = sceneCars(scene, 0);
             break;
         case 13:
-            event(sceneEvent, sceneAttributes());
+            homeViewControllerActionsEvent(sceneEvent, sceneAttributes());
             next = sceneCars(scene, 2);
             break;
         case 15:
@@ -141,9 +141,9 @@ void HomeViewController::touchButtonActions(const HomeScenesModel& scene) {
 
 void HomeViewController::aKeyRentCheck(const std::string& sceneEvent) {
     if (isTouchAkeyAction) return;  // a check is running
-    event(sceneEvent, sceneAttributes());
+    homeViewControllerActionsEvent(sceneEvent, sceneAttributes());
     isTouchAkeyAction = true;
-    const auto position = home::requestPosition(global(), true);
+    const auto position = home::requestPosition(homeViewControllerActionsGlobal(), true);
     auto request = std::make_shared<NWAKeyRent>();
     request->setCompletion(bindWeak(*this, [](HomeViewController& home, const ApiAnswer& answer) {
         home.isTouchAkeyAction = false;
@@ -163,9 +163,9 @@ void HomeViewController::aKeyRentCheck(const std::string& sceneEvent) {
 }
 
 void HomeViewController::didSelectBannerView(const BannerModel& banner) {
-    const std::string city = selectedName(), id = banner.id.value_or("");
-    event("HomePage_Banner", {{"BannerID", id}, {"City", city}, {"City-BannerID", city + id}});
-    auto& g = global();
+    const std::string city = homeViewControllerActionsSelectedName(), id = banner.id.value_or("");
+    homeViewControllerActionsEvent("HomePage_Banner", {{"BannerID", id}, {"City", city}, {"City-BannerID", city + id}});
+    auto& g = homeViewControllerActionsGlobal();
     const std::string type = banner.responseType.value_or("");
     std::shared_ptr<ui::ViewController> next;
     if (type == "1" || type == "4") {
@@ -181,7 +181,7 @@ void HomeViewController::didSelectBannerView(const BannerModel& banner) {
         activity->subjectId = banner.subjectId;
         next = activity;
     } else if (type == "5") {
-        event("Banner_DepositExempitionClick");
+        homeViewControllerActionsEvent("Banner_DepositExempitionClick");
         next = std::make_shared<SesameViewController>();
     } else {
         return;
@@ -202,15 +202,15 @@ void HomeViewController::didSelectJXReportView() {
 void HomeViewController::goRentPlanningVC() {
     auto* navigation = navigationController();
     if (navigation == nullptr) return;
-    const auto& user = global().userModel;
+    const auto& user = homeViewControllerActionsGlobal().userModel;
     if (user.carownerState() == AuthState::Authenticated) {
-        event("RentPlan_Homepage_Click");
+        homeViewControllerActionsEvent("RentPlan_Homepage_Click");
         auto plans = std::make_shared<MyRentPlanningViewController>();
         plans->formType = 1;
         navigation->pushViewController(plans, true);
         return;
     }
-    event("CarPlan_Homepage_Click");
+    homeViewControllerActionsEvent("CarPlan_Homepage_Click");
     if (user.token.value_or("").empty()) {
         navigation->pushViewController(std::make_shared<LoginViewController>(), true);
         return;
@@ -222,7 +222,7 @@ void HomeViewController::goRentPlanningVC() {
         documents->materialType = 0;
         navigation->pushViewController(documents, true);
     } else if (state >= 4 && state <= 6) {
-        event("CarPlan_Release_HistoricClick");
+        homeViewControllerActionsEvent("CarPlan_Release_HistoricClick");
         auto needs = std::make_shared<MyNeedRentCarViewController>();
         needs->fromType = 1;
         navigation->pushViewController(needs, true);
@@ -236,12 +236,12 @@ void HomeViewController::goRentPlanningVC() {
 }
 
 void HomeViewController::leftButtonBAction(const HomeScenesModel& scene) {
-    event("HomePage_TravelCar");
+    homeViewControllerActionsEvent("HomePage_TravelCar");
     touchButtonActions(scene);
 }
 
 void HomeViewController::centerButtonBAction(const HomeScenesModel& scene) {
-    event("HomePage_OfficialCar");
+    homeViewControllerActionsEvent("HomePage_OfficialCar");
     touchButtonActions(scene);
 }
 

@@ -23,11 +23,11 @@ namespace mulan {
 
 namespace {
 
-GlobalModel& global() { return JXSingleton::shareInstance().global; }
+GlobalModel& homeViewControllerCityGlobal() { return JXSingleton::shareInstance().global; }
 platform::Defaults& defaults() { return platform::Services::current().defaults(); }
 constexpr double kGridRowHeight = 64;
 
-std::string selectedName() { return global().selectedCity ? global().selectedCity->dicName.value_or("") : ""; }
+std::string homeViewControllerCitySelectedName() { return homeViewControllerCityGlobal().selectedCity ? homeViewControllerCityGlobal().selectedCity->dicName.value_or("") : ""; }
 
 // The cities in rows of three.
 std::vector<std::vector<CityModel>> gridRows(const std::vector<CityModel>& cities) {
@@ -116,8 +116,8 @@ void HomeViewController::getCity() {
         }
         home.lastIndexPath = {0, 0};
         home.cityArray = gridRows(cities);
-        if (selectedName().empty() && !home.cityArray.empty()) {
-            global().selectedCity = home.cityArray[0][0];
+        if (homeViewControllerCitySelectedName().empty() && !home.cityArray.empty()) {
+            homeViewControllerCityGlobal().selectedCity = home.cityArray[0][0];
             home.saveSelectCityModel(home.cityArray[0][0]);
             home.calculateTitleWidth();
         }
@@ -130,7 +130,7 @@ void HomeViewController::getCity() {
 
 void HomeViewController::colorWithSelectCity() {
     colorArray.clear();
-    const std::string name = selectedName();
+    const std::string name = homeViewControllerCitySelectedName();
     for (std::size_t row = 0; row < cityArray.size(); ++row) {
         colorArray.emplace_back();
         for (std::size_t item = 0; item < cityArray[row].size(); ++item) {
@@ -200,7 +200,7 @@ void HomeViewController::btnClicked(const ui::IndexPath& path) {
     const auto row = static_cast<std::size_t>(path.section), item = static_cast<std::size_t>(path.row);
     if (row >= cityArray.size() || item >= cityArray[row].size()) return;
     const CityModel city = cityArray[row][item];
-    const std::string selectedId = global().selectedCity ? global().selectedCity->id.value_or("") : "";
+    const std::string selectedId = homeViewControllerCityGlobal().selectedCity ? homeViewControllerCityGlobal().selectedCity->id.value_or("") : "";
     if (city.id.value_or("") != selectedId && !Extensions::isEmpty(city.id)) {
         getDataOfSelectCityWithSelectIndex(city);
     }
@@ -216,7 +216,7 @@ void HomeViewController::btnClicked(const ui::IndexPath& path) {
 void HomeViewController::getDataOfSelectCityWithSelectIndex(const CityModel& city) {
     CityModel chosen = city;
     chosen.dicName = home::withoutCitySuffix(chosen.dicName.value_or(""));
-    global().selectedCity = chosen;
+    homeViewControllerCityGlobal().selectedCity = chosen;
     calculateTitleWidth();
     headerRereshing();
 }
@@ -239,8 +239,8 @@ void HomeViewController::didUpdateToLocation(platform::LocationManager& manager,
     char latitude[32], longitude[32];
     std::snprintf(latitude, sizeof latitude, "%f", fix.coordinate.latitude);
     std::snprintf(longitude, sizeof longitude, "%f", fix.coordinate.longitude);
-    global().currentLocation["latitude"] = latitude;
-    global().currentLocation["longitude"] = longitude;
+    homeViewControllerCityGlobal().currentLocation["latitude"] = latitude;
+    homeViewControllerCityGlobal().currentLocation["longitude"] = longitude;
     if (haveLocationed) return;
     JXSingleton::shareInstance().startLoading();
     loactionPlaceSearch->reGeocodeSearch({fix.coordinate, 1000, false});
@@ -260,7 +260,7 @@ void HomeViewController::onReGeocodeSearchDone(platform::PlaceSearch&, const pla
     JXSingleton::shareInstance().stopLoading();
     const std::string name =
         home::locatedCityName(response.addressComponent.city, response.addressComponent.province);
-    global().locationCityName = name;
+    homeViewControllerCityGlobal().locationCityName = name;
     defaults().setString("locationCityName", name);
     defaults().synchronize();
     if (name.empty()) {
@@ -273,13 +273,13 @@ void HomeViewController::onReGeocodeSearchDone(platform::PlaceSearch&, const pla
         return;
     }
     const CityModel city = found.front();
-    if (city.dicName.value_or("") != selectedName()) {
+    if (city.dicName.value_or("") != homeViewControllerCitySelectedName()) {
         auto alert = std::make_shared<ui::AlertView>("提示", "检测到您当前的城市是" + city.dicName.value_or("") + "，是否切换？",
                                                      std::weak_ptr<ui::AlertViewDelegate>{}, "不切换",
                                                      std::vector<std::string>{"切换"});
         AlertView::showWithCompletionHandler(alert, bindWeak(*this, [city](HomeViewController& home, long index) {
             if (index != 1) return;
-            global().selectedCity = city;
+            homeViewControllerCityGlobal().selectedCity = city;
             home.saveSelectCityModel(city);
             home.calculateTitleWidth();
             home.headerRereshing();
@@ -295,7 +295,7 @@ void HomeViewController::addFirstCity() {
     cityArray = gridRows(CityModel::getCity());
     if (cityArray.empty()) return;
     const CityModel first = cityArray[0][0];
-    global().selectedCity = first;
+    homeViewControllerCityGlobal().selectedCity = first;
     std::string name = first.dicName.value_or("");
     if (name.empty()) name = kDefaultCityName;
     auto alert = std::make_shared<ui::AlertView>("提示", "您当前所在的城市不在可选城市列表，将为您切换到" + name,

@@ -33,7 +33,7 @@ namespace mulan {
 
 namespace {
 
-GlobalModel& global() { return JXSingleton::shareInstance().global; }
+GlobalModel& homeViewControllerPushGlobal() { return JXSingleton::shareInstance().global; }
 
 // Whether a screen of the class, or of a subclass of it, is on the stack.
 template <class Screen>
@@ -70,12 +70,12 @@ void HomeViewController::pushAction(const nlohmann::json& message) {
     const std::int64_t type = mapping::leadingInteger(field("actionType").value_or(""));
     const std::optional<std::string> paramId = field("paramId");
     if (message.is_object() && message.contains("banner")) {
-        if (auto banner = BannerModel::fromJson(message["banner"])) global().gBannerModel = *banner;
+        if (auto banner = BannerModel::fromJson(message["banner"])) homeViewControllerPushGlobal().gBannerModel = *banner;
     }
     auto* navigation = navigationController();
     if (navigation == nullptr) return;
 
-    const auto& user = global().userModel;
+    const auto& user = homeViewControllerPushGlobal().userModel;
     auto ownerDocuments = [paramId, user](int materialType) {
         return [paramId, user, materialType]() -> std::shared_ptr<ui::ViewController> {
             auto screen = std::make_shared<OwnerMaterialAuthViewController>();
@@ -109,7 +109,7 @@ void HomeViewController::pushAction(const nlohmann::json& message) {
             chosen = route<CarDetailViewController>(std::nullopt, [paramId] {
                 auto screen = std::make_shared<CarDetailViewController>();
                 screen->carModel.emplace().id = paramId;
-                global().clickType = 2;
+                homeViewControllerPushGlobal().clickType = 2;
                 return screen;
             });
             break;
@@ -137,12 +137,12 @@ void HomeViewController::pushAction(const nlohmann::json& message) {
         case 700:
             chosen = route<WebViewController>(std::nullopt, [] {
                 auto screen = std::make_shared<WebViewController>();
-                const auto banner = global().gBannerModel.value_or(BannerModel{});
+                const auto banner = homeViewControllerPushGlobal().gBannerModel.value_or(BannerModel{});
                 screen->urlStr = banner.externalUrl;
                 screen->titleStr = banner.shareTitle;
                 screen->setTitle(banner.shareTitle.value_or(""));
-                global().sceneStr = banner.shareTitle;
-                global().clickType = 2;
+                homeViewControllerPushGlobal().sceneStr = banner.shareTitle;
+                homeViewControllerPushGlobal().clickType = 2;
                 return screen;
             });
             break;
