@@ -23,8 +23,8 @@ void BM_RequestRoundTrip(benchmark::State& state) {
         request->params = RequestParams{{"phone", "13800138000"}, {"carId", "42"}, {"city", "北京"}};
         bool done = false;
         bool success = false;
-        request->completion = [&](const std::optional<nlohmann::json>&, bool succ) {
-            success = succ;
+        request->completion = [&](const ApiAnswer& answer) {
+            success = answer.ok();
             done = true;
         };
         request->startPost();

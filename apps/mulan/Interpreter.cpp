@@ -12,7 +12,6 @@
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Models/UserModels.h"
 #include "Services/Requests/NWUserInfo.h"
-#include "app/AbsViewController.h"
 #include "app/AppDelegate.h"
 #include "controls/PlaceholderTextView.h"
 #include "mulan/CommandLine.h"
@@ -29,6 +28,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
+#include "screen/AbsViewController.h"
 
 namespace mulan::shell {
 
@@ -251,15 +251,13 @@ Reply signInCommand(const CommandLine& line, const Interpreter::Hooks&) {
     if (line.argumentCount() != 2) return fail("usage: sign-in PHONE PASSWORD");
     struct Answer {
         bool done = false;
-        bool success = false;
-        std::optional<nlohmann::json> json;
+        ApiAnswer answer;
     };
     auto answer = std::make_shared<Answer>();
     auto request = std::make_shared<NWUserInfo>();
-    request->setCompletion([answer](const std::optional<nlohmann::json>& json, bool success) {
+    request->setCompletion([answer](const ApiAnswer& result) {
         answer->done = true;
-        answer->success = success;
-        answer->json = json;
+        answer->answer = result;
     });
     // As the login screen signs in, less its one-off device number.
     const std::string version = platform::Services::current().config().string("version");
@@ -267,17 +265,8 @@ Reply signInCommand(const CommandLine& line, const Interpreter::Hooks&) {
     if (!waitUntil([answer] { return answer->done; }, Interpreter::kSignInSeconds)) {
         return fail("sign-in: the server did not answer");
     }
-    const nlohmann::json empty = nlohmann::json::object();
-    const nlohmann::json& json = answer->json && answer->json->is_object() ? *answer->json : empty;
-    if (!answer->success) {
-        const auto message = json.find("msg");
-        return fail("sign-in: " + (message != json.end() && message->is_string() ? message->get<std::string>()
-                                                                                 : std::string("failed")));
-    }
-    std::optional<UserModel> signedIn;
-    if (auto data = json.find("data"); data != json.end() && data->is_object() && data->contains("user")) {
-        signedIn = UserModel::fromJson((*data)["user"]);
-    }
+    if (!answer->answer.ok()) return fail("sign-in: " + answer->answer.message.value_or("failed"));
+    const std::optional<UserModel> signedIn = answer->answer.record<UserModel>("user");
     if (!signedIn || !signedIn->token || signedIn->token->empty()) {
         return fail("sign-in: the answer holds no session");
     }

@@ -4,27 +4,29 @@
 #include <functional>
 
 #include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/Notifications.h"
 #include "Services/Requests/NWUserInfo.h"
 #include "Services/Singleton/GlobalModel.h"
+#include "Utils/AppVersion.h"
 #include "Utils/Extensions.h"
 #include "Utils/Utf16.h"
 #include "account/BindingPhoneNumberViewController.h"
 #include "account/FindPasswordViewController.h"
 #include "account/PhoneNumCell.h"
 #include "account/RegisterViewController.h"
-#include "app/AbsNavigationController.h"
-#include "app/AppDelegate.h"
-#include "app/AppVersion.h"
 #include "controls/LimitLength.h"
 #include "home/HomeViewController.h"
 #include "owner/GasView.h"
 #include "platform/Services.h"
+#include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/outside/Push.h"
 #include "platform/outside/SocialLogin.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "screen/AbsNavigationController.h"
+#include "screen/AppDelegateInterface.h"
 
 namespace mulan {
 
@@ -84,19 +86,6 @@ std::shared_ptr<ui::TextField> loginField(const ui::Rect& frame, const char* pla
     return field;
 }
 
-std::optional<std::string> messageOf(const std::optional<json>& answer) {
-    return answer ? BaseNetwork::envelopeText(*answer, "msg") : std::nullopt;
-}
-
-// answer["data"][key], when the answer has it.
-const json* dataMember(const json& answer, const char* key) {
-    if (!answer.is_object()) return nullptr;
-    auto data = answer.find("data");
-    if (data == answer.end() || !data->is_object()) return nullptr;
-    auto member = data->find(key);
-    return member == data->end() ? nullptr : &*member;
-}
-
 void reportEvent(const char* eventId) { platform::AnalyticsService::shared().event(eventId); }
 
 }  // namespace
@@ -119,11 +108,8 @@ void LoginViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     mCustomBar()->setHidden(true);
     view()->setBackgroundColor(ui::Color::whiteColor());
-    std::weak_ptr<LoginViewController> weak = self();
     if (auto background = std::dynamic_pointer_cast<LoginBackgroundView>(view())) {
-        background->touched = [weak] {
-            if (auto screen = weak.lock()) screen->backgroundTouched();
-        };
+        background->touched = bindWeak(*this, &LoginViewController::backgroundTouched);
     }
 
     const double width = view()->bounds().width();
@@ -147,10 +133,8 @@ void LoginViewController::viewDidLoad() {
 }
 
 void LoginViewController::buildFields(double /*width*/) {
-    std::weak_ptr<LoginViewController> weak = self();
-    auto onChange = [weak](ui::Control& sender) {
-        if (auto screen = weak.lock()) screen->textChange(&sender);
-    };
+    const auto onChange =
+        bindWeak(*this, [](LoginViewController& screen, ui::Control& sender) { screen.textChange(&sender); });
 
     const double phoneTop = sloganImageView->frame().maxY() + 30;
     accountTextField = loginField({kSideMargin, phoneTop, phoneWidthWithArrow_, kFieldHeight}, "手机号", kPhoneTag);
@@ -165,9 +149,8 @@ void LoginViewController::buildFields(double /*width*/) {
     arrowButton->setImage(ui::imageNamed("login_register_downArrow"));
     arrowButton->setImage(ui::imageNamed("login_register_upArrow"), ui::ControlState::Selected);
     arrowButton->setImageEdgeInsets({10, 11, 10, 11});
-    arrowButton->addTarget(this, "clickDownArrowBtn:", ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
-        if (auto screen = weak.lock()) screen->clickDownArrowBtn();
-    });
+    arrowButton->addTarget(this, "clickDownArrowBtn:", ui::ControlEvent::TouchUpInside,
+                           bindWeak(*this, &LoginViewController::clickDownArrowBtn));
     view()->addSubview(arrowButton);
 
     accountLine = line({kSideMargin, accountTextField->frame().maxY(), fieldWidth_, 0.5});
@@ -190,7 +173,7 @@ void LoginViewController::buildFields(double /*width*/) {
         request->setCompletion(std::move(completion));
         request->validateCodeService(phone);
     };
-    settings.mayShowVoiceButton = [weak] {
+    settings.mayShowVoiceButton = [weak = weakOf(*this)] {  // a question, answered "no" once the screen is gone
         auto screen = weak.lock();
         return screen && screen->isCodeMode();
     };
@@ -203,12 +186,7 @@ void LoginViewController::buildFields(double /*width*/) {
 }
 
 void LoginViewController::buildButtons(double width) {
-    std::weak_ptr<LoginViewController> weak = self();
-    auto action = [weak](void (LoginViewController::*method)()) {
-        return [weak, method](ui::Control&) {
-            if (auto screen = weak.lock()) (screen.get()->*method)();
-        };
-    };
+    const auto action = [this](void (LoginViewController::*method)()) { return bindWeak(*this, method); };
 
     const double rowTop = passwordLine->frame().maxY() + 10;
     noPasswordLoginButton = smallGreyButton("无密码登录", {kSideMargin, rowTop, 60, 20});
@@ -246,15 +224,13 @@ void LoginViewController::buildButtons(double width) {
 
 void LoginViewController::buildSocialLogin(double width, double height) {
     if (!platform::SocialLoginService::shared().isAppInstalled(platform::SocialPlatform::ChatAndPay)) return;
-    std::weak_ptr<LoginViewController> weak = self();
     const double buttonTop = height - kSocialGap - kSocialButtonSize;
     wechatButton = std::make_shared<ui::Button>(
         ui::Rect((width - kSocialButtonSize) / 2, buttonTop, kSocialButtonSize, kSocialButtonSize));
     wechatButton->setImage(ui::imageNamed("login_wechat_normal"));
     wechatButton->setImage(ui::imageNamed("login_wechat_selected"), ui::ControlState::Highlighted);
-    wechatButton->addTarget(this, "clickWechatLoginButton", ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
-        if (auto screen = weak.lock()) screen->clickWechatLoginButton();
-    });
+    wechatButton->addTarget(this, "clickWechatLoginButton", ui::ControlEvent::TouchUpInside,
+                            bindWeak(*this, &LoginViewController::clickWechatLoginButton));
     view()->addSubview(wechatButton);
 
     otherLoginLabel = std::make_shared<ui::Label>(
@@ -340,10 +316,7 @@ std::shared_ptr<ui::TableViewCell> LoginViewController::tableViewCellForRowAtInd
         tableView.dequeueReusableCellWithIdentifierForIndexPath(PhoneNumCell::kReuseIdentifier, indexPath));
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (row < accountListArray.size()) cell->setAccountModel(accountListArray[row]);
-    std::weak_ptr<LoginViewController> weak = self();
-    cell->phoneDeleteBlock = [weak, row](const AccountModel&) {
-        if (auto screen = weak.lock()) screen->showDeleteAlert(row);
-    };
+    cell->phoneDeleteBlock = bindWeak(*this, [row](LoginViewController& screen) { screen.showDeleteAlert(row); });
     return cell;
 }
 
@@ -492,16 +465,15 @@ void LoginViewController::clickLoginBtn() {
 
 void LoginViewController::sendLoginRequest() {
     const LoginKind kind = isCodeMode() ? LoginKind::Code : LoginKind::Password;
-    auto screen = self();
     auto request = std::make_shared<NWUserInfo>();
-    request->setCompletion([screen, kind](const std::optional<json>& answer, bool success) {
-        if (success && answer) {
-            screen->loginSucceeded(*answer, kind);
+    request->setCompletion(bindWeak(*this, [kind](LoginViewController& screen, const ApiAnswer& answer) {
+        if (answer.ok()) {
+            screen.loginSucceeded(answer, kind);
         } else {
-            screen->showTips(messageOf(answer));
+            screen.showTips(answer.message);
         }
-        screen->loginButton->setEnabled(true);
-    });
+        screen.loginButton->setEnabled(true);
+    }));
     const std::string phone = accountTextField->text();
     const std::string secret = passwordTextField->text();
     if (kind == LoginKind::Password) {
@@ -520,33 +492,36 @@ void LoginViewController::clickWechatLoginButton() {
         return;
     }
     appDelegate->isWechatLogin = true;
-    auto screen = self();
-    social.login(platform::SocialPlatform::ChatAndPay, [screen](const platform::SocialLoginResponse& response) {
-        screen->appDelegate->isWechatLogin = false;
-        if (response.responseCode != platform::SocialLoginResponse::kSuccess || !response.account) return;
-        const platform::SocialAccount account = *response.account;
-        auto request = std::make_shared<NWUserInfo>();
-        request->setCompletion([screen, account](const std::optional<json>& answer, bool success) {
-            if (success && answer) {
-                screen->loginSucceeded(*answer, LoginKind::Social);
-                return;
-            }
-            if (answer && BaseNetwork::envelopeText(*answer, "code") == "300") {
-                auto binding = std::make_shared<BindingPhoneNumberViewController>();
-                binding->openid = account.usid;
-                binding->headimgurl = account.iconURL;
-                const json& sex = account.profile.is_object() ? account.profile.value("sex", json()) : json();
-                binding->sex = mapping::text(sex).value_or("");
-                binding->nickname = account.userName;
-                if (auto* navigation = screen->navigationController()) {
-                    navigation->pushViewController(binding, true);
-                }
-                return;
-            }
-            screen->showTips(messageOf(answer));
-        });
-        request->loginForWechatWithOpenid(account.usid, kAppType, SecurityCodeControl::deviceNum());
-    });
+    auto answered = bindWeak(*this, &LoginViewController::socialLoginAnswered);
+    social.login(platform::SocialPlatform::ChatAndPay,
+                 [delegate = appDelegate, answered](const platform::SocialLoginResponse& response) {
+                     delegate->isWechatLogin = false;  // whether or not the screen is still there
+                     answered(response);
+                 });
+}
+
+void LoginViewController::socialLoginAnswered(const platform::SocialLoginResponse& response) {
+    if (response.responseCode != platform::SocialLoginResponse::kSuccess || !response.account) return;
+    auto request = std::make_shared<NWUserInfo>();
+    request->setCompletion(bindWeak(*this, [account = *response.account](LoginViewController& screen,
+                                                                         const ApiAnswer& answer) {
+        if (answer.ok()) {
+            screen.loginSucceeded(answer, LoginKind::Social);
+            return;
+        }
+        if (answer.code == "300") {
+            auto binding = std::make_shared<BindingPhoneNumberViewController>();
+            binding->openid = account.usid;
+            binding->headimgurl = account.iconURL;
+            const json& sex = account.profile.is_object() ? account.profile.value("sex", json()) : json();
+            binding->sex = mapping::text(sex).value_or("");
+            binding->nickname = account.userName;
+            if (auto* navigation = screen.navigationController()) navigation->pushViewController(binding, true);
+            return;
+        }
+        screen.showTips(answer.message);
+    }));
+    request->loginForWechatWithOpenid(response.account->usid, kAppType, SecurityCodeControl::deviceNum());
 }
 
 void LoginViewController::clickForgetPasswordBtn() {
@@ -566,12 +541,11 @@ void LoginViewController::clickRegisterBtn() {
 
 // ---- Login completion ----
 
-void LoginViewController::loginSucceeded(const json& answer, LoginKind kind) {
-    const json* userJson = dataMember(answer, "user");
-    auto user = userJson != nullptr ? UserModel::fromJson(*userJson) : std::nullopt;
+void LoginViewController::loginSucceeded(const ApiAnswer& answer, LoginKind kind) {
+    auto user = answer.record<UserModel>("user");
     if (!user) {
         // A success without the user's record holds no session: nothing is stored.
-        showTips(messageOf(answer));
+        showTips(answer.message);
         return;
     }
     if (kind != LoginKind::Social) user->phone = accountTextField->text();
@@ -588,7 +562,7 @@ void LoginViewController::loginSucceeded(const json& answer, LoginKind kind) {
     showTips("登录成功");
     listCarWithoutGasolineNum();
     if (kind == LoginKind::Password) saveAccount();
-    platform::Services::current().notifications().post("LoginInRefresh", std::string("LoginRefresh"));
+    notify::post(notify::LoginInRefresh, "LoginRefresh");
     if (kind != LoginKind::Social) loginButton->setEnabled(true);
 }
 
@@ -606,7 +580,7 @@ void LoginViewController::saveAccount() {
 }
 
 void LoginViewController::setAlias(const std::optional<std::string>& alias) {
-    // The callback holds the screen: the retries go on after the home stack has replaced it.
+    // Strong: the retries go on after the home stack has replaced this screen.
     auto screen = self();
     platform::PushService::shared().setTags(std::nullopt, alias, [screen, alias](int resultCode) {
         screen->tagsAliasCallback1(resultCode, std::nullopt, alias);
@@ -621,23 +595,19 @@ void LoginViewController::tagsAliasCallback1(int resultCode, const std::optional
 }
 
 void LoginViewController::listCarWithoutGasolineNum() {
-    auto screen = self();
     auto request = std::make_shared<NWUserInfo>();
-    request->setCompletion([screen](const std::optional<json>& answer, bool success) {
-        const json* list = success && answer ? dataMember(*answer, "list") : nullptr;
-        if (list == nullptr || !list->is_array() || list->empty()) {
+    request->setCompletion(bindWeak(*this, [](LoginViewController& screen, const ApiAnswer& answer) {
+        const json& list = answer.data("list");
+        if (!answer.ok() || !list.is_array() || list.empty()) {
             // Without cars to ask about, and also when the check failed, the login goes on to the home screen.
-            screen->afterLogin();
+            screen.afterLogin();
             return;
         }
-        screen->gasView = GasView::initWithFrame(screen->view()->bounds(), *list);
-        screen->gasView->setData(*list);
-        std::weak_ptr<LoginViewController> weak = screen;
-        screen->gasView->setLoginBlock([weak](int) {
-            if (auto login = weak.lock()) login->afterLogin();
-        });
-        screen->view()->addSubview(screen->gasView);
-    });
+        screen.gasView = GasView::initWithFrame(screen.view()->bounds(), list);
+        screen.gasView->setData(list);
+        screen.gasView->setLoginBlock(bindWeak(screen, &LoginViewController::afterLogin));
+        screen.view()->addSubview(screen.gasView);
+    }));
     request->listCarWithoutGasolineNum();
 }
 

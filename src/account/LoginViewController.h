@@ -7,20 +7,24 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "account/AccountModel.h"
 #include "account/SecurityCodeControl.h"
-#include "app/AbsViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "screen/AbsViewController.h"
 
 namespace mulan {
 
+class ApiAnswer;
+namespace platform {
+struct SocialLoginResponse;
+}
 class GasView;
 
 // The entry screen of a user who is not logged in: login by phone and password, by phone and a text-message or
@@ -95,6 +99,8 @@ public:
     void clickLoginBtn();
     void clickRegisterBtn();
     void clickWechatLoginButton();
+    // The social platform's answer: the service's login with the account, or the phone binding it asks for.
+    void socialLoginAnswered(const platform::SocialLoginResponse& response);
     void clickVoiceSecurityCodeBtn() { securityCode->clickVoiceSecurityCodeBtn(); }
     void getSecurityCode() { securityCode->getSecurityCode(); }
     void startTimer() { securityCode->startTimer(); }
@@ -112,7 +118,7 @@ public:
     void setupAccounts();
 
     // --- Login completion ---
-    void loginSucceeded(const nlohmann::json& answer, LoginKind kind);
+    void loginSucceeded(const ApiAnswer& answer, LoginKind kind);
     void listCarWithoutGasolineNum();
     void afterLogin();
     void tagsAliasCallback1(int resultCode, const std::optional<std::set<std::string>>& tags,

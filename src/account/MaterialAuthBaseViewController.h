@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Services/Models/UserModels.h"
-#include "app/AbsViewController.h"
+#include "screen/AbsViewController.h"
 
 namespace mulan {
 

@@ -1,6 +1,6 @@
 #include "account/PhoneNumCell.h"
 
-#include "app/AbsViewControllerToolbox.h"
+#include "screen/AbsViewControllerToolbox.h"
 
 namespace mulan {
 

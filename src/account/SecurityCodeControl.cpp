@@ -5,11 +5,13 @@
 #include <random>
 
 #include "Services/Requests/NWUserInfo.h"
+#include "Utils/Cipher.h"
 #include "Utils/Extensions.h"
+#include "Utils/TextRules.h"
 #include "Utils/Utf16.h"
-#include "app/AbsViewControllerToolbox.h"
 #include "controls/JXProgressHUD.h"
 #include "platform/Services.h"
+#include "platform/base/WeakBind.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/GestureRecognizer.h"
 
@@ -21,10 +23,6 @@ const ui::Color kLabelGrey = ui::Color::white(0.6);
 const ui::Color kVoiceGrey = ui::Color::rgb(197, 197, 197);
 
 std::string countdownText(int seconds) { return std::to_string(seconds) + "s后重新获取"; }
-
-std::optional<std::string> messageOf(const std::optional<nlohmann::json>& answer) {
-    return answer ? BaseNetwork::envelopeText(*answer, "msg") : std::nullopt;
-}
 
 }  // namespace
 
@@ -40,9 +38,9 @@ SecurityCodeControl::SecurityCodeControl(Settings settings, const std::shared_pt
                                          const std::shared_ptr<ui::View>& tipView)
     : settings_(std::move(settings)), phoneField_(phoneField), tipView_(tipView) {}
 
-void SecurityCodeControl::build() {
-    std::weak_ptr<SecurityCodeControl> weak = weak_from_this();
+SecurityCodeControl::~SecurityCodeControl() { timer.cancel(); }
 
+void SecurityCodeControl::build() {
     securitycodeLabel = std::make_shared<ui::Label>(ui::Rect(0, 0, kLabelWidth, kLabelHeight));
     securitycodeLabel->setFont(ui::Font::system(14));
     securitycodeLabel->setTextColor(kLabelGrey);
@@ -52,9 +50,8 @@ void SecurityCodeControl::build() {
     securitycodeLabel->setBorderColor(kLabelGrey);
     securitycodeLabel->setText("获取验证码");
     securitycodeLabel->setUserInteractionEnabled(true);
-    securitycodeLabel->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->getSecurityCode();
-    }));
+    securitycodeLabel->addGestureRecognizer(
+        std::make_shared<ui::TapGestureRecognizer>(bindWeak(*this, &SecurityCodeControl::getSecurityCode)));
 
     voiceSecurityCodeButton = std::make_shared<ui::Button>(ui::Rect(0, 0, kVoiceButtonWidth, kVoiceButtonHeight));
     voiceSecurityCodeButton->setTitle("试试语音验证码");
@@ -62,9 +59,7 @@ void SecurityCodeControl::build() {
     voiceSecurityCodeButton->setTitleColor(kVoiceGrey);
     voiceSecurityCodeButton->setHidden(true);
     voiceSecurityCodeButton->addTarget(this, "clickVoiceSecurityCodeBtn:", ui::ControlEvent::TouchUpInside,
-                                       [weak](ui::Control&) {
-                                           if (auto self = weak.lock()) self->clickVoiceSecurityCodeBtn();
-                                       });
+                                       bindWeak(*this, &SecurityCodeControl::clickVoiceSecurityCodeBtn));
 }
 
 void SecurityCodeControl::place(const ui::Rect& codeFieldFrame, double voiceTop) {
@@ -84,7 +79,7 @@ void SecurityCodeControl::showTip(const std::optional<std::string>& text) {
 }
 
 bool SecurityCodeControl::phoneFails(const std::string& phone) {
-    return Extensions::isEmpty(phone) || !AbsViewControllerToolbox::validateMobile(phone);
+    return Extensions::isEmpty(phone) || !textRules::validateMobile(phone);
 }
 
 bool SecurityCodeControl::codeFails(const std::string& code) {
@@ -109,46 +104,44 @@ std::string SecurityCodeControl::deviceNum() {
     const auto seconds =
         static_cast<std::int64_t>(std::trunc(platform::Services::current().clock().now()));
     const std::uint32_t random = static_cast<std::uint32_t>(std::random_device{}()) % 10000;
-    return AbsViewControllerToolbox::md5(std::to_string(seconds) + std::to_string(random));
+    return cipher::md5(std::to_string(seconds) + std::to_string(random));
 }
 
 void SecurityCodeControl::getSecurityCode() {
     if (!checkPhone() || !settings_.sendCode) return;
-    auto self = shared_from_this();
-    settings_.sendCode(phone(), [self](const std::optional<nlohmann::json>& answer, bool success) {
-        if (success) {
-            self->showTip("验证码已发送，请您注意查收");
-            self->startTimer();
+    settings_.sendCode(phone(), bindWeak(*this, [](SecurityCodeControl& control, const ApiAnswer& answer) {
+        if (answer.ok()) {
+            control.showTip("验证码已发送，请您注意查收");
+            control.startTimer();
         } else {
-            self->showTip(messageOf(answer));
-            self->stopTimer();
+            control.showTip(answer.message);
+            control.stopTimer();
         }
-    });
+    }));
 }
 
 void SecurityCodeControl::clickVoiceSecurityCodeBtn() {
     if (!checkPhone()) return;
-    auto self = shared_from_this();
     auto request = std::make_shared<NWUserInfo>();
-    request->setCompletion([self](const std::optional<nlohmann::json>& answer, bool success) {
-        if (success) {
+    request->setCompletion(bindWeak(*this, [](SecurityCodeControl& control, const ApiAnswer& answer) {
+        if (answer.ok()) {
             auto alert = std::make_shared<ui::AlertView>(
                 "获取验证码", "我们将拨打您手机号告知您验证码，请在良好通话环境下接听",
                 std::weak_ptr<ui::AlertViewDelegate>{}, std::nullopt, std::vector<std::string>{"我知道了"});
             alert->show();
         } else {
-            self->showTip(messageOf(answer));
-            self->stopTimer();
+            control.showTip(answer.message);
+            control.stopTimer();
         }
-    });
+    }));
     request->getVoiceCodeServiceWithPhone(phone(), settings_.actionType);
 }
 
 void SecurityCodeControl::startTimer() {
     if (isTimerRunning) return;
     oneMin = kCountdownSeconds;
-    auto self = shared_from_this();
-    timer = platform::RunLoop::main().every(kTickInterval, [self] { self->countDown(); });
+    // Bound weakly: the control owns the timer, so the timer must not own the control.
+    timer = platform::RunLoop::main().every(kTickInterval, bindWeak(*this, &SecurityCodeControl::countDown));
     isTimerRunning = true;
     securitycodeLabel->setUserInteractionEnabled(false);
     securitycodeLabel->setText(countdownText(oneMin));
@@ -168,7 +161,6 @@ void SecurityCodeControl::stopTimer() {
     if (!isTimerRunning) return;
     isTimerRunning = false;
     if (timer.isValid()) {
-        // Cancelling drops the timer's task, and with it the countdown's hold on this control.
         timer.cancel();
         timer = {};
         oneMin = kCountdownSeconds;

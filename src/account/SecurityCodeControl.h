@@ -18,7 +18,8 @@ namespace mulan {
 // device number that login and registration requests carry.
 //
 // A screen makes one with its own settings, adds the label and the voice button to its view and places them with
-// place(). The countdown holds the control (and so the screen's fields) until it ends. Main thread only.
+// place(). The screen owns the control; the countdown and the requests reach it weakly and stop with it. Main
+// thread only.
 class SecurityCodeControl : public std::enable_shared_from_this<SecurityCodeControl> {
 public:
     static constexpr int kCountdownSeconds = 30;
@@ -41,6 +42,8 @@ public:
         // Whether the voice button may show when a countdown ends; unset: always.
         std::function<bool()> mayShowVoiceButton;
     };
+
+    ~SecurityCodeControl();
 
     // `phoneField` is the number the codes go to; tips show over `tipView`.
     static std::shared_ptr<SecurityCodeControl> make(Settings settings,

@@ -5,14 +5,13 @@
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Models/CarModels.h"
 #include "Services/Models/Mapping.h"
+#include "Services/Notifications.h"
 #include "Services/Requests/NWCheckVersion.h"
 #include "Services/Requests/NWGetCarTags.h"
 #include "Services/Singleton/JXSingleton.h"
+#include "Utils/AppVersion.h"
 #include "account/LoginViewController.h"
-#include "app/AbsNavigationController.h"
-#include "app/AbsViewController.h"
 #include "app/AppFrameHooks.h"
-#include "app/AppVersion.h"
 #include "app/GuideViewController.h"
 #include "app/LaunchImageViewController.h"
 #include "controls/BlockAlert.h"
@@ -20,6 +19,7 @@
 #include "home/HomeViewController.h"
 #include "orders/OrderListViewController.h"
 #include "platform/Services.h"
+#include "platform/base/WeakBind.h"
 #include "platform/image/ImageDownloader.h"
 #include "platform/outside/Analytics.h"
 #include "platform/outside/CreditScore.h"
@@ -33,6 +33,8 @@
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "screen/AbsNavigationController.h"
+#include "screen/AbsViewController.h"
 #include "search/NearbyViewController.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SearchViewController.h"
@@ -90,8 +92,12 @@ std::optional<std::string> payloadText(const nlohmann::json& payload, const char
 
 }  // namespace
 
+// Installed before main(): wherever this file is linked in, the delegate screens reach is the application's.
+const bool kMakerInstalled = AppDelegateInterface::installMaker([] { return std::make_shared<AppDelegate>(); });
+
 AppDelegate& AppDelegate::shared() {
-    return platform::Services::current().get<AppDelegate>([] { return std::make_shared<AppDelegate>(); });
+    (void)kMakerInstalled;
+    return dynamic_cast<AppDelegate&>(AppDelegateInterface::current());
 }
 
 // --- Launch ---
@@ -113,10 +119,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const nlohmann::json& options) {
     currentAppVersionNum = AppVersion::versionNumber(AppVersion::shortVersion());
 
     launchImageViewController = std::make_shared<LaunchImageViewController>();
-    std::weak_ptr<AppDelegate> weak = weak_from_this();
-    launchImageViewController->jumpClick = [weak] {
-        if (auto self = weak.lock()) self->jumpFromLaunchScreen();
-    };
+    launchImageViewController->jumpClick = bindWeak(*this, &AppDelegate::jumpFromLaunchScreen);
     window->setRootViewController(launchImageViewController);
     window->makeKeyAndVisible();
 
@@ -233,7 +236,7 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     platform::PushService::shared().setApplicationIconBadgeNumber(static_cast<long>(badgeTotal));
-    platform::Services::current().notifications().post("RefreshValidate");
+    notify::post(notify::RefreshValidate);
 }
 
 void AppDelegate::applicationDidBecomeActive() {
@@ -251,7 +254,7 @@ void AppDelegate::loadLaunchImage() {
     } else {
         city = global().locationCityName;
     }
-    platform::Services::current().notifications().post("LaunchImageNotification", city.value_or(""));
+    notify::post(notify::LaunchImageNotification, city.value_or(""));
 }
 
 // --- Push ---
@@ -292,7 +295,7 @@ void AppDelegate::didReceiveRemoteNotification(const nlohmann::json& payload,
     banner.shareImageUrl = payloadText(payload, "shareImageUrl");
     global().gBannerModel = banner;
 
-    if (actionType == 1) platform::Services::current().notifications().post("QuickReceiveOrder");
+    if (actionType == 1) notify::post(notify::QuickReceiveOrder);
     if (opensScreen(actionType)) {
         pushMethod(alert);
     } else {
@@ -309,18 +312,16 @@ void AppDelegate::pushMethod(const std::string& text) {
                                                  std::vector<std::string>{"查看"});
     // The message this alert is about: a later message replaces the delegate's fields.
     PendingPush message{actionType, paramId, global().gBannerModel};
-    std::weak_ptr<AppDelegate> weak = weak_from_this();
-    AlertView::showWithCompletionHandler(alert, [weak, message](long index) {
-        auto self = weak.lock();
-        if (!self || index != 1) return;
+    AlertView::showWithCompletionHandler(alert, bindWeak(*this, [message](AppDelegate& app, long index) {
+        if (index != 1) return;
         const bool homeExists =
-            self->window && std::dynamic_pointer_cast<ui::NavigationController>(self->window->rootViewController());
+            app.window && std::dynamic_pointer_cast<ui::NavigationController>(app.window->rootViewController());
         if (!homeExists) {
-            self->pendingPush = message;  // the launch screen or the guide is up
+            app.pendingPush = message;  // the launch screen or the guide is up
             return;
         }
-        platform::Services::current().notifications().post("PushNotification");
-    });
+        notify::post(notify::PushNotification);
+    }));
 }
 
 void AppDelegate::actOnPendingPush() {
@@ -335,7 +336,7 @@ void AppDelegate::actOnPendingPush() {
     actionType = message.actionType;
     paramId = message.paramId;
     global().gBannerModel = message.banner;
-    platform::Services::current().notifications().post("PushNotification");
+    notify::post(notify::PushNotification);
 }
 
 // --- URLs and payments ---
@@ -346,7 +347,7 @@ bool AppDelegate::returnUrl(const std::string& url) {
         if (host == "safepay") {
             platform::PaymentAppService::shared().processOrderWithPaymentResult(url, [](const nlohmann::json& result) {
                 nlohmann::json info = {{"code", payloadText(result, "resultStatus").value_or("")}};
-                platform::Services::current().notifications().post("AlipayResult", {}, info);
+                notify::post(notify::AlipayResult, info);
             });
         }
         return true;
@@ -436,11 +437,9 @@ bool AppDelegate::continueUserActivity(const platform::UserActivity& activity) {
 void AppDelegate::getCarListTags() {
     auto request = std::make_shared<NWGetCarTags>();
     request->getCarTags();
-    request->setCompletion([](const std::optional<nlohmann::json>& answer, bool success) {
-        if (!success || !answer || !answer->is_object()) return;
-        const auto data = answer->value("data", nlohmann::json());
-        if (!data.is_object() || !data.contains("list")) return;
-        auto tags = CarTagsModel::listFromJson(data["list"]);
+    request->setCompletion([](const ApiAnswer& answer) {
+        if (!answer.ok()) return;
+        auto tags = answer.records<CarTagsModel>("list");
         if (!tags || tags->empty()) return;
         std::map<std::string, std::string> pictures;
         for (const auto& tag : *tags) {
@@ -467,20 +466,15 @@ void AppDelegate::getCarListTags() {
 
 void AppDelegate::checkVersion() {
     auto request = std::make_shared<NWCheckVersion>();
-    std::weak_ptr<AppDelegate> weak = weak_from_this();
-    request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
-        auto self = weak.lock();
-        if (!self || !success || !answer || !answer->is_object()) return;
-        const auto data = answer->value("data", nlohmann::json());
-        if (!data.is_object() || !data.contains("ios")) return;
-        auto model = AppVersionModel::fromJson(data["ios"]);
+    request->setCompletion(bindWeak(*this, [](AppDelegate& app, const ApiAnswer& answer) {
+        auto model = answer.ok() ? answer.record<AppVersionModel>("ios") : std::nullopt;
         if (!model) return;
-        self->versionModel = model;
-        self->appVersionNum = AppVersion::versionNumber(model->iosVersion.value_or(""));
+        app.versionModel = model;
+        app.appVersionNum = AppVersion::versionNumber(model->iosVersion.value_or(""));
         if (AppVersion::compareVersions(AppVersion::shortVersion(), model->iosVersion.value_or("")) < 0) {
-            self->onCheckVersionAction();
+            app.onCheckVersionAction();
         }
-    });
+    }));
     request->checkVersionRequest();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/outside/Push.h"
 #include "platform/outside/Shortcuts.h"
 #include "platform/outside/Spotlight.h"
+#include "screen/AppDelegateInterface.h"
 
 namespace mulan {
 
@@ -26,14 +27,16 @@ class LaunchImageViewController;
 class PUserDefaultsCache;
 
 // The application's delegate: one per run of the client (a facility of the installed platform services). Screens
-// reach it through AbsViewController::appDelegate.
+// reach what they need of it (window, social-login flag, payment callback) through AbsViewController::appDelegate,
+// typed as the screen floor's AppDelegateInterface.
 //
 // At launch it sets the client up (window, web user agent, session, outside services), shows the launch screen and,
 // when that is done, chooses the real root: the first-launch guide after an installation or update, else a stack
 // over the home screen for a stored session or over the login screen. It is also the client's door for what comes
 // from outside the running screens: push messages, URLs with which payment and social apps return, home-screen
 // shortcuts and Spotlight results, and the application's life-cycle events. Main thread only.
-class AppDelegate : public std::enable_shared_from_this<AppDelegate>,
+class AppDelegate : public AppDelegateInterface,
+                    public std::enable_shared_from_this<AppDelegate>,
                     public platform::PushReceiver,
                     public platform::ChatPayResponder,
                     public JXActiveMenuDelegate,
@@ -55,12 +58,9 @@ public:
     std::int64_t appVersionNum = 0;         // the same of the server's newest version
     std::optional<AppVersionModel> versionModel;
     std::shared_ptr<LaunchImageViewController> launchImageViewController;  // kept for the whole run
-    bool isWechatLogin = false;  // a social login of the chat-and-pay platform is under way
-    std::shared_ptr<ui::Window> window;
     std::int64_t badgeTotal = 0;
     std::int64_t actionType = 0;            // type of the last push message
     std::optional<std::string> paramId;     // its parameter (an order or car id…)
-    std::function<void(int errorCode)> payBlock;  // told the chat-and-pay platform's payment result
     nlohmann::json launchOptions = nlohmann::json::object();
 
     // A push message whose screen was asked for while no home screen existed yet (the launch screen or the guide

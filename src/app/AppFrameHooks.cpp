@@ -5,13 +5,13 @@
 
 #include "Services/AppHooks.h"
 #include "account/LoginViewController.h"
-#include "app/AbsNavigationController.h"
 #include "app/AppDelegate.h"
 #include "controls/BlockAlert.h"
 #include "controls/JXProgressHUD.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "screen/AbsNavigationController.h"
 
 namespace mulan {
 

@@ -5,6 +5,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "app/AppDelegate.h"
 #include "platform/Services.h"
+#include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
@@ -131,10 +132,8 @@ void GuideViewController::loadView() {
     startButton->setBackgroundColor(ui::Color::clear());
     startButton->setBackgroundImage(ui::imageNamed("common_button_whiteline"));
     startButton->setTitle("立即体验");
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    startButton->addTarget(this, "goToWelcomeViewController", ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
-        if (auto self = std::static_pointer_cast<GuideViewController>(weak.lock())) self->goToWelcomeViewController();
-    });
+    startButton->addTarget(this, "goToWelcomeViewController", ui::ControlEvent::TouchUpInside,
+                           bindWeak(*this, &GuideViewController::goToWelcomeViewController));
     guideView = GuideView::initWithFrame(view()->bounds(), std::move(pages));
     guideView->scrollView->addSubview(startButton);
     view()->addSubview(guideView);
@@ -160,9 +159,7 @@ JXPushGuideView::JXPushGuideView(const ui::Rect& frame) : ui::View(frame) {
     pushBGImageView = std::make_shared<ui::ImageView>(ui::Rect{0, 0, frame.size.width, frame.size.height});
     pushBGImageView->setContentMode(ui::ContentMode::ScaleToFill);
     addSubview(pushBGImageView);
-    nextButton = std::make_shared<ui::Button>();
-    // The buttons belong to this view, so their actions never outlive it.
-    nextButton->addTarget(this, "clickNextBtn", ui::ControlEvent::TouchUpInside, [this](ui::Control&) { clickNextBtn(); });
+    nextButton = std::make_shared<ui::Button>();  // its action is bound in show(), once the view is shared
     addSubview(nextButton);
     skipButton = std::make_shared<ui::Button>(ui::Rect{frame.size.width - 70, 30, 55, 30});
     skipButton->setTitle("跳过");
@@ -176,6 +173,8 @@ std::shared_ptr<JXPushGuideView> JXPushGuideView::show() {
     auto window = ui::Application::shared().keyWindow();
     const ui::Rect bounds = window ? window->bounds() : ui::Application::shared().screenBounds();
     auto overlay = std::make_shared<JXPushGuideView>(bounds);
+    overlay->nextButton->addTarget(overlay.get(), "clickNextBtn", ui::ControlEvent::TouchUpInside,
+                                   bindWeak(overlay, &JXPushGuideView::clickNextBtn));
     currentPushGuide().view = overlay;
     if (window) window->addSubview(overlay);
     return overlay;
@@ -248,6 +247,8 @@ void JXPushGuideView::step(const std::string& image, const std::string& button, 
 
 bool JXPushGuideView::isAkeyRentByCityAction() { return JXSingleton::shareInstance().global.isAkeyRentByCity; }
 
-bool JXPushGuideView::isCarOwner() { return JXSingleton::shareInstance().global.userModel.carownerType == "4"; }
+bool JXPushGuideView::isCarOwner() {
+    return JXSingleton::shareInstance().global.userModel.carownerState() == AuthState::Authenticated;
+}
 
 }  // namespace mulan

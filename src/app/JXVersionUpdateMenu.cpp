@@ -1,9 +1,9 @@
 #include "app/JXVersionUpdateMenu.h"
 
-#include "app/AbsViewControllerToolbox.h"
 #include "platform/Services.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "screen/AbsViewControllerToolbox.h"
 
 namespace mulan {
 

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "app/AbsNavigationController.h"
+#include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
+#include "screen/AbsNavigationController.h"
 
 namespace mulan {
 
@@ -21,18 +22,16 @@ double JXViewController::screenWidth() const { return ui::Application::shared().
 void JXViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     const ui::Rect screen = ui::Application::shared().screenBounds();
-    std::weak_ptr<JXViewController> weak = self();
     maskView = std::make_shared<ui::View>(screen);
     maskView->setBackgroundColor(ui::Color::clear());
     maskView->setHidden(true);
-    auto tap = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& recognizer) {
-        if (auto container = weak.lock()) container->backHomeAction(recognizer);
-    });
+    auto tap = std::make_shared<ui::TapGestureRecognizer>(bindWeak(*this, &JXViewController::backHomeAction));
     maskView->addGestureRecognizer(tap);
     view()->insertSubview(maskView, 0);
-    auto pan = std::make_shared<ui::PanGestureRecognizer>([weak](ui::GestureRecognizer& recognizer) {
-        if (auto container = weak.lock()) container->panAction(static_cast<ui::PanGestureRecognizer&>(recognizer));
-    });
+    auto pan = std::make_shared<ui::PanGestureRecognizer>(
+        bindWeak(*this, [](JXViewController& container, ui::GestureRecognizer& recognizer) {
+            container.panAction(static_cast<ui::PanGestureRecognizer&>(recognizer));
+        }));
     view()->addGestureRecognizer(pan);
 }
 
@@ -85,7 +84,6 @@ void JXViewController::applyTurn(double angle, double tx, double scale) {
 void JXViewController::changeHomeNaviControllerLayer() {
     const bool open = isShowLeftViewController;
     const double w = screenWidth();
-    std::weak_ptr<JXViewController> weak = self();
     ui::animate(
         kTurnDuration,
         [this, open, w] {
@@ -95,24 +93,22 @@ void JXViewController::changeHomeNaviControllerLayer() {
                 applyTurn(0, 0, 1);
             }
         },
-        [weak, open, w](bool) {
-            auto container = weak.lock();
-            if (!container) return;
+        bindWeak(*this, [open, w](JXViewController& container, bool) {
             if (open) {
-                container->maskView->setHidden(false);
-                container->view()->bringSubviewToFront(*container->maskView);
-                container->currentAnagle = static_cast<float>(kOpenAngle);
-                container->currentOffSetX = static_cast<float>(w / 2);
-                container->currentScale = kOpenScale;
+                container.maskView->setHidden(false);
+                container.view()->bringSubviewToFront(*container.maskView);
+                container.currentAnagle = static_cast<float>(kOpenAngle);
+                container.currentOffSetX = static_cast<float>(w / 2);
+                container.currentScale = kOpenScale;
             } else {
-                container->maskView->setHidden(true);
-                container->view()->sendSubviewToBack(*container->maskView);
-                container->currentAnagle = 0;
-                container->currentOffSetX = 0;
-                container->currentScale = 0;
+                container.maskView->setHidden(true);
+                container.view()->sendSubviewToBack(*container.maskView);
+                container.currentAnagle = 0;
+                container.currentOffSetX = 0;
+                container.currentScale = 0;
             }
-            if (auto listener = container->delegate.lock()) listener->changeViewCommplete(open);
-        });
+            if (auto listener = container.delegate.lock()) listener->changeViewCommplete(open);
+        }));
     if (auto listener = delegate.lock()) listener->homeNavigationDidEnd(open);
 }
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/AbsViewController.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "screen/AbsViewController.h"
 
 namespace mulan {
 

@@ -4,6 +4,7 @@
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Models/Mapping.h"
+#include "Services/Notifications.h"
 #include "Services/Requests/NWHomeService.h"
 #include "Services/Requests/NWNewguide.h"
 #include "Services/Singleton/JXSingleton.h"
@@ -12,6 +13,7 @@
 #include "controls/WebFailurePage.h"
 #include "platform/Services.h"
 #include "platform/base/Log.h"
+#include "platform/base/WeakBind.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/image/ImageDownloader.h"
 #include "platform/outside/Device.h"
@@ -123,14 +125,8 @@ void LaunchImageViewController::viewDidLoad() {
     if (platform::LocationManager::authorizationStatus() == platform::AuthorizationStatus::Denied) {
         getLaunchImage(globalModel->selectedCity ? globalModel->selectedCity->dicName.value_or("") : "");
     }
-    std::weak_ptr<LaunchImageViewController> weak = weakAs<LaunchImageViewController>(*this);
-    platform::Services::current().notifications().addObserver(
-        shared_from_this(), "LaunchImageNotification", [weak](const platform::Notification& note) {
-            auto self = weak.lock();
-            if (!self) return;
-            const auto* city = std::any_cast<std::string>(&note.object);
-            self->getLaunchImage(city ? *city : std::string());
-        });
+    notify::observe(weakOf(*this).lock(), notify::LaunchImageNotification,
+                    [](LaunchImageViewController& screen, const std::string& city) { screen.getLaunchImage(city); });
 }
 
 void LaunchImageViewController::initView() {
@@ -149,10 +145,8 @@ void LaunchImageViewController::initView() {
     adImageView->setUserInteractionEnabled(true);
     adImageView->setAlpha(0);
     view()->addSubview(adImageView);
-    std::weak_ptr<LaunchImageViewController> weak = weakAs<LaunchImageViewController>(*this);
-    adImageView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->adsImageClick();
-    }));
+    adImageView->addGestureRecognizer(
+        std::make_shared<ui::TapGestureRecognizer>(bindWeak(*this, &LaunchImageViewController::adsImageClick)));
 
     const ListBootPageModel& page = listBootPageModel();
     const double now = nowMilliseconds();
@@ -174,9 +168,8 @@ void LaunchImageViewController::initView() {
         timeButton->setBackgroundImage(ui::imageNamed("launch_time"));
         timeButton->setTitleColor(ui::Color::black());
         timeButton->titleLabel()->setFont(ui::Font::system(12));
-        timeButton->addTarget(this, "timeButtonClick", ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->timeButtonClick();
-        });
+        timeButton->addTarget(this, "timeButtonClick", ui::ControlEvent::TouchUpInside,
+                              bindWeak(*this, &LaunchImageViewController::timeButtonClick));
         adImageView->addSubview(timeButton);
         if (page.isIgnore == "0") timeButton->setHidden(true);
     }
@@ -185,10 +178,7 @@ void LaunchImageViewController::initView() {
 }
 
 void LaunchImageViewController::startTimer() {
-    std::weak_ptr<LaunchImageViewController> weak = weakAs<LaunchImageViewController>(*this);
-    timer = platform::RunLoop::main().every(1.0, [weak] {
-        if (auto self = weak.lock()) self->countDown();
-    });
+    timer = platform::RunLoop::main().every(1.0, bindWeak(*this, &LaunchImageViewController::countDown));
     if (timeButton) timeButton->setTitle("跳过 " + std::to_string(waitTime) + "s");
 }
 
@@ -218,10 +208,7 @@ void LaunchImageViewController::adsImageClick() {
     stopTimer();
     auto ads = std::make_shared<LaunchAdsViewController>();
     ads->urlString = listBootPageModel().url;
-    std::weak_ptr<LaunchImageViewController> weak = weakAs<LaunchImageViewController>(*this);
-    ads->returnBlock = [weak] {
-        if (auto self = weak.lock()) self->timeButtonClick();
-    };
+    ads->returnBlock = bindWeak(*this, &LaunchImageViewController::timeButtonClick);
     presentViewController(ads, true);
 }
 
@@ -232,15 +219,13 @@ void LaunchImageViewController::deleteAdsPic() {
 
 void LaunchImageViewController::getLaunchImage(const std::string& city) {
     auto request = std::make_shared<NWNewguide>();
-    std::weak_ptr<LaunchImageViewController> weak = weakAs<LaunchImageViewController>(*this);
-    request->setCompletion([weak](const std::optional<nlohmann::json>& answer, bool success) {
-        if (!success || !answer) return;
+    // Not bound to the screen: the boot page is stored or cleared even when the launch screen has gone; the screen
+    // is asked only whether it already shows that page.
+    request->setCompletion([weak = weakOf(*this)](const ApiAnswer& answer) {
+        if (!answer.ok()) return;
         std::optional<ListBootPageModel> page;
-        const auto& data = answer->is_object() ? answer->value("data", nlohmann::json()) : nlohmann::json();
-        if (data.is_object() && data.contains("bootPageList") && data["bootPageList"].is_array() &&
-            !data["bootPageList"].empty()) {
-            page = ListBootPageModel::fromJson(data["bootPageList"].back());
-        }
+        const auto& pages = answer.data("bootPageList");
+        if (pages.is_array() && !pages.empty()) page = ListBootPageModel::fromJson(pages.back());
         if (!page || nowMilliseconds() > milliseconds(page->downTime)) {
             deleteAdsPic();
             BootPageStore::deleteListBootPageModel();
@@ -346,15 +331,13 @@ void LaunchImageViewController::viewWillAppear(bool animated) {
     RequestText latitude = hasFix ? located("latitude") : city->latitude;
     RequestText longitude = hasFix ? located("longitude") : city->longitude;
     auto request = std::make_shared<NWHomeService>();
-    request->setCompletion([](const std::optional<nlohmann::json>& answer, bool success) {
-        if (!success || !answer || !answer->is_object()) return;
-        const auto data = answer->value("data", nlohmann::json());
-        if (!data.is_object() || !data.contains("scene")) return;
-        if (auto scenes = HomeTemplateModel::listFromJson(data["scene"])) {
+    request->setCompletion([](const ApiAnswer& answer) {
+        if (!answer.ok()) return;
+        if (auto scenes = answer.records<HomeTemplateModel>("scene")) {
             JXSingleton::shareInstance().global.homeSenceArray = std::move(*scenes);
         }
     });
-    request->homeSceneRequesWithCity(city->dicName, latitude, longitude, user.carownerType == "4" ? "1" : "0", false);
+    request->homeSceneRequesWithCity(city->dicName, latitude, longitude, user.carownerState() == AuthState::Authenticated ? "1" : "0", false);
 }
 
 // --- The advertisement's page ---
@@ -362,10 +345,8 @@ void LaunchImageViewController::viewWillAppear(bool animated) {
 void LaunchAdsViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
-    std::weak_ptr<LaunchAdsViewController> weak = weakAs<LaunchAdsViewController>(*this);
-    mCustomBar()->addLeftTitle(std::nullopt, this, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->onLeftButtonAction();
-    }, "common_return", std::nullopt);
+    mCustomBar()->addLeftTitle(std::nullopt, this, bindWeak(*this, &LaunchAdsViewController::onLeftButtonAction),
+                               "common_return", std::nullopt);
     const ui::Rect screen = ui::Application::shared().screenBounds();
     webView = std::make_shared<ui::WebView>(ui::Rect{0, 64, screen.size.width, screen.size.height - 64});
     webView->setBackgroundColor(ui::Color::clear());

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "Services/Models/SearchModels.h"
-#include "app/AbsViewController.h"
 #include "app/CoreSpotlightDataSource.h"
 #include "platform/base/RunLoop.h"
 #include "platform/outside/Location.h"
@@ -15,6 +14,7 @@
 #include "platform/outside/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/WebView.h"
+#include "screen/AbsViewController.h"
 
 namespace mulan {
 

@@ -1,7 +1,7 @@
 #include "app/LeftTableViewCell.h"
 
-#include "app/AbsViewController.h"
 #include "app/QvBlurSidebar.h"
+#include "screen/AbsViewController.h"
 
 namespace mulan {
 

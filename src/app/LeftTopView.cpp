@@ -1,6 +1,7 @@
 #include "app/LeftTopView.h"
 
 #include "controls/LabelAndButtonMakers.h"
+#include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 
 namespace mulan {
@@ -10,9 +11,8 @@ namespace {
 const ui::Color kGrey02 = ui::Color::white(0.2);
 
 // A state button of the header: clear, grey text of 13 points, centred, the pressed background when highlighted.
-std::shared_ptr<ui::Button> stateButton(const ui::Rect& frame, const std::string& title, std::function<void()> action) {
-    auto button = CustomButton::customButton(frame, title, std::nullopt, nullptr,
-                                             [action = std::move(action)](ui::Control&) { action(); });
+std::shared_ptr<ui::Button> stateButton(const ui::Rect& frame, const std::string& title) {
+    auto button = CustomButton::customButton(frame, title, std::nullopt, nullptr, nullptr);
     button->setBackgroundColor(ui::Color::clear());
     button->setTitleColor(kGrey02);
     button->titleLabel()->setFont(ui::Font::system(13));
@@ -44,13 +44,19 @@ LeftTopView::LeftTopView(const ui::Rect& frame) : ui::View(frame) {
     addTopView();
 }
 
+std::shared_ptr<LeftTopView> LeftTopView::initWithFrame(const ui::Rect& frame) {
+    auto header = std::make_shared<LeftTopView>(frame);
+    header->headButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(header, &LeftTopView::headAction));
+    header->rentButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(header, &LeftTopView::rentButtonAction));
+    header->ownerButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(header, &LeftTopView::ownerButtonAction));
+    return header;
+}
+
 void LeftTopView::addTopView() {
     const double v = frame().width();
     const double screen = ui::Application::shared().screenBounds().width();
     topView = std::make_shared<ui::View>(ui::Rect{0, 0, v, kHeight});
     addSubview(topView);
-    // The buttons live in this header's tree and go with it; the blocks are looked up when a button is pressed.
-    auto* self = this;
 
     headImageView = std::make_shared<ui::ImageView>(ui::Rect{15, 35, 50, 50});
     headImageView->setCornerRadius(25);
@@ -61,7 +67,6 @@ void LeftTopView::addTopView() {
 
     headButton = std::make_shared<ui::Button>(ui::Rect{0, 20, v, 70});
     headButton->setBackgroundImage(ui::imageNamed("left_personal_center_click"), ui::ControlState::Highlighted);
-    headButton->addAction(ui::ControlEvent::TouchUpInside, [self](ui::Control&) { self->headAction(); });
     topView->addSubview(headButton);
 
     nameLabel = greyLabel({80, 45, 70, 15});
@@ -82,7 +87,7 @@ void LeftTopView::addTopView() {
     divider->setAlpha(0.5);
     topView->addSubview(divider);
 
-    rentButton = stateButton({0, 93, v / 2, 44}, "租客未认证", [self] { self->rentButtonAction(); });
+    rentButton = stateButton({0, 93, v / 2, 44}, "租客未认证");
     topView->addSubview(rentButton);
 
     const double dotShift = screen <= 320 ? 30 : screen == 375 ? 40 : screen == 414 ? 45 : 30;
@@ -93,7 +98,7 @@ void LeftTopView::addTopView() {
     rentIconImageView = picture({v / 2 - iconShift, 109, 12, 12}, "left_tenant_approve_icon_04");
     topView->addSubview(rentIconImageView);
 
-    ownerButton = stateButton({v / 2, 93, v / 2, 44}, "车主未认证", [self] { self->ownerButtonAction(); });
+    ownerButton = stateButton({v / 2, 93, v / 2, 44}, "车主未认证");
     topView->addSubview(ownerButton);
 
     ownerIconImageView = picture({v - iconShift, 109, 12, 12}, "left_owners_approve_icon_04");

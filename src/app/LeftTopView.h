@@ -17,7 +17,10 @@ class LeftTopView : public ui::View {
 public:
     static constexpr double kHeight = 150;
 
-    // initWithFrame: clear background, then addTopView.
+    // A header with a clear background, its views (addTopView) and its buttons' actions, which reach the header
+    // weakly.
+    static std::shared_ptr<LeftTopView> initWithFrame(const ui::Rect& frame);
+    // The views alone, without the buttons' actions (which need the header held by a shared pointer).
     explicit LeftTopView(const ui::Rect& frame);
     std::string className() const override { return "LeftTopView"; }
 

@@ -7,13 +7,13 @@
 #include "Services/Models/CarModels.h"
 #include "Services/Models/Mapping.h"
 #include "Services/Models/OrderModels.h"
+#include "Services/Notifications.h"
 #include "Services/Requests/NWUserInfo.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "account/AuthenticationTipViewController.h"
 #include "account/MyCollectionViewController.h"
 #include "account/PersonCenterController.h"
 #include "account/RenterMaterialAuthViewController.h"
-#include "app/AbsNavigationController.h"
 #include "app/LeftTableViewCell.h"
 #include "device/DriverScoreViewController.h"
 #include "home/HomeViewController.h"
@@ -28,9 +28,11 @@
 #include "owner/OwnerViewController.h"
 #include "payment/MyWalletViewController.h"
 #include "platform/Services.h"
+#include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/outside/Push.h"
 #include "platform/ui/Application.h"
+#include "screen/AbsNavigationController.h"
 
 namespace mulan {
 
@@ -40,45 +42,28 @@ const ui::Color kGrey02 = ui::Color::white(0.2);
 
 platform::NotificationCenter& notifications() { return platform::Services::current().notifications(); }
 
-// One entry of the row table: the row and the prompt type that lights its dot (0: none).
+// One entry of the row table: the row, its operation and the prompt type that lights its dot (0: none).
 struct RowSpec {
     const char* title;
     const char* icon;
-    const char* selector;
+    void (LeftViewController::*action)();
     long long prompt;
     const char* tipTitle;
 };
 
-constexpr RowSpec kRenterOrders{"租车订单", "leftSlider_renter_order", "renterOrderAction", 200, ""};
-constexpr RowSpec kCollect{"我的收藏", "leftSlider_collect", "collectAction", 0, ""};
-constexpr RowSpec kScore{"驾驶评分", "leftslider_score", "scoreAction", 0, ""};
-constexpr RowSpec kWallet{"钱包", "leftSlider_wallet", "walletAction", 300, "余额、优惠券"};
-constexpr RowSpec kNews{"消息", "leftSlider_news", "newsAction", 600, ""};
-constexpr RowSpec kHelp{"帮助中心", "leftSlider_help", "helpAction", 0, "常见问题、客服中心"};
-constexpr RowSpec kSetUp{"设置", "leftSlider_set_up", "setUpAction", 0, ""};
-constexpr RowSpec kOwnerOrders{"出租订单", "leftSlider_owner_order", "ownerOrderAction", 100, ""};
-constexpr RowSpec kMyCar{"我的车辆", "leftSlider_my_car", "myCarAction", 500, ""};
+const RowSpec kRenterOrders{"租车订单", "leftSlider_renter_order", &LeftViewController::renterOrderAction, 200, ""};
+const RowSpec kCollect{"我的收藏", "leftSlider_collect", &LeftViewController::collectAction, 0, ""};
+const RowSpec kScore{"驾驶评分", "leftslider_score", &LeftViewController::scoreAction, 0, ""};
+const RowSpec kWallet{"钱包", "leftSlider_wallet", &LeftViewController::walletAction, 300, "余额、优惠券"};
+const RowSpec kNews{"消息", "leftSlider_news", &LeftViewController::newsAction, 600, ""};
+const RowSpec kHelp{"帮助中心", "leftSlider_help", &LeftViewController::helpAction, 0, "常见问题、客服中心"};
+const RowSpec kSetUp{"设置", "leftSlider_set_up", &LeftViewController::setUpAction, 0, ""};
+const RowSpec kOwnerOrders{"出租订单", "leftSlider_owner_order", &LeftViewController::ownerOrderAction, 100, ""};
+const RowSpec kMyCar{"我的车辆", "leftSlider_my_car", &LeftViewController::myCarAction, 500, ""};
 
 // Prompt types that light the header's dot; 800 is also what the renter button reports as read.
 constexpr long long kHeaderPrompts[] = {800, 902};
 constexpr long long kRenterStatePrompt = 800;
-
-// The row operations by name.
-using RowAction = void (LeftViewController::*)();
-const std::map<std::string, RowAction>& rowActions() {
-    static const std::map<std::string, RowAction> actions = {
-        {"renterOrderAction", &LeftViewController::renterOrderAction},
-        {"collectAction", &LeftViewController::collectAction},
-        {"scoreAction", &LeftViewController::scoreAction},
-        {"walletAction", &LeftViewController::walletAction},
-        {"newsAction", &LeftViewController::newsAction},
-        {"helpAction", &LeftViewController::helpAction},
-        {"setUpAction", &LeftViewController::setUpAction},
-        {"ownerOrderAction", &LeftViewController::ownerOrderAction},
-        {"myCarAction", &LeftViewController::myCarAction},
-    };
-    return actions;
-}
 
 // The prompt types of an answer as numbers: numbers as they are, texts by their leading number.
 std::optional<std::vector<long long>> promptNumbers(const std::optional<mapping::List>& list) {
@@ -155,17 +140,10 @@ void LeftViewController::viewDidLoad() {
 }
 
 void LeftViewController::addTopView() {
-    leftTopView = std::make_shared<LeftTopView>(ui::Rect{0, 0, panelWidth(), LeftTopView::kHeight});
-    std::weak_ptr<LeftViewController> weak = self();
-    leftTopView->jumpPersonCenterVC = [weak] {
-        if (auto menu = weak.lock()) menu->jumpPersonCenterVC();
-    };
-    leftTopView->jumpRentValidateVC = [weak] {
-        if (auto menu = weak.lock()) menu->jumpRentValidateVC();
-    };
-    leftTopView->jumpOwnerValidateVC = [weak] {
-        if (auto menu = weak.lock()) menu->jumpOwnerValidateVC();
-    };
+    leftTopView = LeftTopView::initWithFrame(ui::Rect{0, 0, panelWidth(), LeftTopView::kHeight});
+    leftTopView->jumpPersonCenterVC = bindWeak(*this, &LeftViewController::jumpPersonCenterVC);
+    leftTopView->jumpRentValidateVC = bindWeak(*this, &LeftViewController::jumpRentValidateVC);
+    leftTopView->jumpOwnerValidateVC = bindWeak(*this, &LeftViewController::jumpOwnerValidateVC);
     contentView->addSubview(leftTopView);
 }
 
@@ -190,11 +168,8 @@ void LeftViewController::addInviteView() {
     inviteImageView = std::make_shared<ui::ImageView>(ui::Rect{15, height - n / 5.4 - 30, static_cast<double>(n),
                                                                n / 5.4 + 15});
     inviteImageView->setUserInteractionEnabled(true);
-    std::weak_ptr<LeftViewController> weak = self();
     auto tap = std::make_shared<ui::TapGestureRecognizer>();
-    tap->addAction([weak](ui::GestureRecognizer&) {
-        if (auto menu = weak.lock()) menu->inviteTapGesture();
-    });
+    tap->addAction(bindWeak(*this, &LeftViewController::inviteTapGesture));
     inviteImageView->addGestureRecognizer(tap);
     contentView->addSubview(inviteImageView);
 }
@@ -216,17 +191,10 @@ void LeftViewController::initData() {
     leftTopView->phoneLabel->setText(stringHiddenPhoneCenterNum(user.phone.value_or("")));
     refreshValidateService();
 
-    auto owner = self();
-    std::weak_ptr<LeftViewController> weak = owner;
-    notifications().addObserver(owner, "changeUserPic", [weak](const platform::Notification&) {
-        if (auto menu = weak.lock()) menu->changeUserPic();
-    });
-    notifications().addObserver(owner, "RefreshValidate", [weak](const platform::Notification&) {
-        if (auto menu = weak.lock()) menu->refreshValidateService();
-    });
-    notifications().addObserver(owner, "changeNickName", [weak](const platform::Notification&) {
-        if (auto menu = weak.lock()) menu->changeNickName();
-    });
+    const auto owner = self();
+    notify::observe(owner, notify::changeUserPic, &LeftViewController::changeUserPic);
+    notify::observe(owner, notify::RefreshValidate, &LeftViewController::refreshValidateService);
+    notify::observe(owner, notify::changeNickName, &LeftViewController::changeNickName);
 }
 
 void LeftViewController::changeNickName() {
@@ -244,19 +212,16 @@ void LeftViewController::refreshValidateService() {
     const auto& token = global().userModel.token;
     if (!token || token->empty()) return;
     auto request = std::make_shared<NWUserInfo>();
-    // The answer updates the menu even when it arrives after the menu was closed.
-    request->setCompletion([menu = self()](const std::optional<nlohmann::json>& answer, bool success) {
-        if (!success || !answer) return;
-        const auto* object = answer->is_object() ? &*answer : nullptr;
-        const auto data = object != nullptr && object->contains("data") ? (*object)["data"] : nlohmann::json();
-        menu->handleDetail(data);
+    // Strong: the detail updates the session's user state, which must happen even when the menu has gone.
+    request->setCompletion([menu = self()](const ApiAnswer& answer) {
+        if (answer.ok()) menu->handleDetail(answer);
     });
     request->userDetailRequest();
 }
 
-void LeftViewController::handleDetail(const nlohmann::json& data) {
+void LeftViewController::handleDetail(const ApiAnswer& answer) {
     GlobalModel& state = global();
-    const std::optional<PointModel> point = PointModel::fromJson(data);
+    const std::optional<PointModel> point = answer.record<PointModel>();
     state.isPrompt = point ? point->isPrompt : std::nullopt;
     state.carId = point ? point->carId : std::nullopt;
     state.carState = point ? point->carState : std::nullopt;
@@ -281,15 +246,15 @@ void LeftViewController::handleDetail(const nlohmann::json& data) {
     refreshValidateState();
     initDataArray();
     leftTableView->reloadData();
-    notifications().post("kRedPoint");
+    notify::post(notify::kRedPoint);
 }
 
 // ---- Rows, dots and the push tag ----
 
 std::string LeftViewController::pushTag(const std::optional<std::string>& tenantType,
                                         const std::optional<std::string>& carownerType) {
-    const bool renter = tenantType == "4";
-    const bool owner = carownerType == "4";
+    const bool renter = authStateOf(tenantType) == AuthState::Authenticated;
+    const bool owner = authStateOf(carownerType) == AuthState::Authenticated;
     if (renter && owner) return "3";
     if (renter) return "1";
     if (owner) return "2";
@@ -306,17 +271,15 @@ void LeftViewController::initDataArray() {
         if (holds(code)) leftTopView->redPointImageView->setHidden(false);
     }
     const auto row = [&](const RowSpec& item) {
-        return Row{{"title", item.title},
-                   {"icon", item.icon},
-                   {"selector", item.selector},
-                   {"showPoint", item.prompt != 0 && holds(item.prompt) ? "Y" : "N"},
-                   {"tipTitle", item.tipTitle}};
+        return Row{item.title, item.icon, item.tipTitle, item.action,
+                   item.prompt != 0 ? std::to_string(item.prompt) : std::string(),
+                   item.prompt != 0 && holds(item.prompt)};
     };
     const UserModel& user = global().userModel;
-    const bool renterVerified = user.tenantType == "4";
-    const bool ownerVerified = user.carownerType == "4";
+    const bool renterVerified = user.tenantState() == AuthState::Authenticated;
+    const bool ownerVerified = user.carownerState() == AuthState::Authenticated;
     // A missing owner state counts as "not 0": the owner section shows.
-    if (user.carownerType != "0") dataArray->push_back({row(kOwnerOrders), row(kMyCar)});
+    if (user.carownerState() != AuthState::NotAuthenticated) dataArray->push_back({row(kOwnerOrders), row(kMyCar)});
     std::vector<Row> renter{row(kRenterOrders), row(kCollect)};
     if (renterVerified || ownerVerified) renter.push_back(row(kScore));
     dataArray->push_back(std::move(renter));
@@ -328,11 +291,11 @@ void LeftViewController::initDataArray() {
 void LeftViewController::setPushTagsAndAlias() {
     const UserModel& user = global().userModel;
     const std::set<std::string> tags{pushTag(user.tenantType, user.carownerType)};
-    std::weak_ptr<LeftViewController> weak = self();
     const auto alias = user.id;
-    platform::PushService::shared().setTags(tags, alias, [weak, tags, alias](int code) {
-        if (auto menu = weak.lock()) menu->tagsAliasCallback(code, tags, alias);
-    });
+    platform::PushService::shared().setTags(
+        tags, alias, bindWeak(*this, [tags, alias](LeftViewController& menu, int code) {
+            menu.tagsAliasCallback(code, tags, alias);
+        }));
 }
 
 void LeftViewController::tagsAliasCallback(int resultCode, const std::optional<std::set<std::string>>&,
@@ -341,10 +304,10 @@ void LeftViewController::tagsAliasCallback(int resultCode, const std::optional<s
     const std::int32_t before = tryCount++;
     if (before >= kMaxAliasRetries) return;
     // The alias alone is asked again; the tag is not retried.
-    std::weak_ptr<LeftViewController> weak = self();
-    platform::PushService::shared().setTags(std::nullopt, alias, [weak, alias](int code) {
-        if (auto menu = weak.lock()) menu->tagsAliasCallback(code, std::nullopt, alias);
-    });
+    platform::PushService::shared().setTags(
+        std::nullopt, alias, bindWeak(*this, [alias](LeftViewController& menu, int code) {
+            menu.tagsAliasCallback(code, std::nullopt, alias);
+        }));
 }
 
 // ---- Header states ----
@@ -356,14 +319,14 @@ void LeftViewController::refreshValidateState() {
         header.rentIconImageView->setImage(ui::imageNamed(icon));
         header.rentButton->setTitle(std::string(title));
     };
-    if (user.tenantType == "0") {
+    if (user.tenantState() == AuthState::NotAuthenticated) {
         renter("left_approve_icon_02", "租客未认证");
         header.rentButton->setTitleEdgeInsets(ed);
         header.redPointImageView->setFrame(redpointRect);
-    } else if (user.tenantType == "3") {
+    } else if (user.tenantState() == AuthState::Failed) {
         renter("left_approve_icon_01", "租客认证失败");
         resetLeftTopViewFrame();
-    } else if (user.tenantType == "4") {
+    } else if (user.tenantState() == AuthState::Authenticated) {
         switch (integerOf(user.driverLicenseState)) {
             case 1: renter("left_approve_icon_01", "驾驶证将过期"); break;
             case 2: renter("left_approve_icon_01", "驾驶证已过期"); break;
@@ -381,11 +344,11 @@ void LeftViewController::refreshValidateState() {
         header.ownerIconImageView->setImage(ui::imageNamed(icon));
         header.ownerButton->setTitle(std::string(title));
     };
-    if (user.carownerType == "0") {
+    if (user.carownerState() == AuthState::NotAuthenticated) {
         owner("left_approve_icon_02", "车主未认证");
-    } else if (user.carownerType == "3") {
+    } else if (user.carownerState() == AuthState::Failed) {
         owner("left_approve_icon_01", "车主认证失败");
-    } else if (user.carownerType == "4") {
+    } else if (user.carownerState() == AuthState::Authenticated) {
         owner("left_approve_icon_03", "车主已认证");
     } else {
         owner("left_approve_icon_04", "车主认证中");
@@ -426,10 +389,10 @@ std::shared_ptr<ui::TableViewCell> LeftViewController::tableViewCellForRowAtInde
     auto cell = std::dynamic_pointer_cast<LeftTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
     if (!cell) cell = std::make_shared<LeftTableViewCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
     const Row& row = (*dataArray)[static_cast<std::size_t>(indexPath.section)][static_cast<std::size_t>(indexPath.row)];
-    cell->label->setText(row.at("title"));
-    cell->iconImage->setImage(ui::imageNamed(row.at("icon")));
-    cell->tipLabel->setText(row.at("tipTitle"));
-    cell->redPointImageView->setHidden(row.at("showPoint") != "Y");
+    cell->label->setText(row.title);
+    cell->iconImage->setImage(ui::imageNamed(row.icon));
+    cell->tipLabel->setText(row.tipTitle);
+    cell->redPointImageView->setHidden(!row.showPoint);
     cell->showPointFrame();
     return cell;
 }
@@ -454,26 +417,16 @@ void LeftViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& tableVi
     if (!dataArray || indexPath.section >= static_cast<long>(dataArray->size())) return;
     const auto& section = (*dataArray)[static_cast<std::size_t>(indexPath.section)];
     if (indexPath.row >= static_cast<long>(section.size())) return;
-    const std::string selector = section[static_cast<std::size_t>(indexPath.row)].at("selector");
+    const Row row = section[static_cast<std::size_t>(indexPath.row)];  // a copy: the action may rebuild the rows
     auto keep = self();
-    if (auto action = rowActions().find(selector); action != rowActions().end()) (this->*(action->second))();
-    if (global().isPrompt == "1") reportRead(promptCode(selector));
-}
-
-std::string LeftViewController::promptCode(const std::string& selector) {
-    static const std::map<std::string, std::string> codes = {{"ownerOrderAction", "100"},
-                                                             {"renterOrderAction", "200"},
-                                                             {"walletAction", "300"},
-                                                             {"myCarAction", "500"},
-                                                             {"newsAction", "600"}};
-    auto it = codes.find(selector);
-    return it == codes.end() ? std::string() : it->second;
+    if (row.action != nullptr) (this->*row.action)();
+    if (global().isPrompt == "1") reportRead(row.promptCode);
 }
 
 void LeftViewController::reportRead(const std::string& code) {
     auto request = std::make_shared<NWUserInfo>();
-    request->setCompletion([](const std::optional<nlohmann::json>&, bool success) {
-        if (success) notifications().post("RefreshValidate");
+    request->setCompletion([](const ApiAnswer& answer) {
+        if (answer.ok()) notify::post(notify::RefreshValidate);
     });
     request->updateRedDotState(global().userModel.id, code);
 }
@@ -552,7 +505,7 @@ void LeftViewController::inviteTapGesture() {
     pushScreen(std::make_shared<InviteFriendViewController>());
 }
 
-void LeftViewController::slideToRightOccured() { notifications().post("RefreshValidate"); }
+void LeftViewController::slideToRightOccured() { notify::post(notify::RefreshValidate); }
 
 // ---- Header actions ----
 
@@ -574,10 +527,7 @@ void LeftViewController::pushRenterDocuments() {
     documents->userModel = global().userModel;
     documents->materialType = 0;
     pushScreen(documents);
-    std::weak_ptr<LeftViewController> weak = self();
-    documents->finishCommit = [weak] {
-        if (auto menu = weak.lock()) menu->refreshValidateService();
-    };
+    documents->finishCommit = bindWeak(*this, &LeftViewController::refreshValidateService);
 }
 
 void LeftViewController::jumpRentValidateVC() {
@@ -591,11 +541,11 @@ void LeftViewController::jumpRentValidateVC() {
         pushRenterStatePage(1);
         return;
     }
-    if (user.tenantType == "0" || user.tenantType == "3") {
+    if (user.tenantState() == AuthState::NotAuthenticated || user.tenantState() == AuthState::Failed) {
         pushRenterDocuments();
     } else if (user.tenantType == "1" || user.tenantType == "2") {
         pushRenterStatePage(0);
-    } else if (user.tenantType == "4") {
+    } else if (user.tenantState() == AuthState::Authenticated) {
         const long long license = integerOf(user.driverLicenseState);
         if (license == 1 || license == 2) pushRenterDocuments();
     }
@@ -619,7 +569,7 @@ void LeftViewController::jumpOwnerValidateVC() {
         wizard->carDetailModel = CarDetailModel{};
         wizard->carDetailModel.id = global().carId;
         pushScreen(wizard);
-    } else if (user.carownerType == "0") {
+    } else if (user.carownerState() == AuthState::NotAuthenticated) {
         auto page = std::make_shared<BecomeCarOwnerViewController>();
         page->urlStr = webBaseAddress() + "/activities/ownerEnlist/index.html";
         page->titleStr = "车主认证";

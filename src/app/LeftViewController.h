@@ -15,6 +15,7 @@
 namespace mulan {
 
 class AbsNavigationController;
+class ApiAnswer;
 class HomeViewController;
 
 // The side menu of the logged-in user over the home screen: a header with the user's picture, name, masked phone,
@@ -26,8 +27,15 @@ class LeftViewController : public QvBlurSidebar,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate {
 public:
-    // A row: "title", "icon", "selector", "showPoint" ("Y"/"N") and "tipTitle".
-    using Row = std::map<std::string, std::string>;
+    // A row of the menu: what it shows and the operation a tap on it runs.
+    struct Row {
+        std::string title;
+        std::string icon;
+        std::string tipTitle;
+        void (LeftViewController::*action)() = nullptr;
+        std::string promptCode;  // the read-report code of its prompt type; "" for rows without one
+        bool showPoint = false;  // its red dot
+    };
     static constexpr const char* kCellIdentifier = "cellIdentifer";
     static constexpr double kRowHeight = 44;
     static constexpr int kMaxAliasRetries = 3;
@@ -94,15 +102,13 @@ public:
     // The single push tag for the user's states: "1" renter verified, "2" owner verified, "3" both, else "0".
     static std::string pushTag(const std::optional<std::string>& tenantType,
                                const std::optional<std::string>& carownerType);
-    // The read-report code of a row's operation ("" for rows without their own prompt type).
-    static std::string promptCode(const std::string& selector);
     // The web host's base address (scheme and host, no trailing slash).
     static std::string webBaseAddress();
 
 private:
     void pushScreen(const std::shared_ptr<ui::ViewController>& screen);
     void reportRead(const std::string& code);
-    void handleDetail(const nlohmann::json& data);
+    void handleDetail(const ApiAnswer& answer);
     void jumpPersonCenterVC();
     void jumpRentValidateVC();
     void jumpOwnerValidateVC();

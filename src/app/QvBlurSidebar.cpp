@@ -4,6 +4,7 @@
 
 #include "platform/base/SerialQueue.h"
 #include "platform/image/BoxBlur.h"
+#include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Snapshot.h"
@@ -36,12 +37,9 @@ void QvBlurSidebar::viewDidLoad() {
     root->addSubview(blurView);
 
     // Recognisers live with the view, which may outlive the screen: they hold the screen weakly.
-    std::weak_ptr<QvBlurSidebar> weak = self();
     tap_ = std::make_shared<ui::TapGestureRecognizer>();
-    tap_->addAction([weak](ui::GestureRecognizer& recognizer) {
-        if (auto menu = weak.lock()) menu->tapDetected(recognizer);
-    });
-    tap_->shouldBegin = [weak](ui::GestureRecognizer& recognizer) {
+    tap_->addAction(bindWeak(*this, &QvBlurSidebar::tapDetected));
+    tap_->shouldBegin = [weak = weakOf(*this)](ui::GestureRecognizer& recognizer) {  // a question: "no" once gone
         auto menu = weak.lock();
         return menu && menu->gestureRecognizerShouldReceiveTouch(recognizer,
                                                                  recognizer.locationInView(menu->view().get()));
@@ -64,11 +62,7 @@ void QvBlurSidebar::showHideSidebar() {
 }
 
 void QvBlurSidebar::animatePanel(double x, std::function<void(QvBlurSidebar&)> then) {
-    std::weak_ptr<QvBlurSidebar> weak = self();
-    ui::animate(kAnimationDuration, [this, x] { setSidebarOriginX(x); },
-                [weak, then = std::move(then)](bool) {
-                    if (auto menu = weak.lock()) then(*menu);
-                });
+    ui::animate(kAnimationDuration, [this, x] { setSidebarOriginX(x); }, bindWeak(*this, std::move(then)));
 }
 
 void QvBlurSidebar::closeAnimated() {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/AbsViewController.h"
 #include "platform/image/Bitmap.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
+#include "screen/AbsViewController.h"
 
 namespace mulan {
 

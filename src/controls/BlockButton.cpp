@@ -1,6 +1,7 @@
 #include "controls/BlockButton.h"
 
 #include "controls/ViewGeometry.h"
+#include "platform/base/WeakBind.h"
 
 namespace mulan {
 
@@ -21,11 +22,9 @@ BlockButton::~BlockButton() { pendingClick_.cancel(); }
 
 void BlockButton::scheduleClick() {
     pendingClick_.cancel();
-    std::weak_ptr<View> weak = weak_from_this();
-    pendingClick_ = platform::RunLoop::main().after(kClickDelay, [weak] {
-        auto self = std::static_pointer_cast<BlockButton>(weak.lock());
-        if (self && self->clickActionBlock) self->clickActionBlock(*self);
-    });
+    pendingClick_ = platform::RunLoop::main().after(kClickDelay, bindWeak(*this, [](BlockButton& button) {
+        if (button.clickActionBlock) button.clickActionBlock(button);
+    }));
 }
 
 void BlockButton::layoutSubviews() {

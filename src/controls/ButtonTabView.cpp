@@ -1,6 +1,6 @@
 #include "controls/ButtonTabView.h"
 
-#include "app/AbsViewControllerToolbox.h"
+#include "Utils/TextLayout.h"
 #include "controls/ViewGeometry.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -17,7 +17,7 @@ ui::Color plainGrey() { return ui::Color::rgb(51, 51, 51); }
 }  // namespace
 
 double ButtonTabView::titleWidth(const std::string& title) {
-    return AbsViewControllerToolbox::calculateTextWidth(title, kFontSize, static_cast<std::int32_t>(kHeight));
+    return textLayout::calculateTextWidth(title, kFontSize, static_cast<std::int32_t>(kHeight));
 }
 
 ButtonTabView::ButtonTabView(const std::vector<std::string>& dataSource, double withViewOriginY)

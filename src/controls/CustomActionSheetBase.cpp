@@ -1,5 +1,6 @@
 #include "controls/CustomActionSheetBase.h"
 
+#include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -15,14 +16,12 @@ void CustomActionSheetBase::toolsBarWithTitleItem(const std::string& title) {
     const double width = screenWidth();
     toolBar = std::make_shared<ui::Toolbar>(ui::Rect{0, 0, width, kToolbarHeight});
     toolBar->setBarStyle(ui::Toolbar::BarStyle::Default);
-    std::weak_ptr<CustomActionSheetBase> weak = self<CustomActionSheetBase>();
-    auto cancelItem = ui::BarButtonItem::withTitle("取消", ui::BarButtonItem::Style::Bordered,
-                                                   [weak](ui::BarButtonItem& item) {
-                                                       if (auto sheet = weak.lock()) sheet->cancel(&item);
-                                                   });
-    doneItem = ui::BarButtonItem::withTitle("完成", ui::BarButtonItem::Style::Done, [weak](ui::BarButtonItem& item) {
-        if (auto sheet = weak.lock()) sheet->done(&item);
-    });
+    auto cancelItem = ui::BarButtonItem::withTitle(
+        "取消", ui::BarButtonItem::Style::Bordered,
+        bindWeak(*this, [](CustomActionSheetBase& sheet, ui::BarButtonItem& item) { sheet.cancel(&item); }));
+    doneItem = ui::BarButtonItem::withTitle(
+        "完成", ui::BarButtonItem::Style::Done,
+        bindWeak(*this, [](CustomActionSheetBase& sheet, ui::BarButtonItem& item) { sheet.done(&item); }));
     toolBar->setItems({cancelItem, ui::BarButtonItem::flexibleSpace(), toolbarTitleItem(title),
                        ui::BarButtonItem::flexibleSpace(), doneItem});
     addSubview(toolBar);
@@ -72,10 +71,8 @@ void CustomActionSheetBase::showInView(const std::shared_ptr<ui::View>& parentVi
         });
     parentView->endEditing(true);
 
-    std::weak_ptr<CustomActionSheetBase> weak = sheet;
-    showBlackView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto shown = weak.lock()) shown->dismissCustomActionSheet();
-    }));
+    showBlackView->addGestureRecognizer(
+        std::make_shared<ui::TapGestureRecognizer>(bindWeak(sheet, &CustomActionSheetBase::dismissCustomActionSheet)));
 }
 
 void CustomActionSheetBase::dismissCustomActionSheet() {

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "Utils/DatePattern.h"
+#include "platform/base/WeakBind.h"
 
 namespace mulan {
 
@@ -29,10 +30,8 @@ void DatePickerViewActionSheet::customView(const std::shared_ptr<ui::View>&, con
     datePicker = std::make_shared<ui::DatePicker>(ui::Rect{0, kToolbarHeight, screenWidth(), kWheelHeight});
     datePicker->setDatePickerMode(ui::DatePickerMode::DateAndTime);
     datePicker->setBackgroundColor(ui::Color::whiteColor());
-    std::weak_ptr<DatePickerViewActionSheet> weak = self<DatePickerViewActionSheet>();
-    datePicker->addTarget(this, "dateChanged", ui::ControlEvent::ValueChanged, [weak](ui::Control&) {
-        if (auto sheet = weak.lock()) sheet->isPan = true;
-    });
+    datePicker->addTarget(this, "dateChanged", ui::ControlEvent::ValueChanged,
+                          bindWeak(*this, [](DatePickerViewActionSheet& sheet) { sheet.isPan = true; }));
     addSubview(datePicker);
 }
 

@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "platform/base/WeakBind.h"
 #include "platform/Services.h"
 #include "platform/base/Log.h"
 #include "platform/image/ImageCodec.h"
@@ -67,11 +68,7 @@ void QRBGView::addLine(const ui::Point (&pointA)[2], const ui::Point (&pointB)[2
 
 template <class Self>
 void JImagePickerController::onTouchUp(const std::shared_ptr<ui::Button>& button, void (Self::*action)()) {
-    std::weak_ptr<JImagePickerController> weak =
-        std::static_pointer_cast<JImagePickerController>(shared_from_this());
-    button->addAction(ui::ControlEvent::TouchUpInside, [weak, action](ui::Control&) {
-        if (auto screen = weak.lock()) ((*screen).*action)();
-    });
+    button->addAction(ui::ControlEvent::TouchUpInside, bindWeak(static_cast<Self&>(*this), action));
 }
 
 void JImagePickerController::viewDidLoad() {
@@ -199,18 +196,16 @@ void JImagePickerController::onTakePicButtonClick() {
         platform::log::info("take photo failed!");
         return;
     }
-    std::weak_ptr<JImagePickerController> weak = std::static_pointer_cast<JImagePickerController>(shared_from_this());
     stillImageOutput->captureStillImageAsynchronouslyFromConnection(
-        connection, [weak](std::shared_ptr<platform::SampleBuffer> sample) {
-            auto screen = weak.lock();
-            if (!screen || !sample) return;
+        connection, bindWeak(*this, [](JImagePickerController& screen, std::shared_ptr<platform::SampleBuffer> sample) {
+            if (!sample) return;
             auto decoded = platform::decodeJpeg(platform::StillImageOutput::jpegStillImageNSDataRepresentation(*sample));
             if (!decoded) return;
-            screen->getTakePicState(true);
+            screen.getTakePicState(true);
             // The sensor's own orientation, whatever the tag said: scale 1, pixels as delivered, nothing cut away.
             decoded->scale = 1;
-            screen->cameraShowView->setImage(std::move(decoded));
-        });
+            screen.cameraShowView->setImage(std::move(decoded));
+        }));
 }
 
 void JImagePickerController::onCancelButtonClick() {

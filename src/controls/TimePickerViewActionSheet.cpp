@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Utils/DatePattern.h"
+#include "platform/base/WeakBind.h"
 
 namespace mulan {
 
@@ -16,10 +17,8 @@ void TimePickerViewActionSheet::customView(const std::shared_ptr<ui::View>&, con
     timePicker->setDatePickerMode(ui::DatePickerMode::Time);
     timePicker->setMinuteInterval(kMinuteStep);
     timePicker->setBackgroundColor(ui::Color::whiteColor());
-    std::weak_ptr<TimePickerViewActionSheet> weak = self<TimePickerViewActionSheet>();
-    timePicker->addTarget(this, "timeChanged", ui::ControlEvent::ValueChanged, [weak](ui::Control&) {
-        if (auto sheet = weak.lock()) sheet->isPan = true;
-    });
+    timePicker->addTarget(this, "timeChanged", ui::ControlEvent::ValueChanged,
+                          bindWeak(*this, [](TimePickerViewActionSheet& sheet) { sheet.isPan = true; }));
     addSubview(timePicker);
 }
 

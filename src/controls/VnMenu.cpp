@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/base/WeakBind.h"
 #include "platform/Services.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -145,7 +146,6 @@ std::shared_ptr<ui::View> VnMenuView::mkContentView() {
     const double titleX = imageWidth + 20;
     const double titleWidth = W - titleX - 10;
 
-    std::weak_ptr<VnMenuView> weak = std::static_pointer_cast<VnMenuView>(shared_from_this());
     double y = 1;
     for (std::size_t k = 0; k < menuItems.size(); ++k) {
         const auto& item = menuItems[k];
@@ -157,9 +157,10 @@ std::shared_ptr<ui::View> VnMenuView::mkContentView() {
             button->setEnabled(true);
             button->setBackgroundColor(ui::Color::clear());
             button->setBackgroundImage(highlight, ui::ControlState::Highlighted);
-            button->addTarget(this, "performAction:", ui::ControlEvent::TouchUpInside, [weak](ui::Control& sender) {
-                if (auto menu = weak.lock()) menu->performAction(static_cast<ui::Button&>(sender));
-            });
+            button->addTarget(this, "performAction:", ui::ControlEvent::TouchUpInside,
+                              bindWeak(*this, [](VnMenuView& menu, ui::Control& sender) {
+                                  menu.performAction(static_cast<ui::Button&>(sender));
+                              }));
             row->addSubview(button);
         }
         if (!item->title.empty()) {
@@ -266,20 +267,20 @@ void VnMenuView::showMenuInView(const std::shared_ptr<ui::View>& view, const ui:
     if (contentView) contentView->setHidden(true);
     const ui::Rect finalFrame = frame();
     setFrame(pointRect(arrowPoint()));
-    auto self = std::static_pointer_cast<VnMenuView>(shared_from_this());
     ui::animate(
         kAnimationDuration,
         [&] {
             setAlpha(1);
             setFrame(finalFrame);
         },
-        [self](bool) {
-            if (self->contentView) self->contentView->setHidden(false);
-        });
+        bindWeak(*this, [](VnMenuView& menu) {
+            if (menu.contentView) menu.contentView->setHidden(false);
+        }));
 }
 
 void VnMenuView::dismissMenu(bool animated) {
     if (!superview()) return;
+    // Strong: the menu takes itself and its overlay off screen even when its owner has let go of it.
     auto self = std::static_pointer_cast<VnMenuView>(shared_from_this());
     auto removeAll = [self] {
         if (auto* overlay = dynamic_cast<VnMenuOverlay*>(self->superview())) overlay->removeFromSuperview();
@@ -403,11 +404,8 @@ void VnMenu::showMenuInView(const std::shared_ptr<ui::View>& view, const ui::Rec
     }
     if (!observing) {
         observing = true;
-        std::weak_ptr<VnMenu> weak = weak_from_this();
-        platform::Services::current().notifications().addObserver(this, kOrientationWillChange,
-                                                                  [weak](const platform::Notification&) {
-                                                                      if (auto menu = weak.lock()) menu->orientationWillChange();
-                                                                  });
+        platform::Services::current().notifications().addObserver(
+            this, kOrientationWillChange, bindWeak(*this, &VnMenu::orientationWillChange));
     }
     menuView = std::make_shared<VnMenuView>();
     menuView->showMenuInView(view, fromRect, std::move(menuItems));

@@ -1,5 +1,6 @@
 #include "controls/WebFailurePage.h"
 
+#include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 
 namespace mulan {
@@ -70,10 +71,7 @@ void WebFailurePage::setHidden(bool hidden) const {
 namespace JXExtension {
 
 void showDidFailLoadViewWithRequest(ui::WebView& webView, const ui::URLRequest& request) {
-    std::weak_ptr<ui::View> weak = webView.weak_from_this();
-    WebFailurePage::addTo(webView, false, [weak] {
-        if (auto view = std::static_pointer_cast<ui::WebView>(weak.lock())) clickReloadBtn(*view);
-    });
+    WebFailurePage::addTo(webView, false, bindWeak(webView, [](ui::WebView& view) { clickReloadBtn(view); }));
     setCustomRequest(webView, request);
 }
 

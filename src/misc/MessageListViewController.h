@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/AbsViewController.h"
+#include "screen/AbsViewController.h"
 
 namespace mulan {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Services/Models/CarModels.h"
-#include "app/AbsViewController.h"
+#include "screen/AbsViewController.h"
 
 namespace mulan {
 

@@ -2,9 +2,10 @@
 
 #include "Services/Models/Mapping.h"
 #include "Services/Requests/NWUserInfo.h"
-#include "app/AbsViewController.h"
 #include "owner/GasCell.h"
+#include "platform/base/WeakBind.h"
 #include "platform/ui/ImageView.h"
+#include "screen/AbsViewController.h"
 
 namespace mulan {
 
@@ -72,16 +73,11 @@ void GasView::build() {
     tableView->setTableDelegate(self);
     addSubview(tableView);
 
-    std::weak_ptr<GasView> weak = self;
     laterButton = bottomButton("下次再说", {0, height - kButtonHeight, width / 2, kButtonHeight});
-    laterButton->addTarget(this, "clickLater", ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
-        if (auto view = weak.lock()) view->clickLater();
-    });
+    laterButton->addTarget(this, "clickLater", ui::ControlEvent::TouchUpInside, bindWeak(self, &GasView::clickLater));
     addSubview(laterButton);
     saveButton = bottomButton("提交保存", {width / 2, height - kButtonHeight, width / 2, kButtonHeight});
-    saveButton->addTarget(this, "clickSave", ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
-        if (auto view = weak.lock()) view->clickSave();
-    });
+    saveButton->addTarget(this, "clickSave", ui::ControlEvent::TouchUpInside, bindWeak(self, &GasView::clickSave));
     addSubview(saveButton);
 }
 
@@ -132,7 +128,7 @@ void GasView::clickSave() {
     }
     // The answer changes nothing here: the request layer shows a failure, and the login goes on either way.
     auto request = std::make_shared<NWUserInfo>();
-    request->setCompletion([](const std::optional<json>&, bool) {});
+    request->setCompletion([](const ApiAnswer&) {});
     request->saveGasolineNumRequestWithList(dataArray.dump(2));
     if (loginBlock) loginBlock(1);
 }
@@ -147,11 +143,10 @@ std::shared_ptr<ui::TableViewCell> GasView::tableViewCellForRowAtIndexPath(ui::T
         table.dequeueReusableCellWithIdentifierForIndexPath(GasCell::kReuseIdentifier, indexPath));
     cell->configueContentWith(data[static_cast<std::size_t>(indexPath.section)]);
     cell->showChoice(choiceOf(indexPath.section));
-    std::weak_ptr<GasView> weak = std::static_pointer_cast<GasView>(shared_from_this());
     const long section = indexPath.section;
-    cell->setBtnClick([weak, section](ui::Button& button) {
-        if (auto view = weak.lock()) view->chooseGrade(section, button.tag() - (GasCell::kFirstTag - 1));
-    });
+    cell->setBtnClick(bindWeak(*this, [section](GasView& view, ui::Button& button) {
+        view.chooseGrade(section, button.tag() - (GasCell::kFirstTag - 1));
+    }));
     return cell;
 }
 

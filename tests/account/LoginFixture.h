@@ -8,15 +8,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Services/Singleton/JXSingleton.h"
 #include "account/AccountModel.h"
 #include "account/LoginViewController.h"
-#include "Services/Singleton/JXSingleton.h"
-#include "app/AbsNavigationController.h"
 #include "app/AppDelegate.h"
 #include "app/AppFrameHooks.h"
 #include "home/HomeViewController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "screen/AbsNavigationController.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"

@@ -6,11 +6,11 @@
 
 #include "Services/AppHooks.h"
 #include "account/LoginViewController.h"
-#include "app/AbsNavigationController.h"
 #include "app/AppDelegate.h"
 #include "app/AppFrameHooks.h"
 #include "home/HomeViewController.h"
 #include "platform/ui/Application.h"
+#include "screen/AbsNavigationController.h"
 #include "support/AppHarness.h"
 #include "support/UserActions.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/AbsNavigationController.h"
 #include "app/JXViewController.h"
 #include "home/HomeViewController.h"
 #include "platform/ui/Application.h"
+#include "screen/AbsNavigationController.h"
 #include "support/AppHarness.h"
 #include "support/UserActions.h"
 

@@ -60,15 +60,20 @@ TEST(LeftTopViewTest, HeaderAndRowFramesOnEachScreenWidth) {
 
 TEST(LeftTopViewTest, ButtonsRunTheirBlocks) {
     test::AppHarness harness;
-    LeftTopView header({0, 0, 300, 150});
+    auto header = LeftTopView::initWithFrame({0, 0, 300, 150});
     std::vector<std::string> ran;
-    header.jumpPersonCenterVC = [&] { ran.push_back("person"); };
-    header.jumpRentValidateVC = [&] { ran.push_back("renter"); };
-    header.jumpOwnerValidateVC = [&] { ran.push_back("owner"); };
-    header.headButton->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-    header.rentButton->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-    header.ownerButton->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    header->jumpPersonCenterVC = [&] { ran.push_back("person"); };
+    header->jumpRentValidateVC = [&] { ran.push_back("renter"); };
+    header->jumpOwnerValidateVC = [&] { ran.push_back("owner"); };
+    header->headButton->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    header->rentButton->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    header->ownerButton->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(ran, (std::vector<std::string>{"person", "renter", "owner"}));
+    // The buttons do not keep the header: pressed after it is gone, they do nothing.
+    auto button = header->headButton;
+    header.reset();
+    button->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(ran.size(), 3u);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "account/AuthenticationTipViewController.h"
 #include "account/MyCollectionViewController.h"
 #include "account/RenterMaterialAuthViewController.h"
-#include "app/AbsNavigationController.h"
 #include "app/LeftTableViewCell.h"
 #include "app/LeftViewController.h"
 #include "home/HomeViewController.h"
@@ -16,6 +15,7 @@
 #include "platform/outside/Analytics.h"
 #include "platform/outside/Push.h"
 #include "platform/ui/Application.h"
+#include "screen/AbsNavigationController.h"
 #include "support/AppHarness.h"
 #include "support/RecordingHooks.h"
 #include "support/TestServer.h"
@@ -121,7 +121,7 @@ protected:
         std::vector<std::vector<std::string>> titles;
         for (const auto& section : menu->dataArray.value_or(std::vector<std::vector<LeftViewController::Row>>{})) {
             titles.emplace_back();
-            for (const auto& row : section) titles.back().push_back(row.at("title"));
+            for (const auto& row : section) titles.back().push_back(row.title);
         }
         return titles;
     }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/AbsNavigationController.h"
+#include "StartupFixture.h"
 #include "app/CoreSpotlightDataSource.h"
 #include "app/LaunchImageViewController.h"
 #include "home/HomeViewController.h"
@@ -11,9 +11,9 @@
 #include "platform/outside/Push.h"
 #include "platform/outside/Share.h"
 #include "platform/outside/Spotlight.h"
+#include "screen/AbsNavigationController.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SearchViewController.h"
-#include "StartupFixture.h"
 #include "support/UserActions.h"
 
 namespace mulan {

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "Services/AppHooks.h"
+#include "StartupFixture.h"
 #include "account/LoginViewController.h"
-#include "app/AbsNavigationController.h"
 #include "app/GuideViewController.h"
 #include "app/LaunchImageViewController.h"
 #include "controls/JXActiveMenu.h"
@@ -19,7 +19,7 @@
 #include "platform/outside/Share.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/WebView.h"
-#include "StartupFixture.h"
+#include "screen/AbsNavigationController.h"
 #include "support/UserActions.h"
 
 namespace mulan {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/AppVersion.h"
+#include "StartupFixture.h"
+#include "Utils/AppVersion.h"
 #include "app/JXVersionUpdateMenu.h"
 #include "controls/JXCoverWindow.h"
 #include "platform/outside/UrlOpener.h"
-#include "StartupFixture.h"
 #include "support/UserActions.h"
 
 namespace mulan {

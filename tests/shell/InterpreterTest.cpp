@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/AbsNavigationController.h"
-#include "app/AbsViewController.h"
 #include "controls/JXCoverWindow.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/PlaceholderTextView.h"
@@ -17,6 +15,8 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "screen/AbsNavigationController.h"
+#include "screen/AbsViewController.h"
 #include "support/AppHarness.h"
 #include "support/UserActions.h"
 

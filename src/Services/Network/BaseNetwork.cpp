@@ -46,15 +46,6 @@ bool allowedInUrl(unsigned char c) {
 
 BaseNetwork::~BaseNetwork() { removeUploadFiles(); }
 
-std::optional<std::string> BaseNetwork::envelopeText(const nlohmann::json& answer, const char* key) {
-    if (!answer.is_object()) return std::nullopt;
-    auto it = answer.find(key);
-    if (it == answer.end()) return std::nullopt;
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_number_integer()) return std::to_string(it->get<long long>());
-    return std::nullopt;
-}
-
 std::string BaseNetwork::escapePath(const std::string& text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -174,7 +165,8 @@ void BaseNetwork::sendRequest(int method) {
     runner->files = files;
     runner->showLoading = showLoading;
     runner->showAlert = showAlert;
-    runner->completion = [self](const std::optional<nlohmann::json>& answer) {
+    runner->timeoutSeconds = timeoutSeconds;
+    runner->completion = [self](const ApiAnswer& answer) {
         self->removeUploadFiles();
         self->privateComplete(answer);
     };
@@ -185,18 +177,9 @@ void BaseNetwork::sendRequest(int method) {
     }
 }
 
-void BaseNetwork::privateComplete(const std::optional<nlohmann::json>& answer) {
-    const auto code = answer ? envelopeText(*answer, "code") : std::nullopt;
-    if (!code) {
-        requestComplete(answer, false);
-        return;
-    }
-    const std::string message = envelopeText(*answer, "msg").value_or("");
-    if (*code == "200") {
-        requestComplete(answer, true);
-        return;
-    }
-    if (*code == "401") {
+void BaseNetwork::privateComplete(const ApiAnswer& answer) {
+    const std::string message = answer.message.value_or("");
+    if (answer.code == "401") {
         auto& global = JXSingleton::shareInstance().global;
         global.userModel.token.reset();
         PUserDefaultsCache::getUserDefaultsCacheInstance().removeToken();
@@ -204,19 +187,19 @@ void BaseNetwork::privateComplete(const std::optional<nlohmann::json>& answer) {
             global.isShowLoginAlert = true;
             AppHooks::alert({"提示", message, "确定", {}}, [](int) { AppHooks::loginRoot(); });
         }
-    } else if (*code == "002") {
+    } else if (answer.code == "002") {
         AppHooks::alert({"提示", message, "取消", {"现在绑定"}});
-    } else if (*code == "003") {
+    } else if (answer.code == "003") {
         AppHooks::alert({"提示", message, "确定", {}});
     }
-    requestComplete(answer, false);
+    requestComplete(answer);
 }
 
-void BaseNetwork::requestComplete(const std::optional<nlohmann::json>& answer, bool succ) {
+void BaseNetwork::requestComplete(const ApiAnswer& answer) {
     // Taken out before the call: it runs once, and a block that holds its own request lets go of it.
     auto block = std::move(completion);
     completion = nullptr;
-    if (block) block(answer, succ);
+    if (block) block(answer);
 }
 
 }  // namespace mulan

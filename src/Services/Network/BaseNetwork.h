@@ -10,8 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "Services/Network/ApiAnswer.h"
 #include "platform/image/Bitmap.h"
 
 namespace mulan {
@@ -32,9 +31,8 @@ struct UploadFile {
     std::string fileName() const { return std::filesystem::path(path).filename().string(); }
 };
 
-// Called once with the answer (the parsed JSON, or nothing after a transfer failure or a body that is not JSON)
-// and whether the envelope said success.
-using RequestCompletion = std::function<void(const std::optional<nlohmann::json>& answer, bool success)>;
+// Called once with the answer: its transport failure kind, envelope code and message, and data (ApiAnswer.h).
+using RequestCompletion = std::function<void(const ApiAnswer& answer)>;
 
 // The base of every server request class. An operation of a subclass fills the public fields and calls startPost()
 // or startGet(); the base adds the session token, prepares the upload files, hands the request to a runner
@@ -65,6 +63,7 @@ public:
     bool showAlert = true;                 // show the server's failure message as a tip
     std::int32_t methodType = 0;           // kMethodPost or kMethodGet, written when sent
     std::uint64_t retryCount = 0;          // how many times this object has sent its request
+    double timeoutSeconds = 30;            // the exchange's time limit
     RequestCompletion completion;
 
     void setCompletion(RequestCompletion block) { completion = std::move(block); }
@@ -81,13 +80,10 @@ public:
     // (an image at least as tall as wide gets height `height`), drawn at scale 1.
     static platform::Image scaleImage(const platform::Image& image, double width, double height);
 
-    // Reads the envelope of an answer, reacts to "401", "002" and "003", then calls requestComplete.
-    void privateComplete(const std::optional<nlohmann::json>& answer);
-    void requestComplete(const std::optional<nlohmann::json>& answer, bool succ);
+    // Reacts to the envelope codes "401", "002" and "003", then calls requestComplete.
+    void privateComplete(const ApiAnswer& answer);
+    void requestComplete(const ApiAnswer& answer);
 
-    // A text of the answer envelope ("code", "msg"): a text as it is, an integer as its decimal text, else nothing
-    // (also when the answer is not an object).
-    static std::optional<std::string> envelopeText(const nlohmann::json& answer, const char* key);
     // Escapes what a URL cannot carry as %XX (UTF-8), leaving "%" and existing escapes as they are.
     static std::string escapePath(const std::string& path);
 

@@ -54,7 +54,7 @@ void OperationNetworkService::startRequest(const std::string& method) {
     if (request.method == platform::HttpMethod::Post) {
         for (const auto& file : files) request.parts.push_back(platform::HttpPart::fileAt(file.name, file.path));
     }
-    request.timeout = kTimeoutSeconds;
+    request.timeout = timeoutSeconds;
     singleton.networkEngine().send(std::move(request), [self = shared_from_this()](platform::HttpResponse response) {
         self->requestComplete(response);
     });
@@ -65,14 +65,9 @@ void OperationNetworkService::requestComplete(const platform::HttpResponse& resp
         raisedLoading_ = false;
         JXSingleton::shareInstance().stopLoading();
     }
-    std::optional<nlohmann::json> answer;
-    if (response.completed()) {
-        auto parsed = nlohmann::json::parse(response.body, nullptr, false);
-        if (!parsed.is_discarded()) answer = std::move(parsed);
-    }
-    if (answer && response.status == 200 && BaseNetwork::envelopeText(*answer, "code") != "200") {
-        auto message = BaseNetwork::envelopeText(*answer, "msg");
-        showMessage(message && !message->empty() ? *message : "操作失败");
+    const ApiAnswer answer = ApiAnswer::fromResponse(response);
+    if (answer.failure == TransportFailure::None && !answer.ok()) {
+        showMessage(answer.message && !answer.message->empty() ? *answer.message : "操作失败");
     }
     auto block = std::move(completion);
     completion = nullptr;

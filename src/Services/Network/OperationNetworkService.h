@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "Services/Network/BaseNetwork.h"
 #include "platform/net/HttpEngine.h"
 
@@ -16,13 +14,14 @@ namespace mulan {
 
 // Runs one signed HTTPS exchange for BaseNetwork: raises the loading overlay when asked, adds the signed headers,
 // sends through the shared engine to the API host, shows the server's failure message as a tip and hands the
-// parsed JSON back through `completion`, once, on the main loop.
+// answer back through `completion`, once, on the main loop.
 class OperationNetworkService : public std::enable_shared_from_this<OperationNetworkService> {
 public:
-    using Completion = std::function<void(const std::optional<nlohmann::json>& answer)>;
+    using Completion = std::function<void(const ApiAnswer& answer)>;
 
     static constexpr double kTimeoutSeconds = 30;
 
+    double timeoutSeconds = kTimeoutSeconds;
     bool showAlert = true;
     bool showLoading = true;
     std::int32_t flag = 0;           // kept for the request; not read here

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 
 namespace mulan::ui {
@@ -65,7 +66,9 @@ void NavigationController::loadView() {
     bar_ = std::make_shared<NavigationBar>(Rect{0, 0, bounds.width(), kBarHeight});
     bar_->setHidden(barHidden_);
     bar_->backButton()->addTarget(this, "popViewControllerAnimated", ControlEvent::TouchUpInside,
-                                  [this](Control&) { popViewControllerAnimated(true); });
+                                  platform::bindWeak(*this, [](NavigationController& navigation) {
+                                      navigation.popViewControllerAnimated(true);
+                                  }));
     container->addSubview(bar_);
     if (auto top = topViewController()) container->insertSubviewBelow(top->view(), *bar_);
     layoutChildren();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <optional>
 #include <string>
 
 #include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/Models/SearchModels.h"
 #include "Services/Network/BaseNetwork.h"
 #include "Services/Network/OperationNetworkService.h"
 #include "Services/Singleton/JXSingleton.h"
@@ -38,6 +40,7 @@ struct Outcome {
     int calls = 0;
     std::optional<json> answer;
     bool success = false;
+    ApiAnswer result;
 };
 
 class RequestTest : public ::testing::Test {
@@ -65,10 +68,11 @@ protected:
     }
     std::shared_ptr<Outcome> start(const std::shared_ptr<BaseNetwork>& req, int method = BaseNetwork::kMethodPost) {
         auto outcome = std::make_shared<Outcome>();
-        req->completion = [outcome](const std::optional<json>& answer, bool success) {
+        req->completion = [outcome](const ApiAnswer& answer) {
             ++outcome->calls;
-            outcome->answer = answer;
-            outcome->success = success;
+            if (answer.dictionary()) outcome->answer = *answer.dictionary();
+            outcome->success = answer.ok();
+            outcome->result = answer;
         };
         if (method == BaseNetwork::kMethodGet) {
             req->startGet();
@@ -477,6 +481,119 @@ TEST_F(RequestTest, LoadingOverlayFollowsTheRequestsThatRaisedIt) {
     release.set_value();
     ASSERT_TRUE(app.waitFor([&] { return slow->calls > 0; }));
     EXPECT_EQ(singleton.loadingCount, 0u);
+}
+
+// The answer's transport kinds, over the loopback server: what failed is told apart from what the server said.
+TEST_F(RequestTest, AnswerTellsTransportFailuresFromTheServersNo) {
+    // A port nothing listens on: taken from a server that is gone.
+    std::string closedHost;
+    {
+        test::TestServer gone;
+        closedHost = gone.host();
+    }
+    test::TestServer::Options untrusted;
+    untrusted.untrustedCertificate = true;
+    test::TestServer impostor(untrusted);
+    impostor.route("POST", "/jxapi/k.do", kOk);
+
+    struct Case {
+        const char* name;
+        std::optional<test::Reply> reply;   // none: the request goes to `host`
+        std::string host;
+        TransportFailure failure;
+        long status;
+        std::optional<std::string> code;
+        bool hasDictionary;
+    };
+    const Case cases[] = {
+        {"success", test::Reply::json(kOk), "", TransportFailure::None, 200, "200", true},
+        {"the server says no", test::Reply::json({{"code", "500"}, {"msg", "余额不足"}}), "", TransportFailure::None, 200,
+         "500", true},
+        {"expired session", test::Reply::json({{"code", "401"}, {"msg", "请重新登录"}}), "", TransportFailure::None, 200,
+         "401", true},
+        {"HTTP 500", test::Reply::text("boom", 500), "", TransportFailure::HttpStatus, 500, std::nullopt, false},
+        {"HTTP 500 with an envelope", test::Reply::json({{"code", "500"}}, 500), "", TransportFailure::HttpStatus, 500,
+         "500", true},
+        {"not JSON", test::Reply::text("<html>"), "", TransportFailure::NotJson, 200, std::nullopt, false},
+        {"refused certificate", std::nullopt, impostor.host(), TransportFailure::CertificateRefused, 0, std::nullopt,
+         false},
+        {"no connection", std::nullopt, closedHost, TransportFailure::NoConnection, 0, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn("T-live");
+        JXSingleton::shareInstance().global.isShowLoginAlert = true;  // keep the expiry alert out of the way
+        app.services().config().set("apiHost", c.reply ? server.host() : c.host);
+        if (c.reply) server.route("POST", "/jxapi/k.do", *c.reply);
+        const auto outcome = run(request("jxapi/k.do"));
+        ASSERT_EQ(outcome->calls, 1);
+        const ApiAnswer& answer = outcome->result;
+        EXPECT_EQ(answer.failure, c.failure) << toString(answer.failure);
+        EXPECT_EQ(answer.httpStatus, c.status);
+        EXPECT_EQ(answer.code, c.code);
+        EXPECT_EQ(answer.ok(), std::string(c.name) == "success");
+        EXPECT_EQ(answer.dictionary() != nullptr, c.hasDictionary);
+    }
+    EXPECT_EQ(impostor.requestCount(), 0u);
+}
+
+TEST_F(RequestTest, AnswerTimesOutAtTheRequestsLimit) {
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    server.route("POST", "/jxapi/late.do", [released](const test::ReceivedRequest&) {
+        released.wait_for(std::chrono::seconds(10));  // held until the client has given up
+        return test::Reply::json(kOk);
+    });
+    auto late = request("jxapi/late.do");
+    late->timeoutSeconds = 0.3;
+    const auto outcome = run(late);
+    release.set_value();
+    ASSERT_EQ(outcome->calls, 1);
+    EXPECT_EQ(outcome->result.failure, TransportFailure::TimedOut);
+    EXPECT_FALSE(outcome->result.ok());
+    EXPECT_FALSE(outcome->result.code.has_value());
+}
+
+// Records come out of data through the mapping helper; a body nested too deep is refused before it is parsed.
+TEST_F(RequestTest, AnswerReadsRecordsAndRefusesDeepBodies) {
+    server.route("POST", "/jxapi/r.do",
+                 json{{"code", 200},
+                      {"msg", "好"},
+                      {"data", {{"ios", {{"iosVersion", "3.4.0"}, {"iosIsUpdate", "true"}}},
+                                {"list", json::array({{{"iosVersion", "1"}}, {{"iosVersion", "2"}}})}}}});
+    const auto answer = run(request("jxapi/r.do"))->result;
+    ASSERT_TRUE(answer.ok());
+    EXPECT_EQ(answer.message, "好");
+    const auto version = answer.record<AppVersionModel>("ios");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->iosVersion, "3.4.0");
+    const auto list = answer.records<AppVersionModel>("list");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), 2u);
+    EXPECT_FALSE(answer.record<AppVersionModel>("none"));
+    EXPECT_TRUE(answer.data("none").is_null());
+    EXPECT_FALSE(answer.records<AppVersionModel>());  // data is a map, not a list
+
+    const auto nested = [](std::size_t depth) {
+        return std::string(depth, '[') + std::string(depth, ']');
+    };
+    struct Case {
+        std::string body;
+        TransportFailure failure;
+    };
+    const Case cases[] = {
+        {"{\"code\":\"200\",\"data\":" + nested(ApiAnswer::kMaxDepth - 1) + "}", TransportFailure::None},
+        {"{\"code\":\"200\",\"data\":" + nested(ApiAnswer::kMaxDepth) + "}", TransportFailure::NotJson},
+        {nested(200000), TransportFailure::NotJson},
+        // Brackets inside texts do not count.
+        {"{\"code\":\"200\",\"msg\":\"" + std::string(1000, '[') + "\\\"\"}", TransportFailure::None},
+    };
+    for (const auto& c : cases) {
+        server.route("POST", "/jxapi/deep.do", test::Reply::text(c.body, 200, "application/json"));
+        const auto deep = run(request("jxapi/deep.do"))->result;
+        EXPECT_EQ(deep.failure, c.failure) << c.body.substr(0, 40);
+        EXPECT_EQ(deep.ok(), c.failure == TransportFailure::None);
+    }
 }
 
 }  // namespace

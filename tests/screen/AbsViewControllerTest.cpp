@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "Services/Singleton/JXSingleton.h"
-#include "app/AbsNavigationController.h"
-#include "app/AbsViewController.h"
 #include "app/AppDelegate.h"
 #include "controls/JXProgressHUD.h"
 #include "platform/Services.h"
 #include "platform/outside/UrlOpener.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "screen/AbsNavigationController.h"
+#include "screen/AbsViewController.h"
 #include "support/AppHarness.h"
 #include "support/UserActions.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/AbsViewController.h"
+#include "screen/AbsViewController.h"
 
 namespace mulan {
 

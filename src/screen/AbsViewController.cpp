@@ -1,8 +1,7 @@
-#include "app/AbsViewController.h"
+#include "screen/AbsViewController.h"
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Singleton/JXSingleton.h"
-#include "app/AppDelegate.h"
 #include "controls/BlockAlert.h"
 #include "controls/JXProgressHUD.h"
 #include "platform/Services.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "screen/AppDelegateInterface.h"
 
 namespace mulan {
 
@@ -24,7 +24,7 @@ void showPlainAlert(const std::string& title, const std::string& message) {
 }  // namespace
 
 AbsViewController::AbsViewController()
-    : appDelegate(&AppDelegate::shared()),
+    : appDelegate(&AppDelegateInterface::current()),
       progressHUD(JXProgressHUD::getProgressHUDInstance()),
       globalModel(&JXSingleton::shareInstance().global),
       userDefaults(&PUserDefaultsCache::getUserDefaultsCacheInstance()) {}

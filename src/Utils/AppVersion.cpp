@@ -1,4 +1,4 @@
-#include "app/AppVersion.h"
+#include "Utils/AppVersion.h"
 
 #include <algorithm>
 #include <cctype>

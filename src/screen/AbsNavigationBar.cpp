@@ -1,4 +1,4 @@
-#include "app/AbsNavigationBar.h"
+#include "screen/AbsNavigationBar.h"
 
 #include "controls/ViewGeometry.h"
 #include "platform/ui/Application.h"

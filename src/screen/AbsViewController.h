@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "app/AbsNavigationBar.h"
-#include "app/AbsViewControllerToolbox.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/ViewController.h"
+#include "screen/AbsNavigationBar.h"
+#include "screen/AbsViewControllerToolbox.h"
 
 namespace mulan {
 
-class AppDelegate;
+class AppDelegateInterface;
 class JXProgressHUD;
 class PUserDefaultsCache;
 struct GlobalModel;
@@ -28,7 +28,7 @@ public:
     std::string className() const override { return "AbsViewController"; }
 
     // The same objects for every screen, taken at creation.
-    AppDelegate* appDelegate;
+    AppDelegateInterface* appDelegate;
     std::shared_ptr<JXProgressHUD> progressHUD;
     GlobalModel* globalModel;
     PUserDefaultsCache* userDefaults;

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "Services/Singleton/JXSingleton.h"
-#include "app/AbsViewControllerToolbox.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
+#include "screen/AbsViewControllerToolbox.h"
 #include "support/AppHarness.h"
 
 namespace mulan {

@@ -1,0 +1,137 @@
+#include "Services/Network/ApiAnswer.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/net/HttpEngine.h"
+
+namespace mulan {
+
+namespace {
+
+const nlohmann::json& nullValue() {
+    static const nlohmann::json value;
+    return value;
+}
+
+TransportFailure failureOf(platform::HttpError error) {
+    switch (error) {
+        case platform::HttpError::None: return TransportFailure::None;
+        case platform::HttpError::TimedOut: return TransportFailure::TimedOut;
+        case platform::HttpError::Certificate:
+        case platform::HttpError::ClientCertificate: return TransportFailure::CertificateRefused;
+        case platform::HttpError::Cancelled:
+        case platform::HttpError::HostNotFound:
+        case platform::HttpError::ConnectFailed:
+        case platform::HttpError::BadRequest:
+        case platform::HttpError::TooLarge:
+        case platform::HttpError::Transfer: return TransportFailure::NoConnection;
+    }
+    return TransportFailure::NoConnection;
+}
+
+// A text of the envelope: a text as it is, an integer as its decimal text, else nothing.
+std::optional<std::string> envelopeText(const nlohmann::json& body, const char* key) {
+    if (!body.is_object()) return std::nullopt;
+    auto it = body.find(key);
+    if (it == body.end()) return std::nullopt;
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number_integer()) return std::to_string(it->get<long long>());
+    return std::nullopt;
+}
+
+// The body parsed, or nothing when it is not JSON or nests too deep to be handled safely.
+std::shared_ptr<const nlohmann::json> parseBody(std::string_view text) {
+    if (ApiAnswer::nestsDeeperThan(text, ApiAnswer::kMaxDepth)) return nullptr;
+    auto parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) return nullptr;
+    return std::make_shared<const nlohmann::json>(std::move(parsed));
+}
+
+}  // namespace
+
+const char* toString(TransportFailure failure) {
+    switch (failure) {
+        case TransportFailure::None: return "none";
+        case TransportFailure::NoConnection: return "no connection";
+        case TransportFailure::TimedOut: return "timed out";
+        case TransportFailure::CertificateRefused: return "certificate refused";
+        case TransportFailure::HttpStatus: return "HTTP status";
+        case TransportFailure::NotJson: return "not JSON";
+    }
+    return "unknown";
+}
+
+bool ApiAnswer::nestsDeeperThan(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;  // the escaped character, whatever it is
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+ApiAnswer ApiAnswer::fromResponse(const platform::HttpResponse& response) {
+    ApiAnswer answer;
+    answer.failure = failureOf(response.error);
+    if (!response.completed()) return answer;
+    answer.httpStatus = response.status;
+    answer.body_ = parseBody(response.body);
+    if (response.status != 200) {
+        answer.failure = TransportFailure::HttpStatus;
+    } else if (!answer.body_) {
+        answer.failure = TransportFailure::NotJson;
+    }
+    answer.readEnvelope();
+    return answer;
+}
+
+ApiAnswer ApiAnswer::fromBody(nlohmann::json body) {
+    ApiAnswer answer;
+    answer.httpStatus = 200;
+    answer.body_ = std::make_shared<const nlohmann::json>(std::move(body));
+    answer.readEnvelope();
+    return answer;
+}
+
+ApiAnswer ApiAnswer::fromText(std::string_view body) {
+    ApiAnswer answer;
+    answer.httpStatus = 200;
+    answer.body_ = parseBody(body);
+    if (!answer.body_) answer.failure = TransportFailure::NotJson;
+    answer.readEnvelope();
+    return answer;
+}
+
+void ApiAnswer::readEnvelope() {
+    if (!body_) return;
+    code = envelopeText(*body_, "code");
+    message = envelopeText(*body_, "msg");
+}
+
+const nlohmann::json& ApiAnswer::data() const {
+    if (!body_ || !body_->is_object()) return nullValue();
+    auto it = body_->find("data");
+    return it == body_->end() ? nullValue() : *it;
+}
+
+const nlohmann::json& ApiAnswer::data(std::string_view key) const {
+    const auto& part = data();
+    if (!part.is_object()) return nullValue();
+    auto it = part.find(key);
+    return it == part.end() ? nullValue() : *it;
+}
+
+}  // namespace mulan

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace mulan {
+
+namespace platform {
+struct HttpResponse;
+}
+
+// Why an answer carries no usable envelope. `None`: the server answered with status 200 and a JSON body, whatever
+// its "code" says.
+enum class TransportFailure {
+    None,
+    NoConnection,        // no answer came: the host was not found, no connection, or the exchange broke off
+    TimedOut,            // the request's time limit ran out
+    CertificateRefused,  // the server's certificate (or the client's own) was refused
+    HttpStatus,          // the server answered with an HTTP status other than 200
+    NotJson,             // the body is not JSON (or nests deeper than kMaxDepth)
+};
+
+const char* toString(TransportFailure failure);
+
+// The one answer of a server request, made once when the envelope is read: the transport failure kind, the HTTP
+// status, the envelope's "code" and "msg", and its "data" part. Completions receive it by reference; it is cheap to
+// copy (the parsed body is shared, never copied).
+//
+//     request->setCompletion(bindWeak(*this, [](MyScreen& screen, const ApiAnswer& answer) {
+//         if (!answer.ok()) return screen.showMessage(answer.message);
+//         if (auto car = answer.record<CarModel>()) screen.show(*car);
+//     }));
+class ApiAnswer {
+public:
+    // Bodies that nest arrays and objects deeper than this are refused as not JSON, before they are parsed.
+    static constexpr std::size_t kMaxDepth = 256;
+
+    ApiAnswer() = default;
+    // Reads an exchange's result: transport error, status, body parsed (depth-checked) once.
+    static ApiAnswer fromResponse(const platform::HttpResponse& response);
+    // An answer from an already parsed body as if it came with status 200 (the shell and tests).
+    static ApiAnswer fromBody(nlohmann::json body);
+    // An answer from a body text as if it came with status 200.
+    static ApiAnswer fromText(std::string_view body);
+
+    TransportFailure failure = TransportFailure::None;
+    long httpStatus = 0;                 // 0 when no answer came
+    std::optional<std::string> code;     // the envelope's "code": a text, or an integer's decimal text
+    std::optional<std::string> message;  // the envelope's "msg"
+
+    // The server answered 200 with a JSON envelope whose code is "200".
+    bool ok() const { return failure == TransportFailure::None && code == "200"; }
+    // The success flag completions were told: the same as ok().
+    bool success() const { return ok(); }
+    // The whole parsed answer (the answer dictionary), or null when the body was missing or not JSON. It is also
+    // kept for an HTTP status other than 200 when that body was JSON.
+    const nlohmann::json* dictionary() const { return body_.get(); }
+    // The envelope's "data" part; a null value when there is none.
+    const nlohmann::json& data() const;
+    // `data[key]`, or a null value when data is no object or has no such key.
+    const nlohmann::json& data(std::string_view key) const;
+
+    // The record built from data (or from data[key]) through the mapping helper; nothing when it does not build.
+    template <class Record>
+    std::optional<Record> record() const {
+        return Record::fromJson(data());
+    }
+    template <class Record>
+    std::optional<Record> record(std::string_view key) const {
+        return Record::fromJson(data(key));
+    }
+    // The list of records from data (or from data[key]); nothing when it is no array or an element does not build.
+    template <class Record>
+    std::optional<std::vector<Record>> records() const {
+        return Record::listFromJson(data());
+    }
+    template <class Record>
+    std::optional<std::vector<Record>> records(std::string_view key) const {
+        return Record::listFromJson(data(key));
+    }
+
+    // Whether the text nests arrays and objects deeper than `limit` (brackets inside strings do not count).
+    static bool nestsDeeperThan(std::string_view text, std::size_t limit);
+
+private:
+    void readEnvelope();
+
+    std::shared_ptr<const nlohmann::json> body_;
+};
+
+}  // namespace mulan

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "platform/base/NotificationCenter.h"
+
+// The client's notification names, each with the payload type it carries, and the typed way to post and observe
+// them. Every post and observer of the client goes through here; no name is written as a literal elsewhere.
+//
+//     notify::post(notify::LaunchImageNotification, cityName);
+//     notify::observe(self, notify::LaunchImageNotification, [](MyScreen& screen, const std::string& city) {…});
+//
+// An observer is bound weakly to its owner: it is dropped with the owner and never keeps it alive.
+namespace mulan::notify {
+
+// A notification that carries nothing.
+struct None {};
+
+template <class Payload>
+struct Name {
+    std::string_view text;
+};
+
+// --- The names ---
+
+// The user's verification state may have changed: the side menu fetches the user's detail again.
+inline constexpr Name<None> RefreshValidate{"RefreshValidate"};
+// The user's picture or nickname changed: the side menu shows the new one.
+inline constexpr Name<None> changeUserPic{"changeUserPic"};
+inline constexpr Name<None> changeNickName{"changeNickName"};
+// The side menu's red dots were read again.
+inline constexpr Name<None> kRedPoint{"kRedPoint"};
+// The boot page is due for a refresh; the payload is the city's name ("" when none is chosen).
+inline constexpr Name<std::string> LaunchImageNotification{"LaunchImageNotification"};
+// A push message asked for the quick order-taking screen.
+inline constexpr Name<None> QuickReceiveOrder{"QuickReceiveOrder"};
+// A push message's screen is due (the message is in the application delegate's actionType and paramId).
+inline constexpr Name<None> PushNotification{"PushNotification"};
+// The payment app came back; the payload is the user-info map {"code": the payment app's result status}.
+inline constexpr Name<nlohmann::json> AlipayResult{"AlipayResult"};
+// A login completed; the payload is the text "LoginRefresh".
+inline constexpr Name<std::string> LoginInRefresh{"LoginInRefresh"};
+
+// --- Posting and observing ---
+
+platform::NotificationCenter& center();
+
+inline void post(const Name<None>& name) { center().post(std::string(name.text)); }
+inline void post(const Name<std::string>& name, std::string payload) {
+    center().post(std::string(name.text), std::move(payload));
+}
+// A map payload travels as the notification's user info.
+inline void post(const Name<nlohmann::json>& name, nlohmann::json userInfo) {
+    center().post(std::string(name.text), {}, std::move(userInfo));
+}
+
+// The payload of a delivered notification; a default value when it carries none of that type.
+template <class Payload>
+Payload payloadOf(const Name<Payload>&, const platform::Notification& note) {
+    if constexpr (std::is_same_v<Payload, nlohmann::json>) {
+        return note.userInfo;
+    } else if constexpr (std::is_same_v<Payload, None>) {
+        return None{};
+    } else {
+        const auto* value = std::any_cast<Payload>(&note.object);
+        return value != nullptr ? *value : Payload{};
+    }
+}
+
+// Calls `handler(owner)` for a notification without payload, `handler(owner, payload)` otherwise, while the owner
+// lives. The owner is any object held by a shared pointer.
+template <class Owner, class Payload, class Handler>
+void observe(const std::shared_ptr<Owner>& owner, const Name<Payload>& name, Handler handler) {
+    center().addObserver(owner, std::string(name.text),
+                         [weak = std::weak_ptr<Owner>(owner), name, handler = std::move(handler)](
+                             const platform::Notification& note) {
+                             auto self = weak.lock();
+                             if (!self) return;
+                             if constexpr (std::is_same_v<Payload, None>) {
+                                 std::invoke(handler, *self);
+                             } else {
+                                 std::invoke(handler, *self, payloadOf(name, note));
+                             }
+                         });
+}
+
+}  // namespace mulan::notify
