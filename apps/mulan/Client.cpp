@@ -49,6 +49,8 @@ void Client::install() {
         config.set("apiHost", sandbox_->host());
         config.set("webHost", sandbox_->host());
         config.set("caFile", sandbox_->caFile().string());
+        // The sandbox serves the customer-service chat page too.
+        config.set("onlineServiceChatUrl", sandbox_->baseUrl() + "/chat/h5/index.html?sysNum=MULAN&partnerId=");
     }
     if (options_.apiHost) config.set("apiHost", *options_.apiHost);
     if (options_.webHost) config.set("webHost", *options_.webHost);

@@ -1,7 +1,7 @@
 #include "search/CarListInfoCell.h"
 
 #include "Services/Singleton/JXSingleton.h"
-#include "app/AbsViewControllerToolbox.h"
+#include "screen/AbsViewControllerToolbox.h"
 #include "platform/ui/Application.h"
 #include "search/CarTagRules.h"
 

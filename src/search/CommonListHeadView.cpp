@@ -1,6 +1,6 @@
 #include "search/CommonListHeadView.h"
 
-#include "app/AbsViewControllerToolbox.h"
+#include "screen/AbsViewControllerToolbox.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"

@@ -7,6 +7,7 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "booking/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
+#include "platform/Services.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
@@ -51,12 +52,6 @@ std::shared_ptr<ui::ImageView> picture(const ui::Rect& frame, const std::string&
     auto view = std::make_shared<ui::ImageView>(frame);
     view->setImage(ui::imageNamed(name));
     return view;
-}
-
-std::string coordinateText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%f", value);
-    return text;
 }
 
 }  // namespace
@@ -442,7 +437,7 @@ void SearchViewController::modelChosen(const std::optional<CarTypeModel>& model)
 }
 
 void SearchViewController::fitBrandButton() {
-    const double width = std::max(calculateTextWidth(brandButton->currentTitle(), 15, 30) + 20, 80.0);
+    const double width = std::max(calculateTextWidth(brandButton->currentTitle(), 15, 30) + 20.0, 80.0);
     brandButton->setFrame({screenWidth() - 10 - width, 10, width, 30});
 }
 

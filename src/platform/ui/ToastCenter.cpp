@@ -1,0 +1,82 @@
+#include "platform/ui/ToastCenter.h"
+
+#include <algorithm>
+
+#include "platform/Services.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+
+namespace mulan::ui {
+
+namespace {
+constexpr double kToastLevel = WindowLevel::Alert + 1;
+constexpr double kPadding = 12;
+constexpr double kBottomGap = 80;
+}  // namespace
+
+ToastCenter::ToastCenter() = default;
+
+ToastCenter::~ToastCenter() { timer_.cancel(); }
+
+ToastCenter& ToastCenter::defaultCenter() {
+    // One centre per installed set of services, so that a test's messages start empty.
+    static const platform::Services* owner = nullptr;
+    static std::unique_ptr<ToastCenter> centre;
+    const platform::Services* current = &platform::Services::current();
+    if (!centre || owner != current) {
+        centre = std::make_unique<ToastCenter>();
+        owner = current;
+    }
+    return *centre;
+}
+
+void ToastCenter::postToastWithMessage(const std::string& message) {
+    if (message.empty()) return;
+    posted_.push_back(message);
+    queue_.push_back(message);
+    if (!timer_.isValid()) showNext();
+}
+
+std::string ToastCenter::currentMessage() const {
+    return window_ && !window_->isHidden() && label_ ? label_->text() : std::string();
+}
+
+void ToastCenter::showNext() {
+    if (window_) {
+        window_->setHidden(true);
+        if (auto* app = Application::find()) app->releaseWindow(*window_);
+        window_.reset();
+    }
+    if (queue_.empty()) {
+        timer_ = {};
+        return;
+    }
+    const std::string message = queue_.front();
+    queue_.pop_front();
+
+    auto& app = Application::shared();
+    const Rect screen = app.screenBounds();
+    label_ = std::make_shared<Label>();
+    label_->setText(message);
+    label_->setFont(Font::system(15));
+    label_->setTextColor(Color::white(1));
+    label_->setTextAlignment(TextAlignment::Center);
+    label_->setNumberOfLines(0);
+    const double maxWidth = screen.width() * 0.8;
+    const Size text = label_->sizeThatFits({maxWidth - 2 * kPadding, 0});
+    const double width = std::min(maxWidth, text.width + 2 * kPadding), height = text.height + 2 * kPadding;
+    window_ = std::make_shared<Window>(
+        Rect{(screen.width() - width) / 2, screen.height() - kBottomGap - height, width, height});
+    window_->setWindowLevel(kToastLevel);
+    window_->setBackgroundColor(Color::white(0, 0.8));
+    window_->setCornerRadius(6);
+    window_->setUserInteractionEnabled(false);
+    label_->setFrame({kPadding, kPadding, width - 2 * kPadding, text.height});
+    window_->addSubview(label_);
+    app.retainWindow(window_);
+    window_->setHidden(false);
+    timer_ = platform::RunLoop::main().after(kDuration, [this] { showNext(); });
+}
+
+}  // namespace mulan::ui
