@@ -47,12 +47,10 @@ build: deps configure
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
-run: build
-	@if [ -x $(BUILD_DIR)/apps/mulan ]; then \
-	  $(BUILD_DIR)/apps/mulan $(ARGS); \
-	else \
-	  echo "The client program is not built yet. 'make test' runs the test suite."; \
-	fi
+# Builds only the client program; the tests are built by `make test`.
+run: deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target mulan
+	@$(BUILD_DIR)/apps/mulan $(ARGS)
 
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release

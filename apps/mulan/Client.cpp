@@ -4,6 +4,8 @@
 #include "app/ApplicationMain.h"
 #include "mulan-sandbox/SandboxServer.h"
 #include "platform/Services.h"
+#include "platform/outside/Location.h"
+#include "platform/outside/PhoneState.h"
 #include "platform/ui/Application.h"
 
 namespace mulan::shell {
@@ -57,11 +59,10 @@ void Client::install() {
     if (options_.caFile) config.set("caFile", options_.caFile->string());
     platform::Services::install(services_);
     ui::Application::shared().setScreenSize(options_.screen);
-    // The phone's user allows the client to locate when asked; the phone has no position until one is given.
-    auto& location = platform::SimulatedLocationService::installed();
-    location.promptAnswer = platform::AuthorizationStatus::AuthorizedWhenInUse;
-    if (phone_.locationAuthorization) location.setAuthorizationStatus(*phone_.locationAuthorization);
-    location.position = phone_.position;
+    // The phone's user allows the client to locate when asked; the phone has no position until one is given. What
+    // the user answered before, the phone remembers.
+    platform::SimulatedLocationService::installed().promptAnswer = platform::AuthorizationStatus::AuthorizedWhenInUse;
+    platform::PhoneState::read(platform::PhoneState::fileIn(options_.home)).apply();
     // As the phone starts an app: launched, then active.
     applicationMain();
     AppDelegate::shared().applicationDidBecomeActive();
@@ -74,9 +75,7 @@ void Client::uninstall() {
     delegate.applicationWillResignActive();
     delegate.applicationDidEnterBackground();
     delegate.applicationWillTerminate();
-    auto& location = platform::SimulatedLocationService::installed();
-    phone_.locationAuthorization = location.authorizationStatus();
-    phone_.position = location.position;
+    platform::PhoneState::capture().write(platform::PhoneState::fileIn(options_.home));
     services_->defaults().synchronize();
     platform::Services::install(nullptr);
     services_.reset();

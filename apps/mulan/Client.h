@@ -1,11 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "mulan/Options.h"
-#include "platform/outside/Location.h"
 
 namespace mulan {
 namespace platform {
@@ -43,14 +41,7 @@ private:
     void install();
     void uninstall();
 
-    // What the phone remembers between launches of the client: the user's answer about location and where it is.
-    struct Phone {
-        std::optional<platform::AuthorizationStatus> locationAuthorization;
-        std::optional<platform::Coordinate> position;
-    };
-
     Options options_;
-    Phone phone_;
     std::unique_ptr<sandbox::SandboxServer> sandbox_;
     std::shared_ptr<platform::Services> services_;
 };

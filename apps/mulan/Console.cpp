@@ -3,15 +3,21 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "mulan/CommandLine.h"
+#include "mulan/Feedback.h"
 #include "mulan/Interpreter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/ui/Animation.h"
 
 namespace mulan::shell {
 
@@ -28,6 +34,10 @@ void print(std::ostream& stream, const std::string& text) {
     stream << text;
     if (text.back() != '\n') stream << '\n';
     stream.flush();
+}
+
+void printLines(std::ostream& stream, const std::vector<std::string>& lines) {
+    for (const auto& line : lines) print(stream, line);
 }
 
 // Lines read from standard input by a thread of their own, so that the client keeps running while the user types.
@@ -54,14 +64,15 @@ void readLines(const std::shared_ptr<Inbox>& inbox) {
     }).detach();
 }
 
-// Lets the client run until its screen has not changed for a moment (answers, animations), within a limit.
+// Lets the client run until its screen has not changed for a moment (answers) and no transition or animation is
+// under way, within a limit.
 std::string settle() {
     auto& loop = platform::RunLoop::main();
     std::string last = Interpreter::display();
     for (double waited = 0, quiet = 0; waited < kSettleSeconds && quiet < kQuietSeconds; waited += 0.1) {
         loop.waitFor([] { return false; }, 0.1);
         std::string now = Interpreter::display();
-        quiet = now == last ? quiet + 0.1 : 0;
+        quiet = now == last && !ui::isAnimating() ? quiet + 0.1 : 0;
         last = std::move(now);
     }
     return last;
@@ -77,20 +88,32 @@ int runScript(Interpreter& interpreter, const std::filesystem::path& script, std
         err << "mulan: cannot read the script " << script.string() << "\n";
         return 2;
     }
+    const auto started = std::chrono::steady_clock::now();
+    Feedback feedback;
+    int commands = 0;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (stopRequested) return 130;
+        std::string unused;
+        if (auto parsed = CommandLine::parse(line, unused); parsed && !parsed->isEmpty()) ++commands;
         Reply reply = interpreter.execute(line);
         print(out, reply.output);
+        printLines(out, feedback.phoneNews());
+        printLines(out, feedback.tipNews());
         if (!reply.error.empty()) {
             err << script.string() << ":" << number << ": " << reply.error << "\n";
             err << "The screen:\n" << Interpreter::display();
             err.flush();
             return 1;
         }
-        if (reply.quit) return 0;
+        if (reply.quit) break;
         platform::RunLoop::main().runUntilIdle();
     }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    char summary[96];
+    std::snprintf(summary, sizeof summary, "%s: %d command%s in %.1f s", script.filename().c_str(), commands,
+                  commands == 1 ? "" : "s", took.count());
+    print(out, summary);
     return 0;
 }
 
@@ -98,15 +121,24 @@ int runPrompt(Interpreter& interpreter, std::ostream& out, std::ostream& err) {
     const bool terminal = ::isatty(STDIN_FILENO) != 0;
     auto inbox = std::make_shared<Inbox>();
     readLines(inbox);
+    Feedback feedback;
     std::string shown = settle();
+    printLines(out, feedback.phoneNews());
     print(out, shown);
+    feedback.tipNews();  // the screen just printed shows them
+    const char* prompt = terminal ? "mulan> " : "";
     for (;;) {
-        if (terminal) {
-            out << "mulan> ";
-            out.flush();
-        }
+        out << prompt;
+        out.flush();
         while (!inbox->ready() && !stopRequested) {
             platform::RunLoop::main().waitFor([&] { return inbox->ready() || stopRequested; }, kPollSeconds);
+            // What the phone is asked while the person types is told at once.
+            if (auto news = feedback.phoneNews(); !news.empty()) {
+                out << (terminal ? "\n" : "");
+                printLines(out, news);
+                out << prompt;
+                out.flush();
+            }
         }
         if (stopRequested) break;
         std::string line;
@@ -120,10 +152,7 @@ int runPrompt(Interpreter& interpreter, std::ostream& out, std::ostream& err) {
         print(out, reply.output);
         if (!reply.error.empty()) print(err, "error: " + reply.error);
         if (reply.quit) break;
-        std::string now = settle();
-        // The screen command has just printed it.
-        if (now != shown && now != reply.output) print(out, now);
-        shown = std::move(now);
+        print(out, feedback.afterCommand(reply, settle(), shown));
     }
     if (terminal) out << "\n";
     return 0;

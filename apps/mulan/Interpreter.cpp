@@ -20,12 +20,14 @@
 #include "platform/outside/Location.h"
 #include "platform/outside/Push.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenPicture.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
 #include "screen/AbsViewController.h"
@@ -80,13 +82,17 @@ bool waitUntil(const std::function<bool()>& done, double seconds) {
 
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
-// Whether some text a user can see now holds `text`: a label, a title, a field's text or its placeholder.
-bool isVisible(std::string_view text) {
+// Whether some text a user can see now holds `text` (or, with Match::Prefix, begins with it): a label, a title, a
+// field's text or its placeholder.
+bool isVisible(std::string_view text, user::Match match) {
+    auto holds = [&](const std::string& shown) {
+        return match == user::Match::Prefix ? user::matches(shown, text, match) : contains(shown, text);
+    };
     bool found = false;
     user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
         if (found) return;
         const std::string shown = user::shownText(*view);
-        const bool hit = contains(shown, text) || (shown.empty() && contains(user::placeholder(*view), text));
+        const bool hit = holds(shown) || (shown.empty() && holds(user::placeholder(*view)));
         if (hit && !user::visibleRectOnScreen(*view).isEmpty()) found = true;
     });
     return found;
@@ -97,9 +103,106 @@ std::string placeholderOf(const ui::View& view) {
     return user::placeholder(view);
 }
 
+// A text that names a view, as tap, where and type take it: TEXT (the whole text), TEXT* (a text that begins with
+// TEXT), and either with #N after it (the N-th such view in reading order, counting from 1). A text written as one
+// quoted word is taken as it stands.
+struct Target {
+    std::string text;
+    user::Match match = user::Match::Exact;
+    std::size_t ordinal = 0;  // none given
+
+    std::string said() const {
+        return (match == user::Match::Prefix ? "a text beginning with \"" : "\"") + text + "\"";
+    }
+};
+
+Target targetOf(std::string text, bool quoted) {
+    Target target;
+    if (!quoted) {
+        // #1 to #999 after a text; anything else (#0, #x) is part of the text.
+        const auto hash = text.rfind('#');
+        const auto ordinal = hash == std::string::npos || hash == 0 ? std::nullopt : number(text.substr(hash + 1));
+        if (ordinal && *ordinal >= 1 && *ordinal <= 999 && *ordinal == std::floor(*ordinal) &&
+            text.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
+            target.ordinal = static_cast<std::size_t>(*ordinal);
+            text.erase(hash);
+        }
+        if (text.size() > 1 && text.back() == '*') {
+            target.match = user::Match::Prefix;
+            text.pop_back();
+        }
+    }
+    target.text = std::move(text);
+    return target;
+}
+
+// The whole rest of the line from argument `index` as a target.
+Target targetOf(const CommandLine& line, std::size_t index) {
+    return targetOf(line.rest(index), line.argumentCount() == index + 1 && line.isQuoted(index));
+}
+
+// Of the views showing a target, the one it names: the N-th a tap reaches when #N is given, else the first. Null,
+// with `error` set, when none fits.
+std::shared_ptr<ui::View> viewOf(const Target& target, const std::vector<std::shared_ptr<ui::View>>& candidates,
+                                 const std::string& command, std::string& error) {
+    if (candidates.empty()) {
+        error = command + ": no view shows " + target.said();
+        return nullptr;
+    }
+    if (target.ordinal == 0) return user::chooseToTap(candidates);
+    auto reachable = user::reachableInReadingOrder(candidates);
+    if (target.ordinal <= reachable.size()) return reachable[target.ordinal - 1];
+    // Tapping the one in the way tells what covers it.
+    if (reachable.empty()) return user::chooseToTap(candidates);
+    error = command + ": " + std::to_string(reachable.size()) + " view" + (reachable.size() == 1 ? "" : "s") +
+            " showing " + target.said() + " can be tapped, not " + std::to_string(target.ordinal) +
+            " (where lists them)";
+    return nullptr;
+}
+
+// "Button (20, 300, 100, 44) [登录]" with the frame in screen coordinates.
+std::string onScreen(const ui::View& view) {
+    std::string text = view.className() + " " + ui::toString(user::frameOnScreen(view));
+    if (auto description = view.outlineDescription(); !description.empty()) text += " " + description;
+    return text;
+}
+
+// The text fields and text views with that placeholder.
+std::vector<std::shared_ptr<ui::View>> fieldsWithPlaceholder(const Target& target) {
+    std::vector<std::shared_ptr<ui::View>> fields;
+    if (target.text.empty()) return fields;
+    user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
+        if (dynamic_cast<const ui::TextInput*>(view.get()) == nullptr) return;
+        if (user::matches(placeholderOf(*view), target.text, target.match)) fields.push_back(view);
+    });
+    return fields;
+}
+
+// The field a FIELD argument names, or an error reply.
+std::shared_ptr<ui::View> fieldOf(const CommandLine& line, const std::string& command, Reply& failure) {
+    const Target target = targetOf(line.argument(0), line.isQuoted(0));
+    auto fields = fieldsWithPlaceholder(target);
+    if (fields.empty()) {
+        failure = fail(command + (target.match == user::Match::Exact ? ": no field has the placeholder \""
+                                                                      : ": no field has a placeholder beginning with \"") +
+                       target.text + "\"");
+        return nullptr;
+    }
+    std::string error;
+    auto field = viewOf(target, fields, command, error);
+    if (!field) failure = fail(error);
+    return field;
+}
+
 // --- the commands ---
 
-Reply screenCommand(const CommandLine&, const Interpreter::Hooks&) { return said(Interpreter::display()); }
+Reply screenCommand(const CommandLine& line, const Interpreter::Hooks&) {
+    const bool absolute = line.argumentCount() == 1 && line.argument(0) == "--absolute";
+    if (line.argumentCount() != 0 && !absolute) return fail("usage: screen [--absolute]");
+    // A push, a pop or a fade under way ends first, so that the screen never shows two screens half-way.
+    waitUntil([] { return !ui::isAnimating(); }, Interpreter::kSettleSeconds);
+    return said(Interpreter::display(absolute ? ui::OutlineFrames::OnScreen : ui::OutlineFrames::InParent));
+}
 
 Reply tapCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string text = line.rest();
@@ -112,19 +215,66 @@ Reply tapCommand(const CommandLine& line, const Interpreter::Hooks&) {
         if (!x || !y) return fail("tap: a point is written @X,Y, as in @187,300");
         return replyOf(user::tapPoint({*x, *y}));
     }
-    return replyOf(user::tapText(text, true));
+    const Target target = targetOf(line, 0);
+    std::string error;
+    auto view = viewOf(target, user::viewsWithText(target.text, true, target.match), "tap", error);
+    if (!view) return fail(error);
+    if (auto tapped = user::tap(view); !tapped) return fail(tapped.error);
+    // A tap on a disabled control does nothing, as on the phone; the shell says why.
+    if (auto* control = dynamic_cast<const ui::Control*>(view.get()); control && !control->isEnabled()) {
+        return said("tapped a disabled control: " + user::describe(*view));
+    }
+    return {};
+}
+
+Reply whereCommand(const CommandLine& line, const Interpreter::Hooks&) {
+    const Target target = targetOf(line, 0);
+    if (target.text.empty()) return fail("usage: where TEXT");
+    auto candidates = user::viewsWithText(target.text, true, target.match);
+    if (candidates.empty()) return fail("where: no view shows " + target.said());
+    const auto reachable = user::reachableInReadingOrder(candidates);
+    std::string out;
+    for (const auto& view : user::outermostInReadingOrder(candidates)) {
+        const auto at = std::find(reachable.begin(), reachable.end(), view);
+        const std::size_t ordinal = at == reachable.end() ? 0 : static_cast<std::size_t>(at - reachable.begin()) + 1;
+        if (target.ordinal != 0 && ordinal != target.ordinal) continue;
+        if (ordinal == 0) {
+            out += "   " + onScreen(*view) + ": cannot be tapped (" + user::unreachableReason(*view) + ")\n";
+        } else {
+            const ui::Point centre = user::frameOnScreen(*view).center();
+            out += "#" + std::to_string(ordinal) + " " + onScreen(*view) + ": tap @" + ui::formatNumber(centre.x) +
+                   "," + ui::formatNumber(centre.y) + "\n";
+        }
+    }
+    if (out.empty()) return fail("where: no view showing " + target.said() + " can be tapped as #" + std::to_string(target.ordinal));
+    return said(out);
 }
 
 Reply typeCommand(const CommandLine& line, const Interpreter::Hooks&) {
-    if (line.argumentCount() < 2) return fail("usage: type PLACEHOLDER TEXT");
-    const std::string& placeholder = line.argument(0);
-    std::vector<std::shared_ptr<ui::View>> fields;
-    user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
-        if (!placeholder.empty() && placeholderOf(*view) == placeholder) fields.push_back(view);
-    });
-    auto field = user::chooseToTap(fields);
-    if (!field) return fail("type: no field has the placeholder \"" + placeholder + "\"");
-    return replyOf(user::typeText(field, line.rest(1)));
+    if (line.argumentCount() < 2) return fail("usage: type FIELD TEXT");
+    Reply failure;
+    auto field = fieldOf(line, "type", failure);
+    if (!field) return failure;
+    const std::string text = line.rest(1);
+    user::Keystrokes keys;
+    if (auto typed = user::typeText(field, text, &keys); !typed) return fail(typed.error);
+    if (keys.refused == 0 && keys.untyped == 0) return {};
+    std::string why;
+    if (keys.refused != 0) why = std::to_string(keys.refused) + " dropped by its own rules";
+    if (keys.untyped != 0) {
+        why += (why.empty() ? "" : "; ") + std::to_string(keys.untyped) +
+               " not typed: the field stopped editing, the client moved the keyboard on";
+    }
+    return said("the field took " + std::to_string(keys.typed - keys.refused) + " of " +
+                std::to_string(keys.typed + keys.untyped) + " characters (" + why + ")");
+}
+
+Reply clearCommand(const CommandLine& line, const Interpreter::Hooks&) {
+    if (line.argumentCount() != 1) return fail("usage: clear FIELD");
+    Reply failure;
+    auto field = fieldOf(line, "clear", failure);
+    if (!field) return failure;
+    return replyOf(user::clearText(field));
 }
 
 Reply alertCommand(const CommandLine& line, const Interpreter::Hooks&) {
@@ -196,7 +346,11 @@ Reply waitCommand(const CommandLine& line, const Interpreter::Hooks&) {
 Reply expectText(const CommandLine& line, bool shown) {
     const std::string text = line.rest();
     if (text.empty()) return fail(shown ? "usage: expect TEXT" : "usage: expect-not TEXT");
-    if (waitUntil([&] { return isVisible(text) == shown; }, Interpreter::kExpectSeconds)) return {};
+    // TEXT* asks for a text that begins with TEXT; #N has no meaning here and stays part of the text.
+    const bool prefix = !(line.argumentCount() == 1 && line.isQuoted(0)) && text.size() > 1 && text.back() == '*';
+    const std::string wanted = prefix ? text.substr(0, text.size() - 1) : text;
+    const auto match = prefix ? user::Match::Prefix : user::Match::Exact;
+    if (waitUntil([&] { return isVisible(wanted, match) == shown; }, Interpreter::kExpectSeconds)) return {};
     char seconds[16];
     std::snprintf(seconds, sizeof seconds, "%g", Interpreter::kExpectSeconds);
     return fail(std::string(shown ? "expect" : "expect-not") + ": \"" + text + "\" " +
@@ -217,7 +371,7 @@ Reply pushCommand(const CommandLine& line, const Interpreter::Hooks&) {
 Reply openCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string url = line.rest();
     if (url.empty() || line.argumentCount() != 1) return fail("usage: open URL");
-    return AppDelegate::shared().openURL(url) ? Reply{} : fail("open: the client did not take the URL");
+    return AppDelegate::shared().openURL(url) ? Reply{} : fail("open: no part of the client handles " + url);
 }
 
 Reply locationCommand(const CommandLine& line, const Interpreter::Hooks&) {
@@ -304,9 +458,13 @@ struct Command {
 
 // The commands in the order help lists them.
 constexpr Command kCommands[] = {
-    {"screen", "screen", "print the screen: its outline, the tips and alerts that are up", screenCommand},
-    {"tap", "tap TEXT | tap @X,Y", "tap the view showing TEXT (text, title or placeholder), or a point", tapCommand},
-    {"type", "type PLACEHOLDER TEXT", "type TEXT into the field with that placeholder", typeCommand},
+    {"screen", "screen [--absolute]", "print the screen (frames on screen with --absolute), tips and alerts",
+     screenCommand},
+    {"tap", "tap TEXT | tap @X,Y", "tap the view showing TEXT (TEXT* its start, TEXT#2 the 2nd), or a point",
+     tapCommand},
+    {"where", "where TEXT", "list the views showing TEXT with their frames on screen and points to tap", whereCommand},
+    {"type", "type FIELD TEXT", "type TEXT at the end of the field with the placeholder FIELD", typeCommand},
+    {"clear", "clear FIELD", "empty the field with the placeholder FIELD", clearCommand},
     {"alert", "alert BUTTON", "press a button of the alert on top", alertCommand},
     {"back", "back", "press the navigation bar's back button", backCommand},
     {"swipe", "swipe left|right|up|down", "drag the scroll view under the centre by a screen or a page", swipeCommand},
@@ -336,8 +494,8 @@ Reply Interpreter::execute(std::string_view text) {
     return fail("unknown command \"" + line->name() + "\" (help lists the commands)");
 }
 
-std::string Interpreter::display() {
-    std::string out = user::screenOutline();
+std::string Interpreter::display(ui::OutlineFrames frames) {
+    std::string out = user::screenOutline(frames);
     for (const auto& tip : user::tips()) out += "tip: " + tip + "\n";
     for (const auto& alert : ui::visibleAlerts()) {
         out += "alert: " + alert->title();

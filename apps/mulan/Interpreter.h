@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/Outline.h"
+
 namespace mulan::shell {
 
 // What a command came to.
@@ -28,6 +30,8 @@ public:
     static constexpr double kExpectSeconds = 5;
     // How long sign-in waits for the server.
     static constexpr double kSignInSeconds = 35;
+    // The longest screen waits for a transition or an animation to end.
+    static constexpr double kSettleSeconds = 2;
 
     Interpreter() = default;
     explicit Interpreter(Hooks hooks) : hooks_(std::move(hooks)) {}
@@ -35,7 +39,7 @@ public:
     Reply execute(std::string_view line);
 
     // What the screen shows: the outline of every visible window, then a line for each tip and alert that is up.
-    static std::string display();
+    static std::string display(ui::OutlineFrames frames = ui::OutlineFrames::InParent);
     // One line per command.
     static std::string help();
 

@@ -9,6 +9,9 @@ namespace mulan::shell {
 namespace {
 
 constexpr int kLargestScreenSide = 4096;
+// The smallest phone the client's screens are laid out for.
+constexpr int kSmallestScreenWidth = 320;
+constexpr int kSmallestScreenHeight = 480;
 
 std::optional<int> wholeNumber(std::string_view text) {
     int value = 0;
@@ -28,6 +31,10 @@ std::optional<ui::Size> screenSize(const std::string& text) {
         return std::nullopt;
     }
     return ui::Size{static_cast<double>(*width), static_cast<double>(*height)};
+}
+
+std::string formatSize(const ui::Size& size) {
+    return std::to_string(static_cast<int>(size.width)) + "x" + std::to_string(static_cast<int>(size.height));
 }
 
 // "HOST:PORT" with a port from 1 to 65535 and a host without blanks or slashes.
@@ -58,7 +65,7 @@ std::string usage() {
            "  --api-host HOST:PORT  talk to this API host instead of starting the sandbox\n"
            "  --web-host HOST:PORT  with --api-host: load web pages and pictures from this host\n"
            "  --ca-file PEM         with --api-host: trust this CA instead of the system's\n"
-           "  --screen WxH          the screen's size in points (default: 375x667)\n"
+           "  --screen WxH          the screen's size in points (default: 375x667, at least 320x480)\n"
            "  --script FILE         run the commands of FILE, one a line, instead of the prompt\n"
            "  --force-update        the sandbox's version check asks for a compulsory update\n"
            "Type help at the prompt for the commands.\n";
@@ -107,6 +114,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
             error = "bad value for " + option + ": \"" + value + "\"";
             return std::nullopt;
         }
+    }
+    if (options.screen.width < kSmallestScreenWidth || options.screen.height < kSmallestScreenHeight) {
+        error = "--screen " + formatSize(options.screen) + " is too small: the screen must be at least " +
+                std::to_string(kSmallestScreenWidth) + "x" + std::to_string(kSmallestScreenHeight) + " points";
+        return std::nullopt;
     }
     if ((options.caFile || options.webHost) && !options.apiHost) {
         error = std::string(options.caFile ? "--ca-file" : "--web-host") +

@@ -8,6 +8,7 @@
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Database/LocalDatabases.h"
+#include "Services/Notifications.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "account/LoginFixture.h"
 #include "owner/GasView.h"
@@ -120,20 +121,20 @@ TEST_F(LoginCompletionTest, TheCompletionStoresTheSessionBeforeItLeavesTheLoginS
         bool editing = true;
     };
     auto seen = std::make_shared<Seen>();
-    platform::Services::current().notifications().addObserver(
-        seen, "LoginInRefresh", [this, seen](const platform::Notification& note) {
-            ++seen->posts;
-            if (auto* text = std::any_cast<std::string>(&note.object)) seen->object = *text;
-            seen->userId = global().userModel.id;
-            seen->phone = global().userModel.phone;
-            seen->alertFlag = global().isShowLoginAlert;
-            seen->storedToken = PUserDefaultsCache::getUserDefaultsCacheInstance().token();
-            seen->alias = platform::SimulatedPushService::installed().alias;
-            seen->events = platform::SimulatedAnalyticsService::installed().eventIds();
-            seen->tips = test::tips();
-            seen->savedAccounts = saved().size();
-            seen->onLoginScreen = test::topScreen() == login;
-            seen->editing = login->accountTextField->isFirstResponder() || login->passwordTextField->isFirstResponder();
+    notify::observe(
+        seen, notify::LoginInRefresh, [this](Seen& record, const std::string& text) {
+            ++record.posts;
+            record.object = text;
+            record.userId = global().userModel.id;
+            record.phone = global().userModel.phone;
+            record.alertFlag = global().isShowLoginAlert;
+            record.storedToken = PUserDefaultsCache::getUserDefaultsCacheInstance().token();
+            record.alias = platform::SimulatedPushService::installed().alias;
+            record.events = platform::SimulatedAnalyticsService::installed().eventIds();
+            record.tips = test::tips();
+            record.savedAccounts = saved().size();
+            record.onLoginScreen = test::topScreen() == login;
+            record.editing = login->accountTextField->isFirstResponder() || login->passwordTextField->isFirstResponder();
         });
     open();
     signIn("13800000001", "mulan123");

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "Services/Notifications.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "account/AuthenticationTipViewController.h"
 #include "account/MyCollectionViewController.h"
@@ -70,7 +71,7 @@ protected:
         user.id = "77";
         user.phone = "13812345678";
         user.nickname = "小林";
-        platform::Services::current().notifications().addObserver(this, "kRedPoint",
+        platform::Services::current().notifications().addObserver(this, std::string(notify::kRedPoint.text),
                                                                   [this](const platform::Notification&) { ++redPoints; });
     }
     ~LeftViewControllerTest() override { platform::Services::current().notifications().removeObserver(this); }
@@ -109,7 +110,7 @@ protected:
     }
     void refresh() {
         const int before = redPoints;
-        platform::Services::current().notifications().post("RefreshValidate");
+        notify::post(notify::RefreshValidate);
         waitForAnswers(before + 1);
     }
     void open() {
@@ -439,7 +440,7 @@ TEST_F(LeftViewControllerTest, HeaderFillsFromTheSessionAndFollowsTheNotificatio
     EXPECT_EQ(menu->inviteImageView->imageURL(), "https://m.example/banner.png");
 
     platform::Services::current().defaults().remove("13812345678nickName");
-    platform::Services::current().notifications().post("changeNickName");
+    notify::post(notify::changeNickName);
     EXPECT_EQ(header.nameLabel->text(), "");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Services/Notifications.h"
 #include "StartupFixture.h"
 #include "app/CoreSpotlightDataSource.h"
 #include "app/LaunchImageViewController.h"
@@ -31,11 +32,10 @@ protected:
         launch();
         harness.advance(4);
         ASSERT_TRUE(settle());
-        harness.services().notifications().addObserver(owner, "PushNotification", [this](const Notification&) {
+        notify::observe(owner, notify::PushNotification, [this](int&) {
             routed.push_back(std::to_string(app().actionType) + ":" + app().paramId.value_or("-"));
         });
-        harness.services().notifications().addObserver(owner, "QuickReceiveOrder",
-                                                       [this](const Notification&) { routed.push_back("quick"); });
+        notify::observe(owner, notify::QuickReceiveOrder, [this](int&) { routed.push_back("quick"); });
     }
     std::shared_ptr<AbsNavigationController> stack() { return std::dynamic_pointer_cast<AbsNavigationController>(root()); }
 
@@ -113,7 +113,7 @@ TEST_F(IntakeTest, AMessageViewedBeforeAHomeScreenExistsIsActedOnWhenTheHomeScre
     storeSeenVersion("3.3.0");
     storeSession("tok-5");
     launch();
-    harness.services().notifications().addObserver(owner, "PushNotification", [this](const Notification&) {
+    notify::observe(owner, notify::PushNotification, [this](int&) {
         routed.push_back(std::to_string(app().actionType) + ":" + app().paramId.value_or("-") + ":" +
                          global().gBannerModel->externalUrl.value_or("-"));
     });
@@ -134,8 +134,7 @@ TEST_F(IntakeTest, AKeptMessageWaitsWhileTheLoginScreenIsTheRoot) {
     storeSeenVersion("3.3.0");
     launch();
     std::vector<std::string> seen;
-    harness.services().notifications().addObserver(owner, "PushNotification",
-                                                   [&](const Notification&) { seen.push_back(app().paramId.value_or("")); });
+    notify::observe(owner, notify::PushNotification, [&](int&) { seen.push_back(app().paramId.value_or("")); });
     SimulatedPushService::installed().deliver({{"actionType", 600}, {"paramId", "c-9"}});
     ASSERT_TRUE(test::pressAlertButton("查看"));
     harness.advance(4);
@@ -153,9 +152,8 @@ TEST_F(IntakeTest, ReturnURLsGoByScheme) {
     auto& chat = SimulatedChatPayPlatform::installed();
     auto& share = SimulatedShareService::installed();
     std::vector<std::string> results;
-    harness.services().notifications().addObserver(owner, "AlipayResult", [&](const Notification& note) {
-        results.push_back(note.userInfo.value("code", "?"));
-    });
+    notify::observe(owner, notify::AlipayResult,
+                    [&](int&, const nlohmann::json& info) { results.push_back(info.value("code", "?")); });
 
     payment.result = {{"resultStatus", "9000"}, {"memo", ""}};
     EXPECT_TRUE(app().openURL("Tessaro://safepay/?ResultStatus=9000"));

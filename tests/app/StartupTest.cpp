@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Services/AppHooks.h"
+#include "Services/Notifications.h"
 #include "StartupFixture.h"
 #include "account/LoginViewController.h"
 #include "app/GuideViewController.h"
@@ -211,11 +212,9 @@ TEST_F(StartupTest, LifeCycleEventsSetTheBadgeAndTellTheLaunchScreenTheCity) {
     std::vector<std::string> cities;
     int refreshes = 0;
     auto owner = std::make_shared<int>();
-    auto& center = harness.services().notifications();
-    center.addObserver(owner, "LaunchImageNotification", [&](const Notification& note) {
-        cities.push_back(std::any_cast<std::string>(note.object));
-    });
-    center.addObserver(owner, "RefreshValidate", [&](const Notification&) { ++refreshes; });
+    notify::observe(owner, notify::LaunchImageNotification,
+                    [&](int&, const std::string& city) { cities.push_back(city); });
+    notify::observe(owner, notify::RefreshValidate, [&](int&) { ++refreshes; });
 
     auto& push = SimulatedPushService::installed();
     push.badge = 5;

@@ -44,7 +44,8 @@ TEST(IncludeRules, RepositoryFollowsTheFloors) {
     EXPECT_TRUE(violations.empty()) << "includes against src/include-edges.txt:\n" << describe(violations);
     // Every folder of src/ is named in the table, so a new folder cannot slip past the check unnoticed.
     for (const auto& entry : fs::directory_iterator(sourceTree() / "src")) {
-        if (entry.is_directory()) EXPECT_TRUE(rules.folders().contains(entry.path().filename().string()))
+        if (!entry.is_directory()) continue;
+        EXPECT_TRUE(rules.folders().contains(entry.path().filename().string()))
             << entry.path().filename() << " is missing from src/include-edges.txt";
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/outside/Location.h"
+#include "platform/outside/Push.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScreenPicture.h"
@@ -145,6 +146,30 @@ TEST_F(ClientTest, NoSecretReachesTheDefaultsTheLogsOrThePrintedScreen) {
         EXPECT_FALSE(has(printed, secret)) << printed;
         EXPECT_FALSE(has(signedIn.output, secret));
     }
+}
+
+TEST_F(ClientTest, ThePhoneRemembersPermissionsAcrossProcessesOverOneHome) {
+    start();
+    auto& location = platform::SimulatedLocationService::installed();
+    ASSERT_EQ(location.authorizationStatus(), platform::AuthorizationStatus::NotDetermined);
+    // The person answers the prompts of the first launch and moves the phone.
+    auto manager = std::make_shared<platform::LocationManager>();
+    manager->requestWhenInUseAuthorization();
+    platform::PushService::shared().registerForRemoteNotificationTypes(7, std::nullopt);
+    Interpreter shell;
+    ASSERT_EQ(shell.execute("location 30.2741 120.1551").error, "");
+    ASSERT_TRUE(platform::RunLoop::main().waitFor(
+        [&] { return location.authorizationStatus() == platform::AuthorizationStatus::AuthorizedWhenInUse; }, 5));
+    client->stop();
+    client.reset();
+
+    // A new process over the same home: nothing is asked again, and the phone is where it was.
+    start();
+    auto& again = platform::SimulatedLocationService::installed();
+    EXPECT_EQ(again.authorizationStatus(), platform::AuthorizationStatus::AuthorizedWhenInUse);
+    EXPECT_EQ(again.position, (platform::Coordinate{30.2741, 120.1551}));
+    EXPECT_EQ(platform::SimulatedPushService::installed().notificationsAnswer, true);
+    EXPECT_EQ(again.authorizationRequests, 0);
 }
 
 TEST_F(ClientTest, AnotherHostIsUsedAsGivenWithItsCaFile) {

@@ -101,6 +101,8 @@ TEST_F(OptionsTest, ReadsEveryOptionAndRefusesBadOnes) {
         {{"--screen", "375"}, "bad value for --screen: \"375\""},
         {{"--screen", "0x667"}, "bad value for --screen: \"0x667\""},
         {{"--screen", "375x99999"}, "bad value for --screen: \"375x99999\""},
+        {{"--screen", "10x10"}, "--screen 10x10 is too small: the screen must be at least 320x480 points"},
+        {{"--screen", "320x479"}, "--screen 320x479 is too small: the screen must be at least 320x480 points"},
         {{"--api-host", "api.example.com"}, "bad value for --api-host: \"api.example.com\""},
         {{"--api-host", "https://api.example.com:443"}, "bad value for --api-host: \"https://api.example.com:443\""},
         {{"--web-host", "h:70000"}, "bad value for --web-host: \"h:70000\""},

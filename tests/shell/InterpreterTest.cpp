@@ -5,15 +5,18 @@
 #include "controls/PlaceholderTextView.h"
 #include "mulan/Interpreter.h"
 #include "platform/base/Files.h"
+#include "platform/base/Utf16.h"
 #include "platform/outside/Location.h"
 #include "platform/outside/Push.h"
 #include "platform/outside/Share.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "screen/AbsNavigationController.h"
 #include "screen/AbsViewController.h"
@@ -114,7 +117,155 @@ TEST_F(InterpreterTest, TypeFillsTheFieldWithThePlaceholderCharacterByCharacter)
     EXPECT_EQ(note->text(), "车很好，下次再租");
 
     EXPECT_EQ(run("type 请输入密码 secret").error, "type: no field has the placeholder \"请输入密码\"");
-    EXPECT_EQ(run("type 请输入手机号").error, "usage: type PLACEHOLDER TEXT");
+    EXPECT_EQ(run("type 请输入手机号").error, "usage: type FIELD TEXT");
+}
+
+// A phone-number field as the login screen has one: digits only, eleven at most. It notes every change it is asked.
+struct PhoneRules : ui::TextFieldDelegate {
+    bool textField(ui::TextField& field, ui::Range range, const std::string& replacement) override {
+        asked.push_back(range);
+        if (replacement.find_first_not_of("0123456789") != std::string::npos) return false;
+        return utf16::length(field.text()) - range.length + utf16::length(replacement) <= 11;
+    }
+    bool textFieldShouldClear(ui::TextField&) override {
+        ++clears;
+        return allowClear;
+    }
+    std::vector<ui::Range> asked;
+    int clears = 0;
+    bool allowClear = true;
+};
+
+TEST_F(InterpreterTest, TypeAppendsAndClearEmptiesAsAKeyboardDoes) {
+    auto phone = add(std::make_shared<ui::TextField>(ui::Rect{20, 100, 300, 40}));
+    phone->setPlaceholder("请输入手机号");
+    auto rules = std::make_shared<PhoneRules>();
+    phone->setDelegate(rules);
+    phone->setText("138");
+
+    // The caret goes to the end of what is there; letters and the twelfth digit are dropped, and the shell says so.
+    EXPECT_EQ(ok("type 请输入手机号 0000a0001999"), "the field took 8 of 12 characters (4 dropped by its own rules)");
+    EXPECT_EQ(phone->text(), "13800000001");
+    EXPECT_EQ(rules->asked.front(), (ui::Range{3, 0}));
+    EXPECT_EQ(ok("type 请输入手机号 5"), "the field took 0 of 1 characters (1 dropped by its own rules)");
+
+    // Select all and delete: one change over the whole text, which the field is asked about.
+    rules->asked.clear();
+    ok("clear 请输入手机号");
+    EXPECT_EQ(phone->text(), "");
+    EXPECT_EQ(rules->asked, (std::vector<ui::Range>{{0, 11}}));
+    EXPECT_EQ(ok("type 请输入手机号 13800000002"), "");
+    EXPECT_EQ(phone->text(), "13800000002");
+
+    // With its clear button showing, the field is asked through that button, and may refuse.
+    phone->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+    rules->allowClear = false;
+    const std::string refused = run("clear 请输入手机号").error;
+    EXPECT_TRUE(refused.starts_with("clear: the field refused to be emptied: TextField")) << refused;
+    EXPECT_EQ(phone->text(), "13800000002");
+    rules->allowClear = true;
+    ok("clear 请输入手机号");
+    EXPECT_EQ(rules->clears, 2);
+    EXPECT_EQ(phone->text(), "");
+    ok("clear 请输入手机号");  // already empty
+
+    // When the client moves the keyboard on (a full phone number goes on to the password), the rest is not typed.
+    auto password = add(std::make_shared<ui::TextField>(ui::Rect{20, 160, 300, 40}));
+    phone->addAction(ui::ControlEvent::EditingChanged, [&](ui::Control&) {
+        if (utf16::length(phone->text()) == 11) password->becomeFirstResponder();
+    });
+    EXPECT_EQ(ok("type 请输入手机号 1380000000123"),
+              "the field took 11 of 13 characters (2 not typed: the field stopped editing, the client moved the "
+              "keyboard on)");
+    EXPECT_EQ(password->text(), "");
+
+    EXPECT_EQ(run("clear 请输入密码").error, "clear: no field has the placeholder \"请输入密码\"");
+    EXPECT_EQ(run("clear").error, "usage: clear FIELD");
+    EXPECT_EQ(run("clear 请输入手机号 now").error, "usage: clear FIELD");
+}
+
+TEST_F(InterpreterTest, TapNumbersAlikeViewsInReadingOrderAndWhereListsThem) {
+    // Three "预订" buttons, added out of reading order; the third inside a panel lower down.
+    std::vector<std::string> booked;
+    auto book = [&](const std::shared_ptr<ui::View>& parent, const ui::Rect& frame, const std::string& car) {
+        auto b = std::make_shared<ui::Button>(frame);
+        b->setTitle("预订");
+        b->addAction(ui::ControlEvent::TouchUpInside, [&booked, car](ui::Control&) { booked.push_back(car); });
+        parent->addSubview(b);
+        return b;
+    };
+    auto panel = add(std::make_shared<ui::View>(ui::Rect{0, 400, 375, 200}));
+    book(panel, {10, 20, 100, 44}, "third");
+    book(root, {200, 200, 100, 44}, "second");
+    book(root, {20, 200, 100, 44}, "first");
+
+    ok("tap 预订#2");
+    ok("tap 预订#3");
+    ok("tap 预订");
+    EXPECT_EQ(booked, (std::vector<std::string>{"second", "third", "first"}));
+    EXPECT_EQ(run("tap 预订#4").error, "tap: 3 views showing \"预订\" can be tapped, not 4 (where lists them)");
+    EXPECT_EQ(run("tap 预订#0").error, "tap: no view shows \"预订#0\"");
+
+    EXPECT_EQ(ok("where 预订"),
+              "#1 Button (20, 200, 100, 44) [预订]: tap @70,222\n"
+              "#2 Button (200, 200, 100, 44) [预订]: tap @250,222\n"
+              "#3 Button (10, 420, 100, 44) [预订]: tap @60,442\n");
+    EXPECT_EQ(ok("where 预订#3"), "#3 Button (10, 420, 100, 44) [预订]: tap @60,442\n");
+    // The outline gives the same frames on screen with --absolute, in the parent's coordinates without.
+    EXPECT_TRUE(has(ok("screen --absolute"), "    Button (10, 420, 100, 44) [预订]\n"));
+    EXPECT_TRUE(has(ok("screen"), "    Button (10, 20, 100, 44) [预订]\n"));
+    EXPECT_EQ(run("screen now").error, "usage: screen [--absolute]");
+
+    // A covered one keeps its place in the list but not a number: the numbers are what a tap can reach.
+    add(std::make_shared<ui::View>(ui::Rect{0, 190, 150, 60}));
+    const std::string listed = ok("where 预订");
+    EXPECT_TRUE(listed.starts_with("   Button (20, 200, 100, 44) [预订]: cannot be tapped (Button (20, 200, 100, 44) "
+                                   "[预订] is covered by View (0, 190, 150, 60))\n#1 Button (200, 200"))
+        << listed;
+    booked.clear();
+    ok("tap 预订#1");
+    EXPECT_EQ(booked, std::vector<std::string>{"second"});
+    EXPECT_EQ(run("where 取消").error, "where: no view shows \"取消\"");
+    EXPECT_EQ(run("where").error, "usage: where TEXT");
+}
+
+TEST_F(InterpreterTest, ATrailingStarMatchesTheStartOfATextThatChanges) {
+    auto skip = button({300, 30, 60, 30}, "跳过 3s");
+    auto count = add(std::make_shared<ui::Label>(ui::Rect{20, 100, 200, 30}));
+    count->setText("共3辆车");
+
+    EXPECT_EQ(run("tap 跳过").error, "tap: no view shows \"跳过\"");
+    skip->setTitle("跳过 2s");
+    ok("tap 跳过*");
+    EXPECT_EQ(pressed, std::vector<std::string>{"跳过 3s"});
+    EXPECT_EQ(run("tap 跳过 1*").error, "tap: no view shows a text beginning with \"跳过 1\"");
+    EXPECT_EQ(run("tap \"跳过*\"").error, "tap: no view shows \"跳过*\"");
+    EXPECT_TRUE(ok("where 跳过*").starts_with("#1 Button (300, 30, 60, 30) [跳过 2s]"));
+
+    // expect looks for a text that holds TEXT, or with TEXT* one that begins with it.
+    ok("expect 3辆");
+    ok("expect 共3*");
+    ok("expect-not 3辆*");
+}
+
+TEST_F(InterpreterTest, ScreenWaitsForAPushUnderWayToEnd) {
+    auto first = std::make_shared<AbsViewController>();
+    first->setTitle("首页");
+    auto stack = std::make_shared<AbsNavigationController>(first);
+    window->setRootViewController(stack);
+    ui::Application::shared().layoutIfNeeded();
+    auto second = std::make_shared<AbsViewController>();
+    second->setTitle("设置");
+    stack->pushViewController(second, true);
+    ASSERT_TRUE(ui::isAnimating());
+    ASSERT_TRUE(has(Interpreter::display(), "\"首页\"")) << "half-way, both screens are on the window";
+
+    const double before = harness.now();
+    const std::string screen = ok("screen");
+    EXPECT_GE(harness.now() - before, ui::kTransitionDuration - 0.01);
+    EXPECT_FALSE(ui::isAnimating());
+    EXPECT_TRUE(has(screen, "\"设置\"")) << screen;
+    EXPECT_FALSE(has(screen, "\"首页\"")) << screen;
 }
 
 TEST_F(InterpreterTest, AlertPressesTheTopAlertOrTheTopPopupsButton) {
@@ -243,7 +394,7 @@ TEST_F(InterpreterTest, PushOpenAndLocationGoThroughThePhonesServices) {
     auto& share = platform::SimulatedShareService::installed();
     EXPECT_EQ(ok("open weibo://share?result=1"), "");
     share.handlesUrls = false;
-    EXPECT_EQ(run("open weibo://unknown").error, "open: the client did not take the URL");
+    EXPECT_EQ(run("open weibo://unknown").error, "open: no part of the client handles weibo://unknown");
     EXPECT_EQ(share.openedUrls, (std::vector<std::string>{"weibo://share?result=1", "weibo://unknown"}));
     EXPECT_EQ(run("open").error, "usage: open URL");
 
@@ -293,6 +444,7 @@ TEST_F(InterpreterTest, BadLinesGetAOneLineErrorAndNothingElseHappens) {
         {"TAP 登录", "unknown command \"TAP\" (help lists the commands)"},
         {"tap \"登录", "a quote is not closed"},
         {"tap", "usage: tap TEXT | tap @X,Y"},
+        {"type 手机号", "usage: type FIELD TEXT"},
         {"tap @12", "tap: a point is written @X,Y, as in @187,300"},
         {"tap @x,y", "tap: a point is written @X,Y, as in @187,300"},
         {"alert", "usage: alert BUTTON"},
@@ -313,7 +465,7 @@ TEST_F(InterpreterTest, BadLinesGetAOneLineErrorAndNothingElseHappens) {
     EXPECT_EQ(run("# nothing to do").error, "");
     EXPECT_TRUE(run("quit").quit);
     const std::string help = ok("help");
-    for (const char* command : {"screen", "tap", "type", "alert", "back", "swipe", "wait", "expect", "expect-not",
+    for (const char* command : {"screen", "tap", "where", "type", "clear", "alert", "back", "swipe", "wait", "expect", "expect-not",
                                 "push", "open", "location", "shot", "sign-in", "restart", "quit"}) {
         EXPECT_TRUE(has(help, std::string("\n") + command + " ") || help.starts_with(std::string(command) + " "))
             << command;

@@ -34,7 +34,8 @@ std::shared_ptr<ui::Window> showInWindow(const std::shared_ptr<ui::ViewControlle
 
 // Taps a text field or text view (so that it edits) and types the text one character at a time, each keystroke
 // asking the field's delegate; refused characters are simply not typed. Fails when the field does not start
-// editing. pasteText puts the whole text in as one change; clearText deletes backwards until the field is empty.
+// editing. pasteText puts the whole text in as one change; clearText empties the field as a user does (its clear
+// button when shown, else select-all and delete).
 ::testing::AssertionResult typeText(const std::shared_ptr<ui::View>& field, std::string_view text);
 ::testing::AssertionResult pasteText(const std::shared_ptr<ui::View>& field, std::string_view text);
 ::testing::AssertionResult clearText(const std::shared_ptr<ui::View>& field);

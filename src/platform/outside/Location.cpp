@@ -3,8 +3,20 @@
 #include <algorithm>
 
 #include "platform/outside/Facility.h"
+#include "platform/outside/PhoneActivity.h"
 
 namespace mulan::platform {
+
+const char* describe(AuthorizationStatus status) {
+    switch (status) {
+        case AuthorizationStatus::NotDetermined: return "not determined";
+        case AuthorizationStatus::Restricted: return "restricted";
+        case AuthorizationStatus::Denied: return "denied";
+        case AuthorizationStatus::AuthorizedAlways: return "allowed always";
+        case AuthorizationStatus::AuthorizedWhenInUse: return "allowed while in use";
+    }
+    return "unknown";
+}
 
 LocationManager::~LocationManager() = default;
 
@@ -54,7 +66,10 @@ void SimulatedLocationService::requestWhenInUseAuthorization(LocationManager& ma
                                         [&](const auto& m) { return m.lock().get() == &manager; })) {
         managers_.push_back(weak);
     }
-    if (status_ != AuthorizationStatus::NotDetermined || !promptAnswer) return;
+    if (status_ != AuthorizationStatus::NotDetermined) return;
+    PhoneActivity::shared().record(std::string("asked for location permission: ") +
+                                   (promptAnswer ? describe(*promptAnswer) : "no answer yet"));
+    if (!promptAnswer) return;
     RunLoop::main().post([this, answer = *promptAnswer, alive = std::weak_ptr<LocationManager>(weak)] {
         if (alive.expired() || status_ != AuthorizationStatus::NotDetermined) return;
         setAuthorizationStatus(answer);
@@ -71,11 +86,13 @@ void SimulatedLocationService::startUpdating(LocationManager& manager) {
     bool allowed = status_ == AuthorizationStatus::AuthorizedAlways ||
                    status_ == AuthorizationStatus::AuthorizedWhenInUse;
     if (!enabled || status_ == AuthorizationStatus::Denied || status_ == AuthorizationStatus::Restricted) {
+        PhoneActivity::shared().record("location requested: not allowed");
         RunLoop::main().post([weak] {
             if (auto m = weak.lock()) m->reportFailure({LocationError::Denied, "location is not allowed"});
         });
         return;
     }
+    PhoneActivity::shared().record(position ? "location requested" : "location requested: the phone has no position yet");
     if (!allowed || !position) return;  // waits for the user's answer or for a position
     Location fix{*position, 10, RunLoop::main().now()};
     RunLoop::main().post([weak, fix] {

@@ -11,6 +11,7 @@ namespace mulan::platform {
 struct Coordinate {
     double latitude = 0;
     double longitude = 0;
+    friend bool operator==(const Coordinate&, const Coordinate&) = default;
 };
 
 struct Location {
@@ -21,6 +22,8 @@ struct Location {
 
 // The user's answer to the client's use of location.
 enum class AuthorizationStatus { NotDetermined, Restricted, Denied, AuthorizedAlways, AuthorizedWhenInUse };
+// "allowed while in use", "denied"…: the answer as a person reads it.
+const char* describe(AuthorizationStatus status);
 
 struct LocationError {
     enum Code { LocationUnknown = 0, Denied = 1, Network = 2 };

@@ -1,6 +1,8 @@
 #include "platform/outside/Payment.h"
 
 #include "platform/outside/Facility.h"
+#include "platform/outside/PhoneActivity.h"
+#include "platform/outside/Share.h"
 
 namespace mulan::platform {
 
@@ -31,6 +33,8 @@ bool SimulatedChatPayPlatform::registerApp(const std::string& appId) {
 
 bool SimulatedChatPayPlatform::sendReq(const ChatPayRequest& request) {
     sentRequests.push_back(request);
+    PhoneActivity::shared().record("opened " + appName(SocialPlatform::ChatAndPay) + " to pay (prepay id " +
+                                   request.prepayId + ")");
     return sends;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/outside/Push.h"
 
 #include "platform/outside/Facility.h"
+#include "platform/outside/PhoneActivity.h"
 
 namespace mulan::platform {
 
@@ -13,7 +14,13 @@ SimulatedPushService& SimulatedPushService::installed() {
 void SimulatedPushService::registerForRemoteNotificationTypes(unsigned types,
                                                               const std::optional<std::vector<std::string>>&) {
     registrations.push_back(types);
-    unsigned granted = userAllowsNotifications ? types : 0;
+    // The phone asks the user once; later registrations get the answer given then.
+    if (!notificationsAnswer) {
+        notificationsAnswer = userAllowsNotifications;
+        PhoneActivity::shared().record(std::string("asked to show notifications: ") +
+                                       (*notificationsAnswer ? "allowed" : "denied"));
+    }
+    unsigned granted = *notificationsAnswer ? types : 0;
     RunLoop::main().post([receiver = receiver_, granted, token = deviceToken] {
         if (auto r = receiver.lock()) r->didRegisterUserNotificationSettings(granted);
         if (auto r = receiver.lock()) r->didRegisterForRemoteNotificationsWithDeviceToken(token);

@@ -88,6 +88,8 @@ public:
 
     // What the simulated user and device answer.
     bool userAllowsNotifications = true;
+    // The user's answer to the permission prompt, once given: later registrations are not asked again.
+    std::optional<bool> notificationsAnswer;
     std::string deviceToken = "5f1e0c3a9b7d4e2f8a6c1b0d3e5f7a9c";
 
     // What the client asked.

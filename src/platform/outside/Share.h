@@ -8,6 +8,8 @@ namespace mulan::platform {
 
 // The social platforms the share service reaches.
 enum class SocialPlatform { ChatAndPay, InstantMessaging, Microblog };
+// The platform's app as a person calls it ("the chat-and-pay app").
+std::string appName(SocialPlatform platform);
 
 // The share service: sharing to social platforms and social login through them. It is configured at launch with
 // its own app key and each platform's keys, and it reads the URLs with which those platforms return to the client.

@@ -2,6 +2,7 @@
 
 #include "platform/base/RunLoop.h"
 #include "platform/outside/Facility.h"
+#include "platform/outside/PhoneActivity.h"
 
 namespace mulan::platform {
 
@@ -15,6 +16,7 @@ SimulatedSocialLoginService& SimulatedSocialLoginService::installed() {
 
 void SimulatedSocialLoginService::login(SocialPlatform platform, Completion completion) {
     logins.push_back(platform);
+    PhoneActivity::shared().record("opened " + appName(platform) + " to log in");
     if (!completion) return;
     RunLoop::main().post([completion = std::move(completion), answer = response] { completion(answer); });
 }

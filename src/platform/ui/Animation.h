@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace mulan::ui {
 
@@ -9,5 +10,10 @@ namespace mulan::ui {
 void animate(double duration, const std::function<void()>& changes, std::function<void(bool finished)> completion = {});
 void animate(double duration, double delay, const std::function<void()>& changes,
              std::function<void(bool finished)> completion = {});
+
+// Marks an animation or a screen transition as under way until the returned token goes.
+std::shared_ptr<void> beginAnimation();
+// Whether one is under way (a push or a pop half-way, a fade), for the installed platform services.
+bool isAnimating();
 
 }  // namespace mulan::ui

@@ -3,16 +3,17 @@
 #include <algorithm>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
 
 namespace mulan::ui {
 
 namespace {
 
-void write(const View& view, int depth, std::string& out) {
+void write(const View& view, int depth, OutlineFrames frames, std::string& out) {
     if (view.isHidden() || view.alpha() < 0.01) return;
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
-    out += view.className() + " " + toString(view.frame());
+    out += view.className() + " " + toString(frames == OutlineFrames::OnScreen ? user::frameOnScreen(view) : view.frame());
     if (view.tag() != 0) out += " tag=" + std::to_string(view.tag());
     if (auto description = view.outlineDescription(); !description.empty()) out += " " + description;
     out += "\n";
@@ -22,21 +23,21 @@ void write(const View& view, int depth, std::string& out) {
         if (a->frame().y() != b->frame().y()) return a->frame().y() < b->frame().y();
         return a->frame().x() < b->frame().x();
     });
-    for (const View* child : children) write(*child, depth + 1, out);
+    for (const View* child : children) write(*child, depth + 1, frames, out);
 }
 
 }  // namespace
 
-std::string outline(const View& root) {
+std::string outline(const View& root, OutlineFrames frames) {
     std::string out;
-    write(root, 0, out);
+    write(root, 0, frames, out);
     return out;
 }
 
-std::string outlineOfScreen() {
+std::string outlineOfScreen(OutlineFrames frames) {
     std::string out;
     if (auto* app = Application::find()) {
-        for (const auto& window : app->windows()) out += outline(*window);
+        for (const auto& window : app->windows()) out += outline(*window, frames);
     }
     return out;
 }

@@ -89,6 +89,8 @@ void ProgressHUD::layoutSubviews() {
 }
 
 void ProgressHUD::show(bool animated) {
+    static std::uint64_t lastShowSerial = 0;  // the main thread's
+    showSerial_ = ++lastShowSerial;
     delayedHide_.cancel();
     ++generation_;
     showing_ = true;

@@ -52,6 +52,8 @@ public:
     void hide(bool animated);
     void hide(bool animated, double afterDelay);
     bool isShowing() const { return showing_; }
+    // Grows with every show of any HUD: a HUD shown again (or a new one with the same text) has a higher number.
+    std::uint64_t showSerial() const { return showSerial_; }
 
     void layoutSubviews() override;
 
@@ -68,6 +70,7 @@ private:
     std::shared_ptr<Label> label_;
     platform::Timer delayedHide_;
     std::uint64_t generation_ = 0;  // a newer show or hide outdates the fade of an earlier hide
+    std::uint64_t showSerial_ = 0;
 };
 
 }  // namespace mulan::ui

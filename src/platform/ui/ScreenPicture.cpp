@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* kFontFamily = "'WenQuanYi Micro Hei', 'Noto Sans CJK SC', 'PingFang SC', sans-serif";
 constexpr double kTextViewInset = 8;  // the text view's text container inset, as on the phone
+constexpr double kDisabledOpacity = 0.45;
 
 std::string num(double value) { return formatNumber(value); }
 
@@ -97,8 +98,11 @@ public:
         if (v.isHidden() || v.alpha() < 0.01) return;
         const Rect box{origin, v.frame().size};
         std::string close;
-        if (v.alpha() < 1) {
-            body += "<g opacity=\"" + num(v.alpha()) + "\">\n";
+        double opacity = v.alpha();
+        // A disabled button is dimmed, as the phone dims one without a look of its own for that state.
+        if (auto* button = dynamic_cast<const Button*>(&v); button && !button->isEnabled()) opacity *= kDisabledOpacity;
+        if (opacity < 1) {
+            body += "<g opacity=\"" + num(opacity) + "\">\n";
             close = "</g>\n";
         }
         if (user::clipsSubviews(v)) {
@@ -128,10 +132,7 @@ public:
 private:
     void content(const View& v, const Rect& box) {
         if (auto* label = dynamic_cast<const Label*>(&v)) return labelText(*label, box);
-        if (auto* button = dynamic_cast<const Button*>(&v)) {
-            if (auto background = button->currentBackgroundImage()) image(*background, box, ContentMode::ScaleToFill, "");
-            return;
-        }
+        if (auto* button = dynamic_cast<const Button*>(&v)) return buttonFace(*button, box);
         if (auto* imageView = dynamic_cast<const ImageView*>(&v)) return imageViewContent(*imageView, box);
         if (auto* field = dynamic_cast<const TextField*>(&v)) return fieldText(*field, box);
         if (auto* textView = dynamic_cast<const TextView*>(&v)) return textViewText(*textView, box);
@@ -140,6 +141,37 @@ private:
         if (auto* indicator = dynamic_cast<const ActivityIndicatorView*>(&v); indicator && indicator->isAnimating()) {
             return indicatorShape(*indicator, box);
         }
+    }
+
+    void buttonFace(const Button& button, const Rect& box) {
+        const auto background = button.currentBackgroundImage();
+        if (background && isPlaceholderImage(*background)) {
+            artworkFallback(button, box, background->name);
+        } else if (background) {
+            image(*background, box, ContentMode::ScaleToFill, "");
+        }
+        // A selected button is ringed in the tint colour, so that a chosen option stands out without its artwork.
+        if (button.isSelected() && !box.isEmpty()) {
+            const Rect ring = box.inset({1, 1, 1, 1});
+            body += "<rect" + rectAttributes(ring) + cornerAttributes(std::max(4.0, button.cornerRadius()), ring) +
+                    " fill=\"none\" stroke=\"#007aff\" stroke-width=\"2\"/>\n";
+        }
+    }
+
+    // A button whose background artwork is not in the bundle still shows where it is and what it says: a tinted
+    // box that its title's colour stands out on (the title is drawn over it by its label), or the artwork's name
+    // when there is no title.
+    void artworkFallback(const Button& button, const Rect& box, const std::string& name) {
+        if (box.isEmpty()) return;
+        if (button.currentTitle().empty()) {
+            placeholder(box, name);
+            return;
+        }
+        const Color title = button.currentTitleColor();
+        const double luminance = 0.2126 * title.red + 0.7152 * title.green + 0.0722 * title.blue;
+        const char* tint = luminance > 0.6 ? "#6f86a3" : "#dfe6ef";
+        body += "<rect" + rectAttributes(box) + cornerAttributes(std::max(4.0, button.cornerRadius()), box) +
+                " fill=\"" + tint + "\" stroke=\"#8c9bb0\" stroke-width=\"0.5\" stroke-dasharray=\"3 2\"/>\n";
     }
 
     // One line of text with its anchor for the alignment.
@@ -267,9 +299,16 @@ private:
         body += "<rect" + rectAttributes(box) +
                 " fill=\"#eeeeee\" fill-opacity=\"0.6\" stroke=\"#aaaaaa\" stroke-width=\"0.5\" stroke-dasharray=\"3 2\"/>\n";
         const double size = std::clamp(std::min(box.height() / 2, 10.0), 4.0, 10.0);
+        // The name stays inside its box: cut with an ellipsis where it is wider.
+        TextLayoutOptions options;
+        options.maxWidth = std::max(0.0, box.width() - 2);
+        options.maxLines = 1;
+        options.lineBreak = LineBreak::TruncateTail;
+        const TextLayout layout = text::layout(label, Font::system(size), options);
+        if (layout.lines.empty() || layout.lines.front().text.empty() || box.height() < size) return;
         body += "<text x=\"" + num(box.midX()) + "\" y=\"" + num(box.midY() + size * 0.35) +
                 "\" text-anchor=\"middle\"" + fontAttributes(Font::system(size)) + " fill=\"#888888\">" +
-                escaped(label) + "</text>\n";
+                escaped(layout.lines.front().text) + "</text>\n";
     }
 
     void switchShape(const Switch& toggle, const Rect& box) {

@@ -50,4 +50,9 @@ bool TextInput::deleteBackward() {
     return replace({length - units, units}, "");
 }
 
+bool TextInput::deleteAll() {
+    if (text_.empty()) return false;
+    return replace({0, utf16::length(text_)}, "");
+}
+
 }  // namespace mulan::ui

@@ -41,6 +41,8 @@ public:
     // Typing; false when not editing or the delegate refused.
     bool insertText(std::string_view text);
     bool deleteBackward();
+    // Select all, then delete: one replacement of the whole text.
+    bool deleteAll();
     bool paste(std::string_view text) { return insertText(text); }
 
 protected:

@@ -33,6 +33,12 @@ void visit(const std::shared_ptr<View>& view, const std::function<void(const std
 
 bool isTextInput(const View& view) { return dynamic_cast<const TextInput*>(&view) != nullptr; }
 
+// Whether the view lies inside another of the candidates (a button's title label inside the button).
+bool insideAnother(const View& view, const std::vector<std::shared_ptr<View>>& candidates) {
+    return std::any_of(candidates.begin(), candidates.end(),
+                       [&](const auto& other) { return other.get() != &view && view.isDescendantOf(*other); });
+}
+
 // The screen's point at the centre of the view.
 Point centreOnScreen(const View& view) { return frameOnScreen(view).center(); }
 
@@ -87,13 +93,19 @@ void forEachShownView(const std::function<void(const std::shared_ptr<View>&)>& f
     for (const auto& window : app().windows()) visit(window, fn);
 }
 
-std::vector<std::shared_ptr<View>> viewsWithText(std::string_view text, bool placeholders) {
+bool matches(std::string_view shown, std::string_view text, Match match) {
+    return match == Match::Exact ? shown == text : shown.starts_with(text);
+}
+
+std::vector<std::shared_ptr<View>> viewsWithText(std::string_view text, bool placeholders, Match match) {
     std::vector<std::shared_ptr<View>> found;
     if (text.empty()) return found;
     forEachShownView([&](const std::shared_ptr<View>& view) {
         const bool field = isTextInput(*view);
         if (field && !placeholders) return;
-        if (shownText(*view) == text || (placeholders && placeholder(*view) == text)) found.push_back(view);
+        if (matches(shownText(*view), text, match) || (placeholders && matches(placeholder(*view), text, match))) {
+            found.push_back(view);
+        }
     });
     return found;
 }
@@ -120,25 +132,36 @@ std::shared_ptr<View> viewToTap(std::string_view text, bool placeholders) {
     return chooseToTap(viewsWithText(text, placeholders));
 }
 
-std::shared_ptr<View> chooseToTap(const std::vector<std::shared_ptr<View>>& candidates) {
-    // A view inside another candidate is part of it (a button's title label): the outer one is meant.
+std::vector<std::shared_ptr<View>> outermostInReadingOrder(const std::vector<std::shared_ptr<View>>& candidates) {
+    // Front-most first, so that the stable sort keeps it first among views at one place.
     std::vector<std::shared_ptr<View>> found;
-    for (const auto& view : candidates) {
-        const bool inner = std::any_of(candidates.begin(), candidates.end(), [&](const auto& other) {
-            return other != view && view->isDescendantOf(*other);
-        });
-        if (!inner) found.push_back(view);
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        if (!insideAnother(**it, candidates)) found.push_back(*it);
     }
-    if (found.empty()) return nullptr;
-    std::vector<std::pair<Point, std::shared_ptr<View>>> reachable;
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
-        if (unreachableReason(**it).empty()) reachable.emplace_back(frameOnScreen(**it).origin, *it);
-    }
-    if (reachable.empty()) return found.back();
-    std::stable_sort(reachable.begin(), reachable.end(), [](const auto& a, const auto& b) {
+    std::vector<std::pair<Point, std::shared_ptr<View>>> placed;
+    for (const auto& view : found) placed.emplace_back(frameOnScreen(*view).origin, view);
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
         return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x;
     });
-    return reachable.front().second;
+    found.clear();
+    for (auto& [origin, view] : placed) found.push_back(std::move(view));
+    return found;
+}
+
+std::vector<std::shared_ptr<View>> reachableInReadingOrder(const std::vector<std::shared_ptr<View>>& candidates) {
+    auto found = outermostInReadingOrder(candidates);
+    std::erase_if(found, [](const auto& view) { return !unreachableReason(*view).empty(); });
+    return found;
+}
+
+std::shared_ptr<View> chooseToTap(const std::vector<std::shared_ptr<View>>& candidates) {
+    auto reachable = reachableInReadingOrder(candidates);
+    if (!reachable.empty()) return reachable.front();
+    // None is reachable: the front-most, so that tapping it tells what is in the way.
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        if (!insideAnother(**it, candidates)) return *it;
+    }
+    return nullptr;
 }
 
 Outcome tap(const std::shared_ptr<View>& view) {
@@ -187,13 +210,20 @@ Outcome focus(const std::shared_ptr<View>& field, TextInput*& input) {
 }
 }  // namespace
 
-Outcome typeText(const std::shared_ptr<View>& field, std::string_view text) {
+Outcome typeText(const std::shared_ptr<View>& field, std::string_view text, Keystrokes* keystrokes) {
     TextInput* input = nullptr;
     if (auto focused = focus(field, input); !focused) return focused;
+    Keystrokes counted;
     for (std::size_t i = 0, n = 0; i < text.size(); i += n) {
         utf16::decode(text, i, &n);
-        input->insertText(text.substr(i, n));
+        if (!input->isEditing()) {
+            ++counted.untyped;
+        } else {
+            ++counted.typed;
+            if (!input->insertText(text.substr(i, n))) ++counted.refused;
+        }
     }
+    if (keystrokes != nullptr) *keystrokes = counted;
     return Outcome::done();
 }
 
@@ -207,9 +237,10 @@ Outcome pasteText(const std::shared_ptr<View>& field, std::string_view text) {
 Outcome clearText(const std::shared_ptr<View>& field) {
     TextInput* input = nullptr;
     if (auto focused = focus(field, input); !focused) return focused;
-    while (!input->text().empty()) {
-        if (!input->deleteBackward()) return Outcome::failed("type: the field refused a backspace: " + describe(*field));
-    }
+    if (input->text().empty()) return Outcome::done();
+    auto* textField = dynamic_cast<TextField*>(field.get());
+    const bool cleared = textField != nullptr && textField->isClearButtonShown() ? textField->clear() : input->deleteAll();
+    if (!cleared) return Outcome::failed("clear: the field refused to be emptied: " + describe(*field));
     return Outcome::done();
 }
 
@@ -229,12 +260,20 @@ Outcome pressAlertButton(std::string_view title) {
 
 std::vector<std::string> tips() {
     std::vector<std::string> texts;
+    for (auto& tip : tipsWithSerials()) texts.push_back(std::move(tip.text));
+    return texts;
+}
+
+std::vector<Tip> tipsWithSerials() {
+    std::vector<Tip> found;
     for (const auto& window : app().windows()) {
         for (const auto& hud : subviewsOfType<ProgressHUD>(*window, true)) {
-            if (hud->mode() == ProgressHUD::Mode::Text && hud->isVisibleOnScreen()) texts.push_back(hud->labelText());
+            if (hud->mode() == ProgressHUD::Mode::Text && hud->isVisibleOnScreen()) {
+                found.push_back({hud->labelText(), hud->showSerial()});
+            }
         }
     }
-    return texts;
+    return found;
 }
 
 std::shared_ptr<ViewController> topScreen() {
@@ -255,9 +294,9 @@ std::shared_ptr<ViewController> topScreen() {
     return nullptr;
 }
 
-std::string screenOutline() {
+std::string screenOutline(OutlineFrames frames) {
     app().layoutIfNeeded();
-    return outlineOfScreen();
+    return outlineOfScreen(frames);
 }
 
 void letTimePass(double seconds) {

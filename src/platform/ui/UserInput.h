@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/Geometry.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/View.h"
 
 namespace mulan::ui {
@@ -47,12 +49,24 @@ Rect visibleRectOnScreen(const View& view);
 // every visible window, lowest window first, each view before its subviews, back to front.
 void forEachShownView(const std::function<void(const std::shared_ptr<View>&)>& visit);
 
-// The shown views whose shownText is exactly `text` (and, with `placeholders`, text fields whose placeholder is),
-// back to front: the front-most last.
-std::vector<std::shared_ptr<View>> viewsWithText(std::string_view text, bool placeholders = false);
+// How a text names a view: the whole of what it shows, or its beginning (a label that changes as one reads it, such
+// as a countdown).
+enum class Match { Exact, Prefix };
+bool matches(std::string_view shown, std::string_view text, Match match);
+
+// The shown views whose shownText is `text` (and, with `placeholders`, text fields whose placeholder is), back to
+// front: the front-most last.
+std::vector<std::shared_ptr<View>> viewsWithText(std::string_view text, bool placeholders = false,
+                                                 Match match = Match::Exact);
 // Empty when a tap at the view's centre reaches it (or the nearest ancestor that takes its touches); otherwise the
 // reason it does not.
 std::string unreachableReason(const View& view);
+// Of `candidates` (back to front), the ones a tap reaches, in reading order (top to bottom, then left to right; the
+// front-most first among equals); a candidate inside another one (a button's title label) is part of it and left
+// out.
+std::vector<std::shared_ptr<View>> reachableInReadingOrder(const std::vector<std::shared_ptr<View>>& candidates);
+// The candidates less those inside another candidate, in reading order.
+std::vector<std::shared_ptr<View>> outermostInReadingOrder(const std::vector<std::shared_ptr<View>>& candidates);
 // Of `candidates` (back to front), the one a user means: the first that a tap reaches in reading order (top to
 // bottom, then left to right; the front-most first among equals). When none is reachable, the front-most one, so
 // that tapping it tells what is in the way. Null when there are none.
@@ -69,10 +83,18 @@ Outcome tapText(std::string_view text, bool placeholders = false);
 // Drags through points of the screen, letting `secondsPerStep` pass between them.
 Outcome drag(const std::vector<Point>& points, double secondsPerStep = 0.016);
 
-// Taps a text field or text view (so that it edits) and types the text one character at a time, each keystroke
-// asking the field's delegate; refused characters are simply not typed. Fails when the field does not start
-// editing. pasteText puts the whole text in as one change; clearText deletes backwards until the field is empty.
-Outcome typeText(const std::shared_ptr<View>& field, std::string_view text);
+// Taps a text field or text view (so that it edits) and types the text one character at a time at the end of what
+// it holds, each keystroke asking the field's delegate; refused characters are simply not typed, and when the field
+// stops editing half-way (the client moved the focus on) the rest is not typed (`keystrokes`, when given, counts
+// each). Fails when the field does not start editing. pasteText puts the whole text in as one
+// change. clearText empties the field as a user does: with the field's clear button when it shows, else by
+// selecting all and deleting (one change the delegate is asked about); it fails when the field refuses.
+struct Keystrokes {
+    std::size_t typed = 0;    // one per character typed
+    std::size_t refused = 0;  // of those, the ones the field dropped
+    std::size_t untyped = 0;  // the characters left when the field stopped editing half-way (focus moved on)
+};
+Outcome typeText(const std::shared_ptr<View>& field, std::string_view text, Keystrokes* keystrokes = nullptr);
 Outcome pasteText(const std::shared_ptr<View>& field, std::string_view text);
 Outcome clearText(const std::shared_ptr<View>& field);
 
@@ -83,10 +105,16 @@ Outcome pressAlertButton(std::string_view title);
 
 // The texts of the text tips shown now, in every window, back to front.
 std::vector<std::string> tips();
+// The same, each with the serial of its showing (ProgressHUD::showSerial), so that a tip shown again is told apart.
+struct Tip {
+    std::string text;
+    std::uint64_t serial = 0;
+};
+std::vector<Tip> tipsWithSerials();
 // The screen a user sees in the key normal-level window: the root, what it presents, the top of a stack.
 std::shared_ptr<ViewController> topScreen();
 // The outline of every visible window, after pending layout.
-std::string screenOutline();
+std::string screenOutline(OutlineFrames frames = OutlineFrames::InParent);
 
 // Lets the client run for that long: the virtual clock moves on at once; on the system clock the run loop runs
 // for that much real time.

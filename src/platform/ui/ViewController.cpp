@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 #include "platform/base/Log.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -83,7 +84,8 @@ void ViewController::runTransition(bool animated, std::function<void()> finish) 
         finish();
         return;
     }
-    pendingTransition_ = std::move(finish);
+    // The transition is under way until its finish has run (or is dropped with this screen).
+    pendingTransition_ = [finish = std::move(finish), underWay = beginAnimation()] { finish(); };
     std::weak_ptr<ViewController> weak = weak_from_this();
     transitionTimer_ = platform::RunLoop::main().after(kTransitionDuration, [weak] {
         if (auto self = weak.lock()) self->finishTransition();

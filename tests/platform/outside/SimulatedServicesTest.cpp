@@ -3,9 +3,14 @@
 #include "platform/outside/Location.h"
 #include "platform/outside/Maps.h"
 #include "platform/outside/Payment.h"
+#include "platform/outside/PhoneActivity.h"
+#include "platform/outside/PhoneState.h"
 #include "platform/outside/Push.h"
 #include "platform/outside/Reachability.h"
+#include "platform/outside/SocialLogin.h"
 #include "platform/outside/Spotlight.h"
+#include "platform/outside/UrlOpener.h"
+#include "platform/base/Files.h"
 #include "support/AppHarness.h"
 
 namespace mulan {
@@ -172,6 +177,71 @@ TEST_F(SimulatedServicesTest, ReverseGeocodingAndIndexingFailWhenToldTo) {
     EXPECT_EQ(errors, (std::vector<std::optional<std::string>>{"quota", std::nullopt}));
     EXPECT_EQ(index.items.size(), 1u);
     EXPECT_TRUE(index.items.contains("2"));
+}
+
+TEST_F(SimulatedServicesTest, WhatThePhoneIsAskedIsToldInOrderAndEachPromptOnce) {
+    auto& location = SimulatedLocationService::installed();
+    location.promptAnswer = AuthorizationStatus::AuthorizedWhenInUse;
+    auto manager = std::make_shared<LocationManager>();
+    manager->requestWhenInUseAuthorization();
+    harness.runLoop().runUntilIdle();
+    manager->requestWhenInUseAuthorization();  // answered: the phone does not ask again
+    manager->startUpdatingLocation();
+    PushService::shared().registerForRemoteNotificationTypes(7, std::nullopt);
+    PushService::shared().registerForRemoteNotificationTypes(7, std::nullopt);
+    UrlOpener::shared().openURL("tel://4008001234", true);
+    UrlOpener::shared().openURL("itms-apps://itunes.apple.com/app/id1");
+    UrlOpener::shared().openURL("https://m.example/help");
+    UrlOpener::shared().openURL("prefs:root=LOCATION_SERVICES");
+    ChatPayPlatform::shared().sendReq({.prepayId = "wx201"});
+    SocialLoginService::shared().login(SocialPlatform::ChatAndPay, {});
+
+    std::vector<std::string> lines;
+    for (const auto& entry : PhoneActivity::shared().entries()) lines.push_back(entry.line);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "asked for location permission: allowed while in use",
+                         "location requested: the phone has no position yet",
+                         "asked to show notifications: allowed",
+                         "opened tel://4008001234 (a phone call, asking first)",
+                         "opened itms-apps://itunes.apple.com/app/id1 (the App Store)",
+                         "opened https://m.example/help (the browser)",
+                         "opened prefs:root=LOCATION_SERVICES (the phone's settings)",
+                         "opened the chat-and-pay app to pay (prepay id wx201)",
+                         "opened the chat-and-pay app to log in",
+                     }));
+    const auto all = PhoneActivity::shared().entries();
+    EXPECT_EQ(PhoneActivity::shared().since(all[6].serial).size(), 2u);
+}
+
+TEST_F(SimulatedServicesTest, ThePhonesStateSurvivesAFileAndADamagedOneIsSetAside) {
+    const auto file = PhoneState::fileIn(harness.home());
+    EXPECT_EQ(PhoneState::read(file), PhoneState{}) << "a phone never asked";
+
+    auto& location = SimulatedLocationService::installed();
+    location.setAuthorizationStatus(AuthorizationStatus::Denied);
+    location.position = Coordinate{30.27, 120.15};
+    SimulatedPushService::installed().notificationsAnswer = false;
+    const PhoneState state = PhoneState::capture();
+    ASSERT_TRUE(state.write(file));
+    EXPECT_EQ(PhoneState::read(file), state);
+
+    // Applied to a fresh phone: the answers and the position come back, so the prompts do not.
+    location.setAuthorizationStatus(AuthorizationStatus::NotDetermined);
+    location.position.reset();
+    SimulatedPushService::installed().notificationsAnswer.reset();
+    PhoneState::read(file).apply();
+    EXPECT_EQ(location.authorizationStatus(), AuthorizationStatus::Denied);
+    EXPECT_EQ(location.position, (Coordinate{30.27, 120.15}));
+    EXPECT_EQ(SimulatedPushService::installed().notificationsAnswer, false);
+
+    // Values that make no sense are left out; a file that is not JSON is set aside.
+    ASSERT_TRUE(files::writeAtomically(
+        file, R"({"location": "sometimes", "notifications": "yes", "position": {"latitude": 91, "longitude": 0}})"));
+    EXPECT_EQ(PhoneState::read(file), PhoneState{});
+    ASSERT_TRUE(files::writeAtomically(file, "{\"location\": "));
+    EXPECT_EQ(PhoneState::read(file), PhoneState{});
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
 }
 
 }  // namespace

@@ -63,7 +63,11 @@ TEST_F(AlertViewTest, AShownAlertIsKeyAndModalUntilAButtonIsPressed) {
     EXPECT_EQ(test::topAlert(), weak.lock());
     EXPECT_TRUE(weak.lock()->window()->isKeyWindow());
     EXPECT_FALSE(test::tap(button));  // the alert's window covers the screen
+    // A tap beside the alert's box reaches its dimmed window, which does nothing with it.
+    EXPECT_TRUE(test::tapPoint({10, 10}));
+    EXPECT_TRUE(weak.lock()->isVisible());
     EXPECT_EQ(behind, 0);
+    EXPECT_TRUE(recorder->calls.empty());
 
     ASSERT_TRUE(test::pressAlertButton("确定"));
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"clicked 1 visible=yes", "dismissed 1"}));

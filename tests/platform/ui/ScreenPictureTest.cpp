@@ -108,7 +108,7 @@ TEST_F(ScreenPictureTest, ImagesAreEmbeddedWhenLoadedAndLabelledPlaceholdersOthe
     photo->setContentMode(ContentMode::AspectFill);
     auto missing = std::make_shared<platform::Bitmap>(80, 80, 2.0);
     missing->name = "guide_page_1";
-    auto artless = add(std::make_shared<ImageView>(Rect{10, 100, 40, 40}));
+    auto artless = add(std::make_shared<ImageView>(Rect{10, 100, 80, 40}));
     artless->setImage(missing);
     auto remote = add(std::make_shared<ImageView>(Rect{10, 200, 120, 80}));
     remote->setImageWithURL("https://127.0.0.1:1/upload/car/car-1.png");
@@ -161,6 +161,45 @@ TEST_F(ScreenPictureTest, AttributedRunsKeepTheirOwnFontsAndColours) {
                 has(svg, "font-size=\"20\" font-weight=\"bold\" fill=\"#000000\">299</tspan><tspan") &&
                 has(svg, "font-size=\"12\" fill=\"#808080\">/天</tspan></text>"))
         << svg;
+}
+
+TEST_F(ScreenPictureTest, ButtonsWithoutArtworkStillShowAndTheirStatesDiffer) {
+    // White titles on background artwork that the bundle does not have yet.
+    auto face = [&](const Rect& frame, const std::string& title) {
+        auto button = add(std::make_shared<Button>(frame));
+        button->setTitle(title);
+        button->setTitleColor(Color::whiteColor());
+        button->setBackgroundImage(imageNamed("my_savings_card_button"));
+        return button;
+    };
+    face({0, 500, 160, 44}, "下次再说");
+    face({160, 500, 160, 44}, "提交保存")->setEnabled(false);
+    auto grade = face({20, 300, 60, 30}, "92#");
+    grade->setTitleColor(Color::black());
+    grade->setSelected(true);
+    auto untitled = add(std::make_shared<Button>(Rect{20, 400, 80, 30}));
+    untitled->setBackgroundImage(imageNamed("icon_share"));
+    // A picture's name wider than its box is cut to fit.
+    auto narrow = add(std::make_shared<ImageView>(Rect{200, 300, 40, 40}));
+    narrow->setImage(imageNamed("order_detail_owner_head_placeholder"));
+    Application::shared().layoutIfNeeded();
+
+    const std::string svg = svgPictureOfScreen();
+    // A dark tint under a light title, a light one under a dark title; the titles are drawn as ever.
+    EXPECT_TRUE(has(svg, "<rect x=\"0\" y=\"500\" width=\"160\" height=\"44\" rx=\"4\" fill=\"#6f86a3\"")) << svg;
+    EXPECT_TRUE(has(svg, "<rect x=\"20\" y=\"300\" width=\"60\" height=\"30\" rx=\"4\" fill=\"#dfe6ef\""));
+    EXPECT_TRUE(has(svg, ">下次再说</tspan>"));
+    // Disabled is dimmed; selected is ringed.
+    const auto dimmed = svg.find("<g opacity=\"0.45\">\n<rect x=\"160\" y=\"500\"");
+    ASSERT_NE(dimmed, std::string::npos) << svg;
+    EXPECT_LT(dimmed, svg.find(">提交保存</tspan>"));
+    EXPECT_TRUE(has(svg, "<rect x=\"21\" y=\"301\" width=\"58\" height=\"28\" rx=\"4\" fill=\"none\" "
+                         "stroke=\"#007aff\" stroke-width=\"2\"/>"));
+    EXPECT_EQ(count(svg, "stroke=\"#007aff\""), 1u);
+    // Without a title the artwork's name marks the place.
+    EXPECT_TRUE(has(svg, ">icon_share</text>"));
+    EXPECT_FALSE(has(svg, ">order_detail_owner_head_placeholder</text>"));
+    EXPECT_TRUE(has(svg, "…</text>")) << svg;
 }
 
 }  // namespace

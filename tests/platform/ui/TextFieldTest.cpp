@@ -68,8 +68,9 @@ TEST_F(TextFieldTest, TypingAsksTheDelegateForEveryCharacterAndStopsAtTheLimit) 
     EXPECT_EQ(events.size(), 1u + 11u);
     EXPECT_EQ(events.front(), ControlEvent::EditingDidBegin);
 
+    // Select all and delete: one change over the whole text.
     ASSERT_TRUE(test::clearText(phone));
-    EXPECT_EQ(delegate->log.back(), "change 0+1 \"\"");
+    EXPECT_EQ(delegate->log.back(), "change 0+11 \"\"");
     ASSERT_TRUE(test::pasteText(phone, "1381234567890"));  // too long as a whole: refused
     EXPECT_EQ(phone->text(), "");
     ASSERT_TRUE(test::pasteText(phone, "13812345678"));

@@ -1,0 +1,108 @@
+#include "platform/outside/PhoneState.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
+#include "platform/outside/Push.h"
+
+namespace mulan::platform {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::array<std::pair<AuthorizationStatus, const char*>, 5> kStatusNames = {{
+    {AuthorizationStatus::NotDetermined, "notDetermined"},
+    {AuthorizationStatus::Restricted, "restricted"},
+    {AuthorizationStatus::Denied, "denied"},
+    {AuthorizationStatus::AuthorizedAlways, "authorizedAlways"},
+    {AuthorizationStatus::AuthorizedWhenInUse, "authorizedWhenInUse"},
+}};
+
+std::optional<AuthorizationStatus> statusNamed(const json& value) {
+    if (!value.is_string()) return std::nullopt;
+    for (const auto& [status, name] : kStatusNames) {
+        if (value.get<std::string>() == name) return status;
+    }
+    return std::nullopt;
+}
+
+const char* nameOf(AuthorizationStatus status) {
+    for (const auto& [known, name] : kStatusNames) {
+        if (known == status) return name;
+    }
+    return "notDetermined";
+}
+
+std::optional<Coordinate> coordinateOf(const json& value) {
+    if (!value.is_object()) return std::nullopt;
+    auto latitude = value.find("latitude");
+    auto longitude = value.find("longitude");
+    if (latitude == value.end() || longitude == value.end() || !latitude->is_number() || !longitude->is_number()) {
+        return std::nullopt;
+    }
+    Coordinate c{latitude->get<double>(), longitude->get<double>()};
+    if (!std::isfinite(c.latitude) || !std::isfinite(c.longitude) || std::abs(c.latitude) > 90 ||
+        std::abs(c.longitude) > 180) {
+        return std::nullopt;
+    }
+    return c;
+}
+
+}  // namespace
+
+std::filesystem::path PhoneState::fileIn(const std::filesystem::path& home) { return home / "Phone" / "state.json"; }
+
+PhoneState PhoneState::read(const std::filesystem::path& file) {
+    PhoneState state;
+    auto text = files::read(file);
+    if (!text) return state;
+    const json root = json::parse(*text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        std::error_code ignored;
+        std::filesystem::rename(file, file.string() + ".damaged", ignored);
+        log::warn("the phone's state was damaged and is set aside: " + file.string());
+        return state;
+    }
+    if (auto it = root.find("location"); it != root.end()) state.locationAuthorization = statusNamed(*it);
+    if (auto it = root.find("notifications"); it != root.end() && it->is_boolean()) {
+        state.notificationsAllowed = it->get<bool>();
+    }
+    if (auto it = root.find("position"); it != root.end()) state.position = coordinateOf(*it);
+    return state;
+}
+
+bool PhoneState::write(const std::filesystem::path& file) const {
+    json root = json::object();
+    if (locationAuthorization) root["location"] = nameOf(*locationAuthorization);
+    if (notificationsAllowed) root["notifications"] = *notificationsAllowed;
+    if (position) root["position"] = {{"latitude", position->latitude}, {"longitude", position->longitude}};
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    return files::writeAtomically(file, root.dump(2) + "\n");
+}
+
+PhoneState PhoneState::capture() {
+    PhoneState state;
+    auto& location = SimulatedLocationService::installed();
+    if (location.authorizationStatus() != AuthorizationStatus::NotDetermined) {
+        state.locationAuthorization = location.authorizationStatus();
+    }
+    state.notificationsAllowed = SimulatedPushService::installed().notificationsAnswer;
+    state.position = location.position;
+    return state;
+}
+
+void PhoneState::apply() const {
+    auto& location = SimulatedLocationService::installed();
+    if (locationAuthorization) location.setAuthorizationStatus(*locationAuthorization);
+    if (position) location.position = position;
+    if (notificationsAllowed) SimulatedPushService::installed().notificationsAnswer = notificationsAllowed;
+}
+
+}  // namespace mulan::platform
