@@ -486,7 +486,8 @@ void SearchViewController::onSearchButtonClick() {
     userDefaults->saveOrderCarDateWithByCarDate(searchModel->byCarTime.value_or(""),
                                                 searchModel->backCarTime.value_or(""));
     platform::AnalyticsService::Attributes fields;
-    for (const auto& [key, value] : searchModel->toJson().items()) {
+    const auto record = searchModel->toJson();
+    for (const auto& [key, value] : record.items()) {
         if (value.is_string()) fields[key] = value.get<std::string>();
     }
     report("SearchVC_search", fields);

@@ -155,6 +155,7 @@ TEST_F(SearchCarListTest, NothingFoundShowsTheSuggestionsOrTheEmptyView) {
     EXPECT_FALSE(viewsWithText("猜您还喜欢").empty());
 
     JXSingleton::shareInstance().global.userModel.id = "77";
+    list->noResultView->setContentOffset({0, list->noResultView->maximumContentOffset().y});
     ASSERT_TRUE(tapText("客服推荐"));
     ASSERT_TRUE(tapText("客服推荐"));
     app.advance(0.3);

@@ -20,10 +20,6 @@ protected:
         form = std::make_shared<SearchViewController>();
         open(form);
     }
-    std::string sheetTitle() const {
-        auto sheet = form->timeSheet.lock();
-        return sheet && sheet->superview() ? sheet->toolbarTitleItem("")->title().value_or("") : "";
-    }
     double wheelDate() const { return form->timeSheet.lock()->datePicker->date(); }
     std::string beijing(double date) const { return ZRCalendarLogic::stringFromDate(date); }
     void finishSheet() {
