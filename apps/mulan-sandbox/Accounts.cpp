@@ -214,6 +214,13 @@ json Accounts::userRecord(const std::string& userId) const {
     return user ? user->record : json::object();
 }
 
+void Accounts::updateRecord(const std::string& userId, const std::map<std::string, std::string>& fields) {
+    std::lock_guard lock(mutex_);
+    if (User* user = findById(userId)) {
+        for (const auto& [key, value] : fields) user->record[key] = value;
+    }
+}
+
 json Accounts::carsWithoutFuelGrade(const std::string& userId) const {
     std::lock_guard lock(mutex_);
     json list = json::array();

@@ -43,6 +43,8 @@ public:
 
     // The user's record as the server sends it (without the token).
     nlohmann::json userRecord(const std::string& userId) const;
+    // Sets text fields of the user's record (an owner's new car changes "carownerType", "carId" and "carState").
+    void updateRecord(const std::string& userId, const std::map<std::string, std::string>& fields);
     // The user's cars without a fuel grade: [{"carId", "carName", "plateNum"}].
     nlohmann::json carsWithoutFuelGrade(const std::string& userId) const;
     // Sets the fuel grade of the user's own cars from [{"carId", "gasolineNum"}]; false, changing nothing, when an

@@ -49,6 +49,7 @@ std::optional<CarCatalogue::Entry> entryOf(const json& value) {
     entry.carType = textOf(value, "carType");
     entry.car = value["car"];
     entry.shareInfo = value.value("shareInfo", json::object());
+    if (value.contains("ownerCar") && value["ownerCar"].is_object()) entry.ownerCar = value["ownerCar"];
     for (const auto& day : value.value("notRentDays", json::array())) {
         if (day.is_number_integer()) entry.notRentDays.push_back(day.get<int>());
     }
@@ -84,7 +85,10 @@ const std::string& CarCatalogue::Entry::field(const std::string& key) const {
     return it != car.end() && it->is_string() ? it->get_ref<const std::string&>() : empty;
 }
 
-bool CarCatalogue::Entry::isListed() const { return field("paltformState") == "1" && field("state") != "1"; }
+bool CarCatalogue::Entry::isListed() const {
+    const bool approved = ownerCar.is_null() || textOf(ownerCar, "carState") == "3";
+    return approved && field("paltformState") == "1" && field("state") != "1";
+}
 
 std::unique_ptr<CarCatalogue> CarCatalogue::load(const fs::path& dataDir, std::string& error) {
     auto cars = readJson(dataDir / "cars.json", error);

@@ -17,7 +17,8 @@ namespace mulan::sandbox {
 // cars.json: {"cars": [{"id", "city", "owner" (the owner's phone in users.json), "categoryId" (brand),
 // "subCategoryId" (model), "carType" (1 to 7 as the search's car types), "notRentDays" (day offsets after today,
 // Beijing time), "occupyDays" ([{"day": offset, "time": ["HH:mm-HH:mm"]}]), "shareInfo", "car" (every field of the
-// listed and of the full car record)}]}.
+// listed and of the full car record), "ownerCar" (optional: the fields of the car as its owner manages it, which
+// win over those of "car" in the owner's answers; only such cars are on their owner's car list)}]}.
 // car-categories.json: {"brands": [{"id", "cateName", "engName", "imagePic", "rent", "deposit", "models": [{"id",
 // "cateName", "engName", "imagePic", "rent"}]}]}.
 class CarCatalogue {
@@ -32,9 +33,11 @@ public:
         std::vector<OccupiedDay> occupyDays;
         nlohmann::json shareInfo;
         nlohmann::json car;  // the full record, without the owner and the dates
+        nlohmann::json ownerCar;  // the owner's fields ("carState", "obdState"…), or null
 
         const std::string& field(const std::string& key) const;  // a text field of `car`, or ""
-        // Listed in searches and lists: online ("paltformState" "1") and not paused ("state" not "1").
+        // Listed in searches and lists: online ("paltformState" "1"), not paused ("state" not "1") and, for a car
+        // its owner manages, approved (the owner's "carState" "3").
         bool isListed() const;
     };
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "platform/crypto/Crypto.h"
 
@@ -203,6 +204,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerStartupRoutes(api, fixtures, accounts, settings);
     registerAccountRoutes(api, accounts, settings);
     registerSearchRoutes(api, cars);
+    registerOwnerRoutes(api, accounts, cars);
 }
 
 }  // namespace mulan::sandbox

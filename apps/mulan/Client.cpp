@@ -50,12 +50,16 @@ void Client::install() {
     if (sandbox_) {
         config.set("apiHost", sandbox_->host());
         config.set("webHost", sandbox_->host());
+        config.set("mobileWebHost", sandbox_->host());
         config.set("caFile", sandbox_->caFile().string());
         // The sandbox serves the customer-service chat page too.
         config.set("onlineServiceChatUrl", sandbox_->baseUrl() + "/chat/h5/index.html?sysNum=MULAN&partnerId=");
     }
     if (options_.apiHost) config.set("apiHost", *options_.apiHost);
-    if (options_.webHost) config.set("webHost", *options_.webHost);
+    if (options_.webHost) {
+        config.set("webHost", *options_.webHost);
+        config.set("mobileWebHost", *options_.webHost);
+    }
     if (options_.caFile) config.set("caFile", options_.caFile->string());
     platform::Services::install(services_);
     ui::Application::shared().setScreenSize(options_.screen);

@@ -31,6 +31,9 @@ struct AppHooks {
     std::function<void(const Alert& alert, AlertCompletion completion)> showAlert;
     // Makes a new navigation stack over the login screen the root of the application window (session expired).
     std::function<void()> showLoginRoot;
+    // A coach mark over the whole key window: the picture, the image of its button (which closes it) and the
+    // button's distance from the bottom.
+    std::function<void(const std::string& image, const std::string& nextImage, double nextBottom)> showCoachMark;
     // The application window, on which the loading overlay sits; null while there is none.
     std::function<std::shared_ptr<ui::Window>()> applicationWindow;
 
@@ -42,6 +45,7 @@ struct AppHooks {
     static void tip(const std::string& text);
     static void alert(const Alert& alert, AlertCompletion completion = {});
     static void loginRoot();
+    static void coachMark(const std::string& image, const std::string& nextImage, double nextBottom);
     static std::shared_ptr<ui::Window> window();
 };
 

@@ -6,6 +6,7 @@
 #include "Services/AppHooks.h"
 #include "account/LoginViewController.h"
 #include "app/AppDelegate.h"
+#include "app/GuideViewController.h"
 #include "controls/BlockAlert.h"
 #include "controls/JXProgressHUD.h"
 #include "platform/ui/AlertView.h"
@@ -43,6 +44,19 @@ void showLoginRoot() {
         std::make_shared<AbsNavigationController>(std::make_shared<LoginViewController>()));
 }
 
+// Closes the coach mark when its button is tapped.
+class ClosingCoachMark : public JXPushGuideViewDelegate {
+public:
+    void pushGuideView(JXPushGuideView&, ui::Button&) override { JXPushGuideView::close(); }
+};
+
+void showCoachMark(const std::string& image, const std::string& nextImage, double nextBottom) {
+    static const auto closer = std::make_shared<ClosingCoachMark>();
+    auto overlay = JXPushGuideView::show();
+    overlay->delegate = closer;
+    overlay->updateBGImage(image, nextImage, nextBottom);
+}
+
 }  // namespace
 
 void installAppFrameHooks() {
@@ -50,6 +64,7 @@ void installAppFrameHooks() {
     hooks.showTip = showTip;
     hooks.showAlert = showAlert;
     hooks.showLoginRoot = showLoginRoot;
+    hooks.showCoachMark = showCoachMark;
     hooks.applicationWindow = [] { return AppDelegate::shared().window; };
     AppHooks::install(std::move(hooks));
 }

@@ -23,6 +23,7 @@ public:
     std::vector<std::string> tips;
     std::vector<ShownAlert> alerts;
     int loginRoots = 0;
+    std::vector<std::string> coachMarks;  // the pictures of the coach marks shown
     std::shared_ptr<ui::Window> window;  // what the applicationWindow hook answers
 
     // Presses button `index` of alert number `alert`; false when there is no such alert.
