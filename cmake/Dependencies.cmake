@@ -14,3 +14,5 @@ if(MULAN_BENCH)
 endif()
 # cpp-httplib ships no CMake package; its compiled library needs the same defines as the header.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The desktop's keyring (Secret Service) for the secret store's key.
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)

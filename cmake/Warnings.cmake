@@ -9,6 +9,11 @@ if(MULAN_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_compile_options(mulan_options INTERFACE ${_san})
   target_link_options(mulan_options INTERFACE ${_san})
+  # The sanitizers' instrumentation defeats GCC's flow analysis: -Wmaybe-uninitialized then fires inside the
+  # standard library (std::regex, std::function) on code that is sound. The plain build keeps the warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(mulan_options INTERFACE -Wno-maybe-uninitialized)
+  endif()
 endif()
 
 # ccache can only cache translation units that use a GCC precompiled header when they are compiled with this.

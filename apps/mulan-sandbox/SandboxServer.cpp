@@ -13,6 +13,7 @@
 #include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/Fixtures.h"
 #include "mulan-sandbox/Routes.h"
+#include "mulan-sandbox/WebPages.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
@@ -25,7 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
-constexpr std::size_t kServerThreads = 4;
 
 std::optional<fs::path> makeTemporaryFolder() {
     std::string pattern = (fs::temp_directory_path() / "mulan-sandbox-XXXXXX").string();
@@ -53,13 +53,14 @@ struct SandboxServer::Impl {
     Options options;
     fs::path dataDir;
     std::optional<fs::path> temporaryFolder;
-    fs::path certificateFile, keyFile, caFile;
+    fs::path certificateFile, keyFile, caFile, clientIdentityFile;
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<CarCatalogue> cars;
     std::unique_ptr<Api> api;
     std::unique_ptr<httplib::SSLServer> server;
     std::thread thread;
     int port = 0;
+    std::string webHost;  // the service's web site as the demo data names it
 
     bool prepareCertificates();
     bool loadData(const platform::Config& config);
@@ -87,11 +88,13 @@ bool SandboxServer::Impl::prepareCertificates() {
     certificateFile = made->serverCertificateFile;
     keyFile = made->serverKeyFile;
     caFile = made->caFile;
+    clientIdentityFile = made->clientIdentityFile;
     return true;
 }
 
 bool SandboxServer::Impl::loadData(const platform::Config& config) {
     const std::string signingConstant = config.string("signingConstant");
+    webHost = config.string("webHost");
     if (signingConstant.empty()) {
         platform::log::error("sandbox: no \"signingConstant\" in the configuration");
         return false;
@@ -112,7 +115,19 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
 }
 
 void SandboxServer::Impl::installHandlers() {
-    server->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server->set_read_timeout(kReadTimeout, 0);  // the TLS handshake waits as long as a read
+    server->set_write_timeout(kReadTimeout, 0);
+    server->set_keep_alive_timeout(kReadTimeout);
+    server->set_payload_max_length(kMaxBodyBytes);
+    // A chunked body has no length to check before it is read; the client always states one.
+    server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (req.get_header_value("Transfer-Encoding").find("chunked") == std::string::npos) {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        res.status = 411;
+        return httplib::Server::HandlerResponse::Handled;
+    });
     // The library's default also sets SO_REUSEPORT, with which a second server could bind a port already in use.
     server->set_socket_options([](socket_t sock) {
         int yes = 1;
@@ -120,11 +135,13 @@ void SandboxServer::Impl::installHandlers() {
     });
     std::error_code ec;
     if (fs::is_directory(dataDir / "web", ec)) server->set_mount_point("/", (dataDir / "web").string());
+    server->set_file_request_handler(fillWebPage);
 
     auto apiHandler = [this](const httplib::Request& req, httplib::Response& res) {
         ApiAnswer answer = api->answer(toApiRequest(req));
         res.status = answer.status;
-        res.set_content(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+        res.set_content(withOwnWebSite(answer.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                                       webHost, req.local_port),
                         "application/json;charset=UTF-8");
     };
     server->Get(R"(/+jxapi/.*)", apiHandler);
@@ -162,7 +179,19 @@ std::optional<int> SandboxServer::start() {
         stop();
         return std::nullopt;
     }
-    d.server = std::make_unique<httplib::SSLServer>(d.certificateFile.c_str(), d.keyFile.c_str());
+    if (d.options.demandClientCertificate) {
+        const fs::path clientCa = d.options.clientCaFile.value_or(d.clientIdentityFile.empty() ? fs::path()
+                                                                                               : d.caFile);
+        if (clientCa.empty()) {
+            platform::log::error("sandbox: demanding client certificates needs the CA that signs them");
+            stop();
+            return std::nullopt;
+        }
+        d.server = std::make_unique<httplib::SSLServer>(d.certificateFile.c_str(), d.keyFile.c_str(),
+                                                        clientCa.c_str());
+    } else {
+        d.server = std::make_unique<httplib::SSLServer>(d.certificateFile.c_str(), d.keyFile.c_str());
+    }
     if (!d.server->is_valid()) {
         platform::log::error("sandbox: cannot use the certificate " + d.certificateFile.string());
         stop();
@@ -216,6 +245,8 @@ std::string SandboxServer::baseUrl() const { return "https://" + host(); }
 fs::path SandboxServer::certificateFile() const { return impl_->certificateFile; }
 
 fs::path SandboxServer::caFile() const { return impl_->caFile; }
+
+fs::path SandboxServer::clientIdentityFile() const { return impl_->clientIdentityFile; }
 
 std::string SandboxServer::demoCode() const { return impl_->accounts ? impl_->accounts->demoCode() : std::string(); }
 

@@ -28,7 +28,19 @@ public:
         std::function<double()> now;
         double tokenLifetime = 7 * 24 * 3600.0;  // seconds a sign-in token stays valid
         bool forceUpdate = false;                // the version check answers with a newer, compulsory version
+        // Demand a client certificate, signed by the CA of clientCaFile or, when none is named, by the CA the
+        // sandbox makes (whose client identity clientIdentityFile() names). A client without one gets no answer.
+        bool demandClientCertificate = false;
+        std::optional<std::filesystem::path> clientCaFile;
     };
+
+    // Limits that keep a few slow or greedy clients from stalling the server: connections are served by
+    // kWorkers threads; a TLS handshake or a read that waits longer than kReadTimeout seconds ends the connection;
+    // a request body (form or multipart) longer than kMaxBodyBytes is refused with 413, and one without a stated
+    // length with 411.
+    static constexpr int kWorkers = 32;
+    static constexpr int kReadTimeout = 3;
+    static constexpr std::size_t kMaxBodyBytes = 10 * 1024 * 1024;
 
     SandboxServer();
     explicit SandboxServer(Options options);
@@ -51,6 +63,8 @@ public:
     // the options is its own "CA file" here: whoever gave it knows which CA signed it. Valid after start().
     std::filesystem::path certificateFile() const;
     std::filesystem::path caFile() const;
+    // A client certificate and key (one PEM file) signed by the CA the sandbox made; empty when it was given one.
+    std::filesystem::path clientIdentityFile() const;
     // The verification code that code sign-in accepts for every phone.
     std::string demoCode() const;
     const std::filesystem::path& dataDirectory() const;

@@ -12,10 +12,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: mulan-sandbox [--port N] [--data DIR] [--cert PEM --key PEM] [--force-update]\n"
+    "usage: mulan-sandbox [--port N] [--data DIR] [--cert PEM --key PEM] [--client-certificates [--client-ca PEM]]\n"
+    "                     [--force-update]\n"
     "  --port N        listen on 127.0.0.1:N (default: a free port)\n"
     "  --data DIR      the demo data folder (default: sandbox/ of the source tree)\n"
     "  --cert, --key   serve this certificate and key instead of a freshly made loopback CA and certificate\n"
+    "  --client-certificates  serve only clients that offer a certificate signed by the sandbox's CA (or by\n"
+    "                  the CA of --client-ca PEM)\n"
     "  --force-update  the version check asks every client for a compulsory update\n";
 
 bool parsePort(std::string_view text, int& port) {
@@ -42,6 +45,11 @@ int main(int argc, char** argv) {
             options.certFile = argv[++i];
         } else if (arg == "--key" && hasValue) {
             options.keyFile = argv[++i];
+        } else if (arg == "--client-certificates") {
+            options.demandClientCertificate = true;
+        } else if (arg == "--client-ca" && hasValue) {
+            options.demandClientCertificate = true;
+            options.clientCaFile = argv[++i];
         } else if (arg == "--force-update") {
             options.forceUpdate = true;
         } else {
@@ -72,6 +80,9 @@ int main(int argc, char** argv) {
     std::printf("mulan-sandbox: serving %s (API and web host)\n", server.baseUrl().c_str());
     std::printf("  data:      %s\n", server.dataDirectory().c_str());
     std::printf("  CA file:   %s\n", server.caFile().c_str());
+    if (!server.clientIdentityFile().empty()) {
+        std::printf("  client certificate and key: %s\n", server.clientIdentityFile().c_str());
+    }
     std::printf("  demo code: %s (code sign-in for any phone)\n", server.demoCode().c_str());
     std::printf("  stop with Ctrl-C\n");
     std::fflush(stdout);

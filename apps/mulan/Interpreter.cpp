@@ -12,11 +12,14 @@
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Models/UserModels.h"
 #include "Services/Requests/NWUserInfo.h"
+#include "Services/Singleton/JXSingleton.h"
 #include "app/AppDelegate.h"
 #include "controls/PlaceholderTextView.h"
+#include "misc/WebViewController.h"
 #include "mulan/CommandLine.h"
 #include "platform/Services.h"
 #include "platform/base/Files.h"
+#include "platform/camera/Camera.h"
 #include "platform/outside/Location.h"
 #include "platform/outside/Push.h"
 #include "platform/ui/AlertView.h"
@@ -29,6 +32,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UserInput.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "screen/AbsViewController.h"
 
@@ -302,6 +306,10 @@ Reply backCommand(const CommandLine&, const Interpreter::Hooks&) {
     auto shows = [](const std::shared_ptr<ui::View>& view) {
         return view && !user::visibleRectOnScreen(*view).isEmpty();
     };
+    // The general web page hides the bar's button under its own, which steps back through the page history.
+    if (auto* page = dynamic_cast<WebViewController*>(screen.get()); page && shows(page->backButton)) {
+        return replyOf(user::tap(page->backButton));
+    }
     if (auto* own = dynamic_cast<AbsViewController*>(screen.get()); own && own->mCustomBar()) {
         if (shows(own->mCustomBar()->leftButton)) return replyOf(user::tap(own->mCustomBar()->leftButton));
     }
@@ -431,6 +439,28 @@ Reply signInCommand(const CommandLine& line, const Interpreter::Hooks&) {
     return said("signed in as " + signedIn->userName.value_or(line.argument(0)));
 }
 
+// Runs a script in the page shown, as the page's own script would, and prints its answer. The session's token is
+// never printed: it shows as "***".
+Reply scriptCommand(const CommandLine& line, const Interpreter::Hooks&) {
+    const std::string script = line.rest();
+    if (script.empty()) return fail("usage: script TEXT");
+    std::shared_ptr<ui::WebView> page;
+    user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
+        if (!page && !user::visibleRectOnScreen(*view).isEmpty()) page = std::dynamic_pointer_cast<ui::WebView>(view);
+    });
+    if (!page) return fail("script: no web page is shown");
+    const ui::ScriptOutcome outcome = page->runScript(script);
+    std::string answer = outcome.error.value_or(outcome.value);
+    for (const auto& token : {PUserDefaultsCache::getUserDefaultsCacheInstance().token(),
+                              JXSingleton::shareInstance().global.userModel.token}) {
+        if (!token || token->empty()) continue;
+        for (auto at = answer.find(*token); at != std::string::npos; at = answer.find(*token, at + 3)) {
+            answer.replace(at, token->size(), "***");
+        }
+    }
+    return said(answer);
+}
+
 Reply expectCommand(const CommandLine& line, const Interpreter::Hooks&) { return expectText(line, true); }
 Reply expectNotCommand(const CommandLine& line, const Interpreter::Hooks&) { return expectText(line, false); }
 
@@ -439,6 +469,15 @@ Reply restartCommand(const CommandLine& line, const Interpreter::Hooks& hooks) {
     if (!hooks.restart) return fail("restart: not available here");
     const std::string error = hooks.restart();
     return error.empty() ? Reply{} : fail("restart: " + error);
+}
+
+Reply cameraCommand(const CommandLine& line, const Interpreter::Hooks&) {
+    const std::string state = line.argumentCount() == 1 ? line.argument(0) : std::string();
+    if (state != "on" && state != "off") return fail("usage: camera on|off");
+    // Off: the phone has no camera the client may use; on: its back and front cameras again.
+    platform::Camera::shared().setDevices(state == "on" ? platform::Camera().devices()
+                                                        : std::vector<std::shared_ptr<platform::CaptureDevice>>{});
+    return {};
 }
 
 Reply helpCommand(const CommandLine&, const Interpreter::Hooks&) { return said(Interpreter::help()); }
@@ -474,7 +513,9 @@ constexpr Command kCommands[] = {
     {"push", "push JSON", "deliver a push message with this payload", pushCommand},
     {"open", "open URL", "deliver a URL with which another app returns to the client", openCommand},
     {"location", "location LAT LON", "move the phone to this position", locationCommand},
+    {"camera", "camera on|off", "give the phone its cameras, or take them away", cameraCommand},
     {"shot", "shot FILE.svg", "write a picture of the screen", shotCommand},
+    {"script", "script TEXT", "run TEXT in the web page shown and print its answer", scriptCommand},
     {"sign-in", "sign-in PHONE PASSWORD", "sign in and keep the session for the next launch", signInCommand},
     {"restart", "restart", "quit the client and launch it again over the same home", restartCommand},
     {"help", "help", "list the commands", helpCommand},

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "Services/AppHooks.h"
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Models/CarModels.h"
 #include "Services/Models/Mapping.h"
@@ -186,6 +187,7 @@ void AppDelegate::jumpFromLaunchScreen() {
                                                    std::static_pointer_cast<JXActiveMenuDelegate>(shared_from_this()),
                                                    std::nullopt, "我知道了");
         menu->show();
+        authorizationMenu_ = menu;
     }
     removeNewGuideVC();
 }
@@ -208,6 +210,15 @@ void AppDelegate::removeNewGuideVC() {
     registerForPushMessages();
     showRootStack();
     checkVersion();
+}
+
+void AppDelegate::showLoginViewController(const std::string& text) {
+    platform::PushService::shared().setTags(std::nullopt, std::string());
+    platform::Services::current().notifications().removeObserver(this, "RefreshValidate");
+    auto alert = std::make_shared<ui::AlertView>(kAppName, text, std::weak_ptr<ui::AlertViewDelegate>{}, "确定",
+                                                 std::vector<std::string>{});
+    alert->show();
+    AppHooks::loginRoot();
 }
 
 void AppDelegate::setWelcomeToRootViewController() {
@@ -259,7 +270,19 @@ void AppDelegate::loadLaunchImage() {
 
 // --- Push ---
 
-void AppDelegate::activeMenuDidClickDestructiveButton(JXActiveMenu&) { registerForPushMessages(); }
+void AppDelegate::activeMenuDidClickDestructiveButton(JXActiveMenu&) {
+    registerForPushMessages();
+    if (!waitingUpdatePrompt_) return;
+    // Once the pre-prompt and its cover have gone (after this tap), the waiting update prompt comes up.
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    platform::RunLoop::main().post([weak] {
+        auto self = weak.lock();
+        if (!self || !self->waitingUpdatePrompt_) return;
+        const bool forced = *self->waitingUpdatePrompt_;
+        self->waitingUpdatePrompt_.reset();
+        self->showActiveMenuWithUpdateFlag(forced);
+    });
+}
 
 void AppDelegate::registerForPushMessages() {
     const std::string identifier = platform::DeviceInfo::shared().advertisingIdentifier();
@@ -305,6 +328,10 @@ void AppDelegate::didReceiveRemoteNotification(const nlohmann::json& payload,
     }
     platform::PushService::shared().handleRemoteNotification(payload);
     if (completion) completion(platform::FetchResult::NewData);
+}
+
+void AppDelegate::didReceiveRemoteNotification(const nlohmann::json& payload) {
+    platform::PushService::shared().handleRemoteNotification(payload);
 }
 
 void AppDelegate::pushMethod(const std::string& text) {
@@ -487,7 +514,16 @@ void AppDelegate::onCheckVersionAction() {
     }
 }
 
+bool AppDelegate::isAuthorizationMenuUp() const {
+    auto menu = authorizationMenu_.lock();
+    return menu && menu->superview() != nullptr;
+}
+
 void AppDelegate::showActiveMenuWithUpdateFlag(bool forced) {
+    if (isAuthorizationMenuUp()) {
+        waitingUpdatePrompt_ = forced;
+        return;
+    }
     JXCover::show();
     auto menu = JXVersionUpdateMenu::show();
     menu->isForcedUpdate = forced;

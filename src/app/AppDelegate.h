@@ -11,6 +11,7 @@
 #include "Services/Models/SearchModels.h"
 #include "app/JXVersionUpdateMenu.h"
 #include "controls/JXActiveMenu.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/outside/Payment.h"
 #include "platform/outside/Push.h"
 #include "platform/outside/Shortcuts.h"
@@ -91,6 +92,11 @@ public:
     void configQFPlateInfo();
     void analyticsTrack();
     void configQF();
+    // Sends the user back to the login screen with a message: clears the push alias, stops observing
+    // "RefreshValidate", alerts the text and makes a stack over the login screen the root.
+    void showLoginViewController(const std::string& text);
+    // The analytics service's online configuration arrived; the client uses none of it.
+    void onlineConfigCallBack(const platform::Notification&) {}
 
     // --- Life cycle ---
 
@@ -111,6 +117,8 @@ public:
     void didRegisterForRemoteNotificationsWithDeviceToken(const std::string& deviceToken) override;
     void didReceiveRemoteNotification(const nlohmann::json& payload,
                                       std::function<void(platform::FetchResult)> completion) override;
+    // Older systems: the payload goes to the push service only.
+    void didReceiveRemoteNotification(const nlohmann::json& payload) override;
     // The alert of a message that opens a screen: "取消" and "查看".
     void pushMethod(const std::string& text);
     // With a stack over the home screen at the root: restores a kept message into actionType, paramId and the
@@ -140,11 +148,17 @@ public:
 
     void checkVersion();
     void onCheckVersionAction();
+    // Shows the update prompt; while the permission pre-prompt is up it waits until that is answered, since the
+    // later cover would take the key window and leave the pre-prompt's button out of reach.
     void showActiveMenuWithUpdateFlag(bool forced);
     void versionUpdateMenuDidClickCancelButton(JXVersionUpdateMenu& menu) override;
     void versionUpdateMenuDidClickUpdateButton(JXVersionUpdateMenu& menu) override;
 
 private:
+    std::weak_ptr<JXActiveMenu> authorizationMenu_;  // the permission pre-prompt while it lives
+    std::optional<bool> waitingUpdatePrompt_;         // an update prompt (forced or not) waiting for it
+    bool isAuthorizationMenuUp() const;
+
     // A new stack over the home screen when a session token is stored, else over the login screen, as the root.
     void showRootStack();
     std::shared_ptr<ui::ViewController> rootScreenForSession() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "Services/Models/CarModels.h"
@@ -7,13 +8,13 @@
 
 namespace mulan {
 
-// One car before booking it: the opener sets the car (its id is the car the screen loads) before pushing it.
+// The renter's car detail. The caller sets carModel, whose id is the car shown, before pushing it.
 class CarDetailViewController : public AbsViewController {
 public:
     CarDetailViewController() { setTitle("车辆详情"); }
     std::string className() const override { return "CarDetailViewController"; }
 
-    CarModel carModel;
+    std::optional<CarModel> carModel;
     bool isLongRent = false;  // the monthly-rent view of the car
 };
 

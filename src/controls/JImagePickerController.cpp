@@ -1,5 +1,6 @@
 #include "controls/JImagePickerController.h"
 
+#include <algorithm>
 #include <numbers>
 
 #include "platform/base/WeakBind.h"
@@ -250,6 +251,41 @@ void JImagePickerController::turnOffLed() {
     device->lockForConfiguration();
     device->setTorchMode(platform::TorchMode::Off);
     device->unlockForConfiguration();
+}
+
+bool JImagePickerController::isCameraAvailable() {
+    return platform::Camera::shared().isSourceTypeAvailable(platform::ImagePickerSourceType::Camera);
+}
+
+bool JImagePickerController::isRearCameraAvailable() {
+    return platform::Camera::shared().isCameraDeviceAvailable(platform::CapturePosition::Back);
+}
+
+bool JImagePickerController::isFrontCameraAvailable() {
+    return platform::Camera::shared().isCameraDeviceAvailable(platform::CapturePosition::Front);
+}
+
+bool JImagePickerController::doesCameraSupportTakingPhotos() {
+    return cameraSupportsMedia(platform::kMediaTypeImage, platform::ImagePickerSourceType::Camera);
+}
+
+bool JImagePickerController::isPhotoLibraryAvailable() {
+    return platform::Camera::shared().isSourceTypeAvailable(platform::ImagePickerSourceType::PhotoLibrary);
+}
+
+bool JImagePickerController::canUserPickVideosFromPhotoLibrary() {
+    return cameraSupportsMedia(platform::kMediaTypeMovie, platform::ImagePickerSourceType::PhotoLibrary);
+}
+
+bool JImagePickerController::canUserPickPhotosFromPhotoLibrary() {
+    return cameraSupportsMedia(platform::kMediaTypeImage, platform::ImagePickerSourceType::PhotoLibrary);
+}
+
+bool JImagePickerController::cameraSupportsMedia(const std::string& paramMediaType,
+                                                 platform::ImagePickerSourceType sourceType) {
+    if (paramMediaType.empty()) return false;
+    const auto types = platform::Camera::shared().availableMediaTypesForSourceType(sourceType);
+    return std::find(types.begin(), types.end(), paramMediaType) != types.end();
 }
 
 }  // namespace mulan

@@ -69,6 +69,18 @@ public:
     std::shared_ptr<platform::CaptureDevice> backCamera() const;
     void setUpCameraLayer();
 
+    // The image picker's availability questions, answered by the phone's camera and photo library. The views that
+    // present this screen ask them before they create it.
+    static bool isCameraAvailable();
+    static bool isRearCameraAvailable();
+    static bool isFrontCameraAvailable();
+    static bool doesCameraSupportTakingPhotos();
+    static bool isPhotoLibraryAvailable();
+    static bool canUserPickVideosFromPhotoLibrary();
+    static bool canUserPickPhotosFromPhotoLibrary();
+    // Whether the source offers the media type; an empty type is offered by none.
+    static bool cameraSupportsMedia(const std::string& paramMediaType, platform::ImagePickerSourceType sourceType);
+
     std::optional<std::string> guideTipsStr;
     std::function<void(const platform::Image& image)> finishChoose;
 

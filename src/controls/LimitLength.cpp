@@ -20,6 +20,16 @@ void limitLengthByTag(ui::TextField& field) {
     field.setText(utf16::prefix(field.text(), limit));
 }
 
-void shake(ui::TextField& field) { field.addAnimation(kShakeKey, kShakeDuration); }
+void shake(ui::TextField& field) {
+    // Ten positions spread evenly over the half second: the centre, then left and right of it three times, back.
+    static constexpr double kOffsets[] = {0, -5, 5, 0, -5, 5, 0, -5, 5, 0};
+    const ui::Point centre = field.center();
+    ui::LayerAnimation animation;
+    animation.kind = ui::LayerAnimation::Kind::Keyframe;
+    animation.keyPath = "position";
+    animation.duration = kShakeDuration;
+    for (double offset : kOffsets) animation.values.push_back({centre.x + offset, centre.y});
+    field.addAnimation(kShakeKey, std::move(animation));
+}
 
 }  // namespace mulan::LimitLength

@@ -2,15 +2,28 @@
 
 namespace mulan::Animation {
 
+namespace {
+
+void addTransition(ui::NavigationController& navigation, const char* type, const char* subtype) {
+    ui::LayerAnimation transition;
+    transition.kind = ui::LayerAnimation::Kind::Transition;
+    transition.transitionType = type;
+    transition.transitionSubtype = subtype;
+    transition.duration = kTransitionDuration;
+    navigation.view()->addAnimation(kTransitionKey, std::move(transition));
+}
+
+}  // namespace
+
 void customPopNavigationAnimation(ui::NavigationController& navigation) {
-    navigation.view()->addAnimation(kTransitionKey, kTransitionDuration);
+    addTransition(navigation, "reveal", "fromBottom");
     navigation.popViewControllerAnimated(false);
 }
 
 void customPushNavigationAnimation(ui::NavigationController& navigation,
                                    const std::shared_ptr<ui::ViewController>& viewController,
                                    ui::ViewController& pickerViewController) {
-    navigation.view()->addAnimation(kTransitionKey, kTransitionDuration);
+    addTransition(navigation, "push", "fromRight");
     navigation.pushViewController(viewController, false);
     pickerViewController.dismissViewControllerAnimated(false);
 }

@@ -1,24 +1,28 @@
 #include "misc/HelpOnlineServiceController.h"
 
-#include "platform/base/WeakBind.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
-void HelpOnlineServiceController::viewDidLoad() {
-    CommonWebViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
-    const ui::Rect screen = ui::Application::shared().screenBounds();
-    webView = std::make_shared<ui::WebView>(ui::Rect{0, 64, screen.width(), screen.height() - 64});
-    webView->setBackgroundColor(ui::Color::clear());
-    webView->setDelegate(weakOf(*this));
-    view()->addSubview(webView);
-    if (onlineServiceUrl) webView->loadRequest({*onlineServiceUrl});
+bool HelpOnlineServiceController::shouldStartLoadWithRequest(ui::WebView& webView, const ui::URLRequest& request,
+                                                             ui::WebNavigationType navigationType) {
+    CommonWebViewController::shouldStartLoadWithRequest(webView, request, navigationType);
+    if (request.url.empty() || request.url == onlineServiceUrl) return true;
+    open(*this, request.url);
+    return false;
 }
 
-void HelpOnlineServiceController::webViewDidFinishLoad(ui::WebView& view) {
-    const std::string title = view.stringByEvaluatingJavaScriptFromString("document.title");
+void HelpOnlineServiceController::webViewDidFinishLoad(ui::WebView& webView) {
+    const std::string title = webView.stringByEvaluatingJavaScriptFromString("document.title");
     if (!title.empty()) mCustomBar()->addNavigationBarTitle(title);
+}
+
+void HelpOnlineServiceController::open(ui::ViewController& from, const std::string& address) {
+    auto* stack = from.navigationController();
+    if (!stack) return;
+    auto next = std::make_shared<HelpOnlineServiceController>();
+    next->onlineServiceUrl = address;
+    stack->pushViewController(next, true);
 }
 
 }  // namespace mulan

@@ -1,26 +1,31 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/ui/WebView.h"
-#include "screen/CommonWebViewController.h"
+#include "misc/CommonWebViewController.h"
 
 namespace mulan {
 
-// The customer-service page: it shows one address (as a rule the outside chat's page) below the bar and takes the
-// page's title as its own. The opener sets onlineServiceUrl.
-class HelpOnlineServiceController : public CommonWebViewController, public ui::WebViewDelegate {
+// The customer-service page: it shows one address (as a rule the outside chat's page), titled by the page, and opens
+// every other address the page reaches in a further screen of its own kind. The opener sets onlineServiceUrl.
+class HelpOnlineServiceController : public CommonWebViewController {
 public:
     HelpOnlineServiceController() = default;
     std::string className() const override { return "HelpOnlineServiceController"; }
 
     std::optional<std::string> onlineServiceUrl;
-    std::shared_ptr<ui::WebView> webView;
 
-    void viewDidLoad() override;
-    void webViewDidFinishLoad(ui::WebView& view) override;
+    bool shouldStartLoadWithRequest(ui::WebView& webView, const ui::URLRequest& request,
+                                    ui::WebNavigationType navigationType) override;
+    void webViewDidFinishLoad(ui::WebView& webView) override;
+
+    // Pushes a customer-service page for the address over `from`.
+    static void open(ui::ViewController& from, const std::string& address);
+
+protected:
+    WebPageSupport::Options pageOptions() const override { return {true, false, false}; }
+    std::optional<std::string> firstPageAddress() const override { return onlineServiceUrl; }
 };
 
 }  // namespace mulan

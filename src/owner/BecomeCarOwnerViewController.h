@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "screen/CommonWebViewController.h"
+#include "misc/CommonWebViewController.h"
 
 namespace mulan {
 

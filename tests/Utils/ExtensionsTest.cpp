@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
+#include <vector>
 
 #include "Utils/Extensions.h"
 #include "support/ScopedTimeZone.h"
@@ -84,6 +86,46 @@ TEST(ExtensionsTest, EmojiByComposedSequences) {
         {"e\xCC\x81", false},                      // e + combining acute
     };
     for (const auto& c : cases) EXPECT_EQ(stringContainsEmoji(c.text), c.emoji) << c.text;
+}
+
+// UTF-8 of one code point.
+std::string utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// Each range of the rule at its first and last code point, and the code points just outside it.
+TEST(ExtensionsTest, EmojiRangesAtTheirEdges) {
+    const std::vector<std::pair<char32_t, char32_t>> ranges{
+        {0x1D000, 0x1F77F}, {0x2100, 0x27FF}, {0x2B05, 0x2B07}, {0x2934, 0x2935}, {0x3297, 0x3299}};
+    for (const auto& [first, last] : ranges) {
+        EXPECT_TRUE(stringContainsEmoji(utf8(first))) << std::hex << static_cast<unsigned>(first);
+        EXPECT_TRUE(stringContainsEmoji(utf8(last))) << std::hex << static_cast<unsigned>(last);
+        EXPECT_FALSE(stringContainsEmoji(utf8(first - 1))) << std::hex << static_cast<unsigned>(first - 1);
+        EXPECT_FALSE(stringContainsEmoji(utf8(last + 1))) << std::hex << static_cast<unsigned>(last + 1);
+    }
+    for (char32_t single : {0x00A9, 0x00AE, 0x303D, 0x3030, 0x2B55, 0x2B1C, 0x2B1B, 0x2B50}) {
+        EXPECT_TRUE(stringContainsEmoji(utf8(single))) << std::hex << static_cast<unsigned>(single);
+    }
+    for (char32_t neighbour : {0x00A8, 0x00AA, 0x00AD, 0x00AF, 0x303C, 0x303E, 0x302F, 0x3031, 0x2B54, 0x2B56,
+                               0x2B1A, 0x2B1D, 0x2B4F, 0x2B51}) {
+        EXPECT_FALSE(stringContainsEmoji(utf8(neighbour))) << std::hex << static_cast<unsigned>(neighbour);
+    }
 }
 
 TEST(ExtensionsTest, PhoneNumbersAndDateReformatting) {

@@ -23,7 +23,7 @@
 #include "payment/MyWalletViewController.h"
 #include "payment/PayViewController.h"
 #include "screen/AbsNavigationController.h"
-#include "screen/CommonWebViewController.h"
+#include "misc/CommonWebViewController.h"
 #include "search/NearbyViewController.h"
 #include "search/SearchCarListViewController.h"
 #include "support/AppHarness.h"

@@ -3,6 +3,7 @@
 #include "Services/Notifications.h"
 #include "StartupFixture.h"
 #include "app/CoreSpotlightDataSource.h"
+#include "account/LoginViewController.h"
 #include "app/LaunchImageViewController.h"
 #include "home/HomeViewController.h"
 #include "orders/OrderListViewController.h"
@@ -12,6 +13,7 @@
 #include "platform/outside/Push.h"
 #include "platform/outside/Share.h"
 #include "platform/outside/Spotlight.h"
+#include "platform/ui/AlertView.h"
 #include "screen/AbsNavigationController.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SearchViewController.h"
@@ -90,6 +92,41 @@ TEST_F(IntakeTest, PushMessagesAreShownByTypeAndViewOnlyForTheListedTypes) {
     push.deliver({{"actionType", 200}, {"aps", {{"alert", "x"}}}});
     ASSERT_TRUE(test::pressAlertButton("取消"));
     EXPECT_TRUE(routed.empty());
+}
+
+// Older systems deliver a message without a fetch result: it goes to the push service and nothing is shown.
+TEST_F(IntakeTest, OnOlderSystemsAMessageOnlyReachesThePushService) {
+    start();
+    auto& push = SimulatedPushService::installed();
+    push.olderSystem = true;
+    const nlohmann::json payload = {{"aps", {{"alert", "订单有新动态"}}}, {"actionType", 1}, {"paramId", "9"}};
+    ASSERT_TRUE(push.deliver(payload));
+    harness.runLoop().runUntilIdle();
+    ASSERT_EQ(push.handledPayloads.size(), 1u);
+    EXPECT_EQ(push.handledPayloads[0], payload);
+    EXPECT_FALSE(test::topAlert());
+    EXPECT_TRUE(routed.empty());
+    EXPECT_EQ(app().actionType, 0);
+    EXPECT_TRUE(push.fetchResults.empty());
+}
+
+TEST_F(IntakeTest, SendingTheUserToTheLoginScreenClearsTheAliasAndSaysWhy) {
+    start();
+    auto& push = SimulatedPushService::installed();
+    push.alias = "1024";
+    int validations = 0;
+    harness.services().notifications().addObserver(&app(), "RefreshValidate",
+                                                   [&](const Notification&) { ++validations; });
+    app().showLoginViewController("登录已过期，请重新登录");
+    EXPECT_EQ(push.alias, "");
+    auto alert = test::topAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "登录已过期，请重新登录");
+    ASSERT_TRUE(stack());
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(stack()->viewControllers().front()));
+    harness.services().notifications().post("RefreshValidate");
+    EXPECT_EQ(validations, 0);
+    app().onlineConfigCallBack(Notification{});  // nothing to do
 }
 
 TEST_F(IntakeTest, EachMessageReplacesTheBannerFields) {

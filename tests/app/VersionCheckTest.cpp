@@ -4,6 +4,7 @@
 #include "Utils/AppVersion.h"
 #include "app/JXVersionUpdateMenu.h"
 #include "controls/JXCoverWindow.h"
+#include "platform/outside/Location.h"
 #include "platform/outside/UrlOpener.h"
 #include "support/UserActions.h"
 
@@ -118,6 +119,24 @@ TEST_F(UpdatePromptTest, AForcedPromptCannotBeClosed) {
     ASSERT_TRUE(test::tapText("立即更新"));
     EXPECT_EQ(prompts().size(), 1u);
     EXPECT_EQ(platform::UrlOpener::shared().requests().back().url, "https://store.example/x");
+}
+
+// With location still undecided the permission pre-prompt is up when the version answer comes: the update prompt
+// waits under nothing, so "我知道了" stays in reach, and comes once the pre-prompt is answered.
+TEST_F(UpdatePromptTest, TheUpdatePromptWaitsForThePermissionPrePrompt) {
+    platform::SimulatedLocationService::installed().setAuthorizationStatus(
+        platform::AuthorizationStatus::NotDetermined);
+    startWithAnswer({{"iosVersion", "3.3.0"}, {"iosIsUpdate", "true"}, {"iosDownPath", "https://store.example/y"}});
+    ASSERT_EQ(test::viewsWithText("需要您的授权").size(), 1u);
+    EXPECT_TRUE(prompts().empty());
+    ASSERT_TRUE(test::tapText("我知道了"));
+    harness.runLoop().runUntilIdle();
+    EXPECT_TRUE(test::viewsWithText("需要您的授权").empty());
+    ASSERT_EQ(prompts().size(), 1u);
+    EXPECT_TRUE(prompts()[0]->isForcedUpdate);
+    ASSERT_TRUE(test::tapText("立即更新"));  // the prompt on top takes the tap
+    ASSERT_EQ(platform::UrlOpener::shared().requests().size(), 1u);
+    EXPECT_EQ(platform::UrlOpener::shared().requests()[0].url, "https://store.example/y");
 }
 
 }  // namespace

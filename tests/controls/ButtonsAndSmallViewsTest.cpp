@@ -6,11 +6,14 @@
 
 #include "controls/BlockButton.h"
 #include "controls/ButtonTabView.h"
+#include "controls/CommonUILabel.h"
 #include "controls/LabelAndButtonMakers.h"
 #include "controls/MenuView.h"
+#include "controls/MyPageControl.h"
 #include "controls/PlaceholderTextView.h"
 #include "controls/SelectionButtons.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScreenPicture.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppHarness.h"
@@ -305,6 +308,61 @@ TEST_F(SmallViewsTest, ButtonAndLabelMakers) {
     EXPECT_EQ(label->textAlignment(), ui::TextAlignment::Right);
     EXPECT_TRUE(label->backgroundColor().isClear());
     EXPECT_EQ(label->textColor(), ui::Color::rgb(102, 102, 102));
+}
+
+// The label puts its one line at the top, the middle or the bottom of its 100-point height, outlined in black.
+TEST_F(SmallViewsTest, OutlinedLabelPlacesItsTextAsAligned) {
+    show();
+    auto label = std::make_shared<CommonUILabel>(ui::Rect{10, 10, 200, 100});
+    label->setText("沐岚租车");
+    label->setFont(ui::Font::system(20));
+    put(label);
+    EXPECT_EQ(label->verticalAlignment(), CommonUILabel::VerticalAlignmentMiddle);
+    ASSERT_TRUE(label->textStroke().has_value());
+    EXPECT_EQ(label->textStroke()->width, 1);
+    EXPECT_EQ(label->textStroke()->color, ui::Color::black());
+
+    const ui::Size text = label->sizeThatFits({200, 0});
+    const ui::Rect bounds = label->bounds();
+    const std::pair<CommonUILabel::VerticalAlignment, double> cases[] = {
+        {CommonUILabel::VerticalAlignmentTop, 0},
+        {CommonUILabel::VerticalAlignmentMiddle, (100 - text.height) / 2},
+        {CommonUILabel::VerticalAlignmentBottom, 100 - text.height},
+    };
+    for (const auto& [alignment, top] : cases) {
+        label->setVerticalAlignment(alignment);
+        EXPECT_EQ(label->textRectForBounds(bounds, text).y(), top) << alignment;
+    }
+    const std::string svg = ui::svgPicture(*label);
+    EXPECT_NE(svg.find("paint-order=\"stroke\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("stroke-width=\"1\""), std::string::npos) << svg;
+}
+
+TEST_F(SmallViewsTest, PictureDotsFollowThePage) {
+    show();
+    auto pages = std::make_shared<MyPageControl>(ui::Rect{100, 500, 175, 37});
+    put(pages);
+    auto pictures = [&] {
+        std::vector<std::string> names;
+        for (const auto& dot : pages->dots) names.push_back(dot->image() ? dot->image()->name : "");
+        return names;
+    };
+    pages->setNumberOfPages(3);
+    EXPECT_EQ(pictures(), (std::vector<std::string>{"home_switching", "home_switching_0", "home_switching_0"}));
+    pages->setCurrentPage(2);
+    EXPECT_EQ(pictures(), (std::vector<std::string>{"home_switching_0", "home_switching_0", "home_switching"}));
+    // The dots sit where the toolkit puts its own: a centred row, 7 points wide and 9 apart.
+    EXPECT_EQ(pages->dots[0]->frame(), (ui::Rect{(175 - 39) / 2.0, 15, 7, 7}));
+    EXPECT_EQ(pages->dots[1]->frame().x() - pages->dots[0]->frame().x(), 16);
+
+    // A tap on the left half goes back a page, and the dots follow.
+    ASSERT_TRUE(test::tapPoint({110, 518}));
+    EXPECT_EQ(pages->currentPage(), 1);
+    EXPECT_EQ(pictures(), (std::vector<std::string>{"home_switching_0", "home_switching", "home_switching_0"}));
+
+    pages->setNumberOfPages(1);
+    EXPECT_EQ(pictures(), (std::vector<std::string>{"home_switching"}));
+    EXPECT_EQ(pages->subviews().size(), 1u);
 }
 
 }  // namespace

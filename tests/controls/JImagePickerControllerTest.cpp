@@ -56,6 +56,41 @@ protected:
     std::vector<platform::Image> delivered;
 };
 
+// The availability questions follow what the phone has: its cameras and its photo library.
+TEST_F(JImagePickerControllerTest, AvailabilityQuestionsFollowThePhonesCamerasAndLibrary) {
+    using Picker = JImagePickerController;
+    using Source = platform::ImagePickerSourceType;
+    struct Case {
+        const char* phone;
+        std::vector<std::shared_ptr<platform::CaptureDevice>> devices;
+        bool library;
+        bool camera, rear, front, photos, libraryThere, pickVideos, pickPhotos;
+    };
+    const auto back = std::make_shared<platform::CaptureDevice>("b", platform::CapturePosition::Back, true);
+    const auto front = std::make_shared<platform::CaptureDevice>("f", platform::CapturePosition::Front, false);
+    const std::vector<Case> cases{
+        {"both cameras, library", {back, front}, true, true, true, true, true, true, true, true},
+        {"front camera only", {front}, true, true, false, true, true, true, true, true},
+        {"no camera", {}, true, false, false, false, false, true, true, true},
+        {"no camera, no library", {}, false, false, false, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phone);
+        camera.setDevices(c.devices);
+        camera.setPhotoLibraryAvailable(c.library);
+        EXPECT_EQ(Picker::isCameraAvailable(), c.camera);
+        EXPECT_EQ(Picker::isRearCameraAvailable(), c.rear);
+        EXPECT_EQ(Picker::isFrontCameraAvailable(), c.front);
+        EXPECT_EQ(Picker::doesCameraSupportTakingPhotos(), c.photos);
+        EXPECT_EQ(Picker::isPhotoLibraryAvailable(), c.libraryThere);
+        EXPECT_EQ(Picker::canUserPickVideosFromPhotoLibrary(), c.pickVideos);
+        EXPECT_EQ(Picker::canUserPickPhotosFromPhotoLibrary(), c.pickPhotos);
+        EXPECT_EQ(Picker::cameraSupportsMedia(platform::kMediaTypeMovie, Source::Camera), c.camera);
+        EXPECT_FALSE(Picker::cameraSupportsMedia("", Source::PhotoLibrary));
+        EXPECT_FALSE(Picker::cameraSupportsMedia("public.audio", Source::Camera));
+    }
+}
+
 TEST_F(JImagePickerControllerTest, AShotCanBeRetakenAndThenUsedWholeAndUpright) {
     auto picker = present();
     EXPECT_TRUE(picker->prefersStatusBarHidden());

@@ -7,6 +7,7 @@
 #include "controls/JXSize.h"
 #include "controls/LimitLength.h"
 #include "controls/NavigationAnimation.h"
+#include "controls/ViewAnimations.h"
 #include "controls/ViewGeometry.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -79,6 +80,19 @@ TEST_F(LimitLengthTest, TypingStopsAtTheLimitAndATagOfZeroTakesNothing) {
     }
 }
 
+TEST_F(LimitLengthTest, TheShakeMovesTheCentreSidewaysThroughTenPositions) {
+    auto phone = field(11);  // frame 20,100 300x40: centre 170,120
+    ASSERT_TRUE(test::pasteText(phone, "1380013800012"));
+    const ui::LayerAnimation* shake = phone->animation(LimitLength::kShakeKey);
+    ASSERT_NE(shake, nullptr);
+    EXPECT_EQ(shake->kind, ui::LayerAnimation::Kind::Keyframe);
+    EXPECT_EQ(shake->keyPath, "position");
+    EXPECT_EQ(shake->duration, 0.5);
+    std::vector<std::vector<double>> expected;
+    for (double x : {170, 165, 175, 170, 165, 175, 170, 165, 175, 170}) expected.push_back({x, 120});
+    EXPECT_EQ(shake->values, expected);
+}
+
 TEST(ViewGeometryTest, ShortcutsReadAndReplaceOnePartOfTheFrame) {
     ui::View view(ui::Rect{10, 20, 30, 40});
     EXPECT_EQ(ViewGeometry::right(view), 40);
@@ -142,13 +156,73 @@ TEST(NavigationAnimationTest, CannedPushAndPopRunTheirOwnTransition) {
     Animation::customPushNavigationAnimation(*navigation, next, *picker);
     EXPECT_EQ(navigation->topViewController(), next);
     EXPECT_FALSE(navigation->presentedViewController());
-    EXPECT_TRUE(navigation->view()->hasAnimation(Animation::kTransitionKey));
+    const ui::LayerAnimation* push = navigation->view()->animation(Animation::kTransitionKey);
+    ASSERT_NE(push, nullptr);
+    EXPECT_EQ(push->transitionType, "push");
+    EXPECT_EQ(push->transitionSubtype, "fromRight");
+    EXPECT_EQ(push->duration, 0.3);
     EXPECT_TRUE(next->isAppeared());  // no platform animation to wait for
 
     harness.advance(Animation::kTransitionDuration);
     Animation::customPopNavigationAnimation(*navigation);
     EXPECT_EQ(navigation->topViewController(), root);
-    EXPECT_TRUE(navigation->view()->hasAnimation(Animation::kTransitionKey));
+    const ui::LayerAnimation* pop = navigation->view()->animation(Animation::kTransitionKey);
+    ASSERT_NE(pop, nullptr);
+    EXPECT_EQ(pop->transitionType, "reveal");
+    EXPECT_EQ(pop->transitionSubtype, "fromBottom");
+}
+
+// The animations a view adds to its layer run for their time; those that keep their end state stay on the layer.
+TEST(ViewAnimationsTest, CannedAnimationsAddWhatTheyDescribeUnderTheirKeys) {
+    test::AppHarness harness;
+    ui::View view(ui::Rect{0, 0, 10, 10});
+
+    Category::basicAnimationWithDuration(view, 0.4, 1.5, 1.0, "transform.scale");
+    const ui::LayerAnimation* scale = view.animation("transform.scale");
+    ASSERT_NE(scale, nullptr);
+    EXPECT_EQ(scale->from, 1.0);
+    EXPECT_EQ(scale->to, 1.5);
+    EXPECT_TRUE(scale->keptAtEnd);
+
+    Category::fadeAnimationDuration(view, 0.25);
+    ASSERT_NE(view.animation("animation"), nullptr);
+    EXPECT_EQ(view.animation("animation")->transitionType, "fade");
+
+    Category::opacityAntimationDuration(view, 0.5, 1.0, 0.2, 3);
+    const ui::LayerAnimation* pulse = view.animation("opatity-animation");
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_EQ(pulse->keyPath, "opacity");
+    EXPECT_TRUE(pulse->autoreverses);
+    EXPECT_EQ(pulse->activeTime(), 3.0);  // there and back, three times
+
+    harness.advance(0.3);
+    EXPECT_FALSE(view.hasAnimation("animation"));
+    EXPECT_TRUE(view.hasAnimation("opatity-animation"));
+    harness.advance(3);
+    EXPECT_FALSE(view.hasAnimation("opatity-animation"));
+    EXPECT_TRUE(view.hasAnimation("transform.scale"));  // keeps its end state
+}
+
+TEST(ViewAnimationsTest, PathRotationAndGroupAreDescribed) {
+    auto path = Category::keyframeAnimationPoints(2, {{0, 0}, {10, 0}, {10, 20}});
+    EXPECT_EQ(path.keyPath, "position");
+    EXPECT_EQ(path.calculationMode, "linear");
+    EXPECT_EQ(path.values, (std::vector<std::vector<double>>{{0, 0}, {10, 0}, {10, 20}}));
+
+    auto rotation = Category::rotationAnimation(1, 2);
+    EXPECT_EQ(rotation.keyPath, "transform.rotation.z");
+    ASSERT_EQ(rotation.values.size(), 3u);
+    EXPECT_DOUBLE_EQ(rotation.values[1][0], 2 * 3.14159265358979323846);
+    EXPECT_EQ(rotation.values[2][0], 0);
+    EXPECT_EQ(rotation.keyTimes, (std::vector<double>{0, 0.2, 0.8}));
+    EXPECT_EQ(rotation.activeTime(), 2);
+
+    auto group = Category::groupAnimation(2, {path, rotation});
+    EXPECT_EQ(group.kind, ui::LayerAnimation::Kind::Group);
+    EXPECT_EQ(group.timingFunction, "easeIn");
+    EXPECT_EQ(group.animations.size(), 2u);
+    EXPECT_TRUE(Category::basicAnimationWithKeyPath("opacity", 1).keptAtEnd);
+    EXPECT_TRUE(Category::keyframeAnimationKey(1, "position").keptAtEnd);
 }
 
 }  // namespace

@@ -9,9 +9,13 @@ if [ $# -ne 2 ]; then
 fi
 mulan=$1
 script=$2
-home=$(mktemp -d "${TMPDIR:-/tmp}/mulan-e2e.XXXXXX") || exit 2
-trap 'rm -rf "$home"' EXIT INT TERM
+run=$(mktemp -d "${TMPDIR:-/tmp}/mulan-e2e.XXXXXX") || exit 2
+trap 'rm -rf "$run"' EXIT INT TERM
+home=$run/home
 args=$(sed -n 's/^#[[:space:]]*args:[[:space:]]*//p' "$script" | head -n 1)
+# The secret store's key goes to the user's configuration folder: a fresh one beside the home, not the user's own.
+export XDG_CONFIG_HOME="$run/config"
+unset DBUS_SESSION_BUS_ADDRESS
 # shellcheck disable=SC2086 # the options are words
 "$mulan" --home "$home" --script "$script" $args
 status=$?

@@ -2,6 +2,7 @@
 
 #include "support/SourceTree.h"
 #include "mulan-sandbox/Fixtures.h"
+#include "mulan-sandbox/WebPages.h"
 #include "platform/crypto/Certificates.h"
 #include "sandbox/SandboxFixture.h"
 #include "support/AppHarness.h"
@@ -87,7 +88,9 @@ TEST_F(SandboxTest, ServesEveryDemoAnswerToTheRightCaller) {
         auto served = envelope({"POST", path, {{"token", token}}});
         EXPECT_EQ(served.value("code", ""), "200") << path;
         if (path == "jxapi/userapi/checkVersion.do" || path == "jxapi/userapi/getUserDetail.do") continue;
-        EXPECT_EQ(served, answer) << path;
+        // As the data has it, with the service's web site named by the sandbox's own address.
+        EXPECT_EQ(served, json::parse(sandbox::withOwnWebSite(answer.dump(), config().string("webHost"), server->port())))
+            << path;
     }
     // The start-up requests go out before anyone signs in; orders and the wallet are for the signed-in user.
     for (const char* path : {"jxapi/dicapi/getCity.do", "jxapi/carapi/getCarLabel.do", "jxapi/otherapi/listBootPage.do",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Services/Singleton/JXSingleton.h"
+#include "controls/JImagePickerController.h"
 #include "controls/JXCoverWindow.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/PlaceholderTextView.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "screen/AbsNavigationController.h"
 #include "screen/AbsViewController.h"
@@ -77,6 +80,24 @@ TEST_F(InterpreterTest, ScreenShowsTheOutlineWithTheTipsAndAlertsThatAreUp) {
     EXPECT_TRUE(has(screen, "Label (20, 100, 200, 30) \"沐岚租车\"\n"));
     EXPECT_TRUE(screen.ends_with("tip: 网络不给力\nalert: 提示 — 确定退出吗？ [取消] [确定]\n")) << screen;
     EXPECT_EQ(screen, Interpreter::display());
+}
+
+TEST_F(InterpreterTest, ScriptRunsInTheShownPageAndNeverPrintsTheToken) {
+    EXPECT_EQ(run("script document.title").error, "script: no web page is shown");
+    auto page = add(std::make_shared<ui::WebView>(ui::Rect{0, 64, 375, 603}));
+    page->loadHTMLString("<title>页面</title>", "https://m.example/p.html");
+    harness.runLoop().runUntilIdle();
+    JXSingleton::shareInstance().global.userModel.token = "tok-123";
+    auto bridge = std::make_shared<ui::BridgeObject>();
+    bridge->methods["getIOSParams"] = [](const std::vector<std::string>&) {
+        return std::string(R"({"token":"tok-123","userId":"10001"})");
+    };
+    page->setBridgeObject("jxIOSParams", bridge);
+
+    EXPECT_EQ(ok("script document.title"), "页面");
+    EXPECT_EQ(ok("script jxIOSParams.getIOSParams()"), R"({"token":"***","userId":"10001"})");
+    EXPECT_EQ(ok("script missing.getIOSParams()"), "missing is not defined");
+    EXPECT_EQ(run("script").error, "usage: script TEXT");
 }
 
 TEST_F(InterpreterTest, TapFindsTextsTitlesAndPlaceholdersOrAPoint) {
@@ -423,6 +444,16 @@ TEST_F(InterpreterTest, PushOpenAndLocationGoThroughThePhonesServices) {
     }
 }
 
+TEST_F(InterpreterTest, CameraTakesThePhonesCamerasAwayAndGivesThemBack) {
+    ok("camera off");
+    EXPECT_FALSE(JImagePickerController::isCameraAvailable());
+    EXPECT_TRUE(JImagePickerController::isPhotoLibraryAvailable());
+    ok("camera on");
+    EXPECT_TRUE(JImagePickerController::isRearCameraAvailable());
+    EXPECT_TRUE(JImagePickerController::isFrontCameraAvailable());
+    for (const char* bad : {"camera", "camera maybe", "camera on off"}) EXPECT_EQ(run(bad).error, "usage: camera on|off");
+}
+
 TEST_F(InterpreterTest, ShotWritesAPictureOfTheScreen) {
     button({20, 300, 100, 44}, "登录");
     const auto file = harness.home() / "login.svg";
@@ -466,7 +497,7 @@ TEST_F(InterpreterTest, BadLinesGetAOneLineErrorAndNothingElseHappens) {
     EXPECT_TRUE(run("quit").quit);
     const std::string help = ok("help");
     for (const char* command : {"screen", "tap", "where", "type", "clear", "alert", "back", "swipe", "wait", "expect", "expect-not",
-                                "push", "open", "location", "shot", "sign-in", "restart", "quit"}) {
+                                "push", "open", "location", "shot", "script", "sign-in", "restart", "quit"}) {
         EXPECT_TRUE(has(help, std::string("\n") + command + " ") || help.starts_with(std::string(command) + " "))
             << command;
     }

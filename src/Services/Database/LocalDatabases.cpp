@@ -28,6 +28,14 @@ bool copyShipped(const fs::path& shipped, const fs::path& working) {
     return true;
 }
 
+// Whether SQLite can use the file: it opens, holds at least one table (an empty file opens as an empty database)
+// and its pages pass the quick check.
+bool isSound(SqliteDatabase& db) {
+    if (!db.isOpen() || db.intForQuery("SELECT count(*) FROM sqlite_master").value_or(0) == 0) return false;
+    const auto check = db.executeQuery("PRAGMA quick_check(1)");
+    return check.size() == 1 && check.front().text("quick_check") == "ok";
+}
+
 }  // namespace
 
 LocalDatabases::LocalDatabases(fs::path documents, fs::path bundle)
@@ -64,12 +72,12 @@ void LocalDatabases::checkDatabase(const std::string& originName, const std::str
 
 void LocalDatabases::checkDatabaseVersion(SqliteDatabase& db, const std::string& orginName,
                                           const std::string& targetName, bool isPublic) {
-    auto rows = db.executeQuery("SELECT value FROM config WHERE key = 'database_version'");
-    if (rows.empty()) {
-        // No version row or no config table: the file stays. A file that SQLite cannot read as a database at all
-        // is damaged, and is replaced like an outdated one.
-        if (!db.isOpen() || db.intForQuery("SELECT count(*) FROM sqlite_master")) return;
+    if (!isSound(db)) {
+        platform::log::warn("the database " + targetName + " is damaged or empty");
     } else {
+        // A sound file without a version row or config table stays as it is.
+        auto rows = db.executeQuery("SELECT value FROM config WHERE key = 'database_version'");
+        if (rows.empty()) return;
         const auto version = static_cast<float>(mapping::leadingNumber(rows.front().text("value").value_or("")));
         if (version == (isPublic ? kPublicVersion : kUserVersion)) return;
     }
@@ -88,6 +96,11 @@ void LocalDatabases::checkDatabaseVersion(SqliteDatabase& db, const std::string&
     (isPublic ? publicDB : userDB).reset();
     const fs::path working = documents_ / targetName;
     if (fs::exists(working, ec)) fs::remove(working, ec);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        // Left behind, the old file's journal would be played back into the fresh copy.
+        std::error_code ignored;
+        fs::remove(fs::path(working).concat(suffix), ignored);
+    }
     if (ec) {
         platform::log::warn("cannot remove the outdated database " + targetName + ": " + ec.message());
         return;

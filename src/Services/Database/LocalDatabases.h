@@ -30,7 +30,8 @@ public:
     // public or the user slot, checks its version and excludes it from backup.
     void checkDatabase(const std::string& originName, const std::string& targetName, bool isPublic);
     // Replaces the working copy with the shipped file when `db`'s version row differs from the expected version.
-    // A missing row or table keeps the file; a file that is no database is replaced. The file is replaced at most
+    // A missing row or table keeps the file; a file that is no database, has no tables or fails SQLite's quick
+    // check is replaced. The file is replaced at most
     // once per start, so a shipped file of another version cannot make the check loop, and never when the bundle
     // has no file to replace it with.
     void checkDatabaseVersion(SqliteDatabase& db, const std::string& orginName, const std::string& targetName,

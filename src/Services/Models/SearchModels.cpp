@@ -1,6 +1,54 @@
 #include "Services/Models/SearchModels.h"
 
+#include "Utils/JXTimeInterval.h"
+
 namespace mulan {
+
+CustomSearchModel CustomSearchModel::forPreciseSearch() {
+    CustomSearchModel model;
+    model.byCarTime = "";
+    model.backCarTime = "";
+    model.address = "";
+    model.rentMoney = "0";
+    model.rentMoney2 = "";
+    model.transmission = "1";
+    model.peopleNumber = "1";
+    model.carType = "1";
+    return model;
+}
+
+CustomSearchModel CustomSearchModel::forOneKeyRent() {
+    CustomSearchModel model = forPreciseSearch();
+    model.rentMoney2 = "1";
+    model.categoryId = "";
+    model.subCategoryId = "";
+    model.carTypeName = "";
+    model.carBrandName = "";
+    model.carConfig = "";
+    model.carEmissions = "1";
+    return model;
+}
+
+CustomSearchModel CustomSearchModel::forNearbyMap() {
+    CustomSearchModel model = forOneKeyRent();
+    model.userLatitude = "";
+    model.userLongitude = "";
+    return model;
+}
+
+CustomSearchModel CustomSearchModel::forCategory(mapping::Text categoryId) {
+    CustomSearchModel model;
+    model.categoryId = std::move(categoryId);
+    return model;
+}
+
+CustomSearchModel CustomSearchModel::forOwnerAnswers(std::int64_t byCarMilliseconds,
+                                                     std::int64_t backCarMilliseconds) {
+    CustomSearchModel model;
+    model.byCarTime = JXTimeInterval::confromDate(byCarMilliseconds / 1000);
+    model.backCarTime = JXTimeInterval::confromDate(backCarMilliseconds / 1000);
+    return model;
+}
 
 MULAN_RECORD(CustomSearchModel,
              MULAN_FIELD(byCarTime), MULAN_FIELD(backCarTime), MULAN_FIELD(address), MULAN_FIELD(rentMoney),

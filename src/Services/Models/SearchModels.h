@@ -2,6 +2,7 @@
 
 // Records of searching, of the home screen and of a few settings the client fetches.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,21 @@ namespace mulan {
 
 // The conditions of a car search, filled by the search screens and read by the result lists.
 struct CustomSearchModel : mapping::Record<CustomSearchModel> {
+    // The record as each screen that starts a search creates it (fields not named stay unset).
+    // The precise search screen: empty times, address and upper price, lowest price "0", and "1" (any) for
+    // transmission, seats and car type.
+    static CustomSearchModel forPreciseSearch();
+    // The nearby map: as the precise search, but upper price "1", empty category, sub-category, type, brand and
+    // configuration, emissions "1", and an empty position.
+    static CustomSearchModel forNearbyMap();
+    // The one-key-rent form: as the nearby map, without the position.
+    static CustomSearchModel forOneKeyRent();
+    // The home screen and the Spotlight entry: only the chosen category.
+    static CustomSearchModel forCategory(mapping::Text categoryId);
+    // The owners' answers to a one-key rent: only the times of the request, given in milliseconds since 1970,
+    // written "yyyy-MM-dd HH:mm" in the phone's zone.
+    static CustomSearchModel forOwnerAnswers(std::int64_t byCarMilliseconds, std::int64_t backCarMilliseconds);
+
     mapping::Text byCarTime;
     mapping::Text backCarTime;
     mapping::Text address;

@@ -20,14 +20,14 @@ void warnMissing(const Operation& operation, const Key& key) {
 }
 
 // The keys with their values, after each key's rule for a missing argument.
-Entries resolve(const Operation& operation, std::initializer_list<RequestText> values) {
+Entries resolve(const Operation& operation, std::span<const RequestText> values) {
     if (values.size() != operation.keys.size()) {
         platform::log::error(std::string(operation.owner) + "::" + std::string(operation.name) + " got " +
                              std::to_string(values.size()) + " values for " +
                              std::to_string(operation.keys.size()) + " keys");
     }
     Entries entries;
-    const RequestText* value = values.begin();
+    auto value = values.begin();
     for (const Key& key : operation.keys) {
         if (value == values.end()) break;
         const RequestText& given = *value++;
@@ -81,8 +81,7 @@ RequestText number(long long value) { return std::to_string(value); }
 
 std::string encodeQueryValue(std::string_view value) { return platform::HttpEngine::percentEscape(value); }
 
-void run(BaseNetwork& request, const Operation& operation, std::initializer_list<RequestText> values,
-         bool argument) {
+void run(BaseNetwork& request, const Operation& operation, std::span<const RequestText> values, bool argument) {
     Entries entries = resolve(operation, values);
     const unsigned flags = operation.flags;
     if (flags & QueryInPath) {

@@ -312,8 +312,12 @@ RequestText number(long long value);
 // Fills `request` from the row and the argument values (one per key, in key order) and starts it: path (with the
 // query written into it for QueryInPath rows), parameters, the flags of the row, then startPost() or startGet().
 // `argument` is the operation's boolean argument for the "ByArgument" flags.
-void run(BaseNetwork& request, const Operation& operation, std::initializer_list<RequestText> values,
+void run(BaseNetwork& request, const Operation& operation, std::span<const RequestText> values,
          bool argument = true);
+inline void run(BaseNetwork& request, const Operation& operation, std::initializer_list<RequestText> values,
+                bool argument = true) {
+    run(request, operation, std::span<const RequestText>(values.begin(), values.size()), argument);
+}
 
 // Percent-encodes a value written into a path as a query component: everything but letters, digits and "-._~".
 std::string encodeQueryValue(std::string_view value);

@@ -78,6 +78,18 @@ void JXSingleton::stopLoading() {
     progressView->setHidden(true);
     timer.cancel();
     timer = {};
+    if (networkActivityCount > 0) return;
+    if (auto* application = ui::Application::find()) application->setNetworkActivityIndicatorVisible(false);
+}
+
+void JXSingleton::networkActivityStarted() {
+    networkActivityCount += 1;
+    if (auto* application = ui::Application::find()) application->setNetworkActivityIndicatorVisible(true);
+}
+
+void JXSingleton::networkActivityEnded() {
+    if (networkActivityCount > 0) networkActivityCount -= 1;
+    if (networkActivityCount > 0) return;
     if (auto* application = ui::Application::find()) application->setNetworkActivityIndicatorVisible(false);
 }
 

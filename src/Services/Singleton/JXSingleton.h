@@ -53,8 +53,15 @@ public:
     // Raises the count and shows the overlay on the application window (whichever view is given).
     void startLoading();
     void startLoadingInView(const std::shared_ptr<ui::View>& view);
-    // Lowers the count; at zero hides the overlay and stops the animation.
+    // Lowers the count; at zero hides the overlay and stops the animation (and the network-activity indicator,
+    // unless a request is still in flight).
     void stopLoading();
+
+    // Requests in flight, counted like the overlay: the status bar's network-activity indicator shows while there
+    // is one.
+    std::uint64_t networkActivityCount = 0;
+    void networkActivityStarted();
+    void networkActivityEnded();
     // One animation step: the two frames take turns.
     void handleTimer();
 

@@ -98,5 +98,11 @@ bool isExcludedFromBackup(const fs::path& path) {
     return ::getxattr(path.c_str(), kExcludeAttribute, &value, 1) == 1 && value == '1';
 }
 
+std::optional<fs::path> userConfigDirectory() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') return fs::path(config) / "mulan";
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return fs::path(home) / ".config" / "mulan";
+    return std::nullopt;
+}
+
 }  // namespace files
 }  // namespace mulan::platform

@@ -40,6 +40,9 @@ std::optional<std::string> read(const fs::path& path);
 // Marks a file as not to be backed up (a user extended attribute); false where the file system refuses.
 bool setExcludedFromBackup(const fs::path& path, bool excluded = true);
 bool isExcludedFromBackup(const fs::path& path);
+// The user's private configuration folder for this client: $XDG_CONFIG_HOME/mulan, else $HOME/.config/mulan;
+// nothing when neither is set to an absolute path.
+std::optional<fs::path> userConfigDirectory();
 
 }  // namespace files
 }  // namespace mulan::platform

@@ -60,6 +60,37 @@ bool isSecretKey(std::string_view key) {
     return false;
 }
 
+// Control characters (C0, DEL and the UTF-8 forms of C1) written as escapes, so that a value from outside (a request
+// path with "%0a", a terminal escape) can neither start a forged log line nor drive the terminal.
+std::string escapeControls(std::string_view message) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(message.size());
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const auto c = static_cast<unsigned char>(message[i]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0x0F]);
+        } else if (c == 0xC2 && i + 1 < message.size() && static_cast<unsigned char>(message[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(message[i + 1]) <= 0x9F) {
+            const auto code = static_cast<unsigned char>(message[++i]);
+            out += "\\u00";
+            out.push_back(kHex[code >> 4]);
+            out.push_back(kHex[code & 0x0F]);
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void setLevel(Level level) { currentLevel() = level; }
@@ -74,7 +105,7 @@ Sink setSink(Sink sink) {
 
 void write(Level level, std::string_view message) {
     if (level < currentLevel() || level == Level::Off) return;
-    const std::string safe = redact(message);
+    const std::string safe = escapeControls(redact(message));
     std::lock_guard lock(sinkMutex());
     if (currentSink()) currentSink()(level, safe);
 }

@@ -7,7 +7,8 @@
 namespace mulan::platform {
 
 // One small logger for the whole client. Every message passes through redact() before it reaches a sink, so a
-// token, password, sign or card number that slips into a message comes out masked.
+// token, password, sign or card number that slips into a message comes out masked; its control characters come
+// out escaped ("\n", "\x1b"), so one message is always one line.
 namespace log {
 
 enum class Level { Debug = 0, Info = 1, Warn = 2, Error = 3, Off = 4 };

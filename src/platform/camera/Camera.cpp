@@ -1,5 +1,7 @@
 #include "platform/camera/Camera.h"
 
+#include <algorithm>
+
 #include "platform/Services.h"
 #include "platform/image/ImageCodec.h"
 
@@ -72,6 +74,20 @@ Camera& Camera::shared() {
 
 std::shared_ptr<CaptureDevice> Camera::defaultVideoDevice() const {
     return devices_.empty() ? nullptr : devices_.front();
+}
+
+bool Camera::isSourceTypeAvailable(ImagePickerSourceType source) const {
+    return source == ImagePickerSourceType::Camera ? !devices_.empty() : photoLibraryAvailable_;
+}
+
+bool Camera::isCameraDeviceAvailable(CapturePosition position) const {
+    return std::any_of(devices_.begin(), devices_.end(),
+                       [position](const auto& device) { return device->position() == position; });
+}
+
+std::vector<std::string> Camera::availableMediaTypesForSourceType(ImagePickerSourceType source) const {
+    if (!isSourceTypeAvailable(source)) return {};
+    return {kMediaTypeImage, kMediaTypeMovie};
 }
 
 void Camera::setFrame(Image frame, int orientation) {

@@ -65,6 +65,12 @@ struct CaptureConnection {
 };
 
 inline constexpr const char* kMediaTypeVideo = "vide";
+// The media types of the image picker: still pictures and films.
+inline constexpr const char* kMediaTypeImage = "public.image";
+inline constexpr const char* kMediaTypeMovie = "public.movie";
+
+// Where the image picker takes its pictures from.
+enum class ImagePickerSourceType { PhotoLibrary, Camera, SavedPhotosAlbum };
 inline constexpr const char* kVideoCodecKey = "AVVideoCodecKey";
 inline constexpr const char* kVideoCodecJPEG = "jpeg";
 
@@ -123,6 +129,14 @@ public:
     // The first camera: the platform's default video device.
     std::shared_ptr<CaptureDevice> defaultVideoDevice() const;
 
+    // What the image picker offers. The camera source is there while the phone has a camera (no devices: none, as
+    // when the user or the phone's policy denies it); the photo library and the saved album while the library is.
+    // Each source that is there offers pictures and films.
+    bool isSourceTypeAvailable(ImagePickerSourceType source) const;
+    bool isCameraDeviceAvailable(CapturePosition position) const;
+    std::vector<std::string> availableMediaTypesForSourceType(ImagePickerSourceType source) const;
+    void setPhotoLibraryAvailable(bool available) { photoLibraryAvailable_ = available; }
+
     // The frame the next captures deliver and the orientation tag written for it.
     void setFrame(Image frame, int orientation = 1);
     const Image& frame() const { return frame_; }
@@ -136,6 +150,7 @@ private:
     Image frame_;
     int orientation_ = 1;
     int captures_ = 0;
+    bool photoLibraryAvailable_ = true;
 };
 
 // The live picture of a session, filling its bounds as the gravity says.

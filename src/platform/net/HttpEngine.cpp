@@ -1,7 +1,9 @@
 #include "platform/net/HttpEngine.h"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
 #include <openssl/pem.h>
+#include <openssl/pkcs12.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
@@ -109,6 +111,8 @@ HttpEngine::Options HttpEngine::Options::fromConfig(const Config& config, const 
     };
     options.caFile = bundlePath(config.string("caFile"));
     options.clientCertificate = bundlePath(config.string("clientCertificate"));
+    options.clientCertificateKey = bundlePath(config.string("clientCertificateKey"));
+    options.clientCertificatePassphrase = config.string("clientCertificatePassphrase");
     return options;
 }
 
@@ -131,37 +135,79 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-// The client identity, read once when the engine starts.
+// The client identity, read once when the engine starts: a PKCS#12 bundle, or a certificate in PEM or DER with its
+// private key in the same PEM file or in a key file of its own (PEM or DER). The passphrase opens a PKCS#12 bundle
+// or an encrypted PEM key.
 struct ClientIdentity {
     X509* certificate = nullptr;
     EVP_PKEY* key = nullptr;
+    STACK_OF(X509)* chain = nullptr;  // the CA certificates a bundle carries, offered with the certificate
 
     ClientIdentity() = default;
     ClientIdentity(const ClientIdentity&) = delete;
     ClientIdentity& operator=(const ClientIdentity&) = delete;
-    ~ClientIdentity() {
-        X509_free(certificate);
-        EVP_PKEY_free(key);
-    }
+    ~ClientIdentity() { clear(); }
     bool readable() const { return certificate != nullptr && key != nullptr; }
 
-    void load(const std::filesystem::path& file) {
-        const auto text = files::read(file);
-        if (!text) return;
-        BIO* bio = BIO_new_mem_buf(text->data(), static_cast<int>(text->size()));
-        if (bio == nullptr) return;
-        auto noPassword = [](char*, int, int, void*) { return 0; };
-        X509* readCertificate = PEM_read_bio_X509(bio, nullptr, noPassword, nullptr);
-        (void)BIO_reset(bio);
-        EVP_PKEY* readKey = PEM_read_bio_PrivateKey(bio, nullptr, noPassword, nullptr);
-        BIO_free(bio);
-        if (readCertificate != nullptr && readKey != nullptr && X509_check_private_key(readCertificate, readKey) == 1) {
-            certificate = readCertificate;
-            key = readKey;
-            return;
+    void load(const std::filesystem::path& file, const std::filesystem::path& keyFile, const std::string& passphrase) {
+        const auto bytes = files::read(file);
+        if (!bytes) return;
+        if (!readPkcs12(*bytes, passphrase)) {
+            certificate = readCertificate(*bytes);
+            key = readKey(*bytes, passphrase);
+            if (key == nullptr && !keyFile.empty()) {
+                if (auto keyBytes = files::read(keyFile)) key = readKey(*keyBytes, passphrase);
+            }
         }
-        X509_free(readCertificate);
-        EVP_PKEY_free(readKey);
+        if (!readable() || X509_check_private_key(certificate, key) != 1) clear();
+        ERR_clear_error();  // the failed attempts leave nothing behind for the next TLS call
+    }
+
+private:
+    using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
+    static Bio memory(const std::string& bytes) {
+        return Bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())), &BIO_free);
+    }
+    static int passphraseCallback(char* buffer, int size, int, void* user) {
+        const auto& passphrase = *static_cast<const std::string*>(user);
+        if (passphrase.empty() || static_cast<int>(passphrase.size()) > size) return 0;
+        std::copy(passphrase.begin(), passphrase.end(), buffer);
+        return static_cast<int>(passphrase.size());
+    }
+
+    bool readPkcs12(const std::string& bytes, const std::string& passphrase) {
+        auto bio = memory(bytes);
+        PKCS12* bundle = bio ? d2i_PKCS12_bio(bio.get(), nullptr) : nullptr;
+        if (bundle == nullptr) return false;
+        PKCS12_parse(bundle, passphrase.c_str(), &key, &certificate, &chain);
+        PKCS12_free(bundle);
+        return true;
+    }
+
+    static X509* readCertificate(const std::string& bytes) {
+        auto bio = memory(bytes);
+        if (!bio) return nullptr;
+        if (X509* pem = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) return pem;
+        (void)BIO_reset(bio.get());
+        return d2i_X509_bio(bio.get(), nullptr);
+    }
+
+    static EVP_PKEY* readKey(const std::string& bytes, const std::string& passphrase) {
+        auto bio = memory(bytes);
+        if (!bio) return nullptr;
+        auto* user = const_cast<std::string*>(&passphrase);
+        if (EVP_PKEY* pem = PEM_read_bio_PrivateKey(bio.get(), nullptr, &passphraseCallback, user)) return pem;
+        (void)BIO_reset(bio.get());
+        return d2i_PrivateKey_bio(bio.get(), nullptr);
+    }
+
+    void clear() {
+        X509_free(certificate);
+        EVP_PKEY_free(key);
+        sk_X509_pop_free(chain, X509_free);
+        certificate = nullptr;
+        key = nullptr;
+        chain = nullptr;
     }
 };
 
@@ -231,7 +277,8 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         initCurlOnce();
         identityConfigured = !options.clientCertificate.empty();
         if (identityConfigured) {
-            identity.load(options.clientCertificate);
+            identity.load(options.clientCertificate, options.clientCertificateKey,
+                          options.clientCertificatePassphrase);
             if (!identity.readable()) {
                 log::warn("http: the client certificate " + options.clientCertificate.filename().string() +
                           " cannot be read; servers asking for it will be refused");
@@ -458,6 +505,9 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         if (SSL_use_certificate(ssl, identity.certificate) != 1 || SSL_use_PrivateKey(ssl, identity.key) != 1) {
             slot->clientCertificateRefused = true;
             return 0;
+        }
+        for (int i = 0; identity.chain != nullptr && i < sk_X509_num(identity.chain); ++i) {
+            SSL_add1_chain_cert(ssl, sk_X509_value(identity.chain, i));
         }
         return 1;
     }

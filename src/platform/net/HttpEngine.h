@@ -111,15 +111,20 @@ public:
         std::string acceptLanguage = "zh-Hans-CN;q=1, en-CN;q=0.9";
         // PEM file of trusted CAs; empty: the system's CA store.
         std::filesystem::path caFile;
-        // PEM file holding the client certificate and its (unencrypted) private key; empty: none configured.
+        // The client certificate: a PKCS#12 bundle, or a certificate in PEM or DER (such as "client.cer") whose
+        // private key is in the same PEM file or in clientCertificateKey (PEM or DER); empty: none configured.
         std::filesystem::path clientCertificate;
+        std::filesystem::path clientCertificateKey;
+        // Opens a PKCS#12 bundle or an encrypted PEM key; empty: none.
+        std::string clientCertificatePassphrase;
         // Schemes requests may use, as for CURLOPT_PROTOCOLS_STR.
         std::string protocols = "https";
         // Largest answer body accepted, in bytes.
         std::size_t maxBodyBytes = 32u << 20;
 
-        // From the configuration: "appName" and "buildVersion" (User-Agent), "acceptLanguage", "caFile" and
-        // "clientCertificate" (file names relative to the bundle unless absolute; empty values mean none).
+        // From the configuration: "appName" and "buildVersion" (User-Agent), "acceptLanguage", "caFile",
+        // "clientCertificate", "clientCertificateKey" (file names relative to the bundle unless absolute; empty
+        // values mean none) and "clientCertificatePassphrase".
         static Options fromConfig(const Config& config, const AppHome& home);
     };
 

@@ -44,6 +44,10 @@ void SimulatedPushService::setTags(const std::optional<std::set<std::string>>& n
 bool SimulatedPushService::deliver(const nlohmann::json& payload) {
     auto receiver = receiver_.lock();
     if (!receiver) return false;
+    if (olderSystem) {
+        receiver->didReceiveRemoteNotification(payload);
+        return true;
+    }
     receiver->didReceiveRemoteNotification(payload, [this](FetchResult result) { fetchResults.push_back(result); });
     return true;
 }

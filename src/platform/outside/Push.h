@@ -31,6 +31,8 @@ public:
     // A message arrived while the client runs, or the user opened one from the notification list.
     virtual void didReceiveRemoteNotification(const nlohmann::json& payload,
                                               std::function<void(FetchResult)> completion) = 0;
+    // The same on older systems, which deliver a message without asking for a fetch result.
+    virtual void didReceiveRemoteNotification(const nlohmann::json& payload) { (void)payload; }
 };
 
 // The push service: registration for notifications, the device token, tags and an alias that address the user,
@@ -83,8 +85,10 @@ public:
     void setApplicationIconBadgeNumber(long number) override { badge = number; }
 
     // Delivers a message to the client's receiver now, as when it arrives or is opened from the list. The fetch
-    // result the client reports is appended to fetchResults. False when no receiver is set.
+    // result the client reports is appended to fetchResults. False when no receiver is set. With olderSystem the
+    // message comes through the older callback, which reports no result.
     bool deliver(const nlohmann::json& payload);
+    bool olderSystem = false;
 
     // What the simulated user and device answer.
     bool userAllowsNotifications = true;

@@ -10,6 +10,8 @@
 #include "platform/Services.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/secrets/SecretService.h"
 
 namespace mulan::platform {
 
@@ -117,6 +119,13 @@ std::string encode(const std::map<std::string, std::string>& secrets) {
     return out;
 }
 
+bool makePrivateFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+    return !ec;
+}
+
 std::optional<std::map<std::string, std::string>> decode(std::string_view in) {
     std::map<std::string, std::string> secrets;
     while (!in.empty()) {
@@ -130,18 +139,26 @@ std::optional<std::map<std::string, std::string>> decode(std::string_view in) {
 
 }  // namespace
 
-SecretStore::SecretStore(std::filesystem::path folder) : folder_(std::move(folder)) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ec);
+SecretStore::SecretStore(std::filesystem::path folder, KeyPlace keys)
+    : folder_(std::move(folder)), keys_(std::move(keys)) {
+    makePrivateFolder(folder_);
+    loadId();
     loadKey();
     loadSecrets();
 }
 
 SecretStore& SecretStore::standard() {
     auto& services = Services::current();
-    return services.get<SecretStore>(
-        [&] { return std::make_shared<SecretStore>(services.home().root() / "Library" / "Keychain"); });
+    return services.get<SecretStore>([&] {
+        KeyPlace keys;
+        if (auto config = files::userConfigDirectory()) keys.folder = *config / "keys";
+        return std::make_shared<SecretStore>(services.home().root() / "Library" / "Keychain", std::move(keys));
+    });
+}
+
+std::filesystem::path SecretStore::keyFile() const {
+    if (keys_.folder.empty() || id_.empty()) return {};
+    return keys_.folder / (id_ + ".key");
 }
 
 void SecretStore::setAside(const std::filesystem::path& file, const char* why) {
@@ -152,16 +169,62 @@ void SecretStore::setAside(const std::filesystem::path& file, const char* why) {
     log::warn(std::string("keychain: ") + why + "; the secrets are lost and the keychain starts empty");
 }
 
-bool SecretStore::loadKey() {
+// The id is no secret: it only tells this home's key from another's.
+void SecretStore::loadId() {
+    const auto idFile = folder_ / "keychain.id";
+    if (auto id = files::read(idFile); id && id->size() == 32 && id->find_first_not_of("0123456789abcdef") ==
+                                                                       std::string::npos) {
+        id_.assign(id->data(), id->size());
+        return;
+    }
+    // 32 hexadecimal digits of random bytes.
+    auto raw = randomBytes(16);
+    if (!raw) return;
+    const std::string id = crypto::md5Hex(*raw);
+    if (files::writeAtomically(idFile, id)) id_ = id;
+}
+
+bool SecretStore::loadKeyFile(const std::filesystem::path& file, bool setAsideWhenBad) {
     std::error_code ec;
-    if (!std::filesystem::exists(keyFile(), ec)) return false;
-    auto key = files::read(keyFile());
+    if (file.empty() || !std::filesystem::exists(file, ec)) return false;
+    auto key = files::read(file);
     if (key && key->size() == kKeySize) {
         key_.assign(key->data(), key->size());
         return true;
     }
-    setAside(keyFile(), "the key file is damaged");
+    if (setAsideWhenBad) setAside(file, "the key file is damaged");
     return false;
+}
+
+bool SecretStore::loadKey() {
+    if (id_.empty()) return false;
+    if (keys_.secretService && secretservice::sessionBusNamed()) {
+        std::string stored;
+        if (secretservice::lookup(id_, stored) == secretservice::Lookup::Found) {
+            if (auto key = crypto::base64Decode(stored); key && key->size() == kKeySize) {
+                key_.assign(key->data(), key->size());
+                return true;
+            }
+            log::warn("keychain: the key in the secret service is damaged");
+        }
+    }
+    if (loadKeyFile(keyFile(), true)) return true;
+    // A home of an earlier version kept the key beside the data: move it to its place apart.
+    if (loadKeyFile(formerKeyFile(), true)) {
+        std::error_code ec;
+        if (storeKey(key_)) std::filesystem::remove(formerKeyFile(), ec);
+        return true;
+    }
+    return false;
+}
+
+bool SecretStore::storeKey(const std::string& key) {
+    if (id_.empty()) return false;
+    if (keys_.secretService && secretservice::sessionBusNamed() && secretservice::store(id_, crypto::base64Encode(key))) {
+        return true;
+    }
+    const auto file = keyFile();
+    return !file.empty() && makePrivateFolder(keys_.folder) && files::writeAtomically(file, key);
 }
 
 void SecretStore::loadSecrets() {
@@ -181,7 +244,7 @@ void SecretStore::loadSecrets() {
 bool SecretStore::save() {
     if (key_.empty()) {
         auto key = randomBytes(kKeySize);
-        if (!key || !files::writeAtomically(keyFile(), *key)) {
+        if (!key || !storeKey(*key)) {
             log::error("keychain: no key could be made; secrets are kept in memory only");
             return false;
         }

@@ -10,16 +10,25 @@ namespace mulan::platform {
 
 // The keychain of the stand-in platform: small secrets (the session token, the password) by name.
 //
-// All secrets live in one file, encrypted as a whole with AES-256-GCM under a random 256-bit key that is kept in a
-// file of its own; both files have mode 0600 in a 0700 folder of the app home. Every change rewrites the data file
-// atomically with a fresh nonce. A data file that cannot be decrypted (damaged, or its key lost) is set aside and the
-// store starts empty, as a phone whose keychain was wiped. Values never reach a log.
+// All secrets live in one file, encrypted as a whole with AES-256-GCM under a random 256-bit key. The sealed data
+// (mode 0600, in a 0700 folder of the app home) and the key are kept apart, so that a copy of the home alone opens
+// nothing: the key goes to the desktop's Secret Service when one runs, and otherwise to a 0600 file of the user's
+// private configuration folder, named by the store's id (a random name kept beside the data). Every change rewrites
+// the data file atomically with a fresh nonce. A data file that cannot be decrypted (damaged, or its key lost) is
+// set aside and the store starts empty, as a phone whose keychain was wiped. Values never reach a log.
 class SecretStore {
 public:
-    // Keeps its files in `folder` (created when missing).
-    explicit SecretStore(std::filesystem::path folder);
+    // Where the key is kept.
+    struct KeyPlace {
+        std::filesystem::path folder;  // key files (created 0700); empty: none, keys live in memory only
+        bool secretService = true;     // ask the desktop's Secret Service first, when a session bus is named
+    };
 
-    // The store of the installed platform services, kept in the app home's "Library/Keychain".
+    // Keeps its data in `folder` (created when missing) and its key at `keys`.
+    SecretStore(std::filesystem::path folder, KeyPlace keys);
+
+    // The store of the installed platform services: data in the app home's "Library/Keychain", key in the Secret
+    // Service or in the "keys" folder of the user's configuration folder.
     static SecretStore& standard();
 
     std::optional<std::string> get(const std::string& name) const;
@@ -30,16 +39,24 @@ public:
     bool remove(const std::string& name);
     bool contains(const std::string& name) const;
 
-    std::filesystem::path keyFile() const { return folder_ / "keychain.key"; }
+    // The key file when the key is kept in a file (no Secret Service), empty when there is no folder for keys.
+    std::filesystem::path keyFile() const;
     std::filesystem::path dataFile() const { return folder_ / "keychain.dat"; }
+    // Where keys were kept beside the data once: read once, moved to the key's place.
+    std::filesystem::path formerKeyFile() const { return folder_ / "keychain.key"; }
 
 private:
+    void loadId();
     bool loadKey();
+    bool loadKeyFile(const std::filesystem::path& file, bool setAsideWhenBad);
+    bool storeKey(const std::string& key);
     void loadSecrets();
     bool save();
     void setAside(const std::filesystem::path& file, const char* why);
 
     std::filesystem::path folder_;
+    KeyPlace keys_;
+    std::string id_;   // names the key in the Secret Service and the key file
     std::string key_;  // 32 bytes; empty when no key could be had (then nothing is written)
     std::map<std::string, std::string> secrets_;
     mutable std::mutex mutex_;

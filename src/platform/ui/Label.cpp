@@ -66,6 +66,10 @@ TextLayout Label::textLayout() const {
     return text::layout(runsForLayout(), options);
 }
 
+Rect Label::textRectForBounds(const Rect& bounds, Size textSize) const {
+    return {bounds.x(), bounds.y() + (bounds.height() - textSize.height) / 2, bounds.width(), textSize.height};
+}
+
 Size Label::sizeThatFits(Size size) const {
     TextLayoutOptions options;
     options.maxWidth = size.width > 0 ? size.width : std::numeric_limits<double>::infinity();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,12 @@
 namespace mulan::ui {
 
 enum class TextAlignment { Left, Center, Right, Justified, Natural };
+
+// An outline drawn around each glyph, under its fill.
+struct TextStroke {
+    double width = 1;
+    Color color = Color::black();
+};
 
 // A read-only text: plain (one font and colour) or attributed (runs with their own font and colour). It lays its
 // text out with the toolkit's text metrics within its bounds, up to numberOfLines lines (0: any number). A label
@@ -37,8 +44,13 @@ public:
     LineBreak lineBreakMode() const { return lineBreak_; }
     void setLineBreakMode(LineBreak mode);
 
+    const std::optional<TextStroke>& textStroke() const { return stroke_; }
+    void setTextStroke(std::optional<TextStroke> stroke) { stroke_ = std::move(stroke); }
+
     // The lines as shown in the current bounds.
     TextLayout textLayout() const;
+    // Where the laid-out text of that size goes within the bounds: centred vertically, across the full width.
+    virtual Rect textRectForBounds(const Rect& bounds, Size textSize) const;
     // The text's size within `size` (a width of 0 or less: unbounded).
     Size sizeThatFits(Size size) const override;
 
@@ -53,6 +65,7 @@ private:
     LineBreak lineBreak_ = LineBreak::TruncateTail;
     int numberOfLines_ = 1;
     bool attributed_ = false;
+    std::optional<TextStroke> stroke_;
 };
 
 }  // namespace mulan::ui

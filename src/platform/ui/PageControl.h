@@ -19,9 +19,10 @@ public:
 
     long numberOfPages() const { return pages_; }
     void setNumberOfPages(long pages);
-    // Kept between 0 and the last page.
+    // Kept between 0 and the last page. Every change of page or of the number of pages passes through
+    // setCurrentPage, so a control that draws its own dots refreshes them there.
     long currentPage() const { return current_; }
-    void setCurrentPage(long page);
+    virtual void setCurrentPage(long page);
     const Color& pageIndicatorTintColor() const { return tint_; }
     void setPageIndicatorTintColor(const Color& color) { tint_ = color; }
     const Color& currentPageIndicatorTintColor() const { return currentTint_; }

@@ -189,15 +189,21 @@ private:
                 " xml:space=\"preserve\">" + spans + "</text>\n";
     }
 
-    static std::string span(const std::string& text, const Font& font, const Color& color) {
-        return "<tspan" + fontAttributes(font) + paint("fill", color) + ">" + escaped(text) + "</tspan>";
+    static std::string span(const std::string& text, const Font& font, const Color& color,
+                            const std::string& extra = {}) {
+        return "<tspan" + fontAttributes(font) + paint("fill", color) + extra + ">" + escaped(text) + "</tspan>";
     }
 
     void labelText(const Label& label, const Rect& box) {
         if (label.text().empty()) return;
         const TextLayout layout = label.textLayout();
-        // A label centres its lines vertically in its bounds.
-        double top = box.y() + (box.height() - layout.size.height) / 2;
+        // A label places its lines in its bounds (centred vertically, unless it says otherwise).
+        double top = label.textRectForBounds(box, layout.size).y();
+        std::string stroke;
+        if (const auto& outline = label.textStroke()) {
+            stroke = paint("stroke", outline->color) + " stroke-width=\"" + num(outline->width) +
+                     "\" paint-order=\"stroke\"";
+        }
         std::vector<TextRun> runs = label.isAttributed()
                                         ? label.attributedText()
                                         : std::vector<TextRun>{TextRun{label.text(), label.font(), label.textColor()}};
@@ -208,7 +214,7 @@ private:
             for (const auto& segment : cursor.take(line.text)) {
                 const TextRun& run = runs[segment.run];
                 largest = std::max(largest, run.font.size);
-                spans += span(segment.text, run.font, run.color.value_or(label.textColor()));
+                spans += span(segment.text, run.font, run.color.value_or(label.textColor()), stroke);
             }
             textLine(spans, box, baseline(top, line, largest), label.textAlignment());
             top += line.height;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/Geometry.h"
+#include "platform/ui/LayerAnimation.h"
 #include "platform/ui/View.h"
 
 namespace mulan::ui {
@@ -28,15 +29,6 @@ void setTransform(View& view, const AffineTransform& transform);
 AffineTransform transform(const View& view);
 Rect visualFrame(const View& view);
 
-// An animation added to a view's layer: a key path ("transform.rotation.z"…) going from one value to another over
-// a duration. The headless toolkit records it; a kept animation leaves the view at its end value.
-struct LayerAnimation {
-    std::string keyPath;
-    double from = 0;
-    double to = 0;
-    double duration = 0;
-    bool keptAtEnd = false;
-};
 // Records the animation; a kept "transform.rotation.z" sets the view's transform to that rotation.
 void addLayerAnimation(View& view, const LayerAnimation& animation);
 // The animations added to the view, oldest first.

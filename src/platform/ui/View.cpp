@@ -239,12 +239,25 @@ namespace {
 double clockNow() { return platform::Services::isInstalled() ? platform::RunLoop::main().now() : 0; }
 }  // namespace
 
-void View::addAnimation(const std::string& key, double duration) { animations_[key] = clockNow() + duration; }
-
-bool View::hasAnimation(const std::string& key) const {
-    auto it = animations_.find(key);
-    return it != animations_.end() && clockNow() < it->second;
+void View::addAnimation(const std::string& key, double duration) {
+    LayerAnimation animation;
+    animation.duration = duration;
+    addAnimation(key, std::move(animation));
 }
+
+void View::addAnimation(const std::string& key, LayerAnimation animation) {
+    const double end = clockNow() + animation.activeTime();
+    animations_[key] = RunningAnimation{std::move(animation), end};
+}
+
+const LayerAnimation* View::animation(const std::string& key) const {
+    auto it = animations_.find(key);
+    if (it == animations_.end()) return nullptr;
+    const bool kept = it->second.animation.keptAtEnd;
+    return kept || clockNow() < it->second.end ? &it->second.animation : nullptr;
+}
+
+bool View::hasAnimation(const std::string& key) const { return animation(key) != nullptr; }
 
 void View::setAssociatedObject(const void* key, std::shared_ptr<void> value) {
     if (value) {

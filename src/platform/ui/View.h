@@ -7,6 +7,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/LayerAnimation.h"
 
 namespace mulan::ui {
 
@@ -132,11 +133,15 @@ public:
     // Asks the first responder inside this view (this view included) to resign; true when none is left.
     bool endEditing(bool force);
 
-    // Layer animations under a key (a shake, a pulse). Nothing is drawn: the key only tells what runs until its
-    // duration has passed on the platform clock; adding a key again restarts it.
+    // Layer animations under a key (a shake, a pulse). Nothing is drawn: the layer keeps each animation's
+    // description while it runs on the platform clock (and after, when it keeps its end state); adding a key again
+    // restarts it. The first form is an animation known only by how long it runs.
     void addAnimation(const std::string& key, double duration);
+    void addAnimation(const std::string& key, LayerAnimation animation);
     void removeAnimation(const std::string& key) { animations_.erase(key); }
     bool hasAnimation(const std::string& key) const;
+    // The animation under the key while the layer has it; null otherwise.
+    const LayerAnimation* animation(const std::string& key) const;
 
     // Values that extensions keep with a view for its life (an alert's completion block, say).
     void setAssociatedObject(const void* key, std::shared_ptr<void> value);
@@ -160,7 +165,11 @@ private:
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::map<const void*, std::shared_ptr<void>> associated_;
-    std::map<std::string, double> animations_;  // key -> end time
+    struct RunningAnimation {
+        LayerAnimation animation;
+        double end = 0;  // on the platform clock
+    };
+    std::map<std::string, RunningAnimation> animations_;
     Color backgroundColor_;
     Color borderColor_ = Color::black();
     double alpha_ = 1;

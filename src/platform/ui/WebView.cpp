@@ -4,6 +4,9 @@
 #include <cctype>
 
 #include "platform/Services.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/net/HttpEngine.h"
 
 namespace mulan::ui {
@@ -37,45 +40,21 @@ int errorCode(platform::HttpError error) {
     return WebError::kNetworkConnectionLost;
 }
 
-std::string decodeEntities(std::string text) {
-    static const std::pair<const char*, const char*> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}, {"&amp;", "&"}};
-    for (const auto& [entity, plain] : entities) {
-        for (auto at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
-            text.replace(at, std::string(entity).size(), plain);
-        }
-    }
-    return text;
-}
-
-// The text of the page's first <title> element, blanks at both ends removed.
-std::string titleOf(const std::string& html) {
-    const std::string lower = lowered(html);
-    auto open = lower.find("<title");
-    if (open == std::string::npos) return {};
-    auto start = lower.find('>', open);
-    if (start == std::string::npos) return {};
-    auto end = lower.find("</title", ++start);
-    if (end == std::string::npos) return {};
-    std::string title = decodeEntities(html.substr(start, end - start));
-    auto first = title.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return title.substr(first, title.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 // Parses `object.method(arg, …)` with quoted texts or plain numbers as arguments.
 bool parseCall(const std::string& script, std::string& object, std::string& method, std::vector<std::string>& args) {
     std::string s = script;
     while (!s.empty() && (std::isspace(static_cast<unsigned char>(s.back())) || s.back() == ';')) s.pop_back();
-    auto dot = s.find('.');
     auto paren = s.find('(');
-    if (dot == std::string::npos || paren == std::string::npos || dot > paren || s.back() != ')') return false;
-    object = s.substr(s.find_first_not_of(" \t"), dot - s.find_first_not_of(" \t"));
-    method = s.substr(dot + 1, paren - dot - 1);
+    if (paren == std::string::npos || s.back() != ')') return false;
+    auto dot = s.find('.');
+    if (dot > paren) dot = std::string::npos;  // `name(…)`: a function
+    const auto first = s.find_first_not_of(" \t");
+    object = s.substr(first, (dot == std::string::npos ? paren : dot) - first);
+    method = dot == std::string::npos ? std::string() : s.substr(dot + 1, paren - dot - 1);
     auto isName = [](const std::string& n) {
         return !n.empty() && std::all_of(n.begin(), n.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
     };
-    if (!isName(object) || !isName(method)) return false;
+    if (!isName(object) || (dot != std::string::npos && !isName(method))) return false;
     std::string inner = s.substr(paren + 1, s.size() - paren - 2);
     std::size_t i = 0;
     auto skip = [&] {
@@ -108,24 +87,66 @@ bool parseCall(const std::string& script, std::string& object, std::string& meth
     return true;
 }
 
+// "document.querySelector('.name').textContent": the class name.
+std::optional<std::string> queriedClass(const std::string& script) {
+    static const std::string kPrefix = "document.querySelector(";
+    static const std::string kSuffix = ").textContent";
+    if (script.rfind(kPrefix, 0) != 0 || script.size() < kPrefix.size() + kSuffix.size() + 3 ||
+        script.compare(script.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) {
+        return std::nullopt;
+    }
+    std::string selector = script.substr(kPrefix.size(), script.size() - kPrefix.size() - kSuffix.size());
+    if (selector.size() < 3 || (selector.front() != '\'' && selector.front() != '"') || selector.back() != selector.front() ||
+        selector[1] != '.') {
+        return std::nullopt;
+    }
+    return selector.substr(2, selector.size() - 3);
+}
+
+bool isPageGlobal(const std::string& name) {
+    return name == "document" || name == "window" || name == "navigator" || name == "location" || name == "console";
+}
+
 }  // namespace
 
-std::string ScriptHost::evaluate(WebView& webView, const std::string& script) {
-    if (script == "navigator.userAgent") return WebView::userAgent();
-    if (script == "document.title") return titleOf(webView.pageContent());
-    if (script == "location.href" || script == "window.location.href") {
-        return webView.request() ? webView.request()->url : std::string();
+ScriptOutcome ScriptHost::run(WebView& webView, const std::string& script) {
+    std::string text = script;
+    while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == ';')) text.pop_back();
+    text.erase(0, std::min(text.size(), text.find_first_not_of(" \t\r\n")));
+    if (text == "navigator.userAgent") return {WebView::userAgent(), std::nullopt};
+    if (text == "document.title") return {webView.document().title(), std::nullopt};
+    if (text == "location.href" || text == "window.location.href") {
+        return {webView.request() ? webView.request()->url : std::string(), std::nullopt};
+    }
+    if (auto className = queriedClass(text)) {
+        return {webView.document().textOfFirstWithClass(*className).value_or(""), std::nullopt};
     }
     std::string object, method;
     std::vector<std::string> args;
-    if (parseCall(script, object, method, args)) {
-        if (auto bridge = webView.bridgeObject(object)) {
-            auto it = bridge->methods.find(method);
-            if (it != bridge->methods.end() && it->second) return it->second(args);
+    if (parseCall(text, object, method, args)) {
+        auto bridge = webView.bridgeObject(object);
+        if (!bridge) {
+            if (isPageGlobal(object)) return {};
+            return {std::string(), object + " is not defined"};
         }
+        auto it = bridge->methods.find(method);
+        if (it == bridge->methods.end() || !it->second) {
+            return {std::string(), object + (method.empty() ? " is not a function" : "." + method + " is not a function")};
+        }
+        return {it->second(args), std::nullopt};
     }
     return {};
 }
+
+namespace {
+
+const Color kTextColour = Color::rgb(51, 51, 51);
+const Color kHeadingColour = Color::rgb(0, 105, 183);
+const Color kLinkColour = Color::rgb(0, 122, 255);
+constexpr double kPageMargin = 16;
+constexpr double kBlockGap = 10;
+
+}  // namespace
 
 WebView::WebView(const Rect& frame)
     : View(frame), scrollView_(std::make_shared<ScrollView>(Rect{0, 0, frame.size.width, frame.size.height})) {
@@ -153,30 +174,48 @@ std::string WebView::userAgent() {
     return kPlatformUserAgent;
 }
 
-void WebView::loadRequest(const URLRequest& request) { navigate(request, WebNavigationType::Other); }
+void WebView::loadRequest(const URLRequest& request) {
+    navigate(request, request.httpMethod == "POST" ? WebNavigationType::FormSubmitted : WebNavigationType::Other);
+}
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
     navigate(URLRequest{baseURL.empty() ? "about:blank" : baseURL}, WebNavigationType::Other, html);
 }
 
 void WebView::reload() {
-    if (request_) navigate(*request_, WebNavigationType::Reload);
+    if (request_) navigate(*request_, WebNavigationType::Reload, std::nullopt, HistoryStep::Stay);
 }
 
 void WebView::stopLoading() { cancelCurrent(); }
 
-void WebView::followLink(const std::string& url) { navigate(URLRequest{url}, WebNavigationType::LinkClicked); }
+void WebView::followLink(const std::string& url) {
+    navigate(URLRequest{resolveURL(documentURL_, url)}, WebNavigationType::LinkClicked);
+}
+
+void WebView::setLocation(const std::string& url) {
+    navigate(URLRequest{resolveURL(documentURL_, url)}, WebNavigationType::Other);
+}
+
+void WebView::goBack() {
+    if (!canGoBack()) return;
+    navigate(history_[historyIndex_ - 1], WebNavigationType::BackForward, std::nullopt, HistoryStep::Back);
+}
 
 std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
+    return runScript(script).value;
+}
+
+ScriptOutcome WebView::runScript(const std::string& script) {
     if (!scriptHost_) scriptHost_ = std::make_shared<ScriptHost>();
-    return scriptHost_->evaluate(*this, script);
+    return scriptHost_->run(*this, script);
 }
 
 void WebView::setBridgeObject(const std::string& name, std::shared_ptr<BridgeObject> object) {
+    Bridge& bridge = loading_ != 0 ? loadingBridge_ : bridge_;
     if (object) {
-        bridge_[name] = std::move(object);
+        bridge[name] = std::move(object);
     } else {
-        bridge_.erase(name);
+        bridge.erase(name);
     }
 }
 
@@ -185,20 +224,74 @@ std::shared_ptr<BridgeObject> WebView::bridgeObject(const std::string& name) con
     return it == bridge_.end() ? nullptr : it->second;
 }
 
-void WebView::layoutSubviews() { scrollView_->setFrame(bounds()); }
+void WebView::layoutSubviews() {
+    scrollView_->setFrame(bounds());
+    const double width = std::max(0.0, bounds().size.width - 2 * kPageMargin);
+    double y = kPageMargin;
+    for (const auto& view : pageViews_) {
+        Size size;
+        if (auto* button = dynamic_cast<Button*>(view.get())) {
+            size = {width, text::lineHeight(button->titleLabel()->font()) + 8};
+        } else if (auto* label = dynamic_cast<Label*>(view.get())) {
+            size = {width, label->sizeThatFits({width, 1e9}).height};
+        }
+        view->setFrame({kPageMargin, y, width, size.height});
+        y += size.height + kBlockGap;
+    }
+    scrollView_->setContentSize({bounds().size.width, y + kPageMargin - kBlockGap});
+}
 
-void WebView::navigate(const URLRequest& request, WebNavigationType type, std::optional<std::string> html) {
+void WebView::showDocument() {
+    for (const auto& view : pageViews_) view->removeFromSuperview();
+    pageViews_.clear();
+    std::weak_ptr<View> weak = weak_from_this();
+    for (const auto& block : document_.blocks()) {
+        if (block.kind == WebDocument::Block::Kind::Link) {
+            auto button = std::make_shared<Button>(Rect{}, ButtonType::Custom);
+            button->setTitle(block.text);
+            button->setTitleColor(kLinkColour);
+            button->titleLabel()->setFont(Font::system(15));
+            button->setContentHorizontalAlignment(ContentAlignment::Left);
+            button->addAction(ControlEvent::TouchUpInside, [weak, block](Control&) {
+                auto self = std::static_pointer_cast<WebView>(weak.lock());
+                if (!self) return;
+                if (block.scriptTarget) {
+                    self->setLocation(*block.scriptTarget);
+                } else if (block.href && !block.href->empty() && block.href->front() != '#' &&
+                           lowered(block.href->substr(0, 11)) != "javascript:") {
+                    self->followLink(*block.href);
+                }
+            });
+            pageViews_.push_back(button);
+        } else {
+            auto label = std::make_shared<Label>();
+            const bool heading = block.kind == WebDocument::Block::Kind::Heading;
+            label->setText(block.text);
+            label->setFont(heading ? Font::boldSystem(20) : Font::system(15));
+            label->setTextColor(heading ? kHeadingColour : kTextColour);
+            label->setNumberOfLines(0);
+            pageViews_.push_back(label);
+        }
+        scrollView_->addSubview(pageViews_.back());
+    }
+    setNeedsLayout();
+}
+
+void WebView::navigate(const URLRequest& request, WebNavigationType type, std::optional<std::string> html,
+                       HistoryStep step) {
     if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, request, type)) return;
     cancelCurrent();
     request_ = request;
+    step_ = step;
+    loadingBridge_.clear();
     const std::uint64_t load = ++loads_;
     loading_ = load;
     report([](WebViewDelegate& d, WebView& w) { d.webViewDidStartLoad(w); });
 
     std::weak_ptr<View> weak = weak_from_this();
-    auto later = [weak](std::function<void(WebView&)> step) {
-        platform::RunLoop::main().post([weak, step = std::move(step)] {
-            if (auto self = std::static_pointer_cast<WebView>(weak.lock())) step(*self);
+    auto later = [weak](std::function<void(WebView&)> next) {
+        platform::RunLoop::main().post([weak, next = std::move(next)] {
+            if (auto self = std::static_pointer_cast<WebView>(weak.lock())) next(*self);
         });
     };
     if (html || request.url == "about:blank") {
@@ -213,19 +306,20 @@ void WebView::navigate(const URLRequest& request, WebNavigationType type, std::o
         return;
     }
     platform::HttpRequest http;
-    http.method = platform::HttpMethod::Get;
+    http.method = request.httpMethod == "POST" ? platform::HttpMethod::Post : platform::HttpMethod::Get;
     http.url = request.url;
     http.timeout = request.timeoutInterval;
     http.noCache = false;
     http.headers.emplace_back("User-Agent", userAgent());
     for (const auto& header : request.headers) http.headers.push_back(header);
+    if (http.method == platform::HttpMethod::Post) http.fields = request.formFields;
     transfer_ = platform::HttpEngine::shared().send(std::move(http), [weak, load, url = request.url](
                                                                          platform::HttpResponse response) {
         auto self = std::static_pointer_cast<WebView>(weak.lock());
         if (!self || self->loading_ != load) return;
         self->transfer_ = 0;
         if (response.completed()) {
-            self->finish(load, std::move(response.body));
+            self->answered(load, response.status, std::move(response.body));
         } else {
             self->fail(load, {errorCode(response.error), response.errorText, url});
         }
@@ -236,6 +330,7 @@ void WebView::cancelCurrent() {
     if (loading_ == 0) return;
     const std::string url = request_ ? request_->url : std::string();
     loading_ = 0;
+    loadingBridge_.clear();
     if (transfer_ != 0) {
         platform::HttpEngine::shared().cancel(transfer_);
         transfer_ = 0;
@@ -252,16 +347,50 @@ void WebView::report(std::function<void(WebViewDelegate&, WebView&)> call) {
     });
 }
 
+void WebView::answered(std::uint64_t load, long status, std::string body) {
+    if (auto d = delegate(); d && request_ && !d->shouldShowResponse(*this, *request_, status)) {
+        if (loading_ != load) return;  // the delegate started another load
+        const std::string url = request_->url;
+        loading_ = 0;
+        loadingBridge_.clear();
+        request_ = shownRequest_;
+        d->didFailLoadWithError(*this, {WebError::kCancelled, "the page was refused", url});
+        return;
+    }
+    finish(load, std::move(body));
+}
+
 void WebView::finish(std::uint64_t load, std::string content) {
     if (loading_ != load) return;
     loading_ = 0;
     content_ = std::move(content);
+    document_ = WebDocument::parse(content_);
+    shownRequest_ = request_;
+    documentURL_ = request_ ? request_->url : std::string();
+    bridge_ = std::move(loadingBridge_);
+    loadingBridge_.clear();
+    if (request_) {
+        switch (step_) {
+            case HistoryStep::Add:
+                if (!history_.empty()) history_.resize(historyIndex_ + 1);
+                history_.push_back(*request_);
+                historyIndex_ = history_.size() - 1;
+                break;
+            case HistoryStep::Back:
+                if (historyIndex_ > 0) --historyIndex_;
+                break;
+            case HistoryStep::Stay:
+                break;
+        }
+    }
+    showDocument();
     if (auto d = delegate()) d->webViewDidFinishLoad(*this);
 }
 
 void WebView::fail(std::uint64_t load, WebError error) {
     if (loading_ != load) return;
     loading_ = 0;
+    loadingBridge_.clear();
     if (auto d = delegate()) d->didFailLoadWithError(*this, error);
 }
 

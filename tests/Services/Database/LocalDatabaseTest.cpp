@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,45 @@ TEST(LocalDatabaseVersionTest, DamagedWorkingCopyIsReplaced) {
     EXPECT_EQ(dicNames(CityModel::getCity()), std::vector<std::string>{"上海"});
 }
 
+// A working copy SQLite can open but not use: empty, without tables, or with a damaged page. Each is replaced by
+// the shipped file, so that saved accounts and cities are written again.
+TEST(LocalDatabaseVersionTest, EmptyOrPageDamagedCopyIsReplaced) {
+    QuietLog quiet;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases{
+        {"0-byte file", [](const fs::path& path) { std::ofstream(path, std::ios::binary | std::ios::trunc); }},
+        {"no tables", [](const fs::path& path) { makeDatabase(path, {"PRAGMA user_version = 3"}); }},
+        {"damaged page", [](const fs::path& path) {
+             auto statements = versioned("0.5");
+             statements.push_back("CREATE TABLE filler (text TEXT)");
+             for (int i = 0; i < 40; ++i)
+                 statements.push_back("INSERT INTO filler VALUES (printf('%.2000c', 'x'))");
+             makeDatabase(path, statements);
+             // Overwrite the middle of the file, past the schema page, with bytes that are no b-tree page.
+             std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+             file.seekp(static_cast<std::streamoff>(fs::file_size(path) / 2));
+             const std::string garbage(8192, '\xA5');
+             file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+         }},
+    };
+    for (const auto& c : cases) {
+        test::AppHarness harness;
+        const fs::path working = harness.services().home().documents() / LocalDatabases::kPublicDatabaseName;
+        c.make(working);
+        CityModel city;
+        city.dicName = "上海";
+        EXPECT_TRUE(city.save()) << c.what;
+        EXPECT_EQ(dicNames(CityModel::getCity()), std::vector<std::string>{"上海"}) << c.what;
+        auto db = LocalDatabases::openPublic();
+        ASSERT_TRUE(db) << c.what;
+        EXPECT_EQ(db->intForQuery("SELECT count(*) FROM sqlite_master WHERE name = 'account'"), 1) << c.what;
+        EXPECT_EQ(db->executeQuery("PRAGMA quick_check").at(0).text("quick_check"), "ok") << c.what;
+    }
+}
+
 TEST(LocalDatabaseVersionTest, ReplacesAtMostOncePerStart) {
     QuietLog quiet;
     test::TempDir documents;
@@ -253,6 +293,18 @@ TEST_F(LocalDatabaseTest, HistoryKeepsPlacesOldestFirstAndSkipsSameCoordinates) 
     EXPECT_EQ(nearby.getTheSqlDataCount(), 0);
     EXPECT_TRUE(nearby.getSearchHistoryLists().empty());
     EXPECT_EQ(traded.getTheSqlDataCount(), 1);
+}
+
+// A place is the same only when both coordinates match: one coordinate alone never makes a duplicate.
+TEST_F(LocalDatabaseTest, HistoryTellsPlacesApartByEitherCoordinate) {
+    PositionSearchSQL nearby(1);
+    nearby.insertHistorySearchTableWithName("甲", "a", "31.2", "121.47", "上海");
+    nearby.insertHistorySearchTableWithName("乙", "b", "31.2", "121.48", "上海");   // same latitude
+    nearby.insertHistorySearchTableWithName("丙", "c", "31.3", "121.47", "上海");   // same longitude
+    nearby.insertHistorySearchTableWithName("丁", "d", "31.2", "121.48", "上海");   // same as 乙
+    std::vector<std::string> names;
+    for (const auto& place : nearby.getSearchHistoryLists()) names.push_back(place.name.value_or(""));
+    EXPECT_EQ(names, (std::vector<std::string>{"甲", "乙", "丙"}));
 }
 
 TEST_F(LocalDatabaseTest, CitiesAreSavedListedAndFoundByExactName) {

@@ -9,6 +9,7 @@
 #include "Services/Models/SearchModels.h"
 #include "Services/Models/UserModels.h"
 #include "platform/base/Log.h"
+#include "support/ScopedTimeZone.h"
 
 namespace mulan {
 namespace {
@@ -270,25 +271,29 @@ TEST(MappingTest, RenamedDescriptionReadsAndWritesUnderTheServerKey) {
     EXPECT_EQ(OrderCouponModel::fromJsonText(R"({"description": "d"})")->descriptions, "d");
 }
 
-TEST(MappingTest, SearchConditionsWriteSetFieldsIncludingEmptyTexts) {
-    CustomSearchModel search;
-    search.byCarTime = "";
-    search.backCarTime = "";
-    search.address = "";
-    search.rentMoney = "0";
-    search.rentMoney2 = "";
-    search.transmission = "1";
-    search.peopleNumber = "1";
-    search.carType = "1";
-    EXPECT_EQ(search.toJson(), (json{{"byCarTime", ""},
-                                     {"backCarTime", ""},
-                                     {"address", ""},
-                                     {"rentMoney", "0"},
-                                     {"rentMoney2", ""},
-                                     {"transmission", "1"},
-                                     {"peopleNumber", "1"},
-                                     {"carType", "1"}}));
-    EXPECT_EQ(CustomSearchModel::fromJson(search.toJson())->toJson(), search.toJson());
+// Each screen that starts a search creates the conditions with its own values; written out, the record holds
+// every field set (the empty text included) and none of the others.
+TEST(MappingTest, SearchConditionsAreCreatedWithEachScreensValues) {
+    test::ScopedTimeZone beijing("CST-8");
+    const json precise{{"byCarTime", ""}, {"backCarTime", ""},  {"address", ""},      {"rentMoney", "0"},
+                       {"rentMoney2", ""}, {"transmission", "1"}, {"peopleNumber", "1"}, {"carType", "1"}};
+    json oneKey = precise;
+    oneKey.update(json{{"rentMoney2", "1"},  {"categoryId", ""},   {"subCategoryId", ""}, {"carTypeName", ""},
+                       {"carBrandName", ""}, {"carConfig", ""},    {"carEmissions", "1"}});
+    json nearby = oneKey;
+    nearby.update(json{{"userLatitude", ""}, {"userLongitude", ""}});
+    const std::vector<std::pair<CustomSearchModel, json>> cases{
+        {CustomSearchModel::forPreciseSearch(), precise},
+        {CustomSearchModel::forNearbyMap(), nearby},
+        {CustomSearchModel::forOneKeyRent(), oneKey},
+        {CustomSearchModel::forCategory("12"), json{{"categoryId", "12"}}},
+        {CustomSearchModel::forOwnerAnswers(1'765'000'800'000, 1'765'260'000'999),
+         json{{"byCarTime", "2025-12-06 14:00"}, {"backCarTime", "2025-12-09 14:00"}}},
+    };
+    for (const auto& [made, expected] : cases) {
+        EXPECT_EQ(made.toJson(), expected);
+        EXPECT_EQ(CustomSearchModel::fromJson(made.toJson())->toJson(), expected);
+    }
 }
 
 TEST(MappingTest, CarDetailCopyCarriesOnlyTheDescriptionFields) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Services/Singleton/JXSingleton.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "support/AppHarness.h"
@@ -53,6 +54,24 @@ TEST_F(LoadingOverlayTest, CountedStartsAndStops) {
     singleton().startLoading();
     EXPECT_TRUE(overlayShown());
     EXPECT_EQ(singleton().loadingCount, 1u);
+}
+
+// The indicator shows while any request is in flight, and the overlay going away does not hide it early.
+TEST_F(LoadingOverlayTest, TheNetworkIndicatorCountsRequestsInFlight) {
+    showScreen();
+    auto& application = ui::Application::shared();
+    EXPECT_FALSE(application.isNetworkActivityIndicatorVisible());
+    singleton().networkActivityStarted();
+    singleton().networkActivityStarted();
+    EXPECT_TRUE(application.isNetworkActivityIndicatorVisible());
+    singleton().startLoading();
+    singleton().stopLoading();
+    singleton().networkActivityEnded();
+    EXPECT_TRUE(application.isNetworkActivityIndicatorVisible());  // one still in flight
+    singleton().networkActivityEnded();
+    EXPECT_FALSE(application.isNetworkActivityIndicatorVisible());
+    singleton().networkActivityEnded();  // unbalanced: harmless
+    EXPECT_EQ(singleton().networkActivityCount, 0u);
 }
 
 TEST_F(LoadingOverlayTest, FramesAlternateWhileShownAndKeepCountingAcrossShowings) {

@@ -57,6 +57,48 @@ TEST_F(SecretStoreTest, SecretsSurviveARestartAndAreNeverInTheClearOnDisk) {
     EXPECT_EQ(fs::file_size(store.keyFile()), 32u);
 }
 
+// The key lives apart from the home: whoever copies the home alone cannot open the sealed secrets.
+TEST_F(SecretStoreTest, TheKeyIsKeptOutsideTheHome) {
+    auto& store = SecretStore::standard();
+    ASSERT_TRUE(store.set("token", "secret-token"));
+    const auto keyFile = store.keyFile();
+    ASSERT_FALSE(keyFile.empty());
+    EXPECT_EQ(keyFile.string().rfind(app.home().string(), 0), std::string::npos) << keyFile;
+    EXPECT_EQ(modeOf(keyFile), 0600u);
+    const auto key = contentsOf(keyFile);
+    ASSERT_EQ(key.size(), 32u);
+    for (const auto& entry : fs::recursive_directory_iterator(app.home())) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_EQ(contentsOf(entry.path()).find(key), std::string::npos) << entry.path();
+    }
+
+    // The home copied elsewhere, opened by someone with another configuration folder: nothing comes out.
+    test::TempDir copy;
+    test::TempDir otherKeys;
+    fs::copy(app.home(), copy.path(), fs::copy_options::recursive);
+    const auto keychain = fs::path("Library") / "Keychain";
+    SecretStore copied(copy.path() / keychain, {otherKeys.path(), false});
+    EXPECT_FALSE(copied.get("token").has_value());
+    // The same copy with the owner's key folder still opens: the key is found by the store's id.
+    SecretStore owners(app.home() / keychain, {keyFile.parent_path(), false});
+    EXPECT_EQ(owners.get("token"), "secret-token");
+}
+
+// A home whose key still lies beside the data keeps its secrets, and the key moves out of the home.
+TEST_F(SecretStoreTest, AKeyBesideTheDataMovesOut) {
+    test::TempDir keys;
+    const auto folder = app.home() / "Keychain";
+    {
+        SecretStore store(folder, {keys.path(), false});
+        ASSERT_TRUE(store.set("token", "kept"));
+        fs::rename(store.keyFile(), store.formerKeyFile());
+    }
+    SecretStore store(folder, {keys.path(), false});
+    EXPECT_EQ(store.get("token"), "kept");
+    EXPECT_FALSE(fs::exists(store.formerKeyFile()));
+    EXPECT_EQ(fs::file_size(store.keyFile()), 32u);
+}
+
 TEST_F(SecretStoreTest, EveryWriteUsesAFreshNonce) {
     auto& store = SecretStore::standard();
     ASSERT_TRUE(store.set("token", "same"));

@@ -2,6 +2,7 @@
 
 #include "platform/net/HttpEngine.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WebView.h"
 #include "support/AppHarness.h"
@@ -17,9 +18,17 @@ using ui::WebError;
 struct Host : ui::WebViewDelegate {
     std::vector<std::string> events;
     std::vector<int> failures;
+    std::vector<ui::WebNavigationType> kinds;
+    std::vector<long> statuses;
     bool allow = true;
+    bool showMissing = true;  // pages answering 404
+    bool shouldShowResponse(ui::WebView&, const ui::URLRequest&, long status) override {
+        statuses.push_back(status);
+        return showMissing || status != 404;
+    }
     bool shouldStartLoadWithRequest(ui::WebView&, const ui::URLRequest& r, ui::WebNavigationType type) override {
         events.push_back(std::string(type == ui::WebNavigationType::LinkClicked ? "link " : "ask ") + r.url);
+        kinds.push_back(type);
         return allow;
     }
     void webViewDidStartLoad(ui::WebView&) override { events.push_back("start"); }
@@ -125,10 +134,145 @@ TEST_F(WebViewTest, ScriptsReachNamedBridgeObjects) {
     EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("jxIOSParams.missing()"), "");
 
     struct Fixed : ui::ScriptHost {
-        std::string evaluate(ui::WebView&, const std::string& script) override { return "ran " + script; }
+        ui::ScriptOutcome run(ui::WebView&, const std::string& script) override { return {"ran " + script, {}}; }
     };
     webView->setScriptHost(std::make_shared<Fixed>());
     EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.title"), "ran document.title");
+}
+
+// A small site: a first page with links and hidden share fields, a second page, a missing one and a form target.
+class WebPageTest : public WebViewTest {
+protected:
+    WebPageTest() {
+        server.route("GET", "/first.html",
+                     Reply::text("<html><head><title>First</title><style>p{color:red}</style></head><body>"
+                                 "<h1>Welcome</h1><p>Plain <b>text</b> here.</p>"
+                                 "<p><a href=\"second.html\">Second page</a></p>"
+                                 "<p><a href=\"javascript:;\" onclick=\"location.href='htp://iOSParam/Wallet'\">Wallet</a></p>"
+                                 "<div style=\"display: none\"><span class=\"shareUrl big\"> https://x/1 </span>"
+                                 "<span class=\"shareTitle\">T &amp; U</span></div></body></html>",
+                                 200, "text/html"));
+        server.route("GET", "/second.html", Reply::text("<title>Second</title><p>Two</p>", 200, "text/html"));
+        server.route("GET", "/missing.html", Reply::text("<title>Missing</title>", 404, "text/html"));
+        server.route("POST", "/form.do", Reply::text("<title>Sent</title>", 200, "text/html"));
+        root->view()->addSubview(webView);
+        window = test::showInWindow(root);
+    }
+    std::shared_ptr<ui::ViewController> root = std::make_shared<ui::ViewController>();
+    std::shared_ptr<ui::Window> window;
+    void load(const std::string& path) {
+        webView->loadRequest({server.url(path)});
+        ASSERT_TRUE(settle());
+    }
+    std::vector<std::string> shownTexts() {
+        std::vector<std::string> texts;
+        for (const auto& view : webView->scrollView()->subviews()) texts.push_back(ui::user::shownText(*view));
+        return texts;
+    }
+};
+
+TEST_F(WebPageTest, APageShowsItsTextAndLinksAndAnswersItsElementsToScripts) {
+    load("/first.html");
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"Welcome", "Plain text here.", "Second page", "Wallet"}));
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.querySelector('.shareUrl').textContent"),
+              " https://x/1 ");
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.querySelector(\".shareTitle\").textContent;"),
+              "T & U");
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.querySelector('.shareImageUrl').textContent"),
+              "");
+    EXPECT_EQ(webView->runScript("jxIOSParams.getIOSParams()").error, "jxIOSParams is not defined");
+    EXPECT_EQ(webView->runScript("getIOSParams()").error, "getIOSParams is not defined");
+    EXPECT_FALSE(webView->runScript("document.title").error);
+    EXPECT_EQ(webView->documentOrigin(), "https://" + server.host());
+
+    // A tapped link is a link navigation to the resolved address; a script link one of the kind "other".
+    host->allow = false;
+    host->events.clear();
+    ASSERT_TRUE(test::tapText("Second page"));
+    ASSERT_TRUE(test::tapText("Wallet"));
+    EXPECT_EQ(host->events, (std::vector<std::string>{"link " + server.url("/second.html"), "ask htp://iOSParam/Wallet"}));
+    EXPECT_EQ(host->kinds.back(), ui::WebNavigationType::Other);
+}
+
+TEST_F(WebPageTest, TheHistoryGoesBackAndARefusedAnswerKeepsThePageShown) {
+    EXPECT_FALSE(webView->canGoBack());
+    load("/first.html");
+    EXPECT_FALSE(webView->canGoBack());
+    webView->followLink("second.html");
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(webView->canGoBack());
+    EXPECT_EQ(webView->document().title(), "Second");
+
+    host->showMissing = false;
+    host->failures.clear();
+    webView->followLink("/missing.html");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(host->statuses.back(), 404);
+    EXPECT_EQ(host->failures, std::vector<int>{WebError::kCancelled});
+    EXPECT_EQ(webView->document().title(), "Second");
+    EXPECT_EQ(webView->request()->url, server.url("/second.html"));
+
+    host->kinds.clear();
+    webView->goBack();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(host->kinds, std::vector<ui::WebNavigationType>{ui::WebNavigationType::BackForward});
+    EXPECT_EQ(webView->document().title(), "First");
+    EXPECT_FALSE(webView->canGoBack());
+    // Every page was asked for once.
+    EXPECT_EQ(server.requests().size(), 4u);
+}
+
+TEST_F(WebPageTest, AFormIsPostedOnceWithItsFields) {
+    ui::URLRequest form{server.url("/form.do")};
+    form.httpMethod = "POST";
+    form.formFields = {{"name", "王 x"}};
+    webView->loadRequest(form);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].method, "POST");
+    EXPECT_EQ(server.requests()[0].form, (test::Pairs{{"name", "王 x"}}));
+    EXPECT_EQ(host->kinds, std::vector<ui::WebNavigationType>{ui::WebNavigationType::FormSubmitted});
+    EXPECT_EQ(host->statuses, std::vector<long>{200});
+}
+
+TEST_F(WebPageTest, BridgeObjectsBelongToTheDocumentThatWasLoading) {
+    auto bridge = std::make_shared<ui::BridgeObject>();
+    bridge->methods["get"] = [](const std::vector<std::string>&) { return std::string("yes"); };
+    webView->loadRequest({server.url("/first.html")});
+    webView->setBridgeObject("page", bridge);  // while the first page loads
+    EXPECT_FALSE(webView->bridgeObject("page"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("page.get()"), "yes");
+
+    // A refused page leaves the shown document and its objects; a new document comes without them.
+    host->showMissing = false;
+    webView->followLink("/missing.html");
+    webView->setBridgeObject("page", bridge);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(webView->bridgeObject("page"));
+    webView->followLink("/second.html");
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(webView->bridgeObject("page"));
+    EXPECT_EQ(webView->runScript("page.get()").error, "page is not defined");
+}
+
+TEST(WebDocumentTest, AddressesResolveAndCompareByOrigin) {
+    struct Case {
+        std::string base, reference, resolved;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"https://a.example:8443/x/y.html?q=1", "z.html", "https://a.example:8443/x/z.html"},
+             {"https://a.example/x/y.html", "/r.html", "https://a.example/r.html"},
+             {"https://a.example/x/y.html", "//b.example/p", "https://b.example/p"},
+             {"https://a.example/x/y.html", "htp://iOSParam/Wallet", "htp://iOSParam/Wallet"},
+             {"https://a.example/x/y.html", "?tab=1", "https://a.example/x/y.html?tab=1"},
+         }) {
+        EXPECT_EQ(ui::resolveURL(c.base, c.reference), c.resolved) << c.reference;
+    }
+    EXPECT_EQ(ui::originOf("HTTPS://A.Example:443/p?x=https://b"), "https://a.example");
+    EXPECT_EQ(ui::originOf("https://user@a.example:8443/p"), "https://a.example:8443");
+    EXPECT_EQ(ui::originOf("htp://iOSParam/CarList"), "htp://iosparam");
+    EXPECT_EQ(ui::originOf("about:blank"), "");
 }
 
 TEST(PageControlTest, TapsOnEitherHalfStepThePageWithinItsRange) {

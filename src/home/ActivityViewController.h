@@ -7,14 +7,13 @@
 
 namespace mulan {
 
-// The base of the in-app web pages: the caller sets the address and the bar title before the page is shown.
-class CommonWebViewController : public AbsViewController {
+// The car list of an activity subject. The caller sets subjectId and titleStr before pushing it.
+class ActivityViewController : public AbsViewController {
 public:
-    CommonWebViewController() = default;
-    std::string className() const override { return "CommonWebViewController"; }
+    ActivityViewController() = default;
+    std::string className() const override { return "ActivityViewController"; }
 
-    // The page's address.
-    std::optional<std::string> urlStr;
+    std::optional<std::string> subjectId;
     // The bar title.
     std::optional<std::string> titleStr;
 

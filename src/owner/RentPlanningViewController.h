@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "screen/AbsViewController.h"
+
+namespace mulan {
+
+// The rent-plan editor. The caller sets formType: 1 from a web page command, 2 from a car's settings.
+class RentPlanningViewController : public AbsViewController {
+public:
+    RentPlanningViewController() { setTitle("计划出租"); }
+    std::string className() const override { return "RentPlanningViewController"; }
+
+    int formType = 0;
+};
+
+}  // namespace mulan

@@ -1,0 +1,229 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/net/HttpEngine.h"
+#include "sandbox/SandboxFixture.h"
+#include "support/AppHarness.h"
+
+namespace mulan::test {
+namespace {
+
+using sandbox::SandboxServer;
+
+// Clients that open TLS connections and then send one byte every half second: each holds a server thread as long
+// as it keeps dripping, since every single read finishes within the read time-out.
+class DrippingClients {
+public:
+    DrippingClients(int port, int count) {
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                // The head of a TLS handshake record of 512 bytes, whose body never comes in time.
+                const unsigned char head[] = {0x16, 0x03, 0x01, 0x02, 0x00};
+                (void)::send(fd, head, sizeof head, MSG_NOSIGNAL);
+                sockets_.push_back(fd);
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+        dripper_ = std::thread([this] {
+            while (!stop_) {
+                for (int fd : sockets_) (void)::send(fd, "\x01", 1, MSG_NOSIGNAL);
+                for (int i = 0; i < 5 && !stop_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    }
+    ~DrippingClients() {
+        stop_ = true;
+        dripper_.join();
+        for (int fd : sockets_) ::close(fd);
+    }
+    std::size_t connected() const { return sockets_.size(); }
+
+private:
+    std::vector<int> sockets_;
+    std::atomic<bool> stop_{false};
+    std::thread dripper_;
+};
+
+TEST_F(SandboxTest, SlowClientsDoNotStallTheOthers) {
+    startSandbox();
+    DrippingClients slow(server->port(), 12);
+    ASSERT_EQ(slow.connected(), 12u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let the server take them all up
+
+    client->set_connection_timeout(4, 0);
+    client->set_read_timeout(4, 0);
+    auto answer = send({"GET", "jxapi/dicapi/getCity.do"});
+    ASSERT_TRUE(answer) << "no answer while slow clients hold connections: " << httplib::to_string(answer.error());
+    EXPECT_EQ(answer->status, 200);
+}
+
+TEST_F(SandboxTest, SilentConnectionsAreClosedAfterTheHandshakeTimeOut) {
+    startSandbox();
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server->port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    timeval guard{SandboxServer::kReadTimeout + 5, 0};  // far past the server's time-out
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+    char byte = 0;
+    EXPECT_EQ(::recv(fd, &byte, 1, 0), 0) << "the server kept a connection that never began its handshake";
+    ::close(fd);
+}
+
+// Bodies are read into memory: one past the limit is refused before it is read, and so is one of no stated length.
+TEST_F(SandboxTest, RefusesOversizedAndUnmeasuredBodies) {
+    startSandbox();
+    const std::string timestamp = currentTimestamp();
+    const httplib::Headers headers{{"timestamp", timestamp}, {"sign", signFor(timestamp)}};
+
+    const std::string big(SandboxServer::kMaxBodyBytes + 1, 'x');
+    httplib::MultipartFormDataItems items{{"file", big, "upload-file-0.jpg", "application/octet-stream"}};
+    auto oversized = client->Post("/jxapi/userapi/uploadHeadPic.do", headers, items);
+    ASSERT_TRUE(oversized);
+    EXPECT_EQ(oversized->status, 413);
+
+    auto chunked = client->Post(
+        "/jxapi/userapi/uploadHeadPic.do", headers,
+        [](std::size_t offset, httplib::DataSink& sink) {
+            if (offset == 0) sink.write("--b\r\n", 5);
+            sink.done();
+            return true;
+        },
+        "multipart/form-data; boundary=b");
+    ASSERT_TRUE(chunked);
+    EXPECT_EQ(chunked->status, 411);
+
+    // The server still answers normally afterwards.
+    EXPECT_EQ(envelope({"GET", "jxapi/dicapi/getCity.do"}).value("code", ""), "200");
+}
+
+TEST_F(SandboxTest, RequestLinesCannotForgeLogLines) {
+    std::vector<std::string> messages;
+    auto previousLevel = platform::log::level();
+    platform::log::setLevel(platform::log::Level::Info);
+    auto previous = platform::log::setSink([&](platform::log::Level, std::string_view message) {
+        messages.emplace_back(message);
+    });
+    startSandbox();
+    send({"GET", "jxapi/a%0a[mulan info] sandbox: GET /forged 200%1b[2J%0d"});
+    server->stop();
+    platform::log::setSink(previous);
+    platform::log::setLevel(previousLevel);
+
+    bool seen = false;
+    for (const auto& message : messages) {
+        if (message.find("forged") == std::string::npos) continue;
+        seen = true;
+        EXPECT_EQ(message.find_first_of("\n\r\x1b"), std::string::npos) << message;
+        EXPECT_NE(message.find("\\n[mulan info]"), std::string::npos) << message;
+        EXPECT_NE(message.find("\\x1b[2J"), std::string::npos) << message;
+    }
+    EXPECT_TRUE(seen);
+}
+
+// The client's identity in the forms a configuration may name.
+struct IdentityFiles {
+    std::filesystem::path pem, derCertificate, derKey, pemKey, pkcs12;
+};
+
+IdentityFiles writeIdentityForms(const std::filesystem::path& combinedPem, const std::filesystem::path& folder,
+                                 const std::string& passphrase) {
+    IdentityFiles files;
+    files.pem = combinedPem;
+    const auto text = platform::files::read(combinedPem).value_or("");
+    std::unique_ptr<BIO, decltype(&BIO_free)> in(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())),
+                                                 &BIO_free);
+    std::unique_ptr<X509, decltype(&X509_free)> certificate(PEM_read_bio_X509(in.get(), nullptr, nullptr, nullptr),
+                                                            &X509_free);
+    (void)BIO_reset(in.get());
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        PEM_read_bio_PrivateKey(in.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
+    if (!certificate || !key) return files;
+
+    auto write = [](const std::filesystem::path& path, const std::function<int(BIO*)>& out) {
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(path.c_str(), "wb"), &BIO_free);
+        return bio && out(bio.get()) == 1;
+    };
+    files.derCertificate = folder / "client.cer";
+    files.derKey = folder / "client-key.der";
+    files.pemKey = folder / "client-key.pem";
+    files.pkcs12 = folder / "client.p12";
+    write(files.derCertificate, [&](BIO* bio) { return i2d_X509_bio(bio, certificate.get()); });
+    write(files.derKey, [&](BIO* bio) { return i2d_PrivateKey_bio(bio, key.get()); });
+    write(files.pemKey, [&](BIO* bio) {
+        return PEM_write_bio_PrivateKey(bio, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    });
+    std::unique_ptr<PKCS12, decltype(&PKCS12_free)> bundle(
+        PKCS12_create(passphrase.c_str(), "mulan client", key.get(), certificate.get(), nullptr, 0, 0, 0, 0, 0),
+        &PKCS12_free);
+    if (bundle) write(files.pkcs12, [&](BIO* bio) { return i2d_PKCS12_bio(bio, bundle.get()); });
+    return files;
+}
+
+// The sandbox demanding a client certificate, and the client's engine offering one in each form it reads.
+TEST_F(SandboxTest, MutualTlsWithEachFormOfClientCertificate) {
+    SandboxServer::Options options;
+    options.demandClientCertificate = true;
+    startSandbox(options);
+    ASSERT_FALSE(server->clientIdentityFile().empty());
+    AppHarness harness;
+    TempDir folder;
+    const auto files = writeIdentityForms(server->clientIdentityFile(), folder.path(), "s3cret-pass");
+    ASSERT_TRUE(std::filesystem::exists(files.pkcs12));
+
+    struct Case {
+        const char* what;
+        std::filesystem::path certificate, key;
+        std::string passphrase;
+        platform::HttpError error;
+    };
+    const std::vector<Case> cases{
+        {"PEM, key in the same file", files.pem, {}, "", platform::HttpError::None},
+        {"DER certificate, DER key", files.derCertificate, files.derKey, "", platform::HttpError::None},
+        {"DER certificate, PEM key", files.derCertificate, files.pemKey, "", platform::HttpError::None},
+        {"PKCS#12 with its passphrase", files.pkcs12, {}, "s3cret-pass", platform::HttpError::None},
+        {"PKCS#12, wrong passphrase", files.pkcs12, {}, "guess", platform::HttpError::ClientCertificate},
+        {"DER certificate without its key", files.derCertificate, {}, "", platform::HttpError::ClientCertificate},
+        {"none", {}, {}, "", platform::HttpError::Transfer},
+    };
+    for (const auto& c : cases) {
+        platform::HttpEngine::Options engineOptions;
+        engineOptions.caFile = server->caFile();
+        engineOptions.clientCertificate = c.certificate;
+        engineOptions.clientCertificateKey = c.key;
+        engineOptions.clientCertificatePassphrase = c.passphrase;
+        platform::HttpEngine engine(engineOptions, harness.runLoop());
+        platform::HttpRequest request;
+        request.url = server->baseUrl() + "/agreement/new/aboutUs.html";
+        std::optional<platform::HttpResponse> answer;
+        engine.send(request, [&](platform::HttpResponse response) { answer = std::move(response); });
+        ASSERT_TRUE(harness.waitFor([&] { return answer.has_value(); })) << c.what;
+        EXPECT_EQ(answer->error, c.error) << c.what << ": " << answer->errorText;
+        EXPECT_EQ(answer->status, c.error == platform::HttpError::None ? 200 : 0) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace mulan::test
