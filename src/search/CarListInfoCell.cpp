@@ -86,7 +86,7 @@ void CarListInfoCell::setCarListModel(const CarModel& car) {
 }
 
 void CarListInfoCell::clearTagImage() {
-    for (const auto& view : contentView()->subviews()) {
+    for (const auto& view : std::vector(contentView()->subviews())) {
         if (view->tag() >= kFirstTagView && dynamic_cast<ui::ImageView*>(view.get())) view->removeFromSuperview();
     }
 }

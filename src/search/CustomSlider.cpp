@@ -18,7 +18,7 @@ void CustomSlider::shareSlider(const ui::Rect& frame, const std::string& backTra
                                const std::string& leftSlider, const std::string& rightSlider,
                                const ui::Color& fontColor, const std::string& bubble) {
     setFrame(frame);
-    for (const auto& view : subviews()) view->removeFromSuperview();
+    for (const auto& view : std::vector(subviews())) view->removeFromSuperview();
     marks_ = SliderMarks{frame.width()};
     titiles.assign(SliderMarks::kTitles.begin(), SliderMarks::kTitles.end());
     const ui::Rect track{SliderMarks::kMargin, kTrackTop, marks_.track(), kTrackHeight};

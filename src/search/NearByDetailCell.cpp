@@ -82,7 +82,7 @@ void NearByDetailCell::setCarModel(const CarModel& car) {
 }
 
 void NearByDetailCell::clearTagImage() {
-    for (const auto& view : contentView()->subviews()) {
+    for (const auto& view : std::vector(contentView()->subviews())) {
         if (view->tag() >= kFirstTagView && dynamic_cast<ui::Label*>(view.get())) view->removeFromSuperview();
     }
 }

@@ -170,7 +170,7 @@ void SearchCarListViewController::didLoadCars(SearchListPaging::Request request,
 }
 
 void SearchCarListViewController::showNoDataView(bool show) {
-    for (const auto& subview : tableView->subviews()) {
+    for (const auto& subview : std::vector(tableView->subviews())) {
         if (dynamic_cast<CommonNoDataView*>(subview.get())) subview->removeFromSuperview();
     }
     if (!show) return;

@@ -281,7 +281,11 @@ void TableView::tile() {
             section.footer->setFrame({0, section.footerY, width, section.footerHeight});
             if (section.footer->superview() != this) addSubview(section.footer);
         }
-        for (std::size_t r = 0; r < section.rowY.size(); ++r) {
+        // Rows lie in order: start at the last one beginning at or above the visible top, stop below its bottom, so
+        // a scroll step costs the rows shown, not the rows of the list.
+        const auto first = std::upper_bound(section.rowY.begin(), section.rowY.end(), visibleRect.minY());
+        for (auto r = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, first - section.rowY.begin() - 1));
+             r < section.rowY.size() && section.rowY[r] < visibleRect.maxY(); ++r) {
             if (!meets(section.rowY[r], section.rowHeight[r])) continue;
             const IndexPath path{s, static_cast<long>(r)};
             auto& cell = visible_[path];

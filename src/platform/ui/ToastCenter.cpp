@@ -20,15 +20,7 @@ ToastCenter::ToastCenter() = default;
 ToastCenter::~ToastCenter() { timer_.cancel(); }
 
 ToastCenter& ToastCenter::defaultCenter() {
-    // One centre per installed set of services, so that a test's messages start empty.
-    static const platform::Services* owner = nullptr;
-    static std::unique_ptr<ToastCenter> centre;
-    const platform::Services* current = &platform::Services::current();
-    if (!centre || owner != current) {
-        centre = std::make_unique<ToastCenter>();
-        owner = current;
-    }
-    return *centre;
+    return platform::Services::current().get<ToastCenter>([] { return std::make_shared<ToastCenter>(); });
 }
 
 void ToastCenter::postToastWithMessage(const std::string& message) {
