@@ -251,11 +251,18 @@ TEST_F(LaunchScreenTest, ARefreshKeepsTheNewestPageWithItsPictureForTheNextLaunc
         EXPECT_FALSE(std::filesystem::exists(picture()));
     }
 
-    // A failed request changes nothing.
-    BootPageStore::saveListBootPageModel(stored);
-    server.route("POST", kBootPages, Reply::json({{"code", "500"}, {"msg", "x"}}));
-    refresh();
-    EXPECT_EQ(BootPageStore::getListBootPageModel().id, "1");
+    // A failed request changes nothing, nor does an answer nested 100,000 levels deep, which is refused whole.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const auto& reply :
+         {Reply::json({{"code", "500"}, {"msg", "x"}}),
+          Reply::text(R"({"code":"200","data":{"bootPageList":)" + deep + "}}", 200, "application/json")}) {
+        BootPageStore::saveListBootPageModel(stored);
+        storePicture();
+        server.route("POST", kBootPages, reply);
+        refresh();
+        EXPECT_EQ(BootPageStore::getListBootPageModel().id, "1");
+        EXPECT_TRUE(std::filesystem::exists(picture()));
+    }
 }
 
 TEST_F(LaunchScreenTest, TheFirstFixGivesThePositionAndTheCityCutAtItsSuffix) {

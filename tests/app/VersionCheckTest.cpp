@@ -38,7 +38,10 @@ class VersionCheckTest : public test::StartupFixture, public ::testing::WithPara
 protected:
     VersionCheckTest() : StartupFixture({{"version", "3.2.1"}}) {}
     void startWithAnswer(const nlohmann::json& ios) {
-        server.route("POST", kCheckVersion, ok(ios.is_null() ? nlohmann::json::object() : nlohmann::json{{"ios", ios}}));
+        startWithReply(test::Reply::json(ok(ios.is_null() ? nlohmann::json::object() : nlohmann::json{{"ios", ios}})));
+    }
+    void startWithReply(const test::Reply& reply) {
+        server.route("POST", kCheckVersion, reply);
         storeSeenVersion("3.2.1");
         storeSession("t");
         launch();
@@ -119,6 +122,19 @@ TEST_F(UpdatePromptTest, AForcedPromptCannotBeClosed) {
     ASSERT_TRUE(test::tapText("立即更新"));
     EXPECT_EQ(prompts().size(), 1u);
     EXPECT_EQ(platform::UrlOpener::shared().requests().back().url, "https://store.example/x");
+}
+
+// A newer version inside an answer nested 100,000 levels deep: the answer is refused whole, nothing is prompted and
+// the client carries on.
+TEST_F(UpdatePromptTest, AnAnswerNestedTooDeepIsRefusedWithoutAPrompt) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    startWithReply(test::Reply::text(R"({"code":"200","data":{"ios":{"iosVersion":"9.9","iosIsUpdate":"true"},"list":)" +
+                                         deep + "}}",
+                                     200, "application/json"));
+    EXPECT_TRUE(prompts().empty());
+    EXPECT_EQ(app().appVersionNum, 0);
+    ASSERT_TRUE(root());
+    EXPECT_TRUE(root()->view()->window());
 }
 
 // With location still undecided the permission pre-prompt is up when the version answer comes: the update prompt

@@ -57,6 +57,7 @@ const char* toString(TransportFailure failure) {
         case TransportFailure::CertificateRefused: return "certificate refused";
         case TransportFailure::HttpStatus: return "HTTP status";
         case TransportFailure::NotJson: return "not JSON";
+        case TransportFailure::NotSent: return "not sent";
     }
     return "unknown";
 }
@@ -112,6 +113,13 @@ ApiAnswer ApiAnswer::fromText(std::string_view body) {
     answer.body_ = parseBody(body);
     if (!answer.body_) answer.failure = TransportFailure::NotJson;
     answer.readEnvelope();
+    return answer;
+}
+
+ApiAnswer ApiAnswer::notSent(std::optional<std::string> message) {
+    ApiAnswer answer;
+    answer.failure = TransportFailure::NotSent;
+    answer.message = std::move(message);
     return answer;
 }
 

@@ -24,6 +24,8 @@ enum class TransportFailure {
     CertificateRefused,  // the server's certificate (or the client's own) was refused
     HttpStatus,          // the server answered with an HTTP status other than 200
     NotJson,             // the body is not JSON (or nests deeper than kMaxDepth)
+    NotSent,             // the request was never sent: an upload could not be made ready, or the request object
+                         // was not held by a shared pointer
 };
 
 const char* toString(TransportFailure failure);
@@ -48,6 +50,8 @@ public:
     static ApiAnswer fromBody(nlohmann::json body);
     // An answer from a body text as if it came with status 200.
     static ApiAnswer fromText(std::string_view body);
+    // The answer of a request that was never sent, with the text the user was shown (if any) as its message.
+    static ApiAnswer notSent(std::optional<std::string> message);
 
     TransportFailure failure = TransportFailure::None;
     long httpStatus = 0;                 // 0 when no answer came

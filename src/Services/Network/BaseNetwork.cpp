@@ -12,6 +12,7 @@
 #include "platform/Services.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/base/RunLoop.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/image/ImageOps.h"
 #include "platform/net/HttpEngine.h"
@@ -44,7 +45,14 @@ bool allowedInUrl(unsigned char c) {
 
 }  // namespace
 
-BaseNetwork::~BaseNetwork() { removeUploadFiles(); }
+BaseNetwork::~BaseNetwork() {
+    removeUploadFiles();
+    // Gone before its unsent answer went out (an object the caller did not share): the completion still gets it.
+    if (unsentPending_ && completion) {
+        platform::RunLoop::main().post(
+            [block = std::move(completion), tip = unsentTip_] { block(ApiAnswer::notSent(tip)); });
+    }
+}
 
 std::string BaseNetwork::escapePath(const std::string& text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -85,7 +93,7 @@ void BaseNetwork::addTokenForGet() {
 
 void BaseNetwork::startPost() {
     addTokenForPost();
-    prepareUploadFiles();
+    if (!prepareUploadFiles()) return answerUnsent(kUploadFailedTip);
     sendRequest(kMethodPost);
 }
 
@@ -115,33 +123,39 @@ platform::Image BaseNetwork::scaleImage(const platform::Image& image, double wid
 }
 
 // Each request writes its images into a folder of its own under the caches, so that two uploads in flight never
-// overwrite each other; the folder goes when the request does.
-void BaseNetwork::prepareUploadFiles() {
-    if (files.empty()) return;
-    auto& home = platform::Services::current().home();
-    std::string pattern = (home.caches() / "upload-XXXXXX").string();
-    const bool madeFolder = ::mkdtemp(pattern.data()) != nullptr;
-    const std::filesystem::path folder = madeFolder ? std::filesystem::path(pattern) : home.caches();
-    if (madeFolder) writtenFiles_.push_back(folder);
+// overwrite each other; the folder goes when the request does. Without that folder, or when a picture cannot be
+// scaled, encoded or written, or a caller's file is not there, the request is not sent: a part sent empty would let
+// the screen report an upload that never happened.
+bool BaseNetwork::prepareUploadFiles() {
+    if (files.empty()) return true;
+    std::string pattern = (platform::Services::current().home().caches() / "upload-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        platform::log::warn("upload: no folder for this request's files could be made");
+        return false;
+    }
+    const std::filesystem::path folder(pattern);
+    writtenFiles_.push_back(folder);
     for (std::size_t i = 0; i < files.size(); ++i) {
         auto& entry = files[i];
         entry.name = "file";
         if (const auto* source = std::get_if<std::string>(&entry.image)) {
             entry.path = *source;  // a file of the caller's, sent as it is
-            continue;
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(entry.path, ec)) continue;
+            platform::log::warn("upload: a file to send is missing");
+            return false;
         }
-        const auto& image = std::get<platform::Image>(entry.image);
         entry.path = (folder / ("upload-file-" + std::to_string(i) + ".jpg")).string();
-        auto scaled = scaleImage(image, kUploadWidth, kUploadHeight);
+        const auto scaled = scaleImage(std::get<platform::Image>(entry.image), kUploadWidth, kUploadHeight);
         std::optional<std::string> bytes;
         if (scaled) bytes = platform::encodePng(*scaled);
         if (scaled && !bytes) bytes = platform::encodeJpeg(*scaled, 0.6);
         if (!bytes || !platform::files::writeAtomically(entry.path, *bytes)) {
-            platform::log::warn("an upload image could not be written; the part is sent empty");
-            platform::files::writeAtomically(entry.path, "");
+            platform::log::warn("upload: a picture could not be scaled, encoded or written");
+            return false;
         }
-        if (!madeFolder) writtenFiles_.push_back(entry.path);
     }
+    return true;
 }
 
 void BaseNetwork::removeUploadFiles() {
@@ -151,13 +165,13 @@ void BaseNetwork::removeUploadFiles() {
 }
 
 void BaseNetwork::sendRequest(int method) {
-    retryCount += 1;
     methodType = method;
     auto self = weak_from_this().lock();
     if (!self) {
-        platform::log::error("a request not held by a shared pointer cannot be sent");
-        return;
+        platform::log::error("a request not held by a shared pointer cannot be sent; it is answered as not sent");
+        return answerUnsent(std::nullopt);
     }
+    retryCount += 1;
     auto runner = std::make_shared<OperationNetworkService>();
     runner->flag = flag;
     runner->path = escapePath(path);
@@ -175,6 +189,28 @@ void BaseNetwork::sendRequest(int method) {
     } else {
         runner->postData();
     }
+}
+
+void BaseNetwork::answerUnsent(std::optional<std::string> tip) {
+    removeUploadFiles();
+    unsentTip_ = std::move(tip);
+    unsentPending_ = true;
+    if (auto self = weak_from_this().lock()) {
+        platform::RunLoop::main().post([self] { self->deliverUnsent(); });
+        return;
+    }
+    // Not shared, so nothing can keep the object alive: the lifeline says whether it is still there when the loop
+    // gets to the answer; if it went first, its destructor posted the answer instead.
+    platform::RunLoop::main().post([this, alive = std::weak_ptr<int>(lifeline_)] {
+        if (!alive.expired()) deliverUnsent();
+    });
+}
+
+void BaseNetwork::deliverUnsent() {
+    if (!unsentPending_) return;
+    unsentPending_ = false;
+    if (unsentTip_ && showAlert) AppHooks::tip(*unsentTip_);
+    requestComplete(ApiAnswer::notSent(unsentTip_));
 }
 
 void BaseNetwork::privateComplete(const ApiAnswer& answer) {

@@ -40,7 +40,9 @@ using RequestCompletion = std::function<void(const ApiAnswer& answer)>;
 // the whole client and calls `completion` once, always later from the main loop, never inside the start.
 //
 // Requests are owned by shared pointers (std::make_shared): while the answer is outstanding the runner keeps the
-// request alive, so a request outlives the screen that made it.
+// request alive, so a request outlives the screen that made it. A request that cannot be sent (an upload picture that
+// cannot be written, an object not held by a shared pointer) is answered all the same, later, with
+// TransportFailure::NotSent.
 class BaseNetwork : public std::enable_shared_from_this<BaseNetwork> {
 public:
     static constexpr std::int32_t kNoTokenFlag = 101;
@@ -49,6 +51,8 @@ public:
     // Uploaded images are scaled to fit this size by their orientation (see scaleImage).
     static constexpr double kUploadWidth = 600;
     static constexpr double kUploadHeight = 800;
+    // The tip (and the answer's message) when an upload cannot be made ready.
+    static constexpr const char* kUploadFailedTip = "图片处理失败，请重试";
 
     BaseNetwork() = default;
     virtual ~BaseNetwork();
@@ -90,10 +94,17 @@ public:
 private:
     void addTokenForPost();
     void addTokenForGet();
-    void prepareUploadFiles();
+    // Writes the upload files into a folder of this request's own; false when one cannot be made ready.
+    bool prepareUploadFiles();
     void removeUploadFiles();
+    // Answers, later from the main loop, a request that was not sent; `tip` is shown when showAlert is on.
+    void answerUnsent(std::optional<std::string> tip);
+    void deliverUnsent();
 
     std::vector<std::filesystem::path> writtenFiles_;  // upload files this request wrote; removed when it ends
+    bool unsentPending_ = false;                         // answerUnsent was called and the answer has not gone out
+    std::optional<std::string> unsentTip_;
+    std::shared_ptr<int> lifeline_ = std::make_shared<int>(0);  // expires with the object, for a posted answer
 };
 
 }  // namespace mulan

@@ -46,6 +46,7 @@ void OperationNetworkService::startRequest(const std::string& method) {
         singleton.startLoading();
         raisedLoading_ = true;
     }
+    singleton.networkActivityStarted();  // the status bar's indicator, counted across requests in flight
     platform::HttpRequest request;
     request.method = method == "GET" ? platform::HttpMethod::Get : platform::HttpMethod::Post;
     request.url = requestUrl(path);
@@ -61,9 +62,11 @@ void OperationNetworkService::startRequest(const std::string& method) {
 }
 
 void OperationNetworkService::requestComplete(const platform::HttpResponse& response) {
+    auto& singleton = JXSingleton::shareInstance();
+    singleton.networkActivityEnded();
     if (raisedLoading_) {
         raisedLoading_ = false;
-        JXSingleton::shareInstance().stopLoading();
+        singleton.stopLoading();
     }
     const ApiAnswer answer = ApiAnswer::fromResponse(response);
     if (answer.failure == TransportFailure::None && !answer.ok()) {

@@ -12,9 +12,9 @@
 
 namespace mulan {
 
-// Runs one signed HTTPS exchange for BaseNetwork: raises the loading overlay when asked, adds the signed headers,
-// sends through the shared engine to the API host, shows the server's failure message as a tip and hands the
-// answer back through `completion`, once, on the main loop.
+// Runs one signed HTTPS exchange for BaseNetwork: raises the loading overlay when asked and the network activity
+// indicator always, adds the signed headers, sends through the shared engine to the API host, shows the server's
+// failure message as a tip and hands the answer back through `completion`, once, on the main loop.
 class OperationNetworkService : public std::enable_shared_from_this<OperationNetworkService> {
 public:
     using Completion = std::function<void(const ApiAnswer& answer)>;
@@ -34,7 +34,8 @@ public:
     void postData() { startRequest("POST"); }
     // Builds, signs and queues the exchange. Must be called on a runner held by a shared pointer.
     void startRequest(const std::string& method);
-    // The exchange ended: lowers the overlay this runner raised, shows a failure tip, calls the completion.
+    // The exchange ended: lowers the indicator and the overlay this runner raised, shows a failure tip, calls the
+    // completion.
     void requestComplete(const platform::HttpResponse& response);
     // Shows `text` as a two-second tip when showAlert is on.
     void showMessage(const std::string& text);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "platform/base/Log.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/image/ImageCodec.h"
+#include "platform/ui/Application.h"
 #include "support/AppHarness.h"
 #include "support/RecordingHooks.h"
 #include "support/TestServer.h"
@@ -203,9 +206,9 @@ TEST_F(RequestTest, EscapePathLeavesUrlCharactersAndEscapes) {
     EXPECT_EQ(BaseNetwork::escapePath("中"), "%E4%B8%AD");
 }
 
-platform::Image solidImage(int width, int height, double scale = 1.0) {
+platform::Image solidImage(int width, int height, double scale = 1.0, std::uint8_t value = 200) {
     auto bitmap = std::make_shared<platform::Bitmap>(width, height, scale);
-    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), std::uint8_t{200});
+    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), value);
     return bitmap;
 }
 
@@ -259,23 +262,87 @@ TEST_F(RequestTest, UploadsAreScaledEncodedAndSentAsFileParts) {
     EXPECT_TRUE(std::filesystem::exists(ownFile));
 }
 
-// Two uploads in flight at once each send their own pictures.
+// Two uploads in flight at once each arrive once, each with its own picture, whole.
 TEST_F(RequestTest, ConcurrentUploadsDoNotOverwriteEachOther) {
     server.route("POST", "/jxapi/a/up1.do", kOk);
     server.route("POST", "/jxapi/a/up2.do", kOk);
     auto first = request("jxapi/a/up1.do");
-    first->files = {solidImage(300, 200)};
+    first->files = {solidImage(300, 200, 1, 40)};
     auto second = request("jxapi/a/up2.do");
-    second->files = {solidImage(200, 300)};
+    second->files = {solidImage(200, 300, 1, 220)};
     auto a = start(first);
     auto b = start(second);
     ASSERT_TRUE(app.waitFor([&] { return a->calls > 0 && b->calls > 0; }));
+    EXPECT_TRUE(a->success);
+    EXPECT_TRUE(b->success);
+    std::map<std::string, platform::Image> arrived;
     for (const auto& received : server.requests()) {
-        ASSERT_EQ(received.parts.size(), 1u);
-        const auto expected = received.path == "/jxapi/a/up1.do" ? std::pair{300, 200} : std::pair{200, 300};
-        EXPECT_EQ(decodedSize(received.parts[0].data), expected);
+        ASSERT_EQ(received.parts.size(), 1u) << received.path;
+        EXPECT_EQ(received.parts[0].fileName, "upload-file-0.jpg");
+        arrived[received.path] = platform::decodeImage(received.parts[0].data);
+    }
+    ASSERT_EQ(server.requestCount(), 2u);
+    const struct {
+        const char* path;
+        int width, height;
+        std::uint8_t value;
+    } expected[] = {{"/jxapi/a/up1.do", 300, 200, 40}, {"/jxapi/a/up2.do", 200, 300, 220}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.path);
+        const auto& image = arrived[e.path];
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth, e.width);
+        EXPECT_EQ(image->pixelHeight, e.height);
+        EXPECT_TRUE(std::all_of(image->pixels.begin(), image->pixels.end(), [&](std::uint8_t v) { return v == e.value; }));
     }
     EXPECT_FALSE(hasUploadFilesLeft(app.services().home().caches()));
+}
+
+// An upload that cannot be made ready is not sent with an empty part: the completion gets "not sent", later, and the
+// user a tip.
+TEST_F(RequestTest, AnUploadThatCannotBeMadeReadyIsNotSent) {
+    server.route("POST", "/jxapi/a/up.do", kOk);
+    const auto caches = app.services().home().caches();
+    struct Case {
+        const char* name;
+        std::vector<UploadFile> files;
+        bool showAlert;
+        bool cachesUnusable;  // the caches folder is a file: no folder of the request's own can be made in it
+    };
+    const Case cases[] = {
+        {"a picture that cannot be encoded", {solidImage(10, 10), UploadFile(platform::Image{})}, true, false},
+        {"the same without tips", {UploadFile(platform::Image{})}, false, false},
+        {"a caller's file that is not there", {UploadFile((app.home() / "Documents" / "gone.jpg").string())}, true,
+         false},
+        {"no folder for the request's files", {solidImage(10, 10)}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hooks.tips.clear();
+        if (c.cachesUnusable) {
+            std::filesystem::remove_all(caches);
+            ASSERT_TRUE(platform::files::writeAtomically(caches, "not a folder"));
+        }
+        auto req = request("jxapi/a/up.do", RequestParams{{"type", "1"}});
+        req->files = c.files;
+        req->showAlert = c.showAlert;
+        auto outcome = start(req);
+        EXPECT_EQ(outcome->calls, 0);  // never inside the call
+        app.runLoop().runUntilIdle();
+        ASSERT_EQ(outcome->calls, 1);
+        EXPECT_EQ(outcome->result.failure, TransportFailure::NotSent);
+        EXPECT_EQ(outcome->result.message, BaseNetwork::kUploadFailedTip);
+        EXPECT_EQ(hooks.tips, c.showAlert ? std::vector<std::string>{BaseNetwork::kUploadFailedTip}
+                                          : std::vector<std::string>{});
+        EXPECT_EQ(req->retryCount, 0u);
+        EXPECT_EQ(JXSingleton::shareInstance().loadingCount, 0u);
+        if (c.cachesUnusable) {
+            std::filesystem::remove(caches);
+            std::filesystem::create_directories(caches);
+        }
+        EXPECT_FALSE(hasUploadFilesLeft(caches));
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
 }
 
 TEST_F(RequestTest, ScaleImageByOrientation) {
@@ -422,6 +489,37 @@ TEST_F(RequestTest, CompletionRunsOnceAndNeverInsideTheCall) {
     }
 }
 
+// A request object on the stack or inside another cannot be kept alive while it runs: it is not sent, and its
+// completion still runs once, later, whether the object is still there or already gone.
+TEST_F(RequestTest, ARequestNotHeldBySharedPointerIsAnsweredAsNotSent) {
+    server.route("POST", "/jxapi/c.do", kOk);
+    server.route("GET", "/jxapi/c.do", kOk);
+    std::vector<TransportFailure> answers;
+    const auto record = [&](const ApiAnswer& answer) { answers.push_back(answer.failure); };
+    {
+        BaseNetwork kept;
+        kept.path = "jxapi/c.do";
+        kept.completion = record;
+        kept.startPost();
+        EXPECT_TRUE(answers.empty());
+        app.runLoop().runUntilIdle();
+        EXPECT_EQ(answers, std::vector<TransportFailure>{TransportFailure::NotSent});
+        EXPECT_EQ(kept.retryCount, 0u);
+    }
+    {
+        BaseNetwork brief;
+        brief.path = "jxapi/c.do";
+        brief.startGet();
+        brief.completion = record;  // set right after the call, as callers may
+    }
+    EXPECT_EQ(answers.size(), 1u);
+    app.runLoop().runUntilIdle();
+    EXPECT_EQ(answers, std::vector<TransportFailure>(2, TransportFailure::NotSent));
+    app.runLoop().runUntilIdle();
+    EXPECT_EQ(answers.size(), 2u);
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
 TEST_F(RequestTest, ARefusedCertificateFailsTheRequest) {
     test::TestServer::Options options;
     options.untrustedCertificate = true;
@@ -459,7 +557,7 @@ TEST_F(RequestTest, NothingOfTheSessionOrTheParametersIsLogged) {
     }
 }
 
-// The overlay goes down only for the request that raised it.
+// The overlay goes down only for the request that raised it; the network indicator shows while any request runs.
 TEST_F(RequestTest, LoadingOverlayFollowsTheRequestsThatRaisedIt) {
     std::promise<void> release;
     auto released = release.get_future().share();
@@ -470,17 +568,25 @@ TEST_F(RequestTest, LoadingOverlayFollowsTheRequestsThatRaisedIt) {
     server.route("POST", "/jxapi/quiet.do", kOk);
     auto& singleton = JXSingleton::shareInstance();
 
+    const auto indicator = [] { return ui::Application::shared().isNetworkActivityIndicatorVisible(); };
+
     auto slow = start(request("jxapi/slow.do"));
     EXPECT_EQ(singleton.loadingCount, 1u);
+    EXPECT_TRUE(indicator());
     auto quietRequest = request("jxapi/quiet.do");
     quietRequest->showLoading = false;
-    auto quiet = run(quietRequest);
-    EXPECT_EQ(quiet->calls, 1);
+    auto quiet = start(quietRequest);
+    EXPECT_EQ(singleton.networkActivityCount, 2u);  // counted whether or not the request shows the overlay
+    ASSERT_TRUE(app.waitFor([&] { return quiet->calls > 0; }));
     EXPECT_EQ(singleton.loadingCount, 1u);  // still up for the slow one
+    EXPECT_EQ(singleton.networkActivityCount, 1u);
+    EXPECT_TRUE(indicator());
 
     release.set_value();
     ASSERT_TRUE(app.waitFor([&] { return slow->calls > 0; }));
     EXPECT_EQ(singleton.loadingCount, 0u);
+    EXPECT_EQ(singleton.networkActivityCount, 0u);
+    EXPECT_FALSE(indicator());
 }
 
 // The answer's transport kinds, over the loopback server: what failed is told apart from what the server said.

@@ -1,9 +1,10 @@
 // What the server receives when one argument of an operation is missing or empty, for every key of every
-// operation. The rule of each key is written out below, apart from the operation table, so that a rule changed
+// operation, and whether the developer is warned of it. The rule of each key is written out below, apart from the operation table, so that a rule changed
 // in the table shows up as a difference on the wire.
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -445,8 +446,11 @@ protected:
 
     MissingArgumentsTest() {
         JXSingleton::shareInstance().global.userModel.token = kToken;
-        // Each missing required argument is warned about on purpose here.
-        previousSink_ = platform::log::setSink([](platform::log::Level, std::string_view) {});
+        // Each missing required argument is warned about on purpose here; the warnings are kept to be checked.
+        previousSink_ = platform::log::setSink([this](platform::log::Level level, std::string_view message) {
+            std::lock_guard lock(warningsMutex);  // the engine's thread may log too
+            if (level == platform::log::Level::Warn) warnings.emplace_back(message);
+        });
     }
     ~MissingArgumentsTest() override { platform::log::setSink(previousSink_); }
 
@@ -474,6 +478,16 @@ protected:
         return pairs;
     }
 
+    // Whether the developer was warned that this key's required argument is missing.
+    bool warnedAbout(const std::string& key) {
+        std::lock_guard lock(warningsMutex);
+        return std::any_of(warnings.begin(), warnings.end(), [&](const std::string& message) {
+            return message.find("required \"" + key + "\"") != std::string::npos;
+        });
+    }
+
+    std::mutex warningsMutex;
+    std::vector<std::string> warnings;
     platform::log::Sink previousSink_;
     test::TestServer server;
     test::AppHarness app{[this] {
@@ -506,7 +520,14 @@ TEST_F(MissingArgumentsTest, EveryKeyOfEveryOperationFollowsItsRuleOnTheWire) {
                 std::vector<RequestText> arguments;
                 for (std::size_t i = 0; i < keys.size(); ++i) arguments.emplace_back("a" + std::to_string(i));
                 arguments[at] = value;
+                {
+                    std::lock_guard lock(warningsMutex);
+                    warnings.clear();
+                }
                 auto got = received(operation, arguments);
+                // Only a required argument that is missing is warned about; the wire cannot tell it from "if given".
+                EXPECT_EQ(warnedAbout(keys[at].first), keys[at].second == Rule::Required && !value)
+                    << keys[at].first << (value ? " empty" : " missing");
                 auto expected = expectedPairs(keys, at, value);
                 std::sort(got.begin(), got.end());
                 std::sort(expected.begin(), expected.end());
