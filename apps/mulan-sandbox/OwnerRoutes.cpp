@@ -65,19 +65,43 @@ int beijingYear(double now) {
     return parts.tm_year + 1900;
 }
 
+// A document picture of a car: "type" "1" (the owner's identity card), "4" (vehicle licence), "5" (compulsory
+// insurance); "state" "4" is a picture the review refused.
+struct CarDocument {
+    std::string type, state, desc;
+};
+
 struct OwnerCar {
     std::string ownerPhone;
     bool onOwnerList = false;  // a car its owner manages (added here, or with owner fields in the catalogue)
     json record;               // the full record as the owner's answers send it
+    std::vector<CarDocument> documents;
 };
+
+// The catalogue's "certificatePics" of an owner's car; a listed car without them has all three passed.
+std::vector<CarDocument> catalogueDocuments(const json& ownerCar) {
+    std::vector<CarDocument> documents;
+    if (auto list = ownerCar.find("certificatePics"); list != ownerCar.end() && list->is_array()) {
+        for (const auto& item : *list) {
+            if (item.is_object()) documents.push_back({text(item, "type"), text(item, "state"), text(item, "desc")});
+        }
+    } else if (text(ownerCar, "carState") == "3") {
+        for (const char* type : {"1", "5", "4"}) documents.push_back({type, "1", ""});
+    }
+    return documents;
+}
 
 // The owners' cars; every member takes the lock.
 class Garage {
 public:
     explicit Garage(const CarCatalogue& catalogue) : catalogue_(catalogue) {
         for (const auto& entry : catalogue.cars()) {
-            OwnerCar car{entry.ownerPhone, !entry.ownerCar.is_null(), entry.car};
-            if (!entry.ownerCar.is_null()) car.record.update(entry.ownerCar);
+            OwnerCar car{entry.ownerPhone, !entry.ownerCar.is_null(), entry.car, {}};
+            if (!entry.ownerCar.is_null()) {
+                car.record.update(entry.ownerCar);
+                car.record.erase("certificatePics");
+                car.documents = catalogueDocuments(entry.ownerCar);
+            }
             car.record["carId"] = entry.id;
             car.record["categoryId"] = entry.subCategoryId;
             car.record["tCarCategory"] = {{"id", entry.subCategoryId}, {"cateName", modelName(entry.subCategoryId)}};
@@ -148,7 +172,7 @@ public:
                 return envelope::failure("1043", "审核中或已上线的车辆不能修改基本信息");
             }
         } else {
-            OwnerCar fresh{phone, true, json::object()};
+            OwnerCar fresh{phone, true, json::object(), {}};
             fresh.record = {{"carId", std::to_string(nextId_)}, {"id", std::to_string(nextId_)},
                             {"carState", "1"}, {"carBaseInfoState", "1"}, {"finishState", "0"},
                             {"carCertificatePicState", "0"}, {"carHeadPicState", "0"}, {"carHeadPicDesc", ""},
@@ -169,6 +193,25 @@ public:
         car->record["year"] = call.param("year");
         car->record["carEmissions"] = call.param("carEmissions");
         return envelope::success({{"carId", text(car->record, "carId")}});
+    }
+
+    // Whether the caller's car has the documents a submission needs, none of them refused: the insurance and the
+    // licence, and the identity card unless `withoutIdentityCard`. The failure for a car that is unknown or someone
+    // else's, else nothing.
+    std::optional<json> documentsProblem(const std::string& phone, const std::string& carId,
+                                         bool withoutIdentityCard) const {
+        std::lock_guard lock(mutex_);
+        const OwnerCar* car = find(carId);
+        if (!car) return envelope::failure(envelope::kBadParameter, "车辆不存在");
+        if (car->ownerPhone != phone) return envelope::failure(envelope::kBadParameter, "无权修改该车辆");
+        auto has = [car](const char* type) {
+            return std::any_of(car->documents.begin(), car->documents.end(),
+                               [type](const CarDocument& d) { return d.type == type && d.state != "4"; });
+        };
+        if (!has("5") || !has("4") || (!withoutIdentityCard && !has("1"))) {
+            return envelope::failure("1009", "请上传完整的证件照片");
+        }
+        return std::nullopt;
     }
 
     // The user's newest car that is not listed yet: {"carId", "carState"}, or nothing.
@@ -273,6 +316,17 @@ void registerOwnerRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         }
         accounts.updateRecord(*call.userId, fields);
         return answer;
+    });
+
+    // The owner's documents are submitted for review. An authenticated owner ("4") needs no identity card and
+    // stays authenticated; anyone else becomes an owner under review ("1").
+    api.handle("jxapi/userapi/updateCarownerType.do", [garage, phoneOf, &accounts](const ApiCall& call) {
+        const bool authenticated = text(accounts.userRecord(*call.userId), "carownerType") == "4";
+        if (auto problem = garage->documentsProblem(phoneOf(call), call.param("carId"), authenticated)) {
+            return *problem;
+        }
+        if (!authenticated) accounts.updateRecord(*call.userId, {{"carownerType", "1"}});
+        return envelope::success(json::object(), "提交成功");
     });
 }
 

@@ -8,7 +8,8 @@ class Accounts;
 class CarCatalogue;
 
 // An owner's cars: his car list, a car's management record, the plate check and the car's base information, over
-// the catalogue's cars and the cars added while the server runs (kept in memory, numbered from 20101).
+// the catalogue's cars and the cars added while the server runs (kept in memory, numbered from 20101), and the
+// submission of a car's documents.
 void registerOwnerRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue);
 
 }  // namespace mulan::sandbox

@@ -45,6 +45,12 @@ inline constexpr Name<None> PushNotification{"PushNotification"};
 inline constexpr Name<nlohmann::json> AlipayResult{"AlipayResult"};
 // A login completed; the payload is the text "LoginRefresh".
 inline constexpr Name<std::string> LoginInRefresh{"LoginInRefresh"};
+// A car of the owner changed: the owner's car list reloads from its first page.
+inline constexpr Name<None> RefreshCarInfo{"RefreshCarInfo"};
+// Something that decides the add-car wizard's step changed: the wizard loads the car again.
+inline constexpr Name<None> AddCarRefreshInfo{"AddCarRefreshInfo"};
+// The documents of a managed car were submitted: car management loads the car again.
+inline constexpr Name<None> RefreshCarManageDetailInfo{"RefreshCarManageDetailInfo"};
 
 // --- Posting and observing ---
 

@@ -118,5 +118,34 @@ TEST_F(OwnerRoutesTest, ANewCarGoesToTheTopOfTheListAndMakesTheUserAnOwner) {
     EXPECT_EQ(call("carManageDetail.do", {{"carId", "20032"}}, owner)["data"]["car"]["carName"], "大众 帕萨特");
 }
 
+TEST_F(OwnerRoutesTest, SubmittingDocumentsNeedsTheCarsOwnUnrefusedPictures) {
+    auto submit = [this](const std::string& carId, const std::string& token) {
+        return envelope({"POST", "jxapi/userapi/updateCarownerType.do", {{"carId", carId}, {"token", token}}});
+    };
+    const std::string renter = signIn("13800000001");
+    ASSERT_EQ(call("addCarBaseInfo.do", baseInfo("", "京AML520"), renter)["code"], "200");
+    const std::string other = signIn("13800000003");
+    struct Case {
+        std::string carId, token, code, msg;
+    };
+    const std::vector<Case> cases{
+        {"20031", owner, "200", "提交成功"},                 // all three in review
+        {"20001", owner, "200", "提交成功"},                 // a listed car: all passed
+        {"20032", owner, "1009", "请上传完整的证件照片"},    // the licence was refused
+        {"20101", renter, "1009", "请上传完整的证件照片"},   // a new car has none yet
+        {"20031", other, "1003", "无权修改该车辆"},
+        {"20999", owner, "1003", "车辆不存在"},
+        {"", owner, "1003", "车辆不存在"},
+    };
+    for (const auto& c : cases) {
+        auto answer = submit(c.carId, c.token);
+        EXPECT_EQ(answer["code"], c.code) << c.carId;
+        EXPECT_EQ(answer["msg"], c.msg) << c.carId;
+    }
+    auto user = envelope({"POST", "jxapi/userapi/getUserDetail.do", {{"token", owner}}})["data"]["user"];
+    EXPECT_EQ(user["carownerType"], "4") << "an authenticated owner stays authenticated";
+    EXPECT_FALSE(call("carManageDetail.do", {{"carId", "20032"}}, owner)["data"]["car"].contains("certificatePics"));
+}
+
 }  // namespace
 }  // namespace mulan::test

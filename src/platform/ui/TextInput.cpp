@@ -2,6 +2,7 @@
 
 #include "platform/base/Utf16.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 
 namespace mulan::ui {
 
@@ -14,6 +15,7 @@ bool TextInput::startEditing() {
     }
     app.setFirstResponder(self_.shared());
     editing_ = true;
+    showInputAccessoryView();
     didBeginEditing();
     return true;
 }
@@ -22,11 +24,25 @@ bool TextInput::stopEditing(bool force) {
     if (!editing_) return true;
     if (!force && !shouldEndEditing()) return false;
     editing_ = false;
+    hideInputAccessoryView();
     if (auto* app = Application::find(); app != nullptr && app->firstResponder().get() == &self_) {
         app->setFirstResponder(nullptr);
     }
     didEndEditing();
     return true;
+}
+
+void TextInput::showInputAccessoryView() {
+    Window* window = self_.window();
+    if (!inputAccessoryView_ || window == nullptr) return;
+    const Rect bounds = window->bounds();
+    const double height = inputAccessoryView_->frame().height();
+    inputAccessoryView_->setFrame({0, bounds.height() - height, bounds.width(), height});
+    window->addSubview(inputAccessoryView_);
+}
+
+void TextInput::hideInputAccessoryView() {
+    if (inputAccessoryView_ && inputAccessoryView_->superview() != nullptr) inputAccessoryView_->removeFromSuperview();
 }
 
 bool TextInput::replace(Range range, std::string_view replacement) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,10 @@ public:
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
     ReturnKeyType returnKeyType() const { return returnKeyType_; }
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+    // A bar shown on top of the keyboard while the view edits. The headless keyboard covers nothing, so the bar
+    // lies along the bottom of the window, full width at its own height, above everything else in the window.
+    const std::shared_ptr<View>& inputAccessoryView() const { return inputAccessoryView_; }
+    void setInputAccessoryView(std::shared_ptr<View> view) { inputAccessoryView_ = std::move(view); }
 
     // Typing; false when not editing or the delegate refused.
     bool insertText(std::string_view text);
@@ -60,7 +65,11 @@ protected:
 private:
     bool replace(Range range, std::string_view replacement);
 
+    void showInputAccessoryView();
+    void hideInputAccessoryView();
+
     View& self_;
+    std::shared_ptr<View> inputAccessoryView_;
     std::string text_;
     Font font_;
     Color textColor_ = Color::black();

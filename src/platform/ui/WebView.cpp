@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/Services.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
@@ -160,7 +161,8 @@ WebView::~WebView() {
 }
 
 std::string WebView::outlineDescription() const {
-    std::string text = request_ ? "url=" + request_->url : std::string();
+    // The address as the logs show it: a session token in its query comes out as "***".
+    std::string text = request_ ? "url=" + platform::log::redact(request_->url) : std::string();
     if (isLoading()) text += text.empty() ? "loading" : " loading";
     return text;
 }
