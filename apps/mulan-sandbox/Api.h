@@ -19,6 +19,7 @@ using Params = std::map<std::string, std::string>;
 struct ApiRequest {
     std::string path;  // relative to the host, without query and leading '/': "jxapi/userapi/login.do"
     Params params;     // query parameters and form fields together
+    Params files;      // the contents of multipart file parts, by field name
     std::optional<std::string> timestamp;  // the "timestamp" header
     std::optional<std::string> sign;       // the "sign" header
 };

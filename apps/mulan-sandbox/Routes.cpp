@@ -203,6 +203,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     for (const auto& [path, answer] : fixtures) api.answerWith(path, answer);
     registerStartupRoutes(api, fixtures, accounts, settings);
     registerAccountRoutes(api, accounts, settings);
+    registerPersonRoutes(api, accounts, settings);
     registerSearchRoutes(api, cars);
     registerOwnerRoutes(api, accounts, cars);
 }

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <filesystem>
+
 #include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/Fixtures.h"
 
 namespace mulan::sandbox {
 
 class Accounts;
+class Uploads;
 class CarCatalogue;
 
 struct RouteSettings {
     std::string voiceCodeConstant;  // the voice-code request's "key" is MD5 of this followed by the phone
     double tokenLifetime = 0;       // seconds
     bool forceUpdate = false;       // the version check asks for a compulsory update
+    std::filesystem::path dataDir;  // the demo data folder, for catalogues read by stateful handlers
+    Uploads* uploads = nullptr;     // where uploaded pictures are kept for the web host
 };
 
 // Puts the fixed answers, the stateful handlers and the list of public operations into `api`.
@@ -21,6 +26,9 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
 
 // The newest version the version check reports when an update is forced: the client's version with its last
 // number raised by one ("3.1.9" gives "3.1.10"), so that it compares as newer however the client counts.
+// The personal centre's and the renter documents' handlers (PersonRoutes.cpp).
+void registerPersonRoutes(Api& api, Accounts& accounts, const RouteSettings& settings);
+
 std::string newerVersion(const std::string& version);
 
 }  // namespace mulan::sandbox

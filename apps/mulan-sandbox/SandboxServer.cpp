@@ -13,6 +13,7 @@
 #include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/Fixtures.h"
 #include "mulan-sandbox/Routes.h"
+#include "mulan-sandbox/Uploads.h"
 #include "mulan-sandbox/WebPages.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Files.h"
@@ -40,7 +41,11 @@ ApiRequest toApiRequest(const httplib::Request& req) {
     // Query parameters and url-encoded form fields (the first of a repeated key wins), then multipart fields.
     for (const auto& [key, value] : req.params) request.params.emplace(key, value);
     for (const auto& [key, part] : req.files) {
-        if (part.filename.empty()) request.params.emplace(key, part.content);
+        if (part.filename.empty()) {
+            request.params.emplace(key, part.content);
+        } else {
+            request.files.emplace(key, part.content);
+        }
     }
     if (req.has_header("timestamp")) request.timestamp = req.get_header_value("timestamp");
     if (req.has_header("sign")) request.sign = req.get_header_value("sign");
@@ -57,6 +62,7 @@ struct SandboxServer::Impl {
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<CarCatalogue> cars;
     std::unique_ptr<Api> api;
+    Uploads uploads;
     std::unique_ptr<httplib::SSLServer> server;
     std::thread thread;
     int port = 0;
@@ -110,7 +116,8 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
     auto now = options.now ? options.now : [] { return platform::SystemClock().now(); };
     api = std::make_unique<Api>(Api::Secrets{signingConstant}, now, *accounts);
     registerRoutes(*api, *fixtures, *accounts, *cars,
-                   RouteSettings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate});
+                   RouteSettings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate,
+                                 dataDir, &uploads});
     return true;
 }
 
@@ -145,6 +152,15 @@ void SandboxServer::Impl::installHandlers() {
                         "application/json;charset=UTF-8");
     };
     server->Get(R"(/+jxapi/.*)", apiHandler);
+    // Pictures uploaded by clients (files of the web folder come first).
+    server->Get(R"(/upload/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+        auto content = uploads.find(req.path);
+        if (!content) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(*content, pictureType(*content).value_or("application/octet-stream"));
+    });
     server->Post(R"(/+jxapi/.*)", apiHandler);
 
     // Method, path and status only: queries and bodies carry tokens and passwords.

@@ -4,6 +4,7 @@
 #include "app/ApplicationMain.h"
 #include "mulan-sandbox/SandboxServer.h"
 #include "platform/Services.h"
+#include "platform/camera/PhotoLibrary.h"
 #include "platform/outside/Location.h"
 #include "platform/outside/PhoneState.h"
 #include "platform/ui/Application.h"
@@ -67,6 +68,8 @@ void Client::install() {
     // the user answered before, the phone remembers.
     platform::SimulatedLocationService::installed().promptAnswer = platform::AuthorizationStatus::AuthorizedWhenInUse;
     platform::PhoneState::read(platform::PhoneState::fileIn(options_.home)).apply();
+    // The camera sees a flat picture (the photo library holds its demo photos); camera and album are allowed.
+    platform::Camera::shared().setFrame(platform::LibraryPhoto{"相机", 1600, 1200}.picture());
     // As the phone starts an app: launched, then active.
     applicationMain();
     AppDelegate::shared().applicationDidBecomeActive();

@@ -106,6 +106,18 @@ def pin(relative, colour):
     c.save(relative)
 
 
+def document(relative, paper, band):
+    """A document photo: a card on a dark table, a photo box and text lines."""
+    c = Canvas(290, 180, (60, 60, 66))
+    c.rect(12, 12, 278, 168, paper)
+    c.rect(12, 12, 278, 40, band)
+    c.rect(24, 56, 96, 146, (200, 200, 205))
+    c.ellipse(60, 86, 16, 18, (150, 150, 160))
+    for row in range(5):
+        c.rect(110, 60 + row * 18, 260 - row * 14, 68 + row * 18, (120, 120, 130))
+    c.save(relative)
+
+
 def main():
     bodies = [(200, 40, 40), (245, 245, 245), (30, 60, 120), (90, 90, 95), (200, 160, 60), (20, 20, 25)]
     for i, colour in enumerate(bodies, 1):
@@ -131,6 +143,9 @@ def main():
     pin("tags/pin-auto.png", (60, 160, 90))
     pin("tags/pin-manual.png", (230, 120, 60))
     banner("boot/boot-spring.png", 375, 600, (200, 40, 40), (255, 150, 90), (255, 215, 0))
+    document("auth/demo-10003-1.png", (235, 240, 250), (0, 105, 183))
+    document("auth/demo-10003-2.png", (245, 238, 220), (60, 160, 90))
+    document("auth/demo-10003-3.png", (245, 238, 220), (150, 110, 70))
 
 
 if __name__ == "__main__":

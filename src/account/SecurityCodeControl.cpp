@@ -22,7 +22,19 @@ namespace {
 const ui::Color kLabelGrey = ui::Color::white(0.6);
 const ui::Color kVoiceGrey = ui::Color::rgb(197, 197, 197);
 
-std::string countdownText(int seconds) { return std::to_string(seconds) + "s后重新获取"; }
+std::string defaultCountdownText(int seconds) { return std::to_string(seconds) + "s后重新获取"; }
+
+// Tells the voice alert's "我知道了" to the screen.
+class VoiceAlertDelegate : public ui::AlertViewDelegate {
+public:
+    explicit VoiceAlertDelegate(std::function<void()> acknowledged) : acknowledged_(std::move(acknowledged)) {}
+    void alertView(ui::AlertView&, long) override {
+        if (acknowledged_) acknowledged_();
+    }
+
+private:
+    std::function<void()> acknowledged_;
+};
 
 }  // namespace
 
@@ -67,6 +79,10 @@ void SecurityCodeControl::place(const ui::Rect& codeFieldFrame, double voiceTop)
                                  codeFieldFrame.midY() - kLabelHeight / 2, kLabelWidth, kLabelHeight});
     voiceSecurityCodeButton->setFrame(
         {codeFieldFrame.maxX() - kVoiceButtonWidth, voiceTop, kVoiceButtonWidth, kVoiceButtonHeight});
+}
+
+std::string SecurityCodeControl::countdownText(int seconds) const {
+    return settings_.countdownText ? settings_.countdownText(seconds) : defaultCountdownText(seconds);
 }
 
 std::string SecurityCodeControl::phone() const {
@@ -125,9 +141,13 @@ void SecurityCodeControl::clickVoiceSecurityCodeBtn() {
     auto request = std::make_shared<NWUserInfo>();
     request->setCompletion(bindWeak(*this, [](SecurityCodeControl& control, const ApiAnswer& answer) {
         if (answer.ok()) {
+            // The alert keeps its delegate while it is up; the delegate reaches the screen only through its
+            // (weakly bound) callback.
+            control.voiceAlertDelegate_ = std::make_shared<VoiceAlertDelegate>(control.settings_.onVoiceCodeAcknowledged);
             auto alert = std::make_shared<ui::AlertView>(
                 "获取验证码", "我们将拨打您手机号告知您验证码，请在良好通话环境下接听",
-                std::weak_ptr<ui::AlertViewDelegate>{}, std::nullopt, std::vector<std::string>{"我知道了"});
+                std::weak_ptr<ui::AlertViewDelegate>(control.voiceAlertDelegate_), std::nullopt,
+                std::vector<std::string>{"我知道了"});
             alert->show();
         } else {
             control.showTip(answer.message);
@@ -148,9 +168,13 @@ void SecurityCodeControl::startTimer() {
 }
 
 void SecurityCodeControl::countDown() {
-    if (oneMin == 1) {
+    if (oneMin <= settings_.lastCount) {
         stopTimer();
-        if (!settings_.mayShowVoiceButton || settings_.mayShowVoiceButton()) voiceSecurityCodeButton->setHidden(false);
+        if (settings_.onCountdownEnd) {
+            settings_.onCountdownEnd();
+        } else if (!settings_.mayShowVoiceButton || settings_.mayShowVoiceButton()) {
+            voiceSecurityCodeButton->setHidden(false);
+        }
         return;
     }
     --oneMin;
@@ -165,7 +189,8 @@ void SecurityCodeControl::stopTimer() {
         timer = {};
         oneMin = kCountdownSeconds;
         securitycodeLabel->setUserInteractionEnabled(true);
-        securitycodeLabel->setText("重新获取");
+        securitycodeLabel->setText(settings_.againText);
+        if (settings_.onStop) settings_.onStop();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "Services/Network/BaseNetwork.h"
 #include "platform/base/RunLoop.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -41,6 +42,18 @@ public:
         CodeRequest sendCode;
         // Whether the voice button may show when a countdown ends; unset: always.
         std::function<bool()> mayShowVoiceButton;
+        // The label while counting ("%ds后重新获取" unless set) and after a countdown ("重新获取" unless set).
+        std::function<std::string(int seconds)> countdownText;
+        std::string againText = "重新获取";
+        // The last count shown: the tick after it ends the countdown (1: 30 … 1 in 30 ticks; 0: 30 … 0, ending
+        // on the 31st tick).
+        int lastCount = 1;
+        // Instead of showing the voice button when a countdown has run out.
+        std::function<void()> onCountdownEnd;
+        // "我知道了" of the voice-call alert; unset: the alert only closes.
+        std::function<void()> onVoiceCodeAcknowledged;
+        // After a running countdown was stopped.
+        std::function<void()> onStop;
     };
 
     ~SecurityCodeControl();
@@ -88,10 +101,12 @@ private:
     void build();
     void showTip(const std::optional<std::string>& text);
     std::string phone() const;
+    std::string countdownText(int seconds) const;
 
     Settings settings_;
     std::weak_ptr<ui::TextField> phoneField_;
     std::weak_ptr<ui::View> tipView_;
+    std::shared_ptr<ui::AlertViewDelegate> voiceAlertDelegate_;
 };
 
 }  // namespace mulan

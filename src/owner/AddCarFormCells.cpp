@@ -17,6 +17,7 @@ std::shared_ptr<ui::View> whiteBox(double width, double radius) {
     box->setCornerRadius(radius);
     box->setBorderWidth(0.5);
     box->setBorderColor(kBorder);
+    box->setUserInteractionEnabled(false);  // a tap on the row's texts reaches the row
     return box;
 }
 }  // namespace

@@ -1,12 +1,19 @@
 #include "owner/CarManageDetailViewController.h"
 
+#include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
 #include "Utils/Extensions.h"
 #include "owner/AddCarFormCells.h"
 #include "owner/CarBaseInfoView.h"
+#include "owner/LongRentSetViewController.h"
+#include "owner/PromotionToolsViewController.h"
+#include "owner/RentPlanningViewController.h"
+#include "owner/SendCarViewController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
@@ -71,34 +78,79 @@ void CarManageDetailViewController::getCarDetailInfo() {
                                                        : *screen.carDetailModel.plateNum);
         screen.carBaseInfoView->setCarDetailModel(screen.carDetailModel);
         screen.showRentSettings();
-        auto plan = std::make_shared<NWCarManage>();
-        plan->setCompletion(bindWeak(screen, [](CarManageDetailViewController& again, const ApiAnswer& planAnswer) {
-            again.isCarRentPlan = planAnswer.ok();
-            again.showRentSettings();
-        }));
-        plan->checkIsCarRentPlan(screen.carDetailModel.id.value_or(""));
     }));
     request->carManageDetaiRequestWithCarId(carDetailModel.id.value_or(""));
 }
 
 void CarManageDetailViewController::showRentSettings() {
     for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(rentSettingView->subviews())) sub->removeFromSuperview();
-    std::vector<std::pair<std::string, std::string>> rows{{"送车上门", onOff(carDetailModel.isCarDoor)},
-                                                          {"计划出租", ""},
-                                                          {"优惠设置", ""}};
+    using Open = void (CarManageDetailViewController::*)();
+    struct Row {
+        std::string title, value;
+        Open open;
+    };
+    std::vector<Row> rows{{"送车上门", onOff(carDetailModel.isCarDoor), &CarManageDetailViewController::openSendCar},
+                          {"计划出租", "", &CarManageDetailViewController::openRentPlan},
+                          {"优惠设置", "", &CarManageDetailViewController::openPromotions}};
     if (!Extensions::isEmpty(carDetailModel.isShowLongRent) && carDetailModel.isShowLongRent != "0") {
-        rows.emplace_back("长租设置", longRentText(carDetailModel));
+        rows.push_back({"长租设置", longRentText(carDetailModel), &CarManageDetailViewController::openLongRent});
     }
     double y = 8;
-    for (const auto& [title, value] : rows) {
-        auto row = std::make_shared<AddCarTableViewCell>("rentRow");
-        row->setFrame(ui::Rect(10, y, rentSettingView->bounds().width() - 20, AddCarTableViewCell::kHeight));
-        row->setType(2);
-        row->titleLabel->setText(title);
-        row->detailLabel->setText(value);
-        rentSettingView->addSubview(row);
+    for (const auto& row : rows) {
+        auto cell = std::make_shared<AddCarTableViewCell>("rentRow");
+        cell->setFrame(ui::Rect(10, y, rentSettingView->bounds().width() - 20, AddCarTableViewCell::kHeight));
+        cell->setType(2);
+        cell->titleLabel->setText(row.title);
+        cell->detailLabel->setText(row.value);
+        auto tap = std::make_shared<ui::TapGestureRecognizer>();
+        tap->addAction(bindWeak(*this, [open = row.open](CarManageDetailViewController& screen) { (screen.*open)(); }));
+        cell->addGestureRecognizer(tap);
+        rentSettingView->addSubview(cell);
         y += AddCarTableViewCell::kHeight + 8;
     }
+}
+
+void CarManageDetailViewController::openSendCar() {
+    auto next = std::make_shared<SendCarViewController>();
+    next->carDetailModel = carDetailModel;
+    next->carDoorblock = bindWeak(*this, [](CarManageDetailViewController& screen, const std::string& isCarDoor) {
+        screen.carDetailModel.isCarDoor = isCarDoor;
+        screen.showRentSettings();
+    });
+    push(next);
+}
+
+void CarManageDetailViewController::openRentPlan() {
+    // The plan editor opens only when the server allows a plan for the car now.
+    auto check = std::make_shared<NWCarManage>();
+    check->setCompletion(bindWeak(*this, [](CarManageDetailViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return;
+        auto next = std::make_shared<RentPlanningViewController>();
+        next->carDetailModel = screen.carDetailModel;
+        next->formType = 2;
+        screen.push(next);
+    }));
+    check->checkIsCarRentPlan(carDetailModel.id.value_or(""));
+}
+
+void CarManageDetailViewController::openPromotions() {
+    auto next = std::make_shared<PromotionToolsViewController>();
+    next->carId = carDetailModel.id;
+    push(next);
+}
+
+void CarManageDetailViewController::openLongRent() {
+    auto next = std::make_shared<LongRentSetViewController>();
+    next->carDetailModel = carDetailModel;
+    next->saveCompletion = bindWeak(*this, [](CarManageDetailViewController& screen, const std::string& state) {
+        screen.carDetailModel.longRentState = state;
+        screen.showRentSettings();
+    });
+    push(next);
+}
+
+void CarManageDetailViewController::push(const std::shared_ptr<ui::ViewController>& next) {
+    if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
 }
 
 void CarManageDetailViewController::tabClicked(unsigned long index) {

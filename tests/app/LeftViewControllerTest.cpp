@@ -312,7 +312,8 @@ TEST_F(LeftViewControllerTest, RenterButtonOpensByRejectAndStatesAndReportsItsDo
         }
         if (auto documents = std::dynamic_pointer_cast<RenterMaterialAuthViewController>(top)) {
             EXPECT_EQ(documents->materialType, 0);
-            EXPECT_EQ(documents->userModel.tenantType, c.tenant);
+            ASSERT_TRUE(documents->userModel);
+            EXPECT_EQ(documents->userModel->tenantType, c.tenant);
             ASSERT_TRUE(documents->finishCommit);
             const int before = redPoints;
             documents->finishCommit();  // a successful submission asks for the detail again

@@ -52,7 +52,7 @@ TEST(NeighbourScreensTest, EachOpensWithItsTitleAndGoesBack) {
         {std::make_shared<PersonCenterController>(), "个人中心"},
         {std::make_shared<MyCollectionViewController>(), "我的收藏"},
         {std::make_shared<RenterMaterialAuthViewController>(), "租客认证"},
-        {web(std::make_shared<AuthenticationTipViewController>(), "租客认证状态"), "租客认证状态"},
+        {web(std::make_shared<AuthenticationTipViewController>(), "租客认证状态"), "租客认证"},  // the renter page names itself
         {std::make_shared<InviteFriendViewController>(), "邀请好友"},
         {std::make_shared<NearbyViewController>(), "附近的车"},
         {std::make_shared<SearchCarListViewController>(), "搜索结果"},

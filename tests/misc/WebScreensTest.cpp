@@ -129,7 +129,8 @@ TEST_F(WebScreensTest, PageCommandsOfAServicePageOpenTheirScreensOverThePage) {
         {"RenterCertification", "RenterMaterialAuthViewController",
          [](ui::ViewController& s) {
              auto& documents = dynamic_cast<RenterMaterialAuthViewController&>(s);
-             EXPECT_EQ(documents.userModel.id, "10001");
+             ASSERT_TRUE(documents.userModel);
+             EXPECT_EQ(documents.userModel->id, "10001");
              EXPECT_EQ(documents.materialType, 0);
          }},
         {"OwnerCertification", "BecomeCarOwnerViewController",

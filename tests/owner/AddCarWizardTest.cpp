@@ -8,12 +8,21 @@
 #include "Services/Notifications.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "app/AppFrameHooks.h"
+#include "controls/CarPlatePickerViewActionSheet.h"
 #include "owner/AddCarBaseInfoView.h"
 #include "owner/AddCarFormCells.h"
 #include "owner/AddCarTopView.h"
 #include "owner/AddCarViewController.h"
 #include "owner/CarBaseInfoViewController.h"
+#include "owner/CarBaseInfoView.h"
 #include "owner/CarInfoReviewView.h"
+#include "owner/CarManageDetailViewController.h"
+#include "owner/LongRentSetViewController.h"
+#include "owner/OwnerCarImagesViewController.h"
+#include "owner/OwnerMaterialAuthViewController.h"
+#include "owner/PromotionToolsViewController.h"
+#include "owner/RentPlanningViewController.h"
+#include "owner/SendCarViewController.h"
 #include "platform/Services.h"
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
@@ -185,6 +194,141 @@ TEST_F(AddCarWizardTest, EditingAListedCarShowsSeatsLocksFieldsAndHasNoButton) {
     form->tableViewDidSelectRowAtIndexPath(*form->tableView, {1, 0});
     idle();
     EXPECT_TRUE(test::viewsWithText("注册年份").size() == 1u) << "no year sheet opens for a listed car";
+}
+
+TEST_F(AddCarWizardTest, AReopenedPlateKeepsItsPrefixAndAnEditSaveClosesAndRefreshes) {
+    server.route("POST", kDetailPath,
+                 detail({{"id", "20032"}, {"carState", "4"}, {"plateNum", "京C7Q1D5"}, {"year", "2016"},
+                         {"transmission", "2"}, {"carEmissions", "4"},
+                         {"tCarCategory", {{"id", "10502"}, {"cateName", "凯美瑞"}}}}));
+    server.route("POST", kSavePath, json{{"code", "200"}, {"msg", "ok"}, {"data", {{"carId", "20032"}}}});
+    auto screen = std::make_shared<CarBaseInfoViewController>();
+    screen->carDetailModel.id = "20032";
+    screen->carDetailModel.carState = "4";
+    open(std::make_shared<AbsViewController>());
+    navigation->pushViewController(screen, false);
+    ASSERT_TRUE(app.waitFor([&] { return screen->carDetailModel.plateNum.has_value(); }));
+    idle();
+    auto form = screen->baseInfoView;
+    auto plate = plateCell(*form);
+    ASSERT_TRUE(plate);
+
+    // Characters typed again go with the stored prefix, not with the default one.
+    ASSERT_TRUE(test::clearText(plate->textField));
+    ASSERT_TRUE(test::typeText(plate->textField, "ml520"));
+    ASSERT_TRUE(test::tapText("完成"));
+    ASSERT_TRUE(app.waitFor([&] { return server.requestCount() == 2; }));
+    EXPECT_EQ(server.lastRequest()->formValue("plateNum"), "京CML520");
+
+    // A prefix picked after the five characters checks the new plate at once.
+    ASSERT_TRUE(test::tap(plate->selectBtn));
+    idle();
+    std::shared_ptr<CarPlatePickerViewActionSheet> sheet;
+    for (const auto& view : screen->view()->subviews()) {
+        if (auto found = std::dynamic_pointer_cast<CarPlatePickerViewActionSheet>(view)) sheet = found;
+    }
+    ASSERT_TRUE(sheet);
+    sheet->pickerView->selectRow(1, 0, false);  // 京
+    sheet->pickerView->selectRow(1, 1, false);  // B
+    ASSERT_TRUE(test::tapText("完成"));
+    ASSERT_TRUE(app.waitFor([&] { return server.requestCount() == 3; }));
+    EXPECT_EQ(server.lastRequest()->formValue("plateNum"), "京BML520");
+    idle();
+    EXPECT_EQ(plate->selectBtn->currentTitle(), "京B");
+
+    std::vector<std::string> posted;
+    auto observer = std::make_shared<int>(0);
+    notify::observe(observer, notify::RefreshCarInfo, [&](int&) { posted.push_back("RefreshCarInfo"); });
+    notify::observe(observer, notify::RefreshValidate, [&](int&) { posted.push_back("RefreshValidate"); });
+    ASSERT_TRUE(test::tapText("保存"));
+    ASSERT_TRUE(app.waitFor([&] { return posted.size() == 2; }));
+    auto saved = server.lastRequest();
+    EXPECT_EQ(saved->formValue("id"), "20032");
+    EXPECT_EQ(saved->formValue("plateNum"), "京BML520");
+    EXPECT_EQ(saved->formValue("categoryId"), "10502");
+    EXPECT_EQ(posted, (std::vector<std::string>{"RefreshCarInfo", "RefreshValidate"}));
+    idle(0.6);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u) << "the edit screen closed";
+}
+
+TEST_F(AddCarWizardTest, CarManagementShowsTheCarsSettingsAndItsMenuOpensTheCarsScreens) {
+    constexpr const char* kPlanPath = "/jxapi/carapi/isCarRentPlan.do";
+    json answer = detail({{"id", "20001"}, {"carState", "3"}, {"plateNum", "京A·3K721"}, {"isCarDoor", "1"},
+                          {"isShowLongRent", "1"}, {"isLongRent", "2"}, {"longRentState", "1"},
+                          {"longRentPrice", "3600"}});
+    answer["data"]["carCertificateDesc"] = "证件已通过";
+    server.route("POST", kDetailPath, answer);
+    server.route("POST", kPlanPath, json{{"code", "1003"}, {"msg", "该车辆暂不能设置计划出租"}});
+    auto manage = std::make_shared<CarManageDetailViewController>();
+    manage->carDetailModel.id = "20001";
+    open(std::make_shared<AbsViewController>());
+    navigation->pushViewController(manage, false);
+    ASSERT_TRUE(app.waitFor([&] { return manage->carDetailModel.plateNum.has_value(); }));
+    idle();
+    EXPECT_EQ(manage->mCustomBar()->titleLabel->text(), "京A·3K721");
+    for (const char* shown : {"已开启", "3600元/月", "长租设置", "优惠设置"}) {
+        EXPECT_FALSE(test::viewsWithText(shown).empty()) << shown;
+    }
+    auto top = [&] { return navigation->topViewController(); };
+    auto back = [&] {
+        navigation->popViewControllerAnimated(false);
+        idle();
+    };
+
+    // Rent settings: the plan editor only after the server allows a plan; the editors' answers redraw the rows.
+    ASSERT_TRUE(test::tapText("计划出租"));
+    ASSERT_TRUE(app.waitFor([&] { return server.requestCount() == 2; }));
+    idle();
+    EXPECT_EQ(top(), manage);
+    server.route("POST", kPlanPath, json{{"code", "200"}, {"msg", "ok"}, {"data", json::object()}});
+    ASSERT_TRUE(test::tapText("计划出租"));
+    ASSERT_TRUE(app.waitFor([&] { return std::dynamic_pointer_cast<RentPlanningViewController>(top()) != nullptr; }));
+    EXPECT_EQ(std::dynamic_pointer_cast<RentPlanningViewController>(top())->formType, 2);
+    EXPECT_EQ(server.lastRequest()->formValue("id"), "20001");
+    back();
+    ASSERT_TRUE(test::tapText("送车上门"));
+    auto send = std::dynamic_pointer_cast<SendCarViewController>(top());
+    ASSERT_TRUE(send);
+    send->carDoorblock("0");
+    back();
+    EXPECT_FALSE(test::viewsWithText("已关闭").empty());
+    ASSERT_TRUE(test::tapText("长租设置"));
+    auto longRent = std::dynamic_pointer_cast<LongRentSetViewController>(top());
+    ASSERT_TRUE(longRent);
+    longRent->saveCompletion("0");
+    back();
+    EXPECT_TRUE(test::viewsWithText("3600元/月").empty());
+    ASSERT_TRUE(test::tapText("优惠设置"));
+    auto promotions = std::dynamic_pointer_cast<PromotionToolsViewController>(top());
+    ASSERT_TRUE(promotions);
+    EXPECT_EQ(promotions->carId, "20001");
+    back();
+
+    // The car menu: the documents row shows the review text; its screen's completion reloads the car, the photo
+    // screen's writes the shared record.
+    manage->tabClicked(2);
+    idle();
+    EXPECT_FALSE(test::viewsWithText("证件已通过").empty());
+    const auto before = server.requestCount();
+    ASSERT_TRUE(test::tapText("证件资料"));
+    auto documents = std::dynamic_pointer_cast<OwnerMaterialAuthViewController>(top());
+    ASSERT_TRUE(documents);
+    EXPECT_EQ(documents->materialType, 2);
+    EXPECT_EQ(documents->carId, "20001");
+    documents->finishCommit();
+    ASSERT_TRUE(app.waitFor([&] { return server.requestCount() == before + 1; }));
+    EXPECT_EQ(server.lastRequest()->path, kDetailPath);
+    back();
+    ASSERT_TRUE(test::tapText("车辆图片"));
+    auto photos = std::dynamic_pointer_cast<OwnerCarImagesViewController>(top());
+    ASSERT_TRUE(photos);
+    photos->settingImgCompletion("1");
+    EXPECT_EQ(manage->carDetailModel.carHeadPicState, "1");
+    back();
+    ASSERT_TRUE(test::tapText("车辆信息"));
+    auto info = std::dynamic_pointer_cast<CarBaseInfoViewController>(top());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->carDetailModel.plateNum, "京A·3K721");
 }
 
 }  // namespace

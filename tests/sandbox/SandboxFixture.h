@@ -26,6 +26,7 @@ struct SignedCall {
     std::optional<std::string> timestamp;  // default: the right one for the server's clock
     std::optional<std::string> sign;       // default: the right one for the timestamp
     bool multipart = false;
+    std::string file = "\x89PNG";  // the "file" part of a multipart call
 };
 
 class SandboxTest : public ::testing::Test {
@@ -72,7 +73,7 @@ protected:
         if (call.multipart) {
             httplib::MultipartFormDataItems items;
             for (const auto& [key, value] : call.params) items.push_back({key, value, "", ""});
-            items.push_back({"file", "\x89PNG", "upload-file-0.jpg", "application/octet-stream"});
+            items.push_back({"file", call.file, "upload-file-0.jpg", "application/octet-stream"});
             return client->Post("/" + call.path, headers, items);
         }
         return client->Post("/" + call.path, headers, call.params);

@@ -51,7 +51,7 @@ UserRentAuthCustomModel UserRentAuthCustomModel::renterPictures(const std::vecto
     for (const auto& picture : pictures) {
         if (picture.type == "1") set.idcardPic1 = picture.pic;
         else if (picture.type == "2") set.driverLicensePic = picture.pic;
-        else set.driverLicensePicBack = picture.pic;
+        else if (picture.type == "3") set.driverLicensePicBack = picture.pic;
     }
     return set;
 }

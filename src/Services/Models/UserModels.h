@@ -99,7 +99,8 @@ struct UserRentAuthCustomModel : mapping::Record<UserRentAuthCustomModel> {
     mapping::Text insurancePic;
     MULAN_FIELDS(UserRentAuthCustomModel);
 
-    // The renter's set: type "1" into idcardPic1, "2" into driverLicensePic, any other into driverLicensePicBack.
+    // The renter's set: type "1" into idcardPic1, "2" into driverLicensePic, "3" into driverLicensePicBack; other
+    // types are no renter document and are skipped.
     static UserRentAuthCustomModel renterPictures(const std::vector<UserPicturesModel>& pictures);
     // The owner's set: "1" into idcardPic1, "4" into vehicleLicense, "5" into insurancePic, others skipped.
     // In both, a later picture of a type overwrites an earlier one.

@@ -12,6 +12,8 @@
 namespace mulan::platform {
 
 enum class CapturePosition { Unspecified, Back, Front };
+// What the user allowed the client: the camera, the photo library.
+enum class MediaAuthorization { NotDetermined, Restricted, Denied, Authorized };
 enum class TorchMode { Off, On, Auto };
 
 // A camera of the phone. Its torch can only be switched while the device is locked for configuration.
@@ -143,6 +145,9 @@ public:
     int frameOrientation() const { return orientation_; }
     // How many stills were taken.
     int captureCount() const { return captures_; }
+
+    // Whether the client may use the camera (granted unless a test says otherwise).
+    MediaAuthorization authorizationStatus = MediaAuthorization::Authorized;
 
 private:
     friend class StillImageOutput;

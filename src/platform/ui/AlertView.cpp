@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/Application.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/AlertWindow.h"
 
 namespace mulan::ui {
 
@@ -109,14 +108,7 @@ void AlertView::layoutSubviews() {
 
 void AlertView::show() {
     if (visible_) return;
-    auto& app = Application::shared();
-    auto window = std::make_shared<Window>(app.screenBounds());
-    window->setWindowLevel(WindowLevel::Alert);
-    window->setBackgroundColor(Color::white(0, 0.4));
-    window->addSubview(shared());
-    app.retainWindow(window);
-    window->makeKeyAndVisible();
-    window_ = window;
+    window_ = showInAlertWindow(*this);
     visible_ = true;
     layoutSubviews();
 }
@@ -132,26 +124,10 @@ void AlertView::dismissWithClickedButtonIndex(long index, bool) {
     if (!visible_) return;
     auto keep = shared();
     visible_ = false;
-    if (auto window = window_.lock()) {
-        window->resignKeyWindow();
-        window->setHidden(true);
-        removeFromSuperview();
-        Application::shared().releaseWindow(*window);
-    }
-    window_.reset();
+    closeAlertWindow(window_, *this);
     if (auto delegate = delegate_.lock()) delegate->didDismissWithButtonIndex(*this, index);
 }
 
-std::vector<std::shared_ptr<AlertView>> visibleAlerts() {
-    std::vector<std::shared_ptr<AlertView>> alerts;
-    auto* app = Application::find();
-    if (app == nullptr) return alerts;
-    for (const auto& window : app->windows()) {
-        for (auto& alert : subviewsOfType<AlertView>(*window)) {
-            if (alert->isVisible()) alerts.push_back(alert);
-        }
-    }
-    return alerts;
-}
+std::vector<std::shared_ptr<AlertView>> visibleAlerts() { return visiblePopups<AlertView>(); }
 
 }  // namespace mulan::ui

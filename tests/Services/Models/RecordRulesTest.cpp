@@ -134,7 +134,7 @@ TEST(RecordRulesTest, DocumentSetsTakePicturesByType) {
     auto renter = UserRentAuthCustomModel::renterPictures(*pictures);
     EXPECT_EQ(renter.idcardPic1, "/id-b");
     EXPECT_FALSE(renter.driverLicensePic);
-    EXPECT_EQ(renter.driverLicensePicBack, "/policy");
+    EXPECT_EQ(renter.driverLicensePicBack, "/back") << "a vehicle licence or policy is no renter document";
 
     auto owner = UserRentAuthCustomModel::ownerPictures(*pictures);
     EXPECT_EQ(owner.toJson(),

@@ -1,0 +1,255 @@
+// The personal centre and the renter's documents: profile, head picture, emergency phone, document pictures and
+// their submission. State lives in memory as long as the server; the demo data comes from profiles.json and
+// documents.json (keyed by phone), the pictures uploaded are kept in Uploads and served by the web host.
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/Routes.h"
+#include "mulan-sandbox/Uploads.h"
+#include "platform/base/Log.h"
+#include "platform/base/Utf16.h"
+#include "platform/image/ImageCodec.h"
+
+namespace mulan::sandbox {
+
+using nlohmann::json;
+
+std::optional<std::string> pictureType(const std::string& content) {
+    if (platform::decodePng(content)) return "image/png";
+    if (platform::decodeJpeg(content)) return "image/jpeg";
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr std::size_t kNicknameLimit = 10;  // UTF-16 units
+
+json readCatalogue(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return json::object();
+    json data = json::parse(in, nullptr, false);
+    if (!data.is_object()) {
+        platform::log::warn("sandbox: " + file.filename().string() + " is not a JSON object; ignored");
+        return json::object();
+    }
+    return data;
+}
+
+std::string textOf(const json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+bool isMobile(const std::string& phone) {
+    return phone.size() == 11 && phone[0] == '1' && phone.find_first_not_of("0123456789") == std::string::npos;
+}
+
+struct Picture {
+    std::string type, state, desc, pic;
+};
+
+// Profiles and document pictures by phone; what a user's own record holds (nickname, sex, head picture, renter
+// state) stays in Accounts.
+class PersonData {
+public:
+    PersonData(const std::filesystem::path& dataDir) {
+        const json profiles = readCatalogue(dataDir / "profiles.json");
+        for (const auto& [phone, entry] : profiles.items()) {
+            if (entry.is_object()) profiles_[phone] = entry;
+        }
+        const json documents = readCatalogue(dataDir / "documents.json");
+        for (const auto& [phone, list] : documents.items()) {
+            if (!list.is_array()) continue;
+            for (const auto& item : list) {
+                if (!item.is_object()) continue;
+                pictures_[phone].push_back(
+                    {textOf(item, "type"), textOf(item, "state"), textOf(item, "desc"), textOf(item, "pic")});
+            }
+        }
+    }
+
+    json profile(const std::string& phone) const {
+        std::lock_guard lock(mutex_);
+        auto it = profiles_.find(phone);
+        return it == profiles_.end() ? json::object() : it->second;
+    }
+    void setProfileText(const std::string& phone, const char* key, const std::string& value) {
+        std::lock_guard lock(mutex_);
+        profiles_[phone][key] = value;
+    }
+
+    json pictures(const std::string& phone) const {
+        std::lock_guard lock(mutex_);
+        json list = json::array();
+        if (auto it = pictures_.find(phone); it != pictures_.end()) {
+            for (const auto& p : it->second) {
+                list.push_back({{"type", p.type}, {"state", p.state}, {"desc", p.desc}, {"pic", p.pic}});
+            }
+        }
+        return list;
+    }
+    // A new upload of a type: its picture is the upload, waiting for submission ("0").
+    void uploaded(const std::string& phone, const std::string& type, const std::string& path) {
+        std::lock_guard lock(mutex_);
+        auto& list = pictures_[phone];
+        bool found = false;
+        for (auto& p : list) {
+            if (p.type != type) continue;
+            p = {type, "0", "", path};
+            found = true;
+        }
+        if (!found) list.push_back({type, "0", "", path});
+    }
+    // Submits the three renter pictures when the paths are the user's current ones of types 1, 2 and 3: they go
+    // into review.
+    bool submit(const std::string& phone, const std::vector<std::string>& paths) {
+        std::lock_guard lock(mutex_);
+        auto& list = pictures_[phone];
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const std::string type = std::to_string(i + 1);
+            std::string latest;
+            for (const auto& p : list) {
+                if (p.type == type) latest = p.pic;
+            }
+            if (paths[i].empty() || paths[i] != latest) return false;
+        }
+        for (auto& p : list) {
+            if (p.type == "1" || p.type == "2" || p.type == "3") {
+                p.state = "3";
+                p.desc = "资料审核中";
+            }
+        }
+        return true;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, json> profiles_;
+    std::map<std::string, std::vector<Picture>> pictures_;
+};
+
+Api::Handler forUser(std::function<json(const ApiCall&, const std::string& userId)> handler) {
+    return [handler = std::move(handler)](const ApiCall& call) {
+        return call.userId ? handler(call, *call.userId) : envelope::notSignedIn(!call.param("token").empty());
+    };
+}
+
+// The uploaded picture of the "file" part, or nothing when there is none or it is neither PNG nor JPEG.
+std::optional<std::string> uploadedPicture(const ApiCall& call) {
+    auto it = call.request.files.find("file");
+    if (it == call.request.files.end() || !pictureType(it->second)) return std::nullopt;
+    return it->second;
+}
+
+json badPicture() { return envelope::failure(envelope::kBadParameter, "图片格式错误"); }
+
+void registerProfileRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::shared_ptr<PersonData> data) {
+    auto phoneOf = [&accounts](const std::string& user) { return textOf(accounts.userRecord(user), "phone"); };
+
+    api.handle("jxapi/userapi/searchUserInfo.do", forUser([&accounts, data](const ApiCall&, const std::string& user) {
+                   const json record = accounts.userRecord(user);
+                   json profile = data->profile(textOf(record, "phone"));
+                   json baseUser = {{"nickname", textOf(record, "nickname")}, {"sex", textOf(record, "sex")}};
+                   for (const char* key : {"idiograph", "emergentPhone", "certificationStatus"}) {
+                       if (profile.contains(key)) baseUser[key] = profile[key];
+                   }
+                   return envelope::success({{"baseUser", std::move(baseUser)}});
+               }));
+
+    api.handle("jxapi/userapi/saveUserInfo.do",
+               forUser([&accounts, data, phoneOf](const ApiCall& call, const std::string& user) {
+                   const std::string nickname = call.param("nickname"), sex = call.param("sex");
+                   if (utf16::length(nickname) > kNicknameLimit) {
+                       return envelope::failure(envelope::kBadParameter, "昵称不能超过10个字");
+                   }
+                   if (!sex.empty() && sex != "0" && sex != "1") {
+                       return envelope::failure(envelope::kBadParameter, "性别参数错误");
+                   }
+                   accounts.updateRecord(user, {{"nickname", nickname}, {"sex", sex}});
+                   data->setProfileText(phoneOf(user), "idiograph", call.param("idiograph"));
+                   return envelope::success(json::object(), "保存成功");
+               }));
+
+    api.handle("jxapi/userapi/uploadUserImg.do", forUser([&accounts, &uploads](const ApiCall& call,
+                                                                              const std::string& user) {
+                   auto picture = uploadedPicture(call);
+                   if (!picture) return badPicture();
+                   const std::string prefix = "/upload/head/" + user;
+                   const std::string path = uploads.keep(
+                       prefix, [&](int n) { return prefix + "-" + std::to_string(n) + ".png"; }, std::move(*picture));
+                   accounts.updateRecord(user, {{"headPic", path}});
+                   return envelope::success({{"headpic", path}}, "上传成功");
+               }));
+
+    // The emergency phone: a mobile number other than the user's own, proven by the demo code.
+    auto emergencyPhoneProblem = [phoneOf](const std::string& user, const std::string& phone) -> std::optional<json> {
+        if (!isMobile(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
+        if (phone == phoneOf(user)) return envelope::failure("1011", "紧急联系电话不能是本人手机号");
+        return std::nullopt;
+    };
+    api.handle("jxapi/userapi/getEmergentPhoneValidateCode.do",
+               forUser([emergencyPhoneProblem](const ApiCall& call, const std::string& user) {
+                   if (auto problem = emergencyPhoneProblem(user, call.param("emergentPhone"))) return *problem;
+                   return envelope::success(json::object(), "验证码已发送，请注意查收");
+               }));
+    api.handle("jxapi/userapi/saveEmergentPhone.do",
+               forUser([&accounts, data, phoneOf, emergencyPhoneProblem](const ApiCall& call, const std::string& user) {
+                   const std::string phone = call.param("emergentPhone");
+                   if (auto problem = emergencyPhoneProblem(user, phone)) return *problem;
+                   if (accounts.demoCode().empty() || call.param("validateCode") != accounts.demoCode()) {
+                       return envelope::failure("1005", "验证码错误或已失效");
+                   }
+                   data->setProfileText(phoneOf(user), "emergentPhone", phone);
+                   return envelope::success(json::object(), "保存成功");
+               }));
+}
+
+void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::shared_ptr<PersonData> data) {
+    auto phoneOf = [&accounts](const std::string& user) { return textOf(accounts.userRecord(user), "phone"); };
+
+    api.handle("jxapi/userapi/tenantPictures.do", forUser([data, phoneOf](const ApiCall&, const std::string& user) {
+                   return envelope::success({{"images", data->pictures(phoneOf(user))}});
+               }));
+
+    api.handle("jxapi/userapi/uploadPicture.do",
+               forUser([data, phoneOf, &uploads](const ApiCall& call, const std::string& user) {
+                   const std::string type = call.param("type");
+                   if ((type != "1" && type != "2" && type != "3") || !call.param("carId").empty()) {
+                       return envelope::failure(envelope::kBadParameter, "参数错误");
+                   }
+                   auto picture = uploadedPicture(call);
+                   if (!picture) return badPicture();
+                   const std::string prefix = "/upload/auth/" + user + "-" + type;
+                   const std::string path = uploads.keep(
+                       prefix, [&](int n) { return prefix + "-" + std::to_string(n) + ".jpg"; }, std::move(*picture));
+                   data->uploaded(phoneOf(user), type, path);
+                   return envelope::success({{"path", path}}, "上传成功");
+               }));
+
+    api.handle("jxapi/userapi/updateTenantType.do",
+               forUser([&accounts, data, phoneOf](const ApiCall& call, const std::string& user) {
+                   const std::vector<std::string> paths{call.param("idcardPic1"), call.param("driverLicensePic"),
+                                                        call.param("driverLicensePicBack")};
+                   if (!data->submit(phoneOf(user), paths)) {
+                       return envelope::failure("1009", "请上传完整的证件照片");
+                   }
+                   accounts.updateRecord(user, {{"tenantType", "1"}});
+                   return envelope::success(json::object(), "提交成功");
+               }));
+}
+
+}  // namespace
+
+void registerPersonRoutes(Api& api, Accounts& accounts, const RouteSettings& settings) {
+    if (settings.uploads == nullptr) return;
+    auto data = std::make_shared<PersonData>(settings.dataDir);
+    registerProfileRoutes(api, accounts, *settings.uploads, data);
+    registerDocumentRoutes(api, accounts, *settings.uploads, data);
+}
+
+}  // namespace mulan::sandbox

@@ -1,0 +1,55 @@
+#include "account/AuthenticationTipViewController.h"
+
+#include "Services/Singleton/JXSingleton.h"
+#include "home/InviteFriendViewController.h"
+#include "owner/CarManageDetailViewController.h"
+#include "platform/base/WeakBind.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+
+namespace mulan {
+
+void AuthenticationTipViewController::viewDidLoad() {
+    CommonWebViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::white(246 / 255.0));
+    const ui::Rect screen = view()->bounds();
+    jumpButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - 44, screen.width(), 44});
+    jumpButton->setBackgroundColor(ui::Color::rgb(0, 105, 183));
+    jumpButton->setTitleColor(ui::Color::white(1));
+    jumpButton->addTarget(this, "jumpToVC:", ui::ControlEvent::TouchUpInside,
+                          bindWeak(*this, &AuthenticationTipViewController::jumpToVC));
+    view()->addSubview(jumpButton);
+    if (fromIdentity == 0) {
+        mCustomBar()->addNavigationBarTitle("租客认证");
+        jumpButton->setTitle("去赚优惠券");
+        jumpButton->setTag(0);
+    } else if (fromIdentity == 1) {
+        mCustomBar()->addNavigationBarTitle("车主认证");
+        jumpButton->setTitle("完善车辆资料");
+        jumpButton->setTag(1);
+        const auto& car = JXSingleton::shareInstance().global.carId;
+        jumpButton->setHidden(!car || car->empty());
+    } else {
+        jumpButton->setTag(0);
+    }
+}
+
+void AuthenticationTipViewController::jumpToVC() {
+    std::shared_ptr<ui::ViewController> next;
+    if (jumpButton->tag() != 0) {
+        const auto& car = JXSingleton::shareInstance().global.carId;
+        auto manage = std::make_shared<CarManageDetailViewController>();
+        CarManageModel model;
+        model.carId = car;
+        CarDetailModel detail;
+        detail.id = car;
+        manage->carManageModel = model;
+        manage->carDetailModel = detail;
+        next = manage;
+    } else {
+        next = std::make_shared<InviteFriendViewController>();
+    }
+    if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
+}
+
+}  // namespace mulan

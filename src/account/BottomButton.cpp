@@ -1,0 +1,21 @@
+#include "account/BottomButton.h"
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+namespace mulan {
+
+std::shared_ptr<ui::Button> addBottomButton(ui::View& view, const std::string& title, const std::string& background,
+                                            const std::string& pressedBackground, unsigned pressedState) {
+    const ui::Rect bounds = view.bounds();
+    auto button = std::make_shared<ui::Button>(ui::Rect{10, bounds.height() - 54, bounds.width() - 20, 44});
+    button->setTitle(title);
+    button->setTitleColor(ui::Color::white(1));
+    button->titleLabel()->setFont(ui::Font::system(16));
+    button->setBackgroundImage(ui::imageNamed(background));
+    button->setBackgroundImage(ui::imageNamed(pressedBackground), pressedState);
+    view.addSubview(button);
+    return button;
+}
+
+}  // namespace mulan

@@ -1,0 +1,97 @@
+#include "account/PersonIdiographController.h"
+
+#include "account/BottomButton.h"
+#include "account/PersonCenterRules.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/WeakBind.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+namespace mulan {
+
+namespace {
+const ui::Color kLightGrey = ui::Color::white(150 / 255.0);
+}  // namespace
+
+void PersonIdiographController::viewDidLoad() {
+    AbsViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::white(246 / 255.0));
+    mCustomBar()->addNavigationBarTitle("签名");
+    createTipsLabel();
+    createTextView();
+    createFinishButton();
+}
+
+void PersonIdiographController::viewDidAppear(bool animated) {
+    AbsViewController::viewDidAppear(animated);
+    idiographTextView->becomeFirstResponder();
+}
+
+void PersonIdiographController::createTipsLabel() {
+    auto tips = std::make_shared<ui::Label>(ui::Rect{10, 64, view()->bounds().width() - 20, 45});
+    tips->setText("有什么好心情坏心情沐岚说说撒~");
+    tips->setFont(ui::Font::system(13));
+    tips->setTextColor(kLightGrey);
+    view()->addSubview(tips);
+}
+
+void PersonIdiographController::createTextView() {
+    const double boxWidth = view()->bounds().width() - 20;
+    auto box = std::make_shared<ui::ImageView>(ui::Rect{10, 109, boxWidth, 120});
+    box->setImage(ui::imageNamed("person_textView_bg"));
+    box->setUserInteractionEnabled(true);
+    view()->addSubview(box);
+
+    idiographTextView = std::make_shared<ui::TextView>(ui::Rect{10, 10, boxWidth - 20, 80});
+    idiographTextView->setFont(ui::Font::system(15));
+    idiographTextView->setTextColor(ui::Color::white(0.2));
+    idiographTextView->setReturnKeyType(ui::ReturnKeyType::Done);
+    idiographTextView->setDelegate(std::weak_ptr<ui::TextViewDelegate>(
+        std::static_pointer_cast<PersonIdiographController>(shared_from_this())));
+    idiographTextView->setText(idiographString.value_or(""));
+    box->addSubview(idiographTextView);
+
+    // A longer signature from the server is shown whole, with its whole length, until the first edit cuts it.
+    textCountLabel = std::make_shared<ui::Label>(ui::Rect{boxWidth - 70, 90, 60, 30});
+    textCountLabel->setTextAlignment(ui::TextAlignment::Right);
+    textCountLabel->setFont(ui::Font::system(10));
+    textCountLabel->setTextColor(kLightGrey);
+    textCountLabel->setText(personcenter::signatureCounter(idiographString.value_or("")));
+    box->addSubview(textCountLabel);
+}
+
+void PersonIdiographController::createFinishButton() {
+    finishButton = addBottomButton(*view(), "完成", "person_finish_bg", "person_finish_bg_click",
+                                   ui::ControlState::Highlighted);
+    finishButton->addTarget(this, "finishChangeIdiograph", ui::ControlEvent::TouchUpInside,
+                            bindWeak(*this, &PersonIdiographController::finishChangeIdiograph));
+}
+
+void PersonIdiographController::handBack() {
+    if (finishChange) finishChange(idiographTextView->text());
+    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void PersonIdiographController::finishChangeIdiograph() { handBack(); }
+
+void PersonIdiographController::textViewDidChange(ui::TextView&) {
+    // After the change has been applied.
+    platform::RunLoop::main().post(bindWeak(*this, &PersonIdiographController::changeText));
+}
+
+void PersonIdiographController::changeText() {
+    const std::string cut = personcenter::cutSignature(idiographTextView->text());
+    if (cut != idiographTextView->text()) idiographTextView->setText(cut);
+    textCountLabel->setText(personcenter::signatureCounter(cut));
+}
+
+bool PersonIdiographController::textView(ui::TextView& view, ui::Range, const std::string& replacement) {
+    if (replacement != "\n") return true;
+    view.resignFirstResponder();
+    handBack();
+    return false;
+}
+
+}  // namespace mulan

@@ -1,0 +1,206 @@
+#include "account/RenterAuthenticateImageView.h"
+
+#include <algorithm>
+
+#include "Utils/ScaleImage.h"
+#include "account/CameraAccess.h"
+#include "account/MaterialAuthRules.h"
+#include "controls/JImagePickerController.h"
+#include "platform/base/WeakBind.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "screen/AbsViewController.h"
+#include "Utils/RemoteImage.h"
+
+namespace mulan {
+
+namespace {
+
+const ui::Color kCaptionGrey = ui::Color::white(51 / 255.0);
+
+double screenWidth() { return ui::Application::shared().screenBounds().width(); }
+
+}  // namespace
+
+void MaterialButton::layoutSubviews() {
+    ui::Button::layoutSubviews();
+    if (imageView()->superview() == this) imageView()->setFrame(rectOfImage);
+    if (titleLabel()->superview() == this) titleLabel()->setFrame(rectOfLabel);
+}
+
+void MaterialButton::hiddenAllSubView() {
+    for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(subviews().begin(), subviews().end())) {
+        sub->removeFromSuperview();
+    }
+    setBackgroundColor(ui::Color::clear());
+}
+
+std::shared_ptr<RenterAuthenticateImageView> RenterAuthenticateImageView::make(const ui::Rect& frame,
+                                                                               std::int64_t tagType) {
+    std::shared_ptr<RenterAuthenticateImageView> slot(new RenterAuthenticateImageView(frame, tagType));
+    slot->addMatarialImageview();
+    slot->addMaterialBtn();
+    return slot;
+}
+
+RenterAuthenticateImageView::RenterAuthenticateImageView(const ui::Rect& frame, std::int64_t tagType)
+    : ui::View(frame), _tagType(tagType) {}
+
+void RenterAuthenticateImageView::setNavigationVC(ui::ViewController* navigation) {
+    navigationVC = navigation ? navigation->weak_from_this() : std::weak_ptr<ui::ViewController>();
+}
+
+// The screen's navigation stack when it has one by now (the screen may have been given before it was pushed).
+std::shared_ptr<ui::ViewController> RenterAuthenticateImageView::presenter() const {
+    auto screen = navigationVC.lock();
+    if (!screen) return nullptr;
+    if (auto* navigation = screen->navigationController()) return navigation->shared_from_this();
+    return screen;
+}
+
+std::shared_ptr<RenterAuthenticateImageView> RenterAuthenticateImageView::self() {
+    return std::static_pointer_cast<RenterAuthenticateImageView>(shared());
+}
+
+void RenterAuthenticateImageView::addMatarialImageview() {
+    materialImageView = std::make_shared<ui::ImageView>(bounds());
+    materialImageView->setContentMode(ui::ContentMode::AspectFit);
+    addSubview(materialImageView);
+}
+
+void RenterAuthenticateImageView::addMaterialBtn() {
+    const double w = bounds().width(), h = bounds().height();
+    const double a = screenWidth() * 30 / 320;
+    materialButtonn = std::make_shared<MaterialButton>(bounds());
+    materialButtonn->rectOfImage = {(w - a) / 2, h / 2 - a, a, a};
+    materialButtonn->rectOfLabel = {0, h / 2 + 5, w, h / 2};
+    materialButtonn->setImage(ui::imageNamed("meterial_auth_311_upload"));
+    materialButtonn->setImage(ui::imageNamed("meterial_auth_311_upload_press"), ui::ControlState::Highlighted);
+    materialButtonn->imageView()->setContentMode(ui::ContentMode::AspectFit);
+    materialButtonn->setTitle("资料仅供审核使用");
+    materialButtonn->setTitleColor(ui::Color::white(1));
+    materialButtonn->titleLabel()->setFont(ui::Font::system(13));
+    materialButtonn->titleLabel()->setTextAlignment(ui::TextAlignment::Center);
+    materialButtonn->titleLabel()->setNumberOfLines(0);
+    materialButtonn->setBackgroundColor(ui::Color::white(0.1, 0.5));
+    materialButtonn->addTarget(this, "onMaterialButtonClick:", ui::ControlEvent::TouchUpInside,
+                               bindWeak(*this, &RenterAuthenticateImageView::onMaterialButtonClick));
+    addSubview(materialButtonn);
+}
+
+void RenterAuthenticateImageView::setAuthenticateState(const mapping::Text& state, const std::string& desc,
+                                                       const std::string& path) {
+    if (!path.empty()) remoteImage::setImageWithURL(path, *materialImageView, platform::Image{}, false, {});
+    const auto look = materialauth::slotLook(state);
+    if (!look) return;
+    materialButtonn->setTitle(look->showsText ? desc : std::string());
+    materialButtonn->setImage(ui::imageNamed(look->image));
+    if (look->centredIcon) {
+        const double s = screenWidth() * 40 / 320;
+        materialButtonn->rectOfImage = {(bounds().width() - s) / 2, (bounds().height() - s) / 2, s, s};
+    }
+    materialButtonn->setEnabled(look->enabled);
+    materialButtonn->setNeedsLayout();
+}
+
+void RenterAuthenticateImageView::onMaterialButtonClick() { addAciveView(); }
+
+void RenterAuthenticateImageView::addAciveView() {
+    activeView = std::make_shared<JXActiveView>(std::weak_ptr<JXActiveViewDelegate>(self()), "立即拍照", "相册照片");
+    activeView->show();
+}
+
+std::shared_ptr<ui::View> RenterAuthenticateImageView::headerViewForActiveView(JXActiveView&) {
+    auto* window = ui::Application::shared().keyWindow().get();
+    const double P = (window ? window->bounds().width() : screenWidth()) * 0.8 + 10;
+    const double e = (P - 60) / 3;
+    const auto panel = materialauth::examplePanel(_tagType);
+    auto header = std::make_shared<ui::View>(ui::Rect{0, 0, P, 0});
+    header->setBackgroundColor(ui::Color::white(1));
+
+    auto addExample = [&](int k, const ui::Rect& frame) {
+        auto example = std::make_shared<ui::ImageView>(frame);
+        example->setContentMode(ui::ContentMode::AspectFit);
+        example->setImage(ui::imageNamed(panel.imagePrefix + std::to_string(k)));
+        header->addSubview(example);
+        static const char* captions[] = {"正确示例", "照片模糊", "照片反光", "信息遮挡"};
+        auto caption = std::make_shared<ui::Button>(ui::Rect{frame.x(), frame.maxY(), frame.width(), 40});
+        caption->setUserInteractionEnabled(false);
+        caption->setTitle(captions[k]);
+        caption->setTitleColor(kCaptionGrey);
+        caption->titleLabel()->setFont(ui::Font::system(k == 0 ? 14 : 12));
+        caption->setImage(ui::imageNamed(k == 0 ? "meterial_auth_311_true" : "meterial_auth_311_error"));
+        header->addSubview(caption);
+        return caption->frame().maxY();
+    };
+    const double rowTop = addExample(0, {(P - 1.5 * e) / 2, 20, 1.5 * e, e}) + 20;
+    double rowBottom = rowTop;
+    for (int k = 1; k <= 3; ++k) {
+        rowBottom = addExample(k, {15 + (k - 1) * (e + 15), rowTop, e, 2 * e / 3});
+    }
+    const double textHeight = AbsViewController::calculateTextHeight(panel.tips, P - 30, 12) + 10;
+    auto tips = std::make_shared<ui::Label>(ui::Rect{15, rowBottom + 20, P - 30, textHeight});
+    tips->setText(panel.tips);
+    tips->setFont(ui::Font::system(12));
+    tips->setTextColor(kCaptionGrey);
+    tips->setNumberOfLines(0);
+    header->addSubview(tips);
+    header->setFrame({0, 0, P, tips->frame().maxY() + 20});
+
+    auto close = std::make_shared<ui::Button>(ui::Rect{P - 40, 0, 40, 40});
+    close->setImage(ui::imageNamed("meterial_auth_311_delete"));
+    close->addTarget(this, "deleteJXActiveView:", ui::ControlEvent::TouchUpInside,
+                     bindWeak(*this, &RenterAuthenticateImageView::deleteJXActiveView));
+    header->addSubview(close);
+    return header;
+}
+
+void RenterAuthenticateImageView::activeViewDidClickCancelButton(JXActiveView&) {
+    doCamera();
+    activeView.reset();
+}
+
+void RenterAuthenticateImageView::activeViewDidClickDestructiveButton(JXActiveView&) {
+    selectLocalPhoto();
+    activeView.reset();
+}
+
+void RenterAuthenticateImageView::deleteJXActiveView() {
+    if (activeView) activeView->hide();
+    activeView.reset();
+}
+
+void RenterAuthenticateImageView::handOn(const platform::Image& picked) {
+    auto scaled = ScaleImage::scaleImage(picked, materialauth::kDocumentPhotoWidth, materialauth::kDocumentPhotoHeight);
+    if (auto target = delegate.lock()) target->authenticateImageView(*this, scaled, _tagType);
+}
+
+void RenterAuthenticateImageView::doCamera() {
+    if (!cameraAccess::isCameraAvailable() || !cameraAccess::doesCameraSupportTakingPhotos()) return;
+    auto navigation = presenter();
+    if (!navigation) return;
+    auto camera = std::make_shared<JImagePickerController>();
+    if (auto guide = materialauth::cameraGuide(_tagType)) camera->guideTipsStr = *guide;
+    camera->finishChoose = bindWeak(*this, &RenterAuthenticateImageView::handOn);
+    navigation->presentViewController(camera, true, &cameraAccess::checkCameraPermission);
+}
+
+void RenterAuthenticateImageView::selectLocalPhoto() {
+    if (!cameraAccess::isPhotoLibraryAvailable()) return;
+    auto navigation = presenter();
+    if (!navigation) return;
+    auto picker = std::make_shared<platform::ImagePickerController>();
+    picker->sourceType = platform::ImagePickerController::SourceType::PhotoLibrary;
+    picker->delegate = std::weak_ptr<platform::ImagePickerControllerDelegate>(self());
+    navigation->presentViewController(picker, true, &cameraAccess::checkAlbumPermission);
+}
+
+void RenterAuthenticateImageView::imagePickerControllerDidFinishPickingMediaWithInfo(
+    platform::ImagePickerController& picker, const platform::PickedMedia& info) {
+    picker.dismissViewControllerAnimated(true);
+    handOn(info.originalImage);
+}
+
+}  // namespace mulan
