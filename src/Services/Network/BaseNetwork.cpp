@@ -127,14 +127,7 @@ platform::Image BaseNetwork::scaleImage(const platform::Image& image, double wid
 // scaled, encoded or written, or a caller's file is not there, the request is not sent: a part sent empty would let
 // the screen report an upload that never happened.
 bool BaseNetwork::prepareUploadFiles() {
-    if (files.empty()) return true;
-    std::string pattern = (platform::Services::current().home().caches() / "upload-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        platform::log::warn("upload: no folder for this request's files could be made");
-        return false;
-    }
-    const std::filesystem::path folder(pattern);
-    writtenFiles_.push_back(folder);
+    std::optional<std::filesystem::path> folder;  // made for the first picture
     for (std::size_t i = 0; i < files.size(); ++i) {
         auto& entry = files[i];
         entry.name = "file";
@@ -145,7 +138,16 @@ bool BaseNetwork::prepareUploadFiles() {
             platform::log::warn("upload: a file to send is missing");
             return false;
         }
-        entry.path = (folder / ("upload-file-" + std::to_string(i) + ".jpg")).string();
+        if (!folder) {
+            std::string pattern = (platform::Services::current().home().caches() / "upload-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) == nullptr) {
+                platform::log::warn("upload: no folder for this request's files could be made");
+                return false;
+            }
+            folder = pattern;
+            writtenFiles_.push_back(*folder);
+        }
+        entry.path = (*folder / ("upload-file-" + std::to_string(i) + ".jpg")).string();
         const auto scaled = scaleImage(std::get<platform::Image>(entry.image), kUploadWidth, kUploadHeight);
         std::optional<std::string> bytes;
         if (scaled) bytes = platform::encodePng(*scaled);
