@@ -140,6 +140,13 @@ bool Accounts::isKnownPhone(const std::string& phone) const {
     return findByPhone(phone) != nullptr;
 }
 
+std::optional<std::string> Accounts::userIdForPhone(const std::string& phone) const {
+    std::lock_guard lock(mutex_);
+    const User* user = findByPhone(phone);
+    if (!user) return std::nullopt;
+    return user->record.value("id", "");
+}
+
 std::optional<std::string> Accounts::checkPassword(const std::string& phone, const std::string& password) const {
     std::lock_guard lock(mutex_);
     const User* user = findByPhone(phone);

@@ -35,6 +35,8 @@ public:
     // The user bound to a social-login account id.
     std::optional<std::string> userForOpenid(const std::string& openid) const;
     bool isKnownPhone(const std::string& phone) const;
+    // The id of the user with this phone.
+    std::optional<std::string> userIdForPhone(const std::string& phone) const;
 
     // A new random token for the user, valid for `lifetime` seconds from `now`.
     std::string issueToken(const std::string& userId, double now, double lifetime);

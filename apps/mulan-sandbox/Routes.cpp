@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/CarDetailRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "platform/crypto/Crypto.h"
@@ -206,6 +207,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerPersonRoutes(api, accounts, settings);
     registerSearchRoutes(api, cars);
     registerOwnerRoutes(api, accounts, cars);
+    registerCarDetailRoutes(api, accounts, cars);
 }
 
 }  // namespace mulan::sandbox
