@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -45,7 +46,7 @@ std::string dayText(long long days) {
     const unsigned d = doy - (153 * mp + 2) / 5 + 1;
     const unsigned m = mp < 10 ? mp + 3 : mp - 9;
     const long long y = static_cast<long long>(yoe) + era * 400 + (m <= 2);
-    char text[16];
+    char text[48];
     std::snprintf(text, sizeof text, "%04lld-%02u-%02u", y, m, d);
     return text;
 }
@@ -154,8 +155,14 @@ json commentPage(const CarCatalogue& catalogue, const ApiCall& call) {
         const std::string score = comment.value("comprehensiveScore", "0");
         sum += std::strtod(score.c_str(), nullptr);
     }
-    char average[16] = "0";
-    if (!comments.empty()) std::snprintf(average, sizeof average, "%.1f", sum / static_cast<double>(comments.size()));
+    std::string average = "0";
+    if (!comments.empty()) {
+        std::ostringstream text;
+        text.setf(std::ios::fixed);
+        text.precision(1);
+        text << sum / static_cast<double>(comments.size());
+        average = text.str();
+    }
     json list = json::array();
     const auto first = static_cast<std::size_t>((*page - 1) * *size);
     for (std::size_t i = first; i < comments.size() && i < first + static_cast<std::size_t>(*size); ++i) {

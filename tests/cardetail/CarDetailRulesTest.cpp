@@ -62,7 +62,7 @@ TEST(CarDetailRulesTest, InformationItemsAndGridHeights) {
     car.number = "9";  // past its table
     car.carConfig = "12,1,3,10";
     const auto items = carConfigItems(car);
-    EXPECT_EQ(captions(items), (std::vector<std::string>{"自动档", "1.6L~2.0L", "2015年", "15-20万公里", "插电", "不限",
+    EXPECT_EQ(captions(items), (std::vector<std::string>{"自动档", "1.6L~2.0L", "2015年", "超过20万公里", "插电", "不限",
                                                          "导航仪", "行车记录仪", "自动泊车", "真皮座椅"}));
     EXPECT_EQ(items[0].pic, "cardetail_AT");
 
