@@ -147,6 +147,22 @@ std::optional<std::string> Accounts::userIdForPhone(const std::string& phone) co
     return user->record.value("id", "");
 }
 
+bool Accounts::setPassword(const std::string& phone, const std::string& password) {
+    constexpr int kDefaultIterations = 10000;
+    std::lock_guard lock(mutex_);
+    const User* found = findByPhone(phone);
+    if (!found) return false;
+    User* user = findById(text(found->record, "id"));
+    if (!user) return false;
+    PasswordDigest digest;
+    digest.salt = randomHex(16);
+    digest.iterations = user->password ? user->password->iterations : kDefaultIterations;
+    digest.digest = passwordDigest(password, digest.salt, digest.iterations);
+    if (digest.salt.empty() || digest.digest.empty()) return false;
+    user->password = std::move(digest);
+    return true;
+}
+
 std::optional<std::string> Accounts::checkPassword(const std::string& phone, const std::string& password) const {
     std::lock_guard lock(mutex_);
     const User* user = findByPhone(phone);

@@ -37,6 +37,9 @@ public:
     bool isKnownPhone(const std::string& phone) const;
     // The id of the user with this phone.
     std::optional<std::string> userIdForPhone(const std::string& phone) const;
+    // Gives the user of a known phone a new password (a new salt, the iterations kept); false when the phone is
+    // not known or no salt could be drawn.
+    bool setPassword(const std::string& phone, const std::string& password);
 
     // A new random token for the user, valid for `lifetime` seconds from `now`.
     std::string issueToken(const std::string& userId, double now, double lifetime);

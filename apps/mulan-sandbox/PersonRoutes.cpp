@@ -25,11 +25,7 @@ std::optional<std::string> pictureType(const std::string& content) {
     return std::nullopt;
 }
 
-namespace {
-
-constexpr std::size_t kNicknameLimit = 10;  // UTF-16 units
-
-json readCatalogue(const std::filesystem::path& file) {
+json catalogueObject(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) return json::object();
     json data = json::parse(in, nullptr, false);
@@ -40,14 +36,22 @@ json readCatalogue(const std::filesystem::path& file) {
     return data;
 }
 
-std::string textOf(const json& object, const char* key) {
+std::string catalogueText(const json& object, const char* key) {
     auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-bool isMobile(const std::string& phone) {
+bool isMobileNumber(const std::string& phone) {
     return phone.size() == 11 && phone[0] == '1' && phone.find_first_not_of("0123456789") == std::string::npos;
 }
+
+namespace {
+
+constexpr std::size_t kNicknameLimit = 10;  // UTF-16 units
+
+json readCatalogue(const std::filesystem::path& file) { return catalogueObject(file); }
+std::string textOf(const json& object, const char* key) { return catalogueText(object, key); }
+bool isMobile(const std::string& phone) { return isMobileNumber(phone); }
 
 struct Picture {
     std::string type, state, desc, pic;

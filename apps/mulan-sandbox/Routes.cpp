@@ -5,6 +5,7 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarDetailRoutes.h"
+#include "mulan-sandbox/DiscoverRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "platform/crypto/Crypto.h"
@@ -208,6 +209,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerSearchRoutes(api, cars);
     registerOwnerRoutes(api, accounts, cars);
     registerCarDetailRoutes(api, accounts, cars);
+    registerDiscoverRoutes(api, fixtures, accounts, cars, settings);
 }
 
 }  // namespace mulan::sandbox

@@ -18,4 +18,14 @@ std::shared_ptr<ui::Button> addBottomButton(ui::View& view, const std::string& t
     return button;
 }
 
+std::shared_ptr<ui::Button> makeFormButton(const ui::Rect& frame, const std::string& title) {
+    auto button = std::make_shared<ui::Button>(frame);
+    button->setTitle(title);
+    button->titleLabel()->setFont(ui::Font::system(17));
+    button->setTitleColor(ui::Color::white(1));
+    button->setBackgroundColor(ui::Color::rgb(0, 105, 183));
+    button->setCornerRadius(5);
+    return button;
+}
+
 }  // namespace mulan

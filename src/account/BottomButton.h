@@ -12,4 +12,7 @@ namespace mulan {
 std::shared_ptr<ui::Button> addBottomButton(ui::View& view, const std::string& title, const std::string& background,
                                             const std::string& pressedBackground, unsigned pressedState);
 
+// The blue button of the password forms: 44 high, white title, corner radius 5.
+std::shared_ptr<ui::Button> makeFormButton(const ui::Rect& frame, const std::string& title);
+
 }  // namespace mulan

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "account/MaterialAuthRules.h"
 #include "misc/HelpViewController.h"
@@ -61,6 +62,23 @@ void MaterialAuthBaseViewController::addCommitBtn() {
     commitButton->addTarget(this, "commitBtnClicked:", ui::ControlEvent::TouchUpInside,
                             bindWeak(*this, &MaterialAuthBaseViewController::commitBtnClicked));
     view()->addSubview(commitButton);
+}
+
+void MaterialAuthBaseViewController::setCommitEnabled(bool enabled) {
+    if (!commitButton) return;
+    view()->bringSubviewToFront(*commitButton);
+    commitButton->setAlpha(enabled ? 1 : 0.5);
+    commitButton->setEnabled(enabled);
+}
+
+void MaterialAuthBaseViewController::replaceWithStatePage(const std::shared_ptr<ui::ViewController>& page) {
+    auto* navigation = navigationController();
+    if (!navigation) return;
+    auto keep = shared_from_this();
+    navigation->pushViewController(page, true);
+    auto stack = navigation->viewControllers();
+    std::erase(stack, keep);
+    navigation->setViewControllers(std::move(stack), false);
 }
 
 std::shared_ptr<ui::Label> MaterialAuthBaseViewController::labelWithTitle(const std::string& title,

@@ -56,6 +56,11 @@ public:
     void addCommitBtn();
     static std::shared_ptr<ui::Label> labelWithTitle(const std::string& title, const ui::Rect& frame);
     virtual void commitBtnClicked() {}
+    // The submit button of a subclass's slot view: dimmed and inert until `setCommitEnabled(true)`.
+    void setCommitEnabled(bool enabled);
+    // After a submission: pushes the state page and takes this screen off the stack, so that going back from the
+    // page returns to the screen that opened the documents.
+    void replaceWithStatePage(const std::shared_ptr<ui::ViewController>& page);
 
     // Keeps the photo of a tag 1001 to 1005; other tags are ignored.
     void sendImage(const platform::Image& image, std::int64_t type) override;

@@ -22,21 +22,14 @@ void RenterMaterialAuthViewController::viewDidLoad() {
     slotView->setNavigationVC(this);
     scrollView = slotView;
     view()->addSubview(slotView);
-    if (commitButton) {
-        view()->bringSubviewToFront(*commitButton);
-        commitButton->setAlpha(0.5);
-        commitButton->setEnabled(false);
-    }
+    setCommitEnabled(false);
 }
 
 void RenterMaterialAuthViewController::renterMaterialAuthScrollView(
     RenterMaterialAuthScrollView&, const std::shared_ptr<UserRentAuthCustomModel>& record, bool isCanCommit) {
     if (!isCanCommit) return;  // a button once enabled stays enabled
     authCustomModel = record;
-    if (commitButton) {
-        commitButton->setAlpha(1);
-        commitButton->setEnabled(true);
-    }
+    setCommitEnabled(true);
 }
 
 void RenterMaterialAuthViewController::jumpToAgreementViewController() {
@@ -63,14 +56,7 @@ void RenterMaterialAuthViewController::didCommit() {
     page->typeAuth = 0;
     page->urlStr = materialauth::renterStatePage(materialauth::webHostAddress(),
                                                  JXSingleton::shareInstance().global.userModel.id);
-    auto* navigation = navigationController();
-    if (!navigation) return;
-    auto keep = shared_from_this();
-    navigation->pushViewController(page, true);
-    // The documents screen leaves the stack: back from the state page goes to the screen that opened it.
-    auto stack = navigation->viewControllers();
-    std::erase(stack, keep);
-    navigation->setViewControllers(std::move(stack), false);
+    replaceWithStatePage(page);
 }
 
 }  // namespace mulan

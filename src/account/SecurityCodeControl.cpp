@@ -102,9 +102,9 @@ bool SecurityCodeControl::codeFails(const std::string& code) {
     return Extensions::isEmpty(code) || utf16::length(code) != kCodeLength;
 }
 
-bool SecurityCodeControl::checkPhone() {
+bool SecurityCodeControl::checkPhone(bool focus) {
     if (!phoneFails(phone())) return true;
-    if (auto field = phoneField_.lock()) field->becomeFirstResponder();
+    if (auto field = phoneField_.lock(); field && focus) field->becomeFirstResponder();
     showTip("请输入11位正确的手机号");
     return false;
 }
@@ -124,13 +124,15 @@ std::string SecurityCodeControl::deviceNum() {
 }
 
 void SecurityCodeControl::getSecurityCode() {
-    if (!checkPhone() || !settings_.sendCode) return;
+    if (settings_.beforeCodeRequest) settings_.beforeCodeRequest();
+    if (!checkPhone(settings_.focusPhoneOnCodeRequest) || !settings_.sendCode) return;
     settings_.sendCode(phone(), bindWeak(*this, [](SecurityCodeControl& control, const ApiAnswer& answer) {
         if (answer.ok()) {
             control.showTip("验证码已发送，请您注意查收");
             control.startTimer();
         } else {
-            control.showTip(answer.message);
+            control.showTip(control.settings_.codeFailureTip ? control.settings_.codeFailureTip(answer)
+                                                             : answer.message);
             control.stopTimer();
         }
     }));

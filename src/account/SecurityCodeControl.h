@@ -54,6 +54,12 @@ public:
         std::function<void()> onVoiceCodeAcknowledged;
         // After a running countdown was stopped.
         std::function<void()> onStop;
+        // Before the get-code label's phone rule (a screen that closes the keyboard first).
+        std::function<void()> beforeCodeRequest;
+        // Whether a phone failing the rule at the get-code label takes the focus (it always does elsewhere).
+        bool focusPhoneOnCodeRequest = true;
+        // The tip of a failed code request; unset: the answer's message.
+        std::function<std::optional<std::string>(const ApiAnswer& answer)> codeFailureTip;
     };
 
     ~SecurityCodeControl();
@@ -83,8 +89,9 @@ public:
     // One tick of the countdown.
     void countDown();
 
-    // The phone rule with its consequences: false (the phone field focused, the tip shown) when the phone fails.
-    bool checkPhone();
+    // The phone rule with its consequences: false (the phone field focused unless `focus` is false, the tip shown)
+    // when the phone fails.
+    bool checkPhone(bool focus = true);
     // The code rule likewise, on the given code field.
     bool checkCode(ui::TextField& codeField);
 

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "account/AuthImageView.h"
@@ -53,10 +55,12 @@ protected:
     std::shared_ptr<RenterAuthenticateImageView> slot(std::size_t i) { return screen->slotView->slots.at(i); }
 
     // Taps the slot, then "相册照片", then the library photo.
-    void pickFromAlbum(std::size_t i, const char* photo) {
+    // `whilePicked` runs right after the choice, before the run loop can deliver the upload's answer.
+    void pickFromAlbum(std::size_t i, const char* photo, const std::function<void()>& whilePicked = {}) {
         ASSERT_TRUE(tap(slot(i)->materialButtonn));
         ASSERT_TRUE(tapText("相册照片"));
         ASSERT_TRUE(tapText(photo));
+        if (whilePicked) whilePicked();
         app.advance(ui::kTransitionDuration);
     }
     bool commitEnabled() const { return screen->commitButton->isEnabled() && screen->commitButton->alpha() == 1; }
@@ -109,8 +113,9 @@ TEST_F(DocumentsScreenTest, AlbumPhotosAreScaledThenUploadedEachToItsOwnSlot) {
     pictures({picture("3", "5", "驾驶证副页即将过期", "/upload/auth/b.jpg")});
     openDocuments();
     // 4000 × 3000 reaches the slot's delegate as 768 × 576 and the server, fitted into 600 × 800, as 600 × 450.
-    pickFromAlbum(0, "照片1");
-    EXPECT_FALSE(slot(0)->materialButtonn->isEnabled()) << "no second upload of a slot while one runs";
+    pickFromAlbum(0, "照片1", [&] {
+        EXPECT_FALSE(slot(0)->materialButtonn->isEnabled()) << "no second upload of a slot while one runs";
+    });
     waitForRequests(kUploadPath);
     EXPECT_EQ(uploadedSize(requestsTo(kUploadPath)[0]), (std::pair{600, 450}));
     EXPECT_EQ(field(requestsTo(kUploadPath)[0], "isReUpload"), "0");

@@ -313,7 +313,7 @@ TEST_F(AddCarWizardTest, CarManagementShowsTheCarsSettingsAndItsMenuOpensTheCars
     ASSERT_TRUE(test::tapText("证件资料"));
     auto documents = std::dynamic_pointer_cast<OwnerMaterialAuthViewController>(top());
     ASSERT_TRUE(documents);
-    EXPECT_EQ(documents->materialType, 2);
+    EXPECT_EQ(documents->mCustomBar()->titleLabel->text(), "证件资料") << "opened for the car's documents";
     EXPECT_EQ(documents->carId, "20001");
     documents->finishCommit();
     ASSERT_TRUE(app.waitFor([&] { return server.requestCount() == before + 1; }));

@@ -85,6 +85,8 @@ TEST_F(SandboxTest, ServesEveryDemoAnswerToTheRightCaller) {
         const std::string anonymous = envelope({"POST", path}).value("code", "");
         EXPECT_TRUE(anonymous == "200" || anonymous == "401") << path;
         if (anonymous == "200") open.insert(path);
+        // Stateful handlers that answer from these files by the caller's parameters (their own tests cover them).
+        if (path == "jxapi/carapi/collectCarList.do" || path == "jxapi/appindexapi/getFeatureList.do") continue;
         auto served = envelope({"POST", path, {{"token", token}}});
         EXPECT_EQ(served.value("code", ""), "200") << path;
         if (path == "jxapi/userapi/checkVersion.do" || path == "jxapi/userapi/getUserDetail.do") continue;

@@ -1,0 +1,222 @@
+// Favourites, discovery, campaign car lists, invitations and passwords. The demo data comes from discover.json
+// (favourites and invite records keyed by phone) and the cars' catalogue; the favourites never change here.
+
+#include "mulan-sandbox/DiscoverRoutes.h"
+
+#include <map>
+#include <set>
+
+#include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/CarCatalogue.h"
+#include "platform/base/Utf16.h"
+#include "platform/crypto/Crypto.h"
+
+namespace mulan::sandbox {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::size_t kDiscoverPageSize = 10;
+constexpr std::size_t kLargestDiscoverPage = 100;
+constexpr const char* kNotRegistered = "您输入的手机号码尚未注册";
+constexpr const char* kSiteAddress = "https://m.mulanzuche.example";
+
+bool isPasswordLength(const std::string& password) {
+    const std::size_t length = utf16::length(password);
+    return length >= 6 && length <= 16;
+}
+
+// A page number and size as sent: whole numbers from 1, the size at most kLargestDiscoverPage.
+std::optional<std::pair<std::size_t, std::size_t>> pageOf(const ApiCall& call, const char* sizeKey) {
+    auto number = [](const std::string& text) -> std::optional<std::size_t> {
+        if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return {};
+        const auto value = static_cast<std::size_t>(std::stoul(text));
+        return value == 0 ? std::nullopt : std::optional<std::size_t>(value);
+    };
+    auto page = number(call.param("page"));
+    auto size = number(call.param(sizeKey));
+    if (!page || !size || *size > kLargestDiscoverPage) return std::nullopt;
+    return std::make_pair(*page, *size);
+}
+
+json pageOfCars(const std::vector<const CarCatalogue::Entry*>& cars, std::size_t page, std::size_t size) {
+    json list = json::array();
+    for (std::size_t i = (page - 1) * size; i < cars.size() && list.size() < size; ++i) {
+        json record = CarCatalogue::listRecord(*cars[i]);
+        record["distance"] = "";
+        list.push_back(std::move(record));
+    }
+    return list;
+}
+
+std::vector<const CarCatalogue::Entry*> listedCarsOf(const CarCatalogue& catalogue, const std::string& city) {
+    std::vector<const CarCatalogue::Entry*> found;
+    for (const auto& car : catalogue.cars()) {
+        if (car.isListed() && car.city == city) found.push_back(&car);
+    }
+    return found;
+}
+
+std::string phoneOf(const Accounts& accounts, const std::string& userId) {
+    return catalogueText(accounts.userRecord(userId), "phone");
+}
+
+void registerPasswordRoutes(Api& api, Accounts& accounts) {
+    api.handle("jxapi/userapi/changePwdSendMsg.do", [&accounts](const ApiCall& call) {
+        const std::string phone = call.param("phone");
+        if (!isMobileNumber(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
+        if (!accounts.isKnownPhone(phone)) return envelope::failure("1006", kNotRegistered);
+        return envelope::success(json::object(), "验证码已发送，请注意查收");
+    });
+
+    api.handle("jxapi/userapi/forGetPwd.do", [&accounts](const ApiCall& call) {
+        const std::string phone = call.param("phone"), password = call.param("password");
+        if (!isMobileNumber(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
+        if (!accounts.isKnownPhone(phone)) return envelope::failure("1006", kNotRegistered);
+        if (accounts.demoCode().empty() || call.param("authCode") != accounts.demoCode()) {
+            return envelope::failure("1005", "验证码错误或已失效");
+        }
+        if (!isPasswordLength(password)) return envelope::failure(envelope::kBadParameter, "请输入6-16位密码");
+        if (!accounts.setPassword(phone, password)) return envelope::failure("500", "重置密码失败");
+        return envelope::success(json::object(), "重置密码成功");
+    });
+
+    api.handle("jxapi/userapi/updatePwd.do", [&accounts](const ApiCall& call) {
+        if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
+        const std::string phone = call.param("phone"), password = call.param("password");
+        if (phone != phoneOf(accounts, *call.userId)) {
+            return envelope::failure(envelope::kBadParameter, "手机号与登录账号不一致");
+        }
+        if (accounts.checkPassword(phone, call.param("oldPassword")) != call.userId) {
+            return envelope::failure("1004", "原密码错误");
+        }
+        if (!isPasswordLength(password)) return envelope::failure(envelope::kBadParameter, "请输入6-16位新密码");
+        if (!accounts.setPassword(phone, password)) return envelope::failure("500", "修改密码失败");
+        return envelope::success(json::object(), "修改密码成功");
+    });
+}
+
+void registerListRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& catalogue,
+                        const json& data) {
+    // Favourites by phone, in the order of the demo data.
+    std::map<std::string, std::vector<std::string>> favourites;
+    if (auto it = data.find("favourites"); it != data.end() && it->is_object()) {
+        for (const auto& [phone, ids] : it->items()) {
+            if (!ids.is_array()) continue;
+            for (const auto& id : ids) {
+                if (id.is_string()) favourites[phone].push_back(id.get<std::string>());
+            }
+        }
+    }
+    // The favourites' records as the fixed answer has them (distances included); other cars from the catalogue.
+    std::map<std::string, json> favouriteRecords;
+    if (auto it = fixtures.find("jxapi/carapi/collectCarList.do"); it != fixtures.end()) {
+        for (const auto& car : it->second["data"].value("carList", json::array())) {
+            if (car.is_object()) favouriteRecords[catalogueText(car, "id")] = car;
+        }
+    }
+    api.handle("jxapi/carapi/collectCarList.do", [&accounts, &catalogue, favourites,
+                                                  favouriteRecords](const ApiCall& call) {
+        if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
+        if (call.param("userId") != *call.userId) return envelope::failure(envelope::kBadParameter, "用户信息不一致");
+        auto page = pageOf(call, "pageSize");
+        if (!page) return envelope::failure(envelope::kBadParameter, "参数错误");
+        json list = json::array();
+        if (auto it = favourites.find(phoneOf(accounts, *call.userId)); it != favourites.end()) {
+            const auto& ids = it->second;
+            for (std::size_t i = (page->first - 1) * page->second; i < ids.size() && list.size() < page->second; ++i) {
+                if (auto record = favouriteRecords.find(ids[i]); record != favouriteRecords.end()) {
+                    list.push_back(record->second);
+                } else if (const auto* car = catalogue.find(ids[i])) {
+                    json listed = CarCatalogue::listRecord(*car);
+                    listed["distance"] = "";
+                    list.push_back(std::move(listed));
+                }
+            }
+        }
+        return envelope::success({{"carList", std::move(list)}});
+    });
+
+    // The discover scenes and topics of the cities that have them: the fixed answer with the further scenes.
+    json features = json::object();
+    if (auto it = fixtures.find("jxapi/appindexapi/getFeatureList.do"); it != fixtures.end()) {
+        features = it->second.value("data", json::object());
+    }
+    if (auto extra = data.find("extraDiscoverScenes"); extra != data.end() && extra->is_array()) {
+        for (const auto& scene : *extra) features["tIndexScenes"].push_back(scene);
+    }
+    std::set<std::string> featureCities;
+    for (const auto& city : data.value("featureCities", json::array())) {
+        if (city.is_string()) featureCities.insert(city.get<std::string>());
+    }
+    api.handle("jxapi/appindexapi/getFeatureList.do", [features, featureCities](const ApiCall& call) {
+        if (featureCities.count(call.param("city"))) return envelope::success(features);
+        return envelope::success({{"tIndexScenes", json::array()}, {"featureList", json::array()}});
+    });
+
+    // The car lists of scenes and topics: the listed cars of the city named.
+    const json sceneLists = data.value("sceneLists", json::object());
+    api.handle("jxapi/appindexapi/getCarListByScene.do", [&catalogue, sceneLists](const ApiCall& call) {
+        auto page = pageOf(call, "pageSize");
+        if (!page) return envelope::failure(envelope::kBadParameter, "参数错误");
+        auto scene = sceneLists.find(call.param("sceneId"));
+        if (scene == sceneLists.end() || !scene->is_string()) {
+            return envelope::success({{"listcar", json::array()}, {"subjectName", ""}});
+        }
+        const auto cars = listedCarsOf(catalogue, call.param("city"));
+        return envelope::success(
+            {{"listcar", pageOfCars(cars, page->first, page->second)}, {"subjectName", scene->get<std::string>()}});
+    });
+
+    // The car lists of activity subjects, checked by their code.
+    const json activities = data.value("activities", json::object());
+    api.handle("jxapi/carapi/listCarByActivity.do", [&catalogue, activities](const ApiCall& call) {
+        const std::string expected = platform::crypto::md5Hex(call.param("page") + call.param("pageSize") +
+                                                              call.param("longitude") + call.param("latitude") +
+                                                              call.param("subjectId"));
+        if (call.param("valicode") != expected) return envelope::failure(envelope::kBadParameter, "校验码错误");
+        auto page = pageOf(call, "pageSize");
+        if (!page) return envelope::failure(envelope::kBadParameter, "参数错误");
+        auto subject = activities.find(call.param("subjectId"));
+        if (subject == activities.end() || !subject->is_object()) {
+            return envelope::success({{"listcar", json::array()}, {"subjectName", ""}});
+        }
+        const auto cars = listedCarsOf(catalogue, catalogueText(*subject, "city"));
+        return envelope::success({{"listcar", pageOfCars(cars, page->first, page->second)},
+                                  {"subjectName", catalogueText(*subject, "subjectName")}});
+    });
+}
+
+void registerInviteRoutes(Api& api, Accounts& accounts, const json& data) {
+    const json invite = data.value("invite", json::object());
+    api.handle("jxapi/userapi/getUserInviteCode.do", [&accounts, invite](const ApiCall& call) {
+        if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
+        const std::string code = catalogueText(accounts.userRecord(*call.userId), "shareCode");
+        return envelope::success({{"inviteCode", code},
+                                  {"url", std::string(kSiteAddress) + "/app/d.html?inviteCode=" + code},
+                                  {"title", catalogueText(invite, "title")},
+                                  {"desc", catalogueText(invite, "desc")},
+                                  {"messageContent", catalogueText(invite, "messageContent")},
+                                  {"icon", catalogueText(invite, "icon")},
+                                  {"explainUrl", std::string(kSiteAddress) + "/agreement/new/inviteExplain.html"}});
+    });
+    const json records = invite.value("records", json::object());
+    api.handle("jxapi/userapi/getUserInviteInfo.do", [&accounts, records](const ApiCall& call) {
+        if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
+        json list = records.value(phoneOf(accounts, *call.userId), json::array());
+        return envelope::success({{"userInviteInfoList", list.is_array() ? list : json::array()}});
+    });
+}
+
+}  // namespace
+
+void registerDiscoverRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& cars,
+                            const RouteSettings& settings) {
+    const json data = catalogueObject(settings.dataDir / "discover.json");
+    registerPasswordRoutes(api, accounts);
+    registerListRoutes(api, fixtures, accounts, cars, data);
+    registerInviteRoutes(api, accounts, data);
+}
+
+}  // namespace mulan::sandbox
