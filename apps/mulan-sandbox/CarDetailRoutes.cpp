@@ -218,30 +218,6 @@ void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& c
         return envelope::success(json::object(), type == "0" ? "收藏成功" : "取消收藏");
     });
 
-    api.handle("jxapi/carapi/collectCarList.do", [&catalogue, state](const ApiCall& call) {
-        if (!call.userId || call.param("userId") != *call.userId) {
-            return envelope::failure(envelope::kBadParameter, "参数错误");
-        }
-        const auto page = carDetailPositive(call.param("page")), size = carDetailPositive(call.param("pageSize"));
-        if (!page || !size || *size > kLargestCommentPage) return envelope::failure(envelope::kBadParameter, "参数错误");
-        const auto favourites = state->favourites(*call.userId);
-        json cars = json::array();
-        for (const auto& entry : catalogue.cars()) {
-            if (!favourites.count(entry.id)) continue;
-            json record = CarCatalogue::listRecord(entry);
-            record["collectTimes"] = state->collectTimes(entry.id, entry.field("collectTimes"));
-            record["praiseTimes"] = state->praiseTimes(entry.id, entry.field("praiseTimes"));
-            record["distance"] = "";
-            cars.push_back(std::move(record));
-        }
-        json pageOfCars = json::array();
-        const auto first = static_cast<std::size_t>((*page - 1) * *size);
-        for (std::size_t i = first; i < cars.size() && i < first + static_cast<std::size_t>(*size); ++i) {
-            pageOfCars.push_back(cars[i]);
-        }
-        return envelope::success({{"carList", std::move(pageOfCars)}});
-    });
-
     // A user's first like counts; the answer's own "success" says whether this one did.
     api.handle("jxapi/carapi/carPraise.do", [&catalogue, state](const ApiCall& call) {
         const std::string carId = call.param("carId");

@@ -95,13 +95,6 @@ TEST_F(CarDetailRoutesTest, FavouritesAndLikesAreTheCallersAndCountForEveryone) 
     EXPECT_EQ(detail("20002")["data"]["car"].value("collectTimes", ""), "41");  // everyone sees the count
     EXPECT_EQ(detail("20002")["data"]["car"].value("isCollect", ""), "0");
 
-    auto favourites = envelope({"POST", "jxapi/carapi/collectCarList.do",
-                                {{"token", renter}, {"userId", "10001"}, {"userLongitude", ""}, {"userLatitude", ""},
-                                 {"page", "1"}, {"pageSize", "10"}}});
-    std::vector<std::string> ids;
-    for (const auto& listed : favourites["data"]["carList"]) ids.push_back(listed.value("id", ""));
-    EXPECT_EQ(ids, (std::vector<std::string>{"20001", "20002", "20006"}));
-
     ASSERT_EQ(collect(renter, "10001", "20002", "1").value("code", ""), "200");
     EXPECT_EQ(detail("20002", renter)["data"]["car"].value("collectTimes", ""), "40");
 
