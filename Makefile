@@ -1,5 +1,6 @@
 # The README's commands: `make run` and `make test`. Both install what a fresh Debian machine lacks, then build.
 # Also: `make` (build everything), `make bench`, `make test SANITIZE=1` (AddressSanitizer + UBSan).
+# SCREENS=0 builds and tests only the platform, the service layer and the sandbox (CI's sanitizer run).
 
 PACKAGES := build-essential cmake ninja-build pkg-config ccache \
             libcurl4-openssl-dev libssl-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libcpp-httplib-dev \
@@ -8,12 +9,17 @@ PACKAGES := build-essential cmake ninja-build pkg-config ccache \
             librsvg2-bin fonts-wqy-microhei
 
 SANITIZE ?= 0
+SCREENS ?= 1
 JOBS ?= $(shell nproc)
+ifeq ($(SCREENS),0)
+  SCOPE_SUFFIX := -core
+  CMAKE_FLAGS += -DMULAN_SCREENS=OFF
+endif
 ifeq ($(SANITIZE),1)
-  BUILD_DIR ?= build-sanitize
+  BUILD_DIR ?= build-sanitize$(SCOPE_SUFFIX)
   CMAKE_FLAGS += -DMULAN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DMULAN_BENCH=OFF
 else
-  BUILD_DIR ?= build
+  BUILD_DIR ?= build$(SCOPE_SUFFIX)
   CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 endif
 
@@ -59,4 +65,4 @@ bench: deps
 	build-release/bench/mulan_bench $(BENCH_ARGS)
 
 clean:
-	rm -rf build build-sanitize build-release
+	rm -rf build build-core build-sanitize build-sanitize-core build-release

@@ -12,7 +12,7 @@ using namespace mulan;
 
 void BM_EngineRoundTrip(benchmark::State& state) {
     auto& server = bench::loopbackServer();
-    test::AppHarness app(bench::loopbackHarnessOptions());
+    test::AppHarness app(test::AppHarness::against(server));
     auto& engine = platform::HttpEngine::shared();
     for (auto _ : state) {
         platform::HttpRequest request;

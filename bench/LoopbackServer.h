@@ -23,12 +23,4 @@ inline test::TestServer& loopbackServer() {
     return server;
 }
 
-// Platform services for a benchmark that talks to the loopback server: a temporary home whose configuration
-// trusts the server's CA.
-inline test::AppHarness::Options loopbackHarnessOptions() {
-    test::AppHarness::Options options;
-    options.config = loopbackServer().clientConfig();
-    return options;
-}
-
 }  // namespace mulan::bench

@@ -14,7 +14,7 @@ namespace {
 using namespace mulan;
 
 void BM_RequestRoundTrip(benchmark::State& state) {
-    test::AppHarness app(bench::loopbackHarnessOptions());
+    test::AppHarness app(test::AppHarness::against(bench::loopbackServer()));
     JXSingleton::shareInstance().global.userModel.token = "bench-token";
 
     for (auto _ : state) {

@@ -16,6 +16,9 @@ if(MULAN_SANITIZE)
   endif()
 endif()
 
+# A precompiled header that does not fit a target's flags is an error, not a silent slow build.
+target_compile_options(mulan_options INTERFACE -Winvalid-pch)
+
 # ccache can only cache translation units that use a GCC precompiled header when they are compiled with this.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(mulan_options INTERFACE -fpch-preprocess)

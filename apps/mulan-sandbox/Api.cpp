@@ -89,4 +89,14 @@ ApiAnswer Api::answer(const ApiRequest& request) const {
     return {200, std::move(body)};
 }
 
+Api::Handler forUser(std::function<json(const ApiCall&, const std::string& userId)> handler) {
+    return [handler = std::move(handler)](const ApiCall& call) {
+        return call.userId ? handler(call, *call.userId) : envelope::notSignedIn(!call.param("token").empty());
+    };
+}
+
+bool isMobile(std::string_view phone) {
+    return phone.size() == 11 && phone[0] == '1' && phone.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace mulan::sandbox

@@ -89,4 +89,10 @@ private:
     std::set<std::string, std::less<>> public_;
 };
 
+// A handler of an operation that acts for the signed-in user (the dispatch lets no other call through).
+Api::Handler forUser(std::function<nlohmann::json(const ApiCall&, const std::string& userId)> handler);
+
+// A mainland mobile number: eleven digits, the first a 1.
+bool isMobile(std::string_view phone);
+
 }  // namespace mulan::sandbox

@@ -65,14 +65,14 @@ std::string phoneOf(const Accounts& accounts, const std::string& userId) {
 void registerPasswordRoutes(Api& api, Accounts& accounts) {
     api.handle("jxapi/userapi/changePwdSendMsg.do", [&accounts](const ApiCall& call) {
         const std::string phone = call.param("phone");
-        if (!isMobileNumber(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
+        if (!isMobile(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
         if (!accounts.isKnownPhone(phone)) return envelope::failure("1006", kNotRegistered);
         return envelope::success(json::object(), "验证码已发送，请注意查收");
     });
 
     api.handle("jxapi/userapi/forGetPwd.do", [&accounts](const ApiCall& call) {
         const std::string phone = call.param("phone"), password = call.param("password");
-        if (!isMobileNumber(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
+        if (!isMobile(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
         if (!accounts.isKnownPhone(phone)) return envelope::failure("1006", kNotRegistered);
         if (accounts.demoCode().empty() || call.param("authCode") != accounts.demoCode()) {
             return envelope::failure("1005", "验证码错误或已失效");

@@ -18,7 +18,7 @@ using nlohmann::json;
 namespace {
 
 // The fields of a row of the owner's car list.
-constexpr std::array<std::string_view, 20> kListFields{
+constexpr std::array<std::string_view, 20> kOwnerListFields{
     "carId",        "carName",      "plateNum",      "money",          "imagePic",     "carState",
     "obdState",     "jxbotLocation", "hasInsurance", "insuranceOrderId", "paltformState", "state",
     "notRentDate",  "holidayMoney", "isSetTakeCarPeriod", "byCarPeriod", "backCarPeriod", "isAutoReceived",
@@ -34,7 +34,7 @@ constexpr std::string_view kProvinces[] = {"粤", "京", "津", "沪", "渝", "�
 constexpr int kFirstYear = 2006;
 constexpr long kFirstNewCarId = 20101;
 
-std::string text(const json& object, const char* key) {
+std::string stringAt(const json& object, const char* key) {
     auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
@@ -125,7 +125,7 @@ public:
         const auto first = static_cast<std::size_t>(std::min<long>((page - 1) * size, 1'000'000));
         for (std::size_t i = first; i < mine.size() && i < first + static_cast<std::size_t>(size); ++i) {
             json row = json::object();
-            for (auto key : kListFields) {
+            for (auto key : kOwnerListFields) {
                 auto it = mine[i]->record.find(key);
                 if (it != mine[i]->record.end()) row[std::string(key)] = *it;
             }
@@ -143,7 +143,7 @@ public:
         json data = json::object();
         json record = car->record;
         record["mapimages"] = record.value("mapImages", json::array());
-        for (auto key : kFinishFields) data[std::string(key)] = text(record, std::string(key).c_str());
+        for (auto key : kFinishFields) data[std::string(key)] = stringAt(record, std::string(key).c_str());
         data["car"] = std::move(record);
         return envelope::success(std::move(data));
     }
@@ -153,8 +153,8 @@ public:
         std::lock_guard lock(mutex_);
         const std::string wanted = bare(plate);
         auto clashes = [&](const OwnerCar& car) {
-            if (bare(text(car.record, "plateNum")) != wanted) return false;
-            return carId ? text(car.record, "carId") != *carId : car.ownerPhone != phone;
+            if (bare(stringAt(car.record, "plateNum")) != wanted) return false;
+            return carId ? stringAt(car.record, "carId") != *carId : car.ownerPhone != phone;
         };
         return std::any_of(cars_.begin(), cars_.end(), clashes) || std::any_of(added_.begin(), added_.end(), clashes);
     }
@@ -167,7 +167,7 @@ public:
             car = find(id);
             if (!car) return envelope::failure(envelope::kBadParameter, "车辆不存在");
             if (car->ownerPhone != phone) return envelope::failure(envelope::kBadParameter, "无权修改该车辆");
-            const std::string state = text(car->record, "carState");
+            const std::string state = stringAt(car->record, "carState");
             if (state != "0" && state != "1" && state != "4") {
                 return envelope::failure("1043", "审核中或已上线的车辆不能修改基本信息");
             }
@@ -192,7 +192,7 @@ public:
         car->record["transmission"] = call.param("transmission");
         car->record["year"] = call.param("year");
         car->record["carEmissions"] = call.param("carEmissions");
-        return envelope::success({{"carId", text(car->record, "carId")}});
+        return envelope::success({{"carId", stringAt(car->record, "carId")}});
     }
 
     // Whether the caller's car has the documents a submission needs, none of them refused: the insurance and the
@@ -218,8 +218,8 @@ public:
     std::optional<std::pair<std::string, std::string>> newestUnlisted(const std::string& phone) const {
         std::lock_guard lock(mutex_);
         for (auto it = added_.rbegin(); it != added_.rend(); ++it) {
-            const std::string state = text(it->record, "carState");
-            if (it->ownerPhone == phone && state != "3") return std::pair{text(it->record, "carId"), state};
+            const std::string state = stringAt(it->record, "carState");
+            if (it->ownerPhone == phone && state != "3") return std::pair{stringAt(it->record, "carId"), state};
         }
         return std::nullopt;
     }
@@ -227,8 +227,10 @@ public:
     // The brand and model names of a catalogue model, or nothing.
     std::optional<std::pair<std::string, std::string>> model(const std::string& modelId) const {
         for (const auto& brand : catalogue_.categories("0")) {
-            for (const auto& model : catalogue_.categories(text(brand, "id"))) {
-                if (text(model, "id") == modelId) return std::pair{text(brand, "cateName"), text(model, "cateName")};
+            for (const auto& model : catalogue_.categories(stringAt(brand, "id"))) {
+                if (stringAt(model, "id") == modelId) {
+                    return std::pair{stringAt(brand, "cateName"), stringAt(model, "cateName")};
+                }
             }
         }
         return std::nullopt;
@@ -245,7 +247,7 @@ private:
     const OwnerCar* find(const std::string& carId) const {
         for (const auto* list : {&added_, &cars_}) {
             for (const auto& car : *list) {
-                if (text(car.record, "carId") == carId) return &car;
+                if (stringAt(car.record, "carId") == carId) return &car;
             }
         }
         return nullptr;
@@ -272,7 +274,7 @@ json badField(const std::string& field) { return envelope::failure(envelope::kBa
 
 void registerOwnerRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue) {
     auto garage = std::make_shared<Garage>(catalogue);
-    auto phoneOf = [&accounts](const ApiCall& call) { return text(accounts.userRecord(*call.userId), "phone"); };
+    auto phoneOf = [&accounts](const ApiCall& call) { return stringAt(accounts.userRecord(*call.userId), "phone"); };
 
     api.handle("jxapi/carapi/listUserCar.do", [garage, phoneOf](const ApiCall& call) {
         const auto page = positive(call.param("page"));
@@ -307,9 +309,9 @@ void registerOwnerRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         if (emissions.size() != 1 || emissions[0] < '2' || emissions[0] > '6') return badField("carEmissions");
 
         json answer = garage->save(phone, call, call.param("categoryId"), model->first);
-        if (text(answer, "code") != envelope::kSuccess) return answer;
+        if (stringAt(answer, "code") != envelope::kSuccess) return answer;
         std::map<std::string, std::string> fields;
-        if (text(accounts.userRecord(*call.userId), "carownerType") == "0") fields["carownerType"] = "1";
+        if (stringAt(accounts.userRecord(*call.userId), "carownerType") == "0") fields["carownerType"] = "1";
         if (auto newest = garage->newestUnlisted(phone)) {
             fields["carId"] = newest->first;
             fields["carState"] = newest->second;

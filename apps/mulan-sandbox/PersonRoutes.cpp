@@ -41,17 +41,12 @@ std::string catalogueText(const json& object, const char* key) {
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-bool isMobileNumber(const std::string& phone) {
-    return phone.size() == 11 && phone[0] == '1' && phone.find_first_not_of("0123456789") == std::string::npos;
-}
-
 namespace {
 
 constexpr std::size_t kNicknameLimit = 10;  // UTF-16 units
 
 json readCatalogue(const std::filesystem::path& file) { return catalogueObject(file); }
 std::string textOf(const json& object, const char* key) { return catalogueText(object, key); }
-bool isMobile(const std::string& phone) { return isMobileNumber(phone); }
 
 struct Picture {
     std::string type, state, desc, pic;
@@ -136,12 +131,6 @@ private:
     std::map<std::string, json> profiles_;
     std::map<std::string, std::vector<Picture>> pictures_;
 };
-
-Api::Handler forUser(std::function<json(const ApiCall&, const std::string& userId)> handler) {
-    return [handler = std::move(handler)](const ApiCall& call) {
-        return call.userId ? handler(call, *call.userId) : envelope::notSignedIn(!call.param("token").empty());
-    };
-}
 
 // The uploaded picture of the "file" part, or nothing when there is none or it is neither PNG nor JPEG.
 std::optional<std::string> uploadedPicture(const ApiCall& call) {

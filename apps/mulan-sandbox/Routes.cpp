@@ -64,11 +64,6 @@ constexpr std::array<std::string_view, 39> kPublicPaths{
     "jxapi/bestpayapi/bestPayDic.do",
 };
 
-// A mainland mobile number: eleven digits, the first a 1.
-bool isMobile(const std::string& phone) {
-    return phone.size() == 11 && phone[0] == '1' && phone.find_first_not_of("0123456789") == std::string::npos;
-}
-
 json wrongPhone() { return envelope::failure(envelope::kBadParameter, "请输入正确的手机号"); }
 
 // The answer of every successful sign-in: the user's record with a new token.
@@ -76,13 +71,6 @@ json signedIn(Accounts& accounts, const ApiCall& call, const std::string& userId
     json user = accounts.userRecord(userId);
     user["token"] = accounts.issueToken(userId, call.now, lifetime);
     return envelope::success({{"user", std::move(user)}}, "登录成功");
-}
-
-// A handler of an operation that acts for the signed-in user (the dispatch lets no other call through).
-Api::Handler forUser(std::function<json(const ApiCall&, const std::string& userId)> handler) {
-    return [handler = std::move(handler)](const ApiCall& call) {
-        return call.userId ? handler(call, *call.userId) : envelope::notSignedIn(!call.param("token").empty());
-    };
 }
 
 void registerAccountRoutes(Api& api, Accounts& accounts, const RouteSettings& settings) {

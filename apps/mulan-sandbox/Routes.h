@@ -33,9 +33,8 @@ std::string newerVersion(const std::string& version);
 
 // Helpers of the handlers that read catalogues of the data folder (PersonRoutes.cpp): the file's JSON object (an
 // empty one, with a warning, when it is missing or not an object), a text field of an object ("" when absent or
-// not a text), and the mainland mobile rule (eleven digits, the first a 1).
+// not a text). The mainland mobile rule is `isMobile` (Api.h).
 nlohmann::json catalogueObject(const std::filesystem::path& file);
 std::string catalogueText(const nlohmann::json& object, const char* key);
-bool isMobileNumber(const std::string& phone);
 
 }  // namespace mulan::sandbox

@@ -34,7 +34,7 @@ using nlohmann::json;
 
 namespace {
 
-const ui::Color kLightGrey = ui::Color::rgb(197, 197, 197);
+const ui::Color kLineGrey = ui::Color::rgb(197, 197, 197);
 const ui::Color kBlue = ui::Color::rgb(0, 105, 183);
 const ui::Color kTextGrey = ui::Color::white(0.2);
 const ui::Color kPlaceholderGrey = ui::Color::white(0.6);
@@ -63,7 +63,7 @@ public:
 
 std::shared_ptr<ui::View> line(const ui::Rect& frame) {
     auto view = std::make_shared<ui::View>(frame);
-    view->setBackgroundColor(kLightGrey);
+    view->setBackgroundColor(kLineGrey);
     return view;
 }
 
@@ -71,7 +71,7 @@ std::shared_ptr<ui::Button> smallGreyButton(const char* title, const ui::Rect& f
     auto button = std::make_shared<ui::Button>(frame);
     button->setTitle(title);
     button->titleLabel()->setFont(ui::Font::system(12));
-    button->setTitleColor(kLightGrey);
+    button->setTitleColor(kLineGrey);
     return button;
 }
 
@@ -237,7 +237,7 @@ void LoginViewController::buildSocialLogin(double width, double height) {
         ui::Rect(0, buttonTop - kSocialGap - kSocialLabelHeight, width, kSocialLabelHeight));
     otherLoginLabel->setText("其他登录方式");
     otherLoginLabel->setFont(ui::Font::system(12));
-    otherLoginLabel->setTextColor(kLightGrey);
+    otherLoginLabel->setTextColor(kLineGrey);
     otherLoginLabel->setTextAlignment(ui::TextAlignment::Center);
     view()->addSubview(otherLoginLabel);
 }
@@ -249,7 +249,7 @@ void LoginViewController::buildAccountList(double /*width*/) {
     accountListView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     accountListView->setCornerRadius(4);
     accountListView->setBorderWidth(0.5);
-    accountListView->setBorderColor(kLightGrey);
+    accountListView->setBorderColor(kLineGrey);
     accountListView->setClipsToBounds(true);
     accountListView->setHidden(true);
     accountListView->registerCellFactory(PhoneNumCell::kReuseIdentifier, [](const std::string& identifier) {

@@ -31,7 +31,7 @@ namespace {
 
 using Source = platform::ImagePickerController::SourceType;
 
-const ui::Color kLightGrey = ui::Color::white(150 / 255.0);
+const ui::Color kValueGrey = ui::Color::white(150 / 255.0);
 const ui::Color kDarkGrey = ui::Color::white(0.2);
 constexpr double kHeadSide = 256;
 
@@ -40,7 +40,7 @@ platform::Defaults& defaults() { return platform::Services::current().defaults()
 
 void setValue(PersonInfoCell& cell, const std::string& text, bool dark) {
     cell.rightLabel->setText(text);
-    cell.rightLabel->setTextColor(dark ? kDarkGrey : kLightGrey);
+    cell.rightLabel->setTextColor(dark ? kDarkGrey : kValueGrey);
 }
 
 bool hasText(const mapping::Text& value) { return value && !value->empty(); }

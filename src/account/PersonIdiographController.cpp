@@ -12,7 +12,7 @@
 namespace mulan {
 
 namespace {
-const ui::Color kLightGrey = ui::Color::white(150 / 255.0);
+const ui::Color kHintGrey = ui::Color::white(150 / 255.0);
 }  // namespace
 
 void PersonIdiographController::viewDidLoad() {
@@ -33,7 +33,7 @@ void PersonIdiographController::createTipsLabel() {
     auto tips = std::make_shared<ui::Label>(ui::Rect{10, 64, view()->bounds().width() - 20, 45});
     tips->setText("有什么好心情坏心情沐岚说说撒~");
     tips->setFont(ui::Font::system(13));
-    tips->setTextColor(kLightGrey);
+    tips->setTextColor(kHintGrey);
     view()->addSubview(tips);
 }
 
@@ -57,7 +57,7 @@ void PersonIdiographController::createTextView() {
     textCountLabel = std::make_shared<ui::Label>(ui::Rect{boxWidth - 70, 90, 60, 30});
     textCountLabel->setTextAlignment(ui::TextAlignment::Right);
     textCountLabel->setFont(ui::Font::system(10));
-    textCountLabel->setTextColor(kLightGrey);
+    textCountLabel->setTextColor(kHintGrey);
     textCountLabel->setText(personcenter::signatureCounter(idiographString.value_or("")));
     box->addSubview(textCountLabel);
 }

@@ -18,7 +18,7 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kCaptionGrey = ui::Color::white(51 / 255.0);
+const ui::Color kImageCaptionGrey = ui::Color::white(51 / 255.0);
 
 double screenWidth() { return ui::Application::shared().screenBounds().width(); }
 
@@ -129,7 +129,7 @@ std::shared_ptr<ui::View> RenterAuthenticateImageView::headerViewForActiveView(J
         auto caption = std::make_shared<ui::Button>(ui::Rect{frame.x(), frame.maxY(), frame.width(), 40});
         caption->setUserInteractionEnabled(false);
         caption->setTitle(captions[k]);
-        caption->setTitleColor(kCaptionGrey);
+        caption->setTitleColor(kImageCaptionGrey);
         caption->titleLabel()->setFont(ui::Font::system(k == 0 ? 14 : 12));
         caption->setImage(ui::imageNamed(k == 0 ? "meterial_auth_311_true" : "meterial_auth_311_error"));
         header->addSubview(caption);
@@ -144,7 +144,7 @@ std::shared_ptr<ui::View> RenterAuthenticateImageView::headerViewForActiveView(J
     auto tips = std::make_shared<ui::Label>(ui::Rect{15, rowBottom + 20, P - 30, textHeight});
     tips->setText(panel.tips);
     tips->setFont(ui::Font::system(12));
-    tips->setTextColor(kCaptionGrey);
+    tips->setTextColor(kImageCaptionGrey);
     tips->setNumberOfLines(0);
     header->addSubview(tips);
     header->setFrame({0, 0, P, tips->frame().maxY() + 20});

@@ -55,8 +55,8 @@ bool opensScreen(std::int64_t type) {
 }
 
 platform::Config& config() { return platform::Services::current().config(); }
-platform::Defaults& defaults() { return platform::Services::current().defaults(); }
-GlobalModel& global() { return JXSingleton::shareInstance().global; }
+platform::Defaults& appDefaults() { return platform::Services::current().defaults(); }
+GlobalModel& appGlobal() { return JXSingleton::shareInstance().global; }
 
 // The service's web site: scheme and host, no trailing "/".
 std::string webSite() { return "https://" + config().string("webHost"); }
@@ -140,7 +140,7 @@ void AppDelegate::setWebViewUserAgent() {
     auto probe = std::make_shared<ui::WebView>();
     const std::string agent =
         probe->stringByEvaluatingJavaScriptFromString("navigator.userAgent") + "/" + "JXiOS" + AppVersion::shortVersion();
-    defaults().registerDefaults({{"UserAgent", agent}, {"User-Agent", agent}});
+    appDefaults().registerDefaults({{"UserAgent", agent}, {"User-Agent", agent}});
 }
 
 void AppDelegate::configureMapAPIKey() {
@@ -167,7 +167,7 @@ void AppDelegate::analyticsTrack() {
     analytics.setCrashReportEnabled(true);
     analytics.setAppVersion(AppVersion::shortVersion());
     analytics.startWithAppkey(config().string("serviceAppKey"), 0, kStoreChannel);
-    global().channel = kDistributionChannel;
+    appGlobal().channel = kDistributionChannel;
     analytics.updateOnlineConfig();
 }
 
@@ -193,11 +193,11 @@ void AppDelegate::jumpFromLaunchScreen() {
 }
 
 bool AppDelegate::isGuideDue() const {
-    if (auto stored = defaults().string(kShortVersionKey)) {
+    if (auto stored = appDefaults().string(kShortVersionKey)) {
         return AppVersion::compareVersions(*stored, AppVersion::shortVersion()) < 0;
     }
     // An install that kept only the joined-digit number compares numbers, as it always did.
-    return defaults().integer("AppVersion") < currentAppVersionNum;
+    return appDefaults().integer("AppVersion") < currentAppVersionNum;
 }
 
 void AppDelegate::removeNewGuideVC() {
@@ -223,9 +223,9 @@ void AppDelegate::showLoginViewController(const std::string& text) {
 
 void AppDelegate::setWelcomeToRootViewController() {
     userDefaultsCache->saveIOSVersion(currentAppVersionNum);
-    defaults().setString(kShortVersionKey, AppVersion::shortVersion());
-    defaults().setBool("firstLaunch", false);
-    defaults().synchronize();
+    appDefaults().setString(kShortVersionKey, AppVersion::shortVersion());
+    appDefaults().setBool("firstLaunch", false);
+    appDefaults().synchronize();
     showRootStack();
 }
 
@@ -261,9 +261,9 @@ void AppDelegate::applicationWillTerminate() { platform::PushService::shared().s
 void AppDelegate::loadLaunchImage() {
     std::optional<std::string> city;
     if (platform::LocationManager::authorizationStatus() == platform::AuthorizationStatus::Denied) {
-        if (global().selectedCity) city = global().selectedCity->dicName;
+        if (appGlobal().selectedCity) city = appGlobal().selectedCity->dicName;
     } else {
-        city = global().locationCityName;
+        city = appGlobal().locationCityName;
     }
     notify::post(notify::LaunchImageNotification, city.value_or(""));
 }
@@ -316,7 +316,7 @@ void AppDelegate::didReceiveRemoteNotification(const nlohmann::json& payload,
     banner.shareContent = payloadText(payload, "shareContent");
     banner.shareTitle = payloadText(payload, "shareTitle");
     banner.shareImageUrl = payloadText(payload, "shareImageUrl");
-    global().gBannerModel = banner;
+    appGlobal().gBannerModel = banner;
 
     if (actionType == 1) notify::post(notify::QuickReceiveOrder);
     if (opensScreen(actionType)) {
@@ -338,7 +338,7 @@ void AppDelegate::pushMethod(const std::string& text) {
     auto alert = std::make_shared<ui::AlertView>(kAppName, text, std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
                                                  std::vector<std::string>{"查看"});
     // The message this alert is about: a later message replaces the delegate's fields.
-    PendingPush message{actionType, paramId, global().gBannerModel};
+    PendingPush message{actionType, paramId, appGlobal().gBannerModel};
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [message](AppDelegate& app, long index) {
         if (index != 1) return;
         const bool homeExists =
@@ -362,7 +362,7 @@ void AppDelegate::actOnPendingPush() {
     pendingPush.reset();
     actionType = message.actionType;
     paramId = message.paramId;
-    global().gBannerModel = message.banner;
+    appGlobal().gBannerModel = message.banner;
     notify::post(notify::PushNotification);
 }
 
@@ -442,7 +442,7 @@ bool AppDelegate::continueUserActivity(const platform::UserActivity& activity) {
     if (activity.activityType != platform::kSearchableItemActionType) return false;
     const std::string identifier = payloadText(activity.userInfo, platform::kSearchableItemActivityIdentifier).value_or("");
     if (!isPureInt(identifier)) return true;
-    auto& state = global();
+    auto& state = appGlobal();
     state.sceneStr = "iOS快捷搜索";
     state.clickType = 2;
     auto stack = window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
@@ -472,7 +472,7 @@ void AppDelegate::getCarListTags() {
         for (const auto& tag : *tags) {
             if (tag.type && tag.pic) pictures[*tag.type] = *tag.pic;  // a later record of a type wins
         }
-        global().carTagsDic = pictures;
+        appGlobal().carTagsDic = pictures;
         if (!pictures.contains("100")) return;
         // The map pins load through the image downloader and are set as each arrives.
         const std::pair<const char*, platform::Image GlobalModel::*> pins[] = {

@@ -38,7 +38,6 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kGrey02 = ui::Color::white(0.2);
 
 platform::NotificationCenter& notifications() { return platform::Services::current().notifications(); }
 

@@ -1,11 +1,11 @@
 #include "controls/AbsCell.h"
 
-#include "platform/ui/Application.h"
+#include "controls/ViewGeometry.h"
 
 namespace mulan {
 
 namespace {
-double screenWidth() { return ui::Application::shared().screenBounds().width(); }
+using ViewGeometry::screenWidth;
 }  // namespace
 
 AbsCell::AbsCell(ui::TableViewCellStyle style, std::string reuseIdentifier)

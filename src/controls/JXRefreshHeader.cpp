@@ -1,12 +1,12 @@
 #include "controls/JXRefreshHeader.h"
 
-#include "platform/ui/Application.h"
+#include "controls/ViewGeometry.h"
 
 namespace mulan {
 
 namespace {
 
-double screenWidth() { return ui::Application::shared().screenBounds().width(); }
+using ViewGeometry::screenWidth;
 
 ui::Image carPicture(int step) { return ui::imageNamed("car_refresh_" + std::to_string(step % 4 + 1)); }
 

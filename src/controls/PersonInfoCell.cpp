@@ -1,11 +1,11 @@
 #include "controls/PersonInfoCell.h"
 
-#include "platform/ui/Application.h"
+#include "controls/ViewGeometry.h"
 
 namespace mulan {
 
 namespace {
-double screenWidth() { return ui::Application::shared().screenBounds().width(); }
+using ViewGeometry::screenWidth;
 }  // namespace
 
 PersonInfoCell::PersonInfoCell(ui::TableViewCellStyle style, std::string reuseIdentifier)

@@ -1,6 +1,10 @@
 #include "controls/ViewGeometry.h"
 
+#include "platform/ui/Application.h"
+
 namespace mulan::ViewGeometry {
+
+double screenWidth() { return ui::Application::shared().screenBounds().width(); }
 
 double x(const ui::View& view) { return view.frame().x(); }
 double y(const ui::View& view) { return view.frame().y(); }

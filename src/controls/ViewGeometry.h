@@ -10,6 +10,9 @@ namespace mulan {
 // part of the frame and keep the rest.
 namespace ViewGeometry {
 
+// The width of the screen, in points.
+double screenWidth();
+
 double x(const ui::View& view);
 double y(const ui::View& view);
 double width(const ui::View& view);

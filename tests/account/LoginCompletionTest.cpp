@@ -17,6 +17,7 @@
 #include "platform/outside/Analytics.h"
 #include "platform/outside/Push.h"
 #include "platform/secrets/SecretStore.h"
+#include "support/FakePush.h"
 
 namespace mulan {
 namespace {
@@ -31,26 +32,6 @@ std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// A push service whose alias calls fail with a chosen code; it records every alias asked for.
-class FailingPush : public platform::PushService {
-public:
-    int resultCode = 6002;
-    std::vector<std::optional<std::string>> aliases;
-
-    void setReceiver(std::weak_ptr<platform::PushReceiver>) override {}
-    void registerForRemoteNotificationTypes(unsigned, const std::optional<std::vector<std::string>>&) override {}
-    void setupWithOption(const json&, const std::string&, const std::string&, bool, const std::string&) override {}
-    void registerDeviceToken(const std::string&) override {}
-    void handleRemoteNotification(const json&) override {}
-    void setTags(const std::optional<std::set<std::string>>&, const std::optional<std::string>& alias,
-                 TagsCallback callback) override {
-        aliases.push_back(alias);
-        platform::RunLoop::main().post([callback, code = resultCode] { callback(code); });
-    }
-    long applicationIconBadgeNumber() const override { return 0; }
-    void setApplicationIconBadgeNumber(long) override {}
-};
 
 class LoginCompletionTest : public test::LoginFixture {
 protected:
@@ -162,13 +143,13 @@ TEST_F(LoginCompletionTest, TheCompletionStoresTheSessionBeforeItLeavesTheLoginS
 }
 
 TEST_F(LoginCompletionTest, AFailingAliasIsSetFourTimesInAll) {
-    auto push = std::make_shared<FailingPush>();
+    auto push = std::make_shared<test::FakePush>();
     platform::Services::current().set<platform::PushService>(push);
     open();
     signIn("13800000001", "mulan123");
     waitForHome();
     settle();
-    EXPECT_EQ(push->aliases, (std::vector<std::optional<std::string>>(4, std::string("77"))));
+    EXPECT_EQ(push->aliases(), (std::vector<std::optional<std::string>>(4, std::string("77"))));
     EXPECT_EQ(login->tryCount, 4);
 }
 

@@ -57,21 +57,11 @@ inline void saveAccountLater(AppHarness& app, const std::string& phone, const st
     ASSERT_TRUE(account.save());
 }
 
-inline AppHarness::Options loginHarnessOptions(const TestServer& server) {
-    AppHarness::Options options;
-    options.config = server.clientConfig();
-    options.config["version"] = kVersion;
-    options.config["voiceCodeConstant"] = kVoiceConstant;
-    options.config["clientCertificate"] = "";
-    options.config["webHost"] = "m.example";
-    return options;
-}
-
 // The login screen at the root of a stack in the application window, talking to the loopback server. By default
 // every sign-in answers user "77" and the fuel-grade check finds no car.
 class LoginFixture : public ::testing::Test {
 protected:
-    LoginFixture() : app(loginHarnessOptions(server)) {
+    LoginFixture() : app(AppHarness::against(server, {{"version", kVersion}, {"voiceCodeConstant", kVoiceConstant}, {"webHost", "m.example"}})) {
         installAppFrameHooks();
         server.route("POST", kLoginPath, signedIn(user("77", "13800000001", "tok-pw")));
         server.route("POST", kCodeLoginPath, signedIn(user("78", "13800000001", "tok-code")));
@@ -113,11 +103,8 @@ protected:
         ASSERT_TRUE(app.waitFor([] { return JXSingleton::shareInstance().loadingCount == 0; }));
         app.runLoop().runUntilIdle();
     }
-    // Lets answers that are already on their way arrive.
-    void settle() {
-        app.waitFor([] { return false; }, 0.3);
-        app.runLoop().runUntilIdle();
-    }
+    // Waits until every request that was sent has been answered and what the answers started has run.
+    void settle() { ASSERT_TRUE(app.settle()); }
 
     std::vector<ReceivedRequest> requestsTo(const std::string& path) const {
         std::vector<ReceivedRequest> found;

@@ -19,14 +19,14 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kProfilePath = "/jxapi/userapi/searchUserInfo.do";
-constexpr const char* kSavePath = "/jxapi/userapi/saveUserInfo.do";
+constexpr const char* kSaveUserInfoPath = "/jxapi/userapi/saveUserInfo.do";
 constexpr const char* kHeadPath = "/jxapi/userapi/uploadUserImg.do";
 
 class PersonCentreTest : public AccountScreenFixture {
 protected:
     PersonCentreTest() {
         JXSingleton::shareInstance().global.userModel.phone = "13800000001";
-        server.route("POST", kSavePath, ok());
+        server.route("POST", kSaveUserInfoPath, ok());
         server.route("POST", kHeadPath, ok({{"headpic", "/upload/head/10001-1.png"}}));
     }
 
@@ -128,9 +128,9 @@ TEST_F(PersonCentreTest, EditsMakeTheSaveButtonOnceAndSavingSendsEveryField) {
     auto observer = std::make_shared<int>();
     notify::observe(observer, notify::changeNickName, [&](int&) { ++saved; });
     ASSERT_TRUE(tap(centre->_saveButton));
-    waitForRequests(kSavePath);
+    waitForRequests(kSaveUserInfoPath);
     EXPECT_EQ(centre->_saveButton, button) << "made once";
-    auto sent = requestsTo(kSavePath).at(0);
+    auto sent = requestsTo(kSaveUserInfoPath).at(0);
     EXPECT_EQ(sent.formValue("nickname"), "一二三四五六七八九");
     EXPECT_EQ(sent.formValue("sex"), "0");
     EXPECT_EQ(sent.formValue("idiograph"), "签名");
@@ -152,8 +152,8 @@ TEST_F(PersonCentreTest, AProfileMissingAFieldAlwaysCountsAsChangedAndSendsItEmp
 
     openCentre();
     centre->savePersonInfo();
-    waitForRequests(kSavePath);
-    auto sent = requestsTo(kSavePath).at(0);
+    waitForRequests(kSaveUserInfoPath);
+    auto sent = requestsTo(kSaveUserInfoPath).at(0);
     EXPECT_EQ(sent.formValue("idiograph"), "");
     EXPECT_EQ(sent.formValue("nickname"), "建国车行");
 }

@@ -11,8 +11,8 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kCodePath = "/jxapi/userapi/getEmergentPhoneValidateCode.do";
-constexpr const char* kVoicePath = "/jxapi/userapi/outCall.do";
-constexpr const char* kSavePath = "/jxapi/userapi/saveEmergentPhone.do";
+constexpr const char* kOutCallPath = "/jxapi/userapi/outCall.do";
+constexpr const char* kSaveEmergentPath = "/jxapi/userapi/saveEmergentPhone.do";
 
 class SignatureEditorTest : public AccountScreenFixture {
 protected:
@@ -65,8 +65,8 @@ class EmergencyContactTest : public AccountScreenFixture {
 protected:
     EmergencyContactTest() {
         server.route("POST", kCodePath, ok());
-        server.route("POST", kVoicePath, ok());
-        server.route("POST", kSavePath, ok());
+        server.route("POST", kOutCallPath, ok());
+        server.route("POST", kSaveEmergentPath, ok());
     }
     void openContact(std::optional<std::string> phone = std::nullopt) {
         contact = std::make_shared<EmergencyContactViewController>();
@@ -102,7 +102,7 @@ TEST_F(EmergencyContactTest, TheCountdownRunsThirtyToZeroThenOffersTheVoiceCode)
     // The voice code: nothing changes until "我知道了"; then the notice and a new countdown.
     ASSERT_TRUE(tapText("接听语音验证码"));
     ASSERT_TRUE(app.waitFor([] { return topAlert() != nullptr; }));
-    EXPECT_EQ(requestsTo(kVoicePath).at(0).formValue("actionType"), "3");
+    EXPECT_EQ(requestsTo(kOutCallPath).at(0).formValue("actionType"), "3");
     EXPECT_EQ(label(), "再次获取");
     ASSERT_TRUE(pressAlertButton("我知道了"));
     EXPECT_EQ(contact->voiceTips->text(), "请注意接听电话语音验证码");
@@ -119,7 +119,7 @@ TEST_F(EmergencyContactTest, FailuresStopTheCountdownAndTheRulesComeFirst) {
     ASSERT_TRUE(app.waitFor([&] { return label() == "30s"; }));
     app.advance(5);
     EXPECT_EQ(label(), "25s");
-    server.route("POST", kVoicePath, failure("1001", "语音验证码请求校验失败"));
+    server.route("POST", kOutCallPath, failure("1001", "语音验证码请求校验失败"));
     contact->securityCode->clickVoiceSecurityCodeBtn();
     EXPECT_TRUE(app.waitFor([&] { return label() == "再次获取"; })) << "a failed voice request stops the countdown";
 
@@ -131,9 +131,9 @@ TEST_F(EmergencyContactTest, FailuresStopTheCountdownAndTheRulesComeFirst) {
     ASSERT_TRUE(typeText(contact->VerificationTextfiled, "12345"));
     ASSERT_TRUE(tapText("完成"));
     EXPECT_TRUE(contact->VerificationTextfiled->isFirstResponder());
-    EXPECT_TRUE(requestsTo(kSavePath).empty());
+    EXPECT_TRUE(requestsTo(kSaveEmergentPath).empty());
 
-    server.route("POST", kSavePath, failure("1005", "验证码错误或已失效"));
+    server.route("POST", kSaveEmergentPath, failure("1005", "验证码错误或已失效"));
     ASSERT_TRUE(typeText(contact->VerificationTextfiled, "6"));
     ASSERT_TRUE(tapText("完成"));
     ASSERT_TRUE(app.waitFor([] {
@@ -145,11 +145,11 @@ TEST_F(EmergencyContactTest, FailuresStopTheCountdownAndTheRulesComeFirst) {
     EXPECT_TRUE(handedBack.empty());
     EXPECT_EQ(stack->topViewController(), contact);
 
-    server.route("POST", kSavePath, ok());
+    server.route("POST", kSaveEmergentPath, ok());
     ASSERT_TRUE(tapText("完成"));
     ASSERT_TRUE(app.waitFor([&] { return !handedBack.empty(); }));
     app.advance(ui::kTransitionDuration);
-    auto sent = requestsTo(kSavePath).at(1);
+    auto sent = requestsTo(kSaveEmergentPath).at(1);
     EXPECT_EQ(sent.formValue("emergentPhone"), "13911112222");
     EXPECT_EQ(sent.formValue("validateCode"), "123456");
     EXPECT_EQ(handedBack, std::vector<std::string>{"13911112222"});

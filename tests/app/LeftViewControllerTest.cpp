@@ -18,6 +18,7 @@
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
 #include "support/AppHarness.h"
+#include "support/FakePush.h"
 #include "support/RecordingHooks.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
@@ -30,42 +31,10 @@ using nlohmann::json;
 constexpr const char* kDetailPath = "/jxapi/userapi/getUserDetail.do";
 constexpr const char* kRedDotPath = "/jxapi/userapi/updateRedDotState.do";
 
-test::AppHarness::Options harnessOptions(const test::TestServer& server) {
-    test::AppHarness::Options options;
-    options.config = server.clientConfig();
-    options.config["clientCertificate"] = "";
-    options.config["webHost"] = "m.example";
-    return options;
-}
-
-// A push service whose tag and alias calls fail with a chosen code; it records every call.
-class FailingPush : public platform::PushService {
-public:
-    struct Call {
-        std::optional<std::set<std::string>> tags;
-        std::optional<std::string> alias;
-    };
-    int resultCode = 6002;
-    std::vector<Call> calls;
-
-    void setReceiver(std::weak_ptr<platform::PushReceiver>) override {}
-    void registerForRemoteNotificationTypes(unsigned, const std::optional<std::vector<std::string>>&) override {}
-    void setupWithOption(const json&, const std::string&, const std::string&, bool, const std::string&) override {}
-    void registerDeviceToken(const std::string&) override {}
-    void handleRemoteNotification(const json&) override {}
-    void setTags(const std::optional<std::set<std::string>>& tags, const std::optional<std::string>& alias,
-                 TagsCallback callback) override {
-        calls.push_back({tags, alias});
-        platform::RunLoop::main().post([callback, code = resultCode] { callback(code); });
-    }
-    long applicationIconBadgeNumber() const override { return 0; }
-    void setApplicationIconBadgeNumber(long) override {}
-};
-
 // The side menu over a home screen in a navigation stack, talking to the loopback server.
 class LeftViewControllerTest : public ::testing::Test {
 protected:
-    LeftViewControllerTest() : app(harnessOptions(server)) {
+    LeftViewControllerTest() : app(test::AppHarness::against(server, {{"webHost", "m.example"}})) {
         UserModel& user = JXSingleton::shareInstance().global.userModel;
         user.token = "tok-1";
         user.id = "77";
@@ -266,8 +235,7 @@ TEST_F(LeftViewControllerTest, RowTapsOpenTheirScreenAndReportReadOnlyWhilePromp
     answer(detail(user({{"tenantType", "4"}, {"carownerType", "1"}}), {200, 300}, "0"));
     refresh();
     ASSERT_TRUE(test::tap(cell("钱包")));
-    app.waitFor([] { return false; }, 0.2);
-    app.runLoop().runUntilIdle();
+    ASSERT_TRUE(app.settle());
     EXPECT_EQ(requestsTo(kRedDotPath).size(), 2u);
     EXPECT_EQ(analytics.events.back().attributes.at("RedDot"), "否");
 }
@@ -403,7 +371,7 @@ TEST_F(LeftViewControllerTest, AnAnswerWithoutTheUserKeepsTheSessionAndANewUserK
 }
 
 TEST_F(LeftViewControllerTest, AliasRetriesStopAfterThree) {
-    auto push = std::make_shared<FailingPush>();
+    auto push = std::make_shared<test::FakePush>();
     app.services().set<platform::PushService>(push);
     answer(detail(user({{"tenantType", "4"}})));
     build();

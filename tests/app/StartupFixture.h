@@ -10,8 +10,6 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "app/AppDelegate.h"
 #include "app/ApplicationMain.h"
-#include "platform/image/ImageDownloader.h"
-#include "platform/net/HttpEngine.h"
 #include "platform/outside/Location.h"
 #include "platform/ui/Window.h"
 #include "support/AppHarness.h"
@@ -34,7 +32,8 @@ public:
     }
 
 protected:
-    explicit StartupFixture(nlohmann::json config = nlohmann::json::object()) : harness(harnessOptions(merged(std::move(config)))) {
+    explicit StartupFixture(nlohmann::json config = nlohmann::json::object())
+        : harness(AppHarness::against(server, webHostAndThen(std::move(config)))) {
         server.route("POST", kCarLabels, ok({{"list", nlohmann::json::array()}}));
         server.route("POST", kCheckVersion, ok({{"ios", {{"iosVersion", "3.3.0"}}}}));
         server.route("POST", kBootPages, ok({{"bootPageList", nlohmann::json::array()}}));
@@ -45,16 +44,11 @@ protected:
             platform::AuthorizationStatus::AuthorizedWhenInUse);
     }
 
-    nlohmann::json merged(nlohmann::json config) {
-        nlohmann::json all = server.clientConfig();
-        all["webHost"] = server.host();
+    // The loopback server is the web host too, unless `config` says otherwise.
+    nlohmann::json webHostAndThen(nlohmann::json config) const {
+        nlohmann::json all = {{"webHost", server.host()}};
         all.merge_patch(config);
         return all;
-    }
-    static AppHarness::Options harnessOptions(nlohmann::json config) {
-        AppHarness::Options o;
-        o.config = std::move(config);
-        return o;
     }
 
     // A stored session with a token (empty text: a token key holding nothing).
@@ -78,19 +72,7 @@ protected:
     std::shared_ptr<ui::ViewController> root() { return app().window ? app().window->rootViewController() : nullptr; }
     GlobalModel& global() { return JXSingleton::shareInstance().global; }
 
-    // Waits until no HTTP exchange or image load is under way and everything posted has run.
-    bool settle() {
-        auto idle = [] {
-            return platform::HttpEngine::shared().pendingCount() == 0 &&
-                   platform::ImageDownloader::shared().pendingCount() == 0;
-        };
-        // A completion that ran last may have started more work: wait until nothing is left.
-        for (int round = 0; round < 20; ++round) {
-            if (!harness.waitFor(idle)) return false;
-            if (harness.runLoop().runUntilIdle() == 0 && idle()) return true;
-        }
-        return false;
-    }
+    bool settle() { return harness.settle(); }
     std::size_t served(const std::string& path) const {
         std::size_t n = 0;
         for (const auto& request : server.requests()) n += request.path == path;

@@ -8,7 +8,7 @@
 namespace mulan {
 namespace {
 
-struct Recorder : ui::AlertViewDelegate {
+struct AlertRecorder : ui::AlertViewDelegate {
     std::vector<long> clicks;
     std::vector<long> dismissals;
     void alertView(ui::AlertView&, long index) override { clicks.push_back(index); }
@@ -37,7 +37,7 @@ TEST_F(BlockAlertTest, TheBlockGetsTheIndexOfThePressedButtonOncePerTap) {
 }
 
 TEST_F(BlockAlertTest, TheTapGoesToTheBlockAndTheEarlierDelegateComesBack) {
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<AlertRecorder>();
     auto alert = makeAlert(recorder);
     std::vector<long> received;
     AlertView::showWithCompletionHandler(alert, [&](long i) { received.push_back(i); });
@@ -55,7 +55,7 @@ TEST_F(BlockAlertTest, TheTapGoesToTheBlockAndTheEarlierDelegateComesBack) {
 }
 
 TEST_F(BlockAlertTest, WithoutABlockItIsAPlainAlert) {
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<AlertRecorder>();
     AlertView::showWithCompletionHandler(makeAlert(recorder), nullptr);
     ASSERT_NE(test::topAlert(), nullptr);
     EXPECT_EQ(test::topAlert()->message(), "确定要拨打电话吗?");

@@ -13,7 +13,7 @@
 namespace mulan {
 namespace {
 
-struct Recorder : JXRangeSliderDelegate {
+struct SliderRecorder : JXRangeSliderDelegate {
     std::vector<std::string> calls;
     void rangeSlider(JXRangeSlider&, float minimum, float maximum) override {
         calls.push_back("change " + std::to_string(minimum) + " " + std::to_string(maximum));
@@ -57,7 +57,7 @@ protected:
     // Bundle pictures as the client loads them: the bubbles are 40-point placeholders without artwork.
     bool loaders = (ui::ImageLoaders::shared().named = platform::imageNamed, true);
     std::shared_ptr<JXRangeSlider> slider;
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<SliderRecorder> recorder = std::make_shared<SliderRecorder>();
     std::shared_ptr<platform::NumberFormatter> days = std::make_shared<platform::NumberFormatter>();
 };
 

@@ -37,7 +37,7 @@ using nlohmann::json;
 
 constexpr const char* kDetailPath = "/jxapi/carapi/carManageDetail.do";
 constexpr const char* kPlatePath = "/jxapi/carapi/getPlateNum.do";
-constexpr const char* kSavePath = "/jxapi/carapi/addCarBaseInfo.do";
+constexpr const char* kAddCarPath = "/jxapi/carapi/addCarBaseInfo.do";
 
 json detail(json car, const std::string& baseInfoState = "1") {
     return {{"code", "200"}, {"msg", "ok"}, {"data", {{"car", std::move(car)}, {"carBaseInfoState", baseInfoState}}}};
@@ -49,7 +49,7 @@ protected:
         installAppFrameHooks();
         JXSingleton::shareInstance().global.userModel.token = "tok-owner";
         server.route("POST", kPlatePath, json{{"code", "200"}, {"msg", "ok"}, {"data", json::object()}});
-        server.route("POST", kSavePath, json{{"code", "200"}, {"msg", "ok"}, {"data", {{"carId", "20101"}}}});
+        server.route("POST", kAddCarPath, json{{"code", "200"}, {"msg", "ok"}, {"data", {{"carId", "20101"}}}});
     }
     test::AppHarness::Options options() {
         test::AppHarness::Options o;
@@ -201,7 +201,7 @@ TEST_F(AddCarWizardTest, AReopenedPlateKeepsItsPrefixAndAnEditSaveClosesAndRefre
                  detail({{"id", "20032"}, {"carState", "4"}, {"plateNum", "京C7Q1D5"}, {"year", "2016"},
                          {"transmission", "2"}, {"carEmissions", "4"},
                          {"tCarCategory", {{"id", "10502"}, {"cateName", "凯美瑞"}}}}));
-    server.route("POST", kSavePath, json{{"code", "200"}, {"msg", "ok"}, {"data", {{"carId", "20032"}}}});
+    server.route("POST", kAddCarPath, json{{"code", "200"}, {"msg", "ok"}, {"data", {{"carId", "20032"}}}});
     auto screen = std::make_shared<CarBaseInfoViewController>();
     screen->carDetailModel.id = "20032";
     screen->carDetailModel.carState = "4";

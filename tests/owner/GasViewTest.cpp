@@ -20,14 +20,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kSavePath = "/jxapi/carapi/saveGasolineNum.do";
-
-test::AppHarness::Options harnessOptions(const test::TestServer& server) {
-    test::AppHarness::Options options;
-    options.config = server.clientConfig();
-    options.config["clientCertificate"] = "";
-    return options;
-}
+constexpr const char* kSaveGasPath = "/jxapi/carapi/saveGasolineNum.do";
 
 json car(const std::string& id, const std::string& name) {
     return {{"carId", id}, {"carName", name}, {"plateNum", "粤A0000" + id.substr(1)}};
@@ -36,10 +29,10 @@ json car(const std::string& id, const std::string& name) {
 // The popup over a plain screen, as the login screen shows it for a signed-in owner.
 class GasViewTest : public ::testing::Test {
 protected:
-    GasViewTest() : app(harnessOptions(server)) {
+    GasViewTest() : app(test::AppHarness::against(server)) {
         installAppFrameHooks();
         JXSingleton::shareInstance().global.userModel.token = "tok-owner";
-        server.route("POST", kSavePath, json{{"code", "200"}, {"msg", "保存成功"}});
+        server.route("POST", kSaveGasPath, json{{"code", "200"}, {"msg", "保存成功"}});
     }
 
     void show(const json& cars) {
@@ -154,7 +147,7 @@ TEST_F(GasViewTest, LaterEndsThePopupWithoutSending) {
     ASSERT_TRUE(test::tapText("下次再说"));
     EXPECT_EQ(endings, std::vector<int>{0});
     EXPECT_EQ(gas->superview(), screen->view().get());  // the popup never removes itself
-    app.waitFor([] { return false; }, 0.2);
+    ASSERT_TRUE(app.settle());
     EXPECT_EQ(server.requestCount(), 0u);
 }
 

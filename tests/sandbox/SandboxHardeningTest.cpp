@@ -104,14 +104,20 @@ TEST_F(SandboxTest, RefusesOversizedAndUnmeasuredBodies) {
     ASSERT_TRUE(oversized);
     EXPECT_EQ(oversized->status, 413);
 
-    auto chunked = client->Post(
-        "/jxapi/userapi/uploadHeadPic.do", headers,
-        [](std::size_t offset, httplib::DataSink& sink) {
-            if (offset == 0) sink.write("--b\r\n", 5);
-            sink.done();
-            return true;
-        },
-        "multipart/form-data; boundary=b");
+    // The refusal comes before the body is read, so the server may close while the chunk is still on its way, and
+    // the peer's reset can then swallow the answer before the client reads it. The refusal must still arrive.
+    auto postChunked = [&] {
+        return client->Post(
+            "/jxapi/userapi/uploadHeadPic.do", headers,
+            [](std::size_t offset, httplib::DataSink& sink) {
+                if (offset == 0) sink.write("--b\r\n", 5);
+                sink.done();
+                return true;
+            },
+            "multipart/form-data; boundary=b");
+    };
+    auto chunked = postChunked();
+    for (int attempt = 1; attempt < 3 && !chunked; ++attempt) chunked = postChunked();
     ASSERT_TRUE(chunked);
     EXPECT_EQ(chunked->status, 411);
 

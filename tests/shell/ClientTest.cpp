@@ -19,13 +19,14 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "support/AppHarness.h"
+#include "support/TextChecks.h"
 
 namespace mulan::shell {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using test::has;
 
 // Every log line of the test, at every level.
 class LogCapture {

@@ -24,12 +24,14 @@
 #include "screen/AbsNavigationController.h"
 #include "screen/AbsViewController.h"
 #include "support/AppHarness.h"
+#include "support/FakePush.h"
 #include "support/UserActions.h"
+#include "support/TextChecks.h"
 
 namespace mulan::shell {
 namespace {
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using test::has;
 
 // A small screen in a key window, on the virtual clock.
 class InterpreterTest : public ::testing::Test {
@@ -395,14 +397,7 @@ TEST_F(InterpreterTest, WaitAndExpectLetTheClientRun) {
 TEST_F(InterpreterTest, PushOpenAndLocationGoThroughThePhonesServices) {
     EXPECT_EQ(run("push {\"aps\":{\"alert\":\"您有新的订单\"}}").error,
               "push: the client has not registered for push messages yet");
-    struct Receiver : platform::PushReceiver {
-        void didReceiveRemoteNotification(const nlohmann::json& payload,
-                                          std::function<void(platform::FetchResult)>) override {
-            payloads.push_back(payload);
-        }
-        std::vector<nlohmann::json> payloads;
-    };
-    auto receiver = std::make_shared<Receiver>();
+    auto receiver = std::make_shared<test::RecordingPushReceiver>();
     platform::SimulatedPushService::installed().setReceiver(receiver);
     ok("push {\"aps\": {\"alert\": \"您有新的订单 #12\"}, \"actionType\": \"100\"}");
     ASSERT_EQ(receiver->payloads.size(), 1u);

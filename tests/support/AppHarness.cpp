@@ -1,9 +1,14 @@
-#include "support/SourceTree.h"
 #include "support/AppHarness.h"
 
 #include <unistd.h>
 
+#include <chrono>
 #include <random>
+
+#include "platform/image/ImageDownloader.h"
+#include "platform/net/HttpEngine.h"
+#include "support/SourceTree.h"
+#include "support/TestServer.h"
 
 namespace mulan::test {
 
@@ -17,6 +22,13 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+AppHarness::Options AppHarness::against(const TestServer& server, nlohmann::json config) {
+    Options options;
+    options.config = server.clientConfig();
+    options.config.merge_patch(config);
+    return options;
 }
 
 AppHarness::AppHarness() : AppHarness(Options{}) {}
@@ -39,6 +51,20 @@ void AppHarness::build() {
     serviceOptions.virtualStart = options_.virtualStart;
     services_ = std::make_shared<platform::Services>(serviceOptions);
     services_->config().merge(options_.config);
+}
+
+bool AppHarness::settle(double seconds) {
+    auto idle = [] {
+        return platform::HttpEngine::shared().pendingCount() == 0 &&
+               platform::ImageDownloader::shared().pendingCount() == 0;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    // A completion that ran last may have started more work: done only when a pass over the loop ran nothing.
+    while (true) {
+        const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0 || !waitFor(idle, left)) return false;
+        if (runLoop().runUntilIdle() == 0 && idle()) return true;
+    }
 }
 
 void AppHarness::restart() {

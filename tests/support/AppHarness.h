@@ -9,6 +9,8 @@
 
 namespace mulan::test {
 
+class TestServer;
+
 // A temporary app home, removed at the end of the test.
 class TempDir {
 public:
@@ -31,6 +33,9 @@ public:
         double virtualStart = 1'700'000'000.0;  // 2023-11-14 22:13:20 UTC
         nlohmann::json config = nlohmann::json::object();  // overrides of the bundle's configuration
     };
+    // Options for a client that talks to `server` (its API host and the CA it trusts), with `config` merged over.
+    static Options against(const TestServer& server, nlohmann::json config = nlohmann::json::object());
+
     AppHarness();
     explicit AppHarness(Options options);
     ~AppHarness();
@@ -44,6 +49,9 @@ public:
     void advance(double seconds) { runLoop().advance(seconds); }
     // Runs the loop until `done` holds, for at most `seconds` of real time (network answers, worker threads).
     bool waitFor(const std::function<bool()>& done, double seconds = 10) { return runLoop().waitFor(done, seconds); }
+    // Waits until no HTTP exchange or image load is under way and everything posted has run, so that what a
+    // user action started has fully answered. False when work was still going on after `seconds` of real time.
+    bool settle(double seconds = 10);
     // Throws away the installed services and builds new ones over the same home: a restart of the client.
     void restart();
 

@@ -58,6 +58,7 @@ void JXSingleton::startLoadingInView(const std::shared_ptr<ui::View>& /*view*/) 
     if (auto window = AppHooks::window()) window->addSubview(progressView);
     progressView->setHidden(false);
     if (!timer.isValid()) {
+        // The shared instance lives as long as the process, so the frame timer may hold it plainly.
         timer = platform::RunLoop::main().every(kFrameInterval, [this] { handleTimer(); });
         timer.fire();
     }

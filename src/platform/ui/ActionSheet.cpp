@@ -6,7 +6,7 @@ namespace mulan::ui {
 
 namespace {
 constexpr double kMargin = 8;
-constexpr double kButtonHeight = 57;
+constexpr double kSheetButtonHeight = 57;
 constexpr double kTitleHeight = 44;
 constexpr double kCancelGap = 8;
 }  // namespace
@@ -67,13 +67,13 @@ void ActionSheet::layoutSubviews() {
     titleLabel_->setHidden(title().empty());
     for (long i = 0; i < numberOfButtons(); ++i) {
         if (i == cancelIndex_) continue;
-        buttons_[static_cast<std::size_t>(i)]->setFrame({0, y + 0.5, width, kButtonHeight - 0.5});
-        y += kButtonHeight;
+        buttons_[static_cast<std::size_t>(i)]->setFrame({0, y + 0.5, width, kSheetButtonHeight - 0.5});
+        y += kSheetButtonHeight;
     }
     if (auto cancel = buttonAtIndex(cancelIndex_)) {
         y += kCancelGap;
-        cancel->setFrame({0, y, width, kButtonHeight});
-        y += kButtonHeight;
+        cancel->setFrame({0, y, width, kSheetButtonHeight});
+        y += kSheetButtonHeight;
     }
     setFrame({kMargin, parent->bounds().height() - y - kMargin, width, y});
 }

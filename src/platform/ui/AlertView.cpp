@@ -8,7 +8,7 @@ namespace mulan::ui {
 
 namespace {
 constexpr double kWidth = 270;
-constexpr double kButtonHeight = 44;
+constexpr double kAlertButtonHeight = 44;
 constexpr double kPadding = 16;
 }  // namespace
 
@@ -91,13 +91,13 @@ void AlertView::layoutSubviews() {
         std::rotate(order.begin(), order.begin() + 1, order.end());  // the cancel button goes last
     }
     if (order.size() == 2) {
-        order[0]->setFrame({0, y, kWidth / 2, kButtonHeight});
-        order[1]->setFrame({kWidth / 2, y, kWidth / 2, kButtonHeight});
-        y += kButtonHeight;
+        order[0]->setFrame({0, y, kWidth / 2, kAlertButtonHeight});
+        order[1]->setFrame({kWidth / 2, y, kWidth / 2, kAlertButtonHeight});
+        y += kAlertButtonHeight;
     } else {
         for (const auto& button : order) {
-            button->setFrame({0, y, kWidth, kButtonHeight});
-            y += kButtonHeight;
+            button->setFrame({0, y, kWidth, kAlertButtonHeight});
+            y += kAlertButtonHeight;
         }
     }
     Rect frame = this->frame();

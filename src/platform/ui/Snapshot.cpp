@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kMaxPixels = 4096.0 * 4096.0;
 
-std::uint8_t channel(double value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255)); }
+std::uint8_t byteOf(double value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255)); }
 
 // Composes a flat colour over the pixels whose centres lie in the rectangle (in pixels), source over.
 void fill(platform::Bitmap& canvas, const Rect& rect, const Color& color, double opacity) {
@@ -29,9 +29,9 @@ void fill(platform::Bitmap& canvas, const Rect& rect, const Color& color, double
             const double below = p[3] / 255.0;
             const double out = alpha + below * (1 - alpha);
             for (int c = 0; c < 3; ++c) {
-                p[c] = channel((source[c] * alpha + p[c] / 255.0 * below * (1 - alpha)) / out);
+                p[c] = byteOf((source[c] * alpha + p[c] / 255.0 * below * (1 - alpha)) / out);
             }
-            p[3] = channel(out);
+            p[3] = byteOf(out);
         }
     }
 }

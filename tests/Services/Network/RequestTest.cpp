@@ -29,15 +29,6 @@ using nlohmann::json;
 
 const json kOk = {{"code", "200"}, {"msg", "成功"}, {"data", {{"x", 1}}}};
 
-test::AppHarness::Options harnessOptions(const test::TestServer& server) {
-    test::AppHarness::Options options;
-    options.config = server.clientConfig();
-    options.config["version"] = "3.3.0";
-    options.config["signingConstant"] = "TestSign1234";
-    options.config["clientCertificate"] = "";
-    return options;
-}
-
 // One request's outcome as its completion saw it.
 struct Outcome {
     int calls = 0;
@@ -48,7 +39,7 @@ struct Outcome {
 
 class RequestTest : public ::testing::Test {
 protected:
-    RequestTest() : app(harnessOptions(server)) {}
+    RequestTest() : app(test::AppHarness::against(server, {{"version", "3.3.0"}, {"signingConstant", "TestSign1234"}})) {}
 
     void logIn(const std::string& token) {
         JXSingleton::shareInstance().global.userModel.token = token;

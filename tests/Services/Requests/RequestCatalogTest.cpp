@@ -1,7 +1,9 @@
-// Every operation of the request classes, called with test values and observed where the prepared request leaves
-// the base: method, exact path, exact parameters, where the session token went, and the overlay, tip and upload
-// settings.
+// Every operation of the request classes, called with test values and sent to the loopback server: what the server
+// received (method, exact path, exact query and form parameters, where the session token went, the uploaded files)
+// is checked against the rows below, written out by hand; the overlay and tip settings are read where the request
+// leaves the base.
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,6 +34,7 @@
 #include "Services/Requests/RequestCatalog.h"
 #include "Services/Requests/RequestTestSupport.h"
 #include "platform/crypto/Crypto.h"
+#include "support/TestServer.h"
 
 namespace mulan {
 namespace {
@@ -468,41 +471,92 @@ std::vector<Row> catalogueRows() {
 }
 // clang-format on
 
-using RequestCatalogTest = test::RequestFixture;
+// A logged-in session whose requests go to the loopback server, which answers every row's path with success.
+class RequestCatalogTest : public ::testing::Test {
+protected:
+    RequestCatalogTest() { JXSingleton::shareInstance().global.userModel.token = kToken; }
 
-void expectSent(const Row& row, const std::optional<SentRequest>& sent) {
-    SCOPED_TRACE(std::string(row.owner) + " " + std::string(row.name));
-    ASSERT_TRUE(sent.has_value()) << "nothing was sent";
-    EXPECT_EQ(sent->method, row.method);
-    EXPECT_EQ(sent->path, row.path);
-    P params = sent->params.value_or(P{});
-    switch (row.token) {
-        case InParams:
-            EXPECT_EQ(sent->flag, 0);
-            EXPECT_EQ(params["token"], kToken);
-            params.erase("token");
-            break;
-        case InPath:
-            EXPECT_EQ(sent->flag, 0);
-            EXPECT_FALSE(sent->params.has_value());
-            break;
-        case None:
-            EXPECT_EQ(sent->flag, BaseNetwork::kNoTokenFlag);
-            EXPECT_EQ(params.count("token"), 0u);
-            EXPECT_EQ(sent->path.find("token="), std::string::npos);
-            break;
+    test::TestServer server;
+    test::AppHarness harness{test::AppHarness::against(
+        server, {{"voiceCodeConstant", test::RequestFixture::kVoiceConstant},
+                 {"version", test::RequestFixture::kVersion}})};
+};
+
+const char* methodName(int method) { return method == GET ? "GET" : "POST"; }
+
+// "a=1&b=2" as a map; a key given twice fails the test.
+P pairsOf(std::string_view query) {
+    P out;
+    while (!query.empty()) {
+        const std::string_view item = query.substr(0, query.find('&'));
+        query.remove_prefix(std::min(query.size(), item.size() + 1));
+        const auto equals = item.find('=');
+        const std::string key(item.substr(0, equals));
+        EXPECT_TRUE(out.emplace(key, equals == std::string_view::npos ? "" : item.substr(equals + 1)).second)
+            << "sent twice: " << key;
     }
-    EXPECT_EQ(params, row.params);
-    EXPECT_EQ(sent->showLoading, row.overlay) << "overlay";
-    EXPECT_EQ(sent->showAlert, row.tip) << "failure tip";
-    EXPECT_EQ(sent->files.size(), row.files);
-    for (const UploadFile& file : sent->files) EXPECT_EQ(file.name, "file");
+    return out;
+}
+
+P pairsOf(const test::Pairs& pairs) {
+    P out;
+    for (const auto& [key, value] : pairs) EXPECT_TRUE(out.emplace(key, value).second) << "sent twice: " << key;
+    return out;
+}
+
+// The row as the server must see it: the row's path under the API root (a query written into the path stays in
+// the query), the parameters in the query of a GET or the body of a POST, and the token where the row says.
+void expectReceived(const Row& row, const test::ReceivedRequest& got) {
+    const std::string target = row.path.starts_with('/') ? row.path : "/" + row.path;
+    const auto mark = target.find('?');
+    EXPECT_EQ(got.method, methodName(row.method));
+    EXPECT_EQ(got.path, target.substr(0, mark));
+
+    P params = row.params;
+    if (row.token == InParams) params["token"] = kToken;
+    P query = mark == std::string::npos ? P{} : pairsOf(std::string_view(target).substr(mark + 1));
+    P body;
+    for (const auto& [key, value] : params) {
+        EXPECT_TRUE((row.method == GET ? query : body).emplace(key, value).second) << "in the path too: " << key;
+    }
+    EXPECT_EQ(pairsOf(got.query), query);
+
+    test::Pairs fields = got.form;
+    std::size_t files = 0;
+    for (const test::ReceivedPart& part : got.parts) {
+        if (part.fileName.empty()) {
+            fields.emplace_back(part.name, part.data);
+        } else {
+            EXPECT_EQ(part.name, "file");
+            EXPECT_FALSE(part.data.empty());
+            ++files;
+        }
+    }
+    EXPECT_EQ(pairsOf(fields), body);
+    EXPECT_EQ(files, row.files);
 }
 
 TEST_F(RequestCatalogTest, EveryOperationSendsWhatItsRowSays) {
     const std::vector<Row> rows = catalogueRows();
     ASSERT_EQ(rows.size(), 169u);
-    for (const Row& row : rows) expectSent(row, row.call());
+    const nlohmann::json ok = {{"code", "200"}, {"msg", "成功"}, {"data", nlohmann::json::object()}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.owner) + " " + std::string(row.name));
+        const std::string path = (row.path.starts_with('/') ? "" : "/") + row.path.substr(0, row.path.find('?'));
+        server.route(methodName(row.method), path, ok);
+        server.clearRequests();
+
+        const std::optional<SentRequest> sent = row.call.sendToServer();
+        ASSERT_TRUE(sent.has_value()) << "nothing was sent";
+        EXPECT_EQ(sent->flag, row.token == None ? BaseNetwork::kNoTokenFlag : 0);
+        EXPECT_EQ(sent->showLoading, row.overlay) << "overlay";
+        EXPECT_EQ(sent->showAlert, row.tip) << "failure tip";
+
+        ASSERT_TRUE(harness.settle());
+        const std::vector<test::ReceivedRequest> received = server.requests();
+        ASSERT_EQ(received.size(), 1u);
+        expectReceived(row, received[0]);
+    }
 }
 
 TEST_F(RequestCatalogTest, TheTestRowsAndTheOperationTableNameTheSameOperations) {

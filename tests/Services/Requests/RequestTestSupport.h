@@ -27,27 +27,37 @@ struct SentRequest {
     std::vector<UploadFile> files;
 };
 
-// A request class whose prepared request is kept instead of being sent.
+// A request class whose prepared request is recorded where it leaves the base, then kept there or, with
+// `passOn`, sent to the server as usual.
 template <class Request>
 class Observed final : public Request {
 public:
+    bool passOn = false;
     std::optional<SentRequest> sent;
     void sendRequest(int method) override {
         sent = SentRequest{method, this->path, this->params, this->flag, this->showLoading, this->showAlert,
                            this->files};
+        if (passOn) Request::sendRequest(method);
     }
 };
 
-using SendCall = std::function<std::optional<SentRequest>()>;
+// A call of one operation on a fresh request object, giving what it sent (nothing when it sent nothing).
+struct SendCall {
+    std::function<std::optional<SentRequest>(bool passOn)> run;
+    // The request stops where it leaves the base.
+    std::optional<SentRequest> operator()() const { return run(false); }
+    // The request goes on to the configured API host.
+    std::optional<SentRequest> sendToServer() const { return run(true); }
+};
 
-// A call of one operation on a fresh `Request`, giving what it sent (nothing when it sent nothing).
 template <class Request, class Operation>
 SendCall capture(Operation operation) {
-    return [operation]() -> std::optional<SentRequest> {
+    return {[operation](bool passOn) -> std::optional<SentRequest> {
         auto request = std::make_shared<Observed<Request>>();
+        request->passOn = passOn;
         operation(*request);
         return request->sent;
-    };
+    }};
 }
 
 // A logged-in session (token "tok-9") and known voice-code constant and version.

@@ -39,18 +39,22 @@ TEST(SerialQueueTest, RunsInOrderOffTheMainThreadAndAnswersOnTheMainLoop) {
 
 TEST(SerialQueueTest, ServicesGoingAwayFinishTheRunningTaskAndDropTheRest) {
     std::atomic<bool> started{false};
+    std::atomic<bool> leaving{false};
     std::atomic<int> ran{0};
     {
         test::AppHarness harness;
         auto queue = SerialQueue::create("test.shutdown");
         queue->async([&] {
             started = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            // Still running well after the services began to go, however slowly a loaded machine tears them down.
+            while (!leaving) std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
             ++ran;
         });
         queue->async([&ran] { ++ran; });
         queue->async([&ran] { ++ran; });
         while (!started) std::this_thread::yield();
+        leaving = true;
     }
     // The worker was joined when the services went: the running task finished, the two waiting ones never ran.
     EXPECT_EQ(ran.load(), 1);

@@ -24,16 +24,11 @@ std::string pngOf(int width, int height) {
 
 class ImageDownloaderTest : public ::testing::Test {
 protected:
-    ImageDownloaderTest() : harness(options()) {
+    ImageDownloaderTest() : harness(test::AppHarness::against(server)) {
         server.route("GET", "/pic/a.png", Reply{200, pngOf(6, 4), "image/png", {}});
         server.route("GET", "/pic/b.png", Reply{200, pngOf(3, 3), "image/png", {}});
         server.route("GET", "/pic/page.html", Reply::text("<html></html>", 200, "text/html"));
         server.route("GET", "/pic/missing.png", Reply::text("", 404));
-    }
-    test::AppHarness::Options options() {
-        test::AppHarness::Options o;
-        o.config = server.clientConfig();
-        return o;
     }
     // Downloads and waits for the completion; the count of completions is checked by the caller.
     Image load(const std::string& path) {

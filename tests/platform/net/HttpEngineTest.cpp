@@ -58,12 +58,6 @@ class HttpEngineTest : public ::testing::Test {
 protected:
     explicit HttpEngineTest(TestServer::Options serverOptions = {}) : server_(serverOptions) {}
 
-    AppHarness::Options harnessOptions() {
-        AppHarness::Options options;
-        options.config = server_.clientConfig();
-        return options;
-    }
-
     HttpEngine& engine() { return HttpEngine::shared(); }
 
     // Sends and runs the loop until the answer came; checks that it came exactly once and not inside send().
@@ -98,7 +92,7 @@ protected:
 
     // Declared first: outlives the harness, whose engine closes its connections first.
     TestServer server_;
-    AppHarness harness_{harnessOptions()};
+    AppHarness harness_{AppHarness::against(server_)};
 };
 
 const HttpPairs kAwkwardFields = {

@@ -12,6 +12,7 @@
 #include "platform/outside/UrlOpener.h"
 #include "platform/base/Files.h"
 #include "support/AppHarness.h"
+#include "support/FakePush.h"
 
 namespace mulan {
 namespace {
@@ -71,21 +72,9 @@ TEST_F(SimulatedServicesTest, LocationFailsForADeniedClientOrDisabledServices) {
     }
 }
 
-struct PushRecorder : PushReceiver {
-    std::vector<unsigned> settings;
-    std::vector<std::string> tokens;
-    std::vector<nlohmann::json> payloads;
-    void didRegisterUserNotificationSettings(unsigned types) override { settings.push_back(types); }
-    void didRegisterForRemoteNotificationsWithDeviceToken(const std::string& t) override { tokens.push_back(t); }
-    void didReceiveRemoteNotification(const nlohmann::json& p, std::function<void(FetchResult)> done) override {
-        payloads.push_back(p);
-        done(FetchResult::NewData);
-    }
-};
-
 TEST_F(SimulatedServicesTest, PushRegistrationAnswersLaterAndPayloadsReachTheReceiver) {
     auto& push = SimulatedPushService::installed();
-    auto receiver = std::make_shared<PushRecorder>();
+    auto receiver = std::make_shared<test::RecordingPushReceiver>();
     EXPECT_FALSE(push.deliver({{"actionType", 1}}));  // no receiver yet
     push.setReceiver(receiver);
     push.userAllowsNotifications = false;

@@ -14,11 +14,12 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "support/AppHarness.h"
+#include "support/TextChecks.h"
 
 namespace mulan::ui {
 namespace {
 
-bool has(const std::string& svg, const std::string& part) { return svg.find(part) != std::string::npos; }
+using test::has;
 
 std::size_t count(const std::string& svg, const std::string& part) {
     std::size_t n = 0;

@@ -41,17 +41,12 @@ struct Host : ui::WebViewDelegate {
 
 class WebViewTest : public ::testing::Test {
 protected:
-    WebViewTest() : harness(options()) {
+    WebViewTest() : harness(test::AppHarness::against(server)) {
         server.route("GET", "/page.html",
                      Reply::text("<html><head><TITLE> 租车 &amp; 规则 </TITLE></head><body></body></html>", 200,
                                  "text/html"));
         server.route("GET", "/gone.html", Reply::text("not here", 404, "text/html"));
         webView->setDelegate(host);
-    }
-    test::AppHarness::Options options() {
-        test::AppHarness::Options o;
-        o.config = server.clientConfig();
-        return o;
     }
     bool settle() {
         return harness.waitFor([&] { return !webView->isLoading(); }) && (harness.runLoop().runUntilIdle(), true);
