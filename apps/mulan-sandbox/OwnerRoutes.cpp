@@ -17,6 +17,13 @@ using nlohmann::json;
 
 namespace {
 
+// A field of a record as text: "" when absent or null, a non-text value as its JSON.
+std::string ownerRoutesText(const json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return {};
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
 // The fields of a row of the owner's car list.
 constexpr std::array<std::string_view, 20> kOwnerListFields{
     "carId",        "carName",      "plateNum",      "money",          "imagePic",     "carState",
@@ -83,9 +90,9 @@ std::vector<CarDocument> catalogueDocuments(const json& ownerCar) {
     std::vector<CarDocument> documents;
     if (auto list = ownerCar.find("certificatePics"); list != ownerCar.end() && list->is_array()) {
         for (const auto& item : *list) {
-            if (item.is_object()) documents.push_back({text(item, "type"), text(item, "state"), text(item, "desc")});
+            if (item.is_object()) documents.push_back({ownerRoutesText(item, "type"), ownerRoutesText(item, "state"), ownerRoutesText(item, "desc")});
         }
-    } else if (text(ownerCar, "carState") == "3") {
+    } else if (ownerRoutesText(ownerCar, "carState") == "3") {
         for (const char* type : {"1", "5", "4"}) documents.push_back({type, "1", ""});
     }
     return documents;
@@ -323,7 +330,7 @@ void registerOwnerRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
     // The owner's documents are submitted for review. An authenticated owner ("4") needs no identity card and
     // stays authenticated; anyone else becomes an owner under review ("1").
     api.handle("jxapi/userapi/updateCarownerType.do", [garage, phoneOf, &accounts](const ApiCall& call) {
-        const bool authenticated = text(accounts.userRecord(*call.userId), "carownerType") == "4";
+        const bool authenticated = ownerRoutesText(accounts.userRecord(*call.userId), "carownerType") == "4";
         if (auto problem = garage->documentsProblem(phoneOf(call), call.param("carId"), authenticated)) {
             return *problem;
         }

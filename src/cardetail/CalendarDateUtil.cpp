@@ -6,8 +6,8 @@
 namespace mulan::CalendarDateUtil {
 
 namespace {
-constexpr double kBeijingOffset = 8 * 3600.0;
-constexpr double kDay = 86400.0;
+constexpr double kBeijingOffsetCalendarDateUtil = 8 * 3600.0;
+constexpr double kDayCalendarDateUtil = 86400.0;
 
 bool holdsDay(const std::vector<double>& dates, long long day) {
     return std::any_of(dates.begin(), dates.end(), [day](double date) { return beijingDayOf(date) == day; });
@@ -22,9 +22,9 @@ int numberOfDaysInMonth(int month, int year) {
     return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-double dateSinceNowWithInterval(double now, long days) { return now + static_cast<double>(days) * kDay; }
+double dateSinceNowWithInterval(double now, long days) { return now + static_cast<double>(days) * kDayCalendarDateUtil; }
 
-long long beijingDayOf(double date) { return static_cast<long long>(std::floor((date + kBeijingOffset) / kDay)); }
+long long beijingDayOf(double date) { return static_cast<long long>(std::floor((date + kBeijingOffsetCalendarDateUtil) / kDayCalendarDateUtil)); }
 
 int weekDate(double date) {
     // 1970-01-01 was a Thursday.

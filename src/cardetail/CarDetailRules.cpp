@@ -14,15 +14,15 @@ namespace mulan::CarDetailRules {
 
 namespace {
 
-constexpr long long kDay = 86400;
+constexpr long long kDayCarDetailRules = 86400;
 
 int codeOf(const std::optional<std::string>& text) { return text ? Extensions::intValue(*text) : 0; }
-bool present(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool present_CarDetailRules(const std::optional<std::string>& text) { return text && !text->empty(); }
 
-// Entry code − 1 of the table for a present code of at least 2, else the first entry; past the table, the first.
+// Entry code − 1 of the table for a present_CarDetailRules code of at least 2, else the first entry; past the table, the first.
 template <std::size_t N>
 std::string captionFrom(const std::array<const char*, N>& table, const std::optional<std::string>& code) {
-    const int value = present(code) ? codeOf(code) : 0;
+    const int value = present_CarDetailRules(code) ? codeOf(code) : 0;
     if (value < 2 || static_cast<std::size_t>(value - 1) >= N) return table[0];
     return table[static_cast<std::size_t>(value - 1)];
 }
@@ -40,10 +40,10 @@ std::string useDays(const std::optional<std::string>& orderLimitTime) {
 std::string rentTerm(const std::optional<std::string>& shortest, const std::optional<std::string>& longest) {
     const long long s = codeOf(shortest), l = codeOf(longest);
     char text[64];
-    if (s >= kDay) {
-        std::snprintf(text, sizeof text, "%lld-%lld天", s / kDay, l / kDay);
+    if (s >= kDayCarDetailRules) {
+        std::snprintf(text, sizeof text, "%lld-%lld天", s / kDayCarDetailRules, l / kDayCarDetailRules);
     } else {
-        std::snprintf(text, sizeof text, "1小时-%lld天", l / kDay);
+        std::snprintf(text, sizeof text, "1小时-%lld天", l / kDayCarDetailRules);
     }
     return text;
 }
@@ -78,14 +78,14 @@ std::vector<InfoItem> carConfigItems(const CarDetailModel& car) {
     const std::string gearbox = captionFrom(kGearbox, car.transmission);
     items.push_back({gearbox, gearbox == "自动档" ? "cardetail_AT" : "cardetail_mt"});
     items.push_back({captionFrom(kEmissions, car.carEmissions), "cardetail_displacement"});
-    items.push_back({present(car.year) ? *car.year + "年" : "不限", "cardetailcar_time"});
+    items.push_back({present_CarDetailRules(car.year) ? *car.year + "年" : "不限", "cardetailcar_time"});
     items.push_back({captionFrom(kMileage, car.mileage), "cardetail_mileage"});
-    const int fuel = present(car.gasolineNum) ? codeOf(car.gasolineNum) : 0;
+    const int fuel = present_CarDetailRules(car.gasolineNum) ? codeOf(car.gasolineNum) : 0;
     if (fuel >= 1 && static_cast<std::size_t>(fuel) < kFuel.size()) {
         items.push_back({kFuel[static_cast<std::size_t>(fuel)], "cardetail_gasolineNum"});
     }
     items.push_back({captionFrom(kSeats, car.number), "cardetail_people"});
-    if (present(car.carConfig)) {
+    if (present_CarDetailRules(car.carConfig)) {
         std::vector<std::string> parts;
         std::stringstream in(*car.carConfig);
         for (std::string part; std::getline(in, part, ',');) parts.push_back(part);

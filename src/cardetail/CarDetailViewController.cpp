@@ -33,7 +33,7 @@ namespace mulan {
 
 namespace {
 
-constexpr double kBarHeight = 64;
+constexpr double kBarHeightCarDetailViewController = 64;
 const ui::Color kPriceOrange = ui::Color::rgb(240, 132, 0);
 
 double detailScreenWidth() { return ui::Application::shared().screenBounds().width(); }

@@ -20,7 +20,7 @@ namespace mulan {
 namespace {
 
 const ui::Color kTextGrey = ui::Color::rgb(88, 88, 88);
-const ui::Color kTagColor = ui::Color::rgb(26, 197, 198);
+const ui::Color kTagColorDetailRows = ui::Color::rgb(26, 197, 198);
 const ui::Color kLabelColor = ui::Color::rgb(255, 180, 0);
 const ui::Color kOrange = ui::Color::rgb(232, 132, 0);
 
@@ -114,9 +114,9 @@ void DetailCarBrandCell::setCarDetailModel(const std::optional<CarDetailModel>& 
     for (const auto& entry : entries) widths.push_back(oneLineWidth(entry.name, 14, 30) + 10);
     const auto placed = CarDetailRules::placePills(widths, 10, 54, 10, 40, width - 10);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        auto pill = rowLabel(14, kTagColor, ui::TextAlignment::Center);
+        auto pill = rowLabel(14, kTagColorDetailRows, ui::TextAlignment::Center);
         pill->setText(entries[i].name);
-        pill->setBorderColor(kTagColor);
+        pill->setBorderColor(kTagColorDetailRows);
         pill->setBorderWidth(1);
         pill->setCornerRadius(2);
         pill->setFrame({placed.x[i], placed.y[i], widths[i], 30});

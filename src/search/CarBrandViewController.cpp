@@ -14,7 +14,7 @@
 namespace mulan {
 
 namespace {
-constexpr double kBarHeight = 64, kRowHeight = 44, kSectionHeader = 25;
+constexpr double kBarHeightCarBrandViewController = 64, kRowHeightCarBrandViewController = 44, kSectionHeader = 25;
 }
 
 CarBrandViewController::CarBrandViewController() : typeViewController(std::make_shared<CarTypeViewController>()) {
@@ -25,7 +25,7 @@ void CarBrandViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     mCustomBar()->addNavigationBarTitle("车辆品牌");
     const ui::Rect screen = ui::Application::shared().screenBounds();
-    double top = kBarHeight;
+    double top = kBarHeightCarBrandViewController;
 
     // configureSearchBar
     searchBar = std::make_shared<ui::SearchBar>(ui::Rect{0, top, screen.width(), ui::SearchBar::kHeight});
@@ -47,11 +47,11 @@ void CarBrandViewController::viewDidLoad() {
     } else {
         mCustomBar()->setNavigationBarButtonHidden(false, true);
         if (brandCompletion) {
-            auto row = CarPickerViews::noLimitRow({0, top, screen.width(), kRowHeight}, "不限品牌");
+            auto row = CarPickerViews::noLimitRow({0, top, screen.width(), kRowHeightCarBrandViewController}, "不限品牌");
             row->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &CarBrandViewController::onNoLimitAction));
             noLimitView = row;
             view()->addSubview(row);
-            top += kRowHeight;
+            top += kRowHeightCarBrandViewController;
         }
     }
 

@@ -9,9 +9,9 @@ namespace mulan {
 
 namespace {
 
-constexpr double kTagWidth = 45, kTagHeight = 15, kTagGap = 5, kTagLine = 25, kMargin = 10;
+constexpr double kTagWidth = 45, kTagHeightCarListInfoCell = 15, kTagGapCarListInfoCell = 5, kTagLineCarListInfoCell = 25, kMarginCarListInfoCell = 10;
 
-double screenWidth() { return ui::Application::shared().screenBounds().width(); }
+double screenWidth_CarListInfoCell() { return ui::Application::shared().screenBounds().width(); }
 
 std::shared_ptr<ui::Label> whiteLabel(double size, ui::TextAlignment alignment = ui::TextAlignment::Left) {
     auto label = std::make_shared<ui::Label>();
@@ -21,7 +21,7 @@ std::shared_ptr<ui::Label> whiteLabel(double size, ui::TextAlignment alignment =
     return label;
 }
 
-std::shared_ptr<ui::ImageView> picture(const char* name) {
+std::shared_ptr<ui::ImageView> picture_CarListInfoCell(const char* name) {
     auto view = std::make_shared<ui::ImageView>();
     view->setImage(ui::imageNamed(name));
     return view;
@@ -38,7 +38,7 @@ CarListInfoCell::CarListInfoCell(const std::string& reuseIdentifier)
     imagePic->setClipsToBounds(true);
     imagePic->setImage(ui::imageNamed("default-carImage"));
     content->addSubview(imagePic);
-    shadow_ = picture("shadow_bottom");
+    shadow_ = picture_CarListInfoCell("shadow_bottom");
     content->addSubview(shadow_);
     bottomLine_ = std::make_shared<ui::View>();
     bottomLine_->setBackgroundColor(ui::Color::whiteColor());
@@ -48,10 +48,10 @@ CarListInfoCell::CarListInfoCell(const std::string& reuseIdentifier)
     priceLabel = whiteLabel(39, ui::TextAlignment::Right);
     suffixLabel = whiteLabel(18, ui::TextAlignment::Right);
     suffixLabel->setText("/天");
-    pricePrefix = picture("searchList_price");
-    locationIcon_ = picture("searchList_location");
-    distanceIcon_ = picture("searchList_distance");
-    likeIcon_ = picture("searchList_like");
+    pricePrefix = picture_CarListInfoCell("searchList_price");
+    locationIcon_ = picture_CarListInfoCell("searchList_location");
+    distanceIcon_ = picture_CarListInfoCell("searchList_distance");
+    likeIcon_ = picture_CarListInfoCell("searchList_like");
     addressLabel = whiteLabel(10);
     distanceLabel = whiteLabel(10);
     praiseTimesLabel = whiteLabel(10);
@@ -70,7 +70,7 @@ CarListInfoCell::CarListInfoCell(const std::string& reuseIdentifier)
     content->addSubview(unableRentLabel);
 }
 
-double CarListInfoCell::rowHeight() { return screenWidth() / 1.5625; }
+double CarListInfoCell::rowHeight() { return screenWidth_CarListInfoCell() / 1.5625; }
 
 void CarListInfoCell::setCarListModel(const CarModel& car) {
     carListModel = car;
@@ -103,25 +103,25 @@ std::vector<std::string> CarListInfoCell::getTagPics() const {
 }
 
 void CarListInfoCell::createLabels(const std::vector<std::string>& pictures) {
-    const double width = screenWidth();
-    double x = kMargin;
+    const double width = screenWidth_CarListInfoCell();
+    double x = kMarginCarListInfoCell;
     int line = 0;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (x + kTagWidth > width - kMargin && x > kMargin) {
-            x = kMargin;
+        if (x + kTagWidth > width - kMarginCarListInfoCell && x > kMarginCarListInfoCell) {
+            x = kMarginCarListInfoCell;
             ++line;
         }
-        auto tag = std::make_shared<ui::ImageView>(ui::Rect{x, kMargin + kTagLine * line, kTagWidth, kTagHeight});
+        auto tag = std::make_shared<ui::ImageView>(ui::Rect{x, kMarginCarListInfoCell + kTagLineCarListInfoCell * line, kTagWidth, kTagHeightCarListInfoCell});
         tag->setTag(kFirstTagView + static_cast<int>(i));
         if (auto url = AbsViewControllerToolbox::imageURLWithPath(pictures[i])) tag->setImageWithURL(*url);
         contentView()->addSubview(tag);
-        x += kTagWidth + kTagGap;
+        x += kTagWidth + kTagGapCarListInfoCell;
     }
 }
 
 void CarListInfoCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
-    const double width = screenWidth(), photo = width / 1.5625;
+    const double width = screenWidth_CarListInfoCell(), photo = width / 1.5625;
     imagePic->setFrame({0, 0, width, photo});
     shadow_->setFrame({0, photo - 70, width, 70});
     bottomLine_->setFrame({0, photo - 1, width, 1});
@@ -129,8 +129,8 @@ void CarListInfoCell::layoutSubviews() {
     unableRentLabel->setFrame({0, 0, width, photo});
 
     const double nameTop = photo - 47;
-    carNameLabel->setFrame({kMargin, nameTop, width / 2, 20});
-    // The price ends 35 points from the right edge; its picture stands 12 points before the text as drawn.
+    carNameLabel->setFrame({kMarginCarListInfoCell, nameTop, width / 2, 20});
+    // The price ends 35 points from the right edge; its picture_CarListInfoCell stands 12 points before the text as drawn.
     const double priceRight = width - 35, priceTop = nameTop - 22;
     priceLabel->setFrame({width / 2, priceTop, priceRight - width / 2, 40});
     suffixLabel->setFrame({width - 40, priceTop + 15, 30, 20});
@@ -139,8 +139,8 @@ void CarListInfoCell::layoutSubviews() {
 
     const double infoTop = nameTop + 20 + 5, middle = width / 2;
     const double distanceX = middle - 50;
-    locationIcon_->setFrame({kMargin, infoTop, 10, 10});
-    addressLabel->setFrame({kMargin + 14, infoTop - 2, std::max(0.0, distanceX - 8 - kMargin - 14), 14});
+    locationIcon_->setFrame({kMarginCarListInfoCell, infoTop, 10, 10});
+    addressLabel->setFrame({kMarginCarListInfoCell + 14, infoTop - 2, std::max(0.0, distanceX - 8 - kMarginCarListInfoCell - 14), 14});
     distanceIcon_->setFrame({distanceX, infoTop, 10, 10});
     distanceLabel->setFrame({distanceX + 14, infoTop - 2, 60, 14});
     likeIcon_->setFrame({distanceX + 14 + 60, infoTop, 10, 10});

@@ -13,7 +13,7 @@
 namespace mulan {
 
 namespace {
-constexpr double kBarHeight = 64, kRowHeight = 44;
+constexpr double kBarHeightCarTypeViewController = 64, kRowHeightCarTypeViewController = 44;
 }
 
 CarTypeViewController::CarTypeViewController() { setTitle("选择车型"); }
@@ -22,7 +22,7 @@ void CarTypeViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     mCustomBar()->setNavigationBarButtonHidden(false, true);
     const ui::Rect screen = ui::Application::shared().screenBounds();
-    double top = kBarHeight;
+    double top = kBarHeightCarTypeViewController;
     if (isFromNeedRentCarPlan) {
         selectedView = std::make_shared<CarSelectionStrip>(screen.width());
         selectedView->setFrame({0, top, screen.width(), CarSelectionStrip::kHeight});
@@ -41,11 +41,11 @@ void CarTypeViewController::viewDidLoad() {
     }
     const bool hasParent = brand && brand->parentId;
     if (!hasParent || fromSearch || isFromNeedRentCarPlan) {
-        auto row = CarPickerViews::noLimitRow({0, top, screen.width(), kRowHeight}, "不限车型");
+        auto row = CarPickerViews::noLimitRow({0, top, screen.width(), kRowHeightCarTypeViewController}, "不限车型");
         row->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &CarTypeViewController::onNoLimitAction));
         noLimitView = row;
         view()->addSubview(row);
-        top += kRowHeight;
+        top += kRowHeightCarTypeViewController;
     }
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, top, screen.width(), screen.height() - top});
     tableView->setDataSource(weakOf(*this));

@@ -8,11 +8,11 @@
 namespace mulan {
 
 namespace {
-constexpr double kModeButtonWidth = 50, kBarHeight = 2, kBarTop = 48;
-const ui::Color kDark = ui::Color::rgb(51, 51, 51);
-const ui::Color kBlue = ui::Color::rgb(0, 74, 156);
+constexpr double kModeButtonWidth = 50, kBarHeightCommonListHeadView = 2, kBarTop = 48;
+const ui::Color kDarkCommonListHeadView = ui::Color::rgb(51, 51, 51);
+const ui::Color kBlueCommonListHeadView = ui::Color::rgb(0, 74, 156);
 
-double screenWidth() { return ui::Application::shared().screenBounds().width(); }
+double screenWidth_CommonListHeadView() { return ui::Application::shared().screenBounds().width(); }
 
 std::shared_ptr<ui::View> line(const ui::Rect& frame) {
     auto view = std::make_shared<ui::View>(frame);
@@ -22,9 +22,9 @@ std::shared_ptr<ui::View> line(const ui::Rect& frame) {
 }  // namespace
 
 CommonListHeadView::CommonListHeadView(std::vector<std::string> titles_)
-    : ui::View(ui::Rect{0, 0, screenWidth(), kHeight}), titles(std::move(titles_)) {
+    : ui::View(ui::Rect{0, 0, screenWidth_CommonListHeadView(), kHeight}), titles(std::move(titles_)) {
     setBackgroundColor(ui::Color::whiteColor());
-    const double width = screenWidth(), strip = width - kModeButtonWidth;
+    const double width = screenWidth_CommonListHeadView(), strip = width - kModeButtonWidth;
     // addScrollView, addButton
     tabStrip = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, strip, kHeight});
     tabStrip->setShowsHorizontalScrollIndicator(false);
@@ -35,7 +35,7 @@ CommonListHeadView::CommonListHeadView(std::vector<std::string> titles_)
     for (std::size_t i = 0; i < titles.size(); ++i) {
         auto button = std::make_shared<ui::Button>(ui::Rect{tab * static_cast<double>(i), 0, tab, kHeight});
         button->setTitle(titles[i]);
-        button->setTitleColor(kDark);
+        button->setTitleColor(kDarkCommonListHeadView);
         button->titleLabel()->setFont(ui::Font::system(15));
         button->setTag(kFirstTabTag + static_cast<int>(i));
         tabStrip->addSubview(button);
@@ -45,7 +45,7 @@ CommonListHeadView::CommonListHeadView(std::vector<std::string> titles_)
     addSubview(tabStrip);
     if (!tabs.empty()) {
         chosenTab = tabs.front();
-        chosenTab->setTitleColor(kBlue);
+        chosenTab->setTitleColor(kBlueCommonListHeadView);
         chosenTab->titleLabel()->setFont(ui::Font::boldSystem(15));
     }
     // addChangeListButton
@@ -59,12 +59,12 @@ CommonListHeadView::CommonListHeadView(std::vector<std::string> titles_)
     addSubview(line({0, kHeight - 0.5, width, 0.5}));
     // addSelectView
     const double bar = calculateTextWidth("计算宽度", 15, kHeight);
-    selectView = std::make_shared<ui::View>(ui::Rect{(slotWidth() - bar) / 2, kBarTop, bar, kBarHeight});
-    selectView->setBackgroundColor(kBlue);
+    selectView = std::make_shared<ui::View>(ui::Rect{(slotWidth() - bar) / 2, kBarTop, bar, kBarHeightCommonListHeadView});
+    selectView->setBackgroundColor(kBlueCommonListHeadView);
     tabStrip->addSubview(selectView);
 }
 
-double CommonListHeadView::slotWidth() const { return (screenWidth() - kModeButtonWidth) / 3; }
+double CommonListHeadView::slotWidth() const { return (screenWidth_CommonListHeadView() - kModeButtonWidth) / 3; }
 
 void CommonListHeadView::didMoveToSuperview() {
     if (wired_ || !superview()) return;
@@ -89,14 +89,14 @@ void CommonListHeadView::setIsSmall(bool small) {
 void CommonListHeadView::clickTheChooseBtn(ui::Button& tab) {
     if (!chosenTab || &tab == chosenTab.get()) return;
     const long previous = chosenTab->tag() - kFirstTabTag, current = tab.tag() - kFirstTabTag;
-    chosenTab->setTitleColor(kDark);
+    chosenTab->setTitleColor(kDarkCommonListHeadView);
     chosenTab->titleLabel()->setFont(ui::Font::system(15));
-    tab.setTitleColor(kBlue);
+    tab.setTitleColor(kBlueCommonListHeadView);
     tab.titleLabel()->setFont(ui::Font::boldSystem(15));
     const double bar = selectView->frame().width();
     const double x = (slotWidth() - bar) / 2 + static_cast<double>(current) * slotWidth();
     ui::animate(0.3, [this, x] {
-        selectView->setFrame({x, kBarTop, selectView->frame().width(), kBarHeight});
+        selectView->setFrame({x, kBarTop, selectView->frame().width(), kBarHeightCommonListHeadView});
     });
     for (const auto& candidate : tabs) {
         if (candidate.get() == &tab) chosenTab = candidate;

@@ -9,10 +9,10 @@ namespace mulan {
 
 namespace {
 
-constexpr double kMargin = 10, kTagHeight = 15, kTagGap = 5, kTagLine = 25, kTagTop = 40;
-const ui::Color kTagColor = ui::Color::rgb(26, 197, 198);
+constexpr double kMarginNearByDetailCell = 10, kTagHeightNearByDetailCell = 15, kTagGapNearByDetailCell = 5, kTagLineNearByDetailCell = 25, kTagTop = 40;
+const ui::Color kTagColorNearByDetailCell = ui::Color::rgb(26, 197, 198);
 
-double screenWidth() { return ui::Application::shared().screenBounds().width(); }
+double screenWidth_NearByDetailCell() { return ui::Application::shared().screenBounds().width(); }
 
 double textWidth(const std::string& text, double size, double height) {
     return AbsViewControllerToolbox::calculateTextWidth(text, size, static_cast<std::int32_t>(height));
@@ -63,7 +63,7 @@ NearByDetailCell::NearByDetailCell(const std::string& reuseIdentifier)
     for (const auto& button : {transmissionBtn, praiseBtn, positionBtn, distanceBtn}) content->addSubview(button);
 }
 
-double NearByDetailCell::rowHeight() { return screenWidth() / 4 + 20; }
+double NearByDetailCell::rowHeight() { return screenWidth_NearByDetailCell() / 4 + 20; }
 
 void NearByDetailCell::setCarModel(const CarModel& car) {
     carModel = car;
@@ -88,44 +88,44 @@ void NearByDetailCell::clearTagImage() {
 }
 
 void NearByDetailCell::createLabels(const std::vector<std::string>& words) {
-    const double width = screenWidth(), left = width / 3 + 20;
+    const double width = screenWidth_NearByDetailCell(), left = width / 3 + 20;
     double x = left;
     int line = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const double wordWidth = textWidth(words[i], 8, kTagHeight) + 5;
-        if (x + wordWidth > width - kMargin && x > left) {
+        const double wordWidth = textWidth(words[i], 8, kTagHeightNearByDetailCell) + 5;
+        if (x + wordWidth > width - kMarginNearByDetailCell && x > left) {
             x = left;
             ++line;
         }
-        auto tag = std::make_shared<ui::Label>(ui::Rect{x, kTagTop + kTagLine * line, wordWidth, kTagHeight});
+        auto tag = std::make_shared<ui::Label>(ui::Rect{x, kTagTop + kTagLineNearByDetailCell * line, wordWidth, kTagHeightNearByDetailCell});
         tag->setText(words[i]);
         tag->setFont(ui::Font::system(8));
-        tag->setTextColor(kTagColor);
+        tag->setTextColor(kTagColorNearByDetailCell);
         tag->setTextAlignment(ui::TextAlignment::Center);
-        tag->setBorderColor(kTagColor);
+        tag->setBorderColor(kTagColorNearByDetailCell);
         tag->setBorderWidth(1);
         tag->setCornerRadius(2);
         tag->setTag(kFirstTagView + static_cast<int>(i));
         contentView()->addSubview(tag);
-        x += wordWidth + kTagGap;
+        x += wordWidth + kTagGapNearByDetailCell;
     }
 }
 
 void NearByDetailCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
-    const double width = screenWidth(), column = width / 3 + 20;
-    imageViewCarPic->setFrame({kMargin, kMargin, width / 3, width / 4});
+    const double width = screenWidth_NearByDetailCell(), column = width / 3 + 20;
+    imageViewCarPic->setFrame({kMarginNearByDetailCell, kMarginNearByDetailCell, width / 3, width / 4});
     const double price = textWidth(dayPrice->text(), 18, 22);
-    dayPrice->setFrame({width - kMargin - price, kMargin, price, 22});
-    name->setFrame({column, kMargin, std::max(0.0, width - kMargin - price - kMargin - column), 22});
+    dayPrice->setFrame({width - kMarginNearByDetailCell - price, kMarginNearByDetailCell, price, 22});
+    name->setFrame({column, kMarginNearByDetailCell, std::max(0.0, width - kMarginNearByDetailCell - price - kMarginNearByDetailCell - column), 22});
 
     const double lineOne = width / 4 - 20, lineTwo = width / 4 - 5;
     transmissionBtn->setFrame({column - 5, lineOne, 50, 15});
     const double praise = textWidth(praiseBtn->currentTitle(), 10, 15) + 30;
     praiseBtn->setFrame({width - praise, lineOne, praise, 15});
     const double distance = textWidth(distanceBtn->currentTitle(), 10, 15) + 20;
-    distanceBtn->setFrame({width - kMargin - distance, lineTwo, distance, 15});
-    positionBtn->setFrame({column - 5, lineTwo, std::max(0.0, width - kMargin - distance - 10 - column + 5), 15});
+    distanceBtn->setFrame({width - kMarginNearByDetailCell - distance, lineTwo, distance, 15});
+    positionBtn->setFrame({column - 5, lineTwo, std::max(0.0, width - kMarginNearByDetailCell - distance - 10 - column + 5), 15});
 }
 
 }  // namespace mulan

@@ -4,14 +4,14 @@ namespace mulan {
 
 namespace {
 const ui::Color kGrey = ui::Color::white(0.2);
-const ui::Color kBlue = ui::Color::rgb(0, 105, 183);
+const ui::Color kBlueSearchButton = ui::Color::rgb(0, 105, 183);
 }  // namespace
 
 SearchButton::SearchButton(const ui::Rect& frame) : ui::Button(frame) {
     setBackgroundImage(ui::imageNamed("transmission"));
     setBackgroundImage(ui::imageNamed("transmission_click"), ui::ControlState::Selected);
     setTitleColor(kGrey);
-    setTitleColor(kBlue, ui::ControlState::Selected);
+    setTitleColor(kBlueSearchButton, ui::ControlState::Selected);
     titleLabel()->setFont(ui::Font::system(15));
 }
 
@@ -26,7 +26,7 @@ CarTypeButton::CarTypeButton(const ui::Rect& frame) : ui::Button(frame) {
     setBackgroundImage(ui::imageNamed("vehicle_type"));
     setBackgroundImage(ui::imageNamed("vehicle_type_click"), ui::ControlState::Selected);
     setTitleColor(kGrey);
-    setTitleColor(kBlue, ui::ControlState::Selected);
+    setTitleColor(kBlueSearchButton, ui::ControlState::Selected);
     titleLabel()->setFont(ui::Font::system(15));
 
     customTitleLabel = std::make_shared<ui::Label>(ui::Rect{0, frame.height() - 20, frame.width(), 15});
@@ -54,7 +54,7 @@ void CarTypeButton::setTitle(const std::string& text) {
 void CarTypeButton::stateChanged() {
     if (isHighlighted()) return setHighlighted(false);
     if (selectedView) selectedView->setHidden(!isSelected());
-    if (customTitleLabel) customTitleLabel->setTextColor(isSelected() ? kBlue : kGrey);
+    if (customTitleLabel) customTitleLabel->setTextColor(isSelected() ? kBlueSearchButton : kGrey);
     ui::Button::stateChanged();
 }
 

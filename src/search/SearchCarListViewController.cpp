@@ -23,7 +23,7 @@ namespace mulan {
 
 namespace {
 
-constexpr double kBarHeight = 64;
+constexpr double kBarHeightSearchCarListViewController = 64;
 
 struct SortTab {
     const char* title;
@@ -57,7 +57,7 @@ void SearchCarListViewController::viewDidLoad() {
 
     // configureTableView
     const ui::Rect screen = ui::Application::shared().screenBounds();
-    tableView = std::make_shared<ui::TableView>(ui::Rect{0, kBarHeight, screen.width(), screen.height() - kBarHeight});
+    tableView = std::make_shared<ui::TableView>(ui::Rect{0, kBarHeightSearchCarListViewController, screen.width(), screen.height() - kBarHeightSearchCarListViewController});
     tableView->registerCellFactory(kLargeRow, [](const std::string& id) { return std::make_shared<CarListInfoCell>(id); });
     tableView->setDataSource(weakOf(*this));
     tableView->setTableDelegate(std::static_pointer_cast<SearchCarListViewController>(weakOf(*this).lock()));

@@ -19,7 +19,7 @@ namespace mulan {
 
 namespace {
 
-double screenWidth() { return ui::Application::shared().screenBounds().width(); }
+double screenWidth_SearchNoResultTableView() { return ui::Application::shared().screenBounds().width(); }
 
 std::shared_ptr<ui::Label> centredLabel(const ui::Rect& frame, const std::string& text, double size,
                                         const ui::Color& color) {
@@ -45,7 +45,7 @@ ContactView::ContactView(const ui::Rect& frame) : ui::View(frame) {
 }
 
 SearchNoResultHeaderView::SearchNoResultHeaderView() {
-    const double width = screenWidth();
+    const double width = screenWidth_SearchNoResultTableView();
     auto picture = std::make_shared<ui::ImageView>(ui::Rect{(width - 100) / 2, 20, 100, 100});
     picture->setImage(ui::imageNamed("search_no_result_car"));
     picture->setContentMode(ui::ContentMode::AspectFit);
@@ -63,7 +63,7 @@ SearchNoResultHeaderView::SearchNoResultHeaderView() {
 
 SearchNoResultTableView::SearchNoResultTableView(std::vector<CarModel> carModels_,
                                                  std::weak_ptr<ui::NavigationController> navigation)
-    : ui::TableView(ui::Rect{0, 64, screenWidth(), ui::Application::shared().screenBounds().height() - 64},
+    : ui::TableView(ui::Rect{0, 64, screenWidth_SearchNoResultTableView(), ui::Application::shared().screenBounds().height() - 64},
                     ui::TableViewStyle::Grouped),
       carModels(std::move(carModels_)),
       navigation_(std::move(navigation)) {}
@@ -74,7 +74,7 @@ std::shared_ptr<SearchNoResultTableView> SearchNoResultTableView::initWithCarMod
     page->setDataSource(page);
     page->setTableDelegate(page);
     page->setTableHeaderView(std::make_shared<SearchNoResultHeaderView>());
-    page->contactView = std::make_shared<ContactView>(ui::Rect{0, 0, screenWidth(), 80});
+    page->contactView = std::make_shared<ContactView>(ui::Rect{0, 0, screenWidth_SearchNoResultTableView(), 80});
     page->contactView->contactButton->setClickActionBlock(
         bindWeak(*page, [](SearchNoResultTableView& self) { self.openOnlineService(); }));
     page->setTableFooterView(page->contactView);
@@ -99,7 +99,7 @@ double SearchNoResultTableView::tableViewHeightForRowAtIndexPath(ui::TableView&,
 
 std::shared_ptr<ui::View> SearchNoResultTableView::tableViewViewForHeaderInSection(ui::TableView&, long) {
     auto header = std::make_shared<ui::View>();
-    auto title = std::make_shared<ui::Label>(ui::Rect{15, 10, screenWidth() - 30, 30});
+    auto title = std::make_shared<ui::Label>(ui::Rect{15, 10, screenWidth_SearchNoResultTableView() - 30, 30});
     title->setText("猜您还喜欢");
     title->setFont(ui::Font::system(15));
     title->setTextColor(ui::Color::darkGray());

@@ -28,13 +28,13 @@ namespace mulan {
 
 namespace {
 
-constexpr double kBarHeight = 64, kSearchBarHeight = 44, kSide = 10, kRowHeight = 50;
-constexpr double kBeijingOffset = 8 * 3600;
+constexpr double kBarHeightSearchViewController = 64, kSearchBarHeight = 44, kSide = 10, kRowHeightSearchViewController = 50;
+constexpr double kBeijingOffsetSearchViewController = 8 * 3600;
 const ui::Color kGrey2 = ui::Color::white(0.2);
 const ui::Color kGrey6 = ui::Color::white(0.6);
-const ui::Color kBlue = ui::Color::rgb(0, 105, 183);
+const ui::Color kBlueSearchViewController = ui::Color::rgb(0, 105, 183);
 
-double screenWidth() { return ui::Application::shared().screenBounds().width(); }
+double screenWidth_SearchViewController() { return ui::Application::shared().screenBounds().width(); }
 
 void report(const std::string& event, const platform::AnalyticsService::Attributes& attributes = {}) {
     platform::AnalyticsService::shared().event(event, attributes);
@@ -48,7 +48,7 @@ std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text,
     return view;
 }
 
-std::shared_ptr<ui::ImageView> picture(const ui::Rect& frame, const std::string& name) {
+std::shared_ptr<ui::ImageView> picture_SearchViewController(const ui::Rect& frame, const std::string& name) {
     auto view = std::make_shared<ui::ImageView>(frame);
     view->setImage(ui::imageNamed(name));
     return view;
@@ -95,7 +95,7 @@ void SearchViewController::initView() {
     addCarTypeView();
     addConfigureView();
     moreChoiceHiddenWithIsHidden(true);
-    scrollView->setContentSize({screenWidth(), collapsedHeight()});
+    scrollView->setContentSize({screenWidth_SearchViewController(), collapsedHeight()});
     if (!isResetChoose) {
         // The pick-up sheet opens by itself the first time, once the screen is built.
         platform::RunLoop::main().post(bindWeak(*this, [](SearchViewController& screen) { screen.timeBtnClick(true); }));
@@ -108,7 +108,7 @@ double SearchViewController::expandedHeight() const { return configureBottom_ + 
 void SearchViewController::addScrollView() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
     scrollView = std::make_shared<ui::ScrollView>(
-        ui::Rect{0, kBarHeight, screen.width(), screen.height() - kBarHeight - kSearchBarHeight});
+        ui::Rect{0, kBarHeightSearchViewController, screen.width(), screen.height() - kBarHeightSearchViewController - kSearchBarHeight});
     scrollView->setBackgroundColor(ui::Color::rgb(246, 246, 246));
     view()->addSubview(scrollView);
 }
@@ -116,7 +116,7 @@ void SearchViewController::addScrollView() {
 void SearchViewController::addSearchButton() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
     searchButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - kSearchBarHeight, screen.width(), kSearchBarHeight});
-    searchButton->setBackgroundColor(kBlue);
+    searchButton->setBackgroundColor(kBlueSearchViewController);
     searchButton->setTitle("搜索车辆");
     searchButton->setTitleColor(ui::Color::whiteColor());
     searchButton->titleLabel()->setFont(ui::Font::system(17));
@@ -125,13 +125,13 @@ void SearchViewController::addSearchButton() {
 }
 
 void SearchViewController::addTakeCarAndBackCarTimeView() {
-    const double box = screenWidth() - 2 * kSide, half = box / 2;
-    auto timeBox = picture({kSide, kSide, box, 90}, "time_bg");
+    const double box = screenWidth_SearchViewController() - 2 * kSide, half = box / 2;
+    auto timeBox = picture_SearchViewController({kSide, kSide, box, 90}, "time_bg");
     timeBox->setUserInteractionEnabled(true);
-    timeBox->addSubview(picture({half, 15, 1, 60}, "search_time_line"));
+    timeBox->addSubview(picture_SearchViewController({half, 15, 1, 60}, "search_time_line"));
     auto halfView = [&](bool pickUp) {
         const double x = pickUp ? 0 : half;
-        timeBox->addSubview(picture({x + 12, 12, 18, 18}, pickUp ? "time_03" : "time_04"));
+        timeBox->addSubview(picture_SearchViewController({x + 12, 12, 18, 18}, pickUp ? "time_03" : "time_04"));
         auto placeholder = label({x + 36, 10, half - 44, 22}, pickUp ? "取车时间" : "还车时间", 15, kGrey6);
         auto value = label({x + 36, 10, half - 44, 70}, "", 12, kGrey2);
         value->setNumberOfLines(3);
@@ -152,9 +152,9 @@ void SearchViewController::addTakeCarAndBackCarTimeView() {
 }
 
 void SearchViewController::addLocationView() {
-    const double box = screenWidth() - 2 * kSide;
+    const double box = screenWidth_SearchViewController() - 2 * kSide;
     scrollView->addSubview(label({kSide + 5, 110, 100, 30}, "取车位置", 15, kGrey2));
-    auto placeBox = picture({kSide, 140, box, 44}, "newSearch_location");
+    auto placeBox = picture_SearchViewController({kSide, 140, box, 44}, "newSearch_location");
     placeBox->setUserInteractionEnabled(true);
     const auto& global = *globalModel;
     const bool located = global.currentAddress && !global.currentAddress->empty() && global.selectedCity &&
@@ -172,9 +172,9 @@ void SearchViewController::addLocationView() {
 }
 
 void SearchViewController::addRentCarMoney() {
-    const double box = screenWidth() - 2 * kSide;
+    const double box = screenWidth_SearchViewController() - 2 * kSide;
     scrollView->addSubview(label({kSide + 5, 194, 100, 30}, "价格", 15, kGrey2));
-    auto priceBox = picture({kSide, 224, box, CustomSlider::kHeight}, "price_bg");
+    auto priceBox = picture_SearchViewController({kSide, 224, box, CustomSlider::kHeight}, "price_bg");
     priceBox->setUserInteractionEnabled(true);
     slider = std::make_shared<CustomSlider>(ui::Rect{0, 0, box, CustomSlider::kHeight});
     priceBox->addSubview(slider);
@@ -188,11 +188,11 @@ namespace {
 
 // One white row of the form with its title at the left.
 std::shared_ptr<ui::View> optionRow(double y, const std::string& title) {
-    const double width = screenWidth();
-    auto row = std::make_shared<ui::View>(ui::Rect{0, y, width, kRowHeight});
+    const double width = screenWidth_SearchViewController();
+    auto row = std::make_shared<ui::View>(ui::Rect{0, y, width, kRowHeightSearchViewController});
     row->setBackgroundColor(ui::Color::whiteColor());
-    row->addSubview(label({15, 0, 80, kRowHeight}, title, 15, kGrey2));
-    auto line = std::make_shared<ui::View>(ui::Rect{0, kRowHeight - 0.5, width, 0.5});
+    row->addSubview(label({15, 0, 80, kRowHeightSearchViewController}, title, 15, kGrey2));
+    auto line = std::make_shared<ui::View>(ui::Rect{0, kRowHeightSearchViewController - 0.5, width, 0.5});
     line->setBackgroundColor(ui::Color::white(0.85));
     row->addSubview(line);
     return row;
@@ -202,7 +202,7 @@ std::shared_ptr<ui::View> optionRow(double y, const std::string& title) {
 
 void SearchViewController::getGearboxView() {
     auto row = optionRow(339, "变速箱");
-    const double width = screenWidth();
+    const double width = screenWidth_SearchViewController();
     for (std::size_t i = 0; i < gearboxButtons.size(); ++i) {
         auto button = std::make_shared<SearchButton>(ui::Rect{width - 10 - 60 - 70.0 * static_cast<double>(2 - i), 10, 60, 30});
         button->setTitle(SearchFormRules::kGearbox[i].text);
@@ -218,7 +218,7 @@ void SearchViewController::getGearboxView() {
 
 void SearchViewController::addPeopleNumberView() {
     auto row = optionRow(389, "座位数");
-    const double width = screenWidth();
+    const double width = screenWidth_SearchViewController();
     for (std::size_t i = 0; i < peopleButtons.size(); ++i) {
         auto button = std::make_shared<SearchButton>(ui::Rect{width - 10 - 60 - 70.0 * static_cast<double>(2 - i), 10, 60, 30});
         button->setTitle(SearchFormRules::kSeats[i].text);
@@ -234,7 +234,7 @@ void SearchViewController::addPeopleNumberView() {
 
 void SearchViewController::addBrandAndCarTypeView() {
     auto row = optionRow(439, "品牌车型");
-    brandButton = std::make_shared<SearchButton>(ui::Rect{screenWidth() - 10 - 80, 10, 80, 30});
+    brandButton = std::make_shared<SearchButton>(ui::Rect{screenWidth_SearchViewController() - 10 - 80, 10, 80, 30});
     brandButton->setTitle("不限品牌");
     brandButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &SearchViewController::onBrandCarTypeClick));
     row->addSubview(brandButton);
@@ -242,12 +242,12 @@ void SearchViewController::addBrandAndCarTypeView() {
 }
 
 void SearchViewController::addMoreChoiceView() {
-    moreChoiceButton = std::make_shared<ui::Button>(ui::Rect{(screenWidth() - 120) / 2, 499, 120, 40});
+    moreChoiceButton = std::make_shared<ui::Button>(ui::Rect{(screenWidth_SearchViewController() - 120) / 2, 499, 120, 40});
     moreChoiceButton->setTitle("更多选择");
     moreChoiceButton->setTitleColor(kGrey2);
     moreChoiceButton->titleLabel()->setFont(ui::Font::system(15));
     moreChoiceButton->setTitleEdgeInsets({0, 0, 0, 16});
-    moreChoiceArrow = picture({100, 16, 12, 8}, "search_more_choice_arrow");
+    moreChoiceArrow = picture_SearchViewController({100, 16, 12, 8}, "search_more_choice_arrow");
     moreChoiceArrow->setUserInteractionEnabled(false);
     moreChoiceButton->addSubview(moreChoiceArrow);
     moreChoiceButton->addAction(ui::ControlEvent::TouchUpInside,
@@ -257,7 +257,7 @@ void SearchViewController::addMoreChoiceView() {
 }
 
 void SearchViewController::addCarTypeView() {
-    const double box = screenWidth() - 2 * kSide, tile = (box - 20) / 3;
+    const double box = screenWidth_SearchViewController() - 2 * kSide, tile = (box - 20) / 3;
     scrollView->addSubview(label({kSide + 5, toggleBottom_ + 10, 100, 30}, "车辆类型", 15, kGrey2));
     const double gridTop = toggleBottom_ + 40;
     for (std::size_t i = 0; i < carTypeTiles.size(); ++i) {
@@ -284,7 +284,7 @@ void SearchViewController::addCarTypeView() {
 }
 
 void SearchViewController::addConfigureView() {
-    const double box = screenWidth() - 2 * kSide, tile = (box - 20) / 3;
+    const double box = screenWidth_SearchViewController() - 2 * kSide, tile = (box - 20) / 3;
     const double labelTop = carTypeTiles.back()->frame().maxY() + 10;
     scrollView->addSubview(label({kSide + 5, labelTop, 100, 30}, "配置", 15, kGrey2));
     for (std::size_t i = 0; i < configureTiles.size(); ++i) {
@@ -318,7 +318,7 @@ void SearchViewController::timeBtnClick(bool pickUp) {
     auto sheet = std::make_shared<DatePickerViewActionSheet>(
         ui::Rect{0, bounds.height(), bounds.width(), CustomActionSheetBase::kSheetHeight});
     sheet->customView(nullptr, pickUp ? "选择取车时间" : "选择还车时间", std::nullopt, false, std::nullopt);
-    sheet->datePicker->setTimeZoneOffset(static_cast<int>(kBeijingOffset));
+    sheet->datePicker->setTimeZoneOffset(static_cast<int>(kBeijingOffsetSearchViewController));
     sheet->datePicker->setMinuteInterval(RentTimeRule::kMinuteStep);
     sheet->datePicker->setMinimumDate(wheel.minimum);
     sheet->datePicker->setDate(wheel.start);
@@ -425,7 +425,7 @@ void SearchViewController::brandChosen(const std::optional<CarBrandModel>& brand
     }
     brandButton->setSelected(false);
     brandButton->setTitle("不限品牌");
-    brandButton->setFrame({screenWidth() - 10 - 80, 10, 80, 30});
+    brandButton->setFrame({screenWidth_SearchViewController() - 10 - 80, 10, 80, 30});
     searchModel->categoryId = "";
 }
 
@@ -438,7 +438,7 @@ void SearchViewController::modelChosen(const std::optional<CarTypeModel>& model)
 
 void SearchViewController::fitBrandButton() {
     const double width = std::max(calculateTextWidth(brandButton->currentTitle(), 15, 30) + 20.0, 80.0);
-    brandButton->setFrame({screenWidth() - 10 - width, 10, width, 30});
+    brandButton->setFrame({screenWidth_SearchViewController() - 10 - width, 10, width, 30});
 }
 
 void SearchViewController::clickMoreChoiceButton() {
@@ -446,7 +446,7 @@ void SearchViewController::clickMoreChoiceButton() {
     moreChoiceButton->setSelected(expand);
     ui::animate(0.3, [this, expand] {
         ui::setTransform(*moreChoiceArrow, ui::AffineTransform::rotation(expand ? M_PI : 0));
-        scrollView->setContentSize({screenWidth(), expand ? expandedHeight() : collapsedHeight()});
+        scrollView->setContentSize({screenWidth_SearchViewController(), expand ? expandedHeight() : collapsedHeight()});
         moreChoiceHiddenWithIsHidden(!expand);
         if (expand) scrollView->setContentOffset({0, scrollView->maximumContentOffset().y});
     });
