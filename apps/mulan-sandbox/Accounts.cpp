@@ -140,6 +140,13 @@ bool Accounts::isKnownPhone(const std::string& phone) const {
     return findByPhone(phone) != nullptr;
 }
 
+std::optional<std::string> Accounts::userIdForPhone(const std::string& phone) const {
+    std::lock_guard lock(mutex_);
+    const User* user = findByPhone(phone);
+    if (!user) return std::nullopt;
+    return user->record.value("id", "");
+}
+
 bool Accounts::setPassword(const std::string& phone, const std::string& password) {
     constexpr int kDefaultIterations = 10000;
     std::lock_guard lock(mutex_);

@@ -35,6 +35,8 @@ public:
     // The user bound to a social-login account id.
     std::optional<std::string> userForOpenid(const std::string& openid) const;
     bool isKnownPhone(const std::string& phone) const;
+    // The id of the user with this phone.
+    std::optional<std::string> userIdForPhone(const std::string& phone) const;
     // Gives the user of a known phone a new password (a new salt, the iterations kept); false when the phone is
     // not known or no salt could be drawn.
     bool setPassword(const std::string& phone, const std::string& password);

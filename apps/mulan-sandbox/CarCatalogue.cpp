@@ -110,6 +110,15 @@ std::unique_ptr<CarCatalogue> CarCatalogue::load(const fs::path& dataDir, std::s
         return nullptr;
     }
     catalogue->brands_ = std::move(brands);
+    if (fs::exists(dataDir / "car-comments.json")) {
+        auto comments = readJson(dataDir / "car-comments.json", error);
+        if (!comments) return nullptr;
+        catalogue->comments_ = comments->value("comments", json::array());
+        if (!catalogue->comments_.is_array()) {
+            error = "car-comments.json has no \"comments\" list";
+            return nullptr;
+        }
+    }
     return catalogue;
 }
 
@@ -127,6 +136,14 @@ json CarCatalogue::listRecord(const Entry& entry) {
         if (it != entry.car.end()) record[std::string(key)] = *it;
     }
     return record;
+}
+
+std::vector<json> CarCatalogue::comments(const std::string& carId) const {
+    std::vector<json> found;
+    for (const auto& comment : comments_) {
+        if (comment.is_object() && comment.value("carId", "") == carId) found.push_back(comment);
+    }
+    return found;
 }
 
 json CarCatalogue::categories(const std::string& parentId) const {

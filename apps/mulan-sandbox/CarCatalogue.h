@@ -21,6 +21,8 @@ namespace mulan::sandbox {
 // win over those of "car" in the owner's answers; only such cars are on their owner's car list)}]}.
 // car-categories.json: {"brands": [{"id", "cateName", "engName", "imagePic", "rent", "deposit", "models": [{"id",
 // "cateName", "engName", "imagePic", "rent"}]}]}.
+// car-comments.json (optional): {"comments": [{"carId", "id", "content", "createTime", "userName", "headpic",
+// "labels": [{"labelContent"}], "comprehensiveScore"}]}.
 class CarCatalogue {
 public:
     struct OccupiedDay {
@@ -53,10 +55,14 @@ public:
     // "carCategory" of a category request: the brands for "0", a brand's models for its id, else nothing.
     nlohmann::json categories(const std::string& parentId) const;
 
+    // The renters' comments on a car (car-comments.json, optional), as stored: newest last or in any order.
+    std::vector<nlohmann::json> comments(const std::string& carId) const;
+
 private:
     CarCatalogue() = default;
     std::vector<Entry> cars_;
     nlohmann::json brands_ = nlohmann::json::array();
+    nlohmann::json comments_ = nlohmann::json::array();
 };
 
 // Seconds since the epoch of a Beijing-time text "yyyy-MM-dd HH:mm"; nothing for another form.

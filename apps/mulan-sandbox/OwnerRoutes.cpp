@@ -17,7 +17,7 @@ using nlohmann::json;
 
 namespace {
 
-// A field of a record as text ("" when missing or null; a number as its digits).
+// A field of a record as text: "" when absent or null, a non-text value as its JSON.
 std::string ownerRoutesText(const json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) return {};

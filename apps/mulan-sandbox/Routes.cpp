@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/CarDetailRoutes.h"
 #include "mulan-sandbox/DiscoverRoutes.h"
 #include "mulan-sandbox/HomeRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
@@ -197,6 +198,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerSearchRoutes(api, cars);
     registerHomeRoutes(api, accounts, cars, settings.dataDir);
     registerOwnerRoutes(api, accounts, cars);
+    registerCarDetailRoutes(api, accounts, cars);
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings);
 }
 

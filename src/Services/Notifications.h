@@ -61,6 +61,10 @@ inline constexpr Name<None> RefreshCarInfo{"RefreshCarInfo"};
 inline constexpr Name<None> AddCarRefreshInfo{"AddCarRefreshInfo"};
 // The documents of a managed car were submitted: car management loads the car again.
 inline constexpr Name<None> RefreshCarManageDetailInfo{"RefreshCarManageDetailInfo"};
+// An order was submitted: an open car detail loads everything again.
+inline constexpr Name<None> CarDetail{"CarDetail"};
+// A favourite was added or removed: the favourites list reloads.
+inline constexpr Name<None> kCollectionCar{"kCollectionCar"};
 
 // --- Posting and observing ---
 

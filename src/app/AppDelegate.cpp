@@ -462,7 +462,7 @@ bool AppDelegate::continueUserActivity(const platform::UserActivity& activity) {
         CustomSearchModel model;
         model.categoryId = identifier;
         auto list = std::make_shared<SearchCarListViewController>();
-        list->setSearchModel(model);
+        list->setSearchModel(std::make_shared<CustomSearchModel>(model));
         stack->pushViewController(list, true);
     }
     return true;

@@ -1,11 +1,26 @@
 #include "controls/DatePickerViewActionSheet.h"
 
 #include <cmath>
+#include <ctime>
 
 #include "Utils/DatePattern.h"
 #include "platform/base/WeakBind.h"
 
 namespace mulan {
+
+namespace {
+
+// "yyyy-MM-dd HH:mm" of the wall clock at a fixed offset from UTC.
+std::string textAtOffset(std::int64_t seconds, int offset) {
+    const std::time_t shifted = static_cast<std::time_t>(seconds + offset);
+    std::tm tm{};
+    gmtime_r(&shifted, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
+    return text;
+}
+
+}  // namespace
 
 DatePickerViewActionSheet::DatePickerViewActionSheet(const ui::Rect& frame) : CustomActionSheetBase(frame) {}
 
@@ -23,7 +38,10 @@ void DatePickerViewActionSheet::customView(const std::shared_ptr<ui::View>&, con
 void DatePickerViewActionSheet::done(ui::BarButtonItem* sender) {
     if (finishPicker && datePicker) {
         const double date = datePicker->date();
-        finishPicker(confirmDate(static_cast<std::int64_t>(std::floor(date))), date);
+        const auto seconds = static_cast<std::int64_t>(std::floor(date));
+        finishPicker(datePicker->timeZoneOffset() ? textAtOffset(seconds, *datePicker->timeZoneOffset())
+                                                  : confirmDate(seconds),
+                     date);
     }
     CustomActionSheetBase::done(sender);
 }

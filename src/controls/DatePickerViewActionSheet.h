@@ -11,8 +11,8 @@
 
 namespace mulan {
 
-// The sheet of a date and a time: "完成" hands the wheel's date as "yyyy-MM-dd HH:mm" (the phone's zone) and the
-// date itself. The users set the wheel's limits, minute step and shown date through `datePicker`.
+// The sheet of a date and a time: "完成" hands the wheel's date as "yyyy-MM-dd HH:mm" (the phone's zone, or the
+// wheel's own zone when one is set) and the date itself. The users set the wheel's limits, minute step and shown date through `datePicker`.
 class DatePickerViewActionSheet : public CustomActionSheetBase {
 public:
     explicit DatePickerViewActionSheet(const ui::Rect& frame);

@@ -26,7 +26,6 @@
 #include "misc/CommonWebViewController.h"
 #include "search/NearbyViewController.h"
 #include "search/SearchCarListViewController.h"
-#include "search/SearchViewController.h"
 #include "support/AppHarness.h"
 #include "support/UserActions.h"
 
@@ -55,9 +54,8 @@ TEST(NeighbourScreensTest, EachOpensWithItsTitleAndGoesBack) {
         {std::make_shared<RenterMaterialAuthViewController>(), "租客认证"},
         {web(std::make_shared<AuthenticationTipViewController>(), "租客认证状态"), "租客认证"},  // the renter page names itself
         {std::make_shared<InviteFriendViewController>(), "邀请好友"},
-        {std::make_shared<SearchViewController>(), "精准搜索"},
         {std::make_shared<NearbyViewController>(), "附近的车"},
-        {std::make_shared<SearchCarListViewController>(), "车辆列表"},
+        {std::make_shared<SearchCarListViewController>(), "搜索结果"},
         {std::make_shared<OrderListViewController>(), "租车订单"},
         {std::make_shared<OrderOwnerListViewController>(), "车主订单"},
         {std::make_shared<PayViewController>(), "支付"},

@@ -301,7 +301,7 @@ TEST_F(IntakeTest, SpotlightResultsOpenTheCategoryListForALoggedInUser) {
     ASSERT_EQ(stack()->viewControllers().size(), 2u);
     auto list = std::dynamic_pointer_cast<SearchCarListViewController>(stack()->viewControllers()[1]);
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->searchModel.categoryId, " 12");
+    EXPECT_EQ(list->searchModel->categoryId, " 12");
 
     PUserDefaultsCache::getUserDefaultsCacheInstance().clearUserInfo();  // logged out: back to the root only
     EXPECT_TRUE(app().continueUserActivity(activity("13")));

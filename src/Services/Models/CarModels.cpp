@@ -72,6 +72,10 @@ MULAN_RECORD(CarBrandModel,
              MULAN_FIELD(cateName), MULAN_FIELD(deposit), MULAN_FIELD(engName), MULAN_FIELD(id),
              MULAN_FIELD(imagePic), MULAN_FIELD(parentId), MULAN_FIELD(rent))
 
+MULAN_RECORD(CarTypeModel,
+             MULAN_FIELD(id), MULAN_FIELD(imagePic), MULAN_FIELD(engName), MULAN_FIELD(rent), MULAN_FIELD(cateName),
+             MULAN_FIELD(parentId))
+
 MULAN_RECORD(InsuranceCompanyModel,
              MULAN_FIELD(id), MULAN_FIELD(create_time), MULAN_FIELD(insurance_money), MULAN_FIELD(company_name))
 

@@ -247,6 +247,17 @@ struct CarBrandModel : mapping::Record<CarBrandModel> {
     std::optional<std::size_t> indexSection() const;
 };
 
+// A model of one brand, as the model picker lists it.
+struct CarTypeModel : mapping::Record<CarTypeModel> {
+    mapping::Text id;
+    mapping::Text imagePic;
+    mapping::Text engName;
+    mapping::Text rent;
+    mapping::Text cateName;
+    mapping::Text parentId;  // the brand's id
+    MULAN_FIELDS(CarTypeModel);
+};
+
 // An insurance company of the common picker sheet.
 struct InsuranceCompanyModel : mapping::Record<InsuranceCompanyModel> {
     mapping::Text id;

@@ -37,19 +37,26 @@ std::tm civilFromDays(long days) {
     return tm;
 }
 
-std::tm localTime(double date) {
+// The wall clock of the date in the phone's zone, or at a fixed offset from UTC (seconds east) when one is given.
+std::tm localTime(double date, std::optional<int> offset) {
     const auto seconds = static_cast<std::time_t>(std::floor(date));
     std::tm tm{};
-    localtime_r(&seconds, &tm);
+    if (!offset) {
+        localtime_r(&seconds, &tm);
+        return tm;
+    }
+    const std::time_t shifted = seconds + *offset;
+    gmtime_r(&shifted, &tm);
     return tm;
 }
 
-long localDay(double date) {
-    const std::tm tm = localTime(date);
+long localDay(double date, std::optional<int> offset) {
+    const std::tm tm = localTime(date, offset);
     return daysFromCivil(tm.tm_year + 1900L, tm.tm_mon + 1L, tm.tm_mday);
 }
 
-double fromLocal(long day, int hour, int minute) {
+double fromLocal(long day, int hour, int minute, std::optional<int> offset) {
+    if (offset) return static_cast<double>(day * 86400L + hour * 3600L + minute * 60L - *offset);
     std::tm tm = civilFromDays(day);
     tm.tm_hour = hour;
     tm.tm_min = minute;
@@ -75,8 +82,10 @@ class DatePicker::Columns : public PickerViewDataSource, public PickerViewDelega
 public:
     explicit Columns(DatePicker& owner) : owner_(owner) {}
 
-    long firstDay() const { return owner_.minimum_ ? localDay(*owner_.minimum_) : kFirstDay; }
-    long lastDay() const { return std::max(firstDay(), owner_.maximum_ ? localDay(*owner_.maximum_) : kLastDay); }
+    long firstDay() const { return owner_.minimum_ ? localDay(*owner_.minimum_, owner_.zoneOffset_) : kFirstDay; }
+    long lastDay() const {
+        return std::max(firstDay(), owner_.maximum_ ? localDay(*owner_.maximum_, owner_.zoneOffset_) : kLastDay);
+    }
     bool hasDays() const { return owner_.mode_ == DatePickerMode::DateAndTime; }
     long hourComponent() const { return hasDays() ? 1 : 0; }
 
@@ -99,7 +108,8 @@ public:
 
     std::string dayTitle(long day) const {
         static const std::array<const char*, 7> weekdays{"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
-        if (platform::Services::isInstalled() && day == localDay(platform::Services::current().clock().now())) {
+        if (platform::Services::isInstalled() &&
+            day == localDay(platform::Services::current().clock().now(), owner_.zoneOffset_)) {
             return "今天";
         }
         const std::tm tm = civilFromDays(day);
@@ -123,7 +133,7 @@ DatePicker::DatePicker(const Rect& frame)
 DatePicker::~DatePicker() = default;
 
 std::string DatePicker::outlineDescription() const {
-    const std::tm tm = localTime(date_);
+    const std::tm tm = localTime(date_, zoneOffset_);
     std::array<char, 32> buffer{};
     std::strftime(buffer.data(), buffer.size(), "%Y-%m-%d %H:%M", &tm);
     return buffer.data();
@@ -142,7 +152,7 @@ double DatePicker::limited(double date) const {
     const double step = 60.0 * minuteInterval_;
     // Whole minutes of the local clock: zones are whole minutes away from UTC, so steps of the interval line up
     // with the local minute once the local offset is taken into account.
-    const std::tm tm = localTime(date);
+    const std::tm tm = localTime(date, zoneOffset_);
     const double start = std::floor(date) - tm.tm_sec - (tm.tm_min % minuteInterval_) * 60.0;
     if (minimum_ && start < *minimum_) return start + step;
     return start;
@@ -165,6 +175,12 @@ void DatePicker::setMaximumDate(std::optional<double> date) {
     setDate(date_);
 }
 
+void DatePicker::setTimeZoneOffset(std::optional<int> secondsEastOfUtc) {
+    zoneOffset_ = secondsEastOfUtc;
+    wheel_->reloadAllComponents();
+    setDate(date_);
+}
+
 void DatePicker::setMinuteInterval(int interval) {
     if (interval < 1 || interval > 30 || 60 % interval != 0) return;
     minuteInterval_ = interval;
@@ -173,18 +189,19 @@ void DatePicker::setMinuteInterval(int interval) {
 }
 
 void DatePicker::showDate() {
-    const std::tm tm = localTime(date_);
-    if (columns_->hasDays()) wheel_->selectRow(localDay(date_) - columns_->firstDay(), 0, false);
+    const std::tm tm = localTime(date_, zoneOffset_);
+    if (columns_->hasDays()) wheel_->selectRow(localDay(date_, zoneOffset_) - columns_->firstDay(), 0, false);
     wheel_->selectRow(tm.tm_hour, columns_->hourComponent(), false);
     wheel_->selectRow(tm.tm_min / minuteInterval_, columns_->hourComponent() + 1, false);
 }
 
 void DatePicker::wheelChanged() {
     const long hourColumn = columns_->hourComponent();
-    const long day = columns_->hasDays() ? columns_->firstDay() + wheel_->selectedRowInComponent(0) : localDay(date_);
+    const long day = columns_->hasDays() ? columns_->firstDay() + wheel_->selectedRowInComponent(0)
+                                         : localDay(date_, zoneOffset_);
     const auto hour = static_cast<int>(wheel_->selectedRowInComponent(hourColumn));
     const auto minute = static_cast<int>(wheel_->selectedRowInComponent(hourColumn + 1) * minuteInterval_);
-    date_ = limited(fromLocal(day, hour, minute));
+    date_ = limited(fromLocal(day, hour, minute, zoneOffset_));
     showDate();
     sendActionsForControlEvents(ControlEvent::ValueChanged);
 }

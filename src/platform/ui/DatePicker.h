@@ -11,7 +11,8 @@ namespace mulan::ui {
 
 enum class DatePickerMode { Time, DateAndTime };
 
-// The platform's date wheel in the phone's time zone (the process's local zone), 24-hour clock. Dates are seconds
+// The platform's date wheel in the phone's time zone (the process's local zone) unless a fixed zone is set, 24-hour
+// clock. Dates are seconds
 // since 1970, as the platform clock gives them.
 //  - Time mode: an hour column (00–23) and a minute column.
 //  - Date-and-time mode: a day column ("3月8日 周二", "今天" for the present day), an hour and a minute column.
@@ -38,6 +39,9 @@ public:
     int minuteInterval() const { return minuteInterval_; }
     // 1 to 30 and a divisor of 60; other values are ignored, as on the phone.
     void setMinuteInterval(int interval);
+    // The zone the wheel shows its days and times in, as seconds east of UTC; nothing for the phone's own zone.
+    const std::optional<int>& timeZoneOffset() const { return zoneOffset_; }
+    void setTimeZoneOffset(std::optional<int> secondsEastOfUtc);
     const std::string& locale() const { return locale_; }
     void setLocale(std::string locale) { locale_ = std::move(locale); }
 
@@ -60,6 +64,7 @@ private:
     std::optional<double> minimum_;
     std::optional<double> maximum_;
     int minuteInterval_ = 1;
+    std::optional<int> zoneOffset_;
     std::string locale_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Button.h"
 
 namespace mulan::ui {
 
@@ -158,7 +159,43 @@ void TableView::reloadData() {
     sections_.clear();
     selected_.reset();
     measure();
+    buildSectionIndex();
     tile();
+}
+
+void TableView::buildSectionIndex() {
+    if (indexView_) indexView_->removeFromSuperview();
+    indexView_.reset();
+    auto source = dataSource();
+    const auto titles = source ? source->sectionIndexTitlesForTableView(*this) : std::vector<std::string>();
+    if (titles.empty()) return;
+    indexView_ = std::make_shared<View>();
+    const double step = 16;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        auto button = std::make_shared<Button>(Rect{0, static_cast<double>(i) * step, kSectionIndexWidth, step});
+        button->setTitle(titles[i]);
+        button->setTitleColor(Color::rgb(0, 105, 183));
+        button->titleLabel()->setFont(Font::system(11));
+        const std::string title = titles[i];
+        const long index = static_cast<long>(i);
+        button->addAction(ControlEvent::TouchUpInside, [weak = weak_from_this(), title, index](Control&) {
+            auto table = std::static_pointer_cast<TableView>(weak.lock());
+            auto asked = table ? table->dataSource() : nullptr;
+            if (!asked) return;
+            table->scrollToSection(asked->tableViewSectionForSectionIndexTitle(*table, title, index), false);
+        });
+        indexView_->addSubview(button);
+    }
+    indexView_->setFrame({0, 0, kSectionIndexWidth, static_cast<double>(titles.size()) * step});
+    addSubview(indexView_);
+}
+
+void TableView::scrollToSection(long section, bool animated) {
+    if (section < 0 || section >= numberOfSections()) return;
+    const Point high = maximumContentOffset();
+    const double y = sections_[static_cast<std::size_t>(section)].headerY;
+    setContentOffset({contentOffset().x, std::clamp(y, -contentInset().top, std::max(-contentInset().top, high.y))},
+                     animated);
 }
 
 void TableView::measure() {
@@ -244,7 +281,11 @@ void TableView::tile() {
             section.footer->setFrame({0, section.footerY, width, section.footerHeight});
             if (section.footer->superview() != this) addSubview(section.footer);
         }
-        for (std::size_t r = 0; r < section.rowY.size(); ++r) {
+        // Rows lie in order: start at the last one beginning at or above the visible top, stop below its bottom, so
+        // a scroll step costs the rows shown, not the rows of the list.
+        const auto first = std::upper_bound(section.rowY.begin(), section.rowY.end(), visibleRect.minY());
+        for (auto r = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, first - section.rowY.begin() - 1));
+             r < section.rowY.size() && section.rowY[r] < visibleRect.maxY(); ++r) {
             if (!meets(section.rowY[r], section.rowHeight[r])) continue;
             const IndexPath path{s, static_cast<long>(r)};
             auto& cell = visible_[path];
@@ -265,6 +306,13 @@ void TableView::tile() {
         }
     }
     if (backgroundView_) backgroundView_->setFrame(visibleRect);
+    if (indexView_) {
+        // The index stands still along the right edge, vertically centred, over the rows.
+        const double height = indexView_->frame().height();
+        const double top = visibleRect.minY() + std::max(0.0, (visibleRect.height() - height) / 2);
+        indexView_->setFrame({width - kSectionIndexWidth, top, kSectionIndexWidth, height});
+        bringSubviewToFront(*indexView_);
+    }
     tiling_ = false;
 }
 

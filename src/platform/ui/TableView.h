@@ -80,6 +80,10 @@ public:
     virtual long tableViewNumberOfRowsInSection(TableView& tableView, long section) = 0;
     virtual std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& tableView,
                                                                            const IndexPath& indexPath) = 0;
+    // The side index: its titles, top to bottom (none: no index), and the section a tapped title leads to (below
+    // 0 or past the last section: nowhere).
+    virtual std::vector<std::string> sectionIndexTitlesForTableView(TableView&) { return {}; }
+    virtual long tableViewSectionForSectionIndexTitle(TableView&, const std::string&, long index) { return index; }
 };
 
 // What a table asks about its looks and tells about taps and scrolling. Every call is optional; a height below 0
@@ -170,6 +174,11 @@ public:
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
     std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
     void scrollToRowAtIndexPath(const IndexPath& indexPath, bool animated);
+    // Scrolls so that the section's header stands at the top (as far as the content allows).
+    void scrollToSection(long section, bool animated);
+    // The side index strip along the right edge (a button per title), or nullptr without titles.
+    const std::shared_ptr<View>& sectionIndexView() const { return indexView_; }
+    static constexpr double kSectionIndexWidth = 20;
 
     void layoutSubviews() override;
 
@@ -193,6 +202,7 @@ private:
     void tile();
     void recycle(const std::shared_ptr<TableViewCell>& cell);
     void handleTap(GestureRecognizer& tap);
+    void buildSectionIndex();
     double defaultSectionSpacing(double height) const;
 
     TableViewStyle style_;
@@ -216,6 +226,7 @@ private:
     std::map<std::string, std::function<std::shared_ptr<TableViewCell>(const std::string&)>> factories_;
     std::optional<IndexPath> selected_;
     std::shared_ptr<TapGestureRecognizer> tap_;
+    std::shared_ptr<View> indexView_;
 };
 
 }  // namespace mulan::ui

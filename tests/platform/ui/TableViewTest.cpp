@@ -233,3 +233,53 @@ TEST_F(TableViewTest, FooterLoadsMoreAtTheEndUntilNoMoreData) {
 
 }  // namespace
 }  // namespace mulan::ui
+
+namespace mulan::ui {
+namespace {
+
+// A list with a side index whose titles name sections; "" leads nowhere.
+class IndexedList : public List {
+public:
+    std::vector<std::string> titles;
+    std::vector<std::string> asked;
+    std::vector<std::string> sectionIndexTitlesForTableView(TableView&) override { return titles; }
+    long tableViewSectionForSectionIndexTitle(TableView&, const std::string& title, long index) override {
+        asked.push_back(title);
+        return title.empty() ? -1 : index;
+    }
+};
+
+TEST(TableViewIndexTest, TitlesStandStillAtTheRightAndLeadToTheirSections) {
+    test::AppHarness harness;
+    auto list = std::make_shared<IndexedList>();
+    list->rows = {5, 5, 5};
+    list->rowHeight = 50;
+    list->titles = {"A", "", "C"};
+    auto screen = std::make_shared<ViewController>();
+    auto table = std::make_shared<TableView>(Rect{0, 64, 375, 300});
+    table->setDataSource(list);
+    table->setTableDelegate(list);
+    screen->view()->addSubview(table);
+    auto window = test::showInWindow(screen);
+    Application::shared().layoutIfNeeded();
+
+    ASSERT_TRUE(table->sectionIndexView());
+    EXPECT_EQ(table->sectionIndexView()->frame().x(), 375 - TableView::kSectionIndexWidth);
+    ASSERT_TRUE(test::tapText("C"));
+    EXPECT_EQ(list->asked, (std::vector<std::string>{"C"}));
+    EXPECT_EQ(table->contentOffset().y,
+              std::min(table->rectForHeaderInSection(2).y(), table->maximumContentOffset().y));
+    // The index moved with the offset and stays on screen.
+    EXPECT_GE(table->sectionIndexView()->frame().y(), table->contentOffset().y);
+    const double before = table->contentOffset().y;
+    auto empty = table->sectionIndexView()->subviews()[1];
+    ASSERT_TRUE(test::tap(empty));
+    EXPECT_EQ(table->contentOffset().y, before);
+
+    list->titles.clear();
+    table->reloadData();
+    EXPECT_FALSE(table->sectionIndexView());
+}
+
+}  // namespace
+}  // namespace mulan::ui

@@ -1,0 +1,232 @@
+#include "mulan-sandbox/CarDetailRoutes.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/CarCatalogue.h"
+
+namespace mulan::sandbox {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kLargestCommentPage = 50;
+
+std::optional<long long> carDetailPositive(const std::string& text) {
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+    return value;
+}
+
+long long carDetailInt(const std::string& text) {
+    long long value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// "yyyy-MM-dd" of a day number (days since 1970-01-01).
+std::string dayText(long long days) {
+    days += 719468;
+    const long long era = (days >= 0 ? days : days - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(days - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    const long long y = static_cast<long long>(yoe) + era * 400 + (m <= 2);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02u", y, m, d);
+    return text;
+}
+
+// Favourites, likes and clicks of the running server.
+class CarDetailState {
+public:
+    void startFavourites(const std::string& userId, std::set<std::string> cars) { favourites_[userId] = std::move(cars); }
+
+    bool isFavourite(const std::string& userId, const std::string& carId) const {
+        std::lock_guard lock(mutex_);
+        auto it = favourites_.find(userId);
+        return it != favourites_.end() && it->second.count(carId);
+    }
+    // Adds or removes; a change already made changes nothing.
+    void setFavourite(const std::string& userId, const std::string& carId, bool favourite) {
+        std::lock_guard lock(mutex_);
+        auto& cars = favourites_[userId];
+        const bool was = cars.count(carId) != 0;
+        if (was == favourite) return;
+        if (favourite) {
+            cars.insert(carId);
+            ++collected_[carId];
+        } else {
+            cars.erase(carId);
+            --collected_[carId];
+        }
+    }
+    std::set<std::string> favourites(const std::string& userId) const {
+        std::lock_guard lock(mutex_);
+        auto it = favourites_.find(userId);
+        return it == favourites_.end() ? std::set<std::string>{} : it->second;
+    }
+    bool hasLiked(const std::string& userId, const std::string& carId) const {
+        std::lock_guard lock(mutex_);
+        return likes_.count({userId, carId}) != 0;
+    }
+    // True for the user's first like of the car.
+    bool like(const std::string& userId, const std::string& carId) {
+        std::lock_guard lock(mutex_);
+        if (!likes_.insert({userId, carId}).second) return false;
+        ++liked_[carId];
+        return true;
+    }
+    long long click(const std::string& carId) {
+        std::lock_guard lock(mutex_);
+        return ++clicks_[carId];
+    }
+    // A count of the catalogue with everyone's changes, never below 0.
+    std::string collectTimes(const std::string& carId, const std::string& base) const { return counted(collected_, carId, base); }
+    std::string praiseTimes(const std::string& carId, const std::string& base) const { return counted(liked_, carId, base); }
+
+private:
+    std::string counted(const std::map<std::string, long long>& changes, const std::string& carId,
+                        const std::string& base) const {
+        std::lock_guard lock(mutex_);
+        auto it = changes.find(carId);
+        return std::to_string(std::max(0LL, carDetailInt(base) + (it == changes.end() ? 0 : it->second)));
+    }
+
+    mutable std::mutex mutex_;
+    std::map<std::string, std::set<std::string>> favourites_;
+    std::set<std::pair<std::string, std::string>> likes_;
+    std::map<std::string, long long> collected_, liked_, clicks_;
+};
+
+json carAnswer(const CarCatalogue::Entry& entry, const Accounts& accounts, const CarDetailState& state,
+               const ApiCall& call) {
+    json car = entry.car;
+    const long long today = beijingDay(call.now);
+    json notRent = json::array();
+    for (int offset : entry.notRentDays) notRent.push_back(dayText(today + offset));
+    car["notRentDate"] = std::move(notRent);
+    json occupied = json::array();
+    for (const auto& day : entry.occupyDays) {
+        for (const auto& span : day.time) occupied.push_back({{"date", dayText(today + day.day)}, {"time", span}});
+    }
+    car["occupyTime"] = std::move(occupied);
+    json owner = json::object();
+    if (auto ownerId = accounts.userIdForPhone(entry.ownerPhone)) {
+        const json record = accounts.userRecord(*ownerId);
+        for (const char* key : {"id", "phone", "userName", "headPic"}) owner[key] = record.value(key, "");
+    }
+    car["baseUser"] = std::move(owner);
+    car["collectTimes"] = state.collectTimes(entry.id, entry.field("collectTimes"));
+    car["praiseTimes"] = state.praiseTimes(entry.id, entry.field("praiseTimes"));
+    const bool signedIn = call.userId.has_value();
+    car["isCollect"] = signedIn && state.isFavourite(*call.userId, entry.id) ? "1" : "0";
+    car["isPraise"] = signedIn && state.hasLiked(*call.userId, entry.id) ? "1" : "0";
+    car["isLongRent"] = call.param("isLongRent") == "1" ? "1" : "0";
+    return envelope::success({{"car", std::move(car)},
+                              {"shareInfo", entry.shareInfo.is_null() ? json::object() : entry.shareInfo},
+                              {"byCarPeriod", entry.field("byCarPeriod")},
+                              {"backCarPeriod", entry.field("backCarPeriod")}});
+}
+
+json commentPage(const CarCatalogue& catalogue, const ApiCall& call) {
+    const auto page = carDetailPositive(call.param("page")), size = carDetailPositive(call.param("pageSize"));
+    if (!page || !size || *size > kLargestCommentPage) return envelope::failure(envelope::kBadParameter, "参数错误");
+    auto comments = catalogue.comments(call.param("id"));
+    std::stable_sort(comments.begin(), comments.end(), [](const json& a, const json& b) {
+        return a.value("createTime", "") > b.value("createTime", "");
+    });
+    double sum = 0;
+    for (const auto& comment : comments) {
+        const std::string score = comment.value("comprehensiveScore", "0");
+        sum += std::strtod(score.c_str(), nullptr);
+    }
+    std::string average = "0";
+    if (!comments.empty()) {
+        std::ostringstream text;
+        text.setf(std::ios::fixed);
+        text.precision(1);
+        text << sum / static_cast<double>(comments.size());
+        average = text.str();
+    }
+    json list = json::array();
+    const auto first = static_cast<std::size_t>((*page - 1) * *size);
+    for (std::size_t i = first; i < comments.size() && i < first + static_cast<std::size_t>(*size); ++i) {
+        json comment = comments[i];
+        comment.erase("carId");
+        list.push_back(std::move(comment));
+    }
+    return envelope::success({{"listComment", std::move(list)},
+                              {"commentCount", std::to_string(comments.size())},
+                              {"comprehensiveScoreAvg", average}});
+}
+
+}  // namespace
+
+void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue) {
+    auto state = std::make_shared<CarDetailState>();
+    if (auto renter = accounts.userIdForPhone("13800000001")) state->startFavourites(*renter, {"20001", "20006"});
+
+    api.handle("jxapi/carapi/carDetail.do", [&catalogue, &accounts, state](const ApiCall& call) {
+        const auto* entry = catalogue.find(call.param("carId"));
+        if (!entry) return envelope::failure(envelope::kBadParameter, "车辆不存在");
+        return carAnswer(*entry, accounts, *state, call);
+    });
+
+    api.handle("jxapi/carapi/getAutoConnectConfig.do", [&catalogue](const ApiCall& call) {
+        const auto* entry = catalogue.find(call.param("id"));
+        if (!entry) return envelope::failure(envelope::kBadParameter, "车辆不存在");
+        json terms = json::object();
+        for (const char* key : {"shortestRentalTime", "longestRentalTime", "orderLimitTime", "autoReceivedDesc"}) {
+            terms[key] = entry->field(key);
+        }
+        return envelope::success({{"car", std::move(terms)}});
+    });
+
+    api.handle("jxapi/carapi/carComment.do", [&catalogue](const ApiCall& call) { return commentPage(catalogue, call); });
+
+    api.handle("jxapi/statisticsapi/clickCarDetail.do", [&catalogue, state](const ApiCall& call) {
+        const std::string carId = call.param("carId");
+        if (call.param("userId").empty() || !catalogue.find(carId)) {
+            return envelope::failure(envelope::kBadParameter, "参数错误");
+        }
+        return envelope::success({{"clickCount", std::to_string(state->click(carId))}});
+    });
+
+    // Signed-in operations: the dispatch lets only calls with a valid token through.
+    api.handle("jxapi/carapi/collectCar.do", [&catalogue, state](const ApiCall& call) {
+        const std::string carId = call.param("carId"), type = call.param("type");
+        if (!call.userId || call.param("userId") != *call.userId || !catalogue.find(carId) ||
+            (type != "0" && type != "1")) {
+            return envelope::failure(envelope::kBadParameter, "参数错误");
+        }
+        state->setFavourite(*call.userId, carId, type == "0");
+        return envelope::success(json::object(), type == "0" ? "收藏成功" : "取消收藏");
+    });
+
+    // A user's first like counts; the answer's own "success" says whether this one did.
+    api.handle("jxapi/carapi/carPraise.do", [&catalogue, state](const ApiCall& call) {
+        const std::string carId = call.param("carId");
+        if (!call.userId || !catalogue.find(carId)) return envelope::failure(envelope::kBadParameter, "参数错误");
+        const bool counted = state->like(*call.userId, carId);
+        json answer = envelope::success(json::object(), counted ? "点赞成功" : "已经点过赞了");
+        answer["success"] = counted ? 1 : 0;
+        return answer;
+    });
+}
+
+}  // namespace mulan::sandbox

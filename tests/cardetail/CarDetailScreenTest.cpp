@@ -1,0 +1,164 @@
+#include "cardetail/CarDetailViewController.h"
+
+#include <string>
+#include <vector>
+
+#include "Services/Notifications.h"
+#include "booking/OrderCommitViewController.h"
+#include "cardetail/DetailRows.h"
+#include "controls/BlockButton.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "search/SearchFixture.h"
+
+namespace mulan::test {
+namespace {
+
+constexpr const char* kDetailPath = "/jxapi/carapi/carDetail.do";
+constexpr const char* kTermsPath = "/jxapi/carapi/getAutoConnectConfig.do";
+constexpr const char* kCommentPath = "/jxapi/carapi/carComment.do";
+constexpr const char* kCollectPath = "/jxapi/carapi/collectCar.do";
+constexpr const char* kPraisePath = "/jxapi/carapi/carPraise.do";
+
+json carAnswer(const std::string& state = "0") {
+    return okAnswer({{"car",
+                      {{"id", "20002"}, {"carName", "丰田 卡罗拉"}, {"plateNum", "京B·8M063"}, {"money", "188"},
+                       {"hourlyMoney", "30"}, {"praiseTimes", "21"}, {"collectTimes", "40"}, {"isCollect", "0"},
+                       {"isPraise", "0"}, {"paltformState", "1"}, {"state", state}, {"transmission", "2"},
+                       {"isAutoReceived", "1"}, {"autoReceivedDesc", "下单即确认"},
+                       {"address", "北京市海淀区中关村大街27号"}, {"notRentDate", {"2016-05-22", "bad"}},
+                       {"occupyTime", {{{"date", "2016-05-21"}, {"time", {"10:00-16:00"}}}}},
+                       {"baseUser", {{"phone", "13800000002"}, {"userName", " 李建国 "}}}}},
+                     {"shareInfo", {{"shareTitle", "t"}}},
+                     {"byCarPeriod", "08:00-21:00"},
+                     {"backCarPeriod", "08:00-20:00"}});
+}
+
+class CarDetailScreenTest : public SearchFixture {
+protected:
+    void SetUp() override {
+        auto& user = JXSingleton::shareInstance().global.userModel;
+        user.id = "10001";
+        user.token = "token-1";
+        user.phone = "13800000001";
+        user.tenantType = "4";
+        user.driverLicenseState = "0";
+        server.route("POST", kDetailPath, carAnswer());
+        server.route("POST", kTermsPath,
+                     okAnswer({{"car", {{"shortestRentalTime", "86400"}, {"longestRentalTime", "2592000"},
+                                        {"orderLimitTime", "0"}, {"autoReceivedDesc", "下单即确认"}}}}));
+        json comments = json::array();
+        for (int i = 0; i < 3; ++i) comments.push_back({{"id", std::to_string(i)}, {"content", "好车"}});
+        server.route("POST", kCommentPath,
+                     okAnswer({{"listComment", comments}, {"commentCount", "5"}, {"comprehensiveScoreAvg", "4.6"}}));
+    }
+    void openDetail(const std::string& id = "20002") {
+        detail = std::make_shared<CarDetailViewController>();
+        CarModel car;
+        car.id = id;
+        detail->carModel = car;
+        open(detail);
+        waitForRequests(kCommentPath, 1);
+        settle();
+    }
+    std::shared_ptr<CarDetailViewController> detail;
+};
+
+TEST_F(CarDetailScreenTest, LoadsTheCarMasksThePlateAndComposesTheAutoAcceptTextOnce) {
+    openDetail();
+    ASSERT_TRUE(detail->carDetail);
+    EXPECT_EQ(detail->carDetail->plateNum, "京B*****3");
+    EXPECT_EQ(detail->carBackTimeStr, "08:00-21:00-08:00-20:00");
+    EXPECT_EQ(detail->allDayNotRentDates.size(), 1u);  // the unreadable date is skipped
+    EXPECT_EQ(detail->partTimeNotRentDates.size(), 1u);
+    EXPECT_EQ(detail->commentCount, 5);
+    EXPECT_EQ(detail->showCommentDataArray.size(), 1u);
+    const std::string composed =
+        "下单即确认\n\n用车时间：不限\n最短/最长租期：1-30天\n取还车时间：08:00-21:00-08:00-20:00";
+    EXPECT_EQ(detail->carDetail->autoReceivedDesc, composed);
+    EXPECT_EQ(requestsTo(kDetailPath).front().formValue("isLongRent"), "0");
+
+    // An order was submitted: everything again, the text composed afresh, not doubled.
+    notify::post(notify::CarDetail);
+    waitForRequests(kCommentPath, 2);
+    settle();
+    EXPECT_EQ(detail->carDetail->autoReceivedDesc, composed);
+    EXPECT_EQ(detail->allDayNotRentDates.size(), 1u);
+    EXPECT_EQ(detail->rentNow->currentTitle(), "立即租用");
+}
+
+TEST_F(CarDetailScreenTest, WithoutACarIdNothingIsSent) {
+    detail = std::make_shared<CarDetailViewController>();
+    open(detail);
+    settle();
+    EXPECT_TRUE(requestsTo(kDetailPath).empty());
+    EXPECT_FALSE(detail->rentNow);
+}
+
+TEST_F(CarDetailScreenTest, FavouriteAndLikeCountAndTellTheFavouritesList) {
+    server.route("GET", kCollectPath, okAnswer());
+    server.route("GET", kPraisePath, [](const ReceivedRequest& request) {
+        static int likes = 0;
+        json answer = okAnswer();
+        answer["success"] = likes++ == 0 && request.queryValue("carId") == "20002" ? 1 : 0;
+        return Reply::json(answer);
+    });
+    int collected = 0;
+    auto owner = std::make_shared<int>(0);
+    platform::NotificationCenter::defaultCenter().addObserver(owner, "kCollectionCar",
+                                                              [&](const platform::Notification&) { ++collected; });
+    openDetail();
+    detail->collectBtnActionOnCell();
+    waitForRequests(kCollectPath, 1);
+    settle();
+    EXPECT_EQ(requestsTo(kCollectPath).front().queryValue("type"), "0");
+    EXPECT_EQ(detail->collectBtn->currentTitle(), "41");
+    EXPECT_TRUE(detail->collectBtn->isSelected());
+    EXPECT_EQ(collected, 1);
+
+    detail->praiseBtnActionOnCell();
+    waitForRequests(kPraisePath, 1);
+    settle();
+    EXPECT_EQ(detail->praiseBtn->currentTitle(), "22");
+    detail->praiseBtnActionOnCell();  // already liked: a tip, nothing sent
+    settle();
+    EXPECT_EQ(requestsTo(kPraisePath).size(), 1u);
+    EXPECT_EQ(tips().back(), "已经点过赞了");
+
+    // Without a token the favourite opens the login and sends nothing.
+    detail->collectBtnActionOnCell();  // removes
+    waitForRequests(kCollectPath, 2);
+    settle();
+    EXPECT_EQ(detail->collectBtn->currentTitle(), "40");
+    JXSingleton::shareInstance().global.userModel.token.reset();
+    detail->collectBtnActionOnCell();
+    app.advance(1);
+    EXPECT_EQ(topScreen()->className(), "LoginViewController");
+    EXPECT_EQ(requestsTo(kCollectPath).size(), 2u);
+    EXPECT_TRUE(detail->collectBtn->isUserInteractionEnabled());
+}
+
+TEST_F(CarDetailScreenTest, RentLeadsToTheOrderAndAPausedCarToNothing) {
+    openDetail();
+    ASSERT_TRUE(tap(detail->rentNow));
+    app.advance(1);
+    auto order = std::dynamic_pointer_cast<OrderCommitViewController>(topScreen());
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->carDetailModel->plateNum, "京B*****3");
+    EXPECT_EQ(order->allDayNotRentDates.size(), 1u);
+    stack->popViewControllerAnimated(false);
+
+    server.route("POST", kDetailPath, carAnswer("1"));
+    notify::post(notify::CarDetail);
+    waitForRequests(kDetailPath, 2);
+    settle();
+    EXPECT_EQ(detail->rentNow->currentTitle(), "暂不出租");
+    EXPECT_FALSE(detail->rentNow->isUserInteractionEnabled());
+    detail->ShowCalendarView();  // paused: the calendar does not open
+    detail->rentNowBtnClicked();  // the map's use button: only the tip, no order
+    app.advance(1);
+    EXPECT_EQ(topScreen(), detail);
+}
+
+}  // namespace
+}  // namespace mulan::test

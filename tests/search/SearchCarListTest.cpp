@@ -1,0 +1,199 @@
+#include "search/SearchCarListViewController.h"
+
+#include <cstdio>
+
+#include "Services/Cache/PUserDefaultsCache.h"
+#include "controls/CommonNoDataView.h"
+#include "misc/HelpOnlineServiceController.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/ToastCenter.h"
+#include "search/CarListInfoCell.h"
+#include "search/NearByDetailCell.h"
+#include "search/SearchFixture.h"
+#include "search/SearchNoResultTableView.h"
+
+namespace mulan::test {
+namespace {
+
+class SearchCarListTest : public SearchFixture {
+protected:
+    std::shared_ptr<SearchCarListViewController> openList(std::shared_ptr<CustomSearchModel> model = nullptr) {
+        list = std::make_shared<SearchCarListViewController>();
+        if (model) list->setSearchModel(model);
+        open(list);
+        return list;
+    }
+    // Answers every search with `carList` (and the suggestions) from now on.
+    void answer(json carList, json recommended = json::array()) {
+        server.route("POST", kSearchPath, okAnswer({{"carList", std::move(carList)},
+                                                    {"recommendCarList", std::move(recommended)}}));
+    }
+    std::vector<std::string> events() const {
+        return platform::SimulatedAnalyticsService::installed().eventIds();
+    }
+
+    std::shared_ptr<SearchCarListViewController> list;
+};
+
+TEST_F(SearchCarListTest, SendsNothingBeforeTheFixThenEveryKeyAsTheServerReadsThem) {
+    answer(cars(3));
+    auto conditions = std::make_shared<CustomSearchModel>();
+    conditions->categoryId = "104";
+    conditions->orderType = "5";
+    openList(conditions);
+    settle();
+    EXPECT_TRUE(requestsTo(kSearchPath).empty());
+
+    location().deliver({{39.996794, 116.480881}});
+    waitForRequests(kSearchPath, 1);
+    settle();
+    const auto sent = requestsTo(kSearchPath).front();
+    const std::pair<const char*, const char*> expected[] = {
+        {"userLongitude", "116.480881"}, {"userLatitude", "39.996794"}, {"orderType", "1"}, {"byCarTime", ""},
+        {"backCarTime", ""}, {"minMoney", ""}, {"maxMoney", ""}, {"transmission", ""}, {"number", ""},
+        {"page", "1"}, {"pageSize", "10"}, {"carType", ""}, {"address", ""}, {"city", "北京"},
+        {"categoryId", "104"}, {"conditionValue", ""}, {"subCategoryId", ""}, {"carConfig", ""}};
+    for (const auto& [key, value] : expected) EXPECT_EQ(sent.formValue(key), value) << key;
+    EXPECT_EQ(JXSingleton::shareInstance().global.currentLocation["latitude"], "39.996794");
+    EXPECT_EQ(list->tableArray.size(), 3u);
+    EXPECT_EQ(location().updatingCount(), 0u);  // one fix is enough
+
+    // The shared record carries the list's order back to its opener.
+    EXPECT_EQ(conditions->orderType, "1");
+}
+
+TEST_F(SearchCarListTest, ServicesOffOrAFailedFixStillSearchFromTheCityCentre) {
+    answer(cars(1));
+    location().enabled = false;
+    openList();
+    waitForRequests(kSearchPath, 1);
+    EXPECT_EQ(ui::ToastCenter::defaultCenter().postedMessages().back(), "请开启定位功能");
+    EXPECT_EQ(requestsTo(kSearchPath).front().formValue("userLongitude"), "116.407526");
+    settle();
+
+    location().enabled = true;
+    server.clearRequests();
+    openList();
+    location().fail({});
+    waitForRequests(kSearchPath, 1);
+    EXPECT_EQ(tips(), (std::vector<std::string>{"打开定位服务，搜索更精准"}));
+    settle();
+    location().deliver({{39.9, 116.4}});  // updates stopped at the failure: no second search
+    settle();
+    EXPECT_EQ(requestsTo(kSearchPath).size(), 1u);
+}
+
+TEST_F(SearchCarListTest, LoadMoreOnlyAfterAFullPageAndAFailedOneMayBeAskedAgain) {
+    for (auto [count, more] : std::vector<std::pair<int, bool>>{{10, true}, {9, false}, {20, false}}) {
+        answer(cars(count));
+        server.clearRequests();
+        openList();
+        location().deliver({{39.9, 116.4}});
+        waitForRequests(kSearchPath, 1);
+        settle();
+        list->refreshFooter->beginRefreshing();
+        settle();
+        EXPECT_EQ(requestsTo(kSearchPath).size(), more ? 2u : 1u) << count;
+        if (more) {
+            EXPECT_EQ(requestsTo(kSearchPath)[1].formValue("page"), "2");
+            EXPECT_EQ(list->tableArray.size(), 2u * static_cast<std::size_t>(count));
+        } else {
+            EXPECT_EQ(tips().back(), "已经是最后一页了");
+        }
+    }
+
+    server.route("POST", kSearchPath, okAnswer(), 500);
+    server.clearRequests();
+    answer(cars(10));
+    openList();
+    location().deliver({{39.9, 116.4}});
+    waitForRequests(kSearchPath, 1);
+    settle();
+    server.route("POST", kSearchPath, json{{"code", "500"}, {"msg", "忙"}});
+    list->refreshFooter->beginRefreshing();
+    settle();
+    EXPECT_EQ(list->paging.currentPage(), 1u);
+    answer(cars(10, 11));
+    list->refreshFooter->beginRefreshing();
+    settle();
+    EXPECT_EQ(requestsTo(kSearchPath).back().formValue("page"), "2");
+    EXPECT_EQ(list->tableArray.size(), 20u);
+}
+
+TEST_F(SearchCarListTest, SortTabsSendTheirOrderAndReportOnlyAChange) {
+    answer(cars(10));
+    openList();
+    location().deliver({{39.9, 116.4}});
+    waitForRequests(kSearchPath, 1);
+    settle();
+    ASSERT_TRUE(list->listHead);
+    ASSERT_TRUE(tapText("价格最低"));
+    settle();
+    EXPECT_EQ(requestsTo(kSearchPath).back().formValue("orderType"), "4");
+    EXPECT_EQ(requestsTo(kSearchPath).back().formValue("page"), "1");
+    EXPECT_EQ(events().back(), "SearchResult_LowestPrice");
+    ASSERT_TRUE(tapText("价格最低"));  // already chosen: nothing
+    settle();
+    EXPECT_EQ(requestsTo(kSearchPath).size(), 2u);
+    const auto reported = events().size();
+    ASSERT_TRUE(tapText("综合排序"));
+    settle();
+    EXPECT_EQ(requestsTo(kSearchPath).back().formValue("orderType"), "1");
+    EXPECT_EQ(events().size(), reported);
+}
+
+TEST_F(SearchCarListTest, NothingFoundShowsTheSuggestionsOrTheEmptyView) {
+    answer(json::array(), cars(3, 7));
+    openList();
+    location().deliver({{39.9, 116.4}});
+    waitForRequests(kSearchPath, 1);
+    settle();
+    ASSERT_TRUE(list->noResultView);
+    EXPECT_FALSE(list->tableView->superview());
+    EXPECT_EQ(list->noResultView->numberOfRowsInSection(0), 3);
+    EXPECT_FALSE(viewsWithText("猜您还喜欢").empty());
+
+    JXSingleton::shareInstance().global.userModel.id = "77";
+    list->noResultView->setContentOffset({0, list->noResultView->maximumContentOffset().y});
+    ASSERT_TRUE(tapText("客服推荐"));
+    ASSERT_TRUE(tapText("客服推荐"));
+    app.advance(0.3);
+    auto chat = std::dynamic_pointer_cast<HelpOnlineServiceController>(stack->topViewController());
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->onlineServiceUrl, "https://chat.example/chat/h5/index.html?sysNum=S1&partnerId=77&type=1");
+    EXPECT_EQ(stack->viewControllers().size(), 3u);  // two quick taps open it once
+
+    answer(json::array());
+    openList();
+    location().deliver({{39.9, 116.4}});
+    waitForRequests(kSearchPath, 2);
+    settle();
+    EXPECT_FALSE(list->noResultView);
+    EXPECT_FALSE(viewsWithText("没有找到合适的车辆哦!").empty());
+    EXPECT_EQ(list->tableView->numberOfSections() ? list->tableView->headerViewForSection(0) : nullptr, nullptr);
+}
+
+TEST_F(SearchCarListTest, RowModeSwitchesRowsAndIsKeptForTheNextList) {
+    answer(cars(2));
+    openList();
+    location().deliver({{39.9, 116.4}});
+    waitForRequests(kSearchPath, 1);
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<CarListInfoCell>(list->tableView->cellForRowAtIndexPath({0, 0})));
+    ASSERT_TRUE(tap(list->listHead->changeListButton));
+    EXPECT_TRUE(list->isSmall);
+    auto compact = std::dynamic_pointer_cast<NearByDetailCell>(list->tableView->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(compact);
+    EXPECT_EQ(compact->reuseIdentifier(), "carlistcellSmall");
+    EXPECT_EQ(list->tableView->rectForRowAtIndexPath({0, 1}).height(), 375.0 / 4 + 20);
+
+    stack->popViewControllerAnimated(false);
+    app.runLoop().runUntilIdle();
+    EXPECT_TRUE(PUserDefaultsCache::getUserDefaultsCacheInstance().getTheCommonListHeadViewIsSmall());
+    openList();
+    EXPECT_TRUE(list->isSmall);
+}
+
+}  // namespace
+}  // namespace mulan::test

@@ -1,0 +1,179 @@
+#include "search/SearchViewController.h"
+
+#include "booking/ZRCalendarLogic.h"
+#include "controls/DatePickerViewActionSheet.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/ScrollView.h"
+#include "search/CarBrandViewController.h"
+#include "search/CarTypeViewController.h"
+#include "search/SearchButton.h"
+#include "search/SearchCarListViewController.h"
+#include "search/SearchFixture.h"
+#include "support/ScopedTimeZone.h"
+
+namespace mulan::test {
+namespace {
+
+class SearchFormTest : public SearchFixture {
+protected:
+    void openForm() {
+        form = std::make_shared<SearchViewController>();
+        open(form);
+    }
+    double wheelDate() const { return form->timeSheet.lock()->datePicker->date(); }
+    std::string beijing(double date) const { return ZRCalendarLogic::stringFromDate(date); }
+    void finishSheet() {
+        ASSERT_TRUE(tapText("完成"));
+        app.advance(0.3);
+    }
+    std::vector<platform::SimulatedAnalyticsService::Event> eventsNamed(const std::string& id) const {
+        std::vector<platform::SimulatedAnalyticsService::Event> found;
+        for (const auto& event : platform::SimulatedAnalyticsService::installed().events) {
+            if (event.id == id) found.push_back(event);
+        }
+        return found;
+    }
+
+    ScopedTimeZone farFromBeijing{"PST8PDT,M3.2.0,M11.1.0"};
+    std::shared_ptr<SearchViewController> form;
+};
+
+TEST_F(SearchFormTest, PickUpSheetOpensByItselfAndLeadsToTheReturnSheet) {
+    openForm();
+    ASSERT_TRUE(form->timeSheet.lock());
+    EXPECT_FALSE(form->byTimeButton->isEnabled());
+    EXPECT_EQ(beijing(wheelDate()), "2016-05-20 10:15");  // tomorrow, a quarter on
+    EXPECT_EQ(beijing(*form->timeSheet.lock()->datePicker->minimumDate()), "2016-05-19 11:15");
+    finishSheet();
+    EXPECT_EQ(form->searchModel->byCarTime, "2016-05-20 10:15");
+    EXPECT_EQ(form->byTimeLabel->text(), "05月20日\n星期五\n10:15");
+    EXPECT_TRUE(form->byTimePlaceholder->isHidden());
+
+    // The return sheet follows at once, a day after the pick-up, no earlier than an hour after it.
+    ASSERT_TRUE(form->timeSheet.lock());
+    EXPECT_EQ(beijing(wheelDate()), "2016-05-21 10:15");
+    EXPECT_EQ(beijing(*form->timeSheet.lock()->datePicker->minimumDate()), "2016-05-20 11:15");
+    finishSheet();
+    EXPECT_EQ(form->searchModel->backCarTime, "2016-05-21 10:15");
+    EXPECT_TRUE(form->byTimeButton->isEnabled());
+
+    // A new pick-up with a return already chosen opens nothing more.
+    ASSERT_TRUE(tap(form->byTimeButton));
+    EXPECT_EQ(beijing(wheelDate()), "2016-05-20 10:15");
+    finishSheet();
+    EXPECT_FALSE(form->timeSheet.lock() && form->timeSheet.lock()->superview());
+}
+
+TEST_F(SearchFormTest, SearchChecksTheTimesStoresThemAndSharesTheRecord) {
+    openForm();
+    ASSERT_TRUE(tapText("取消"));
+    app.advance(0.3);
+    // No times at all: the search goes ahead and stores empty texts.
+    ASSERT_TRUE(tap(form->searchButton));
+    auto list = std::dynamic_pointer_cast<SearchCarListViewController>(stack->topViewController());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->searchModel, form->searchModel);  // the same record, not a copy
+    EXPECT_EQ(app.defaults().string("OrderByCarDate"), "");
+    EXPECT_EQ(app.defaults().string("OrderBackCarDate"), "");
+    const auto price = eventsNamed("Search_Price").back().attributes;
+    EXPECT_EQ(price.at("MinPrice"), "0");
+    EXPECT_EQ(price.at("MaxPrice"), "");
+    EXPECT_EQ(eventsNamed("SearchVC_search").back().attributes.at("carType"), "1");
+    stack->popViewControllerAnimated(false);
+
+    form->searchModel->byCarTime = "2016-05-20 10:00";
+    form->searchModel->backCarTime = "2016-05-20 10:00";
+    ASSERT_TRUE(tap(form->searchButton));
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->message(), "还车时间必须大于取车时间");
+    ASSERT_TRUE(pressAlertButton("确定"));
+    EXPECT_EQ(stack->topViewController(), form);
+
+    // "重置选项": every first value back, and no sheet by itself.
+    ASSERT_TRUE(tap(form->gearboxButtons[2]));
+    ASSERT_TRUE(tapText("重置选项"));
+    app.runLoop().runUntilIdle();
+    EXPECT_FALSE(form->timeSheet.lock() && form->timeSheet.lock()->superview());
+    EXPECT_EQ(form->searchModel->transmission, "1");
+    EXPECT_EQ(form->searchModel->byCarTime, "");
+    EXPECT_TRUE(form->gearboxButtons[0]->isSelected());
+    EXPECT_FALSE(form->gearboxButtons[2]->isSelected());
+    EXPECT_NE(list->searchModel, form->searchModel);
+}
+
+TEST_F(SearchFormTest, ChoicesWriteTheirCodes) {
+    openForm();
+    ASSERT_TRUE(tapText("取消"));
+    app.advance(0.3);
+    ASSERT_TRUE(tap(form->peopleButtons[2]));
+    ASSERT_TRUE(tap(form->peopleButtons[2]));  // stays selected, reported again
+    EXPECT_EQ(form->searchModel->peopleNumber, "3");
+    EXPECT_EQ(eventsNamed("Search_Seat_SixMore").size(), 2u);
+
+    EXPECT_TRUE(form->carTypeTiles[1]->isHidden());
+    ASSERT_TRUE(tap(form->moreChoiceButton));
+    app.advance(0.3);
+    EXPECT_DOUBLE_EQ(form->scrollView->contentSize().height, form->expandedHeight());
+    ASSERT_TRUE(tap(form->carTypeTiles[1]));
+    ASSERT_TRUE(tap(form->carTypeTiles[5]));
+    EXPECT_EQ(form->searchModel->carType, "2,6");
+    ASSERT_TRUE(tap(form->configureTiles[2]));
+    ASSERT_TRUE(tap(form->configureTiles[0]));
+    EXPECT_EQ(form->searchModel->carConfig, "1,2,");
+    EXPECT_TRUE(form->configureTiles[0]->selectedView->isHidden() == false);
+
+    ASSERT_TRUE(tap(form->moreChoiceButton));  // collapsed: the choices stay
+    EXPECT_TRUE(form->carTypeTiles[1]->isHidden());
+    EXPECT_EQ(form->searchModel->carType, "2,6");
+    EXPECT_DOUBLE_EQ(form->scrollView->contentSize().height, form->collapsedHeight());
+}
+
+TEST_F(SearchFormTest, BrandBeforeModelAndBackKeepsTheBrand) {
+    server.route("GET", kCategoryPath, [](const ReceivedRequest& request) {
+        const auto pid = request.queryValue("pid").value_or("");
+        json list = json::array();
+        if (pid == "0") {
+            list = {{{"id", "104"}, {"cateName", "大众"}, {"engName", "DAZHONG"}, {"parentId", "0"}},
+                    {{"id", "105"}, {"cateName", "丰田"}, {"engName", "FENGTIAN"}, {"parentId", "0"}}};
+        } else if (pid == "104") {
+            list = {{{"id", "10401"}, {"cateName", "朗逸"}, {"parentId", "104"}}};
+        }
+        return Reply::json(okAnswer({{"carCategory", list}}));
+    });
+    openForm();
+    ASSERT_TRUE(tapText("取消"));
+    app.advance(0.3);
+
+    ASSERT_TRUE(tap(form->brandButton));
+    settle();
+    ASSERT_TRUE(tapText("大众"));
+    EXPECT_EQ(form->brandButton->currentTitle(), "大众");  // reported before the models open
+    EXPECT_EQ(form->searchModel->categoryId, "104");
+    settle();
+    ASSERT_TRUE(tapText("朗逸"));
+    app.advance(0.5);
+    EXPECT_EQ(stack->topViewController(), form);  // one return, past both pickers
+    EXPECT_EQ(form->searchModel->subCategoryId, "10401");
+    EXPECT_EQ(form->brandButton->currentTitle(), "朗逸");
+    EXPECT_EQ(form->brandButton->frame().maxX(), 375 - 10);
+
+    ASSERT_TRUE(tap(form->brandButton));
+    settle();
+    ASSERT_TRUE(tapText("丰田"));
+    settle();
+    stack->popViewControllerAnimated(false);  // back out of the model picker
+    stack->popViewControllerAnimated(false);
+    EXPECT_EQ(form->searchModel->categoryId, "105");
+    EXPECT_EQ(form->searchModel->subCategoryId, "");
+
+    ASSERT_TRUE(tap(form->brandButton));
+    settle();
+    ASSERT_TRUE(tapText("    不限品牌"));
+    app.advance(0.5);
+    EXPECT_EQ(form->searchModel->categoryId, "");
+    EXPECT_EQ(form->brandButton->currentTitle(), "不限品牌");
+    EXPECT_EQ(form->brandButton->frame().width(), 80);
+}
+
+}  // namespace
+}  // namespace mulan::test
