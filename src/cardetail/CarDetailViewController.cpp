@@ -355,8 +355,7 @@ void CarDetailViewController::praiseBtnActionOnCell() {
 
 void CarDetailViewController::shareBtnAction() {
     if (!carDetail) return;
-    JXSocialShareView panel(carShareInfo.value_or(ShareInfoModel{}), 0);
-    panel.show();
+    JXSocialShareView::create(carShareInfo.value_or(ShareInfoModel{}), 0)->show();
 }
 
 // ---- Scrolling ----

@@ -117,8 +117,8 @@ void HomeViewController::viewDidLoad() {
     getCoreSpotlightDatas();
     if (homeViewControllerGlobal().categoryID) {
         auto list = std::make_shared<SearchCarListViewController>();
-        CustomSearchModel search;
-        search.categoryId = homeViewControllerGlobal().categoryID;
+        auto search = std::make_shared<CustomSearchModel>();
+        search->categoryId = homeViewControllerGlobal().categoryID;
         list->searchModel = search;
         homeViewControllerGlobal().categoryID.reset();
         if (auto* navigation = navigationController()) navigation->pushViewController(list, true);

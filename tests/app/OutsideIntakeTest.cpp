@@ -290,7 +290,8 @@ TEST_F(IntakeTest, SpotlightResultsOpenTheCategoryListForALoggedInUser) {
     ASSERT_EQ(stack()->viewControllers().size(), 2u);
     auto waiting = std::dynamic_pointer_cast<SearchCarListViewController>(stack()->viewControllers()[1]);
     ASSERT_TRUE(waiting);
-    EXPECT_EQ(waiting->searchModel.categoryId, "42");
+    ASSERT_TRUE(waiting->searchModel);
+    EXPECT_EQ(waiting->searchModel->categoryId, "42");
     EXPECT_FALSE(global().categoryID);
     stack()->pushViewController(std::make_shared<OrderListViewController>(), false);
     EXPECT_FALSE(app().continueUserActivity(activity("7", "com.merivane..userActivity")));
