@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "home/HomeFixture.h"
 
 #include "account/AuthenticationTipViewController.h"
@@ -10,6 +11,14 @@
 
 namespace mulan::test {
 namespace {
+
+// The first event the home screen itself reported (the screens it opens report their own after it).
+std::string homeEvent() {
+    for (const auto& e : platform::SimulatedAnalyticsService::installed().events) {
+        if (e.id.rfind("HomePage_", 0) == 0 || e.id.rfind("Banner_", 0) == 0) return e.id;
+    }
+    return "";
+}
 
 class HomeActionsTest : public HomeFixture {
 protected:
@@ -59,7 +68,7 @@ TEST_F(HomeActionsTest, EverySceneActionRecordsWhereItCameFromAndOpensItsScreen)
         platform::SimulatedAnalyticsService::installed().events.clear();
         home->touchButtonActions(scene(c.action));
         EXPECT_EQ(opened(), c.opens) << c.action;
-        EXPECT_EQ(events().empty() ? "" : events().back(), c.event) << c.action;
+        EXPECT_EQ(homeEvent(), c.event) << c.action;
         const bool byName = std::string(c.action) == "15" || std::string(c.action) == "16";
         EXPECT_EQ(global().sceneStr, byName ? "商务用车" : "603") << c.action;
         EXPECT_EQ(global().clickType, 1);
@@ -133,7 +142,8 @@ TEST_F(HomeActionsTest, BannersOpenByTheirType) {
         stack->popToRootViewControllerAnimated(false);
         home->didSelectBannerView(c.banner);
         EXPECT_EQ(opened(), c.opens) << c.banner.responseType.value_or("");
-        EXPECT_EQ(events().back() == "HomePage_Banner" || events().back() == "Banner_DepositExempitionClick", true);
+        const auto ids = events();
+        EXPECT_TRUE(std::count(ids.begin(), ids.end(), "HomePage_Banner") + std::count(ids.begin(), ids.end(), "Banner_DepositExempitionClick") > 0);
     }
     stack->popToRootViewControllerAnimated(false);
     home->didSelectBannerView(banner("3", ""));

@@ -189,8 +189,11 @@ TEST_F(HomeScreenTest, FooterListsRecommendedAndRecentCarsAndATapRecordsWhereThe
     global().userModel.tenantType = "4";
     global().userModel.carownerType = "4";
     footer.tableViewDidSelectRowAtIndexPath(*footer.tableView, {1, 0});
-    const auto& last = platform::SimulatedAnalyticsService::installed().events.back();
-    EXPECT_EQ(last.id, "HomePage_RecommendCar");
+    const auto& reported = platform::SimulatedAnalyticsService::installed().events;
+    // The home's own event, before the car detail's.
+    auto found = std::find_if(reported.rbegin(), reported.rend(), [](const auto& e) { return e.id == "HomePage_RecommendCar"; });
+    ASSERT_NE(found, reported.rend());
+    const auto& last = *found;
     EXPECT_EQ(last.attributes.at("City-Identity"), "北京认证租客及车主");
     EXPECT_EQ(global().sceneStr, "最近浏览");
     EXPECT_EQ(global().analyticsKey, "RecentBrowseCar");

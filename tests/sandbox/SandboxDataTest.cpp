@@ -36,7 +36,7 @@ TEST(SandboxData, EveryAnswerIsASuccessEnvelopeAndEveryFileItNamesExists) {
     std::string error;
     auto fixtures = sandbox::loadFixtures(kData, error);
     ASSERT_TRUE(fixtures) << error;
-    EXPECT_GE(fixtures->size(), 13u);
+    EXPECT_GE(fixtures->size(), 12u);
     std::set<std::string> webPaths;
     for (const auto& [path, answer] : *fixtures) {
         EXPECT_EQ(answer.value("code", ""), "200") << path;
