@@ -305,7 +305,9 @@ void DetailCommentCell::layoutSubviews() {
     starView->setFrame({width - 15 - 167, 14.5, 167, 18});
     tagView->setFrame({15, 42, width - 30, tagHeight});
     double textHeight = detailTextHeight(commentTextLabel->text(), width - 30, 15);
-    if (!isOpen) textHeight = std::min(textHeight, 35.80078125);
+    // A closed comment shows two lines: the label is as high as two lines of this font, a hair over the row's own
+    // measure of them.
+    if (!isOpen) textHeight = std::min(textHeight, detailTextHeight("\n", width - 30, 15));
     commentTextLabel->setNumberOfLines(isOpen ? 0 : 2);
     commentTextLabel->setFrame({15, tagView->frame().maxY() + 5, width - 30, textHeight});
     commentTimeLabel->setFrame({15, commentTextLabel->frame().maxY() + 5, width - 30, 10});
