@@ -173,7 +173,13 @@ void RefreshFooter::scrollViewContentOffsetDidChange(ScrollView& scroll) {
     // once it is pulled up at all.
     const bool atEnd = fills ? offsetY >= contentHeight + inset.bottom - viewHeight
                              : scroll.isDragging() && offsetY > -inset.top;
-    if (contentHeight > 0 && atEnd) beginRefreshing();
+    if (contentHeight <= 0 || !atEnd || startedInThisDrag_) return;
+    startedInThisDrag_ = scroll.isDragging();
+    beginRefreshing();
+}
+
+void RefreshFooter::scrollViewDraggingDidChange(ScrollView& scroll) {
+    if (scroll.isDragging()) startedInThisDrag_ = false;
 }
 
 }  // namespace mulan::ui

@@ -231,6 +231,28 @@ TEST_F(TableViewTest, FooterLoadsMoreAtTheEndUntilNoMoreData) {
     EXPECT_EQ(footer->state(), RefreshState::Idle);
 }
 
+TEST_F(TableViewTest, FooterStartsOncePerDrag) {
+    list->rows = {10};
+    show();
+    int loads = 0;
+    std::shared_ptr<RefreshFooter> footer;
+    // As after the last page: the action ends the refresh at once, while the finger still drags.
+    footer = makeRefresh<RefreshFooter>([&] {
+        ++loads;
+        footer->endRefreshing();
+    });
+    footer->attachTo(*table);
+    table->reloadData();
+    Application::shared().layoutIfNeeded();
+    table->setContentOffset({0, 100});
+    ASSERT_TRUE(test::drag({{100, 250}, {100, 150}, {100, 60}, {100, 50}, {100, 40}, {100, 30}, {100, 20}}));
+    harness.runLoop().runUntilIdle();
+    EXPECT_EQ(loads, 1);
+    ASSERT_TRUE(test::drag({{100, 250}, {100, 200}, {100, 150}, {100, 100}}));
+    harness.runLoop().runUntilIdle();
+    EXPECT_EQ(loads, 2);
+}
+
 }  // namespace
 }  // namespace mulan::ui
 
