@@ -229,6 +229,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         std::array<char, CURL_ERROR_SIZE> errorBuffer{};
         bool clientCertificateRefused = false;
         bool tooLarge = false;
+        bool resent = false;  // sent again on a new connection after a kept-alive one had died
         std::chrono::steady_clock::time_point started;
 
         ~Slot() {
@@ -364,6 +365,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         slot->method = item.request.method == HttpMethod::Post ? "POST" : "GET";
         slot->clientCertificateRefused = false;
         slot->tooLarge = false;
+        slot->resent = false;
         slot->errorBuffer[0] = '\0';
         slot->started = std::chrono::steady_clock::now();
         if (auto problem = configure(*slot, item.request)) {
@@ -529,9 +531,32 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         deliver(id, std::move(completion), failure(HttpError::Cancelled, 0, "cancelled"));
     }
 
+    // A kept-alive connection that the server closed while it lay idle can look alive until the request is
+    // written to it. Such a request reached no server (no connection was made for it, and no answer began), so
+    // it is sent once more on a new connection.
+    static bool diedOnAnOldConnection(const Slot& slot, CURLcode result) {
+        if (slot.resent || (result != CURLE_SEND_ERROR && result != CURLE_RECV_ERROR && result != CURLE_GOT_NOTHING)) {
+            return false;
+        }
+        long connects = 0, headerBytes = 0;
+        curl_easy_getinfo(slot.easy, CURLINFO_NUM_CONNECTS, &connects);
+        curl_easy_getinfo(slot.easy, CURLINFO_HEADER_SIZE, &headerBytes);
+        return connects == 0 && headerBytes == 0 && slot.body.empty();
+    }
+
     void finish(RequestId id, CURLcode result) {
         auto it = active.find(id);
         if (it == active.end()) return;
+        if (Slot& running = *it->second; diedOnAnOldConnection(running, result)) {
+            curl_multi_remove_handle(multi, running.easy);
+            running.resent = true;
+            running.errorBuffer[0] = '\0';
+            curl_easy_setopt(running.easy, CURLOPT_FRESH_CONNECT, 1L);
+            if (curl_multi_add_handle(multi, running.easy) == CURLM_OK) {
+                log::debug(std::string("http ") + running.method + " " + running.logUrl + " sent again on a new connection");
+                return;
+            }
+        }
         auto slot = std::move(it->second);
         active.erase(it);
         curl_multi_remove_handle(multi, slot->easy);
