@@ -532,12 +532,13 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
     }
 
     // A kept-alive connection that the server closed while it lay idle can look alive until the request is
-    // written to it. Such a request reached no server (no connection was made for it, and no answer began), so
-    // it is sent once more on a new connection.
+    // written to it. A request that could not be written there (no connection was made for it, no answer began)
+    // reached no server and is sent once more on a new connection; one that was written but got no answer only
+    // when it is a GET, which the server may see twice.
     static bool diedOnAnOldConnection(const Slot& slot, CURLcode result) {
-        if (slot.resent || (result != CURLE_SEND_ERROR && result != CURLE_RECV_ERROR && result != CURLE_GOT_NOTHING)) {
-            return false;
-        }
+        const bool unanswered = (result == CURLE_RECV_ERROR || result == CURLE_GOT_NOTHING) &&
+                                std::string_view(slot.method) == "GET";
+        if (slot.resent || (result != CURLE_SEND_ERROR && !unanswered)) return false;
         long connects = 0, headerBytes = 0;
         curl_easy_getinfo(slot.easy, CURLINFO_NUM_CONNECTS, &connects);
         curl_easy_getinfo(slot.easy, CURLINFO_HEADER_SIZE, &headerBytes);
