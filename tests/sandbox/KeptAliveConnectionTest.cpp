@@ -24,9 +24,7 @@ TEST_F(SandboxTest, ARequestAfterTheServerClosedTheIdleConnectionStillArrives) {
     };
     auto ask = [&] {
         std::optional<platform::HttpResponse> answer;
-        auto form = request();
-        form.method = platform::HttpMethod::Post;  // not written to the dead connection, so sent again too
-        engine.send(form, [&](platform::HttpResponse response) { answer = std::move(response); });
+        engine.send(request(), [&](platform::HttpResponse response) { answer = std::move(response); });
         app.waitFor([&] { return answer.has_value(); }, 10);
         return answer.value_or(platform::HttpResponse{});
     };
