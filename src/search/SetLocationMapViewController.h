@@ -4,18 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/outside/Location.h"
+#include "platform/outside/Maps.h"
 #include "screen/AbsViewController.h"
 
 namespace mulan {
 
-// A place found by the place search service; any part may be missing.
-struct SearchPlace {
-    std::optional<std::string> name;
-    std::optional<std::string> address;
-    std::optional<platform::Coordinate> location;
-    std::optional<std::string> city;
-};
+using platform::SearchPlace;
 
 // The map place picker: the opener sets what it wants picked and the block that receives the place (with its
 // longitude and latitude texts); the picker closes itself after reporting.
