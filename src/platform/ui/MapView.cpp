@@ -224,7 +224,7 @@ MapView::MapView(const Rect& frame) : View(frame) {
 }
 
 MapView::~MapView() {
-    if (locationManager_) locationManager_->stopUpdatingLocation();
+    // The location manager goes with the map: the location service keeps no hold on it.
     for (auto& [annotation, view] : shownViews_) view->map_ = nullptr;
 }
 

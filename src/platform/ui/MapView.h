@@ -243,8 +243,8 @@ private:
     void failedToLocate(const platform::LocationError& error);
 
     std::weak_ptr<MapViewDelegate> delegate_;
-    Coordinate center_{39.904030, 116.407526};
-    double zoom_ = 11;
+    Coordinate center_;
+    double zoom_ = kMinZoom;
     std::vector<std::shared_ptr<Annotation>> annotations_;
     std::map<const Annotation*, std::shared_ptr<AnnotationView>> shownViews_;
     std::map<std::string, std::vector<std::shared_ptr<AnnotationView>>> reuseQueue_;
