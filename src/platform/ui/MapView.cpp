@@ -64,7 +64,7 @@ public:
 };
 
 // The ground of the map: its colour, a grid that moves with it, the polygons, the user's dot, and the centre and
-// zoom in the bottom left corner.
+// zoom in the top left corner.
 class MapGround : public DrawingView {
 public:
     explicit MapGround(const MapView& map) : map_(map) { setUserInteractionEnabled(false); }
@@ -89,7 +89,7 @@ protected:
         std::snprintf(zoom, sizeof zoom, "%g", map_.zoomLevel());
         const std::string caption = coordinateText(map_.centerCoordinate()) + "  z" + zoom;
         context.setFillColor(Color::white(0.35));
-        context.drawText(caption, {6, rect.height() - 16, rect.width() - 12, 12}, Font::system(10));
+        context.drawText(caption, {6, 4, rect.width() - 12, 12}, Font::system(10));
     }
 
 private:
