@@ -1,6 +1,7 @@
 #include "platform/ui/TableView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Button.h"
 
@@ -87,6 +88,11 @@ TableView::TableView(const Rect& frame, TableViewStyle style) : ScrollView(frame
     swipe_->setCancelsTouchesInView(false);
     swipe_->addAction([this](GestureRecognizer& swipe) { handleSwipe(swipe); });
     addGestureRecognizer(swipe_);
+    // A sideways drag over rows that cannot scroll sideways is a swipe on a row, not a scroll.
+    panGestureRecognizer()->shouldBegin = [this](GestureRecognizer& pan) {
+        const Point moved = pan.locationInView(nullptr) - pan.startLocation();
+        return std::abs(moved.y) >= std::abs(moved.x) || contentSize().width > bounds().width();
+    };
 }
 
 void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) { dataSource_ = std::move(dataSource); }
