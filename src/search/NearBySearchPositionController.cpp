@@ -95,6 +95,13 @@ void NearBySearchPositionController::viewDidLoad() {
         noDataView->showNoDataViewWithText("暂无历史搜索结果", "");
         view()->addSubview(noDataView);
     }
+}
+
+void NearBySearchPositionController::viewDidAppear(bool animated) {
+    AbsViewController::viewDidAppear(animated);
+    // The keyboard opens at once, the first time the screen is seen.
+    if (focused_) return;
+    focused_ = true;
     positionTextField->becomeFirstResponder();
 }
 

@@ -42,6 +42,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
 private:
@@ -52,6 +53,7 @@ private:
                 const std::string& longitude);
 
     std::shared_ptr<NearBySearchParts> parts_;
+    bool focused_ = false;
 };
 
 }  // namespace mulan
