@@ -225,11 +225,12 @@ Reply tapCommand(const CommandLine& line, const Interpreter::Hooks&) {
     std::string error;
     auto view = viewOf(target, user::viewsWithText(target.text, true, target.match), "tap", error);
     if (!view) return fail(error);
+    // A tap on a disabled control does nothing, as on the phone; the shell says why. Asked before the tap: a control
+    // that disables itself while its action runs (a sign-in under way) was tapped while enabled.
+    const auto* control = dynamic_cast<const ui::Control*>(view.get());
+    const bool disabled = control != nullptr && !control->isEnabled();
     if (auto tapped = user::tap(view); !tapped) return fail(tapped.error);
-    // A tap on a disabled control does nothing, as on the phone; the shell says why.
-    if (auto* control = dynamic_cast<const ui::Control*>(view.get()); control && !control->isEnabled()) {
-        return said("tapped a disabled control: " + user::describe(*view));
-    }
+    if (disabled) return said("tapped a disabled control: " + user::describe(*view));
     return {};
 }
 
