@@ -60,6 +60,37 @@ TEST_F(UserInputTest, ATextMeansTheFirstReachableViewInReadingOrder) {
     EXPECT_EQ(user::tapText("取消").error, "tap: no view shows \"取消\"");
 }
 
+TEST_F(UserInputTest, ATextThatTakesNoTouchesPassesTheTapToWhatLiesUnderIt) {
+    // A menu row: a button as wide as the row, its title a label drawn over it.
+    int rowTaps = 0;
+    auto row = button({0, 100, 200, 44}, "", rowTaps);
+    auto title = std::make_shared<Label>(Rect{40, 100, 150, 44});
+    title->setText("添加车辆");
+    root->addSubview(title);
+    ASSERT_TRUE(user::tapText("添加车辆"));
+    EXPECT_EQ(rowTaps, 1);
+
+    // A label in a container that takes no touches passes it on as well, but a control there cannot be pressed.
+    auto inert = std::make_shared<View>(Rect{0, 300, 375, 100});
+    inert->setUserInteractionEnabled(false);
+    root->addSubview(inert);
+    auto caption = std::make_shared<Label>(Rect{0, 0, 100, 30});
+    caption->setText("说明");
+    inert->addSubview(caption);
+    EXPECT_TRUE(user::tapText("说明"));
+    auto inside = std::make_shared<Button>(Rect{200, 0, 100, 44});
+    inside->setTitle("确定");
+    inert->addSubview(inside);
+    EXPECT_EQ(user::tapText("确定").error, "tap: inside a view that takes no touches: Button (200, 0, 100, 44) [确定]");
+
+    // What is drawn in front of the text still covers it.
+    auto cover = std::make_shared<View>(Rect{0, 90, 375, 60});
+    root->addSubview(cover);
+    const auto covered = user::tapText("添加车辆");
+    EXPECT_NE(covered.error.find("is covered by View (0, 90, 375, 60)"), std::string::npos) << covered.error;
+    EXPECT_EQ(rowTaps, 1);
+}
+
 TEST_F(UserInputTest, FieldsAreFoundByPlaceholderOnlyWhenAskedAndASecureFieldShowsBullets) {
     auto phone = std::make_shared<TextField>(Rect{20, 100, 300, 40});
     phone->setPlaceholder("请输入手机号");
