@@ -65,7 +65,11 @@ std::string describe(const View& view) {
 
 std::string shownText(const View& view) {
     if (auto* label = dynamic_cast<const Label*>(&view)) return label->text();
-    if (auto* button = dynamic_cast<const Button*>(&view)) return button->currentTitle();
+    if (auto* button = dynamic_cast<const Button*>(&view)) {
+        // A button whose title label was taken out of it shows no title, as its picture shows none.
+        const auto& label = button->titleLabel();
+        return label && label->superview() == button ? button->currentTitle() : std::string();
+    }
     if (auto* field = dynamic_cast<const TextField*>(&view)) {
         // A secure field shows one bullet per character, never the text.
         if (!field->isSecureTextEntry()) return field->text();

@@ -36,7 +36,7 @@ TEST_F(UserInputTest, ATextMeansTheFirstReachableViewInReadingOrder) {
     int bottom = 0, middle = 0, top = 0;
     button({20, 500, 100, 44}, "确定", bottom);  // added first: furthest back
     button({200, 300, 100, 44}, "确定", middle);
-    button({20, 100, 100, 44}, "确定", top);
+    auto topButton = button({20, 100, 100, 44}, "确定", top);
     auto cover = std::make_shared<View>(Rect{0, 80, 375, 100});
     root->addSubview(cover);
 
@@ -58,6 +58,13 @@ TEST_F(UserInputTest, ATextMeansTheFirstReachableViewInReadingOrder) {
     EXPECT_EQ(bottom + middle + top, 0);
 
     EXPECT_EQ(user::tapText("取消").error, "tap: no view shows \"取消\"");
+
+    // A button whose title label was taken out of it (to show a picture in its place) shows no text.
+    topButton->titleLabel()->removeFromSuperview();
+    sheet->removeFromSuperview();
+    ASSERT_TRUE(user::tapText("确定"));
+    EXPECT_EQ(middle, 1);
+    EXPECT_EQ(top, 0);
 }
 
 TEST_F(UserInputTest, ATextThatTakesNoTouchesPassesTheTapToWhatLiesUnderIt) {
