@@ -176,9 +176,7 @@ std::optional<std::string> Accounts::checkPassword(const std::string& phone, con
     return text(user->record, "id");
 }
 
-std::string Accounts::userForCodeSignIn(const std::string& phone) {
-    std::lock_guard lock(mutex_);
-    if (const User* user = findByPhone(phone)) return text(user->record, "id");
+Accounts::User& Accounts::addRenter(const std::string& phone) {
     User user;
     const std::string id = std::to_string(nextUserId_++);
     user.record = {{"id", id},
@@ -200,7 +198,38 @@ std::string Accounts::userForCodeSignIn(const std::string& phone) {
                    {"depositReducedWay", "0"},
                    {"isBindWeiXin", "0"}};
     users_.push_back(std::move(user));
-    return id;
+    return users_.back();
+}
+
+std::string Accounts::userForCodeSignIn(const std::string& phone) {
+    std::lock_guard lock(mutex_);
+    if (const User* user = findByPhone(phone)) return text(user->record, "id");
+    return text(addRenter(phone).record, "id");
+}
+
+std::optional<std::string> Accounts::bindOpenid(const std::string& phone, const std::string& openid,
+                                                const std::string& nickname) {
+    std::lock_guard lock(mutex_);
+    User* user = nullptr;
+    if (const User* known = findByPhone(phone)) {
+        user = findById(text(known->record, "id"));
+    } else {
+        user = &addRenter(phone);
+        if (!nickname.empty()) user->record["nickname"] = nickname;
+    }
+    if (!user->wxOpenid.empty() && user->wxOpenid != openid) return std::nullopt;
+    user->wxOpenid = openid;
+    user->record["isBindWeiXin"] = "1";
+    return text(user->record, "id");
+}
+
+bool Accounts::isInviteCode(const std::string& code) const {
+    if (code.empty()) return true;
+    std::lock_guard lock(mutex_);
+    for (const auto& user : users_) {
+        if (text(user.record, "shareCode") == code) return true;
+    }
+    return false;
 }
 
 std::optional<std::string> Accounts::userForOpenid(const std::string& openid) const {

@@ -34,6 +34,12 @@ public:
     std::string userForCodeSignIn(const std::string& phone);
     // The user bound to a social-login account id.
     std::optional<std::string> userForOpenid(const std::string& openid) const;
+    // Binds a social-login account to the user of a phone (a new renter named `nickname` when the phone is not
+    // known yet) and answers the user; nothing when the phone's user is bound to another account already.
+    std::optional<std::string> bindOpenid(const std::string& phone, const std::string& openid,
+                                          const std::string& nickname);
+    // An invite code a registration may carry: none (empty) or some user's share code.
+    bool isInviteCode(const std::string& code) const;
     bool isKnownPhone(const std::string& phone) const;
     // The id of the user with this phone.
     std::optional<std::string> userIdForPhone(const std::string& phone) const;
@@ -79,6 +85,8 @@ private:
     Accounts() = default;
     const User* findByPhone(const std::string& phone) const;
     User* findById(const std::string& userId);
+    // A new renter of the phone, added to the users; the caller holds the lock.
+    User& addRenter(const std::string& phone);
     const User* findById(const std::string& userId) const;
 
     mutable std::mutex mutex_;

@@ -124,14 +124,6 @@ void registerHomeRoutes(Api& api, Accounts& accounts, const CarCatalogue& cars, 
         return envelope::success({{"tCars", std::move(list)}});
     });
 
-    // The reminder of the caller's current order, when there is one.
-    const json reminders = home.value("orderReminders", json::object());
-    api.handle("jxapi/orderapi/orderRemind.do", [reminders, &accounts](const ApiCall& call) {
-        if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
-        const std::string phone = accounts.userRecord(*call.userId).value("phone", "");
-        return envelope::success(reminders.value(phone, json::object()));
-    });
-
     // Nobody has a one-key rent running: no answering cars.
     api.handle("jxapi/smartCarApi/clickSmartRentCar.do", [](const ApiCall&) {
         return envelope::success({{"listCar", json::array()}, {"requestId", ""}, {"batchId", ""}});

@@ -6,6 +6,7 @@
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarDetailRoutes.h"
 #include "mulan-sandbox/DiscoverRoutes.h"
+#include "mulan-sandbox/HomeActionRoutes.h"
 #include "mulan-sandbox/HomeRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
@@ -67,13 +68,6 @@ constexpr std::array<std::string_view, 39> kPublicPaths{
 
 json wrongPhone() { return envelope::failure(envelope::kBadParameter, "请输入正确的手机号"); }
 
-// The answer of every successful sign-in: the user's record with a new token.
-json signedIn(Accounts& accounts, const ApiCall& call, const std::string& userId, double lifetime) {
-    json user = accounts.userRecord(userId);
-    user["token"] = accounts.issueToken(userId, call.now, lifetime);
-    return envelope::success({{"user", std::move(user)}}, "登录成功");
-}
-
 void registerAccountRoutes(Api& api, Accounts& accounts, const RouteSettings& settings) {
     const double lifetime = settings.tokenLifetime;
 
@@ -93,6 +87,7 @@ void registerAccountRoutes(Api& api, Accounts& accounts, const RouteSettings& se
         if (accounts.demoCode().empty() || call.param("authCode") != accounts.demoCode()) {
             return envelope::failure("1005", "验证码错误或已失效");
         }
+        if (!accounts.isInviteCode(call.param("inviteCode"))) return envelope::failure("1006", "邀请码不存在");
         return signedIn(accounts, call, accounts.userForCodeSignIn(phone), lifetime);
     });
 
@@ -170,6 +165,12 @@ void registerStartupRoutes(Api& api, const Fixtures& fixtures, Accounts& account
 
 }  // namespace
 
+json signedIn(Accounts& accounts, const ApiCall& call, const std::string& userId, double lifetime) {
+    json user = accounts.userRecord(userId);
+    user["token"] = accounts.issueToken(userId, call.now, lifetime);
+    return envelope::success({{"user", std::move(user)}}, "登录成功");
+}
+
 std::string newerVersion(const std::string& version) {
     const auto dot = version.rfind('.');
     const std::string head = dot == std::string::npos ? std::string() : version.substr(0, dot + 1);
@@ -200,6 +201,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerOwnerRoutes(api, accounts, cars);
     registerCarDetailRoutes(api, accounts, cars);
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings);
+    registerHomeActionRoutes(api, accounts, settings);
 }
 
 }  // namespace mulan::sandbox

@@ -31,6 +31,9 @@ void registerPersonRoutes(Api& api, Accounts& accounts, const RouteSettings& set
 
 std::string newerVersion(const std::string& version);
 
+// The answer of every successful sign-in: the user's record with a new token.
+nlohmann::json signedIn(Accounts& accounts, const ApiCall& call, const std::string& userId, double lifetime);
+
 // Helpers of the handlers that read catalogues of the data folder (PersonRoutes.cpp): the file's JSON object (an
 // empty one, with a warning, when it is missing or not an object), a text field of an object ("" when absent or
 // not a text). The mainland mobile rule is `isMobile` (Api.h).

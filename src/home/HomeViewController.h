@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ class HomeFooterViewController;
 class QuickReceiveButton;
 class RentPlanSpeedyEntryView;
 class JXRefreshHeader;
+class NWOrder;
 
 // The first screen of a logged-in user and the root of the stack: the selected city's banners with the car-needs
 // ticker, its scene rows, the recommended and recently viewed cars; over them the bar with the side-menu button,
@@ -128,6 +130,23 @@ public:
     void aKeyRentCheck(const std::string& sceneEvent);
     void goRentPlanningVC();
 
+    // --- Order reminder actions ---
+    // Each closes the card first; those with an event report it at the tap, before anything is asked.
+    void HomeOrderRemindViewByBackNoticeBtnDidClick(HomeOrderRemindView& card, const HomeOrderRemindModel& model) override;
+    void HomeOrderRemindViewbyCarAddressBtnDidClick(HomeOrderRemindView& card, const HomeOrderRemindModel& model) override;
+    void HomeOrderRemindViewarJXbotMapBtnDidClick(HomeOrderRemindView& card, const HomeOrderRemindModel& model) override;
+    void HomeOrderRemindViewcontactOwnerBtnDidClick(HomeOrderRemindView& card, const HomeOrderRemindModel& model) override;
+    void HomeOrderRemindViewcontactCompanyBtnDidClick(HomeOrderRemindView& card, const HomeOrderRemindModel& model) override;
+    void HomeOrderRemindViewconfirmToTakeCarBtnDidClick(HomeOrderRemindView& card,
+                                                        const HomeOrderRemindModel& model) override;
+    void HomeOrderRemindViewreletCarBtnDidClick(HomeOrderRemindView& card, const HomeOrderRemindModel& model) override;
+    void HomeOrderRemindViewconfirmToBackCarBtnDidClick(HomeOrderRemindView& card,
+                                                        const HomeOrderRemindModel& model) override;
+    void HomeOrderRemindViewcarCheckBtnDidClick(HomeOrderRemindView& card, const HomeOrderRemindModel& model) override;
+    void HomeOrderRemindViewcontactRentBtnDidClick(HomeOrderRemindView& card, const HomeOrderRemindModel& model) override;
+    void HomeOrderRemindViewconfirmBackCarBtnDidClick(HomeOrderRemindView& card,
+                                                      const HomeOrderRemindModel& model) override;
+
     // Table.
     long tableViewNumberOfRowsInSection(ui::TableView&, long) override;
     std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& table,
@@ -171,6 +190,10 @@ private:
     void handleScenes(const nlohmann::json& data);
     void setBarColours(bool panelOpen);
     void layFooter(double height);
+    // The order map for the reminder's car, or an alert with `noDeviceMessage` when it has no in-car device.
+    void openOrderMap(const HomeOrderRemindModel& model, const std::string& noDeviceMessage);
+    // Asks `question` with "取消" and "确定"; on "确定" sends the return or pick-up confirmation through `send`.
+    void confirmOrder(const std::string& question, std::function<void(NWOrder&)> send, bool tipOnFailure);
     std::shared_ptr<HomeViewController> self();
 };
 
