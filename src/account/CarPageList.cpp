@@ -10,6 +10,7 @@ CarPageList::Style CarPageList::favourites() { return {true, true, "已加载完
 CarPageList::Style CarPageList::campaign() { return {false, false, "已经是最后一页了", "未找到合适的车辆哦!"}; }
 
 CarPageList::Request CarPageList::refresh() {
+    pageBeforeRefresh_ = currentPage;
     currentPage = 1;
     return {1, true, ++generation_};
 }
@@ -22,12 +23,16 @@ std::optional<CarPageList::Request> CarPageList::loadMore() {
 
 bool CarPageList::apply(const Request& request, const std::optional<std::vector<CarModel>>& cars) {
     if (request.generation != generation_) return false;
+    // A refresh that changes no rows leaves the page where the rows reached, so that the next pull-up asks for
+    // the page after them rather than for one that is already shown.
+    const bool rowsKept = !cars || (cars->empty() && !style_.emptyAnswerCounts);
+    if (rowsKept && request.fromFirst) currentPage = pageBeforeRefresh_;
     if (!cars) {
         // A failed further page is asked for again by the next pull-up, so no page is skipped.
         if (style_.advanceOnRequest && !request.fromFirst && currentPage == request.page) --currentPage;
         return true;
     }
-    if (cars->empty() && !style_.emptyAnswerCounts) return true;
+    if (rowsKept) return true;
     if (request.fromFirst) rows.clear();
     if (!style_.advanceOnRequest && !cars->empty()) ++currentPage;
     rows.insert(rows.end(), cars->begin(), cars->end());

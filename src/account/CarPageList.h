@@ -61,6 +61,7 @@ public:
 private:
     Style style_;
     unsigned long generation_ = 0;
+    std::size_t pageBeforeRefresh_ = 1;
 };
 
 // The position the car lists send: the located one when it has a non-empty longitude, else the selected city's

@@ -2,15 +2,24 @@
 
 #include <string>
 
-#include "screen/AbsViewController.h"
+#include "account/CarPageListViewController.h"
 
 namespace mulan {
 
-// The favourite cars.
-class MyCollectionViewController : public AbsViewController {
+// The favourite cars, ten a page; a favourite changed on a car detail reloads the list from its first page.
+class MyCollectionViewController : public CarPageListViewController {
 public:
-    MyCollectionViewController() { setTitle("我的收藏"); }
+    MyCollectionViewController();
     std::string className() const override { return "MyCollectionViewController"; }
+
+    void viewDidLoad() override;
+    // Sends the request of the page asked for.
+    void getCollectionList(const CarPageList::Request& request);
+
+protected:
+    void sendPage(const CarPageList::Request& request) override { getCollectionList(request); }
+    std::string barTitle() const override { return "我的收藏"; }
+    void willOpenCar(const CarModel& car) override;
 };
 
 }  // namespace mulan

@@ -10,6 +10,17 @@ CommonNoDataView::CommonNoDataView(const ui::Rect& frame) : ui::View(frame) {
     setBackgroundColor(ui::Color::clear());
 }
 
+void CommonNoDataView::showIn(ui::View& parent, bool show, const std::string& text) {
+    for (const auto& subview : std::vector(parent.subviews())) {  // removing changes the list
+        if (dynamic_cast<CommonNoDataView*>(subview.get())) subview->removeFromSuperview();
+    }
+    if (!show) return;
+    const double width = ui::Application::shared().screenBounds().width();
+    auto empty = std::make_shared<CommonNoDataView>(ui::Rect{0, 0, width, parent.frame().height()});
+    empty->showNoDataViewWithText(text, "");
+    parent.addSubview(empty);
+}
+
 // The picture is centred in the view's own width; the labels span the screen's width.
 void CommonNoDataView::showNoDataViewWithText(const std::string& text, const std::string& subtext) {
     const double screenWidth = ui::Application::shared().screenBounds().width();

@@ -16,6 +16,10 @@ public:
 
     // Adds the picture and the two labels; every call adds a new set, so a view is filled once.
     void showNoDataViewWithText(const std::string& text, const std::string& subtext);
+
+    // Removes every empty-list view from `parent`; with `show`, adds a new one as wide as the screen and as high as
+    // `parent`, with the text and an empty sub-text.
+    static void showIn(ui::View& parent, bool show, const std::string& text);
 };
 
 }  // namespace mulan

@@ -3,23 +3,26 @@
 #include <optional>
 #include <string>
 
-#include "screen/AbsViewController.h"
+#include "account/CarPageListViewController.h"
 
 namespace mulan {
 
-// The cars of an activity.
-class ActivityViewController : public AbsViewController {
+// The cars of an activity subject, ten a page.
+class ActivityViewController : public CarPageListViewController {
 public:
-    ActivityViewController() = default;
+    ActivityViewController();
     std::string className() const override { return "ActivityViewController"; }
 
-    std::optional<std::string> titleStr;  // the bar title
+    std::optional<std::string> titleStr;  // the bar title; when none, the answer's subject name
     std::optional<std::string> subjectId;
 
-    void viewDidLoad() override {
-        AbsViewController::viewDidLoad();
-        mCustomBar()->addNavigationBarTitle(titleStr.value_or(""));
-    }
+    // Sends the request of the page asked for (the city is not sent).
+    void getCarListWithCity(const std::string& city, const CarPageList::Request& request);
+
+protected:
+    void sendPage(const CarPageList::Request& request) override;
+    std::string barTitle() const override { return titleStr.value_or(""); }
+    void didTakeCars(const ApiAnswer& answer) override;
 };
 
 }  // namespace mulan

@@ -72,6 +72,30 @@ TEST(CarPageList, AFailedPageIsAskedForAgainAndASupersededAnswerIsDropped) {
     }
 }
 
+TEST(CarPageList, ARefreshThatKeepsTheRowsKeepsThePageTheyReached) {
+    // A failed refresh of either list, or a campaign refresh without cars, leaves two pages on screen: the next
+    // pull-up must ask for the third, not again for one that is shown.
+    struct Case {
+        CarPageList::Style style;
+        std::optional<std::vector<CarModel>> refreshAnswer;
+    };
+    for (const auto& c : std::vector<Case>{{CarPageList::favourites(), std::nullopt},
+                                           {CarPageList::campaign(), std::nullopt},
+                                           {CarPageList::campaign(), std::vector<CarModel>{}}}) {
+        SCOPED_TRACE(c.style.endTip + (c.refreshAnswer ? " empty" : " failed"));
+        CarPageList list(c.style);
+        list.apply(list.refresh(), cars(10));
+        auto second = list.loadMore();
+        ASSERT_TRUE(second);
+        list.apply(*second, cars(10, "d"));
+        list.apply(list.refresh(), c.refreshAnswer);
+        EXPECT_EQ(list.rows.size(), 20u);
+        auto third = list.loadMore();
+        ASSERT_TRUE(third);
+        EXPECT_EQ(third->page, 3u);
+    }
+}
+
 TEST(CarPageList, PositionOverlayCodeAndTitleRules) {
     GlobalModel global;
     EXPECT_EQ(listPosition(global).latitude, "");

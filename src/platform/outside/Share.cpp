@@ -2,6 +2,7 @@
 
 #include "platform/base/RunLoop.h"
 #include "platform/outside/Facility.h"
+#include "platform/outside/PhoneActivity.h"
 
 namespace mulan::platform {
 
@@ -27,6 +28,9 @@ bool SimulatedShareService::handleOpenURL(const std::string& url) {
 
 void SimulatedShareService::postShare(const SharePost& post, ShareCompletion completion) {
     posts.push_back({post, configuration_, completionNotice});
+    std::string names;
+    for (const auto& name : post.platformNames) names += (names.empty() ? "" : ", ") + name;
+    PhoneActivity::shared().record("shared to " + names + ": " + post.text);
     RunLoop::main().post([completion = std::move(completion), response = nextResponse] {
         if (completion) completion(response);
     });

@@ -22,7 +22,7 @@ struct ShareUrlResource {
 
 // One share as the client posts it. The image is a bundle asset or an address.
 struct SharePost {
-    std::vector<std::string> platformNames;  // "wxsession", "wxtimeline", "sina", "qq"
+    std::vector<std::string> platformNames;  // "wxsession", "wxtimeline", "sina", "qq", "sms"
     std::string text;
     std::string imageAsset;
     std::string imageUrl;
@@ -37,13 +37,14 @@ struct ShareResponse {
 };
 
 // The service's shared configuration, read when it posts: the WeChat message kind, the page addresses of the
-// WeChat chat, WeChat moments and QQ platforms, and the title shown with them.
+// WeChat chat, WeChat moments and QQ platforms, the title shown with them, and the text of a text-message share.
 struct ShareConfiguration {
     int wxMessageType = 0;
     std::optional<std::string> wxsessionUrl;
     std::optional<std::string> wxtimelineUrl;
     std::optional<std::string> qqUrl;
     std::optional<std::string> title;
+    std::optional<std::string> smsText;
 };
 
 // The share service: sharing to social platforms and social login through them. It is configured at launch with

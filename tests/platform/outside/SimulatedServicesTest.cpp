@@ -7,10 +7,12 @@
 #include "platform/outside/PhoneState.h"
 #include "platform/outside/Push.h"
 #include "platform/outside/Reachability.h"
+#include "platform/outside/Share.h"
 #include "platform/outside/SocialLogin.h"
 #include "platform/outside/Spotlight.h"
 #include "platform/outside/UrlOpener.h"
 #include "platform/base/Files.h"
+#include "platform/ui/Pasteboard.h"
 #include "support/AppHarness.h"
 #include "support/FakePush.h"
 
@@ -200,6 +202,22 @@ TEST_F(SimulatedServicesTest, WhatThePhoneIsAskedIsToldInOrderAndEachPromptOnce)
                      }));
     const auto all = PhoneActivity::shared().entries();
     EXPECT_EQ(PhoneActivity::shared().since(all[6].serial).size(), 2u);
+}
+
+TEST_F(SimulatedServicesTest, ACopiedTextStaysOnThePasteboardAndCopiesAndSharesShowOnThePhone) {
+    EXPECT_FALSE(ui::Pasteboard::general().string());
+    ui::Pasteboard::general().setString("MLWXM001");
+    ui::Pasteboard::general().setString("https://m.example/app/d.html?inviteCode=MLWXM001");
+    EXPECT_EQ(ui::Pasteboard::general().string(), "https://m.example/app/d.html?inviteCode=MLWXM001");
+    ShareService::shared().postShare({{"sms"}, "注册链接", "", "", std::nullopt, nullptr}, nullptr);
+
+    std::vector<std::string> lines;
+    for (const auto& entry : PhoneActivity::shared().entries()) lines.push_back(entry.line);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "copied to the pasteboard: MLWXM001",
+                         "copied to the pasteboard: https://m.example/app/d.html?inviteCode=MLWXM001",
+                         "shared to sms: 注册链接",
+                     }));
 }
 
 TEST_F(SimulatedServicesTest, ThePhonesStateSurvivesAFileAndADamagedOneIsSetAside) {

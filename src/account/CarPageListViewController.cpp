@@ -1,0 +1,113 @@
+#include "account/CarPageListViewController.h"
+
+#include "Services/Network/ApiAnswer.h"
+#include "cardetail/CarDetailViewController.h"
+#include "controls/CommonNoDataView.h"
+#include "controls/JXRefreshHeader.h"
+#include "platform/base/WeakBind.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Refresh.h"
+#include "screen/AbsNavigationBar.h"
+#include "search/CarListInfoCell.h"
+
+namespace mulan {
+
+namespace {
+constexpr double kCarPageListBarHeight = 64;
+}  // namespace
+
+CarPageListViewController::CarPageListViewController(CarPageList::Style style, Look look)
+    : paging(std::move(style)), look_(std::move(look)) {}
+
+void CarPageListViewController::viewDidLoad() {
+    AbsViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::white(246.0 / 255));
+    mCustomBar()->addNavigationBarTitle(barTitle());
+    configureTableView();
+    headerRereshing();
+}
+
+void CarPageListViewController::configureTableView() {
+    const ui::Rect screen = ui::Application::shared().screenBounds();
+    tableView = std::make_shared<ui::TableView>(
+        ui::Rect{0, kCarPageListBarHeight, screen.width(), screen.height() - kCarPageListBarHeight});
+    tableView->setBackgroundColor(look_.background);
+    tableView->setShowsVerticalScrollIndicator(false);
+    tableView->setSeparatorStyle(look_.separators ? ui::TableViewCellSeparatorStyle::SingleLine
+                                                  : ui::TableViewCellSeparatorStyle::None);
+    tableView->setSeparatorInset({0, 10, 0, 0});
+    if (look_.separators) tableView->setTableFooterView(std::make_shared<ui::View>());
+    tableView->registerCellFactory(CarListInfoCell::kReuseIdentifier,
+                                   [](const std::string& id) { return std::make_shared<CarListInfoCell>(id); });
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(std::static_pointer_cast<CarPageListViewController>(weakOf(*this).lock()));
+    refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &CarPageListViewController::headerRereshing));
+    refreshHeader->attachTo(*tableView);
+    refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &CarPageListViewController::footerRereshing));
+    refreshFooter->attachTo(*tableView);
+    view()->addSubview(tableView);
+}
+
+void CarPageListViewController::headerRereshing() { sendPage(paging.refresh()); }
+
+void CarPageListViewController::footerRereshing() {
+    if (auto next = paging.loadMore()) return sendPage(*next);
+    showMessage(paging.style().endTip);
+    refreshFooter->endRefreshing();
+}
+
+void CarPageListViewController::didLoadPage(const CarPageList::Request& request, const ApiAnswer& answer,
+                                            const char* listKey) {
+    refreshHeader->endRefreshing();
+    refreshFooter->endRefreshing();
+    std::optional<std::vector<CarModel>> cars;
+    if (answer.ok()) cars = answer.records<CarModel>(listKey).value_or(std::vector<CarModel>{});
+    if (!paging.apply(request, cars)) return;  // overtaken by a newer refresh
+    if (cars && !cars->empty()) didTakeCars(answer);
+    tableView->reloadData();
+    if (cars || look_.noDataAfterFailure) showNoDataView(paging.showsNoData());
+}
+
+void CarPageListViewController::showNoDataView(bool show) {
+    CommonNoDataView::showIn(*tableView, show, paging.style().emptyText);
+}
+
+long CarPageListViewController::tableViewNumberOfRowsInSection(ui::TableView&, long) {
+    return static_cast<long>(paging.rows.size());
+}
+
+std::shared_ptr<ui::TableViewCell> CarPageListViewController::tableViewCellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& path) {
+    auto cell = std::dynamic_pointer_cast<CarListInfoCell>(
+        table.dequeueReusableCellWithIdentifierForIndexPath(CarListInfoCell::kReuseIdentifier, path));
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    const CarModel& car = paging.rows[static_cast<std::size_t>(path.row)];
+    cell->setCarListModel(car);
+    cell->bgUnableRentView->setHidden(true);
+    cell->unableRentLabel->setHidden(true);
+    if (look_.unableRentOverlay) {
+        if (auto text = unableRentText(car)) {
+            cell->unableRentLabel->setText(*text);
+            cell->unableRentLabel->setHidden(false);
+            cell->bgUnableRentView->setHidden(false);
+        }
+    }
+    return cell;
+}
+
+double CarPageListViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+    return CarListInfoCell::rowHeight();
+}
+
+void CarPageListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    table.deselectRowAtIndexPath(path, false);
+    if (static_cast<std::size_t>(path.row) >= paging.rows.size()) return;
+    const CarModel car = paging.rows[static_cast<std::size_t>(path.row)];
+    willOpenCar(car);
+    auto detail = std::make_shared<CarDetailViewController>();
+    detail->carModel = car;
+    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+}
+
+}  // namespace mulan

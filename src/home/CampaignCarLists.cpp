@@ -1,0 +1,73 @@
+// The car lists of campaigns: a home scene's or a topic's, and an activity's.
+
+#include <nlohmann/json.hpp>
+
+#include "Services/Network/ApiAnswer.h"
+#include "Services/Requests/NWHomeService.h"
+#include "Services/Singleton/GlobalModel.h"
+#include "home/ActivityViewController.h"
+#include "home/CarListViewController.h"
+#include "platform/base/WeakBind.h"
+#include "search/SearchListRules.h"
+#include "screen/AbsNavigationBar.h"
+
+namespace mulan {
+
+namespace {
+
+const CarPageListViewController::Look kCampaignLook{ui::Color::white(246.0 / 255), false, false, true};
+
+// An empty coordinate goes out as the request layer's "1", and the check code hashes what goes out.
+std::string sentCoordinate(const std::string& value) { return value.empty() ? "1" : value; }
+
+void retitleCampaign(AbsViewController& screen, const std::optional<std::string>& titleStr, const ApiAnswer& answer) {
+    if (titleStr && !titleStr->empty()) return;
+    const auto subject = answer.data("subjectName");
+    const std::optional<std::string> name =
+        subject.is_string() ? std::optional<std::string>(subject.get<std::string>()) : std::nullopt;
+    screen.mCustomBar()->addNavigationBarTitle(campaignTitle(titleStr, name));
+}
+
+}  // namespace
+
+CarListViewController::CarListViewController() : CarPageListViewController(CarPageList::campaign(), kCampaignLook) {}
+
+void CarListViewController::sendPage(const CarPageList::Request& request) {
+    getCarListWithCity(selectedCityName(*globalModel), request);
+}
+
+void CarListViewController::getCarListWithCity(const std::string& city, const CarPageList::Request& request) {
+    const ListPosition position = listPosition(*globalModel);
+    auto list = std::make_shared<NWHomeService>();
+    list->setCompletion(bindWeak(*this, [request](CarListViewController& screen, const ApiAnswer& answer) {
+        screen.didLoadPage(request, answer, "listcar");
+    }));
+    list->getCarListByScene(sceneId, position.latitude, position.longitude, city, std::to_string(request.page),
+                            std::to_string(CarPageList::kPageSize), viewType, "", "", "", "", "0");
+}
+
+void CarListViewController::didTakeCars(const ApiAnswer& answer) { retitleCampaign(*this, titleStr, answer); }
+
+ActivityViewController::ActivityViewController()
+    : CarPageListViewController(CarPageList::campaign(), {ui::Color::white(246.0 / 255), true, false, true}) {}
+
+void ActivityViewController::sendPage(const CarPageList::Request& request) {
+    getCarListWithCity(selectedCityName(*globalModel), request);
+}
+
+void ActivityViewController::getCarListWithCity(const std::string& city, const CarPageList::Request& request) {
+    const ListPosition position = listPosition(*globalModel);
+    const std::string longitude = sentCoordinate(position.longitude), latitude = sentCoordinate(position.latitude);
+    const std::string subject = subjectId.value_or("");
+    auto list = std::make_shared<NWHomeService>();
+    list->setCompletion(bindWeak(*this, [request](ActivityViewController& screen, const ApiAnswer& answer) {
+        screen.didLoadPage(request, answer, "listcar");
+    }));
+    list->activityServiceWithLongitude(longitude, latitude, "1000000", city, std::to_string(request.page),
+                                       std::to_string(CarPageList::kPageSize), subject,
+                                       activityValicode(request.page, longitude, latitude, subject));
+}
+
+void ActivityViewController::didTakeCars(const ApiAnswer& answer) { retitleCampaign(*this, titleStr, answer); }
+
+}  // namespace mulan
