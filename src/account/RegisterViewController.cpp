@@ -1,5 +1,8 @@
 #include "account/RegisterViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWUserInfo.h"
 #include "Services/Singleton/GlobalModel.h"
@@ -78,9 +81,12 @@ void RegisterViewController::buildInviteRow(double toggleTop, double width) {
     hasInvitationCodeButton->setTitleColor(kToggleGrey);
     hasInvitationCodeButton->setImage(ui::imageNamed("login_register_invitecode_downArrow"));
     hasInvitationCodeButton->setImage(ui::imageNamed("login_register_invitecode_upArrow"), ui::ControlState::Selected);
-    // The arrow stands to the right of the title.
-    const double titleWidth = calculateTextWidth("我有邀请码", 12, static_cast<std::int32_t>(kToggleHeight));
-    hasInvitationCodeButton->setTitleEdgeInsets({0, -12, 0, 12});
+    // The arrow stands to the right of the title: each moves by the other's width.
+    const ui::Image arrow = hasInvitationCodeButton->currentImage();
+    const double arrowWidth = arrow ? arrow->width() : 0;
+    const double titleWidth = std::min<double>(
+        calculateTextWidth("我有邀请码", 12, static_cast<std::int32_t>(kToggleHeight)), kToggleWidth - arrowWidth);
+    hasInvitationCodeButton->setTitleEdgeInsets({0, -arrowWidth, 0, arrowWidth});
     hasInvitationCodeButton->setImageEdgeInsets({0, titleWidth, 0, -titleWidth});
     hasInvitationCodeButton->addTarget(this, "clickHasInvitationCodeButton", ui::ControlEvent::TouchUpInside,
                                        bindWeak(*this, &RegisterViewController::clickHasInvitationCodeButton));
@@ -109,8 +115,11 @@ void RegisterViewController::buildRegisterBlock(double top, double width) {
     // One line centred as a whole: the grey lead-in, then the link.
     const std::string lead = "点击“注册”表示同意", link = "《沐岚租车会员服务协议》";
     const double lineHeight = 14;
-    const double leadWidth = calculateTextWidth(lead, kAgreementFont, static_cast<std::int32_t>(lineHeight));
-    const double linkWidth = calculateTextWidth(link, kAgreementFont, static_cast<std::int32_t>(lineHeight));
+    // Whole points, rounded up: a width a hair short would cut the last character.
+    const auto textWidth = [lineHeight](const std::string& text) {
+        return std::ceil(calculateTextWidth(text, kAgreementFont, static_cast<std::int32_t>(lineHeight))) + 4;
+    };
+    const double leadWidth = textWidth(lead), linkWidth = textWidth(link);
     const double left = (width - leadWidth - linkWidth) / 2;
     agreementLabel = std::make_shared<ui::Label>(ui::Rect{left, 54, leadWidth, lineHeight});
     agreementLabel->setFont(ui::Font::system(kAgreementFont));

@@ -156,6 +156,10 @@ std::vector<std::shared_ptr<View>> reachableInReadingOrder(const std::vector<std
 
 std::shared_ptr<View> chooseToTap(const std::vector<std::shared_ptr<View>>& candidates) {
     auto reachable = reachableInReadingOrder(candidates);
+    // A control before a plain view: a screen's title and its button may say the same.
+    for (const auto& view : reachable) {
+        if (dynamic_cast<const Control*>(view.get())) return view;
+    }
     if (!reachable.empty()) return reachable.front();
     // None is reachable: the front-most, so that tapping it tells what is in the way.
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {

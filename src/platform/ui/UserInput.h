@@ -67,8 +67,8 @@ std::string unreachableReason(const View& view);
 std::vector<std::shared_ptr<View>> reachableInReadingOrder(const std::vector<std::shared_ptr<View>>& candidates);
 // The candidates less those inside another candidate, in reading order.
 std::vector<std::shared_ptr<View>> outermostInReadingOrder(const std::vector<std::shared_ptr<View>>& candidates);
-// Of `candidates` (back to front), the one a user means: the first that a tap reaches in reading order (top to
-// bottom, then left to right; the front-most first among equals). When none is reachable, the front-most one, so
+// Of `candidates` (back to front), the one a user means: the first control that a tap reaches in reading order (top
+// to bottom, then left to right; the front-most first among equals), else the first such view of any kind. When none is reachable, the front-most one, so
 // that tapping it tells what is in the way. Null when there are none.
 std::shared_ptr<View> chooseToTap(const std::vector<std::shared_ptr<View>>& candidates);
 // The view a tap on `text` means: chooseToTap of the views showing it.

@@ -60,6 +60,16 @@ TEST_F(UserInputTest, ATextMeansTheFirstReachableViewInReadingOrder) {
     EXPECT_EQ(user::tapText("取消").error, "tap: no view shows \"取消\"");
 }
 
+TEST_F(UserInputTest, AControlShowingTheTextComesBeforeALabelAboveIt) {
+    auto title = std::make_shared<Label>(Rect{0, 20, 375, 44});
+    title->setText("注册");
+    root->addSubview(title);
+    int taps = 0;
+    button({36, 300, 303, 44}, "注册", taps);
+    ASSERT_TRUE(user::tapText("注册"));
+    EXPECT_EQ(taps, 1);
+}
+
 TEST_F(UserInputTest, FieldsAreFoundByPlaceholderOnlyWhenAskedAndASecureFieldShowsBullets) {
     auto phone = std::make_shared<TextField>(Rect{20, 100, 300, 40});
     phone->setPlaceholder("请输入手机号");
