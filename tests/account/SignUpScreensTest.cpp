@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,6 +230,39 @@ TEST_F(SignUpScreensTest, BindingSendsItsNineValuesAndLandsHomeAfterASecond) {
     waitForHome();
 }
 
+// The voice button shows after every countdown and stays through the next one; each screen asks with its own kind.
+TEST_F(SignUpScreensTest, TheVoiceCodeShowsAtEveryCountdownEndAndCarriesTheScreensKind) {
+    struct Case {
+        const char* kind;
+        std::function<std::pair<std::shared_ptr<SecurityCodeControl>, std::shared_ptr<ui::TextField>>()> open;
+    };
+    const std::vector<Case> cases{
+        {"1", [&] { auto s = openRegistration(); return std::pair{s->securityCode, s->accountTextField}; }},
+        {"4", [&] { auto s = openBinding(); return std::pair{s->securityCode, s->accountTextField}; }},
+    };
+    for (const auto& c : cases) {
+        server.clearRequests();
+        auto [code, phone] = c.open();
+        ASSERT_TRUE(test::typeText(phone, "13900000055"));
+        EXPECT_TRUE(code->voiceSecurityCodeButton->isHidden());
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(test::tap(code->securitycodeLabel));
+            settle();
+            ASSERT_TRUE(code->isTimerRunning) << c.kind;
+            EXPECT_EQ(code->voiceSecurityCodeButton->isHidden(), round == 0);
+            app.advance(30);
+            EXPECT_FALSE(code->voiceSecurityCodeButton->isHidden());
+        }
+        ASSERT_TRUE(test::tap(code->voiceSecurityCodeButton));
+        waitForRequests(test::kVoicePath);
+        EXPECT_EQ(requestsTo(test::kVoicePath)[0].formValue("actionType"), c.kind);
+        settle();
+        if (test::topAlert()) {
+            ASSERT_TRUE(test::pressAlertButton("我知道了"));
+        }
+    }
+}
+
 TEST_F(SignUpScreensTest, BindingOffersTheHotlineAndShowsAFailedAnswersMessage) {
     auto screen = openBinding();
     const std::string hotline = platform::Services::current().config().string("hotline");
@@ -245,9 +279,15 @@ TEST_F(SignUpScreensTest, BindingOffersTheHotlineAndShowsAFailedAnswersMessage) 
     ASSERT_EQ(platform::UrlOpener::shared().requests().size(), before + 1);
     EXPECT_NE(platform::UrlOpener::shared().requests().back().url.find("tel://"), std::string::npos);
 
+    // No answer: no tip at all.
+    server.route("POST", kBindPath, test::Reply::text("down", 502));
+    fill(screen->accountTextField, screen->securityCodeTextField, "13800000003", "135790", screen->nextBtn);
+    waitForAnswers();
+    EXPECT_TRUE(test::tips().empty());
+
     // The request layer's tip over the window, then the screen's own.
     server.route("POST", kBindPath, test::failure("1010", "该手机号已绑定其他微信账号"));
-    fill(screen->accountTextField, screen->securityCodeTextField, "13800000003", "135790", screen->nextBtn);
+    ASSERT_TRUE(test::tap(screen->nextBtn));
     waitForAnswers();
     EXPECT_EQ(test::tips(), (std::vector<std::string>{"该手机号已绑定其他微信账号", "该手机号已绑定其他微信账号"}));
     app.advance(1.0);
