@@ -1,11 +1,13 @@
 #include "mulan-sandbox/Routes.h"
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarDetailRoutes.h"
 #include "mulan-sandbox/DiscoverRoutes.h"
+#include "mulan-sandbox/FavouriteCars.h"
 #include "mulan-sandbox/HomeActionRoutes.h"
 #include "mulan-sandbox/HomeRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
@@ -199,8 +201,9 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerSearchRoutes(api, cars);
     registerHomeRoutes(api, accounts, cars, settings.dataDir);
     registerOwnerRoutes(api, accounts, cars);
-    registerCarDetailRoutes(api, accounts, cars);
-    registerDiscoverRoutes(api, fixtures, accounts, cars, settings);
+    auto favourites = std::make_shared<FavouriteCars>();
+    registerCarDetailRoutes(api, accounts, cars, favourites);
+    registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerHomeActionRoutes(api, accounts, settings);
 }
 

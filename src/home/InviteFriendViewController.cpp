@@ -132,6 +132,7 @@ void InviteFriendViewController::createInviteViewBG() {
     auto background = std::make_shared<ui::ImageView>(
         ui::Rect{0, kInviteBarHeight, screen.width(), screen.height() - kInviteBarHeight});
     background->setImage(ui::imageNamed("invitedFriends_bg"));
+    background->setBackgroundColor(ui::Color::rgb(31, 78, 140));  // the picture's own deep blue, under the white texts
     background->setContentMode(ui::ContentMode::AspectFill);
     background->setClipsToBounds(true);
     view()->addSubview(background);

@@ -236,5 +236,18 @@ TEST_F(InviteScreenTest, TheExplanationPageIsCheckedBeforeItLoads) {
     }
 }
 
+TEST_F(InviteScreenTest, AnExplanationPageThatCannotBeReachedShowsTheFailurePageWithReload) {
+    openInvite();
+    settle();
+    platform::Services::current().config().set("webHost", "127.0.0.1:9");  // nothing listens there
+    ASSERT_TRUE(tapText("邀请说明"));
+    harness.advance(ui::kTransitionDuration);
+    auto page = std::dynamic_pointer_cast<InviteDescriptionController>(top());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(harness.waitFor([&] { return !page->webView->reloadButton->isHidden(); }));
+    EXPECT_TRUE(viewsWithText("暂无结果").empty()) << "no answer is not a missing page";
+    EXPECT_EQ(page->webView->customRequest->url, "https://127.0.0.1:9/agreement/new/inviteExplain.html");
+}
+
 }  // namespace
 }  // namespace mulan::test
