@@ -398,10 +398,6 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         slot.timeoutMs = timeoutMs;
         curl_easy_setopt(easy, CURLOPT_PRIVATE, &slot);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        // A connection idle for longer is not used again: a server that closed it after its own short keep-alive
-        // (the sandbox's is 3 s) may have said goodbye in TLS first, which makes the connection look alive, and the
-        // request sent over it would fail.
-        curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, 2L);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, slot.errorBuffer.data());
         if (curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) != CURLE_OK) return "malformed address";
         if (curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, options.protocols.c_str()) != CURLE_OK) {
