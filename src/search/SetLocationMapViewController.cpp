@@ -59,13 +59,6 @@ public:
     std::shared_ptr<ui::ImageView> chooseImageView;
 };
 
-bool locationAllowed() {
-    using platform::AuthorizationStatus;
-    const auto status = platform::LocationManager::authorizationStatus();
-    return platform::LocationManager::locationServicesEnabled() && status != AuthorizationStatus::Denied &&
-           status != AuthorizationStatus::Restricted;
-}
-
 }  // namespace
 
 // What the picker's map, search object, list, search bar and history list report, passed on to the screen while
@@ -447,23 +440,13 @@ void SetLocationMapViewController::alertLocationServicesOff() {
 }
 
 void SetLocationMapViewController::locationBtnClick() {
-    if (!locationAllowed()) return alertLocationServicesOff();
+    if (!mapPicker::locatingAllowed()) return alertLocationServicesOff();
     if (const auto& you = mapView->userLocation()) {
         mapView->setCenterCoordinate(you->coordinate, false);
-        char latitude[32];
-        char longitude[32];
-        std::snprintf(latitude, sizeof latitude, "%f", you->coordinate.latitude);
-        std::snprintf(longitude, sizeof longitude, "%f", you->coordinate.longitude);
-        globalModel->currentLocation["longitude"] = longitude;
-        globalModel->currentLocation["latitude"] = latitude;
+        mapPicker::storeCurrentLocation(globalModel->currentLocation, you->coordinate);
         return;
     }
-    const auto& known = globalModel->currentLocation;
-    auto text = [&](const char* key) {
-        auto it = known.find(key);
-        return it == known.end() ? std::string() : it->second;
-    };
-    mapView->setCenterCoordinate(mapPicker::singlePrecision(text("latitude"), text("longitude")), false);
+    mapView->setCenterCoordinate(mapPicker::currentLocationCoordinate(globalModel->currentLocation), false);
 }
 
 void SetLocationMapViewController::failedToLocate() {
@@ -473,7 +456,7 @@ void SetLocationMapViewController::failedToLocate() {
     selectedPoint = SearchPlace{std::nullopt, std::nullopt, centre, std::nullopt};
     searchAround(centre);
     if (typeFlag != mapPicker::Delivery) mapView->setCenterCoordinate(centre, true);
-    showMessage(locationAllowed() ? "定位出错" : "您还未开启定位功能");
+    showMessage(mapPicker::locatingAllowed() ? "定位出错" : "您还未开启定位功能");
 }
 
 }  // namespace mulan
