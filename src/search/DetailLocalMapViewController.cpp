@@ -218,7 +218,10 @@ void DetailLocalMapViewController::resetLocation() {
         mapPicker::storeCurrentLocation(globalModel->currentLocation, you->coordinate);
         return;
     }
-    mapView->setCenterCoordinate(mapPicker::currentLocationCoordinate(globalModel->currentLocation), false);
+    // Without a held position the map stays where it is, rather than going to the point 0, 0.
+    if (auto held = mapPicker::currentLocationCoordinate(globalModel->currentLocation)) {
+        mapView->setCenterCoordinate(*held, false);
+    }
 }
 
 void DetailLocalMapViewController::failedToLocate() {

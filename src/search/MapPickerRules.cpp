@@ -166,11 +166,12 @@ void storeCurrentLocation(std::map<std::string, std::string>& currentLocation, c
     currentLocation["latitude"] = text;
 }
 
-Coordinate currentLocationCoordinate(const std::map<std::string, std::string>& currentLocation) {
+std::optional<Coordinate> currentLocationCoordinate(const std::map<std::string, std::string>& currentLocation) {
     auto text = [&](const char* key) {
         auto it = currentLocation.find(key);
         return it == currentLocation.end() ? std::string() : it->second;
     };
+    if (text("longitude").empty()) return std::nullopt;
     return singlePrecision(text("latitude"), text("longitude"));
 }
 

@@ -86,6 +86,7 @@ std::string sixDecimals(double degrees);
 bool locatingAllowed();
 // The global state's last located position: written as "%f" texts, read back at single precision.
 void storeCurrentLocation(std::map<std::string, std::string>& currentLocation, const Coordinate& at);
-Coordinate currentLocationCoordinate(const std::map<std::string, std::string>& currentLocation);
+// None while no position is held (an empty longitude text), rather than the point 0, 0.
+std::optional<Coordinate> currentLocationCoordinate(const std::map<std::string, std::string>& currentLocation);
 
 }  // namespace mulan::mapPicker

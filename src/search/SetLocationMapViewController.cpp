@@ -1,5 +1,7 @@
 #include "search/SetLocationMapViewController.h"
 
+#include <algorithm>
+
 #include "Services/Database/PositionSearchSQL.h"
 #include "Services/Models/CityModel.h"
 #include "Services/Network/ApiAnswer.h"
@@ -153,12 +155,16 @@ void SetLocationMapViewController::viewDidLoad() {
     buildMap();
     if (typeFlag == mapPicker::DeliveryArea) {
         const double top = view()->bounds().height() - kListHeight;
-        areaLabel = std::make_shared<ui::Label>(ui::Rect{15, top, view()->bounds().width() - 30, kListHeight});
+        const double width = view()->bounds().width() - 30;
+        areaLabel = std::make_shared<ui::Label>(ui::Rect{15, top + 15, width, kListHeight - 30});
         areaLabel->setNumberOfLines(0);
         areaLabel->setFont(ui::Font::system(15));
         areaLabel->setTextColor(ui::Color::rgb(153, 153, 153));
         if (limitAreaModel && limitAreaModel->areaDesc && !limitAreaModel->areaDesc->empty()) {
             areaLabel->setText("送车上门的区域为：\n\n" + *limitAreaModel->areaDesc);
+            // The text starts at the top of the area below the map.
+            const double height = std::min(kListHeight - 30, areaLabel->sizeThatFits({width, kListHeight}).height + 1);
+            areaLabel->setFrame({15, top + 15, width, height});
         }
         view()->addSubview(areaLabel);
     } else {
@@ -446,7 +452,10 @@ void SetLocationMapViewController::locationBtnClick() {
         mapPicker::storeCurrentLocation(globalModel->currentLocation, you->coordinate);
         return;
     }
-    mapView->setCenterCoordinate(mapPicker::currentLocationCoordinate(globalModel->currentLocation), false);
+    // Without a held position the map stays where it is, rather than going to the point 0, 0.
+    if (auto held = mapPicker::currentLocationCoordinate(globalModel->currentLocation)) {
+        mapView->setCenterCoordinate(*held, false);
+    }
 }
 
 void SetLocationMapViewController::failedToLocate() {

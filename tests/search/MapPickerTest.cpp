@@ -146,6 +146,10 @@ TEST(MapPickerRulesTest, TheOpenersPlaceMovesToTheTopAndCoordinatesReadAtSingleP
     EXPECT_EQ(rounded.latitude, static_cast<double>(39.9968f));
     EXPECT_NE(rounded.latitude, 39.9968);
     EXPECT_EQ(mapPicker::sixDecimals(116.4808814), "116.480881");
+    // No held position is no place to go, not the point 0, 0.
+    EXPECT_FALSE(mapPicker::currentLocationCoordinate({{"longitude", ""}, {"latitude", ""}}));
+    EXPECT_EQ(mapPicker::currentLocationCoordinate({{"longitude", "116.46"}, {"latitude", "39.9"}}),
+              (Coordinate{static_cast<double>(39.9f), static_cast<double>(116.46f)}));
 }
 
 // --- The screen ---
