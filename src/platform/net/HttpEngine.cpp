@@ -229,6 +229,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         std::array<char, CURL_ERROR_SIZE> errorBuffer{};
         bool clientCertificateRefused = false;
         bool tooLarge = false;
+        bool resent = false;  // already sent again on a fresh connection
         std::chrono::steady_clock::time_point started;
 
         ~Slot() {
@@ -364,6 +365,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         slot->method = item.request.method == HttpMethod::Post ? "POST" : "GET";
         slot->clientCertificateRefused = false;
         slot->tooLarge = false;
+        slot->resent = false;
         slot->errorBuffer[0] = '\0';
         slot->started = std::chrono::steady_clock::now();
         if (auto problem = configure(*slot, item.request)) {
@@ -536,9 +538,10 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
     void finish(RequestId id, CURLcode result) {
         auto it = active.find(id);
         if (it == active.end()) return;
+        curl_multi_remove_handle(multi, it->second->easy);
+        if (sendAgainOnFreshConnection(*it->second, result)) return;
         auto slot = std::move(it->second);
         active.erase(it);
-        curl_multi_remove_handle(multi, slot->easy);
 
         HttpResponse response;
         if (result == CURLE_OK) {
@@ -563,6 +566,27 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         HttpCompletion completion = std::move(slot->completion);
         recycle(std::move(slot));
         deliver(id, std::move(completion), std::move(response));
+    }
+
+    // A connection taken from the pool may have been closed by the server while it lay idle (a keep-alive
+    // time-out): the request then fails while being sent, or with nothing answered. The server never took it, so
+    // it goes out once more on a new connection. True when it did.
+    bool sendAgainOnFreshConnection(Slot& slot, CURLcode result) {
+        if (slot.resent) return false;
+        if (result != CURLE_SEND_ERROR && result != CURLE_RECV_ERROR && result != CURLE_GOT_NOTHING) return false;
+        long connects = -1;
+        long headerBytes = -1;
+        curl_easy_getinfo(slot.easy, CURLINFO_NUM_CONNECTS, &connects);
+        curl_easy_getinfo(slot.easy, CURLINFO_HEADER_SIZE, &headerBytes);
+        if (connects != 0 || headerBytes != 0) return false;
+        slot.resent = true;
+        slot.body.clear();
+        slot.errorBuffer[0] = '\0';
+        curl_easy_setopt(slot.easy, CURLOPT_FRESH_CONNECT, 1L);
+        if (curl_multi_add_handle(multi, slot.easy) != CURLM_OK) return false;
+        log::debug(std::string("http ") + slot.method + " " + slot.logUrl +
+                   ": the pooled connection was closed, sent again on a new one");
+        return true;
     }
 
     static HttpError classify(const Slot& slot, CURLcode result) {
