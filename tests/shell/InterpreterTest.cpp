@@ -300,7 +300,7 @@ TEST_F(InterpreterTest, ATrailingStarMatchesTheStartOfATextThatChanges) {
     ok("expect-not 3辆*");
 }
 
-TEST_F(InterpreterTest, ScreenWaitsForAPushUnderWayToEnd) {
+TEST_F(InterpreterTest, ScreenAndAFingerWaitForAPushOrAPopUnderWayToEnd) {
     auto first = std::make_shared<AbsViewController>();
     first->setTitle("首页");
     auto stack = std::make_shared<AbsNavigationController>(first);
@@ -318,6 +318,17 @@ TEST_F(InterpreterTest, ScreenWaitsForAPushUnderWayToEnd) {
     EXPECT_FALSE(ui::isAnimating());
     EXPECT_TRUE(has(screen, "\"设置\"")) << screen;
     EXPECT_FALSE(has(screen, "\"首页\"")) << screen;
+
+    // A finger waits for a pop under way too: half-way, the leaving screen still covers the one coming back.
+    bool tapped = false;
+    auto row = std::make_shared<ui::Button>(ui::Rect{20, 200, 200, 44});
+    row->setTitle("头像");
+    row->addAction(ui::ControlEvent::TouchUpInside, [&](ui::Control&) { tapped = true; });
+    first->view()->addSubview(row);
+    stack->popViewControllerAnimated(true);
+    ASSERT_TRUE(ui::isAnimating());
+    ok("tap 头像");
+    EXPECT_TRUE(tapped);
 }
 
 TEST_F(InterpreterTest, AlertPressesTheTopAlertOrTheTopPopupsButton) {
