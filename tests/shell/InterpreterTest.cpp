@@ -448,10 +448,15 @@ TEST_F(InterpreterTest, PushOpenAndLocationGoThroughThePhonesServices) {
     }
 
     auto& share = platform::SimulatedShareService::installed();
-    EXPECT_EQ(ok("open weibo://share?result=1"), "");
-    share.handlesUrls = false;
+    share.setPlatformKeys(platform::SocialPlatform::Microblog, {"60817325", "", ""});
+    EXPECT_EQ(ok("open wb60817325://response?id=1"), "");
+    // Only the configured platforms' schemes come back to the client.
     EXPECT_EQ(run("open weibo://unknown").error, "open: no part of the client handles weibo://unknown");
-    EXPECT_EQ(share.openedUrls, (std::vector<std::string>{"weibo://share?result=1", "weibo://unknown"}));
+    share.handlesUrls = false;
+    EXPECT_EQ(run("open wb60817325://response").error,
+              "open: no part of the client handles wb60817325://response");
+    EXPECT_EQ(share.openedUrls, (std::vector<std::string>{"wb60817325://response?id=1", "weibo://unknown",
+                                                          "wb60817325://response"}));
     EXPECT_EQ(run("open").error, "usage: open URL");
 
     struct Listener : platform::LocationManagerDelegate {
