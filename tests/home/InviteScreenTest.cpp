@@ -3,6 +3,7 @@
 #include "controls/CommonNoDataView.h"
 #include "controls/WebFailurePage.h"
 #include "home/HomeFixture.h"
+#include "home/InviteDescriptionController.h"
 #include "home/InviteFriendViewController.h"
 #include "home/InviteRules.h"
 #include "platform/outside/Share.h"

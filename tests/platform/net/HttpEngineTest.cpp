@@ -326,6 +326,30 @@ TEST_F(HttpEngineTest, ConcurrentRequestsEachGetTheirOwnAnswer) {
     EXPECT_EQ(engine().pendingCount(), 0u);
 }
 
+// The server ends connections idle for a second, sending the TLS close first, which a liveness check can take for
+// an answer on the way. With several such connections kept, every retry of the transfer library may land on one of
+// them; the request must still go out, on a new connection.
+TEST_F(HttpEngineTest, RequestAfterTheServerClosedEveryKeptConnectionGoesOut) {
+    server_.route("GET", "/slow", [](const ReceivedRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return Reply::text("ok");
+    });
+    server_.route("POST", "/jxapi/userapi/login.do", nlohmann::json{{"code", "200"}});
+    int answered = 0;
+    for (int n = 0; n < 8; ++n) {
+        engine().send(get(server_.url("/slow")), [&answered](HttpResponse response) {
+            if (response.completed()) ++answered;
+        });
+    }
+    ASSERT_TRUE(harness_.waitFor([&] { return answered == 8; }, 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+
+    auto answer = exchange(post(server_.url("/jxapi/userapi/login.do"), {{"phone", "13800138000"}}));
+    ASSERT_TRUE(answer.completed()) << answer.errorText;
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(server_.lastRequest()->form, (HttpPairs{{"phone", "13800138000"}}));
+}
+
 TEST_F(HttpEngineTest, TimesOut) {
     Gate gate;
     server_.route("GET", "/slow", gate.handler());
