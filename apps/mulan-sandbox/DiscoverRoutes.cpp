@@ -155,20 +155,6 @@ void registerListRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, 
         return envelope::success({{"tIndexScenes", json::array()}, {"featureList", json::array()}});
     });
 
-    // The car lists of scenes and topics: the listed cars of the city named.
-    const json sceneLists = data.value("sceneLists", json::object());
-    api.handle("jxapi/appindexapi/getCarListByScene.do", [&catalogue, sceneLists](const ApiCall& call) {
-        auto page = pageOf(call, "pageSize");
-        if (!page) return envelope::failure(envelope::kBadParameter, "参数错误");
-        auto scene = sceneLists.find(call.param("sceneId"));
-        if (scene == sceneLists.end() || !scene->is_string()) {
-            return envelope::success({{"listcar", json::array()}, {"subjectName", ""}});
-        }
-        const auto cars = listedCarsOf(catalogue, call.param("city"));
-        return envelope::success(
-            {{"listcar", pageOfCars(cars, page->first, page->second)}, {"subjectName", scene->get<std::string>()}});
-    });
-
     // The car lists of activity subjects, checked by their code.
     const json activities = data.value("activities", json::object());
     api.handle("jxapi/carapi/listCarByActivity.do", [&catalogue, activities](const ApiCall& call) {

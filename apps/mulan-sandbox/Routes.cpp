@@ -12,6 +12,7 @@
 #include "mulan-sandbox/HomeRoutes.h"
 #include "mulan-sandbox/MapRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
+#include "mulan-sandbox/SceneRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "platform/crypto/Crypto.h"
 
@@ -206,6 +207,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerCarDetailRoutes(api, accounts, cars, favourites);
     registerMapRoutes(api, accounts, cars);
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
+    registerSceneRoutes(api, cars, settings);
     registerHomeActionRoutes(api, accounts, settings);
 }
 

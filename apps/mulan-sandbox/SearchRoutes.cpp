@@ -67,7 +67,8 @@ bool matches(const CarCatalogue::Entry& car, const ApiCall& call) {
 
     const double money = decimal(car.field("money")).value_or(0);
     if (money < decimal(call.param("minMoney")).value_or(0)) return false;
-    if (auto most = decimal(call.param("maxMoney")); most && money > *most) return false;
+    // The nearby search's conditions carry an upper price of "1", which no precise search sends: no limit.
+    if (auto most = decimal(call.param("maxMoney")); most && *most != 1 && money > *most) return false;
 
     const std::string gearbox = call.param("transmission"), own = car.field("transmission");
     if (gearbox == "2" && own != "2") return false;

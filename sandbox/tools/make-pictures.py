@@ -106,6 +106,15 @@ def pin(relative, colour):
     c.save(relative)
 
 
+def logo(relative, colour):
+    """A brand logo: a coloured ring round a white disc with a bar."""
+    c = Canvas(74, 74, WHITE)
+    c.ellipse(37, 37, 34, 34, colour)
+    c.ellipse(37, 37, 24, 24, WHITE)
+    c.rect(23, 33, 52, 42, colour)
+    c.save(relative)
+
+
 def document(relative, paper, band):
     """A document photo: a card on a dark table, a photo box and text lines."""
     c = Canvas(290, 180, (60, 60, 66))
@@ -142,6 +151,10 @@ def main():
     pin("tags/pin-all.png", BLUE)
     pin("tags/pin-auto.png", (60, 160, 90))
     pin("tags/pin-manual.png", (230, 120, 60))
+    brand_colours = {101: (90, 90, 95), 102: (0, 105, 183), 104: (20, 60, 130), 105: (200, 40, 40),
+                     106: (230, 120, 60)}
+    for brand, colour in brand_colours.items():
+        logo(f"brand/brand-{brand}.png", colour)
     banner("boot/boot-spring.png", 375, 600, (200, 40, 40), (255, 150, 90), (255, 215, 0))
     document("auth/demo-10003-1.png", (235, 240, 250), (0, 105, 183))
     document("auth/demo-10003-2.png", (245, 238, 220), (60, 160, 90))

@@ -22,8 +22,10 @@ TEST_F(SandboxTest, HomeAnswersFollowTheCity) {
     ASSERT_EQ(beijing.value("code", ""), "200");
     const json& data = beijing["data"];
     EXPECT_EQ(data.value("isFound", ""), "1");
-    EXPECT_EQ(values(data["scene"], "templateName"), (std::vector<std::string>{"A", "B", "C", "C"}));
+    EXPECT_EQ(values(data["scene"], "templateName"), (std::vector<std::string>{"A", "B", "C", "C", "B"}));
     EXPECT_EQ(values(data["scene"][3]["tIndexScenes"], "actionId"), std::vector<std::string>{"9"});
+    // The scene lists' row: hot brands, monthly rent, daily offers.
+    EXPECT_EQ(values(data["scene"][4]["tIndexScenes"], "actionId"), (std::vector<std::string>{"12", "16", "13"}));
     EXPECT_EQ(values(data["needPlanList"], "userName"), (std::vector<std::string>{"王晓明", "陈思雨"}));
 
     auto shanghai = envelope({"POST", "jxapi/appindexapi/getScene.do",

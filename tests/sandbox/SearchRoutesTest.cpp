@@ -130,6 +130,26 @@ TEST_F(SearchRoutesTest, SortsPagesAndMeasuresFromThePositionSent) {
     EXPECT_EQ(search({{"page", "3"}, {"pageSize", "10"}})["data"]["carList"].size(), 0u);
 }
 
+TEST_F(SearchRoutesTest, TheNearbySearchPagesByDistanceAndAnUpperPriceOfOneIsNoLimit) {
+    // The nearby list sends only these eight keys.
+    auto nearby = [&](const char* page) {
+        return envelope({"POST", "jxapi/carapi/searchCar.do",
+                         {{"userLongitude", "116.480881"}, {"userLatitude", "39.996794"}, {"orderType", "7"},
+                          {"byCarTime", ""}, {"backCarTime", ""}, {"page", page}, {"pageSize", "20"},
+                          {"city", "北京"}}})["data"];
+    };
+    auto first = nearby("1");
+    EXPECT_EQ(first["sum"], 14);
+    ASSERT_EQ(first["carList"].size(), 14u);
+    EXPECT_EQ(idsOf(first["carList"])[0], "20001");
+    EXPECT_EQ(first["carList"][13].value("distance", "").back(), 'm');
+    EXPECT_TRUE(nearby("2")["carList"].empty());
+
+    // "戳我试试" carries the nearby record's upper price "1": every price is found, as with none.
+    EXPECT_EQ(search({{"maxMoney", "1"}})["data"]["sum"], 14);
+    EXPECT_EQ(search({{"maxMoney", "1.5"}})["data"]["sum"], 0);
+}
+
 TEST_F(SearchRoutesTest, NothingFoundSuggestsTheCityFirstThreeCars) {
     auto none = search({{"transmission", "3"}, {"number", "3"}});
     EXPECT_EQ(none["data"]["sum"], 0);
