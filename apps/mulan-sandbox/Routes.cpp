@@ -10,6 +10,7 @@
 #include "mulan-sandbox/FavouriteCars.h"
 #include "mulan-sandbox/HomeActionRoutes.h"
 #include "mulan-sandbox/HomeRoutes.h"
+#include "mulan-sandbox/MapRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "mulan-sandbox/SettingsRoutes.h"
@@ -206,6 +207,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerOwnerRoutes(api, accounts, cars);
     auto favourites = std::make_shared<FavouriteCars>();
     registerCarDetailRoutes(api, accounts, cars, favourites);
+    registerMapRoutes(api, accounts, cars);
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerHomeActionRoutes(api, accounts, settings);
     registerSettingsRoutes(api, accounts, settings);
