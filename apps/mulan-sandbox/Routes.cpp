@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarDetailRoutes.h"
 #include "mulan-sandbox/DiscoverRoutes.h"
 #include "mulan-sandbox/HomeActionRoutes.h"
@@ -200,6 +201,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerHomeRoutes(api, accounts, cars, settings.dataDir);
     registerOwnerRoutes(api, accounts, cars);
     registerCarDetailRoutes(api, accounts, cars);
+    registerBookingRoutes(api, accounts, cars);  // wraps the car answers, so after the car detail
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings);
     registerHomeActionRoutes(api, accounts, settings);
 }
