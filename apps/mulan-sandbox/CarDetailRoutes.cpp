@@ -13,6 +13,7 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/FavouriteCars.h"
 
 namespace mulan::sandbox {
 
@@ -51,34 +52,13 @@ std::string dayText(long long days) {
     return text;
 }
 
-// Favourites, likes and clicks of the running server.
+// The favourite and like counts, likes and clicks of the running server.
 class CarDetailState {
 public:
-    void startFavourites(const std::string& userId, std::set<std::string> cars) { favourites_[userId] = std::move(cars); }
-
-    bool isFavourite(const std::string& userId, const std::string& carId) const {
+    // One more or one fewer user holds the car as a favourite.
+    void countFavourite(const std::string& carId, bool favourite) {
         std::lock_guard lock(mutex_);
-        auto it = favourites_.find(userId);
-        return it != favourites_.end() && it->second.count(carId);
-    }
-    // Adds or removes; a change already made changes nothing.
-    void setFavourite(const std::string& userId, const std::string& carId, bool favourite) {
-        std::lock_guard lock(mutex_);
-        auto& cars = favourites_[userId];
-        const bool was = cars.count(carId) != 0;
-        if (was == favourite) return;
-        if (favourite) {
-            cars.insert(carId);
-            ++collected_[carId];
-        } else {
-            cars.erase(carId);
-            --collected_[carId];
-        }
-    }
-    std::set<std::string> favourites(const std::string& userId) const {
-        std::lock_guard lock(mutex_);
-        auto it = favourites_.find(userId);
-        return it == favourites_.end() ? std::set<std::string>{} : it->second;
+        collected_[carId] += favourite ? 1 : -1;
     }
     bool hasLiked(const std::string& userId, const std::string& carId) const {
         std::lock_guard lock(mutex_);
@@ -108,13 +88,12 @@ private:
     }
 
     mutable std::mutex mutex_;
-    std::map<std::string, std::set<std::string>> favourites_;
     std::set<std::pair<std::string, std::string>> likes_;
     std::map<std::string, long long> collected_, liked_, clicks_;
 };
 
 json carAnswer(const CarCatalogue::Entry& entry, const Accounts& accounts, const CarDetailState& state,
-               const ApiCall& call) {
+               const FavouriteCars& favourites, const ApiCall& call) {
     json car = entry.car;
     const long long today = beijingDay(call.now);
     json notRent = json::array();
@@ -134,7 +113,7 @@ json carAnswer(const CarCatalogue::Entry& entry, const Accounts& accounts, const
     car["collectTimes"] = state.collectTimes(entry.id, entry.field("collectTimes"));
     car["praiseTimes"] = state.praiseTimes(entry.id, entry.field("praiseTimes"));
     const bool signedIn = call.userId.has_value();
-    car["isCollect"] = signedIn && state.isFavourite(*call.userId, entry.id) ? "1" : "0";
+    car["isCollect"] = signedIn && favourites.contains(*call.userId, entry.id) ? "1" : "0";
     car["isPraise"] = signedIn && state.hasLiked(*call.userId, entry.id) ? "1" : "0";
     car["isLongRent"] = call.param("isLongRent") == "1" ? "1" : "0";
     return envelope::success({{"car", std::move(car)},
@@ -177,14 +156,14 @@ json commentPage(const CarCatalogue& catalogue, const ApiCall& call) {
 
 }  // namespace
 
-void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue) {
+void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                             std::shared_ptr<FavouriteCars> favourites) {
     auto state = std::make_shared<CarDetailState>();
-    if (auto renter = accounts.userIdForPhone("13800000001")) state->startFavourites(*renter, {"20001", "20006"});
 
-    api.handle("jxapi/carapi/carDetail.do", [&catalogue, &accounts, state](const ApiCall& call) {
+    api.handle("jxapi/carapi/carDetail.do", [&catalogue, &accounts, state, favourites](const ApiCall& call) {
         const auto* entry = catalogue.find(call.param("carId"));
         if (!entry) return envelope::failure(envelope::kBadParameter, "车辆不存在");
-        return carAnswer(*entry, accounts, *state, call);
+        return carAnswer(*entry, accounts, *state, *favourites, call);
     });
 
     api.handle("jxapi/carapi/getAutoConnectConfig.do", [&catalogue](const ApiCall& call) {
@@ -208,13 +187,13 @@ void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& c
     });
 
     // Signed-in operations: the dispatch lets only calls with a valid token through.
-    api.handle("jxapi/carapi/collectCar.do", [&catalogue, state](const ApiCall& call) {
+    api.handle("jxapi/carapi/collectCar.do", [&catalogue, state, favourites](const ApiCall& call) {
         const std::string carId = call.param("carId"), type = call.param("type");
         if (!call.userId || call.param("userId") != *call.userId || !catalogue.find(carId) ||
             (type != "0" && type != "1")) {
             return envelope::failure(envelope::kBadParameter, "参数错误");
         }
-        state->setFavourite(*call.userId, carId, type == "0");
+        if (favourites->set(*call.userId, carId, type == "0")) state->countFavourite(carId, type == "0");
         return envelope::success(json::object(), type == "0" ? "收藏成功" : "取消收藏");
     });
 

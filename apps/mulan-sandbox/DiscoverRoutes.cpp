@@ -8,6 +8,7 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/FavouriteCars.h"
 #include "platform/base/Utf16.h"
 #include "platform/crypto/Crypto.h"
 
@@ -98,15 +99,17 @@ void registerPasswordRoutes(Api& api, Accounts& accounts) {
 }
 
 void registerListRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& catalogue,
-                        const json& data) {
-    // Favourites by phone, in the order of the demo data.
-    std::map<std::string, std::vector<std::string>> favourites;
+                        const json& data, const std::shared_ptr<FavouriteCars>& favourites) {
+    // Favourites by phone, in the order of the demo data; the car detail's favourite switch changes them.
     if (auto it = data.find("favourites"); it != data.end() && it->is_object()) {
         for (const auto& [phone, ids] : it->items()) {
-            if (!ids.is_array()) continue;
+            auto userId = accounts.userIdForPhone(phone);
+            if (!ids.is_array() || !userId) continue;
+            std::vector<std::string> cars;
             for (const auto& id : ids) {
-                if (id.is_string()) favourites[phone].push_back(id.get<std::string>());
+                if (id.is_string()) cars.push_back(id.get<std::string>());
             }
+            favourites->start(*userId, std::move(cars));
         }
     }
     // The favourites' records as the fixed answer has them (distances included); other cars from the catalogue.
@@ -116,23 +119,20 @@ void registerListRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, 
             if (car.is_object()) favouriteRecords[catalogueText(car, "id")] = car;
         }
     }
-    api.handle("jxapi/carapi/collectCarList.do", [&accounts, &catalogue, favourites,
-                                                  favouriteRecords](const ApiCall& call) {
+    api.handle("jxapi/carapi/collectCarList.do", [&catalogue, favourites, favouriteRecords](const ApiCall& call) {
         if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
         if (call.param("userId") != *call.userId) return envelope::failure(envelope::kBadParameter, "用户信息不一致");
         auto page = pageOf(call, "pageSize");
         if (!page) return envelope::failure(envelope::kBadParameter, "参数错误");
         json list = json::array();
-        if (auto it = favourites.find(phoneOf(accounts, *call.userId)); it != favourites.end()) {
-            const auto& ids = it->second;
-            for (std::size_t i = (page->first - 1) * page->second; i < ids.size() && list.size() < page->second; ++i) {
-                if (auto record = favouriteRecords.find(ids[i]); record != favouriteRecords.end()) {
-                    list.push_back(record->second);
-                } else if (const auto* car = catalogue.find(ids[i])) {
-                    json listed = CarCatalogue::listRecord(*car);
-                    listed["distance"] = "";
-                    list.push_back(std::move(listed));
-                }
+        const auto ids = favourites->of(*call.userId);
+        for (std::size_t i = (page->first - 1) * page->second; i < ids.size() && list.size() < page->second; ++i) {
+            if (auto record = favouriteRecords.find(ids[i]); record != favouriteRecords.end()) {
+                list.push_back(record->second);
+            } else if (const auto* car = catalogue.find(ids[i])) {
+                json listed = CarCatalogue::listRecord(*car);
+                listed["distance"] = "";
+                list.push_back(std::move(listed));
             }
         }
         return envelope::success({{"carList", std::move(list)}});
@@ -212,10 +212,10 @@ void registerInviteRoutes(Api& api, Accounts& accounts, const json& data) {
 }  // namespace
 
 void registerDiscoverRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& cars,
-                            const RouteSettings& settings) {
+                            const RouteSettings& settings, const std::shared_ptr<FavouriteCars>& favourites) {
     const json data = catalogueObject(settings.dataDir / "discover.json");
     registerPasswordRoutes(api, accounts);
-    registerListRoutes(api, fixtures, accounts, cars, data);
+    registerListRoutes(api, fixtures, accounts, cars, data, favourites);
     registerInviteRoutes(api, accounts, data);
 }
 

@@ -1,12 +1,14 @@
 #include "mulan-sandbox/Routes.h"
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarDetailRoutes.h"
 #include "mulan-sandbox/DiscoverRoutes.h"
+#include "mulan-sandbox/FavouriteCars.h"
 #include "mulan-sandbox/HomeActionRoutes.h"
 #include "mulan-sandbox/HomeRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
@@ -200,9 +202,10 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerSearchRoutes(api, cars);
     registerHomeRoutes(api, accounts, cars, settings.dataDir);
     registerOwnerRoutes(api, accounts, cars);
-    registerCarDetailRoutes(api, accounts, cars);
+    auto favourites = std::make_shared<FavouriteCars>();
+    registerCarDetailRoutes(api, accounts, cars, favourites);
     registerBookingRoutes(api, accounts, cars);  // wraps the car answers, so after the car detail
-    registerDiscoverRoutes(api, fixtures, accounts, cars, settings);
+    registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerHomeActionRoutes(api, accounts, settings);
 }
 

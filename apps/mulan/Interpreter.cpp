@@ -86,6 +86,15 @@ bool waitUntil(const std::function<bool()>& done, double seconds) {
     }
 }
 
+// Whether the client's loading overlay covers the screen: a request is under way that the screen waits for.
+bool loadingOverlayShown() {
+    bool shown = false;
+    user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
+        if (view->tag() == JXSingleton::kOverlayTag) shown = true;
+    });
+    return shown;
+}
+
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 // Whether some text a user can see now holds `text` (or, with Match::Prefix, begins with it): a label, a title, a
@@ -225,11 +234,12 @@ Reply tapCommand(const CommandLine& line, const Interpreter::Hooks&) {
     std::string error;
     auto view = viewOf(target, user::viewsWithText(target.text, true, target.match), "tap", error);
     if (!view) return fail(error);
+    // A tap on a disabled control does nothing, as on the phone; the shell says why. Asked before the tap: a control
+    // that disables itself while its action runs (a sign-in under way) was tapped while enabled.
+    const auto* control = dynamic_cast<const ui::Control*>(view.get());
+    const bool disabled = control != nullptr && !control->isEnabled();
     if (auto tapped = user::tap(view); !tapped) return fail(tapped.error);
-    // A tap on a disabled control does nothing, as on the phone; the shell says why.
-    if (auto* control = dynamic_cast<const ui::Control*>(view.get()); control && !control->isEnabled()) {
-        return said("tapped a disabled control: " + user::describe(*view));
-    }
+    if (disabled) return said("tapped a disabled control: " + user::describe(*view));
     return {};
 }
 
@@ -496,6 +506,9 @@ struct Command {
     const char* usage;
     const char* description;
     Reply (*run)(const CommandLine&, const Interpreter::Hooks&);
+    // A command a finger does on the screen first waits while the loading overlay covers it, as a person waits
+    // for the spinner to go.
+    bool touches = false;
 };
 
 // The commands in the order help lists them.
@@ -503,13 +516,14 @@ constexpr Command kCommands[] = {
     {"screen", "screen [--absolute]", "print the screen (frames on screen with --absolute), tips and alerts",
      screenCommand},
     {"tap", "tap TEXT | tap @X,Y", "tap the view showing TEXT (TEXT* its start, TEXT#2 the 2nd), or a point",
-     tapCommand},
+     tapCommand, true},
     {"where", "where TEXT", "list the views showing TEXT with their frames on screen and points to tap", whereCommand},
-    {"type", "type FIELD TEXT", "type TEXT at the end of the field with the placeholder FIELD", typeCommand},
-    {"clear", "clear FIELD", "empty the field with the placeholder FIELD", clearCommand},
+    {"type", "type FIELD TEXT", "type TEXT at the end of the field with the placeholder FIELD", typeCommand, true},
+    {"clear", "clear FIELD", "empty the field with the placeholder FIELD", clearCommand, true},
     {"alert", "alert BUTTON", "press a button of the alert on top", alertCommand},
-    {"back", "back", "press the navigation bar's back button", backCommand},
-    {"swipe", "swipe left|right|up|down", "drag the scroll view under the centre by a screen or a page", swipeCommand},
+    {"back", "back", "press the navigation bar's back button", backCommand, true},
+    {"swipe", "swipe left|right|up|down", "drag the scroll view under the centre by a screen or a page", swipeCommand,
+     true},
     {"wait", "wait SECONDS", "let the client run", waitCommand},
     {"expect", "expect TEXT", "wait up to 5 seconds until a text on screen holds TEXT", expectCommand},
     {"expect-not", "expect-not TEXT", "wait up to 5 seconds until no text on screen holds TEXT", expectNotCommand},
@@ -533,7 +547,9 @@ Reply Interpreter::execute(std::string_view text) {
     if (!line) return fail(error);
     if (line->isEmpty()) return {};
     for (const auto& command : kCommands) {
-        if (command.name == line->name()) return command.run(*line, hooks_);
+        if (command.name != line->name()) continue;
+        if (command.touches) waitUntil([] { return !loadingOverlayShown(); }, Interpreter::kExpectSeconds);
+        return command.run(*line, hooks_);
     }
     return fail("unknown command \"" + line->name() + "\" (help lists the commands)");
 }

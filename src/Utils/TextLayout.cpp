@@ -1,5 +1,6 @@
 #include "Utils/TextLayout.h"
 
+#include <cmath>
 #include <limits>
 
 #include "platform/ui/Application.h"
@@ -8,7 +9,12 @@
 namespace mulan::textLayout {
 
 float calculateTextHeight(std::string_view text, double width, double fontSize) {
-    return static_cast<float>(ui::text::measure(text, ui::Font::system(fontSize), {width, 100000}).height);
+    const double height = ui::text::measure(text, ui::Font::system(fontSize), {width, 100000}).height;
+    // Narrowed to a float upwards: a float a hair below the lines' height would leave the last line out of a label
+    // sized exactly to it.
+    float narrowed = static_cast<float>(height);
+    if (narrowed < height) narrowed = std::nextafter(narrowed, std::numeric_limits<float>::infinity());
+    return narrowed;
 }
 
 float calculateTextWidth(std::string_view text, double fontSize, std::int32_t height) {

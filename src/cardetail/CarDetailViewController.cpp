@@ -222,20 +222,17 @@ void CarDetailViewController::buildHeader() {
     const double width = detailScreenWidth(), height = headerHeight();
     tableTopView = std::make_shared<ui::View>(ui::Rect{0, 0, width, height});
     tableTopView->setClipsToBounds(true);
-    carousel = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, width, height});
-    carousel->setPagingEnabled(true);
-    carousel->setShowsHorizontalScrollIndicator(false);
-    carousel->setDelegate(std::static_pointer_cast<CarDetailViewController>(weakOf(*this).lock()));
+    carousel = std::make_shared<ui::Carousel>(ui::Rect{0, 0, width, height});
+    carousel->setWrapEnabled(true);
+    auto self = std::static_pointer_cast<CarDetailViewController>(weakOf(*this).lock());
+    carousel->setDataSource(self);
+    carousel->setDelegate(self);
     tableTopView->addSubview(carousel);
     pageControl = std::make_shared<ui::PageControl>(ui::Rect{15, height - 84, 100, 20});
     pageControl->setCurrentPageIndicatorTintColor(ui::Color::whiteColor());
     pageControl->setPageIndicatorTintColor(ui::Color::gray());
-    pageControl->addAction(ui::ControlEvent::ValueChanged, bindWeak(*this, [](CarDetailViewController& screen, ui::Control&) {
-        // pageControlTapped
-        const long page = screen.pageControl->currentPage();
-        screen.carousel->setContentOffset({page * screen.carousel->bounds().width(), 0}, true);
-        screen.currentIndex = page;
-    }));
+    pageControl->addAction(ui::ControlEvent::ValueChanged,
+                           bindWeak(*this, [](CarDetailViewController& screen, ui::Control&) { screen.pageControlTapped(); }));
     tableTopView->addSubview(pageControl);
 
     // configFunctionView
@@ -261,19 +258,59 @@ void CarDetailViewController::buildHeader() {
 }
 
 void CarDetailViewController::reloadCarousel() {
-    for (const auto& view : std::vector(carousel->subviews())) view->removeFromSuperview();
-    const double width = carousel->bounds().width(), height = carousel->bounds().height();
-    for (std::size_t i = 0; i < bannerImg.size(); ++i) {
-        auto photo = std::make_shared<ui::ImageView>(ui::Rect{width * static_cast<double>(i), 0, width, height});
-        photo->setContentMode(ui::ContentMode::AspectFill);
-        photo->setClipsToBounds(true);
-        AbsViewControllerToolbox::setImageWithURL(bannerImg[i].imgPath, *photo, "default-carImage");
-        carousel->addSubview(photo);
-    }
-    carousel->setContentSize({width * static_cast<double>(bannerImg.size()), height});
+    carousel->reloadData();
     pageControl->setNumberOfPages(static_cast<long>(bannerImg.size()));
-    currentIndex = std::min<long>(currentIndex, std::max<long>(0, static_cast<long>(bannerImg.size()) - 1));
+    currentIndex = carousel->currentItemIndex();
     pageControl->setCurrentPage(currentIndex);
+}
+
+long CarDetailViewController::numberOfItemsInCarousel(ui::Carousel&) {
+    pageControl->setNumberOfPages(static_cast<long>(bannerImg.size()));
+    return static_cast<long>(bannerImg.size());
+}
+
+std::shared_ptr<ui::View> CarDetailViewController::carouselViewForItemAtIndex(ui::Carousel& strip, long index,
+                                                                             std::shared_ptr<ui::View> reusingView) {
+    auto photo = std::dynamic_pointer_cast<ui::ImageView>(reusingView);
+    if (!photo) photo = std::make_shared<ui::ImageView>(strip.bounds());
+    photo->setContentMode(ui::ContentMode::AspectFill);
+    photo->setClipsToBounds(true);
+    AbsViewControllerToolbox::setImageWithURL(bannerImg[static_cast<std::size_t>(index)].imgPath, *photo,
+                                              "default-carImage");
+    return photo;
+}
+
+void CarDetailViewController::carouselCurrentItemIndexDidChange(ui::Carousel& strip) {
+    currentIndex = strip.currentItemIndex();
+    pageControl->setCurrentPage(currentIndex);
+}
+
+void CarDetailViewController::carouselWillBeginDragging(ui::Carousel&) { stopTimer(); }
+
+void CarDetailViewController::carouselDidEndDragging(ui::Carousel&) { startTimer(); }
+
+void CarDetailViewController::pageControlTapped() { carousel->scrollToItemAtIndex(pageControl->currentPage(), 0.4); }
+
+void CarDetailViewController::carouselDidSelectItemAtIndex(ui::Carousel&, long index) {
+    std::vector<std::string> addresses;
+    for (const auto& photo : bannerImg) {
+        if (auto address = AbsViewControllerToolbox::imageURLWithPath(photo.imgPath)) addresses.push_back(*address);
+    }
+    if (addresses.empty() || photoBrowser) return;
+    auto browser = std::make_shared<ui::PhotoBrowser>(std::move(addresses), ui::imageNamed("banner_loading"));
+    browser->setDelegate(std::static_pointer_cast<CarDetailViewController>(weakOf(*this).lock()));
+    if (!browser->showFromIndex(index)) return;
+    photoBrowser = browser;
+    stopTimer();
+}
+
+void CarDetailViewController::photoBrowserDidClose(ui::PhotoBrowser&) {
+    photoBrowser.reset();
+    startTimer();
+}
+
+void CarDetailViewController::photoBrowserDidShowPhotoAtIndex(ui::PhotoBrowser&, long index) {
+    carousel->scrollToItemAtIndex(index, 0.4);
 }
 
 void CarDetailViewController::startTimer() {
@@ -290,9 +327,7 @@ void CarDetailViewController::stopTimer() {
 
 void CarDetailViewController::autoscroll() {
     if (bannerImg.empty()) return;
-    currentIndex = (currentIndex + 1) % static_cast<long>(bannerImg.size());
-    carousel->setContentOffset({static_cast<double>(currentIndex) * carousel->bounds().width(), 0}, true);
-    pageControl->setCurrentPage(currentIndex);
+    carousel->scrollToItemAtIndex((carousel->currentItemIndex() + 1) % static_cast<long>(bannerImg.size()), 0.4);
 }
 
 void CarDetailViewController::updateFunctionView() {
@@ -360,28 +395,8 @@ void CarDetailViewController::shareBtnAction() {
 
 // ---- Scrolling ----
 
-void CarDetailViewController::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
-    if (&scrollView != carousel.get()) return;
-    dragging_ = true;
-    stopTimer();
-}
-
-void CarDetailViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
-    if (&scrollView != carousel.get()) return;
-    dragging_ = false;
-    startTimer();
-}
-
 void CarDetailViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
-    if (&scrollView == carousel.get()) {
-        const double width = carousel->bounds().width();
-        if (width > 0 && !bannerImg.empty()) {
-            currentIndex = std::clamp<long>(std::lround(carousel->contentOffset().x / width), 0,
-                                            static_cast<long>(bannerImg.size()) - 1);
-            pageControl->setCurrentPage(currentIndex);
-        }
-        return;
-    }
+    // Only the table's own scrolling moves the header; the photos turn in their carousel.
     if (&scrollView != tableView.get()) return;
     const double y = tableView->contentOffset().y, width = detailScreenWidth(), height = headerHeight();
     auto bar = mCustomBar();

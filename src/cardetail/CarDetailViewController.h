@@ -10,8 +10,10 @@
 #include "Services/Models/SearchModels.h"
 #include "cardetail/CarDetailRules.h"
 #include "platform/base/RunLoop.h"
+#include "platform/ui/Carousel.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/PhotoBrowser.h"
 #include "platform/ui/TableView.h"
 #include "screen/AbsViewController.h"
 
@@ -27,7 +29,10 @@ class UIButtonLeftIconAndRightTitle;
 // isLongRent for the monthly view, before pushing it.
 class CarDetailViewController : public AbsViewController,
                                 public ui::TableViewDataSource,
-                                public ui::TableViewDelegate {
+                                public ui::TableViewDelegate,
+                                public ui::CarouselDataSource,
+                                public ui::CarouselDelegate,
+                                public ui::PhotoBrowserDelegate {
 public:
     static constexpr double kRentBarHeight = 44;
 
@@ -60,8 +65,19 @@ public:
     double tableViewHeightForHeaderInSection(ui::TableView&, long) override { return 0; }
     void tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void scrollViewDidScroll(ui::ScrollView&) override;
-    void scrollViewWillBeginDragging(ui::ScrollView&) override;
-    void scrollViewDidEndDragging(ui::ScrollView&, bool) override;
+
+    // Photos.
+    long numberOfItemsInCarousel(ui::Carousel&) override;
+    std::shared_ptr<ui::View> carouselViewForItemAtIndex(ui::Carousel&, long index,
+                                                         std::shared_ptr<ui::View> reusingView) override;
+    void carouselDidSelectItemAtIndex(ui::Carousel&, long index) override;
+    void carouselCurrentItemIndexDidChange(ui::Carousel&) override;
+    void carouselWillBeginDragging(ui::Carousel&) override;
+    void carouselDidEndDragging(ui::Carousel&) override;
+    void pageControlTapped();
+    // The photo browser's reports: it closed (CellPhotoImageReload), it shows another photo (NewPostImageReload).
+    void photoBrowserDidClose(ui::PhotoBrowser&) override;
+    void photoBrowserDidShowPhotoAtIndex(ui::PhotoBrowser&, long index) override;
 
     // State.
     std::optional<CarDetailModel> carDetail;
@@ -81,11 +97,12 @@ public:
     // Views.
     std::shared_ptr<ui::TableView> tableView;
     std::shared_ptr<ui::View> tableTopView, functionView, rentBar;
-    std::shared_ptr<ui::ScrollView> carousel;
+    std::shared_ptr<ui::Carousel> carousel;
     std::shared_ptr<ui::PageControl> pageControl;
     std::shared_ptr<UIButtonLeftIconAndRightTitle> collectBtn, praiseBtn, shareBtn;
     std::shared_ptr<ui::Button> rentNow;
     std::shared_ptr<ui::ImageView> autoZoomImageView;
+    std::shared_ptr<ui::PhotoBrowser> photoBrowser;  // open now
     std::shared_ptr<DetailCarBrandCell> carBrandCell;
 
 private:
@@ -102,7 +119,6 @@ private:
 
     unsigned generation_ = 0;  // of the car loads: answers of an earlier load are dropped
     platform::Timer timer_;
-    bool dragging_ = false;
 };
 
 }  // namespace mulan

@@ -1,7 +1,8 @@
+#include "home/InviteDescriptionController.h"
+
 #include "controls/CommonNoDataView.h"
 #include "controls/WebFailurePage.h"
 #include "controls/WebPageSupport.h"
-#include "home/InviteFriendViewController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/net/HttpEngine.h"
 #include "platform/ui/Application.h"
@@ -12,7 +13,7 @@ namespace mulan {
 namespace {
 constexpr double kDescriptionBarHeight = 64;
 
-bool isWebAddress(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
+bool isCheckedInviteAddress(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
 }  // namespace
 
 void InviteDescriptionController::viewDidLoad() {
@@ -33,7 +34,7 @@ void InviteDescriptionController::viewDidLoad() {
 
 bool InviteDescriptionController::shouldStartLoadWithRequest(ui::WebView&, const ui::URLRequest& next,
                                                              ui::WebNavigationType) {
-    if (!isWebAddress(next.url)) return true;
+    if (!isCheckedInviteAddress(next.url)) return true;
     if (checkedAddress_ == next.url) {
         checkedAddress_.reset();
         return true;

@@ -7,6 +7,7 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/WebPageSupport.h"
+#include "home/InviteDescriptionController.h"
 #include "home/InviteRules.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
@@ -22,7 +23,7 @@ namespace mulan {
 namespace {
 
 constexpr double kInviteBarHeight = 64, kInviteRowHeight = 44, kInviteMargin = 15;
-constexpr const char* kChannelCell = "inviteShareChannelCell";
+constexpr const char* kInviteChannelCell = "inviteShareChannelCell";
 
 struct InviteChannel {
     const char* icon;
@@ -132,6 +133,7 @@ void InviteFriendViewController::createInviteViewBG() {
     auto background = std::make_shared<ui::ImageView>(
         ui::Rect{0, kInviteBarHeight, screen.width(), screen.height() - kInviteBarHeight});
     background->setImage(ui::imageNamed("invitedFriends_bg"));
+    background->setBackgroundColor(ui::Color::rgb(31, 78, 140));  // the picture's own deep blue, under the white texts
     background->setContentMode(ui::ContentMode::AspectFill);
     background->setClipsToBounds(true);
     view()->addSubview(background);
@@ -209,7 +211,7 @@ void InviteFriendViewController::createShareIconView() {
     socialShareCollectionView->setBackgroundColor(ui::Color::clear());
     socialShareCollectionView->setScrollEnabled(false);
     socialShareCollectionView->registerCellFactory(
-        kChannelCell, [](const std::string& id) { return std::make_shared<InviteShareChannelCell>(id); });
+        kInviteChannelCell, [](const std::string& id) { return std::make_shared<InviteShareChannelCell>(id); });
     socialShareCollectionView->setDataSource(weakOf(*this));
     socialShareCollectionView->setCollectionDelegate(
         std::static_pointer_cast<InviteFriendViewController>(weakOf(*this).lock()));
@@ -257,7 +259,7 @@ void InviteFriendViewController::singleTapTheCopyInviteCodeView() {
 std::shared_ptr<ui::CollectionViewCell> InviteFriendViewController::collectionViewCellForItemAtIndexPath(
     ui::CollectionView& collection, const ui::IndexPath& path) {
     auto cell = std::dynamic_pointer_cast<InviteShareChannelCell>(
-        collection.dequeueReusableCellWithReuseIdentifier(kChannelCell, path));
+        collection.dequeueReusableCellWithReuseIdentifier(kInviteChannelCell, path));
     const auto& channel = kInviteChannels[static_cast<std::size_t>(path.row) % kInviteChannels.size()];
     cell->setChannel(channel.icon, channel.content, shareIconWidth);
     return cell;

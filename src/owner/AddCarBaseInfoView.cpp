@@ -15,11 +15,8 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/NavigationController.h"
 #include "screen/AbsViewController.h"
-#if __has_include("search/CarBrandViewController.h")
 #include "search/CarBrandViewController.h"
 #include "search/CarTypeViewController.h"
-#define MULAN_HAS_BRAND_PICKER 1
-#endif
 
 namespace mulan {
 
@@ -226,7 +223,6 @@ void AddCarBaseInfoView::theBrandOfCar(long) {
     if (ownercars::fieldsLocked(carDetailModel.carState)) return;
     auto parent = parentVC.lock();
     if (!parent || !parent->navigationController()) return;
-#ifdef MULAN_HAS_BRAND_PICKER
     auto brands = std::make_shared<CarBrandViewController>();
     std::weak_ptr<AbsViewController> host = parent;
     brands->typeViewController->typeCompletion =
@@ -244,7 +240,6 @@ void AddCarBaseInfoView::theBrandOfCar(long) {
             form.tableView->reloadData();
         });
     parent->navigationController()->pushViewController(brands, true);
-#endif
 }
 
 void AddCarBaseInfoView::plateNumActiom() {

@@ -1,7 +1,5 @@
 #include "search/SearchNoResultTableView.h"
 
-#include <cmath>
-
 #include "Services/Singleton/JXSingleton.h"
 #include "cardetail/CarDetailViewController.h"
 #include "controls/BlockButton.h"
@@ -50,8 +48,7 @@ SearchNoResultHeaderView::SearchNoResultHeaderView() {
     picture->setImage(ui::imageNamed("search_no_result_car"));
     picture->setContentMode(ui::ContentMode::AspectFit);
     addSubview(picture);
-    // Rounded up to a whole point: the measured height comes as a float, a hair short of the lines it holds.
-    const double textHeight = std::ceil(AbsViewControllerToolbox::calculateTextHeight(kExplanation, width - 120, 12));
+    const double textHeight = AbsViewControllerToolbox::calculateTextHeight(kExplanation, width - 120, 12);
     auto explanation = centredLabel({40, 130, width - 80, textHeight}, kExplanation, 12, ui::Color::lightGray());
     explanation->setNumberOfLines(0);
     addSubview(explanation);

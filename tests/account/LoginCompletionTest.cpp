@@ -290,6 +290,8 @@ TEST_F(LoginCompletionTest, ALoginPushedOverAnotherScreenEndsOnAFreshHomeStack) 
     auto home = std::make_shared<HomeViewController>();
     auto navigation = std::make_shared<AbsNavigationController>(home);
     AppDelegate::shared().window = test::showInWindow(navigation);
+    // The home screen's own loads answer first: a late answer must not show anything over the login being typed in.
+    ASSERT_TRUE(app.settle());
     login = std::make_shared<LoginViewController>();
     navigation->pushViewController(login, true);
     app.advance(ui::kTransitionDuration);

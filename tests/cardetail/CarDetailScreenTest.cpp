@@ -8,7 +8,11 @@
 #include "cardetail/DetailRows.h"
 #include "controls/BlockButton.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PhotoBrowser.h"
+#include "screen/AbsNavigationBar.h"
+#include "screen/AbsViewControllerToolbox.h"
 #include "search/SearchFixture.h"
 
 namespace mulan::test {
@@ -158,6 +162,85 @@ TEST_F(CarDetailScreenTest, RentLeadsToTheOrderAndAPausedCarToNothing) {
     detail->rentNowBtnClicked();  // the map's use button: only the tip, no order
     app.advance(1);
     EXPECT_EQ(topScreen(), detail);
+}
+
+
+TEST_F(CarDetailScreenTest, PhotosTurnWrapStopForADragAndTheBrowserAndFollowTheBrowser) {
+    json answer = carAnswer();
+    answer["data"]["car"]["mapImages"] = {{{"imgPath", "/upload/car/1.jpg"}}, {{"imgPath", "/upload/car/2.jpg"}},
+                                          {{"imgPath", "/upload/car/3.jpg"}}};
+    server.route("POST", kDetailPath, answer);
+    openDetail();
+    auto& carousel = *detail->carousel;
+    ASSERT_EQ(carousel.numberOfItems(), 3);
+    EXPECT_EQ(detail->pageControl->numberOfPages(), 3);
+
+    // Every three seconds the next photo, from the third back to the first.
+    std::vector<long> shown;
+    for (int i = 0; i < 3; ++i) {
+        app.advance(3);
+        shown.push_back(detail->currentIndex);
+    }
+    EXPECT_EQ(shown, (std::vector<long>{1, 2, 0}));
+    EXPECT_EQ(detail->pageControl->currentPage(), 0);
+
+    // A drag holds the turning until it ends.
+    detail->carouselWillBeginDragging(carousel);
+    app.advance(7);
+    EXPECT_EQ(detail->currentIndex, 0);
+    detail->carouselDidEndDragging(carousel);
+    app.advance(3);
+    EXPECT_EQ(detail->currentIndex, 1);
+
+    // A tap opens the browser at the photo shown, with the photos' server addresses; it holds the turning.
+    ASSERT_TRUE(tap(detail->carousel));
+    auto browser = detail->photoBrowser;
+    ASSERT_TRUE(browser);
+    ASSERT_TRUE(browser->superview());
+    EXPECT_EQ(browser->currentIndex(), 1);
+    EXPECT_EQ(browser->indexLabel()->text(), "2/3");
+    EXPECT_EQ(browser->addresses().front(), *AbsViewControllerToolbox::imageURLWithPath("/upload/car/1.jpg"));
+    app.advance(7);
+    EXPECT_EQ(detail->currentIndex, 1);
+
+    // A swipe turns the browser, and the photos follow it.
+    const ui::Point centre = ui::Application::shared().screenBounds().center();
+    ASSERT_TRUE(drag({centre, {centre.x - 120, centre.y}, {centre.x - 240, centre.y}}));
+    EXPECT_EQ(browser->indexLabel()->text(), "3/3");
+    app.advance(0.5);
+    EXPECT_EQ(detail->currentIndex, 2);
+
+    // A tap closes it and the photos turn again.
+    ASSERT_TRUE(tap(browser));
+    EXPECT_FALSE(browser->superview());
+    EXPECT_FALSE(detail->photoBrowser);
+    app.advance(3);
+    EXPECT_EQ(detail->currentIndex, 0);
+}
+
+TEST_F(CarDetailScreenTest, APullStretchesThePhotoAndScrollingPastThePhotosMakesTheBarOpaque) {
+    openDetail();
+    const double width = 375, height = width / 1.5625;
+    detail->tableView->setContentOffset({0, -100});
+    ASSERT_TRUE(detail->autoZoomImageView);
+    EXPECT_FALSE(detail->autoZoomImageView->isHidden());
+    EXPECT_EQ(detail->autoZoomImageView->frame(), (ui::Rect{-50, 0, width + 100, height + 100}));
+    EXPECT_TRUE(detail->pageControl->isHidden());
+    detail->tableView->setContentOffset({0, 0});
+    EXPECT_TRUE(detail->autoZoomImageView->isHidden());
+    EXPECT_FALSE(detail->pageControl->isHidden());
+
+    auto bar = detail->mCustomBar();
+    detail->tableView->setContentOffset({0, height - 63});
+    app.advance(0.6);
+    EXPECT_EQ(detail->functionView->superview(), bar.get());
+    EXPECT_EQ(bar->leftButton->currentImage()->name, "common_return");
+    EXPECT_EQ(bar->backgroundColor(), ui::Color::whiteColor());
+    detail->tableView->setContentOffset({0, 10});
+    app.advance(0.6);
+    EXPECT_EQ(detail->functionView->superview(), detail->tableTopView.get());
+    EXPECT_EQ(bar->leftButton->currentImage()->name, "cardetail_return_new");
+    EXPECT_EQ(bar->backgroundColor().alpha, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "controls/CommonNoDataView.h"
 #include "controls/WebFailurePage.h"
 #include "home/HomeFixture.h"
+#include "home/InviteDescriptionController.h"
 #include "home/InviteFriendViewController.h"
 #include "home/InviteRules.h"
 #include "platform/outside/Share.h"
@@ -234,6 +235,19 @@ TEST_F(InviteScreenTest, TheExplanationPageIsCheckedBeforeItLoads) {
         EXPECT_EQ(page->webView->pageContent().find("邀请好友注册得优惠券") != std::string::npos, !missing);
         EXPECT_EQ(page->request->url, "https://" + server.host() + kPage);
     }
+}
+
+TEST_F(InviteScreenTest, AnExplanationPageThatCannotBeReachedShowsTheFailurePageWithReload) {
+    openInvite();
+    settle();
+    platform::Services::current().config().set("webHost", "127.0.0.1:9");  // nothing listens there
+    ASSERT_TRUE(tapText("邀请说明"));
+    harness.advance(ui::kTransitionDuration);
+    auto page = std::dynamic_pointer_cast<InviteDescriptionController>(top());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(harness.waitFor([&] { return !page->webView->reloadButton->isHidden(); }));
+    EXPECT_TRUE(viewsWithText("暂无结果").empty()) << "no answer is not a missing page";
+    EXPECT_EQ(page->webView->customRequest->url, "https://127.0.0.1:9/agreement/new/inviteExplain.html");
 }
 
 }  // namespace

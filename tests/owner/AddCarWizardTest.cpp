@@ -26,6 +26,8 @@
 #include "platform/Services.h"
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
+#include "search/CarBrandViewController.h"
+#include "search/CarTypeViewController.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
@@ -170,6 +172,43 @@ TEST_F(AddCarWizardTest, SavingChecksInOrderThenSendsTheCarAndGoesOn) {
     EXPECT_EQ(sent->formValue("carEmissions"), "4");
     EXPECT_EQ(wizard->carDetailModel.id, "20101");
     EXPECT_EQ(wizard->topView->currentStep, 2);
+}
+
+TEST_F(AddCarWizardTest, TheBrandRowPicksAModelThroughTheBrandAndModelPickers) {
+    server.route("GET", "/jxapi/dicapi/getCarCategory.do", [](const test::ReceivedRequest& request) {
+        const auto pid = request.queryValue("pid").value_or("");
+        json list = json::array();
+        if (pid == "0") list = {{{"id", "104"}, {"cateName", "大众"}, {"engName", "DAZHONG"}, {"parentId", "0"}}};
+        if (pid == "104") {
+            list = {{{"id", "10401"}, {"cateName", "朗逸"}, {"parentId", "104"}},
+                    {{"id", "10402"}, {"cateName", "帕萨特"}, {"parentId", "104"}}};
+        }
+        return test::Reply::json({{"code", "200"}, {"msg", "ok"}, {"data", {{"carCategory", list}}}});
+    });
+    openWizard(std::nullopt);
+    idle();
+    auto form = wizard->baseInfoView;
+    ASSERT_TRUE(form);
+    form->markedRows.insert(2);  // as a save without a model leaves it
+
+    ASSERT_TRUE(test::tapText("品牌型号"));
+    idle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<CarBrandViewController>(navigation->topViewController()));
+    ASSERT_TRUE(app.waitFor([] { return !test::viewsWithText("大众").empty(); }));
+    ASSERT_TRUE(test::tapText("大众"));
+    ASSERT_TRUE(app.waitFor([] { return !test::viewsWithText("帕萨特").empty(); }));
+    ASSERT_TRUE(std::dynamic_pointer_cast<CarTypeViewController>(navigation->topViewController()));
+    ASSERT_TRUE(test::tapText("帕萨特"));
+    idle(0.6);
+
+    // One return to the wizard, past both pickers, with the model kept and shown.
+    EXPECT_EQ(navigation->topViewController(), wizard);
+    ASSERT_TRUE(wizard->carDetailModel.tCarCategory);
+    EXPECT_EQ(wizard->carDetailModel.tCarCategory->id, "10402");
+    EXPECT_EQ(wizard->carDetailModel.tCarCategory->cateName, "帕萨特");
+    EXPECT_EQ(wizard->carDetailModel.carName, "帕萨特");
+    EXPECT_FALSE(form->markedRows.count(2));
+    EXPECT_FALSE(test::viewsWithText("帕萨特").empty());
 }
 
 TEST_F(AddCarWizardTest, EditingAListedCarShowsSeatsLocksFieldsAndHasNoButton) {

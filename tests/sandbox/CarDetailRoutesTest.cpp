@@ -25,6 +25,13 @@ protected:
         return envelope({"GET", "jxapi/carapi/collectCar.do",
                          {{"token", token}, {"userId", userId}, {"carId", carId}, {"type", type}}});
     }
+    std::vector<std::string> favouriteIds(const std::string& token) {
+        std::vector<std::string> ids;
+        const json answer = envelope({"POST", "jxapi/carapi/collectCarList.do",
+                                      {{"token", token}, {"userId", "10001"}, {"page", "1"}, {"pageSize", "10"}}});
+        for (const auto& car : answer["data"].value("carList", json::array())) ids.push_back(car.value("id", ""));
+        return ids;
+    }
 };
 
 TEST_F(CarDetailRoutesTest, TheCarWithItsOwnerDaysAndTerms) {
@@ -95,8 +102,14 @@ TEST_F(CarDetailRoutesTest, FavouritesAndLikesAreTheCallersAndCountForEveryone) 
     EXPECT_EQ(detail("20002")["data"]["car"].value("collectTimes", ""), "41");  // everyone sees the count
     EXPECT_EQ(detail("20002")["data"]["car"].value("isCollect", ""), "0");
 
+    EXPECT_EQ(favouriteIds(renter), (std::vector<std::string>{"20002", "20001", "20006"}))
+        << "the favourites list shows the new favourite first";
+
     ASSERT_EQ(collect(renter, "10001", "20002", "1").value("code", ""), "200");
     EXPECT_EQ(detail("20002", renter)["data"]["car"].value("collectTimes", ""), "40");
+    ASSERT_EQ(collect(renter, "10001", "20001", "1").value("code", ""), "200");
+    EXPECT_EQ(favouriteIds(renter), std::vector<std::string>{"20006"});
+    EXPECT_EQ(detail("20001", renter)["data"]["car"].value("isCollect", ""), "0");
 
     auto like = [&](const std::string& token) {
         return envelope({"GET", "jxapi/carapi/carPraise.do", {{"token", token}, {"carId", "20002"}, {"userId", "10001"}}});

@@ -7,6 +7,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "screen/AbsViewControllerToolbox.h"
 #include "support/AppHarness.h"
 
@@ -256,6 +257,29 @@ TEST(ToolboxLayout, TextMeasurementOnTheToolkitMetrics) {
     EXPECT_FLOAT_EQ(Toolbox::calculateTextWidth("ab\n中文中", 10, 100), 30.0f);
     // A height below one line still measures that line, as the side menu's rows rely on (16-point text, 13 high).
     EXPECT_FLOAT_EQ(Toolbox::calculateTextWidth("我的订单", 16, 13), 64.0f);
+}
+
+TEST(ToolboxLayout, ALabelAsHighAsTheMeasuredTextShowsEveryLine) {
+    test::AppHarness harness;
+    // Heights such as 4 × 14.4 are not whole floats: narrowed downwards they came a hair short of the lines.
+    const struct {
+        double fontSize, width;
+        int lines;
+    } cases[] = {{12, 24, 4}, {12, 24, 7}, {13, 26, 3}, {15, 30, 5}, {15, 30, 9}, {11, 22, 6}, {17, 34, 10}};
+    for (const auto& c : cases) {
+        const std::string text = [&] {
+            std::string s;
+            for (int k = 0; k < c.lines; ++k) s += "中文";  // two wide characters fill a line
+            return s;
+        }();
+        const float height = Toolbox::calculateTextHeight(text, c.width, c.fontSize);
+        EXPECT_GE(static_cast<double>(height), c.lines * 1.2 * c.fontSize) << c.fontSize << " × " << c.lines;
+        auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, c.width, height});
+        label->setFont(ui::Font::system(c.fontSize));
+        label->setNumberOfLines(0);
+        label->setText(text);
+        EXPECT_EQ(label->textLayout().lines.size(), static_cast<std::size_t>(c.lines)) << c.fontSize << " × " << c.lines;
+    }
 }
 
 TEST(ToolboxLayout, ScreenClass) {

@@ -6,6 +6,9 @@
 #include "controls/CommonNoDataView.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "platform/outside/Analytics.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/UserInput.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/ToastCenter.h"
 #include "search/CarListInfoCell.h"
@@ -153,6 +156,14 @@ TEST_F(SearchCarListTest, NothingFoundShowsTheSuggestionsOrTheEmptyView) {
     EXPECT_FALSE(list->tableView->superview());
     EXPECT_EQ(list->noResultView->numberOfRowsInSection(0), 3);
     EXPECT_FALSE(viewsWithText("猜您还喜欢").empty());
+    // The explanation is as high as its text measures, and shows its last line.
+    auto explanations = ui::user::viewsWithText("暂无合适的车辆", false, ui::user::Match::Prefix);
+    ASSERT_EQ(explanations.size(), 1u);
+    auto explanation = std::dynamic_pointer_cast<ui::Label>(explanations.front());
+    ASSERT_TRUE(explanation);
+    EXPECT_EQ(explanation->textLayout().lines.size(),
+              ui::text::layout(explanation->text(), explanation->font(), {.maxWidth = explanation->bounds().width()})
+                  .lines.size());
 
     JXSingleton::shareInstance().global.userModel.id = "77";
     list->noResultView->setContentOffset({0, list->noResultView->maximumContentOffset().y});

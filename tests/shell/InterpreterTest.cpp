@@ -126,6 +126,34 @@ TEST_F(InterpreterTest, TapFindsTextsTitlesAndPlaceholdersOrAPoint) {
     EXPECT_EQ(pressed.size(), 2u);
 }
 
+TEST_F(InterpreterTest, TapSaysWhenTheControlWasDisabledBeforeTheTapOnly) {
+    auto off = button({20, 300, 100, 44}, "登录");
+    off->setEnabled(false);
+    EXPECT_TRUE(has(ok("tap 登录"), "tapped a disabled control: Button (20, 300, 100, 44) [登录]"));
+    EXPECT_TRUE(pressed.empty());
+
+    // A control that disables itself while its action runs, as a sign-in button does, was tapped while enabled.
+    auto busy = button({20, 400, 100, 44}, "进入");
+    busy->addAction(ui::ControlEvent::TouchUpInside, [](ui::Control& control) { control.setEnabled(false); });
+    EXPECT_FALSE(has(ok("tap 进入"), "disabled"));
+    EXPECT_EQ(pressed, std::vector<std::string>{"进入"});
+}
+
+TEST_F(InterpreterTest, AFingerWaitsWhileTheLoadingOverlayCoversTheScreen) {
+    button({20, 300, 100, 44}, "租客未认证");
+    auto overlay = add(std::make_shared<ui::View>(ui::Rect{0, 64, 375, 603}));
+    overlay->setTag(JXSingleton::kOverlayTag);
+    auto lifted = platform::RunLoop::main().after(1.5, [overlay] { overlay->setHidden(true); });
+    ok("tap 租客未认证");
+    EXPECT_EQ(pressed, std::vector<std::string>{"租客未认证"});
+
+    // An overlay that stays (a request that never ends) is named after the wait.
+    overlay->setHidden(false);
+    const std::string covered = run("tap 租客未认证").error;
+    EXPECT_TRUE(has(covered, "is covered by View (0, 64, 375, 603)")) << covered;
+    EXPECT_EQ(pressed.size(), 1u);
+}
+
 TEST_F(InterpreterTest, TypeFillsTheFieldWithThePlaceholderCharacterByCharacter) {
     auto phone = add(std::make_shared<ui::TextField>(ui::Rect{20, 100, 300, 40}));
     phone->setPlaceholder("请输入手机号");

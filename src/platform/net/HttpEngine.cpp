@@ -229,6 +229,8 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         std::array<char, CURL_ERROR_SIZE> errorBuffer{};
         bool clientCertificateRefused = false;
         bool tooLarge = false;
+        bool sentAgain = false;
+        long timeoutMs = 0;
         std::chrono::steady_clock::time_point started;
 
         ~Slot() {
@@ -364,6 +366,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         slot->method = item.request.method == HttpMethod::Post ? "POST" : "GET";
         slot->clientCertificateRefused = false;
         slot->tooLarge = false;
+        slot->sentAgain = false;
         slot->errorBuffer[0] = '\0';
         slot->started = std::chrono::steady_clock::now();
         if (auto problem = configure(*slot, item.request)) {
@@ -392,6 +395,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
             url += formEncode(request.fields);
         }
         const long timeoutMs = std::max(1L, static_cast<long>(request.timeout * 1000));
+        slot.timeoutMs = timeoutMs;
         curl_easy_setopt(easy, CURLOPT_PRIVATE, &slot);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, slot.errorBuffer.data());
@@ -535,6 +539,10 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         auto slot = std::move(it->second);
         active.erase(it);
         curl_multi_remove_handle(multi, slot->easy);
+        if (sendAgainOnNewConnection(*slot, result)) {
+            active.emplace(id, std::move(slot));
+            return;
+        }
 
         HttpResponse response;
         if (result == CURLE_OK) {
@@ -559,6 +567,31 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         HttpCompletion completion = std::move(slot->completion);
         recycle(std::move(slot));
         deliver(id, std::move(completion), std::move(response));
+    }
+
+    // A kept connection the server has closed can pass the transfer library's liveness check (the server's TLS close
+    // waits on it like the start of an answer), and when every kept connection is such, the library's own retries
+    // all land on them. A request that failed so, on kept connections only and before any answer came, is sent once
+    // more on a new connection, within what is left of its time.
+    bool sendAgainOnNewConnection(Slot& slot, CURLcode result) {
+        if (slot.sentAgain) return false;
+        if (result != CURLE_SEND_ERROR && result != CURLE_RECV_ERROR && result != CURLE_GOT_NOTHING) return false;
+        long connects = -1;
+        long headerBytes = -1;
+        curl_easy_getinfo(slot.easy, CURLINFO_NUM_CONNECTS, &connects);
+        curl_easy_getinfo(slot.easy, CURLINFO_HEADER_SIZE, &headerBytes);
+        if (connects != 0 || headerBytes != 0 || !slot.body.empty()) return false;
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - slot.started)
+                               .count();
+        if (spent >= slot.timeoutMs) return false;
+        slot.sentAgain = true;
+        slot.errorBuffer[0] = '\0';
+        curl_easy_setopt(slot.easy, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(slot.easy, CURLOPT_TIMEOUT_MS, slot.timeoutMs - static_cast<long>(spent));
+        if (curl_multi_add_handle(multi, slot.easy) != CURLM_OK) return false;
+        log::debug(std::string("http ") + slot.method + " " + slot.logUrl + ": kept connections closed, sent again");
+        return true;
     }
 
     static HttpError classify(const Slot& slot, CURLcode result) {

@@ -173,7 +173,17 @@ void RefreshFooter::scrollViewContentOffsetDidChange(ScrollView& scroll) {
     // once it is pulled up at all.
     const bool atEnd = fills ? offsetY >= contentHeight + inset.bottom - viewHeight
                              : scroll.isDragging() && offsetY > -inset.top;
-    if (contentHeight > 0 && atEnd) beginRefreshing();
+    if (contentHeight <= 0 || !atEnd) {
+        askedThisPass_ = false;
+        return;
+    }
+    if (askedThisPass_) return;
+    askedThisPass_ = true;
+    beginRefreshing();
+}
+
+void RefreshFooter::scrollViewDraggingDidChange(ScrollView& scroll) {
+    if (scroll.isDragging()) askedThisPass_ = false;
 }
 
 }  // namespace mulan::ui

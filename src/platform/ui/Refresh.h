@@ -84,8 +84,9 @@ private:
     double insetTopDelta_ = 0;  // what the refreshing state added to the scroll view's top inset
 };
 
-// A footer below the content that loads more when the list is pulled up past its end. After the last page it
-// shows "已经全部加载完毕" (endRefreshingWithNoMoreData) and starts nothing until resetNoMoreData.
+// A footer below the content that loads more when the list is pulled up past its end, once per pass: the steps of
+// one swipe start it once, and it starts again on a new drag or after the list has left its end. After the last
+// page it shows "已经全部加载完毕" (endRefreshingWithNoMoreData) and starts nothing until resetNoMoreData.
 class RefreshFooter : public RefreshComponent {
 public:
     static constexpr double kHeight = 44;
@@ -98,12 +99,16 @@ public:
     void setState(RefreshState state) override;
     void scrollViewContentOffsetDidChange(ScrollView&) override;
     void scrollViewContentSizeDidChange(ScrollView&) override;
+    void scrollViewDraggingDidChange(ScrollView&) override;
     void placeSubviews() override;
     void prepare() override;
 
 private:
     void updateText();
     std::shared_ptr<Label> stateLabel_;
+    // The list came to its end and asked for more in this pass: the steps of one swipe (and its spring back) ask
+    // once, a new drag or leaving the end asks again.
+    bool askedThisPass_ = false;
 };
 
 // Makes a header or footer (any subclass of RefreshComponent) with its action and prepares it.

@@ -39,6 +39,19 @@ bool insideAnother(const View& view, const std::vector<std::shared_ptr<View>>& c
                        [&](const auto& other) { return other.get() != &view && view.isDescendantOf(*other); });
 }
 
+// Whether `under` is drawn before `view` (an ancestor of it, or in an earlier branch or window), so lies under it.
+bool paintedBehind(const View& under, const View& view) {
+    bool seenUnder = false;
+    bool behind = false;
+    for (const auto& window : app().windows()) {
+        visit(window, [&](const std::shared_ptr<View>& v) {
+            if (v.get() == &under) seenUnder = true;
+            if (v.get() == &view) behind = seenUnder;
+        });
+    }
+    return behind;
+}
+
 // The screen's point at the centre of the view.
 Point centreOnScreen(const View& view) { return frameOnScreen(view).center(); }
 
@@ -52,7 +65,11 @@ std::string describe(const View& view) {
 
 std::string shownText(const View& view) {
     if (auto* label = dynamic_cast<const Label*>(&view)) return label->text();
-    if (auto* button = dynamic_cast<const Button*>(&view)) return button->currentTitle();
+    if (auto* button = dynamic_cast<const Button*>(&view)) {
+        // A button whose title label was taken out of it shows no title, as its picture shows none.
+        const auto& label = button->titleLabel();
+        return label && label->superview() == button ? button->currentTitle() : std::string();
+    }
     if (auto* field = dynamic_cast<const TextField*>(&view)) {
         // A secure field shows one bullet per character, never the text.
         if (!field->isSecureTextEntry()) return field->text();
@@ -113,19 +130,21 @@ std::vector<std::shared_ptr<View>> viewsWithText(std::string_view text, bool pla
 std::string unreachableReason(const View& view) {
     app().layoutIfNeeded();
     if (!view.isVisibleOnScreen()) return "not on screen: " + describe(view);
+    const bool control = dynamic_cast<const Control*>(&view) != nullptr;
+    bool passesTouches = !view.isUserInteractionEnabled();
     for (const View* v = view.superview(); v != nullptr; v = v->superview()) {
-        if (!v->isUserInteractionEnabled()) return "inside a view that takes no touches: " + describe(view);
+        if (v->isUserInteractionEnabled()) continue;
+        if (control) return "inside a view that takes no touches: " + describe(view);
+        passesTouches = true;
     }
-    if (dynamic_cast<const Control*>(&view) != nullptr && !view.isUserInteractionEnabled()) {
-        return "the control takes no touches: " + describe(view);
-    }
-    // A view that takes no touches itself (a label, an image) passes the tap to its nearest ancestor.
-    const View* taker = &view;
-    while (!taker->isUserInteractionEnabled()) taker = taker->superview();
+    if (control && !view.isUserInteractionEnabled()) return "the control takes no touches: " + describe(view);
     auto hit = app().hitTest(centreOnScreen(view));
     if (!hit) return "nothing takes a touch at the centre of " + describe(view);
-    if (hit.get() != taker && !hit->isDescendantOf(view)) return describe(view) + " is covered by " + describe(*hit);
-    return {};
+    if (hit.get() == &view || hit->isDescendantOf(view)) return {};
+    // A view that takes no touches (a label, an image, a row of a picker wheel) passes a finger on it to what lies
+    // under it: an ancestor, or the button its text is drawn over. Only a view in front of it covers it.
+    if (passesTouches && paintedBehind(*hit, view)) return {};
+    return describe(view) + " is covered by " + describe(*hit);
 }
 
 std::shared_ptr<View> viewToTap(std::string_view text, bool placeholders) {

@@ -31,7 +31,8 @@ struct Outcome {
 
 // "Button (x, y, w, h) "登录"": a view as messages name it.
 std::string describe(const View& view);
-// The text a view shows: a label's text, a button's current title, the text of a text field or text view.
+// The text a view shows: a label's text, a button's current title (none once its title label was taken out of it),
+// the text of a text field or text view.
 std::string shownText(const View& view);
 // A text field's placeholder; empty for other views.
 std::string placeholder(const View& view);

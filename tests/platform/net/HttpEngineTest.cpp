@@ -7,6 +7,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <tuple>
 
 #include "platform/base/Log.h"
@@ -218,6 +219,30 @@ TEST_F(HttpEngineTest, ConcurrentRequestsEachGetTheirOwnAnswer) {
     ASSERT_TRUE(harness_.waitFor([&] { return answers.size() == 6; }));
     for (int n = 0; n < 6; ++n) EXPECT_EQ(answers[n], std::to_string(n));
     EXPECT_EQ(engine().pendingCount(), 0u);
+}
+
+// The server ends connections idle for a second, sending the TLS close first, which a liveness check can take for
+// an answer on the way. With several such connections kept, every retry of the transfer library may land on one of
+// them; the request must still go out, on a new connection.
+TEST_F(HttpEngineTest, RequestAfterTheServerClosedEveryKeptConnectionGoesOut) {
+    server_.route("GET", "/slow", [](const ReceivedRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return Reply::text("ok");
+    });
+    server_.route("POST", "/jxapi/userapi/login.do", nlohmann::json{{"code", "200"}});
+    int answered = 0;
+    for (int n = 0; n < 8; ++n) {
+        engine().send(get(server_.url("/slow")), [&answered](HttpResponse response) {
+            if (response.completed()) ++answered;
+        });
+    }
+    ASSERT_TRUE(harness_.waitFor([&] { return answered == 8; }, 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+
+    auto answer = exchange(post(server_.url("/jxapi/userapi/login.do"), {{"phone", "13800138000"}}));
+    ASSERT_TRUE(answer.completed()) << answer.errorText;
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(server_.lastRequest()->form, (HttpPairs{{"phone", "13800138000"}}));
 }
 
 TEST_F(HttpEngineTest, TimesOut) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/UserInput.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppHarness.h"
@@ -67,6 +68,12 @@ TEST_F(PickerViewTest, TheUserTurnsAColumnByDraggingOrTappingAndTheDelegateHears
     EXPECT_EQ(picker->selectedRowInComponent(0), 5);
     ASSERT_TRUE(test::spin(picker, 0, 5));  // already there: nothing to tell
     EXPECT_EQ(columns->selections, (std::vector<std::pair<long, long>>{{4, 0}, {2, 1}, {5, 0}}));
+    // A finger on a row's text turns the wheel to it too: the row passes the touch on to the wheel.
+    ASSERT_TRUE(ui::user::tapText("0:3"));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 3);
+    ASSERT_TRUE(ui::user::tapText("1:1"));
+    EXPECT_EQ(picker->selectedRowInComponent(1), 1);
+    EXPECT_EQ(columns->selections.back(), (std::pair<long, long>{1, 1}));
 }
 
 TEST_F(PickerViewTest, ReloadingAColumnKeepsItsSelectionWithinTheNewRows) {

@@ -231,6 +231,40 @@ TEST_F(TableViewTest, FooterLoadsMoreAtTheEndUntilNoMoreData) {
     EXPECT_EQ(footer->state(), RefreshState::Idle);
 }
 
+TEST_F(TableViewTest, FooterAsksOncePerSwipeWhenTheListAnswersAtOnceThatItIsAtItsEnd) {
+    // A list at its last page ends the refresh at once (with a tip): the further steps of the same swipe, and the
+    // spring back, must not ask again.
+    show();
+    for (const long rows : {10L, 2L}) {  // longer than the table, and shorter
+        SCOPED_TRACE(rows);
+        list->rows = {rows};
+        table->removeFromSuperview();
+        table = std::make_shared<TableView>(Rect{0, 64, 375, 220});
+        table->setDataSource(list);
+        table->setTableDelegate(list);
+        screen->view()->addSubview(table);
+        std::shared_ptr<RefreshFooter> footer;
+        int asked = 0;
+        footer = makeRefresh<RefreshFooter>([&] {
+            ++asked;
+            footer->endRefreshing();
+        });
+        footer->attachTo(*table);
+        table->reloadData();
+        Application::shared().layoutIfNeeded();
+        if (rows == 10) table->setContentOffset({0, 100});  // the end comes into view half-way through the swipe
+
+        const std::vector<Point> swipe{{100, 250}, {100, 200}, {100, 150}, {100, 100}, {100, 50}, {100, 10}};
+        ASSERT_TRUE(test::drag(swipe));
+        harness.runLoop().runUntilIdle();
+        EXPECT_EQ(asked, 1);
+        ASSERT_TRUE(test::drag(swipe));  // a new pull at the end asks again
+        harness.runLoop().runUntilIdle();
+        EXPECT_EQ(asked, 2);
+        footer->setRefreshingAction(nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace mulan::ui
 

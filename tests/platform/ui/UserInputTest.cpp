@@ -36,7 +36,7 @@ TEST_F(UserInputTest, ATextMeansTheFirstReachableViewInReadingOrder) {
     int bottom = 0, middle = 0, top = 0;
     button({20, 500, 100, 44}, "确定", bottom);  // added first: furthest back
     button({200, 300, 100, 44}, "确定", middle);
-    button({20, 100, 100, 44}, "确定", top);
+    auto topButton = button({20, 100, 100, 44}, "确定", top);
     auto cover = std::make_shared<View>(Rect{0, 80, 375, 100});
     root->addSubview(cover);
 
@@ -58,6 +58,44 @@ TEST_F(UserInputTest, ATextMeansTheFirstReachableViewInReadingOrder) {
     EXPECT_EQ(bottom + middle + top, 0);
 
     EXPECT_EQ(user::tapText("取消").error, "tap: no view shows \"取消\"");
+
+    // A button whose title label was taken out of it (to show a picture in its place) shows no text.
+    topButton->titleLabel()->removeFromSuperview();
+    sheet->removeFromSuperview();
+    ASSERT_TRUE(user::tapText("确定"));
+    EXPECT_EQ(middle, 1);
+    EXPECT_EQ(top, 0);
+}
+
+TEST_F(UserInputTest, ATextThatTakesNoTouchesPassesTheTapToWhatLiesUnderIt) {
+    // A menu row: a button as wide as the row, its title a label drawn over it.
+    int rowTaps = 0;
+    auto row = button({0, 100, 200, 44}, "", rowTaps);
+    auto title = std::make_shared<Label>(Rect{40, 100, 150, 44});
+    title->setText("添加车辆");
+    root->addSubview(title);
+    ASSERT_TRUE(user::tapText("添加车辆"));
+    EXPECT_EQ(rowTaps, 1);
+
+    // A label in a container that takes no touches passes it on as well, but a control there cannot be pressed.
+    auto inert = std::make_shared<View>(Rect{0, 300, 375, 100});
+    inert->setUserInteractionEnabled(false);
+    root->addSubview(inert);
+    auto caption = std::make_shared<Label>(Rect{0, 0, 100, 30});
+    caption->setText("说明");
+    inert->addSubview(caption);
+    EXPECT_TRUE(user::tapText("说明"));
+    auto inside = std::make_shared<Button>(Rect{200, 0, 100, 44});
+    inside->setTitle("确定");
+    inert->addSubview(inside);
+    EXPECT_EQ(user::tapText("确定").error, "tap: inside a view that takes no touches: Button (200, 0, 100, 44) [确定]");
+
+    // What is drawn in front of the text still covers it.
+    auto cover = std::make_shared<View>(Rect{0, 90, 375, 60});
+    root->addSubview(cover);
+    const auto covered = user::tapText("添加车辆");
+    EXPECT_NE(covered.error.find("is covered by View (0, 90, 375, 60)"), std::string::npos) << covered.error;
+    EXPECT_EQ(rowTaps, 1);
 }
 
 TEST_F(UserInputTest, AControlShowingTheTextComesBeforeALabelAboveIt) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace mulan::sandbox {
+
+// The users' favourite cars while the server runs: what the favourites list shows and what the car answers and
+// the favourite switch read and change. A user's list keeps the demo order; a car made a favourite goes first.
+class FavouriteCars {
+public:
+    // The user's starting favourites, in the order they are listed.
+    void start(const std::string& userId, std::vector<std::string> carIds);
+    bool contains(const std::string& userId, const std::string& carId) const;
+    // Adds or removes; true when this changed the list (a second add or remove changes nothing).
+    bool set(const std::string& userId, const std::string& carId, bool favourite);
+    std::vector<std::string> of(const std::string& userId) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, std::vector<std::string>> cars_;
+};
+
+}  // namespace mulan::sandbox
