@@ -10,7 +10,7 @@
 namespace mulan {
 namespace {
 
-double at(const char* text) { return *ZRCalendarLogic::dateFromString(text); }
+double logicAt(const char* text) { return *ZRCalendarLogic::dateFromString(text); }
 
 std::string dayText(const CalendarDayModel& day) { return day.toString().substr(0, 10); }
 
@@ -36,7 +36,7 @@ TEST_F(CalendarLogicTest, GridAnchorsMonthCountsAndStyles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.now);
         CalendarLogic logic;
-        const auto grid = logic.reloadCalendarView(at(c.now), {}, c.days);
+        const auto grid = logic.reloadCalendarView(logicAt(c.now), {}, c.days);
         ASSERT_EQ(grid.size(), c.months.size());
         std::string firstInRange, firstOutside, todayText;
         bool inRangeSeen = false;
@@ -75,7 +75,7 @@ TEST_F(CalendarLogicTest, MarkedDaysWinWhereverTheyLieAndBlanksFillOnlyPartialWe
     const std::vector<double> marked{*ZRCalendarLogic::stringToNsDateWithString("2015-02-02"),
                                      *ZRCalendarLogic::stringToNsDateWithString("2015-02-20"),
                                      *ZRCalendarLogic::stringToNsDateWithString("2015-03-31")};
-    const auto grid = logic.reloadCalendarView(at("2015-02-10 12:00"), marked, 30);
+    const auto grid = logic.reloadCalendarView(logicAt("2015-02-10 12:00"), marked, 30);
     ASSERT_EQ(grid.size(), 2u);
     // February 2015 starts on a Sunday and ends on a Saturday: exactly 28 records, no blanks.
     ASSERT_EQ(grid[0].size(), 28u);
@@ -90,7 +90,7 @@ TEST_F(CalendarLogicTest, MarkedDaysWinWhereverTheyLieAndBlanksFillOnlyPartialWe
     EXPECT_EQ(grid[1][31].month, 4u);
     EXPECT_EQ(grid[1][31].style, CalendarDayModel::kBlank);
     // A plain grid from the same moment has no marks.
-    const auto plain = CalendarLogic{}.reloadCalendarView(at("2015-02-10 12:00"), {}, 30);
+    const auto plain = CalendarLogic{}.reloadCalendarView(logicAt("2015-02-10 12:00"), {}, 30);
     for (const auto& day : plain[0]) {
         EXPECT_NE(day.style, CalendarDayModel::kMarked);
     }
@@ -111,27 +111,27 @@ TEST_F(CalendarLogicTest, MonthArithmeticWeekCountsAndNames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date);
-        const double date = at(c.date);
+        const double date = logicAt(c.date);
         EXPECT_EQ(ZRCalendarLogic::numberOfDaysInCurrentMonth(date), c.daysInMonth);
         EXPECT_EQ(ZRCalendarLogic::numberOfWeeksInCurrentMonth(date), c.weeks);
         EXPECT_EQ(ZRCalendarLogic::weeklyOrdinality(date), c.weekday);
         EXPECT_EQ(ZRCalendarLogic::stringFromDate(ZRCalendarLogic::dayInTheFollowingMonth(date, 1)), c.plusOneMonth);
         EXPECT_EQ(ZRCalendarLogic::stringFromDate(ZRCalendarLogic::dayInTheFollowingMonth(date, -1)), c.minusOneMonth);
     }
-    EXPECT_EQ(ZRCalendarLogic::stringFromDate(ZRCalendarLogic::dayInTheFollowingDay(at("2016-02-28 22:15"), 2)),
+    EXPECT_EQ(ZRCalendarLogic::stringFromDate(ZRCalendarLogic::dayInTheFollowingDay(logicAt("2016-02-28 22:15"), 2)),
               "2016-03-01 22:15");
-    EXPECT_EQ(ZRCalendarLogic::stringFromDate(ZRCalendarLogic::firstDayOfCurrentMonth(at("2016-02-28 22:15"))),
+    EXPECT_EQ(ZRCalendarLogic::stringFromDate(ZRCalendarLogic::firstDayOfCurrentMonth(logicAt("2016-02-28 22:15"))),
               "2016-02-01 00:00");
-    EXPECT_EQ(ZRCalendarLogic::stringFromDate(ZRCalendarLogic::lastDayOfCurrentMonth(at("2016-02-01 00:00"))),
+    EXPECT_EQ(ZRCalendarLogic::stringFromDate(ZRCalendarLogic::lastDayOfCurrentMonth(logicAt("2016-02-01 00:00"))),
               "2016-02-29 00:00");
 
     const std::vector<std::string> names{"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
     for (int i = 1; i <= 7; ++i) EXPECT_EQ(ZRCalendarLogic::getWeekStringFromInteger(i), names[i - 1]);
     EXPECT_FALSE(ZRCalendarLogic::getWeekStringFromInteger(0));
     EXPECT_FALSE(ZRCalendarLogic::getWeekStringFromInteger(8));
-    const double now = at("2016-05-03 23:59");
-    EXPECT_EQ(ZRCalendarLogic::compareIfTodayWithDate(at("2016-05-03 00:00"), now), "今天");
-    EXPECT_EQ(ZRCalendarLogic::compareIfTodayWithDate(at("2016-05-04 00:00"), now), "周三");
+    const double now = logicAt("2016-05-03 23:59");
+    EXPECT_EQ(ZRCalendarLogic::compareIfTodayWithDate(logicAt("2016-05-03 00:00"), now), "今天");
+    EXPECT_EQ(ZRCalendarLogic::compareIfTodayWithDate(logicAt("2016-05-04 00:00"), now), "周三");
 
     // The day record and the day text meet at the same Beijing midnight.
     const auto record = CalendarDayModel::calendarDayWithYear(2016, 5, 3);
