@@ -12,6 +12,7 @@
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -31,13 +32,18 @@ std::optional<double> dayDate(const mapping::json& entry) {
     return ZRCalendarLogic::stringToNsDateWithString(entry.get<std::string>());
 }
 
-// One day of the month grid: its number (or a holiday text), a second line and the dot behind them.
+// One day of the month grid: its number (or a holiday text), a second line and the dot behind them. The number is
+// a button that takes touches only on a day whose tap does something, so that a finger on any other day reaches
+// nothing of it.
 class CalendarDayCell : public ui::CollectionViewCell {
 public:
     explicit CalendarDayCell(const std::string& identifier) : ui::CollectionViewCell(identifier) {
         dot = std::make_shared<ui::ImageView>();
-        number = std::make_shared<ui::Label>();
-        number->setTextAlignment(ui::TextAlignment::Center);
+        number = std::make_shared<ui::Button>();
+        // The button is the cell's own child: it calls only while the cell lives.
+        number->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
+            if (onTap) onTap();
+        });
         second = std::make_shared<ui::Label>();
         second->setTextAlignment(ui::TextAlignment::Center);
         second->setFont(ui::Font::system(10));
@@ -56,9 +62,15 @@ public:
         dot->setFrame(narrow ? ui::Rect{5, 0, w - 10, w - 10} : ui::Rect{10, 5, w - 20, w - 20});
     }
 
+    void setNumber(const std::string& text, const ui::Font& font) {
+        number->setTitle(text);
+        number->titleLabel()->setFont(font);
+    }
+
     std::shared_ptr<ui::ImageView> dot;
-    std::shared_ptr<ui::Label> number;
+    std::shared_ptr<ui::Button> number;
     std::shared_ptr<ui::Label> second;
+    std::function<void()> onTap;
     bool holidayPrice = false;
 };
 
@@ -226,20 +238,20 @@ std::shared_ptr<ui::CollectionViewCell> CalendarHomeViewController::collectionVi
     cell->second->setText("");
     cell->dot->setHidden(true);
     cell->number->setHidden(day.style == CalendarDayModel::kBlank);
-    cell->number->setText(day.holiday.empty() ? std::to_string(day.day) : day.holiday);
-    cell->number->setFont(ui::Font::system(day.holiday.empty() ? 15 : 11));
+    cell->setNumber(day.holiday.empty() ? std::to_string(day.day) : day.holiday,
+                    ui::Font::system(day.holiday.empty() ? 15 : 11));
     switch (day.style) {
         case CalendarDayModel::kOutOfRange:
-            cell->number->setTextColor(grey);
+            cell->number->setTitleColor(grey);
             cell->second->setTextColor(grey);
             break;
         case CalendarDayModel::kMarked:
-            cell->number->setTextColor(ui::Color::whiteColor());
+            cell->number->setTitleColor(ui::Color::whiteColor());
             cell->dot->setImage(ui::imageNamed("calendar_point"));
             cell->dot->setHidden(false);
             break;
         default:
-            cell->number->setTextColor(kCalendarDark);
+            cell->number->setTitleColor(kCalendarDark);
             cell->second->setTextColor(kCalendarDark);
             break;
     }
@@ -248,29 +260,32 @@ std::shared_ptr<ui::CollectionViewCell> CalendarHomeViewController::collectionVi
         const std::string price = receiveCarModel ? receiveCarModel->holidayMoney.value_or("") : std::string();
         if (!price.empty() && std::find(vacationArray.begin(), vacationArray.end(), date) != vacationArray.end()) {
             cell->second->setText("￥" + price);
-            cell->number->setFont(ui::Font::boldSystem(10));
+            cell->number->titleLabel()->setFont(ui::Font::boldSystem(10));
             cell->holidayPrice = true;
         }
         auto holiday = std::find(holidayDateArray.begin(), holidayDateArray.end(), date);
         if (holiday != holidayDateArray.end()) {
-            cell->number->setText(holidayArray[static_cast<std::size_t>(holiday - holidayDateArray.begin())]
-                                      .holidayName.value_or(""));
-            cell->number->setFont(ui::Font::system(11));
+            cell->setNumber(holidayArray[static_cast<std::size_t>(holiday - holidayDateArray.begin())]
+                                .holidayName.value_or(""),
+                            ui::Font::system(11));
         }
         const auto type = notRentType(date);
         if (type && calendarSelectetType == 0) {
             cell->dot->setHidden(false);
             if (*type == 0) {
-                cell->number->setTextColor(ui::Color::whiteColor());
+                cell->number->setTitleColor(ui::Color::whiteColor());
                 cell->dot->setImage(ui::imageNamed("calendar_point"));
             } else {
-                cell->number->setTextColor(kCalendarDark);
+                cell->number->setTitleColor(kCalendarDark);
                 cell->second->setTextColor(kCalendarDark);
                 cell->dot->setImage(ui::imageNamed("calendar_circle"));
             }
         }
     }
-    cell->setUserInteractionEnabled(day.style != CalendarDayModel::kBlank && dayTakesTouches(day));
+    cell->number->setUserInteractionEnabled(day.style != CalendarDayModel::kBlank && dayTakesTouches(day));
+    cell->onTap = bindWeak(*this, [path](CalendarHomeViewController& calendar) {
+        if (calendar.collectionView) calendar.collectionViewDidSelectItemAtIndexPath(*calendar.collectionView, path);
+    });
     cell->setNeedsLayout();
     return cell;
 }
