@@ -80,10 +80,27 @@ constexpr double kBeijingOffset = 8 * 3600.0;
 
 }  // namespace
 
-const std::string& CarCatalogue::Entry::field(const std::string& key) const {
-    static const std::string empty;
+std::string CarCatalogue::Entry::field(const std::string& key) const {
+    {
+        std::lock_guard lock(savedPlace->mutex);
+        auto saved = savedPlace->fields.find(key);
+        if (saved != savedPlace->fields.end()) return saved->get<std::string>();
+    }
     auto it = car.find(key);
-    return it != car.end() && it->is_string() ? it->get_ref<const std::string&>() : empty;
+    return it != car.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+json CarCatalogue::Entry::record() const {
+    json whole = car;
+    std::lock_guard lock(savedPlace->mutex);
+    for (const auto& [key, value] : savedPlace->fields.items()) whole[key] = value;
+    return whole;
+}
+
+void CarCatalogue::Entry::movePlace(const std::string& latitude, const std::string& longitude,
+                                    const std::string& address) const {
+    std::lock_guard lock(savedPlace->mutex);
+    savedPlace->fields = {{"latitude", latitude}, {"longitude", longitude}, {"address", address}};
 }
 
 bool CarCatalogue::Entry::isListed() const {
@@ -130,10 +147,11 @@ const CarCatalogue::Entry* CarCatalogue::find(const std::string& carId) const {
 }
 
 json CarCatalogue::listRecord(const Entry& entry) {
+    const json whole = entry.record();
     json record = json::object();
     for (auto key : kListFields) {
-        auto it = entry.car.find(key);
-        if (it != entry.car.end()) record[std::string(key)] = *it;
+        auto it = whole.find(key);
+        if (it != whole.end()) record[std::string(key)] = *it;
     }
     return record;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +12,8 @@
 namespace mulan::sandbox {
 
 // The demo cars and their brands and models, read once from cars.json and car-categories.json of the data
-// folder. Every handler that lists or shows cars reads them here; the catalogue itself never changes, so it is
-// safe to read from several threads.
+// folder. Every handler that lists or shows cars reads them here; the catalogue never changes but for the place an
+// owner saves for a car, which is kept under a lock, so it is safe to read from several threads.
 //
 // cars.json: {"cars": [{"id", "city", "owner" (the owner's phone in users.json), "categoryId" (brand),
 // "subCategoryId" (model), "carType" (1 to 7 as the search's car types), "notRentDays" (day offsets after today,
@@ -37,10 +38,21 @@ public:
         nlohmann::json car;  // the full record, without the owner and the dates
         nlohmann::json ownerCar;  // the owner's fields ("carState", "obdState"…), or null
 
-        const std::string& field(const std::string& key) const;  // a text field of `car`, or ""
+        // A text field of the car with its saved place, or "".
+        std::string field(const std::string& key) const;
+        // The full record with the place its owner saved last ("latitude", "longitude", "address").
+        nlohmann::json record() const;
+        // Moves the car: later answers of every handler carry the new place. Safe from several threads.
+        void movePlace(const std::string& latitude, const std::string& longitude, const std::string& address) const;
         // Listed in searches and lists: online ("paltformState" "1"), not paused ("state" not "1") and, for a car
         // its owner manages, approved (the owner's "carState" "3").
         bool isListed() const;
+
+        struct SavedPlace {
+            mutable std::mutex mutex;
+            nlohmann::json fields = nlohmann::json::object();
+        };
+        std::shared_ptr<SavedPlace> savedPlace = std::make_shared<SavedPlace>();
     };
 
     // Reads both files; nothing, with `error` set, when one is missing or malformed.

@@ -94,7 +94,7 @@ private:
 
 json carAnswer(const CarCatalogue::Entry& entry, const Accounts& accounts, const CarDetailState& state,
                const FavouriteCars& favourites, const ApiCall& call) {
-    json car = entry.car;
+    json car = entry.record();
     const long long today = beijingDay(call.now);
     json notRent = json::array();
     for (int offset : entry.notRentDays) notRent.push_back(dayText(today + offset));

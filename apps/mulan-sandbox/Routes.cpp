@@ -11,6 +11,7 @@
 #include "mulan-sandbox/FavouriteCars.h"
 #include "mulan-sandbox/HomeActionRoutes.h"
 #include "mulan-sandbox/HomeRoutes.h"
+#include "mulan-sandbox/MapRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "platform/crypto/Crypto.h"
@@ -205,6 +206,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     auto favourites = std::make_shared<FavouriteCars>();
     registerCarDetailRoutes(api, accounts, cars, favourites);
     registerBookingRoutes(api, accounts, cars);  // wraps the car answers, so after the car detail
+    registerMapRoutes(api, accounts, cars);
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerHomeActionRoutes(api, accounts, settings);
 }

@@ -3,6 +3,9 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationMain.h"
 #include "mulan-sandbox/SandboxServer.h"
+#include "mulan/Places.h"
+#include "platform/base/Files.h"
+#include "platform/outside/Maps.h"
 #include "platform/Services.h"
 #include "platform/camera/PhotoLibrary.h"
 #include "platform/outside/Location.h"
@@ -68,6 +71,13 @@ void Client::install() {
     // the user answered before, the phone remembers.
     platform::SimulatedLocationService::installed().promptAnswer = platform::AuthorizationStatus::AuthorizedWhenInUse;
     platform::PhoneState::read(platform::PhoneState::fileIn(options_.home)).apply();
+    // The simulated map platform's places, and the address at the position the phone remembers.
+    auto& maps = platform::SimulatedMapServices::installed();
+    const auto dataDir = sandbox_ ? sandbox_->dataDirectory() : sandbox::SandboxServer::defaultDataDirectory();
+    if (auto places = platform::files::read(dataDir / "places.json")) maps.loadPlaces(*places);
+    if (const auto& position = platform::SimulatedLocationService::installed().position) {
+        maps.address = placeNear(*position);
+    }
     // The camera sees a flat picture (the photo library holds its demo photos); camera and album are allowed.
     platform::Camera::shared().setFrame(platform::LibraryPhoto{"相机", 1600, 1200}.picture());
     // As the phone starts an app: launched, then active.

@@ -17,6 +17,7 @@
 #include "controls/PlaceholderTextView.h"
 #include "misc/WebViewController.h"
 #include "mulan/CommandLine.h"
+#include "mulan/MapCommands.h"
 #include "mulan/Places.h"
 #include "platform/Services.h"
 #include "platform/base/Files.h"
@@ -532,6 +533,9 @@ constexpr Command kCommands[] = {
     {"location", "location LAT LON", "move the phone to this position", locationCommand},
     {"camera", "camera on|off", "give the phone its cameras, or take them away", cameraCommand},
     {"shot", "shot FILE.svg", "write a picture of the screen", shotCommand},
+    {"map", "map LAT LON", "move the map on screen to this position, as a drag does", mapCommand},
+    {"pin", "pin TEXT", "tap the map's pin whose index or title is TEXT", pinCommand},
+    {"enter", "enter", "press the return key of the field being edited", enterCommand},
     {"script", "script TEXT", "run TEXT in the web page shown and print its answer", scriptCommand},
     {"sign-in", "sign-in PHONE PASSWORD", "sign in and keep the session for the next launch", signInCommand},
     {"restart", "restart", "quit the client and launch it again over the same home", restartCommand},

@@ -83,7 +83,9 @@ void AddCarBaseInfoView::getDetailInfo() {
         if (!answer.ok()) return;
         if (auto car = answer.record<CarDetailModel>("car")) {
             form.carDetailModel = *car;
+            // The loaded plate is split afresh: its prefix and characters replace what the first drawing showed.
             form.tempShortPlateStr.reset();
+            form.tempPlateNumStr.clear();
             form.tableView->reloadData();
         }
     }));

@@ -156,7 +156,9 @@ const std::vector<std::string>& plateLetters() {
 }
 
 PlateParts splitPlate(const std::optional<std::string>& plateNum) {
-    const std::string plate = valueOr(plateNum);
+    // The service writes listed cars' plates with a separator after the prefix ("京A·3K721"); the form has none.
+    std::string plate = valueOr(plateNum);
+    for (auto at = plate.find("·"); at != std::string::npos; at = plate.find("·")) plate.erase(at, std::string("·").size());
     if (utf16::length(plate) < 2) return {std::string(kDefaultPlatePrefix), plate, false};
     return {utf16::prefix(plate, 2), utf16::substring(plate, 2), true};
 }

@@ -92,8 +92,8 @@ std::string emissionsCode(std::size_t row);
 const std::vector<std::string>& plateProvinces();
 const std::vector<std::string>& plateLetters();
 
-// A stored plate split for the prefix button and the field; a plate under two characters stays whole in the field
-// beside the default prefix.
+// A stored plate split for the prefix button and the field, without the separator "·"; a plate under two
+// characters stays whole in the field beside the default prefix.
 struct PlateParts {
     std::string prefix;
     std::string characters;

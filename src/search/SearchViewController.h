@@ -16,7 +16,10 @@ namespace mulan {
 class CarTypeButton;
 class DatePickerViewActionSheet;
 class SearchButton;
+namespace platform {
 struct SearchPlace;
+}  // namespace platform
+using platform::SearchPlace;
 namespace ui {
 class Button;
 class Label;

@@ -213,11 +213,12 @@ TEST_F(AddCarWizardTest, TheBrandRowPicksAModelThroughTheBrandAndModelPickers) {
 
 TEST_F(AddCarWizardTest, EditingAListedCarShowsSeatsLocksFieldsAndHasNoButton) {
     server.route("POST", kDetailPath,
-                 detail({{"id", "20001"}, {"carState", "3"}, {"plateNum", "京A3K721"}, {"year", "2015"}, {"number", "3"},
+                 detail({{"id", "20001"}, {"carState", "3"}, {"plateNum", "京A·3K721"}, {"year", "2015"}, {"number", "3"},
                          {"transmission", "2"}, {"carEmissions", "2"}, {"tCarCategory", {{"id", "10401"}, {"cateName", "朗逸"}}}}));
     auto screen = std::make_shared<CarBaseInfoViewController>();
     screen->carDetailModel.id = "20001";
     screen->carDetailModel.carState = "3";
+    screen->carDetailModel.plateNum = "京A·3K721";  // as the car menu hands it over
     open(screen);
     ASSERT_TRUE(app.waitFor([&] { return screen->carDetailModel.plateNum.has_value(); }));
     idle();

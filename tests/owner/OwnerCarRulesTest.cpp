@@ -126,10 +126,12 @@ TEST(AddCarBaseInfo, CodeTablesPlatesAndYears) {
     EXPECT_EQ(years.size(), 21u);
     EXPECT_EQ(plateProvinces().size(), 31u);
 
-    auto stored = splitPlate(std::string("京A3K721"));
-    EXPECT_EQ(stored.prefix, "京A");
-    EXPECT_EQ(stored.characters, "3K721");
-    EXPECT_TRUE(stored.storedPrefix);
+    for (const char* written : {"京A3K721", "京A·3K721"}) {
+        auto stored = splitPlate(std::string(written));
+        EXPECT_EQ(stored.prefix, "京A") << written;
+        EXPECT_EQ(stored.characters, "3K721") << written;
+        EXPECT_TRUE(stored.storedPrefix) << written;
+    }
     auto tiny = splitPlate(std::string("京"));
     EXPECT_EQ(tiny.prefix, "粤A");
     EXPECT_EQ(tiny.characters, "京");

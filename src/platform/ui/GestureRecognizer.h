@@ -41,6 +41,8 @@ public:
 
     // Where the touch is (or last was), in a view's coordinates (window coordinates for null).
     Point locationInView(const View* view) const { return touch_.locationIn(view); }
+    // Where the touch began, in window coordinates.
+    Point startLocation() const { return start_; }
 
     // Delivery from the application; not for screens.
     void deliver(const Touch& touch);
@@ -60,7 +62,6 @@ protected:
     // Moves to a state, asking shouldBegin first when leaving Possible, and tells the actions.
     void setState(State state);
     const Touch& touch() const { return touch_; }
-    Point startLocation() const { return start_; }
     double startTime() const { return startTime_; }
 
 private:

@@ -10,6 +10,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Drawing.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
@@ -141,6 +142,80 @@ private:
         if (auto* indicator = dynamic_cast<const ActivityIndicatorView*>(&v); indicator && indicator->isAnimating()) {
             return indicatorShape(*indicator, box);
         }
+        if (auto* drawing = dynamic_cast<const DrawingView*>(&v)) return drawnShapes(*drawing, box);
+    }
+
+    // What a view drew for itself: filled and stroked paths and texts (images as their placeholders).
+    void drawnShapes(const DrawingView& view, const Rect& box) {
+        // Drawing fills the view's cache of shapes; what the view shows does not change.
+        for (const Shape& shape : const_cast<DrawingView&>(view).drawing()) {
+            switch (shape.kind) {
+                case Shape::Kind::FillPath:
+                    body += "<path d=\"" + pathData(shape.path, box.origin) + "\"" + paint("fill", shape.fillColor) +
+                            " fill-rule=\"nonzero\"/>\n";
+                    break;
+                case Shape::Kind::StrokePath:
+                    body += "<path d=\"" + pathData(shape.path, box.origin) + "\" fill=\"none\"" +
+                            paint("stroke", shape.strokeColor) + " stroke-width=\"" + num(shape.lineWidth) +
+                            "\" stroke-linejoin=\"miter\"/>\n";
+                    break;
+                case Shape::Kind::Text: {
+                    const Rect at{shape.rect.origin + box.origin, shape.rect.size};
+                    body += "<text x=\"" + num(at.x()) + "\" y=\"" + num(at.y() + shape.font.size * 0.9) + "\"" +
+                            fontAttributes(shape.font) + paint("fill", shape.fillColor) + ">" + escaped(shape.text) +
+                            "</text>\n";
+                    break;
+                }
+                case Shape::Kind::Image:
+                    if (shape.image) image(*shape.image, {shape.rect.origin + box.origin, shape.rect.size},
+                                           ContentMode::ScaleToFill, "");
+                    break;
+                case Shape::Kind::ClearRect: break;
+            }
+        }
+    }
+
+    // SVG path data of recorded path elements, moved by `origin`; arcs go as short straight pieces.
+    static std::string pathData(const std::vector<PathElement>& path, Point origin) {
+        std::string d;
+        auto at = [&](const char* command, Point p) {
+            d += command + num(p.x + origin.x) + " " + num(p.y + origin.y) + " ";
+        };
+        bool open = false;
+        for (const auto& element : path) {
+            switch (element.kind) {
+                case PathElement::Kind::MoveTo: at("M", element.point); open = true; break;
+                case PathElement::Kind::LineTo: at(open ? "L" : "M", element.point); open = true; break;
+                case PathElement::Kind::Close: d += "Z "; break;
+                case PathElement::Kind::Rect:
+                case PathElement::Kind::RoundedRect: {
+                    const Rect& r = element.rect;
+                    at("M", r.origin);
+                    at("L", {r.maxX(), r.minY()});
+                    at("L", {r.maxX(), r.maxY()});
+                    at("L", {r.minX(), r.maxY()});
+                    d += "Z ";
+                    break;
+                }
+                case PathElement::Kind::Arc: {
+                    double sweep = element.endAngle - element.startAngle;
+                    constexpr double kTurn = 6.283185307179586;
+                    if (element.clockwise && sweep > 0) sweep -= kTurn;
+                    if (!element.clockwise && sweep < 0) sweep += kTurn;
+                    if (std::abs(element.endAngle - element.startAngle) >= kTurn) sweep = kTurn;
+                    const int pieces = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / 0.2)));
+                    for (int i = 0; i <= pieces; ++i) {
+                        const double angle = element.startAngle + sweep * i / pieces;
+                        const Point p{element.point.x + element.radius * std::cos(angle),
+                                      element.point.y + element.radius * std::sin(angle)};
+                        at(open || i > 0 ? "L" : "M", p);
+                        open = true;
+                    }
+                    break;
+                }
+            }
+        }
+        return d;
     }
 
     void buttonFace(const Button& button, const Rect& box) {

@@ -1,6 +1,7 @@
 #include "platform/ui/TableView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Button.h"
 
@@ -82,6 +83,16 @@ TableView::TableView(const Rect& frame, TableViewStyle style) : ScrollView(frame
     tap_->setCancelsTouchesInView(false);
     tap_->addAction([this](GestureRecognizer& tap) { handleTap(tap); });
     addGestureRecognizer(tap_);
+    swipe_ = std::make_shared<SwipeGestureRecognizer>();
+    swipe_->direction = SwipeGestureRecognizer::Left | SwipeGestureRecognizer::Right;
+    swipe_->setCancelsTouchesInView(false);
+    swipe_->addAction([this](GestureRecognizer& swipe) { handleSwipe(swipe); });
+    addGestureRecognizer(swipe_);
+    // A sideways drag over rows that cannot scroll sideways is a swipe on a row, not a scroll.
+    panGestureRecognizer()->shouldBegin = [this](GestureRecognizer& pan) {
+        const Point moved = pan.locationInView(nullptr) - pan.startLocation();
+        return std::abs(moved.y) >= std::abs(moved.x) || contentSize().width > bounds().width();
+    };
 }
 
 void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) { dataSource_ = std::move(dataSource); }
@@ -148,6 +159,7 @@ void TableView::recycle(const std::shared_ptr<TableViewCell>& cell) {
 }
 
 void TableView::reloadData() {
+    endRowEditing();
     loaded_ = true;
     auto shown = std::move(visible_);
     visible_.clear();
@@ -406,8 +418,48 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, bool animated
     setContentOffset({contentOffset().x, std::clamp(row.y(), -contentInset().top, high.y)}, animated);
 }
 
+void TableView::handleSwipe(GestureRecognizer& swipe) {
+    if (swipe.state() != GestureRecognizer::State::Ended) return;
+    const bool wasEditing = editing_.has_value();
+    endRowEditing();
+    const Point inContent = convertPointFrom(swipe.startLocation(), nullptr);
+    if (swipe.locationInView(this).x > inContent.x || wasEditing) return;  // a swipe to the right only closes
+    auto path = indexPathForRowAtPoint(inContent);
+    auto source = dataSource();
+    if (!path || !source || !source->tableViewCanEditRowAtIndexPath(*this, *path)) return;
+    auto cell = cellForRowAtIndexPath(*path);
+    if (!cell) return;
+    std::string title = "删除";
+    if (auto delegate = tableDelegate()) title = delegate->tableViewTitleForDeleteConfirmationButton(*this, *path);
+    auto button = std::make_shared<Button>(
+        Rect{cell->bounds().width() - kDeleteButtonWidth, 0, kDeleteButtonWidth, cell->bounds().height()});
+    button->setBackgroundColor(Color::rgb(255, 59, 48));
+    button->setTitle(title);
+    button->setTitleColor(Color::whiteColor());
+    // The button lives in one of the table's own cells and goes with the table: it may call back plainly.
+    button->addAction(ControlEvent::TouchUpInside, [this, row = *path](Control&) {
+        auto keep = shared();
+        endRowEditing();
+        if (auto owner = dataSource()) owner->tableViewCommitDeleteForRowAtIndexPath(*this, row);
+    });
+    cell->addSubview(button);
+    deleteButton_ = button;
+    editing_ = path;
+}
+
+void TableView::endRowEditing() {
+    if (deleteButton_) deleteButton_->removeFromSuperview();
+    deleteButton_.reset();
+    editing_.reset();
+}
+
 void TableView::handleTap(GestureRecognizer& tap) {
     if (!allowsSelection_ || tap.state() != GestureRecognizer::State::Ended) return;
+    if (editing_) {
+        // A tap beside the delete button only closes it.
+        endRowEditing();
+        return;
+    }
     auto path = indexPathForRowAtPoint(tap.locationInView(this));
     if (!path) return;
     auto keep = shared();

@@ -84,6 +84,9 @@ public:
     // 0 or past the last section: nowhere).
     virtual std::vector<std::string> sectionIndexTitlesForTableView(TableView&) { return {}; }
     virtual long tableViewSectionForSectionIndexTitle(TableView&, const std::string&, long index) { return index; }
+    // Swipe to delete: whether a row offers it, and the deletion the user confirmed with the row's delete button.
+    virtual bool tableViewCanEditRowAtIndexPath(TableView&, const IndexPath&) { return false; }
+    virtual void tableViewCommitDeleteForRowAtIndexPath(TableView&, const IndexPath&) {}
 };
 
 // What a table asks about its looks and tells about taps and scrolling. Every call is optional; a height below 0
@@ -97,6 +100,7 @@ public:
     virtual std::shared_ptr<View> tableViewViewForFooterInSection(TableView&, long) { return nullptr; }
     virtual void tableViewDidSelectRowAtIndexPath(TableView&, const IndexPath&) {}
     virtual void tableViewDidDeselectRowAtIndexPath(TableView&, const IndexPath&) {}
+    virtual std::string tableViewTitleForDeleteConfirmationButton(TableView&, const IndexPath&) { return "删除"; }
 };
 
 // A vertical list of rows in sections, each section with an optional header and footer view, between an optional
@@ -176,6 +180,10 @@ public:
     void scrollToRowAtIndexPath(const IndexPath& indexPath, bool animated);
     // Scrolls so that the section's header stands at the top (as far as the content allows).
     void scrollToSection(long section, bool animated);
+    // The row whose delete button shows after a swipe to the left (another swipe, a tap beside it or a reload hides
+    // it).
+    std::optional<IndexPath> indexPathForEditingRow() const { return editing_; }
+    static constexpr double kDeleteButtonWidth = 74;
     // The side index strip along the right edge (a button per title), or nullptr without titles.
     const std::shared_ptr<View>& sectionIndexView() const { return indexView_; }
     static constexpr double kSectionIndexWidth = 20;
@@ -202,6 +210,8 @@ private:
     void tile();
     void recycle(const std::shared_ptr<TableViewCell>& cell);
     void handleTap(GestureRecognizer& tap);
+    void handleSwipe(GestureRecognizer& swipe);
+    void endRowEditing();
     void buildSectionIndex();
     double defaultSectionSpacing(double height) const;
 
@@ -226,6 +236,9 @@ private:
     std::map<std::string, std::function<std::shared_ptr<TableViewCell>(const std::string&)>> factories_;
     std::optional<IndexPath> selected_;
     std::shared_ptr<TapGestureRecognizer> tap_;
+    std::shared_ptr<SwipeGestureRecognizer> swipe_;
+    std::optional<IndexPath> editing_;
+    std::shared_ptr<View> deleteButton_;
     std::shared_ptr<View> indexView_;
 };
 
