@@ -508,7 +508,7 @@ struct Command {
     const char* description;
     Reply (*run)(const CommandLine&, const Interpreter::Hooks&);
     // A command a finger does on the screen first waits while the loading overlay covers it, as a person waits
-    // for the spinner to go.
+    // for the spinner to go, and for a push, a pop or a fade under way to end.
     bool touches = false;
 };
 
@@ -552,7 +552,10 @@ Reply Interpreter::execute(std::string_view text) {
     if (line->isEmpty()) return {};
     for (const auto& command : kCommands) {
         if (command.name != line->name()) continue;
-        if (command.touches) waitUntil([] { return !loadingOverlayShown(); }, Interpreter::kExpectSeconds);
+        if (command.touches) {
+            waitUntil([] { return !loadingOverlayShown(); }, Interpreter::kExpectSeconds);
+            waitUntil([] { return !ui::isAnimating(); }, Interpreter::kSettleSeconds);
+        }
         return command.run(*line, hooks_);
     }
     return fail("unknown command \"" + line->name() + "\" (help lists the commands)");

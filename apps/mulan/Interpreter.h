@@ -30,7 +30,7 @@ public:
     static constexpr double kExpectSeconds = 5;
     // How long sign-in waits for the server.
     static constexpr double kSignInSeconds = 35;
-    // The longest screen waits for a transition or an animation to end.
+    // The longest screen, and a finger on the screen, wait for a transition or an animation to end.
     static constexpr double kSettleSeconds = 2;
 
     Interpreter() = default;

@@ -1,5 +1,7 @@
 #include "account/EmergencyContactViewController.h"
 
+#include <algorithm>
+
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWUserInfo.h"
 #include "account/BottomButton.h"
@@ -142,11 +144,14 @@ void EmergencyContactViewController::setupView() {
     bgView->addSubview(makeLabel({10, headingTop, W - 20, 18}, "为什么要设置紧急联系方式?", 13, kCaptionGrey));
     const double textTop = headingTop + 18 + 5;
     const double textBottom = bgView->bounds().height() - 54 - 10;
-    auto explanation = makeLabel({10, textTop, W - 20, std::max(0.0, textBottom - textTop)},
-                                 "当我们联系不上您时,请允许我们在处理紧急事宜时(比如交还车、车辆出险)拨打您的另一联系"
-                                 "号码。这对我们很重要,我们很需要您。\n请您放心,紧急联系方式只在特殊情况使用;也仅限沐岚平"
-                                 "台使用,我们不会透露给任何人,保护您的隐私是我们的义务。",
-                                 13, kCaptionGrey);
+    static constexpr const char* kExplanation =
+        "当我们联系不上您时,请允许我们在处理紧急事宜时(比如交还车、车辆出险)拨打您的另一联系"
+        "号码。这对我们很重要,我们很需要您。\n请您放心,紧急联系方式只在特殊情况使用;也仅限沐岚平"
+        "台使用,我们不会透露给任何人,保护您的隐私是我们的义务。";
+    // A read-only text area shows its text from the top: the label is as high as the text, within the room left.
+    const double measured = AbsViewController::calculateTextHeight(kExplanation, W - 20, 13);
+    const double textHeight = std::min(std::max(0.0, textBottom - textTop), measured);
+    auto explanation = makeLabel({10, textTop, W - 20, textHeight}, kExplanation, 13, kCaptionGrey);
     explanation->setNumberOfLines(0);
     explanation->setTextAlignment(ui::TextAlignment::Left);
     explanation->setUserInteractionEnabled(false);

@@ -35,13 +35,6 @@ constexpr double kPanelHeight = 120;
 constexpr double kZoom = 14;
 constexpr const char* kNoLocation = "您还未开启定位功能";
 
-bool locatingAllowed() {
-    using platform::AuthorizationStatus;
-    const auto status = platform::LocationManager::authorizationStatus();
-    return platform::LocationManager::locationServicesEnabled() && status != AuthorizationStatus::Denied &&
-           status != AuthorizationStatus::Restricted;
-}
-
 std::shared_ptr<ui::Label> panelLine(double y, double width, double fontSize, const ui::Color& color) {
     auto label = std::make_shared<ui::Label>(ui::Rect{15, y, width - 30, 30});
     label->setFont(ui::Font::system(fontSize));
@@ -218,27 +211,21 @@ void DetailLocalMapViewController::userAddress(const std::string& street, const 
 }
 
 void DetailLocalMapViewController::resetLocation() {
-    if (!locatingAllowed()) return ui::ToastCenter::defaultCenter().postToastWithMessage(kNoLocation);
+    if (!mapPicker::locatingAllowed()) return ui::ToastCenter::defaultCenter().postToastWithMessage(kNoLocation);
     mapView->setZoomLevel(kZoom, false);
     if (const auto& you = mapView->userLocation()) {
         mapView->setCenterCoordinate(you->coordinate, false);
-        char text[32];
-        std::snprintf(text, sizeof text, "%f", you->coordinate.longitude);
-        globalModel->currentLocation["longitude"] = text;
-        std::snprintf(text, sizeof text, "%f", you->coordinate.latitude);
-        globalModel->currentLocation["latitude"] = text;
+        mapPicker::storeCurrentLocation(globalModel->currentLocation, you->coordinate);
         return;
     }
-    const auto& known = globalModel->currentLocation;
-    auto text = [&](const char* key) {
-        auto it = known.find(key);
-        return it == known.end() ? std::string() : it->second;
-    };
-    mapView->setCenterCoordinate(mapPicker::singlePrecision(text("latitude"), text("longitude")), false);
+    // Without a held position the map stays where it is, rather than going to the point 0, 0.
+    if (auto held = mapPicker::currentLocationCoordinate(globalModel->currentLocation)) {
+        mapView->setCenterCoordinate(*held, false);
+    }
 }
 
 void DetailLocalMapViewController::failedToLocate() {
-    if (locatingAllowed()) return ui::ToastCenter::defaultCenter().postToastWithMessage("定位出错");
+    if (mapPicker::locatingAllowed()) return ui::ToastCenter::defaultCenter().postToastWithMessage("定位出错");
     myCurrentAddr->setText(std::string("我的位置：") + kNoLocation);
     ui::ToastCenter::defaultCenter().postToastWithMessage(kNoLocation);
 }

@@ -151,6 +151,30 @@ ConfirmStep chooseHandOverEntry(const std::string& name, const std::string& city
     return {ConfirmStep::Kind::Save, {}, {}, false};
 }
 
+bool locatingAllowed() {
+    using platform::AuthorizationStatus;
+    const auto status = platform::LocationManager::authorizationStatus();
+    return platform::LocationManager::locationServicesEnabled() && status != AuthorizationStatus::Denied &&
+           status != AuthorizationStatus::Restricted;
+}
+
+void storeCurrentLocation(std::map<std::string, std::string>& currentLocation, const Coordinate& at) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%f", at.longitude);
+    currentLocation["longitude"] = text;
+    std::snprintf(text, sizeof text, "%f", at.latitude);
+    currentLocation["latitude"] = text;
+}
+
+std::optional<Coordinate> currentLocationCoordinate(const std::map<std::string, std::string>& currentLocation) {
+    auto text = [&](const char* key) {
+        auto it = currentLocation.find(key);
+        return it == currentLocation.end() ? std::string() : it->second;
+    };
+    if (text("longitude").empty()) return std::nullopt;
+    return singlePrecision(text("latitude"), text("longitude"));
+}
+
 std::string sixDecimals(double degrees) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6f", degrees);

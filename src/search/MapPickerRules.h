@@ -82,4 +82,11 @@ ConfirmStep chooseHandOverEntry(const std::string& name, const std::string& city
 // Six-decimal texts ("%.6f") and the "%f" texts of the save.
 std::string sixDecimals(double degrees);
 
+// Whether the client may locate the user: location services on, and the client neither denied nor restricted.
+bool locatingAllowed();
+// The global state's last located position: written as "%f" texts, read back at single precision.
+void storeCurrentLocation(std::map<std::string, std::string>& currentLocation, const Coordinate& at);
+// None while no position is held (an empty longitude text), rather than the point 0, 0.
+std::optional<Coordinate> currentLocationCoordinate(const std::map<std::string, std::string>& currentLocation);
+
 }  // namespace mulan::mapPicker

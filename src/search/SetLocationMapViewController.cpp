@@ -1,5 +1,7 @@
 #include "search/SetLocationMapViewController.h"
 
+#include <algorithm>
+
 #include "Services/Database/PositionSearchSQL.h"
 #include "Services/Models/CityModel.h"
 #include "Services/Network/ApiAnswer.h"
@@ -58,13 +60,6 @@ public:
     std::shared_ptr<ui::Label> addrLabel;
     std::shared_ptr<ui::ImageView> chooseImageView;
 };
-
-bool locationAllowed() {
-    using platform::AuthorizationStatus;
-    const auto status = platform::LocationManager::authorizationStatus();
-    return platform::LocationManager::locationServicesEnabled() && status != AuthorizationStatus::Denied &&
-           status != AuthorizationStatus::Restricted;
-}
 
 }  // namespace
 
@@ -160,12 +155,16 @@ void SetLocationMapViewController::viewDidLoad() {
     buildMap();
     if (typeFlag == mapPicker::DeliveryArea) {
         const double top = view()->bounds().height() - kListHeight;
-        areaLabel = std::make_shared<ui::Label>(ui::Rect{15, top, view()->bounds().width() - 30, kListHeight});
+        const double width = view()->bounds().width() - 30;
+        areaLabel = std::make_shared<ui::Label>(ui::Rect{15, top + 15, width, kListHeight - 30});
         areaLabel->setNumberOfLines(0);
         areaLabel->setFont(ui::Font::system(15));
         areaLabel->setTextColor(ui::Color::rgb(153, 153, 153));
         if (limitAreaModel && limitAreaModel->areaDesc && !limitAreaModel->areaDesc->empty()) {
             areaLabel->setText("送车上门的区域为：\n\n" + *limitAreaModel->areaDesc);
+            // The text starts at the top of the area below the map.
+            const double height = std::min(kListHeight - 30, areaLabel->sizeThatFits({width, kListHeight}).height + 1);
+            areaLabel->setFrame({15, top + 15, width, height});
         }
         view()->addSubview(areaLabel);
     } else {
@@ -447,23 +446,16 @@ void SetLocationMapViewController::alertLocationServicesOff() {
 }
 
 void SetLocationMapViewController::locationBtnClick() {
-    if (!locationAllowed()) return alertLocationServicesOff();
+    if (!mapPicker::locatingAllowed()) return alertLocationServicesOff();
     if (const auto& you = mapView->userLocation()) {
         mapView->setCenterCoordinate(you->coordinate, false);
-        char latitude[32];
-        char longitude[32];
-        std::snprintf(latitude, sizeof latitude, "%f", you->coordinate.latitude);
-        std::snprintf(longitude, sizeof longitude, "%f", you->coordinate.longitude);
-        globalModel->currentLocation["longitude"] = longitude;
-        globalModel->currentLocation["latitude"] = latitude;
+        mapPicker::storeCurrentLocation(globalModel->currentLocation, you->coordinate);
         return;
     }
-    const auto& known = globalModel->currentLocation;
-    auto text = [&](const char* key) {
-        auto it = known.find(key);
-        return it == known.end() ? std::string() : it->second;
-    };
-    mapView->setCenterCoordinate(mapPicker::singlePrecision(text("latitude"), text("longitude")), false);
+    // Without a held position the map stays where it is, rather than going to the point 0, 0.
+    if (auto held = mapPicker::currentLocationCoordinate(globalModel->currentLocation)) {
+        mapView->setCenterCoordinate(*held, false);
+    }
 }
 
 void SetLocationMapViewController::failedToLocate() {
@@ -473,7 +465,7 @@ void SetLocationMapViewController::failedToLocate() {
     selectedPoint = SearchPlace{std::nullopt, std::nullopt, centre, std::nullopt};
     searchAround(centre);
     if (typeFlag != mapPicker::Delivery) mapView->setCenterCoordinate(centre, true);
-    showMessage(locationAllowed() ? "定位出错" : "您还未开启定位功能");
+    showMessage(mapPicker::locatingAllowed() ? "定位出错" : "您还未开启定位功能");
 }
 
 }  // namespace mulan

@@ -146,6 +146,10 @@ TEST(MapPickerRulesTest, TheOpenersPlaceMovesToTheTopAndCoordinatesReadAtSingleP
     EXPECT_EQ(rounded.latitude, static_cast<double>(39.9968f));
     EXPECT_NE(rounded.latitude, 39.9968);
     EXPECT_EQ(mapPicker::sixDecimals(116.4808814), "116.480881");
+    // No held position is no place to go, not the point 0, 0.
+    EXPECT_FALSE(mapPicker::currentLocationCoordinate({{"longitude", ""}, {"latitude", ""}}));
+    EXPECT_EQ(mapPicker::currentLocationCoordinate({{"longitude", "116.46"}, {"latitude", "39.9"}}),
+              (Coordinate{static_cast<double>(39.9f), static_cast<double>(116.46f)}));
 }
 
 // --- The screen ---
@@ -348,6 +352,32 @@ TEST_F(MapPickerTest, AHandOverPlaceIsSavedOnTheServerOnlyInAServedCity) {
     EXPECT_EQ(results[0].place.name, "望京SOHO");
     EXPECT_EQ(results[0].latitude, "39.996794");
     EXPECT_EQ(PositionSearchSQL(0).getTheSqlDataCount(), 1) << "the hand-over history";
+}
+
+TEST_F(MapPickerTest, AHandOverHistoryEntryIsCheckedAndSavedWithItsOwnTexts) {
+    server.route("POST", "/jxapi/carapi/saveCarAddress.do", test::okAnswer());
+    city("北京").save();
+    PositionSearchSQL(0).insertHistorySearchTableWithName("外滩", "中山东一路", "31.2400", "121.490", "上海");
+    PositionSearchSQL(0).insertHistorySearchTableWithName("国贸", "建国门外大街1号", "39.9087", "116.46", "北京");
+    openPicker(1);
+    appear();
+    ASSERT_TRUE(test::typeText(picker->searchBar->textField(), ""));
+    ASSERT_TRUE(test::tapText("外滩"));
+    ASSERT_TRUE(test::topAlert());
+    EXPECT_EQ(test::topAlert()->title(), "您设置的交车地点在上海，当前还未开通服务，请重新选择");
+    ASSERT_TRUE(test::pressAlertButton("确定"));
+
+    ASSERT_TRUE(test::tapText("国贸"));
+    waitForRequests("/jxapi/carapi/saveCarAddress.do", 1);
+    settle();
+    const auto sent = requestsTo("/jxapi/carapi/saveCarAddress.do")[0];
+    EXPECT_EQ(sent.formValue("address"), "国贸");
+    EXPECT_EQ(sent.formValue("latitude"), "39.9087");
+    EXPECT_EQ(sent.formValue("longitude"), "116.46");
+    EXPECT_EQ(sent.formValue("city"), "北京");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].place.name, "国贸");
+    EXPECT_EQ(results[0].longitude, "116.46");
 }
 
 TEST_F(MapPickerTest, ADeliveryPlaceMustLieInTheShadedArea) {

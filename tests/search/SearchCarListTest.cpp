@@ -4,6 +4,7 @@
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "controls/CommonNoDataView.h"
+#include "controls/JXRefreshHeader.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Label.h"
@@ -183,6 +184,30 @@ TEST_F(SearchCarListTest, NothingFoundShowsTheSuggestionsOrTheEmptyView) {
     EXPECT_FALSE(list->noResultView);
     EXPECT_FALSE(viewsWithText("没有找到合适的车辆哦!").empty());
     EXPECT_EQ(list->tableView->numberOfSections() ? list->tableView->headerViewForSection(0) : nullptr, nullptr);
+}
+
+TEST_F(SearchCarListTest, NoAnswerOnAnEmptyListShowsTheEmptyViewAndTheTip) {
+    server.route("POST", kSearchPath, Reply::text("<html>busy</html>", 502, "text/html"));
+    openList();
+    location().deliver({{39.9, 116.4}});
+    waitForRequests(kSearchPath, 1);
+    settle();
+    EXPECT_EQ(tips().back(), "操作失败");
+    EXPECT_FALSE(list->noResultView);
+    EXPECT_FALSE(viewsWithText("没有找到合适的车辆哦!").empty());
+
+    // With cars shown, a failed refresh keeps them and says nothing.
+    answer(cars(3));
+    list->refreshHeader->beginRefreshing();
+    settle();
+    ASSERT_EQ(list->tableArray.size(), 3u);
+    EXPECT_TRUE(viewsWithText("没有找到合适的车辆哦!").empty());
+    const auto tipsBefore = tips().size();
+    server.route("POST", kSearchPath, Reply::text("<html>busy</html>", 502, "text/html"));
+    list->refreshHeader->beginRefreshing();
+    settle();
+    EXPECT_EQ(list->tableArray.size(), 3u);
+    EXPECT_EQ(tips().size(), tipsBefore);
 }
 
 TEST_F(SearchCarListTest, RowModeSwitchesRowsAndIsKeptForTheNextList) {

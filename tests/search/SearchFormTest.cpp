@@ -128,6 +128,42 @@ TEST_F(SearchFormTest, ChoicesWriteTheirCodes) {
     EXPECT_DOUBLE_EQ(form->scrollView->contentSize().height, form->collapsedHeight());
 }
 
+TEST_F(SearchFormTest, PriceHandlesSettleOnAMarkAndReportItAfterwardsWithoutPassingEachOther) {
+    openForm();
+    ASSERT_TRUE(tapText("取消"));
+    app.advance(0.3);
+    auto& slider = *form->slider;
+    EXPECT_EQ(form->searchModel->rentMoney, "0");
+    EXPECT_EQ(form->searchModel->rentMoney2, "");
+    auto centreOf = [](const std::shared_ptr<ui::View>& view) {
+        return view->convertRectTo(view->bounds(), nullptr).center();
+    };
+    auto dragBy = [&](const std::shared_ptr<ui::View>& area, double dx) {
+        const ui::Point from = centreOf(area);
+        std::vector<ui::Point> points;
+        for (int step = 0; step <= 10; ++step) points.push_back({from.x + dx * step / 10, from.y});
+        return drag(points);
+    };
+
+    // The upper handle, let go between marks, glides to the nearest one and only then reports it.
+    ASSERT_TRUE(dragBy(slider.rightLabel, -145));
+    EXPECT_EQ(form->searchModel->rentMoney2, "");
+    app.advance(CustomSlider::kSettle + 0.05);
+    EXPECT_EQ(form->searchModel->rentMoney2, "300");
+    EXPECT_EQ(slider.rightBubbleLable->text(), "300");
+
+    // The lower handle stops a mark below it, however far it is pulled.
+    ASSERT_TRUE(dragBy(slider.leftLabel, 330));
+    app.advance(CustomSlider::kSettle + 0.05);
+    EXPECT_EQ(form->searchModel->rentMoney, "200");
+    EXPECT_EQ(form->searchModel->rentMoney2, "300");
+
+    // Back to the end: "不限" at once, an empty upper bound.
+    ASSERT_TRUE(dragBy(slider.rightLabel, 330));
+    EXPECT_EQ(form->searchModel->rentMoney2, "");
+    EXPECT_EQ(slider.rightBubbleLable->text(), "不限");
+}
+
 TEST_F(SearchFormTest, BrandBeforeModelAndBackKeepsTheBrand) {
     server.route("GET", kCategoryPath, [](const ReceivedRequest& request) {
         const auto pid = request.queryValue("pid").value_or("");

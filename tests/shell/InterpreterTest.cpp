@@ -300,7 +300,7 @@ TEST_F(InterpreterTest, ATrailingStarMatchesTheStartOfATextThatChanges) {
     ok("expect-not 3辆*");
 }
 
-TEST_F(InterpreterTest, ScreenWaitsForAPushUnderWayToEnd) {
+TEST_F(InterpreterTest, ScreenAndAFingerWaitForAPushOrAPopUnderWayToEnd) {
     auto first = std::make_shared<AbsViewController>();
     first->setTitle("首页");
     auto stack = std::make_shared<AbsNavigationController>(first);
@@ -318,6 +318,17 @@ TEST_F(InterpreterTest, ScreenWaitsForAPushUnderWayToEnd) {
     EXPECT_FALSE(ui::isAnimating());
     EXPECT_TRUE(has(screen, "\"设置\"")) << screen;
     EXPECT_FALSE(has(screen, "\"首页\"")) << screen;
+
+    // A finger waits for a pop under way too: half-way, the leaving screen still covers the one coming back.
+    bool tapped = false;
+    auto row = std::make_shared<ui::Button>(ui::Rect{20, 200, 200, 44});
+    row->setTitle("头像");
+    row->addAction(ui::ControlEvent::TouchUpInside, [&](ui::Control&) { tapped = true; });
+    first->view()->addSubview(row);
+    stack->popViewControllerAnimated(true);
+    ASSERT_TRUE(ui::isAnimating());
+    ok("tap 头像");
+    EXPECT_TRUE(tapped);
 }
 
 TEST_F(InterpreterTest, AlertPressesTheTopAlertOrTheTopPopupsButton) {
@@ -437,10 +448,15 @@ TEST_F(InterpreterTest, PushOpenAndLocationGoThroughThePhonesServices) {
     }
 
     auto& share = platform::SimulatedShareService::installed();
-    EXPECT_EQ(ok("open weibo://share?result=1"), "");
-    share.handlesUrls = false;
+    share.setPlatformKeys(platform::SocialPlatform::Microblog, {"60817325", "", ""});
+    EXPECT_EQ(ok("open wb60817325://response?id=1"), "");
+    // Only the configured platforms' schemes come back to the client.
     EXPECT_EQ(run("open weibo://unknown").error, "open: no part of the client handles weibo://unknown");
-    EXPECT_EQ(share.openedUrls, (std::vector<std::string>{"weibo://share?result=1", "weibo://unknown"}));
+    share.handlesUrls = false;
+    EXPECT_EQ(run("open wb60817325://response").error,
+              "open: no part of the client handles wb60817325://response");
+    EXPECT_EQ(share.openedUrls, (std::vector<std::string>{"wb60817325://response?id=1", "weibo://unknown",
+                                                          "wb60817325://response"}));
     EXPECT_EQ(run("open").error, "usage: open URL");
 
     struct Listener : platform::LocationManagerDelegate {

@@ -21,9 +21,36 @@ SimulatedShareService& SimulatedShareService::installed() {
     return installedSimulation<ShareService, SimulatedShareService>();
 }
 
+namespace {
+
+std::string lowercaseAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+}  // namespace
+
+// A platform's app returns to the client with the scheme the service registers for it, made from that platform's
+// key: the chat-and-pay app id itself, "tencent" and the instant-messaging app id, "wb" and the microblog key.
+bool SimulatedShareService::isReturnUrl(const std::string& url) const {
+    const auto end = url.find("://");
+    if (end == std::string::npos || end == 0) return false;
+    const std::string scheme = lowercaseAscii(url.substr(0, end));
+    for (const auto& [platform, keys] : platforms) {
+        if (keys.appKey.empty()) continue;
+        const std::string prefix = platform == SocialPlatform::InstantMessaging ? "tencent"
+                                   : platform == SocialPlatform::Microblog      ? "wb"
+                                                                                : "";
+        if (scheme == lowercaseAscii(prefix + keys.appKey)) return true;
+    }
+    return false;
+}
+
 bool SimulatedShareService::handleOpenURL(const std::string& url) {
     openedUrls.push_back(url);
-    return handlesUrls;
+    return handlesUrls && isReturnUrl(url);
 }
 
 void SimulatedShareService::postShare(const SharePost& post, ShareCompletion completion) {

@@ -109,7 +109,9 @@ public:
     std::string appKey;
     std::map<SocialPlatform, PlatformKeys> platforms;
     std::vector<std::string> openedUrls;
-    bool handlesUrls = true;  // what handleOpenURL answers
+    bool handlesUrls = true;  // false: handleOpenURL takes no URL, not even a configured platform's
+    // Whether the URL comes back from one of the configured platforms (by its scheme).
+    bool isReturnUrl(const std::string& url) const;
     int becameActive = 0;
 
 private:

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -53,6 +61,80 @@ private:
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
     std::future<void> arrived_ = state_->arrived.get_future();
+};
+
+// A loopback forwarder in front of the test server. The first connection it forwards is cut with a reset when
+// the client sends on it again after it was quiet for a while, as a server that closes an idle connection just when
+// the client takes it from its pool; later connections are forwarded whole.
+class IdleCuttingProxy {
+public:
+    explicit IdleCuttingProxy(int target) : target_(target) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
+        ::listen(listener_, 8);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        acceptor_ = std::thread([this] { acceptLoop(); });
+    }
+    ~IdleCuttingProxy() {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        acceptor_.join();
+        for (auto& pump : pumps_) pump.join();
+    }
+    std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+    int cuts() const { return cuts_; }
+
+private:
+    void acceptLoop() {
+        for (int served = 0; !stop_; ++served) {
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0) return;
+            const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(static_cast<std::uint16_t>(target_));
+            ::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            pumps_.emplace_back([this, client, server, cutting = served == 0] { pump(client, server, cutting); });
+        }
+    }
+    void pump(int client, int server, bool cutting) {
+        auto lastActivity = std::chrono::steady_clock::now();
+        std::array<char, 65536> buffer{};
+        while (!stop_) {
+            pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+            if (::poll(fds, 2, 50) <= 0) continue;
+            const bool fromClient = (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+            const int from = fromClient ? client : server;
+            const int to = fromClient ? server : client;
+            if (fromClient && cutting &&
+                std::chrono::steady_clock::now() - lastActivity > std::chrono::milliseconds(300)) {
+                linger reset{1, 0};
+                ::setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                ++cuts_;
+                break;
+            }
+            const ssize_t n = ::recv(from, buffer.data(), buffer.size(), 0);
+            if (n <= 0 || ::send(to, buffer.data(), static_cast<std::size_t>(n), MSG_NOSIGNAL) != n) break;
+            lastActivity = std::chrono::steady_clock::now();
+        }
+        ::close(client);
+        ::close(server);
+    }
+
+    int target_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> cuts_{0};
+    std::thread acceptor_;
+    std::vector<std::thread> pumps_;
 };
 
 class HttpEngineTest : public ::testing::Test {
@@ -173,6 +255,29 @@ TEST_F(HttpEngineTest, MultipartCarriesFieldsThenFilesAsTheServerSeesThem) {
         EXPECT_EQ(std::tie(part.name, part.fileName, part.contentType, part.data), expected[i]);
     }
     EXPECT_EQ(seen->header("Content-Type")->rfind("multipart/form-data; boundary=", 0), 0u);
+}
+
+TEST_F(HttpEngineTest, ARequestCutOnAPooledConnectionBeforeAnyAnswerGoesOutAgainOnAFreshOne) {
+    // The server never saw the cut request, so sending it again cannot repeat it; an upload larger than the
+    // socket's buffers fails half-way through its body, where curl itself does not try again.
+    server_.route("POST", "/jxapi/userapi/upload.do", nlohmann::json{{"code", "200"}});
+    IdleCuttingProxy proxy(server_.port());
+    const std::string picture(4 * 1024 * 1024, 'p');
+    auto upload = [&] {
+        auto request = post(proxy.url("/jxapi/userapi/upload.do"), {{"carId", ""}});
+        request.parts.push_back(HttpPart::file("file", "upload-file-0.jpg", picture));
+        return exchange(std::move(request));
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto answer = upload();
+        ASSERT_TRUE(answer.completed()) << answer.errorText;
+        EXPECT_EQ(answer.status, 200);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    EXPECT_EQ(proxy.cuts(), 1);
+    ASSERT_EQ(server_.requestCount(), 2u);
+    EXPECT_EQ(server_.lastRequest()->parts.back().data.size(), picture.size());
 }
 
 TEST_F(HttpEngineTest, SendsEngineAndRequestHeaders) {

@@ -139,6 +139,24 @@ TEST_F(SimulatedServicesTest, ReturnURLsAnswerLaterThroughTheirCallbacks) {
     EXPECT_EQ(responder->codes, std::vector<int>{-2});
 }
 
+TEST_F(SimulatedServicesTest, TheShareServiceTakesOnlyItsPlatformsReturnSchemes) {
+    auto& share = SimulatedShareService::installed();
+    share.setPlatformKeys(SocialPlatform::ChatAndPay, {"wxAB12", "", ""});
+    share.setPlatformKeys(SocialPlatform::InstantMessaging, {"1209518347", "", ""});
+    share.setPlatformKeys(SocialPlatform::Microblog, {"60817325", "", ""});
+    const struct {
+        const char* url;
+        bool taken;
+    } cases[] = {
+        {"wxab12://oauth?code=1", true},           {"tencent1209518347://qzapp", true},
+        {"WB60817325://response?id=1", true},       {"wb60817325x://response", false},
+        {"weibo://response?id=1", false},           {"tencent://qzapp", false},
+        {"https://wb60817325/response", false},     {"wb60817325", false},
+        {"://wb60817325", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShareService::shared().handleOpenURL(c.url), c.taken) << c.url;
+}
+
 TEST_F(SimulatedServicesTest, ReverseGeocodingAndIndexingFailWhenToldTo) {
     struct Geo : PlaceSearchDelegate {
         std::vector<std::string> cities;
