@@ -335,7 +335,9 @@ void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& ann
 void MapView::removeAnnotation(const std::shared_ptr<Annotation>& annotation) { removeAnnotations({annotation}); }
 
 void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations) {
-    for (const auto& annotation : annotations) {
+    // A copy: the list may be the map's own (removeAnnotations(annotations())).
+    const auto removed = annotations;
+    for (const auto& annotation : removed) {
         if (!annotation) continue;
         if (selected_.lock() == annotation) deselectAnnotation(annotation, false);
         std::erase(annotations_, annotation);

@@ -185,6 +185,12 @@ TEST_F(MapViewTest, ViewsAreAskedForPinsInSightAndReusedWhenTheyLeaveIt) {
     ASSERT_TRUE(standard);
     EXPECT_TRUE(standard->showsStandardPin());
     EXPECT_TRUE(standard->canShowCallout());
+
+    // Removing them all, by the map's own list, puts every shown view aside.
+    map->removeAnnotations(map->annotations());
+    EXPECT_TRUE(map->annotations().empty());
+    EXPECT_FALSE(standard->superview());
+    EXPECT_TRUE(map->dequeueReusableAnnotationViewWithIdentifier("own"));
 }
 
 TEST_F(MapViewTest, ATapSelectsAPinATapOnTheGroundDeselectsItAndADisabledPinIsGround) {
