@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarDetailRoutes.h"
 #include "mulan-sandbox/DiscoverRoutes.h"
 #include "mulan-sandbox/FavouriteCars.h"
@@ -207,6 +208,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerOwnerRoutes(api, accounts, cars);
     auto favourites = std::make_shared<FavouriteCars>();
     registerCarDetailRoutes(api, accounts, cars, favourites);
+    registerBookingRoutes(api, accounts, cars);  // wraps the car answers, so after the car detail
     registerMapRoutes(api, accounts, cars);
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerHomeActionRoutes(api, accounts, settings);

@@ -140,6 +140,20 @@ TEST_F(CarDetailScreenTest, FavouriteAndLikeCountAndTellTheFavouritesList) {
     EXPECT_EQ(topScreen()->className(), "LoginViewController");
     EXPECT_EQ(requestsTo(kCollectPath).size(), 2u);
     EXPECT_TRUE(detail->collectBtn->isUserInteractionEnabled());
+    stack->popViewControllerAnimated(false);
+
+    // A refused change keeps the state and count, says so, and lets the button be tapped again.
+    JXSingleton::shareInstance().global.userModel.token = "token-1";
+    server.route("GET", kCollectPath, json{{"code", "1003"}, {"msg", "参数错误"}});
+    detail->collectBtnActionOnCell();
+    EXPECT_FALSE(detail->collectBtn->isUserInteractionEnabled());
+    waitForRequests(kCollectPath, 3);
+    settle();
+    EXPECT_EQ(tips().back(), "收藏失败");
+    EXPECT_FALSE(detail->collectBtn->isSelected());
+    EXPECT_EQ(detail->collectBtn->currentTitle(), "40");
+    EXPECT_TRUE(detail->collectBtn->isUserInteractionEnabled());
+    EXPECT_EQ(collected, 2);
 }
 
 TEST_F(CarDetailScreenTest, RentLeadsToTheOrderAndAPausedCarToNothing) {

@@ -24,6 +24,7 @@
 #include "owner/RentPlanningViewController.h"
 #include "owner/SendCarViewController.h"
 #include "platform/Services.h"
+#include "platform/outside/UrlOpener.h"
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
 #include "search/CarBrandViewController.h"
@@ -127,6 +128,13 @@ TEST_F(AddCarWizardTest, TheHotlineCallsOnlyAfterConfirming) {
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message().rfind("拨打客服电话：", 0), 0u);
     ASSERT_TRUE(test::pressAlertButton("取消"));
+    auto& phone = platform::UrlOpener::shared();
+    EXPECT_TRUE(phone.requests().empty());
+
+    wizard->infoReviewView->phoneTouchUpInside();
+    ASSERT_TRUE(test::pressAlertButton("呼叫"));
+    ASSERT_EQ(phone.requests().size(), 1u);
+    EXPECT_EQ(phone.requests().front().url.rfind("tel", 0), 0u);
 }
 
 TEST_F(AddCarWizardTest, SavingChecksInOrderThenSendsTheCarAndGoesOn) {

@@ -80,6 +80,8 @@ TEST_F(SearchFormTest, SearchChecksTheTimesStoresThemAndSharesTheRecord) {
     EXPECT_EQ(price.at("MaxPrice"), "");
     EXPECT_EQ(eventsNamed("SearchVC_search").back().attributes.at("carType"), "1");
     stack->popViewControllerAnimated(false);
+    app.advance(0.5);
+    EXPECT_FALSE(form->timeSheet.lock() && form->timeSheet.lock()->superview()) << "the sheet opens by itself once";
 
     form->searchModel->byCarTime = "2016-05-20 10:00";
     form->searchModel->backCarTime = "2016-05-20 10:00";

@@ -8,6 +8,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Outline.h"
@@ -50,6 +51,20 @@ bool paintedBehind(const View& under, const View& view) {
         });
     }
     return behind;
+}
+
+// A control that draws nothing of its own: no title, no picture, no background.
+bool isInvisibleControl(const View& view) {
+    if (dynamic_cast<const Control*>(&view) == nullptr || !view.backgroundColor().isClear()) return false;
+    for (const auto& sub : view.subviews()) {
+        auto* picture = dynamic_cast<const ImageView*>(sub.get());
+        if (isShown(*sub) && (!shownText(*sub).empty() || (picture != nullptr && picture->image()))) {
+            return false;
+        }
+    }
+    auto* button = dynamic_cast<const Button*>(&view);
+    return button == nullptr || (button->currentTitle().empty() && !button->currentImage() &&
+                                 !button->currentBackgroundImage());
 }
 
 // The screen's point at the centre of the view.
@@ -144,6 +159,8 @@ std::string unreachableReason(const View& view) {
     // A view that takes no touches (a label, an image, a row of a picker wheel) passes a finger on it to what lies
     // under it: an ancestor, or the button its text is drawn over. Only a view in front of it covers it.
     if (passesTouches && paintedBehind(*hit, view)) return {};
+    // A button that draws nothing laid over a text (an agreement's link) is the text's own control.
+    if (passesTouches && isInvisibleControl(*hit)) return {};
     return describe(view) + " is covered by " + describe(*hit);
 }
 

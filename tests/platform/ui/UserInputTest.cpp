@@ -90,6 +90,18 @@ TEST_F(UserInputTest, ATextThatTakesNoTouchesPassesTheTapToWhatLiesUnderIt) {
     inert->addSubview(inside);
     EXPECT_EQ(user::tapText("确定").error, "tap: inside a view that takes no touches: Button (200, 0, 100, 44) [确定]");
 
+    // A button that draws nothing laid over a text takes a finger on the text; one that shows a title covers it.
+    int linkTaps = 0;
+    auto agreement = std::make_shared<Label>(Rect{0, 500, 345, 30});
+    agreement->setText("我已同意《协议》");
+    root->addSubview(agreement);
+    button({0, 500, 345, 44}, "", linkTaps);
+    ASSERT_TRUE(user::tapText("我已同意《协议》"));
+    EXPECT_EQ(linkTaps, 1);
+    button({0, 500, 345, 44}, "同意", linkTaps);
+    EXPECT_FALSE(user::tapText("我已同意《协议》"));
+    EXPECT_EQ(linkTaps, 1);
+
     // What is drawn in front of the text still covers it.
     auto cover = std::make_shared<View>(Rect{0, 90, 375, 60});
     root->addSubview(cover);
