@@ -52,6 +52,11 @@ bool Api::isPublic(const std::string& path) const { return public_.count(path) !
 
 bool Api::hasRoute(const std::string& path) const { return routes_.count(path) != 0; }
 
+Api::Handler Api::handler(const std::string& path) const {
+    auto route = routes_.find(path);
+    return route == routes_.end() ? Handler{} : route->second;
+}
+
 bool Api::timestampIsCurrent(std::string_view timestamp, double now) {
     if (timestamp.empty() || timestamp.size() > 16) return false;
     long long milliseconds = 0;

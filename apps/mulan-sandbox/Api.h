@@ -73,6 +73,8 @@ public:
     void makePublic(std::string_view path);
     bool isPublic(const std::string& path) const;
     bool hasRoute(const std::string& path) const;
+    // The handler registered for a path, or an empty one; lets a later registration wrap an earlier one.
+    Handler handler(const std::string& path) const;
 
     ApiAnswer answer(const ApiRequest& request) const;
 

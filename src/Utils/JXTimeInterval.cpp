@@ -23,11 +23,11 @@ std::int64_t timeIntervalWithTimeString(std::string_view time) {
 }
 
 std::string confromDate(std::int64_t seconds) {
-    return dates::format(seconds, dates::kMinutePattern, dates::Zone::Local).value_or("");
+    return dates::format(seconds, dates::kMinutePattern, dates::Zone::Beijing).value_or("");
 }
 
 std::optional<std::int64_t> confromNSString(std::string_view text) {
-    return dates::parse(text, dates::kMinutePattern, dates::Zone::Local);
+    return dates::parse(text, dates::kMinutePattern, dates::Zone::Beijing);
 }
 
 std::string convertTimeIntervalToNSString(std::int64_t seconds) {

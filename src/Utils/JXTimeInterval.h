@@ -16,9 +16,9 @@ bool isTimeIntervalOneHourSinceNowWithTimeString(std::string_view time);
 // The time minus now, in whole seconds truncated toward zero.
 std::int64_t timeIntervalWithTimeString(std::string_view time);
 
-// Seconds since 1970 written "yyyy-MM-dd HH:mm" in the phone's zone (empty beyond the calendar's range).
+// Seconds since 1970 written "yyyy-MM-dd HH:mm" in Beijing time (empty beyond the calendar's range).
 std::string confromDate(std::int64_t seconds);
-// A "yyyy-MM-dd HH:mm" text read in the phone's zone, as seconds since 1970; none when it does not match.
+// A "yyyy-MM-dd HH:mm" text read in Beijing time, as seconds since 1970; none when it does not match.
 std::optional<std::int64_t> confromNSString(std::string_view text);
 
 // "%d天%d时%d分" of a number of seconds: days, hours and minutes, each part keeping the sign of the whole.

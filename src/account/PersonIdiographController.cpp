@@ -18,7 +18,7 @@ const ui::Color kHintGrey = ui::Color::white(150 / 255.0);
 void PersonIdiographController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::white(246 / 255.0));
-    mCustomBar()->addNavigationBarTitle("签名");
+    mCustomBar()->addNavigationBarTitle(title());
     createTipsLabel();
     createTextView();
     createFinishButton();
@@ -31,7 +31,7 @@ void PersonIdiographController::viewDidAppear(bool animated) {
 
 void PersonIdiographController::createTipsLabel() {
     auto tips = std::make_shared<ui::Label>(ui::Rect{10, 64, view()->bounds().width() - 20, 45});
-    tips->setText("有什么好心情坏心情沐岚说说撒~");
+    tips->setText(tipText);
     tips->setFont(ui::Font::system(13));
     tips->setTextColor(kHintGrey);
     view()->addSubview(tips);

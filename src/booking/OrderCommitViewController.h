@@ -1,18 +1,37 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Services/Models/BookingModels.h"
 #include "Services/Models/CarModels.h"
+#include "Services/Models/OrderModels.h"
+#include "booking/OrderCommitRules.h"
+#include "platform/ui/TableView.h"
 #include "screen/AbsViewController.h"
 
+namespace mulan::ui {
+class Button;
+}  // namespace mulan::ui
+
 namespace mulan {
+
+class ApiAnswer;
 
 // The daily-rent order submission. The opener sets the car, the entry type (0 a new order), the two lists of
 // dates not for rent and the proposed pick-up time before pushing it; an extension of an order (entry type 1)
 // gets the order, its car and its current return time instead.
-class OrderCommitViewController : public AbsViewController {
+//
+// The renter picks both times on the rent-date calendar; each valid pair is priced by the server and only a
+// successful quote enables "提交". Delivery to the door (cars that offer it) adds an address and a fee; a message
+// goes to the owner. Submitting checks the span, sends the order and puts the renter's order list in this
+// screen's place.
+class OrderCommitViewController : public AbsViewController,
+                                  public ui::TableViewDataSource,
+                                  public ui::TableViewDelegate {
 public:
     OrderCommitViewController() { setTitle("提交订单"); }
     std::string className() const override { return "OrderCommitViewController"; }
@@ -24,6 +43,64 @@ public:
     std::optional<std::string> preBackCarTime;  // "yyyy-MM-dd HH:mm": the new order's pick-up time
     mapping::Text txCarId;                      // an extension's car
     mapping::Text orderId;                      // the order an extension extends
+
+    // State.
+    OrderListModel orderModel;
+    std::optional<double> beginDate, endDate;
+    OrderCommitRules::RentTime lastRentTime;
+    std::optional<std::string> leaveMessage;
+    std::optional<OrderInfoModel> infoModel;
+    bool isCarDoor = false;
+    mapping::Text carDoorMoney;
+    std::optional<OrderCarDoorLimitAreaModel> limitArea;
+    mapping::Text carDoorAddress, carDoorLatitude, carDoorLongitude;
+    std::shared_ptr<ui::TableView> tableView;
+    std::shared_ptr<ui::Button> commitButton;
+
+    void viewDidLoad() override;
+    // The row model, built at first use from the car of that moment.
+    std::vector<std::vector<OrderRow>>& cellDataArray();
+    const OrderRow& row(long section, long item) { return cellDataArray()[section][item]; }
+    // The delivery section's index, when the car offers delivery; the last section's index.
+    std::optional<long> carDoorSection();
+    long lastSection() { return static_cast<long>(cellDataArray().size()) - 1; }
+
+    void chooseDateWithIndexPath(const ui::IndexPath& indexPath, const std::string& dateTime);
+    void updateRentTimeWithTimeInterval(double seconds);
+    void reloadRowAtIndexPath(const ui::IndexPath& indexPath, const OrderRow& row);
+    void reloadErrorRowWithString(const std::string& text, bool hidden);
+    void commitOrder();
+    void getOrderInfoToReloadAllData();
+    void reloadTotalMoneyAtCarDoorClick();
+    void getCarDoorMoenyAndLimitArea();
+    void setCarDoorAddress();
+    void carDoorSwitched(bool on);
+
+    long numberOfSectionsInTableView(ui::TableView&) override;
+    long tableViewNumberOfRowsInSection(ui::TableView&, long section) override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    void tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+
+private:
+    void openCalendar(const ui::IndexPath& indexPath);
+    void openMessage();
+    void openDepositReduction();
+    void applyQuote(const ApiAnswer& answer, double seconds);
+    void applyTotal(const ApiAnswer& answer);
+    void didSubmit(const ApiAnswer& answer);
+    void applyStoredSearchTimes();
+    std::shared_ptr<ui::TableViewCell> titleCell(ui::TableView& table, const OrderRow& row);
+    std::shared_ptr<ui::TableViewCell> agreementCell(ui::TableView& table);
+    std::shared_ptr<ui::TableViewCell> switchCell(ui::TableView& table, const OrderRow& row);
+    std::shared_ptr<ui::TableViewCell> rowCell(ui::TableView& table, const ui::IndexPath& indexPath, bool errorLine);
+
+    std::optional<std::vector<std::vector<OrderRow>>> rows_;
+    // Quotes and total refreshes are numbered; an answer is applied only when no later one of its kind (or, for a
+    // total, no later quote) was sent.
+    std::uint64_t quoteSerial_ = 0;
+    std::uint64_t totalSerial_ = 0;
+    std::uint64_t totalQuoteSerial_ = 0;  // the quote serial when the latest total was sent
 };
 
 }  // namespace mulan

@@ -16,6 +16,7 @@ void TimePickerViewActionSheet::customView(const std::shared_ptr<ui::View>&, con
     timePicker = std::make_shared<ui::DatePicker>(ui::Rect{0, kToolbarHeight, screenWidth(), kWheelHeight});
     timePicker->setDatePickerMode(ui::DatePickerMode::Time);
     timePicker->setMinuteInterval(kMinuteStep);
+    timePicker->setTimeZoneOffset(kBeijingOffset);
     timePicker->setBackgroundColor(ui::Color::whiteColor());
     timePicker->addTarget(this, "timeChanged", ui::ControlEvent::ValueChanged,
                           bindWeak(*this, [](TimePickerViewActionSheet& sheet) { sheet.isPan = true; }));
@@ -25,7 +26,7 @@ void TimePickerViewActionSheet::customView(const std::shared_ptr<ui::View>&, con
 void TimePickerViewActionSheet::done(ui::BarButtonItem* sender) {
     if (finishTimePicker && timePicker) {
         const auto seconds = static_cast<std::int64_t>(std::floor(timePicker->date()));
-        finishTimePicker(dates::format(seconds, "HH:mm", dates::Zone::Local).value_or(""));
+        finishTimePicker(dates::format(seconds, "HH:mm", dates::Zone::Beijing).value_or(""));
     }
     CustomActionSheetBase::done(sender);
 }

@@ -62,11 +62,11 @@ TEST_P(JXTimeIntervalTest, WindowsFollowThePlatformClockAndTruncateTowardZero) {
     EXPECT_TRUE(isTimeIntervalOneDaySinceNowWithTimeString("2024-06-02 12:02"));
 }
 
-TEST_P(JXTimeIntervalTest, PhoneZoneTextsRoundTripToTheMinute) {
+TEST_P(JXTimeIntervalTest, TextsAreBeijingTimeInAnyZoneAndRoundTripToTheMinute) {
     auto app = startAt(kNoonBeijing);
     const std::int64_t moment = kNoonBeijing + 1234;  // 12:20:34 in Beijing
     const std::string text = confromDate(moment);
-    EXPECT_EQ(text.size(), 16u) << text;
+    EXPECT_EQ(text, "2024-06-01 12:20");
     EXPECT_EQ(confromNSString(text), moment - 34);
     EXPECT_FALSE(confromNSString("2024-06-01"));
     EXPECT_EQ(confromDate(INT64_MAX), "");

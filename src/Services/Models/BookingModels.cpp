@@ -5,6 +5,16 @@
 
 namespace mulan {
 
+MULAN_RECORD(OrderInfoModel,
+             MULAN_FIELD(beforeDeposit), MULAN_FIELD(discountDeposit), MULAN_FIELD(deposit), MULAN_FIELD(isCarDoor),
+             MULAN_FIELD(carDoorMoney), MULAN_FIELD(limitArea), MULAN_FIELD(insuranceMoney),
+             MULAN_FIELD(insuranceCompany), MULAN_FIELD(isActivity), MULAN_FIELD(rentMoney), MULAN_FIELD(totalMoney),
+             MULAN_FIELD(carDiscountInfo), MULAN_FIELD(carDiscountDesc), MULAN_FIELD(days), MULAN_FIELD(backCarTime))
+
+MULAN_RECORD(OnRentTimeModel, MULAN_FIELD(byCarTime), MULAN_FIELD(backCarTime))
+
+MULAN_RECORD(HolidayModel, MULAN_FIELD(holidayName), MULAN_FIELD(vacation))
+
 MULAN_RECORD(NeedRentCarModel,
              MULAN_FIELD(planId), MULAN_FIELD(userId), MULAN_FIELD(userName), MULAN_FIELD(headpic),
              MULAN_FIELD(city), MULAN_FIELD(address), MULAN_FIELD(longitude), MULAN_FIELD(latitude),

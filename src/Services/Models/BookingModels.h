@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Services/Models/CarModels.h"
 #include "Services/Models/Mapping.h"
 
 namespace mulan {
@@ -124,6 +125,40 @@ struct ShowCashTreeNode {
     mapping::Text nodeMoney;
     mapping::Text nodeState;
     std::vector<ShowCashTreeNode> nodeChildren;
+};
+
+// The price quote of an order being submitted; amounts are yuan texts.
+struct OrderInfoModel : mapping::Record<OrderInfoModel> {
+    mapping::Text beforeDeposit;
+    mapping::Text discountDeposit;
+    mapping::Text deposit;
+    mapping::Text isCarDoor;
+    mapping::Text carDoorMoney;
+    std::optional<OrderCarDoorLimitAreaModel> limitArea;
+    mapping::Text insuranceMoney;
+    mapping::Text insuranceCompany;
+    mapping::Text isActivity;
+    mapping::Text rentMoney;
+    mapping::Text totalMoney;
+    mapping::Text carDiscountInfo;
+    mapping::Text carDiscountDesc;
+    mapping::Text days;
+    mapping::Text backCarTime;
+    MULAN_FIELDS(OrderInfoModel);
+};
+
+// One span in which a car is taken: "yyyy-MM-dd HH:mm" texts.
+struct OnRentTimeModel : mapping::Record<OnRentTimeModel> {
+    mapping::Text byCarTime;
+    mapping::Text backCarTime;
+    MULAN_FIELDS(OnRentTimeModel);
+};
+
+// A named holiday of the calendar: its name and its day "yyyy-MM-dd".
+struct HolidayModel : mapping::Record<HolidayModel> {
+    mapping::Text holidayName;
+    mapping::Text vacation;
+    MULAN_FIELDS(HolidayModel);
 };
 
 }  // namespace mulan

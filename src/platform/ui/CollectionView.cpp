@@ -76,6 +76,10 @@ void CollectionView::reloadData() {
         (*it)->removeFromSuperview();
         pool_[(*it)->reuseIdentifier()].push_back(*it);
     }
+    for (auto& header : headers_) {
+        if (header.view) header.view->removeFromSuperview();
+    }
+    headers_.clear();
     sections_.clear();
     selected_.reset();
     loaded_ = true;
@@ -87,6 +91,12 @@ void CollectionView::reloadData() {
     for (long s = 0; s < sectionCount; ++s) {
         const long count = std::max(0L, source->collectionViewNumberOfItemsInSection(*this, s));
         std::vector<Item> items(static_cast<std::size_t>(count));
+        Header header;
+        header.top = y;
+        if (layout_.headerHeight > 0) {
+            header.view = source->collectionViewHeaderForSection(*this, s);
+            y += layout_.headerHeight;
+        }
         y += inset.top;
         const double available = width - inset.left - inset.right;
         const double w = layout_.itemSize.width, h = layout_.itemSize.height;
@@ -103,6 +113,8 @@ void CollectionView::reloadData() {
             y += h + (first + inLine < count ? layout_.minimumLineSpacing : 0);
         }
         y += inset.bottom;
+        header.bottom = y;
+        headers_.push_back(std::move(header));
         sections_.push_back(std::move(items));
         for (long i = 0; i < count; ++i) {
             auto cell = source->collectionViewCellForItemAtIndexPath(*this, {s, i});
@@ -112,9 +124,31 @@ void CollectionView::reloadData() {
             sections_[s][i].cell = std::move(cell);
         }
     }
+    for (auto& header : headers_) {
+        if (!header.view) continue;
+        header.view->setFrame({0, header.top, width, layout_.headerHeight});
+        addSubview(header.view);
+    }
     pool_.clear();
     laidOutWidth_ = width;
     setContentSize({width, y});
+    placeHeaders();
+}
+
+std::shared_ptr<View> CollectionView::headerForSection(long section) const {
+    return section >= 0 && section < static_cast<long>(headers_.size()) ? headers_[section].view : nullptr;
+}
+
+void CollectionView::placeHeaders() {
+    if (!layout_.sectionHeadersPinToVisibleBounds) return;
+    const double visibleTop = contentOffset().y + contentInset().top;
+    for (auto& header : headers_) {
+        if (!header.view) continue;
+        const double height = layout_.headerHeight;
+        const double y = std::min(std::max(visibleTop, header.top), std::max(header.top, header.bottom - height));
+        header.view->setFrame({0, y, bounds().width(), height});
+        bringSubviewToFront(*header.view);
+    }
 }
 
 void CollectionView::layoutSubviews() {

@@ -42,6 +42,8 @@ public:
     virtual long collectionViewNumberOfItemsInSection(CollectionView& collectionView, long section) = 0;
     virtual std::shared_ptr<CollectionViewCell> collectionViewCellForItemAtIndexPath(CollectionView& collectionView,
                                                                                      const IndexPath& indexPath) = 0;
+    // The header view of a section, asked for when the layout gives headers a height; none leaves the space empty.
+    virtual std::shared_ptr<View> collectionViewHeaderForSection(CollectionView&, long) { return nullptr; }
 };
 
 // Told about taps and scrolling; every call is optional.
@@ -57,6 +59,11 @@ struct CollectionViewFlowLayout {
     double minimumLineSpacing = 10;
     double minimumInteritemSpacing = 10;
     EdgeInsets sectionInset;
+    // Each section's header above its items, the full width; 0: no headers.
+    double headerHeight = 0;
+    // Headers stay at the top of the visible area while their section's items pass under them, and are pushed up
+    // by the end of their section.
+    bool sectionHeadersPinToVisibleBounds = false;
 };
 
 // A grid of items in sections, laid out by a vertical flow layout: a line takes as many items as fit between the
@@ -88,14 +95,25 @@ public:
     std::optional<Rect> frameForItemAtIndexPath(const IndexPath& indexPath) const;
     std::optional<IndexPath> indexPathForItemAtPoint(Point point) const;
     std::optional<IndexPath> indexPathForSelectedItem() const { return selected_; }
+    // The header view shown for the section, if any.
+    std::shared_ptr<View> headerForSection(long section) const;
 
     void layoutSubviews() override;
+
+protected:
+    void contentOffsetDidChange() override { placeHeaders(); }
 
 private:
     struct Item {
         Rect frame;
         std::shared_ptr<CollectionViewCell> cell;
     };
+    struct Header {
+        double top = 0;     // where the layout put it
+        double bottom = 0;  // the end of its section's items
+        std::shared_ptr<View> view;
+    };
+    void placeHeaders();
 
     void handleTap(GestureRecognizer& tap);
 
@@ -103,6 +121,7 @@ private:
     std::weak_ptr<CollectionViewDataSource> dataSource_;
     std::weak_ptr<CollectionViewDelegate> delegate_;
     std::vector<std::vector<Item>> sections_;
+    std::vector<Header> headers_;
     std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> pool_;
     std::map<std::string, std::function<std::shared_ptr<CollectionViewCell>(const std::string&)>> factories_;
     std::optional<IndexPath> selected_;

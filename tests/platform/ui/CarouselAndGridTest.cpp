@@ -162,5 +162,50 @@ TEST(CollectionViewTest, FlowLayoutSharesOutFullLinesCentresASingleItemAndSelect
     EXPECT_FALSE(view->indexPathForSelectedItem());
 }
 
+// Months of seven-wide day rows under pinned headers, as the rent-date calendar lays them out.
+class Months : public Grid {
+public:
+    std::shared_ptr<View> collectionViewHeaderForSection(CollectionView&, long section) override {
+        auto label = std::make_shared<Label>();
+        label->setText("month " + std::to_string(section));
+        return label;
+    }
+};
+
+TEST(CollectionViewTest, SectionHeadersTakeTheirPlaceAndStayPinnedUntilTheirSectionEnds) {
+    AppHarness app;
+    auto months = std::make_shared<Months>();
+    months->rows = {14, 7};
+    CollectionViewFlowLayout layout;
+    layout.itemSize = {50, 45};
+    layout.minimumLineSpacing = layout.minimumInteritemSpacing = 0;
+    layout.headerHeight = 50;
+    layout.sectionHeadersPinToVisibleBounds = true;
+    auto view = std::make_shared<CollectionView>(Rect{0, 0, 350, 100}, layout);
+    view->registerCellFactory("city", [](const std::string& id) { return std::make_shared<CollectionViewCell>(id); });
+    view->setDataSource(months);
+    view->reloadData();
+
+    EXPECT_EQ(*view->frameForItemAtIndexPath({0, 0}), (Rect{0, 50, 50, 45}));
+    EXPECT_EQ(*view->frameForItemAtIndexPath({1, 0}), (Rect{0, 190, 50, 45}));
+    EXPECT_EQ(view->contentSize().height, 50 + 90 + 50 + 45);
+    const auto first = view->headerForSection(0), second = view->headerForSection(1);
+    ASSERT_TRUE(first && second);
+    const struct {
+        double offset, firstY, secondY;
+    } cases[] = {
+        {0, 0, 140},    // where the layout put them
+        {60, 60, 140},  // the first follows the top
+        {100, 90, 140}, // pushed up by the end of its section's days
+        {150, 90, 150}, // the second now pinned
+    };
+    for (const auto& c : cases) {
+        view->setContentOffset({0, c.offset});
+        EXPECT_EQ(first->frame().origin.y, c.firstY) << c.offset;
+        EXPECT_EQ(second->frame().origin.y, c.secondY) << c.offset;
+    }
+    EXPECT_EQ(view->subviews().back(), second) << "headers lie above the days";
+}
+
 }  // namespace
 }  // namespace mulan::ui

@@ -1,0 +1,338 @@
+#include "mulan-sandbox/BookingRoutes.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/CarCatalogue.h"
+
+namespace mulan::sandbox {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::int64_t kInsuranceFenPerDay = 3000;
+constexpr std::int64_t kCarDoorFen = 5000;
+constexpr std::int64_t kDepositFen = 300000;
+constexpr double kLongestRent = 20 * 86400.0;
+constexpr double kOwnerDeadline = 30 * 60.0;
+constexpr int kFirstOrderState = -2, kLastLiveState = 5;
+constexpr long long kBeijingSeconds = 8 * 3600;
+
+// The fen of a yuan text of the catalogue or the accounts ("158", "500", "12.5"); 0 for anything else.
+std::int64_t catalogueFen(const std::string& yuan) {
+    long long whole = 0;
+    unsigned cents = 0;
+    int decimals = 0;
+    bool point = false;
+    if (yuan.empty() || yuan.size() > 15) return 0;
+    for (char c : yuan) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9' && !point) {
+            whole = whole * 10 + (c - '0');
+        } else if (c >= '0' && c <= '9' && decimals < 2) {
+            cents = cents * 10 + static_cast<unsigned>(c - '0');
+            ++decimals;
+        } else {
+            return 0;
+        }
+    }
+    if (decimals == 1) cents *= 10;
+    return whole * 100 + cents;
+}
+
+// "316.00" of 31600 fen.
+std::string yuanOf(std::int64_t fen) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(fen / 100), static_cast<long long>(fen % 100));
+    return text;
+}
+
+// "yyyy-MM-dd" and "HH:mm" of an instant in Beijing time.
+std::string bookingDayText(long long day) {
+    const std::chrono::year_month_day civil{std::chrono::sys_days{std::chrono::days{day}}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(civil.year()),
+                  static_cast<unsigned>(civil.month()), static_cast<unsigned>(civil.day()));
+    return text;
+}
+std::string bookingClock(double seconds) {
+    const auto within = (static_cast<long long>(std::floor(seconds)) + kBeijingSeconds) % 86400;
+    char text[8];
+    std::snprintf(text, sizeof text, "%02lld:%02lld", within / 3600, within % 3600 / 60);
+    return text;
+}
+std::string bookingMinuteText(double seconds) { return bookingDayText(beijingDay(seconds)) + " " + bookingClock(seconds); }
+
+// The day number of a real "yyyy-MM-dd" date, else nothing.
+std::optional<long long> realDay(const std::string& text) {
+    int y = 0;
+    unsigned m = 0, d = 0;
+    char tail = 0;
+    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &y, &m, &d, &tail) != 3) return std::nullopt;
+    const std::chrono::year_month_day civil{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
+    if (!civil.ok()) return std::nullopt;
+    return std::chrono::sys_days{civil}.time_since_epoch().count();
+}
+
+struct StoredOrder {
+    std::string id, carId, renterId, cityId, leaveMessage, isCarDoor, carDoorAddress, carDoorLatitude,
+        carDoorLongitude;
+    double start = 0, end = 0, created = 0, ownerDeadline = 0;
+    int state = 0;
+    std::int64_t rentFen = 0, insuranceFen = 0, carDoorFen = 0, depositFen = 0, totalFen = 0;
+};
+
+// The orders and the owners' saved days; handlers run on several threads.
+class BookingStore {
+public:
+    // The owner's saved not-rentable days of the car, when the owner ever saved.
+    std::optional<std::vector<long long>> savedDays(const std::string& carId) const {
+        std::lock_guard lock(mutex_);
+        auto it = saved_.find(carId);
+        if (it == saved_.end()) return std::nullopt;
+        return it->second;
+    }
+    void saveDays(const std::string& carId, std::vector<long long> days) {
+        std::lock_guard lock(mutex_);
+        saved_[carId] = std::move(days);
+    }
+    std::vector<StoredOrder> liveOrders(const std::string& carId) const {
+        std::lock_guard lock(mutex_);
+        std::vector<StoredOrder> found;
+        for (const auto& order : orders_) {
+            if (order.carId == carId && order.state >= kFirstOrderState && order.state <= kLastLiveState) {
+                found.push_back(order);
+            }
+        }
+        return found;
+    }
+    // Stores the order unless a live order of the car meets its span by now; its id, or nothing.
+    std::optional<std::string> add(StoredOrder order) {
+        std::lock_guard lock(mutex_);
+        for (const auto& other : orders_) {
+            if (other.carId == order.carId && other.state >= kFirstOrderState && other.state <= kLastLiveState &&
+                order.start <= other.end && order.end >= other.start) {
+                return std::nullopt;
+            }
+        }
+        order.id = std::to_string(nextId_++);
+        orders_.push_back(order);
+        return order.id;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<StoredOrder> orders_;
+    std::map<std::string, std::vector<long long>> saved_;
+    long long nextId_ = 70001;
+};
+
+// The car's not-rentable days: the owner's saved ones, else the catalogue's (offsets after today).
+std::vector<long long> notRentDays(const CarCatalogue::Entry& entry, const BookingStore& store, double now) {
+    if (auto saved = store.savedDays(entry.id)) return *saved;
+    std::vector<long long> days;
+    for (int offset : entry.notRentDays) days.push_back(beijingDay(now) + offset);
+    return days;
+}
+
+struct Quote {
+    const CarCatalogue::Entry* car = nullptr;
+    double start = 0, end = 0;
+    long long days = 0;
+    bool carDoor = false;
+    std::int64_t rentFen = 0, insuranceFen = 0, carDoorFen = 0, depositFen = 0, discountFen = 0, totalFen = 0;
+    std::string discountDeposit;
+};
+
+json refusal(const char* msg) { return envelope::failure(envelope::kBadParameter, msg); }
+
+// The quote of a daily rent with the checks both the quote and the order make, in order.
+std::variant<json, Quote> quoteFor(const ApiCall& call, const std::string& userId, const Accounts& accounts,
+                                   const CarCatalogue& catalogue, const BookingStore& store) {
+    Quote quote;
+    quote.car = catalogue.find(call.param("carId"));
+    if (!quote.car) return refusal("车辆不存在");
+    const json renter = accounts.userRecord(userId);
+    if (accounts.userIdForPhone(quote.car->ownerPhone) == userId) return refusal("不能租用自己的车辆");
+    const auto start = beijingInstant(call.param("byCarTime")), end = beijingInstant(call.param("backCarTime"));
+    if (!start || !end || !realDay(call.param("byCarTime").substr(0, 10)) ||
+        !realDay(call.param("backCarTime").substr(0, 10))) {
+        return refusal("时间格式有误");
+    }
+    if (*end <= *start) return refusal("还车时间必须大于取车时间");
+    if (*start < call.now) return refusal("取车时间必须晚于当前时间");
+    if (*end - *start > kLongestRent) return refusal("用车时间不能超过20天");
+    const long long firstDay = beijingDay(*start), lastDay = beijingDay(*end);
+    for (long long day : notRentDays(*quote.car, store, call.now)) {
+        if (day >= firstDay && day <= lastDay) return refusal("该时段车辆已被预订");
+    }
+    for (const auto& order : store.liveOrders(quote.car->id)) {
+        if (*start <= order.end && *end >= order.start) return refusal("该时段车辆已被预订");
+    }
+    quote.start = *start;
+    quote.end = *end;
+    quote.days = static_cast<long long>(std::ceil((*end - *start) / 86400.0));
+    quote.carDoor = call.param("isCarDoor") == "1" && quote.car->field("isCarDoor") == "1";
+    quote.rentFen = catalogueFen(quote.car->field("money")) * quote.days;
+    quote.insuranceFen = kInsuranceFenPerDay * quote.days;
+    quote.carDoorFen = quote.carDoor ? kCarDoorFen : 0;
+    quote.discountDeposit = renter.value("discountDeposit", "0");
+    quote.discountFen = std::clamp<std::int64_t>(catalogueFen(quote.discountDeposit), 0, kDepositFen);
+    quote.depositFen = kDepositFen - quote.discountFen;
+    quote.totalFen = quote.rentFen + quote.insuranceFen + quote.carDoorFen;
+    return quote;
+}
+
+json limitArea() {
+    return {{"id", "1"},
+            {"city", "北京"},
+            {"areaDesc", "望京及周边"},
+            {"eastLongitude", "116.520000"},
+            {"eastLatitude", "39.996794"},
+            {"northLongitude", "116.480881"},
+            {"northLatitude", "40.030000"},
+            {"southLongitude", "116.480881"},
+            {"southLatitude", "39.960000"},
+            {"westLongitude", "116.440000"},
+            {"westLatitude", "39.996794"}};
+}
+
+json quoteRecord(const Quote& quote) {
+    return {{"beforeDeposit", yuanOf(kDepositFen)},
+            {"discountDeposit", quote.discountDeposit},
+            {"deposit", yuanOf(quote.depositFen)},
+            {"isCarDoor", quote.carDoor ? "1" : "0"},
+            {"carDoorMoney", yuanOf(quote.carDoorFen)},
+            {"insuranceMoney", yuanOf(quote.insuranceFen)},
+            {"insuranceCompany", "中国人保"},
+            {"isActivity", "0"},
+            {"rentMoney", yuanOf(quote.rentFen)},
+            {"totalMoney", yuanOf(quote.totalFen)},
+            {"carDiscountInfo", ""},
+            {"carDiscountDesc", ""},
+            {"days", std::to_string(quote.days)},
+            {"backCarTime", bookingMinuteText(quote.end)}};
+}
+
+// The car answer with the owner's saved days and the live orders' spans: "occupyTime" gets each day an order
+// touches ({"date", "time": ["HH:mm-HH:mm"]}), "notRentTimeMapping" each order's span.
+void addBookings(json& car, const CarCatalogue::Entry& entry, const BookingStore& store, double now) {
+    if (store.savedDays(entry.id)) {
+        json days = json::array();
+        for (long long day : notRentDays(entry, store, now)) days.push_back(bookingDayText(day));
+        car["notRentDate"] = std::move(days);
+    }
+    json occupied = json::array();
+    for (auto& day : car.value("occupyTime", json::array())) {
+        if (day.contains("time") && day["time"].is_string()) day["time"] = json::array({day["time"]});
+        occupied.push_back(day);
+    }
+    json mapping = car.contains("notRentTimeMapping") && car["notRentTimeMapping"].is_array()
+                       ? car["notRentTimeMapping"] : json::array();
+    for (const auto& order : store.liveOrders(entry.id)) {
+        mapping.push_back({{"byCarTime", bookingMinuteText(order.start)}, {"backCarTime", bookingMinuteText(order.end)}});
+        const long long first = beijingDay(order.start), last = beijingDay(order.end);
+        for (long long day = first; day <= last; ++day) {
+            const std::string from = day == first ? bookingClock(order.start) : "00:00";
+            const std::string to = day == last ? bookingClock(order.end) : "23:59";
+            occupied.push_back({{"date", bookingDayText(day)}, {"time", json::array({from + "-" + to})}});
+        }
+    }
+    car["occupyTime"] = std::move(occupied);
+    car["notRentTimeMapping"] = std::move(mapping);
+}
+
+}  // namespace
+
+void registerBookingRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue) {
+    auto store = std::make_shared<BookingStore>();
+
+    if (auto carAnswer = api.handler("jxapi/carapi/carDetail.do")) {
+        api.handle("jxapi/carapi/carDetail.do", [carAnswer, &catalogue, store](const ApiCall& call) {
+            json answer = carAnswer(call);
+            const auto* entry = catalogue.find(call.param("carId"));
+            if (entry && answer.value("code", "") == envelope::kSuccess && answer["data"].contains("car")) {
+                addBookings(answer["data"]["car"], *entry, *store, call.now);
+            }
+            return answer;
+        });
+    }
+
+    api.handle("jxapi/orderapi/orderInfo.do",
+               forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
+                   auto quote = quoteFor(call, userId, accounts, catalogue, *store);
+                   if (auto* refused = std::get_if<json>(&quote)) return *refused;
+                   return envelope::success(quoteRecord(std::get<Quote>(quote)));
+               }));
+
+    api.handle("jxapi/orderapi/addOrder.do",
+               forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
+                   auto checked = quoteFor(call, userId, accounts, catalogue, *store);
+                   if (auto* refused = std::get_if<json>(&checked)) return *refused;
+                   const auto& quote = std::get<Quote>(checked);
+                   if (quote.carDoor && call.param("carDoorAddress").empty()) return refusal("请选择送车地点");
+                   StoredOrder order;
+                   order.carId = quote.car->id;
+                   order.renterId = userId;
+                   order.cityId = call.param("cityId");
+                   order.leaveMessage = call.param("leaveMessage");
+                   order.isCarDoor = quote.carDoor ? "1" : "0";
+                   order.carDoorAddress = call.param("carDoorAddress");
+                   order.carDoorLatitude = call.param("carDoorLatitude");
+                   order.carDoorLongitude = call.param("carDoorLongitude");
+                   order.start = quote.start;
+                   order.end = quote.end;
+                   order.created = call.now;
+                   order.ownerDeadline = call.now + kOwnerDeadline;
+                   order.rentFen = quote.rentFen;
+                   order.insuranceFen = quote.insuranceFen;
+                   order.carDoorFen = quote.carDoorFen;
+                   order.depositFen = quote.depositFen;
+                   order.totalFen = quote.totalFen;
+                   auto id = store->add(order);
+                   if (!id) return refusal("该时段车辆已被预订");
+                   return envelope::success({{"orderId", *id}}, "订单提交成功");
+               }));
+
+    api.handle("jxapi/carapi/getCarDoorMoneyLimitArea.do", [&catalogue](const ApiCall& call) {
+        const auto* entry = catalogue.find(call.param("id"));
+        if (!entry) return refusal("车辆不存在");
+        if (entry->field("isCarDoor") != "1") return refusal("该车辆不提供送车上门服务");
+        return envelope::success({{"carDoorMoney", yuanOf(kCarDoorFen)}, {"limitArea", limitArea()}});
+    });
+
+    api.handle("jxapi/carapi/saveCarNotLeasedTime.do",
+               forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
+                   const auto* entry = catalogue.find(call.param("id"));
+                   if (!entry) return refusal("车辆不存在");
+                   if (accounts.userIdForPhone(entry->ownerPhone) != userId) return refusal("只有车主可以设置");
+                   std::set<long long> days;
+                   const std::string text = call.param("notRentTime");
+                   for (std::size_t from = 0; from < text.size();) {
+                       const std::size_t comma = std::min(text.find(',', from), text.size());
+                       auto day = realDay(text.substr(from, comma - from));
+                       if (!day) return refusal("日期格式有误");
+                       days.insert(*day);
+                       from = comma + 1;
+                   }
+                   if (!text.empty() && text.back() == ',') return refusal("日期格式有误");
+                   store->saveDays(entry->id, {days.begin(), days.end()});
+                   return envelope::success();
+               }));
+}
+
+}  // namespace mulan::sandbox

@@ -1,0 +1,70 @@
+#include "Utils/Money.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace mulan::money {
+
+namespace {
+
+std::string_view trimmedMoney(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::int64_t fen(std::string_view yuan) {
+    std::string_view text = trimmedMoney(yuan);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return 0;
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max() / 1000;
+    std::int64_t whole = 0;
+    std::int64_t thousandths = 0;  // the first three decimals
+    int decimals = 0;
+    bool point = false, digits = false;
+    for (char c : text) {
+        if (c == '.') {
+            if (point) return 0;
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') return 0;
+        digits = true;
+        if (!point) {
+            whole = whole * 10 + (c - '0');
+            if (whole > kLargest) return 0;
+        } else if (decimals < 3) {
+            thousandths = thousandths * 10 + (c - '0');
+            ++decimals;
+        }
+    }
+    if (!digits) return 0;
+    for (; decimals < 3; ++decimals) thousandths *= 10;
+    const std::int64_t value = whole * 100 + (thousandths + 5) / 10;
+    return negative ? -value : value;
+}
+
+std::string yuanText(std::int64_t fen) {
+    const bool negative = fen < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(fen) : static_cast<std::uint64_t>(fen);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s%llu.%02llu", negative ? "-" : "",
+                  static_cast<unsigned long long>(magnitude / 100), static_cast<unsigned long long>(magnitude % 100));
+    return text;
+}
+
+std::string wholeYuanText(std::int64_t fen) {
+    const bool negative = fen < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(fen) : static_cast<std::uint64_t>(fen);
+    const std::uint64_t yuan = (magnitude + 50) / 100;
+    return (negative && yuan ? "-" : "") + std::to_string(yuan);
+}
+
+}  // namespace mulan::money

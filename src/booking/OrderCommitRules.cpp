@@ -1,0 +1,95 @@
+#include "booking/OrderCommitRules.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Utils/Extensions.h"
+#include "Utils/Money.h"
+#include "booking/ZRCalendarLogic.h"
+
+namespace mulan::OrderCommitRules {
+
+namespace {
+
+// The minute of a span's end: its first sixteen characters ("yyyy-MM-dd HH:mm", seconds ignored).
+std::optional<double> spanMinute(const mapping::Text& text) {
+    if (!text || text->size() < 16) return std::nullopt;
+    return ZRCalendarLogic::dateFromString(std::string_view(*text).substr(0, 16));
+}
+
+double minuteOf(double date) { return std::floor(date / 60) * 60; }
+
+}  // namespace
+
+RentTime lastRentTimeWithTimeInterval(double seconds) {
+    const auto s = static_cast<std::int64_t>(seconds);
+    RentTime time;
+    time.day = static_cast<std::int32_t>(s / 86400);
+    time.hour = static_cast<std::int32_t>(s % 86400 / 3600);
+    time.minute = static_cast<std::int32_t>(s % 86400 / 60 % 60);
+    return time;
+}
+
+std::string rentTimeText(double seconds) {
+    if (!(seconds > 0)) return "0天0时0分";
+    const RentTime time = lastRentTimeWithTimeInterval(seconds);
+    return std::to_string(time.day) + "天" + std::to_string(time.hour) + "时" + std::to_string(time.minute) + "分";
+}
+
+std::optional<std::string> submissionRefusal(double begin, double end, double now, const CarDetailModel& car) {
+    if (begin < now) return "取车时间必须晚于当前时间";
+    if (end <= begin) return "还车时间必须大于取车时间";
+    if (end - begin > kLongestRent) return "用车时间不能超过20天";
+    const std::string firstDay = ZRCalendarLogic::dateToStringWithDate(begin);
+    const std::string lastDay = ZRCalendarLogic::dateToStringWithDate(end);
+    for (const auto& entry : car.notRentDate.value_or(mapping::List{})) {
+        if (!entry.is_string()) continue;
+        const std::string day = entry.get<std::string>();
+        if (!ZRCalendarLogic::stringToNsDateWithString(day)) continue;  // a day that does not read is skipped
+        if (firstDay <= day && day <= lastDay) return kNotRentable;
+    }
+    const double from = minuteOf(begin), to = minuteOf(end);
+    for (const auto& entry : car.notRentTimeMapping.value_or(mapping::List{})) {
+        const auto span = OnRentTimeModel::fromJson(entry);
+        if (!span) continue;
+        const auto b = spanMinute(span->byCarTime), e = spanMinute(span->backCarTime);
+        if (!b || !e) continue;
+        if ((from >= *b && from <= *e) || (to >= *b && to <= *e) || (from <= *b && to >= *e)) return kNotRentable;
+    }
+    return std::nullopt;
+}
+
+std::string yuan(const mapping::Text& amount) { return money::yuanText(money::fen(amount.value_or(""))) + "元"; }
+
+bool isPositive(const mapping::Text& amount) { return money::fen(amount.value_or("")) > 0; }
+
+std::string depositTitle(const OrderInfoModel& quote, const mapping::Text& depositReducedWay) {
+    if (isPositive(quote.discountDeposit)) {
+        return "租车押金       (成功减免" + money::wholeYuanText(money::fen(*quote.discountDeposit)) + "元)";
+    }
+    const std::string way = depositReducedWay.value_or("");
+    if (way == "1" || way == "2") return "租车押金       (已减免0元)";
+    return kDepositUnquoted;
+}
+
+std::string carLine(const CarDetailModel& car) {
+    return car.carName.value_or("") + " " + Extensions::platenumStringWithHideCenter(car.plateNum.value_or(""));
+}
+
+std::vector<std::vector<OrderRow>> initialRows(const CarDetailModel& car) {
+    std::vector<std::vector<OrderRow>> rows{
+        {{carLine(car), "", "30"},
+         {"设置取车和还车时间", "", "30"},
+         {"取车时间", "请选择取车时间"},
+         {"还车时间", "请选择还车时间"},
+         {"租车时间", "0天0时0分"}},
+        {{"", "", "30", "0"}, {kMessageTitle, kMessagePrompt}},
+        {{"", "", "30"}, {kRentTitle, "0元"}, {"油费说明", ""}},
+        {{"关于保险", "", "30"}, {"保险公司", "中国人保"}, {kInsuranceTitle, "0元"}},
+    };
+    if (car.isCarDoor.value_or("") == "1") rows.push_back({{"送车服务", "", "30"}, {"需要送车上门", ""}});
+    rows.push_back({{"费用", "", "30"}, {kTotalTitle, ""}, {kDepositUnquoted, "0元"}, {"同意", "《沐岚租车订单协议》"}});
+    return rows;
+}
+
+}  // namespace mulan::OrderCommitRules

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Services/Models/BookingModels.h"
+#include "Services/Models/CarModels.h"
+
+namespace mulan {
+
+// One row of the order screens' list: its texts and its height.
+struct OrderRow {
+    std::string title;
+    std::string content;
+    std::string heigh = "44";  // "30" for title lines
+    std::string redDot;         // the error line only: "1" shows the red dot
+    bool operator==(const OrderRow&) const = default;
+};
+
+// The rules of the order submission screens, kept apart from the screens.
+namespace OrderCommitRules {
+
+inline constexpr const char* kRentTitle = "租金(不含保险费)";
+inline constexpr const char* kInsuranceTitle = "保险费用";
+inline constexpr const char* kTotalTitle = "总费用(不包括实际油费)";
+inline constexpr const char* kCarDoorFeeTitle = "送车费用";
+inline constexpr const char* kCarDoorPlaceTitle = "指定送车地点";
+inline constexpr const char* kCarDoorPlacePrompt = "请选择送车地点";
+inline constexpr const char* kMessageTitle = "给车主留言";
+inline constexpr const char* kMessagePrompt = "写下租车原因可提高车主接单率！";
+inline constexpr const char* kNotRentable = "您的租用时段内包含不可租时间，无法提交订单";
+inline constexpr double kLongestRent = 1'728'000;  // 20 days
+
+// A rent length in days, hours and minutes.
+struct RentTime {
+    std::int32_t day = 0;
+    std::int32_t hour = 0;
+    std::int32_t minute = 0;
+};
+RentTime lastRentTimeWithTimeInterval(double seconds);
+// "%d天%d时%d分" of a positive number of seconds, else "0天0时0分".
+std::string rentTimeText(double seconds);
+
+// The first of the submission checks that the chosen span fails, in their order: pick-up before now, return not
+// after pick-up, over 20 days, a whole-day unavailable day of the car between the pick-up and return days (Beijing
+// time), a span of the car's unavailable spans met (ends included, to the minute). Nothing when all pass.
+std::optional<std::string> submissionRefusal(double begin, double end, double now, const CarDetailModel& car);
+
+// "%.2f元" of a yuan text, exact to the fen; a missing or unreadable amount is 0.00元.
+std::string yuan(const mapping::Text& amount);
+// The deposit row's title: the reduction granted, else what the user's reduction way says.
+std::string depositTitle(const OrderInfoModel& quote, const mapping::Text& depositReducedWay);
+// The deposit title before any quote.
+inline constexpr const char* kDepositUnquoted = "租车押金       (可减免押金>>)";
+// The amount texts count as above 0.
+bool isPositive(const mapping::Text& amount);
+
+// The car line: name and masked plate.
+std::string carLine(const CarDetailModel& car);
+
+// The rows of a new daily order for a car, before anything is chosen. With delivery the car has six sections,
+// else five; the deposit is row 2 of the last section.
+std::vector<std::vector<OrderRow>> initialRows(const CarDetailModel& car);
+
+}  // namespace OrderCommitRules
+
+}  // namespace mulan

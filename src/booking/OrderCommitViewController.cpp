@@ -1,0 +1,507 @@
+#include "booking/OrderCommitViewController.h"
+
+#include "Services/Network/ApiAnswer.h"
+#include "Services/Notifications.h"
+#include "Services/Requests/NWAddOrder.h"
+#include "Services/Singleton/GlobalModel.h"
+#include "booking/CalendarHomeViewController.h"
+#include "booking/FuelExplainViewController.h"
+#include "booking/OrderCommitCells.h"
+#include "booking/OrderLeaveMessageViewController.h"
+#include "booking/ZRCalendarLogic.h"
+#include "controls/BlockAlert.h"
+#include "controls/BlockButton.h"
+#include "controls/JXProgressHUD.h"
+#include "platform/base/Utf16.h"
+#include "misc/AgreementViewController.h"
+#include "misc/WebPageRules.h"
+#include "orders/OrderListViewController.h"
+#include "payment/SesameViewController.h"
+#include "platform/Services.h"
+#include "platform/base/Defaults.h"
+#include "platform/base/WeakBind.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Switch.h"
+#include "search/SetLocationMapViewController.h"
+
+namespace mulan {
+
+namespace {
+
+constexpr const char* kTitleCell = "OrderTitleCellIdentifier";
+constexpr const char* kCarDoorCell = "OrderCarDoorCellIdentifier";
+constexpr const char* kAgreementCell = "OrderagreeCellIdentifier";
+constexpr const char* kErrorCell = "OrdererrorCellIdentifier";
+constexpr const char* kRowCell = "OrderCommitCellIdentifier";
+constexpr const char* kFirstEnter = "FirstEnter";
+constexpr double kOrderBarHeight = 64, kCommitHeight = 44;
+const ui::Color kOrderBackground = ui::Color::rgb(246, 246, 246);
+
+namespace rows = OrderCommitRules;
+
+platform::Defaults& orderDefaults() { return platform::Services::current().defaults(); }
+
+std::string nonEmpty(const std::optional<std::string>& text) { return text.value_or(""); }
+
+}  // namespace
+
+void OrderCommitViewController::viewDidLoad() {
+    AbsViewController::viewDidLoad();
+    view()->setBackgroundColor(kOrderBackground);
+    mCustomBar()->addNavigationBarTitle("提交订单");
+    orderDefaults().set(kFirstEnter, true);
+    isCarDoor = false;
+    getCarDoorMoenyAndLimitArea();
+
+    const ui::Rect screen = ui::Application::shared().screenBounds();
+    tableView = std::make_shared<ui::TableView>(
+        ui::Rect{0, kOrderBarHeight, screen.width(), screen.height() - kOrderBarHeight - kCommitHeight});
+    tableView->setSeparatorInset({});
+    tableView->setBackgroundColor(ui::Color::clear());
+    tableView->setShowsVerticalScrollIndicator(false);
+    tableView->setTableFooterView(std::make_shared<ui::View>());
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(std::static_pointer_cast<OrderCommitViewController>(weakOf(*this).lock()));
+    view()->addSubview(tableView);
+
+    commitButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - kCommitHeight, screen.width(), kCommitHeight});
+    commitButton->setBackgroundColor(kOrderBackground);
+    commitButton->setBackgroundImage(ui::imageNamed("common_button_blue"));
+    commitButton->setBackgroundImage(ui::imageNamed("common_button_blueclick"), ui::ControlState::Highlighted);
+    commitButton->setTitle("提交");
+    commitButton->setTitleColor(ui::Color::whiteColor());
+    commitButton->addTarget(this, "commitOrder", ui::ControlEvent::TouchUpInside,
+                            bindWeak(*this, &OrderCommitViewController::commitOrder));
+    commitButton->setEnabled(false);
+    view()->addSubview(commitButton);
+
+    orderModel = OrderListModel{};
+    const std::string preset = nonEmpty(preBackCarTime);
+    if (orderCommitEnterType == 0 && !preset.empty()) {
+        cellDataArray()[0][2] = {"取车时间", preset};
+        orderModel.byCarTime = preset;
+    }
+    if (!preset.empty()) applyStoredSearchTimes();
+}
+
+// The times chosen on the search screens apply as a complete, readable pair, and only with a preset pick-up.
+void OrderCommitViewController::applyStoredSearchTimes() {
+    const auto pickUp = orderDefaults().string("OrderByCarDate"), giveBack = orderDefaults().string("OrderBackCarDate");
+    if (!pickUp || !giveBack || !ZRCalendarLogic::dateFromString(*pickUp) || !ZRCalendarLogic::dateFromString(*giveBack)) {
+        return;
+    }
+    cellDataArray()[0][2] = {"取车时间", *pickUp};
+    cellDataArray()[0][3] = {"还车时间", *giveBack};
+    chooseDateWithIndexPath({0, 2}, *pickUp);
+    chooseDateWithIndexPath({0, 3}, *giveBack);
+}
+
+std::vector<std::vector<OrderRow>>& OrderCommitViewController::cellDataArray() {
+    if (!rows_) {
+        CarDetailModel car = carDetailModel.value_or(CarDetailModel{});
+        if (orderCommitEnterType != 0) car.isCarDoor = "0";  // an extension has no delivery
+        rows_ = rows::initialRows(car);
+    }
+    return *rows_;
+}
+
+std::optional<long> OrderCommitViewController::carDoorSection() {
+    if (cellDataArray().size() == 6) return 4;
+    return std::nullopt;
+}
+
+void OrderCommitViewController::reloadRowAtIndexPath(const ui::IndexPath& indexPath, const OrderRow& newRow) {
+    auto& data = cellDataArray();
+    if (indexPath.section >= static_cast<long>(data.size()) ||
+        indexPath.row >= static_cast<long>(data[indexPath.section].size())) {
+        return;
+    }
+    data[indexPath.section][indexPath.row] = newRow;
+    if (tableView) tableView->reloadData();
+}
+
+void OrderCommitViewController::reloadErrorRowWithString(const std::string& text, bool hidden) {
+    reloadRowAtIndexPath({1, 0}, hidden ? OrderRow{"", "", "30", "0"} : OrderRow{"", text, "44", "1"});
+}
+
+void OrderCommitViewController::chooseDateWithIndexPath(const ui::IndexPath& indexPath, const std::string& dateTime) {
+    reloadErrorRowWithString("", true);
+    const auto date = ZRCalendarLogic::dateFromString(dateTime);
+    const std::string normalised = date ? ZRCalendarLogic::stringFromDate(*date) : std::string();
+    if (indexPath.section == 0 && indexPath.row == 2) {
+        orderModel.byCarTime = normalised;
+        reloadRowAtIndexPath({0, 2}, {"取车时间", dateTime});
+    } else if (indexPath.section == 0 && indexPath.row == 3) {
+        orderModel.backCarTime = normalised;
+        reloadRowAtIndexPath({0, 3}, {"还车时间", dateTime});
+    }
+    if (nonEmpty(orderModel.byCarTime).empty() || nonEmpty(orderModel.backCarTime).empty()) return;
+    beginDate = ZRCalendarLogic::dateFromString(*orderModel.byCarTime);
+    endDate = ZRCalendarLogic::dateFromString(*orderModel.backCarTime);
+    if (!beginDate || !endDate) return;
+    if (*endDate - *beginDate > 0) return getOrderInfoToReloadAllData();
+    commitButton->setEnabled(false);
+    reloadErrorRowWithString("还车时间必须大于取车时间", false);
+    updateRentTimeWithTimeInterval(0);
+    reloadRowAtIndexPath({2, 1}, {rows::kRentTitle, "0"});
+    reloadRowAtIndexPath({3, 2}, {rows::kInsuranceTitle, "0"});
+    if (orderCommitEnterType == 0) reloadRowAtIndexPath({lastSection(), 2}, {rows::kDepositUnquoted, "0元"});
+    auto total = row(lastSection(), 1);
+    total.content = "0";
+    reloadRowAtIndexPath({lastSection(), 1}, total);
+}
+
+void OrderCommitViewController::updateRentTimeWithTimeInterval(double seconds) {
+    if (seconds > 0) lastRentTime = rows::lastRentTimeWithTimeInterval(seconds);
+    reloadRowAtIndexPath({0, 4}, {"租车时间", rows::rentTimeText(seconds)});
+}
+
+// ---- Quote ----
+
+void OrderCommitViewController::getOrderInfoToReloadAllData() {
+    if (!beginDate || !endDate || !carDetailModel) return;
+    const double seconds = *endDate - *beginDate;
+    const std::uint64_t serial = ++quoteSerial_;
+    auto request = std::make_shared<NWAddOrder>();
+    request->setCompletion(bindWeak(*this, [serial, seconds](OrderCommitViewController& screen, const ApiAnswer& answer) {
+        if (serial != screen.quoteSerial_) return;  // a later quote was asked for
+        screen.applyQuote(answer, seconds);
+    }));
+    request->getMoneyRequestWithCarId(carDetailModel->id, nonEmpty(orderModel.byCarTime), nonEmpty(orderModel.backCarTime),
+                                      "0", isCarDoor ? "1" : "0");
+}
+
+void OrderCommitViewController::applyQuote(const ApiAnswer& answer, double seconds) {
+    if (!answer.ok()) {
+        reloadErrorRowWithString(answer.message.value_or("操作失败"), false);
+        commitButton->setEnabled(false);
+        return;
+    }
+    commitButton->setEnabled(true);
+    infoModel = answer.record<OrderInfoModel>().value_or(OrderInfoModel{});
+    updateRentTimeWithTimeInterval(seconds);
+    if (infoModel->isActivity.value_or("") == "1") {
+        alertViewWithTitle("温馨提示", "您租车，保险我埋单。\n真正实现租车一口价。");
+        orderModel.rent = infoModel->rentMoney;
+        reloadRowAtIndexPath({3, 2}, {rows::kInsuranceTitle, "保险:租车减免保险费用"});
+    } else {
+        reloadRowAtIndexPath({3, 2}, {rows::kInsuranceTitle, rows::yuan(infoModel->insuranceMoney)});
+    }
+    reloadRowAtIndexPath({2, 1}, {rows::kRentTitle, rows::yuan(infoModel->rentMoney)});
+    if (orderCommitEnterType == 0) {
+        reloadRowAtIndexPath({lastSection(), 2}, {rows::depositTitle(*infoModel, globalModel->userModel.depositReducedWay),
+                                                  rows::yuan(infoModel->deposit)});
+    }
+    reloadRowAtIndexPath({lastSection(), 1}, {rows::kTotalTitle, rows::yuan(infoModel->totalMoney)});
+    if (isCarDoor && carDoorSection()) {
+        reloadRowAtIndexPath({*carDoorSection(), 3},
+                             {rows::kCarDoorFeeTitle, carDoorMoney ? rows::yuan(carDoorMoney) : std::string()});
+    }
+    const std::string notice = nonEmpty(infoModel->carDiscountInfo);
+    if (!notice.empty() && orderDefaults().boolean(kFirstEnter)) {
+        AlertView::showWithCompletionHandler(
+            std::make_shared<ui::AlertView>("", notice, std::weak_ptr<ui::AlertViewDelegate>{}, "不再提醒",
+                                            std::vector<std::string>{"知道了"}),
+            [](long index) {
+                if (index == 0) orderDefaults().set(kFirstEnter, false);
+            });
+    }
+}
+
+void OrderCommitViewController::reloadTotalMoneyAtCarDoorClick() {
+    if (!infoModel || !rows::isPositive(infoModel->totalMoney) || !carDetailModel) return;
+    const std::uint64_t serial = ++totalSerial_;
+    totalQuoteSerial_ = quoteSerial_;
+    auto request = std::make_shared<NWAddOrder>();
+    request->setCompletion(bindWeak(*this, [serial](OrderCommitViewController& screen, const ApiAnswer& answer) {
+        if (serial != screen.totalSerial_ || screen.totalQuoteSerial_ != screen.quoteSerial_) return;
+        screen.applyTotal(answer);
+    }));
+    request->getMoneyRequestWithCarId(carDetailModel->id, nonEmpty(orderModel.byCarTime), nonEmpty(orderModel.backCarTime),
+                                      "0", isCarDoor ? "1" : "0");
+}
+
+void OrderCommitViewController::applyTotal(const ApiAnswer& answer) {
+    if (!answer.ok() || !infoModel) return;
+    infoModel->totalMoney = mapping::text(answer.data("totalMoney"));
+    reloadRowAtIndexPath({lastSection(), 1}, {rows::kTotalTitle, rows::yuan(infoModel->totalMoney)});
+}
+
+// ---- Delivery ----
+
+void OrderCommitViewController::getCarDoorMoenyAndLimitArea() {
+    if (!carDetailModel || carDetailModel->isCarDoor.value_or("") != "1" || orderCommitEnterType != 0) return;
+    auto request = std::make_shared<NWAddOrder>();
+    request->setCompletion(bindWeak(*this, [](OrderCommitViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return screen.showMessage(answer.message);
+        screen.carDoorMoney = mapping::text(answer.data("carDoorMoney"));
+        screen.limitArea = answer.record<OrderCarDoorLimitAreaModel>("limitArea");
+    }));
+    request->getCarDoorMoneyLimitAreaWithCarId(carDetailModel->id.value_or(""));
+}
+
+void OrderCommitViewController::carDoorSwitched(bool on) {
+    isCarDoor = on;
+    const auto section = carDoorSection();
+    if (!section) return;
+    auto& rowsOfSection = cellDataArray()[*section];
+    if (on && rowsOfSection.size() == 2) {
+        rowsOfSection.push_back({rows::kCarDoorPlaceTitle, rows::kCarDoorPlacePrompt});
+        rowsOfSection.push_back({rows::kCarDoorFeeTitle, carDoorMoney ? rows::yuan(carDoorMoney) : std::string()});
+    } else if (!on && rowsOfSection.size() > 2) {
+        rowsOfSection.resize(rowsOfSection.size() - 2);
+    }
+    tableView->reloadData();
+    reloadTotalMoneyAtCarDoorClick();
+}
+
+void OrderCommitViewController::setCarDoorAddress() {
+    auto picker = std::make_shared<SetLocationMapViewController>();
+    picker->typeFlag = 2;
+    const auto& car = *carDetailModel;
+    if (!nonEmpty(car.latitude).empty() && !nonEmpty(car.longitude).empty()) {
+        picker->centerPoint = platform::Coordinate{mapping::leadingNumber(*car.latitude),
+                                                   mapping::leadingNumber(*car.longitude)};
+        picker->centerName = car.address;
+    }
+    picker->locationCompletion = bindWeak(*this, [](OrderCommitViewController& screen, const SearchPlace& place,
+                                                    const std::string& longitude, const std::string& latitude) {
+        const std::string address = place.address.value_or(place.name.value_or(""));
+        screen.carDoorAddress = address;
+        screen.carDoorLongitude = longitude;
+        screen.carDoorLatitude = latitude;
+        if (auto section = screen.carDoorSection(); section && screen.cellDataArray()[*section].size() > 2) {
+            screen.reloadRowAtIndexPath({*section, 2}, {rows::kCarDoorPlaceTitle, address});
+        }
+    });
+    if (auto* navigation = navigationController()) navigation->pushViewController(picker, true);
+}
+
+// ---- Rows ----
+
+long OrderCommitViewController::numberOfSectionsInTableView(ui::TableView&) {
+    return static_cast<long>(cellDataArray().size());
+}
+
+long OrderCommitViewController::tableViewNumberOfRowsInSection(ui::TableView&, long section) {
+    return static_cast<long>(cellDataArray()[section].size());
+}
+
+double OrderCommitViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
+    return mapping::leadingNumber(row(path.section, path.row).heigh);
+}
+
+std::shared_ptr<ui::TableViewCell> OrderCommitViewController::tableViewCellForRowAtIndexPath(ui::TableView& table,
+                                                                                           const ui::IndexPath& path) {
+    const OrderRow& data = row(path.section, path.row);
+    if ((path.row == 0 && path.section != 1) || (path.section == 0 && path.row == 1)) return titleCell(table, data);
+    if (carDoorSection() && path.section == *carDoorSection() && path.row == 1) return switchCell(table, data);
+    if (path.section == lastSection() && path.row == tableViewNumberOfRowsInSection(table, path.section) - 1) {
+        return agreementCell(table);
+    }
+    return rowCell(table, path, path.section == 1 && path.row == 0);
+}
+
+std::shared_ptr<ui::TableViewCell> OrderCommitViewController::titleCell(ui::TableView& table, const OrderRow& data) {
+    auto cell = table.dequeueReusableCellWithIdentifier(kTitleCell);
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kTitleCell);
+        cell->setBackgroundColor(kOrderBackground);
+        cell->contentView()->setBackgroundColor(kOrderBackground);
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        cell->textLabel()->setFont(ui::Font::system(15));
+        cell->textLabel()->setTextColor(ui::Color::gray());
+    }
+    cell->textLabel()->setText(data.title);
+    return cell;
+}
+
+std::shared_ptr<ui::TableViewCell> OrderCommitViewController::agreementCell(ui::TableView& table) {
+    auto cell = table.dequeueReusableCellWithIdentifier(kAgreementCell);
+    if (cell) return cell;
+    cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kAgreementCell);
+    cell->setBackgroundColor(kOrderBackground);
+    cell->contentView()->setBackgroundColor(kOrderBackground);
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    const double width = ui::Application::shared().screenBounds().width() - 30;
+    auto label = std::make_shared<ui::Label>(ui::Rect{15, 3, width, 30});
+    const ui::Font font = ui::Font::system(14);
+    label->setAttributedText({{"提交即表示您同意", font, ui::Color::lightGray()},
+                              {"《沐岚租车订单协议》", font, ui::Color::rgb(9, 138, 202)}});
+    cell->contentView()->addSubview(label);
+    auto open = std::make_shared<BlockButton>(label->frame());
+    open->setClickActionBlock(bindWeak(*this, [](OrderCommitViewController& screen, BlockButton&) {
+        auto agreement = std::make_shared<AgreementViewController>();
+        agreement->type = AgreementTypeOrder;
+        if (auto* navigation = screen.navigationController()) navigation->pushViewController(agreement, true);
+    }));
+    cell->contentView()->addSubview(open);
+    return cell;
+}
+
+std::shared_ptr<ui::TableViewCell> OrderCommitViewController::switchCell(ui::TableView& table, const OrderRow& data) {
+    auto cell = std::dynamic_pointer_cast<OrderCarDoorSelectCell>(table.dequeueReusableCellWithIdentifier(kCarDoorCell));
+    if (!cell) cell = std::make_shared<OrderCarDoorSelectCell>(kCarDoorCell);
+    cell->setCarDoorTitle(data.title);
+    cell->isDoorSwitch->setOn(isCarDoor, false);
+    cell->isTrusteeship = carDetailModel ? nonEmpty(carDetailModel->isTrusteeship) : std::string();
+    cell->carDoorBlock = bindWeak(*this, [switcher = std::weak_ptr<ui::Switch>(cell->isDoorSwitch)](
+                                             OrderCommitViewController& screen) {
+        if (auto control = switcher.lock()) screen.carDoorSwitched(control->isOn());
+    });
+    return cell;
+}
+
+std::shared_ptr<ui::TableViewCell> OrderCommitViewController::rowCell(ui::TableView& table, const ui::IndexPath& path,
+                                                                      bool errorLine) {
+    const OrderRow data = row(path.section, path.row);
+    const char* identifier = errorLine ? kErrorCell : kRowCell;
+    auto cell = std::dynamic_pointer_cast<OrderCommitCell>(table.dequeueReusableCellWithIdentifier(identifier));
+    if (!cell) cell = std::make_shared<OrderCommitCell>(identifier);
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    cell->titleLabel->setText(data.title);
+    cell->detailLabel->setText(data.content);
+    cell->discountButton->setHidden(true);
+    cell->tipsButton->setHidden(true);
+    cell->titleLabel->setTextColor(ui::Color::rgb(106, 106, 106));
+    if (errorLine) {
+        cell->setBackgroundColor(kOrderBackground);
+        cell->contentView()->setBackgroundColor(kOrderBackground);
+        cell->arrowImv->setHidden(true);
+        cell->detailLabel->setTextColor(ui::Color::gray());
+        cell->redDotImageView->setHidden(data.redDot != "1");
+        cell->detailLabel->setTextAlignment(data.redDot == "1" ? ui::TextAlignment::Left : ui::TextAlignment::Right);
+        return cell;
+    }
+    cell->setBackgroundColor(ui::Color::whiteColor());
+    cell->contentView()->setBackgroundColor(ui::Color::whiteColor());
+    const std::string badge = infoModel ? nonEmpty(infoModel->carDiscountDesc) : std::string();
+    if (data.title == rows::kRentTitle && !badge.empty()) {
+        cell->discountButton->setTitle(badge);
+        cell->discountButton->setHidden(false);
+    }
+    cell->arrowImv->setHidden(!(path.section == 2 && path.row == 2));
+    if (isCarDoor && carDoorSection() && path.section == *carDoorSection() && path.row == 3) {
+        cell->setTipButtonFrame(false);
+        cell->tipMessage = "送车上门费用会因市场情况出现浮动。";
+        cell->tipsButton->setHidden(false);
+    }
+    if (path.section == lastSection() && path.row == 2) {
+        const ui::Font font = ui::Font::system(17);
+        const std::string head = utf16::prefix(data.title, 11);
+        cell->titleLabel->setAttributedText({{head, font, ui::Color::rgb(106, 106, 106)},
+                                             {data.title.substr(head.size()), ui::Font::system(15),
+                                              ui::Color::rgb(240, 132, 0)}});
+        if (orderCommitEnterType == 0) {
+            cell->setTipButtonFrame(true);
+            cell->tipMessage = "请使用银联标识的信用卡(除交行和建行外)支付。押金自还车后冻结10天，若未发现违章将由银行自动解冻。";
+            cell->tipsButton->setHidden(false);
+        }
+    }
+    return cell;
+}
+
+// ---- Taps ----
+
+void OrderCommitViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    table.deselectRowAtIndexPath(path, true);
+    if (orderCommitEnterType == 1 && path.section == 0 && path.row == 2) return;
+    if (path.section == 0 && path.row == 3 && nonEmpty(orderModel.byCarTime).empty()) {
+        return reloadErrorRowWithString("请先选择取车时间", false);
+    }
+    if (path.section == 0 && (path.row == 2 || path.row == 3)) {
+        reloadErrorRowWithString("", true);
+        return openCalendar(path);
+    }
+    if (path.section == 1) return openMessage();
+    if (path.section == 2 && path.row == 2) {
+        if (auto* navigation = navigationController()) {
+            navigation->pushViewController(std::make_shared<FuelExplainViewController>(), true);
+        }
+        return;
+    }
+    if (isCarDoor && carDoorSection() && path.section == *carDoorSection() && path.row == 2) return setCarDoorAddress();
+    if (path.section == lastSection() && path.row == 2) openDepositReduction();
+}
+
+void OrderCommitViewController::openCalendar(const ui::IndexPath& path) {
+    auto calendar = std::make_shared<CalendarHomeViewController>();
+    calendar->calendartitle = "选择日期";
+    calendar->calendarSelectetType = 0;
+    calendar->calendarEnterType = 1;
+    calendar->receiveCarModel = carDetailModel;
+    calendar->getCarDateTime = ZRCalendarLogic::dateFromString(nonEmpty(orderModel.byCarTime));
+    calendar->indexRow = path.row == 2 ? 1 : 2;
+    calendar->notRentToDay = 60;
+    calendar->calendarblock = bindWeak(*this, [path](OrderCommitViewController& screen, const std::string&,
+                                                     const std::string& dateTime) {
+        screen.chooseDateWithIndexPath(path, dateTime);
+    });
+    if (auto* navigation = navigationController()) navigation->pushViewController(calendar, true);
+}
+
+void OrderCommitViewController::openMessage() {
+    auto editor = std::make_shared<OrderLeaveMessageViewController>();
+    if (auto* navigation = navigationController()) navigation->pushViewController(editor, true);
+    editor->finishChange = bindWeak(*this, [](OrderCommitViewController& screen, const std::string& text) {
+        screen.reloadRowAtIndexPath({1, 1}, {rows::kMessageTitle, text});
+        screen.leaveMessage = text;
+    });
+}
+
+void OrderCommitViewController::openDepositReduction() {
+    platform::AnalyticsService::shared().event("SubmitOrder_DepositExempitionClick");
+    auto reduction = std::make_shared<SesameViewController>();
+    if (!nonEmpty(orderModel.byCarTime).empty() && !nonEmpty(orderModel.backCarTime).empty()) {
+        reduction->authorizationAction = bindWeak(*this, &OrderCommitViewController::getOrderInfoToReloadAllData);
+    }
+    if (auto* navigation = navigationController()) navigation->pushViewController(reduction, true);
+}
+
+// ---- Submission ----
+
+void OrderCommitViewController::commitOrder() {
+    if (!beginDate || !endDate || !carDetailModel) return;
+    const double now = platform::Services::current().clock().now();
+    if (auto refusal = rows::submissionRefusal(*beginDate, *endDate, now, *carDetailModel)) {
+        return progressHUD->showMessageTip(*refusal, view());
+    }
+    auto& analytics = platform::AnalyticsService::shared();
+    analytics.event("SubmitOrder_Submit");
+    analytics.event("SubmitOrder_Submit_" + nonEmpty(globalModel->analyticsKey));
+    if (carDetailModel->isCarDoor.value_or("") == "1" && isCarDoor && nonEmpty(carDoorAddress).empty()) {
+        return progressHUD->showMessageTip("您开启了送车上门服务,请选择指定送车地点", view());
+    }
+    if (orderCommitEnterType != 0) return;  // an extension is submitted by its own screen
+    const auto& city = globalModel->selectedCity.value_or(CityModel{});
+    const auto& location = globalModel->currentLocation;
+    const auto longitude = location.find("longitude");
+    const bool located = longitude != location.end() && !longitude->second.empty();
+    const std::string lat = located ? location.at("latitude") : nonEmpty(city.latitude);
+    const std::string lon = located ? longitude->second : nonEmpty(city.longitude);
+    auto request = std::make_shared<NWAddOrder>();
+    request->setCompletion(bindWeak(*this, &OrderCommitViewController::didSubmit));
+    request->addOrderRequestWithCarId(carDetailModel->id, city.id, orderModel.byCarTime, orderModel.backCarTime,
+                                      leaveMessage.value_or(""), lat, lon, isCarDoor ? "1" : "0",
+                                      nonEmpty(carDoorAddress), nonEmpty(carDoorLatitude), nonEmpty(carDoorLongitude));
+}
+
+void OrderCommitViewController::didSubmit(const ApiAnswer& answer) {
+    if (!answer.ok()) return alertViewDefault(answer.message.value_or(""));
+    auto* navigation = navigationController();
+    if (navigation) progressHUD->showMessageTip("订单提交成功，等待车主响应", navigation->view());
+    notify::post(notify::CarDetail);
+    notify::post(notify::ReloadOrderList);
+    if (!navigation) return;
+    navigation->pushViewController(std::make_shared<OrderListViewController>(), true);
+    auto stack = navigation->viewControllers();
+    std::erase_if(stack, [this](const std::shared_ptr<ui::ViewController>& screen) { return screen.get() == this; });
+    navigation->setViewControllers(stack, false);
+}
+
+}  // namespace mulan

@@ -1,0 +1,111 @@
+#include "booking/OrderCommitRules.h"
+
+#include <gtest/gtest.h>
+
+#include "booking/ZRCalendarLogic.h"
+#include "support/ScopedTimeZone.h"
+
+namespace mulan {
+namespace {
+
+using nlohmann::json;
+
+double orderAt(const char* text) { return *ZRCalendarLogic::dateFromString(text); }
+
+// A car not for rent on 3 May 2016 and taken on 2 May from 08:00 to 18:00.
+CarDetailModel unavailableCar() {
+    CarDetailModel car;
+    car.notRentDate = mapping::List{"2016-05-03", "not a day"};
+    car.notRentTimeMapping =
+        mapping::List{json{{"byCarTime", "2016-05-02 08:00:00"}, {"backCarTime", "2016-05-02 18:00"}},
+                      json{{"byCarTime", "bad"}, {"backCarTime", "2016-05-01 00:00"}}};
+    return car;
+}
+
+TEST(OrderCommitRulesTest, SubmissionChecksInOrderAtTheirBoundaries) {
+    test::ScopedTimeZone zone{"EST5EDT,M3.2.0,M11.1.0"};  // the days are Beijing days in any zone
+    const double now = orderAt("2016-04-30 12:00");
+    const CarDetailModel car = unavailableCar();
+    const char* notRentable = OrderCommitRules::kNotRentable;
+    const struct {
+        const char* begin;
+        const char* end;
+        const char* refusal;  // nullptr: passes
+    } cases[] = {
+        {"2016-04-30 11:59", "2016-04-29 10:00", "取车时间必须晚于当前时间"},  // the first check wins
+        {"2016-04-30 12:00", "2016-04-30 12:00", "还车时间必须大于取车时间"},  // a pick-up equal to now passes
+        {"2016-05-04 10:00", "2016-05-24 10:00", nullptr},                      // exactly 20 days
+        {"2016-05-04 10:00", "2016-05-24 10:15", "用车时间不能超过20天"},
+        {"2016-05-01 10:00", "2016-05-03 00:00", notRentable},  // a return at midnight of the day is refused
+        {"2016-05-03 23:45", "2016-05-04 10:00", notRentable},
+        {"2016-05-04 00:00", "2016-05-05 10:00", nullptr},
+        {"2016-05-02 17:00", "2016-05-02 20:00", notRentable},  // pick-up within the span
+        {"2016-05-01 10:00", "2016-05-02 08:00", notRentable},  // return on its start
+        {"2016-05-02 07:00", "2016-05-02 18:00", notRentable},
+        {"2016-05-02 06:00", "2016-05-02 07:59", nullptr},
+        {"2016-05-02 18:15", "2016-05-02 23:00", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto refusal = OrderCommitRules::submissionRefusal(orderAt(c.begin), orderAt(c.end), now, car);
+        EXPECT_EQ(refusal.value_or("passes"), c.refusal ? c.refusal : "passes") << c.begin << " → " << c.end;
+    }
+    // A span that encloses the taken one; the seconds of the times play no part.
+    CarDetailModel onlySpan;
+    onlySpan.notRentTimeMapping = unavailableCar().notRentTimeMapping;
+    EXPECT_EQ(OrderCommitRules::submissionRefusal(orderAt("2016-05-01 10:00"), orderAt("2016-05-04 10:00"), now, onlySpan),
+              notRentable);
+    EXPECT_FALSE(OrderCommitRules::submissionRefusal(orderAt("2016-05-01 10:00"), orderAt("2016-05-04 10:00") + 59, now,
+                                                     CarDetailModel{}));
+}
+
+TEST(OrderCommitRulesTest, RentLengthAndPriceTexts) {
+    EXPECT_EQ(OrderCommitRules::rentTimeText(86400 + 2 * 3600 + 30 * 60 + 59), "1天2时30分");
+    EXPECT_EQ(OrderCommitRules::rentTimeText(20 * 86400), "20天0时0分");
+    EXPECT_EQ(OrderCommitRules::rentTimeText(0), "0天0时0分");
+    EXPECT_EQ(OrderCommitRules::rentTimeText(-900), "0天0时0分");
+
+    EXPECT_EQ(OrderCommitRules::yuan("300"), "300.00元");
+    EXPECT_EQ(OrderCommitRules::yuan("376.005"), "376.01元");
+    EXPECT_EQ(OrderCommitRules::yuan(std::nullopt), "0.00元");
+    EXPECT_EQ(OrderCommitRules::yuan("免费"), "0.00元");
+
+    const struct {
+        mapping::Text discount;
+        mapping::Text way;
+        const char* title;
+    } deposits[] = {
+        {"500", std::nullopt, "租车押金       (成功减免500元)"},
+        {"499.5", "2", "租车押金       (成功减免500元)"},
+        {"0", "2", "租车押金       (已减免0元)"},
+        {std::nullopt, "1", "租车押金       (已减免0元)"},
+        {"0", "0", "租车押金       (可减免押金>>)"},
+        {std::nullopt, std::nullopt, "租车押金       (可减免押金>>)"},
+    };
+    for (const auto& d : deposits) {
+        OrderInfoModel quote;
+        quote.discountDeposit = d.discount;
+        EXPECT_EQ(OrderCommitRules::depositTitle(quote, d.way), d.title) << d.discount.value_or("none");
+    }
+}
+
+TEST(OrderCommitRulesTest, RowsHaveADeliverySectionOnlyForCarsThatDeliver) {
+    CarDetailModel car;
+    car.carName = "大众 朗逸";
+    car.plateNum = "京A·3K721";
+    car.isCarDoor = "1";
+    const auto withDelivery = OrderCommitRules::initialRows(car);
+    ASSERT_EQ(withDelivery.size(), 6u);
+    EXPECT_EQ(withDelivery[0][0].title, "大众 朗逸 京A*****1");
+    EXPECT_EQ(withDelivery[4][1].title, "需要送车上门");
+    EXPECT_EQ(withDelivery[5][2].title, "租车押金       (可减免押金>>)");
+    car.isCarDoor = "0";
+    car.carName.reset();
+    const auto without = OrderCommitRules::initialRows(car);
+    ASSERT_EQ(without.size(), 5u);
+    EXPECT_EQ(without[4][2].content, "0元");
+    EXPECT_EQ(without[0][0].title, " 京A*****1");
+    EXPECT_EQ(without[1][0], (OrderRow{"", "", "30", "0"}));
+}
+
+}  // namespace
+}  // namespace mulan
