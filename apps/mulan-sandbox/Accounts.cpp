@@ -232,6 +232,20 @@ bool Accounts::isInviteCode(const std::string& code) const {
     return false;
 }
 
+bool Accounts::setWechatOpenid(const std::string& userId, const std::string& openid) {
+    std::lock_guard lock(mutex_);
+    User* user = findById(userId);
+    if (user == nullptr) return false;
+    if (!openid.empty()) {
+        for (const auto& other : users_) {
+            if (&other != user && other.wxOpenid == openid) return false;
+        }
+    }
+    user->wxOpenid = openid;
+    user->record["isBindWeiXin"] = openid.empty() ? "0" : "1";
+    return true;
+}
+
 std::optional<std::string> Accounts::userForOpenid(const std::string& openid) const {
     if (openid.empty()) return std::nullopt;
     std::lock_guard lock(mutex_);

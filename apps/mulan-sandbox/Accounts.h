@@ -38,6 +38,9 @@ public:
     // known yet) and answers the user; nothing when the phone's user is bound to another account already.
     std::optional<std::string> bindOpenid(const std::string& phone, const std::string& openid,
                                           const std::string& nickname);
+    // Binds the user to a social-login account id, or unbinds with "", and sets "isBindWeiXin"; false, changing
+    // nothing, when another user holds that account.
+    bool setWechatOpenid(const std::string& userId, const std::string& openid);
     // An invite code a registration may carry: none (empty) or some user's share code.
     bool isInviteCode(const std::string& code) const;
     bool isKnownPhone(const std::string& phone) const;

@@ -14,6 +14,7 @@
 #include "mulan-sandbox/MapRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
+#include "mulan-sandbox/SettingsRoutes.h"
 #include "platform/crypto/Crypto.h"
 
 namespace mulan::sandbox {
@@ -147,12 +148,14 @@ json dataOf(const Fixtures& fixtures, const std::string& path) {
 void registerStartupRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const RouteSettings& settings) {
     // The version check reports the client's own version (no update) unless an update is forced.
     const json ios = dataOf(fixtures, "jxapi/userapi/checkVersion.do").value("ios", json::object());
-    api.handle("jxapi/userapi/checkVersion.do", [ios, forced = settings.forceUpdate](const ApiCall& call) {
+    api.handle("jxapi/userapi/checkVersion.do", [ios, forced = settings.forceUpdate,
+                                                  offered = settings.offerUpdate](const ApiCall& call) {
         json answer = ios.is_object() ? ios : json::object();
         std::string version = call.param("iosVersion");
         if (version.empty()) version = answer.value("iosVersion", "");
-        answer["iosVersion"] = forced ? newerVersion(version) : version;
+        answer["iosVersion"] = forced || offered ? newerVersion(version) : version;
         answer["iosIsUpdate"] = forced ? "true" : "false";
+        if (offered && !forced) answer["iosVersionExplain"] = "1. 新增驾驶评分::2. 修复了一些已知问题";
         return envelope::success({{"ios", std::move(answer)}});
     });
 
@@ -209,6 +212,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerMapRoutes(api, accounts, cars);
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerHomeActionRoutes(api, accounts, settings);
+    registerSettingsRoutes(api, accounts, settings);
 }
 
 }  // namespace mulan::sandbox

@@ -17,6 +17,7 @@ struct RouteSettings {
     bool forceUpdate = false;       // the version check asks for a compulsory update
     std::filesystem::path dataDir;  // the demo data folder, for catalogues read by stateful handlers
     Uploads* uploads = nullptr;     // where uploaded pictures are kept for the web host
+    bool offerUpdate = false;       // the version check offers the next version, not compulsory
 };
 
 // Puts the fixed answers, the stateful handlers and the list of public operations into `api`.

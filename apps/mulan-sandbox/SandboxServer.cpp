@@ -115,9 +115,10 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
     }
     auto now = options.now ? options.now : [] { return platform::SystemClock().now(); };
     api = std::make_unique<Api>(Api::Secrets{signingConstant}, now, *accounts);
-    registerRoutes(*api, *fixtures, *accounts, *cars,
-                   RouteSettings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate,
-                                 dataDir, &uploads});
+    RouteSettings settings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate, dataDir,
+                           &uploads};
+    settings.offerUpdate = options.offerUpdate;
+    registerRoutes(*api, *fixtures, *accounts, *cars, settings);
     return true;
 }
 

@@ -28,6 +28,7 @@ public:
         std::function<double()> now;
         double tokenLifetime = 7 * 24 * 3600.0;  // seconds a sign-in token stays valid
         bool forceUpdate = false;                // the version check answers with a newer, compulsory version
+        bool offerUpdate = false;                // the version check offers a newer version, not compulsory
         // Demand a client certificate, signed by the CA of clientCaFile or, when none is named, by the CA the
         // sandbox makes (whose client identity clientIdentityFile() names). A client without one gets no answer.
         bool demandClientCertificate = false;

@@ -13,13 +13,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: mulan-sandbox [--port N] [--data DIR] [--cert PEM --key PEM] [--client-certificates [--client-ca PEM]]\n"
-    "                     [--force-update]\n"
+    "                     [--force-update] [--offer-update]\n"
     "  --port N        listen on 127.0.0.1:N (default: a free port)\n"
     "  --data DIR      the demo data folder (default: sandbox/ of the source tree)\n"
     "  --cert, --key   serve this certificate and key instead of a freshly made loopback CA and certificate\n"
     "  --client-certificates  serve only clients that offer a certificate signed by the sandbox's CA (or by\n"
     "                  the CA of --client-ca PEM)\n"
-    "  --force-update  the version check asks every client for a compulsory update\n";
+    "  --force-update  the version check asks every client for a compulsory update\n"
+    "  --offer-update  the version check offers every client the next version, not compulsory\n";
 
 bool parsePort(std::string_view text, int& port) {
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string_view::npos) {
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
             options.clientCaFile = argv[++i];
         } else if (arg == "--force-update") {
             options.forceUpdate = true;
+        } else if (arg == "--offer-update") {
+            options.offerUpdate = true;
         } else {
             std::fputs(kUsage, arg == "--help" || arg == "-h" ? stdout : stderr);
             return arg == "--help" || arg == "-h" ? 0 : 2;

@@ -22,6 +22,7 @@ std::string Client::start() {
     if (!options_.apiHost && !sandbox_) {
         sandbox::SandboxServer::Options sandboxOptions;
         sandboxOptions.forceUpdate = options_.forceUpdate;
+        sandboxOptions.offerUpdate = options_.offerUpdate;
         sandbox_ = std::make_unique<sandbox::SandboxServer>(std::move(sandboxOptions));
         if (!sandbox_->start()) {
             sandbox_.reset();

@@ -61,6 +61,7 @@ std::optional<std::filesystem::path> defaultHome() {
 std::string usage() {
     return "usage: mulan [--home DIR] [--api-host HOST:PORT] [--web-host HOST:PORT] [--ca-file PEM]\n"
            "             [--screen WxH] [--script FILE] [--force-update]\n"
+           "             [--offer-update]\n"
            "  --home DIR            the app's home folder (default: $XDG_DATA_HOME/mulan or ~/.local/share/mulan)\n"
            "  --api-host HOST:PORT  talk to this API host instead of starting the sandbox\n"
            "  --web-host HOST:PORT  with --api-host: load web pages and pictures from this host\n"
@@ -68,6 +69,7 @@ std::string usage() {
            "  --screen WxH          the screen's size in points (default: 375x667, at least 320x480)\n"
            "  --script FILE         run the commands of FILE, one a line, instead of the prompt\n"
            "  --force-update        the sandbox's version check asks for a compulsory update\n"
+           "  --offer-update        the sandbox's version check offers the next version, not compulsory\n"
            "Type help at the prompt for the commands.\n";
 }
 
@@ -82,6 +84,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
         }
         if (option == "--force-update") {
             options.forceUpdate = true;
+            continue;
+        }
+        if (option == "--offer-update") {
+            options.offerUpdate = true;
             continue;
         }
         static const std::set<std::string> kWithValue = {"--home",    "--api-host", "--web-host",
@@ -125,8 +131,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
                 " goes with --api-host (the sandbox serves both hosts with its own CA)";
         return std::nullopt;
     }
-    if (options.forceUpdate && options.apiHost) {
-        error = "--force-update sets up the sandbox, which --api-host replaces";
+    if ((options.forceUpdate || options.offerUpdate) && options.apiHost) {
+        error = std::string(options.forceUpdate ? "--force-update" : "--offer-update") +
+                " sets up the sandbox, which --api-host replaces";
         return std::nullopt;
     }
     if (!home) home = defaultHome();

@@ -18,6 +18,7 @@ struct Options {
     ui::Size screen{375, 667};
     std::optional<std::filesystem::path> script;
     bool forceUpdate = false;  // the in-process sandbox asks for a compulsory update
+    bool offerUpdate = false;  // the in-process sandbox offers the next version, not compulsory
     bool help = false;
 };
 

@@ -55,6 +55,8 @@ inline constexpr Name<None> RefreshMessageList{"RefreshMessageList"};
 inline constexpr Name<nlohmann::json> AlipayResult{"AlipayResult"};
 // A login completed; the payload is the text "LoginRefresh".
 inline constexpr Name<std::string> LoginInRefresh{"LoginInRefresh"};
+// The user logged out; the payload is the text "LogOutRefresh".
+inline constexpr Name<std::string> LogOutRefresh{"LogOutRefresh"};
 // A car of the owner changed: the owner's car list reloads from its first page.
 inline constexpr Name<None> RefreshCarInfo{"RefreshCarInfo"};
 // Something that decides the add-car wizard's step changed: the wizard loads the car again.

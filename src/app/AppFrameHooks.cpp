@@ -13,6 +13,9 @@
 #include "controls/JXProgressHUD.h"
 #include "home/HomeFrame.h"
 #include "home/HomeViewController.h"
+#include "app/JXVersionUpdateMenu.h"
+#include "controls/JXCoverWindow.h"
+#include "misc/SettingsFrame.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -92,8 +95,43 @@ void showCoachMark(const std::string& image, const std::string& nextImage, doubl
 
 }  // namespace
 
+namespace {
+
+// The version screen's choices as the update popup's delegate; the popup holds it weakly, so the delegate is kept
+// with the popup shown last.
+class SettingsUpdateChoices : public JXVersionUpdateMenuDelegate {
+public:
+    explicit SettingsUpdateChoices(SettingsFrame::UpdateChoices choices) : choices_(std::move(choices)) {}
+    void versionUpdateMenuDidClickCancelButton(JXVersionUpdateMenu&) override {
+        if (choices_.cancel) choices_.cancel();
+    }
+    void versionUpdateMenuDidClickUpdateButton(JXVersionUpdateMenu&) override {
+        if (choices_.update) choices_.update();
+    }
+
+private:
+    SettingsFrame::UpdateChoices choices_;
+};
+
+void installSettingsFrame() {
+    SettingsFrame frame;
+    frame.showVersionUpdateMenu = [](const AppVersionModel& version, SettingsFrame::UpdateChoices choices) {
+        static std::shared_ptr<SettingsUpdateChoices> shownChoices;
+        shownChoices = std::make_shared<SettingsUpdateChoices>(std::move(choices));
+        JXCover::show();
+        auto menu = JXVersionUpdateMenu::show();
+        menu->delegate = shownChoices;
+        menu->setAppVersionModel(version);
+    };
+    frame.hideVersionUpdateMenu = [] { JXVersionUpdateMenu::hideWithCompletionHandler([] { JXCover::hide(); }); };
+    SettingsFrame::install(std::move(frame));
+}
+
+}  // namespace
+
 void installAppFrameHooks() {
     installHomeFrame();
+    installSettingsFrame();
     AppHooks hooks;
     hooks.showTip = showTip;
     hooks.showAlert = showAlert;

@@ -65,7 +65,7 @@ TEST(NeighbourScreensTest, EachOpensWithItsTitleAndGoesBack) {
         {web(std::make_shared<BecomeCarOwnerViewController>(), "成为车主"), "成为车主"},
         {std::make_shared<DriverScoreViewController>(), "驾驶评分"},
         {web(std::make_shared<CommonWebViewController>(), "活动详情"), "活动详情"},
-        {std::make_shared<MessageListViewController>(), "消息"},
+        {std::make_shared<MessageListViewController>(), "我的消息"},
         {std::make_shared<HelpViewController>(), "帮助中心"},
         {std::make_shared<SettingViewController>(), "设置"},
     };

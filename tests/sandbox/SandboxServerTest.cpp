@@ -232,6 +232,15 @@ TEST_F(SandboxTest, VersionCheckNeedsNoUpdateUnlessOneIsForced) {
     auto forced = envelope({"POST", "jxapi/userapi/checkVersion.do", {{"iosVersion", "3.2.1"}}})["data"]["ios"];
     EXPECT_EQ(forced.value("iosVersion", ""), "3.2.2");
     EXPECT_EQ(forced.value("iosIsUpdate", ""), "true");
+    server->stop();
+
+    options.forceUpdate = false;
+    options.offerUpdate = true;
+    startSandbox(options);
+    auto offered = envelope({"POST", "jxapi/userapi/checkVersion.do", {{"iosVersion", "3.3.0"}}})["data"]["ios"];
+    EXPECT_EQ(offered.value("iosVersion", ""), "3.3.1");
+    EXPECT_EQ(offered.value("iosIsUpdate", ""), "false");
+    EXPECT_EQ(offered.value("iosVersionExplain", ""), "1. 新增驾驶评分::2. 修复了一些已知问题");
 }
 
 // The client offers an update when the newest version, dots removed, is the greater number.

@@ -1,0 +1,95 @@
+// The message list and the WeChat binding of the settings. Message times are made at each call: "daysAgo" days
+// before today at "at", or "lastYear" (MM-dd HH:mm) in the year before this one, all in Beijing time.
+
+#include "mulan-sandbox/SettingsRoutes.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "mulan-sandbox/Accounts.h"
+
+namespace mulan::sandbox {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::size_t kLargestMessagePage = 50;
+constexpr double kBeijingOffset = 8 * 3600;
+
+std::tm beijingDay(double now, int daysAgo) {
+    const auto seconds = static_cast<std::time_t>(now + kBeijingOffset - daysAgo * 86400.0);
+    std::tm day{};
+    gmtime_r(&seconds, &day);
+    return day;
+}
+
+// "yyyy-MM-dd HH:mm:00" of a demo message at the time of the call.
+std::string createTimeOf(const json& message, double now) {
+    char text[32] = "";
+    if (message.contains("lastYear")) {
+        const std::tm today = beijingDay(now, 0);
+        std::snprintf(text, sizeof text, "%04d-%s:00", today.tm_year + 1900 - 1,
+                      catalogueText(message, "lastYear").c_str());
+    } else {
+        const std::tm day = beijingDay(now, message.value("daysAgo", 0));
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %s:00", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday,
+                      catalogueText(message, "at").c_str());
+    }
+    return text;
+}
+
+std::optional<std::size_t> messagePageNumber(const std::string& text) {
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return {};
+    const auto value = static_cast<std::size_t>(std::stoul(text));
+    return value == 0 ? std::nullopt : std::optional<std::size_t>(value);
+}
+
+}  // namespace
+
+void registerSettingsRoutes(Api& api, Accounts& accounts, const RouteSettings& settings) {
+    const json messages = catalogueObject(settings.dataDir / "messages.json");
+
+    api.handle("jxapi/userapi/pushMessageList.do",
+               forUser([messages, &accounts](const ApiCall& call, const std::string& user) {
+                   const auto page = messagePageNumber(call.param("page"));
+                   const auto size = messagePageNumber(call.param("pageSize"));
+                   if (!page || !size || *size > kLargestMessagePage) {
+                       return envelope::failure(envelope::kBadParameter, "参数错误");
+                   }
+                   const json all = messages.value(catalogueText(accounts.userRecord(user), "phone"), json::array());
+                   json list = json::array();
+                   for (std::size_t i = (*page - 1) * *size; i < all.size() && list.size() < *size; ++i) {
+                       json record = {{"message", catalogueText(all[i], "message")},
+                                      {"createTime", createTimeOf(all[i], call.now)}};
+                       for (const char* key : {"actionType", "paramId"}) {
+                           if (all[i].contains(key)) record[key] = catalogueText(all[i], key);
+                       }
+                       list.push_back(std::move(record));
+                   }
+                   return envelope::success({{"pushMessageList", std::move(list)}});
+               }));
+
+    api.handle("jxapi/userapi/wxBindOrUnbind.do", forUser([&accounts](const ApiCall& call, const std::string& user) {
+                   const std::string action = call.param("actionType"), openid = call.param("openid");
+                   if (action == "1") {
+                       if (openid.empty()) return envelope::failure(envelope::kBadParameter, "参数错误");
+                       if (!accounts.setWechatOpenid(user, openid)) {
+                           return envelope::failure("1608", "该微信已绑定其他账号");
+                       }
+                   } else if (action == "2") {
+                       accounts.setWechatOpenid(user, "");
+                   } else {
+                       return envelope::failure(envelope::kBadParameter, "参数错误");
+                   }
+                   const json record = accounts.userRecord(user);
+                   json data = json::object();
+                   for (const char* key : {"nickname", "sex", "idiograph", "emergentPhone", "certificationStatus",
+                                           "headPic", "isBindWeiXin"}) {
+                       data[key] = catalogueText(record, key);
+                   }
+                   return envelope::success(std::move(data), action == "1" ? "绑定成功" : "解绑成功");
+               }));
+}
+
+}  // namespace mulan::sandbox

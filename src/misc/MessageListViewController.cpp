@@ -1,0 +1,177 @@
+#include "misc/MessageListViewController.h"
+
+#include "Services/Models/CarModels.h"
+#include "Services/Network/ApiAnswer.h"
+#include "Services/Notifications.h"
+#include "Services/Requests/NWPersonCenter.h"
+#include "Utils/TextLayout.h"
+#include "cardetail/CarDetailViewController.h"
+#include "controls/CommonNoDataView.h"
+#include "controls/JXRefreshHeader.h"
+#include "misc/SettingMessageCell.h"
+#include "platform/base/WeakBind.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Refresh.h"
+
+namespace mulan {
+
+namespace {
+
+constexpr double kMessageListBarHeight = 64;
+constexpr double kYearHeaderHeight = 55;
+
+float measureMessageText(const std::string& text, double width) {
+    return textLayout::calculateTextHeight(text, width, 12);
+}
+
+}  // namespace
+
+MessageListViewController::MessageListViewController()
+    : messages(SettingMessageCell::textWidth(), &measureMessageText) {
+    setTitle("我的消息");
+}
+
+void MessageListViewController::viewDidLoad() {
+    AbsViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::white(246.0 / 255));
+    const ui::Rect screen = ui::Application::shared().screenBounds();
+    tableView = std::make_shared<ui::TableView>(
+        ui::Rect{0, kMessageListBarHeight, screen.width(), screen.height() - kMessageListBarHeight});
+    tableView->setBackgroundColor(ui::Color::clear());
+    tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableView->setShowsVerticalScrollIndicator(false);
+    tableView->setTableFooterView(std::make_shared<ui::View>());
+    tableView->registerCellFactory(SettingMessageCell::kReuseIdentifier,
+                                   [](const std::string& id) { return std::make_shared<SettingMessageCell>(id); });
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(std::static_pointer_cast<MessageListViewController>(weakOf(*this).lock()));
+
+    lineView = std::make_shared<ui::View>(ui::Rect{30, 0, 1, tableView->bounds().height()});
+    lineView->setBackgroundColor(ui::Color::rgb(0xC8, 0xC7, 0xCA));
+    lineView->setHidden(true);
+    tableView->addSubview(lineView);
+
+    refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &MessageListViewController::headerRereshing));
+    refreshHeader->attachTo(*tableView);
+    refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &MessageListViewController::footerRereshing));
+    refreshFooter->attachTo(*tableView);
+    view()->addSubview(tableView);
+
+    notify::observe(std::static_pointer_cast<MessageListViewController>(weakOf(*this).lock()),
+                    notify::RefreshMessageList, &MessageListViewController::headerRereshing);
+    headerRereshing();
+}
+
+void MessageListViewController::headerRereshing() { refreshMessageList(messages.refresh()); }
+
+void MessageListViewController::footerRereshing() {
+    if (auto next = messages.loadMore()) return refreshMessageList(*next);
+    showMessage("已加载完毕");
+    refreshFooter->endRefreshing();
+}
+
+void MessageListViewController::refreshMessageList(const MessageListRules::Request& request) {
+    auto call = std::make_shared<NWPersonCenter>();
+    call->setCompletion(bindWeak(*this, [request](MessageListViewController& screen, const ApiAnswer& answer) {
+        screen.didLoadPage(request, answer);
+    }));
+    call->pushMessageListRequestForPushMessageListWithPage(request.page, MessageListRules::kPageSize);
+}
+
+void MessageListViewController::didLoadPage(const MessageListRules::Request& request, const ApiAnswer& answer) {
+    refreshHeader->endRefreshing();
+    refreshFooter->endRefreshing();
+    std::optional<nlohmann::json> list;
+    if (answer.ok()) {
+        const auto data = answer.data("pushMessageList");
+        list = data.is_array() ? data : nlohmann::json::array();
+    }
+    if (!messages.apply(request, list)) return;  // overtaken by a newer pull-down
+    tableView->reloadData();
+    const bool empty = messages.empty();
+    showNoDataView(empty);
+    lineView->setHidden(empty);
+    stretchLine();
+}
+
+void MessageListViewController::showNoDataView(bool show) {
+    for (const auto& old : ui::subviewsOfType<CommonNoDataView>(*tableView)) old->removeFromSuperview();
+    if (!show) return;
+    auto noData = std::make_shared<CommonNoDataView>(
+        ui::Rect{0, 0, tableView->bounds().width(), tableView->bounds().height()});
+    noData->showNoDataViewWithText("暂无消息记录", " ");
+    tableView->addSubview(noData);
+}
+
+void MessageListViewController::stretchLine() {
+    const double height = std::max(tableView->contentSize().height, tableView->bounds().height());
+    lineView->setFrame({30, 0, 1, height});
+    tableView->sendSubviewToBack(*lineView);
+}
+
+long MessageListViewController::numberOfSectionsInTableView(ui::TableView&) {
+    return static_cast<long>(messages.groupArray.size());
+}
+
+long MessageListViewController::tableViewNumberOfRowsInSection(ui::TableView&, long section) {
+    return static_cast<long>(messages.messagesOf(static_cast<std::size_t>(section)).size());
+}
+
+const nlohmann::json& MessageListViewController::messageAt(const ui::IndexPath& path) const {
+    return messages.messagesOf(static_cast<std::size_t>(path.section))[static_cast<std::size_t>(path.row)];
+}
+
+std::shared_ptr<ui::TableViewCell> MessageListViewController::tableViewCellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& path) {
+    auto cell = std::dynamic_pointer_cast<SettingMessageCell>(
+        table.dequeueReusableCellWithIdentifierForIndexPath(SettingMessageCell::kReuseIdentifier, path));
+    const auto& message = messageAt(path);
+    cell->updateContentViewWithDay(messageText(message, "createTime"), messageText(message, "message"),
+                                   std::stof("0" + messageText(message, "contentHeight")),
+                                   messageText(message, "actionType"));
+    if (lineView) {
+        const double height = std::max(table.contentSize().height, table.bounds().height());
+        lineView->setFrame({30, 0, 1, height});
+    }
+    return cell;
+}
+
+double MessageListViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
+    return std::stod("0" + messageText(messageAt(path), "contentHeight")) + SettingMessageCell::kRowExtra;
+}
+
+double MessageListViewController::tableViewHeightForHeaderInSection(ui::TableView&, long) {
+    return kYearHeaderHeight;
+}
+
+std::shared_ptr<ui::View> MessageListViewController::tableViewViewForHeaderInSection(ui::TableView& table,
+                                                                                      long section) {
+    auto header = std::make_shared<ui::View>(ui::Rect{0, 0, table.bounds().width(), kYearHeaderHeight});
+    auto icon = std::make_shared<ui::ImageView>(ui::imageNamed("message_section_icon"));
+    const auto size = icon->sizeThatFits({});
+    icon->setFrame({12, 13, size.width, size.height});
+    auto year = std::make_shared<ui::Label>(ui::Rect{0, 0, size.width, size.height});
+    year->setText(messages.groupArray[static_cast<std::size_t>(section)]);
+    year->setFont(ui::Font::system(14));
+    year->setTextColor(ui::Color::white(1));
+    year->setTextAlignment(ui::TextAlignment::Center);
+    icon->addSubview(year);
+    header->addSubview(icon);
+    return header;
+}
+
+void MessageListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    table.deselectRowAtIndexPath(path, false);
+    const std::string carId = messageText(messageAt(path), "paramId");
+    if (carId.empty()) return;
+    auto detail = std::make_shared<CarDetailViewController>();
+    CarModel car;
+    car.id = carId;
+    detail->carModel = car;
+    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+}
+
+}  // namespace mulan
