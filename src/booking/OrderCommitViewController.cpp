@@ -263,6 +263,8 @@ void OrderCommitViewController::carDoorSwitched(bool on) {
 void OrderCommitViewController::setCarDoorAddress() {
     auto picker = std::make_shared<SetLocationMapViewController>();
     picker->typeFlag = 2;
+    picker->limitAreaModel = limitArea;
+    picker->carDetailModel = carDetailModel;
     const auto& car = *carDetailModel;
     if (!nonEmpty(car.latitude).empty() && !nonEmpty(car.longitude).empty()) {
         picker->centerPoint = platform::Coordinate{mapping::leadingNumber(*car.latitude),
@@ -271,7 +273,8 @@ void OrderCommitViewController::setCarDoorAddress() {
     }
     picker->locationCompletion = bindWeak(*this, [](OrderCommitViewController& screen, const SearchPlace& place,
                                                     const std::string& longitude, const std::string& latitude) {
-        const std::string address = place.address.value_or(place.name.value_or(""));
+        // The delivery picker hands the chosen text back as the place's name.
+        const std::string address = place.name.value_or(place.address.value_or(""));
         screen.carDoorAddress = address;
         screen.carDoorLongitude = longitude;
         screen.carDoorLatitude = latitude;
