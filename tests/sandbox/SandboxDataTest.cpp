@@ -81,15 +81,21 @@ TEST_F(SandboxTest, ServesEveryDemoAnswerToTheRightCaller) {
     std::string error;
     auto fixtures = sandbox::loadFixtures(kData, error);
     ASSERT_TRUE(fixtures) << error;
+    // Files that stand beside the handler answering their operation over the demo data, by the caller and the
+    // parameters; the handlers' own tests cover those answers. The first ones need parameters of their own (the car,
+    // the city), checked below where they apply.
+    const std::set<std::string> kByParameters{"jxapi/carapi/carDetail.do", "jxapi/appindexapi/getScene.do",
+                                              "jxapi/carapi/getAdvertInfo.do"};
+    const std::set<std::string> kByCaller{"jxapi/carapi/collectCarList.do", "jxapi/appindexapi/getFeatureList.do",
+                                          "jxapi/appindexapi/getRecommendedVehicle.do",
+                                          "jxapi/appindexapi/getBrowsingHistory.do", "jxapi/orderapi/orderRemind.do"};
     std::set<std::string> open;
     for (const auto& [path, answer] : *fixtures) {
-        // The car detail is answered from the car catalogue for the car asked for; its handler's tests cover it.
-        if (path == "jxapi/carapi/carDetail.do") continue;
+        if (kByParameters.count(path) != 0) continue;
         const std::string anonymous = envelope({"POST", path, kPosition}).value("code", "");
         EXPECT_TRUE(anonymous == "200" || anonymous == "401") << path;
         if (anonymous == "200") open.insert(path);
-        // Stateful handlers that answer from these files by the caller's parameters (their own tests cover them).
-        if (path == "jxapi/carapi/collectCarList.do" || path == "jxapi/appindexapi/getFeatureList.do") continue;
+        if (kByCaller.count(path) != 0) continue;
         auto params = kPosition;
         params.emplace("token", token);
         auto served = envelope({"POST", path, params});
