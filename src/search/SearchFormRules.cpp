@@ -41,19 +41,6 @@ std::string upperPrice(const std::optional<std::string>& title) {
     return !title || *title == "不限" ? std::string() : *title;
 }
 
-CustomSearchModel initialModel() {
-    CustomSearchModel model;
-    model.byCarTime = "";
-    model.backCarTime = "";
-    model.address = "";
-    model.rentMoney = "0";
-    model.rentMoney2 = "";
-    model.transmission = "1";
-    model.peopleNumber = "1";
-    model.carType = "1";
-    return model;
-}
-
 bool returnNotAfterPickUp(const CustomSearchModel& model) {
     if (!model.byCarTime || !model.backCarTime || model.byCarTime->empty() || model.backCarTime->empty()) {
         return false;

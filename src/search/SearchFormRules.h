@@ -63,8 +63,6 @@ inline constexpr std::array<Choice, 3> kSeats{{{"不限", "1", "Search_Seat_All"
                                                {"≤5座", "2", "Search_Seat_FiveLess"},
                                                {"≥6座", "3", "Search_Seat_SixMore"}}};
 
-// A new record as the form starts: empty times and place, price "0" to no limit, every choice "不限".
-CustomSearchModel initialModel();
 
 // True when both times are chosen and the return is not later than the pick-up: the search is refused.
 bool returnNotAfterPickUp(const CustomSearchModel& model);

@@ -78,7 +78,7 @@ void SearchViewController::onRightButtonPress() {
 }
 
 void SearchViewController::initView() {
-    searchModel = std::make_shared<CustomSearchModel>(SearchFormRules::initialModel());
+    searchModel = std::make_shared<CustomSearchModel>(CustomSearchModel::forPreciseSearch());
     byCarDate.reset();
     backCarDate.reset();
     gearboxBtnSelected.reset();

@@ -125,7 +125,7 @@ TEST(SearchFormRulesTest, EquipmentPricesAndTheSearchChecks) {
     EXPECT_EQ(SearchFormRules::upperPrice(std::nullopt), "");
     EXPECT_EQ(SearchFormRules::upperPrice("300"), "300");
 
-    auto model = SearchFormRules::initialModel();
+    auto model = CustomSearchModel::forPreciseSearch();
     EXPECT_FALSE(SearchFormRules::returnNotAfterPickUp(model));
     auto price = SearchFormRules::priceAttributes(model);
     EXPECT_EQ(price["MaxPrice"], "");  // present and empty after "不限", not "不限"
