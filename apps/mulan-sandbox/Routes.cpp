@@ -12,6 +12,7 @@
 #include "mulan-sandbox/HomeActionRoutes.h"
 #include "mulan-sandbox/HomeRoutes.h"
 #include "mulan-sandbox/MapRoutes.h"
+#include "mulan-sandbox/OwnerPictureRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/SceneRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
@@ -206,7 +207,8 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerPersonRoutes(api, accounts, settings);
     registerSearchRoutes(api, cars);
     registerHomeRoutes(api, accounts, cars, settings.dataDir);
-    registerOwnerRoutes(api, accounts, cars);
+    auto garage = registerOwnerRoutes(api, accounts, cars, loadCarPhotos(settings.dataDir));
+    registerOwnerPictureRoutes(api, accounts, garage, settings);  // wraps the renter's upload, so after it
     auto favourites = std::make_shared<FavouriteCars>();
     registerCarDetailRoutes(api, accounts, cars, favourites);
     registerBookingRoutes(api, accounts, cars);  // wraps the car answers, so after the car detail

@@ -117,6 +117,8 @@ std::optional<std::string> cameraGuide(std::int64_t tag) {
         case kIdCardFront: return "请横屏拍摄，将身份证正面置于方框区域内";
         case kDriverLicence: return "请横屏拍摄，将驾驶证正页置于方框区域内";
         case kDriverLicenceBack: return "请横屏拍摄，将驾驶证副页置于方框区域内";
+        case kInsurancePolicy: return "请横屏拍摄，将交强险置于方框区域内";
+        case kVehicleLicence: return "请横屏拍摄，将行驶证正副页置于方框区域内";
         default: return std::nullopt;
     }
 }
@@ -129,6 +131,13 @@ ExamplePanel examplePanel(std::int64_t tag) {
             return {"meterial_auth_311_JSZ_0", "① 请将驾驶证正页从保护套取出拍照。\n" MULAN_SECOND_TIP};
         case kDriverLicenceBack:
             return {"meterial_auth_311_JSZ_back0", "① 请将驾驶证副页从保护套取出拍照。\n" MULAN_SECOND_TIP};
+        case kInsurancePolicy:
+            return {"meterial_authtip_jqx", "① 车牌号，保险到期日期需清晰可见。\n" MULAN_SECOND_TIP, 1};
+        case kVehicleLicence:
+            return {"meterial_authtip_xsz",
+                    "① 请将行驶证正副页从保护套取出拍照。\n② 请确保拍摄到年审检查记录。\n"
+                    "③ 确保照片清晰，文字可见，照片有反光、模糊、阴影及遮挡会审核不通过哦。",
+                    1};
         default: return {};
     }
 #undef MULAN_SECOND_TIP

@@ -59,10 +59,15 @@ std::string renterNotice(const mapping::Text& tenantType, const std::string& hot
 
 // The camera guide by tag (nothing: the camera screen's own default).
 std::optional<std::string> cameraGuide(std::int64_t tag);
-// The example panel of a slot: the image name prefix ("%@%d" with 0 to 3) and the two tip lines.
+// The example panel of a slot: its example images (the identity card and the driving licence pages show a good
+// photo and three faulty ones, named "%@%d" of the prefix with 0 to 3; the car's papers one good photo, named by
+// the prefix alone) and the tip lines.
 struct ExamplePanel {
     std::string imagePrefix;
     std::string tips;
+    int examples = 4;
+    // The name of example k.
+    std::string imageName(int k) const { return examples == 1 ? imagePrefix : imagePrefix + std::to_string(k); }
 };
 ExamplePanel examplePanel(std::int64_t tag);
 

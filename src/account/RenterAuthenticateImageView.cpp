@@ -40,40 +40,48 @@ void MaterialButton::hiddenAllSubView() {
 std::shared_ptr<RenterAuthenticateImageView> RenterAuthenticateImageView::make(const ui::Rect& frame,
                                                                                std::int64_t tagType) {
     std::shared_ptr<RenterAuthenticateImageView> slot(new RenterAuthenticateImageView(frame, tagType));
-    slot->addMatarialImageview();
-    slot->addMaterialBtn();
+    slot->build();
     return slot;
 }
 
-RenterAuthenticateImageView::RenterAuthenticateImageView(const ui::Rect& frame, std::int64_t tagType)
+AuthenticateImageView::AuthenticateImageView(const ui::Rect& frame, std::int64_t tagType)
     : ui::View(frame), _tagType(tagType) {}
 
-void RenterAuthenticateImageView::setNavigationVC(ui::ViewController* navigation) {
+void AuthenticateImageView::build() {
+    addMatarialImageview();
+    addMaterialBtn();
+}
+
+std::shared_ptr<MaterialButton> AuthenticateImageView::makeMaterialButton(const ui::Rect& frame) const {
+    return std::make_shared<MaterialButton>(frame);
+}
+
+void AuthenticateImageView::setNavigationVC(ui::ViewController* navigation) {
     navigationVC = navigation ? navigation->weak_from_this() : std::weak_ptr<ui::ViewController>();
 }
 
 // The screen's navigation stack when it has one by now (the screen may have been given before it was pushed).
-std::shared_ptr<ui::ViewController> RenterAuthenticateImageView::presenter() const {
+std::shared_ptr<ui::ViewController> AuthenticateImageView::presenter() const {
     auto screen = navigationVC.lock();
     if (!screen) return nullptr;
     if (auto* navigation = screen->navigationController()) return navigation->shared_from_this();
     return screen;
 }
 
-std::shared_ptr<RenterAuthenticateImageView> RenterAuthenticateImageView::self() {
-    return std::static_pointer_cast<RenterAuthenticateImageView>(shared());
+std::shared_ptr<AuthenticateImageView> AuthenticateImageView::self() {
+    return std::static_pointer_cast<AuthenticateImageView>(shared());
 }
 
-void RenterAuthenticateImageView::addMatarialImageview() {
+void AuthenticateImageView::addMatarialImageview() {
     materialImageView = std::make_shared<ui::ImageView>(bounds());
     materialImageView->setContentMode(ui::ContentMode::AspectFit);
     addSubview(materialImageView);
 }
 
-void RenterAuthenticateImageView::addMaterialBtn() {
+void AuthenticateImageView::addMaterialBtn() {
     const double w = bounds().width(), h = bounds().height();
     const double a = screenWidth() * 30 / 320;
-    materialButtonn = std::make_shared<MaterialButton>(bounds());
+    materialButtonn = makeMaterialButton(bounds());
     materialButtonn->rectOfImage = {(w - a) / 2, h / 2 - a, a, a};
     materialButtonn->rectOfLabel = {0, h / 2 + 5, w, h / 2};
     materialButtonn->setImage(ui::imageNamed("meterial_auth_311_upload"));
@@ -86,11 +94,11 @@ void RenterAuthenticateImageView::addMaterialBtn() {
     materialButtonn->titleLabel()->setNumberOfLines(0);
     materialButtonn->setBackgroundColor(ui::Color::white(0.1, 0.5));
     materialButtonn->addTarget(this, "onMaterialButtonClick:", ui::ControlEvent::TouchUpInside,
-                               bindWeak(*this, &RenterAuthenticateImageView::onMaterialButtonClick));
+                               bindWeak(*this, &AuthenticateImageView::onMaterialButtonClick));
     addSubview(materialButtonn);
 }
 
-void RenterAuthenticateImageView::setAuthenticateState(const mapping::Text& state, const std::string& desc,
+void AuthenticateImageView::setAuthenticateState(const mapping::Text& state, const std::string& desc,
                                                        const std::string& path) {
     if (!path.empty()) remoteImage::setImageWithURL(path, *materialImageView, platform::Image{}, false, {});
     const auto look = materialauth::slotLook(state);
@@ -105,14 +113,14 @@ void RenterAuthenticateImageView::setAuthenticateState(const mapping::Text& stat
     materialButtonn->setNeedsLayout();
 }
 
-void RenterAuthenticateImageView::onMaterialButtonClick() { addAciveView(); }
+void AuthenticateImageView::onMaterialButtonClick() { addAciveView(); }
 
-void RenterAuthenticateImageView::addAciveView() {
+void AuthenticateImageView::addAciveView() {
     activeView = std::make_shared<JXActiveView>(std::weak_ptr<JXActiveViewDelegate>(self()), "立即拍照", "相册照片");
     activeView->show();
 }
 
-std::shared_ptr<ui::View> RenterAuthenticateImageView::headerViewForActiveView(JXActiveView&) {
+std::shared_ptr<ui::View> AuthenticateImageView::headerViewForActiveView(JXActiveView&) {
     auto* window = ui::Application::shared().keyWindow().get();
     const double P = (window ? window->bounds().width() : screenWidth()) * 0.8 + 10;
     const double e = (P - 60) / 3;
@@ -123,7 +131,7 @@ std::shared_ptr<ui::View> RenterAuthenticateImageView::headerViewForActiveView(J
     auto addExample = [&](int k, const ui::Rect& frame) {
         auto example = std::make_shared<ui::ImageView>(frame);
         example->setContentMode(ui::ContentMode::AspectFit);
-        example->setImage(ui::imageNamed(panel.imagePrefix + std::to_string(k)));
+        example->setImage(ui::imageNamed(panel.imageName(k)));
         header->addSubview(example);
         static const char* captions[] = {"正确示例", "照片模糊", "照片反光", "信息遮挡"};
         auto caption = std::make_shared<ui::Button>(ui::Rect{frame.x(), frame.maxY(), frame.width(), 40});
@@ -135,10 +143,16 @@ std::shared_ptr<ui::View> RenterAuthenticateImageView::headerViewForActiveView(J
         header->addSubview(caption);
         return caption->frame().maxY();
     };
-    const double rowTop = addExample(0, {(P - 1.5 * e) / 2, 20, 1.5 * e, e}) + 20;
-    double rowBottom = rowTop;
-    for (int k = 1; k <= 3; ++k) {
-        rowBottom = addExample(k, {15 + (k - 1) * (e + 15), rowTop, e, 2 * e / 3});
+    double rowBottom = 0;
+    if (panel.examples == 1) {
+        // One good photo, lower, under the close button's corner.
+        rowBottom = addExample(0, {30, 60, P - 60, (P - 60) * 2 / 3});
+    } else {
+        const double rowTop = addExample(0, {(P - 1.5 * e) / 2, 20, 1.5 * e, e}) + 20;
+        rowBottom = rowTop;
+        for (int k = 1; k <= 3; ++k) {
+            rowBottom = addExample(k, {15 + (k - 1) * (e + 15), rowTop, e, 2 * e / 3});
+        }
     }
     const double textHeight = AbsViewController::calculateTextHeight(panel.tips, P - 30, 12) + 10;
     auto tips = std::make_shared<ui::Label>(ui::Rect{15, rowBottom + 20, P - 30, textHeight});
@@ -152,42 +166,42 @@ std::shared_ptr<ui::View> RenterAuthenticateImageView::headerViewForActiveView(J
     auto close = std::make_shared<ui::Button>(ui::Rect{P - 40, 0, 40, 40});
     close->setImage(ui::imageNamed("meterial_auth_311_delete"));
     close->addTarget(this, "deleteJXActiveView:", ui::ControlEvent::TouchUpInside,
-                     bindWeak(*this, &RenterAuthenticateImageView::deleteJXActiveView));
+                     bindWeak(*this, &AuthenticateImageView::deleteJXActiveView));
     header->addSubview(close);
     return header;
 }
 
-void RenterAuthenticateImageView::activeViewDidClickCancelButton(JXActiveView&) {
+void AuthenticateImageView::activeViewDidClickCancelButton(JXActiveView&) {
     doCamera();
     activeView.reset();
 }
 
-void RenterAuthenticateImageView::activeViewDidClickDestructiveButton(JXActiveView&) {
+void AuthenticateImageView::activeViewDidClickDestructiveButton(JXActiveView&) {
     selectLocalPhoto();
     activeView.reset();
 }
 
-void RenterAuthenticateImageView::deleteJXActiveView() {
+void AuthenticateImageView::deleteJXActiveView() {
     if (activeView) activeView->hide();
     activeView.reset();
 }
 
-void RenterAuthenticateImageView::handOn(const platform::Image& picked) {
+void AuthenticateImageView::handOn(const platform::Image& picked) {
     auto scaled = ScaleImage::scaleImage(picked, materialauth::kDocumentPhotoWidth, materialauth::kDocumentPhotoHeight);
     if (auto target = delegate.lock()) target->authenticateImageView(*this, scaled, _tagType);
 }
 
-void RenterAuthenticateImageView::doCamera() {
+void AuthenticateImageView::doCamera() {
     if (!cameraAccess::isCameraAvailable() || !cameraAccess::doesCameraSupportTakingPhotos()) return;
     auto navigation = presenter();
     if (!navigation) return;
     auto camera = std::make_shared<JImagePickerController>();
     if (auto guide = materialauth::cameraGuide(_tagType)) camera->guideTipsStr = *guide;
-    camera->finishChoose = bindWeak(*this, &RenterAuthenticateImageView::handOn);
+    camera->finishChoose = bindWeak(*this, &AuthenticateImageView::handOn);
     navigation->presentViewController(camera, true, &cameraAccess::checkCameraPermission);
 }
 
-void RenterAuthenticateImageView::selectLocalPhoto() {
+void AuthenticateImageView::selectLocalPhoto() {
     if (!cameraAccess::isPhotoLibraryAvailable()) return;
     auto navigation = presenter();
     if (!navigation) return;
@@ -197,7 +211,7 @@ void RenterAuthenticateImageView::selectLocalPhoto() {
     navigation->presentViewController(picker, true, &cameraAccess::checkAlbumPermission);
 }
 
-void RenterAuthenticateImageView::imagePickerControllerDidFinishPickingMediaWithInfo(
+void AuthenticateImageView::imagePickerControllerDidFinishPickingMediaWithInfo(
     platform::ImagePickerController& picker, const platform::PickedMedia& info) {
     picker.dismissViewControllerAnimated(true);
     handOn(info.originalImage);

@@ -14,7 +14,7 @@
 
 namespace mulan {
 
-class RenterAuthenticateImageView;
+class AuthenticateImageView;
 
 // The slot's button: its image and title stand in rectangles the slot sets.
 class MaterialButton : public ui::Button {
@@ -35,20 +35,18 @@ public:
 class AuthenticateImageViewDelegate {
 public:
     virtual ~AuthenticateImageViewDelegate() = default;
-    virtual void authenticateImageView(RenterAuthenticateImageView& slot, const platform::Image& image,
+    virtual void authenticateImageView(AuthenticateImageView& slot, const platform::Image& image,
                                        std::int64_t type) = 0;
 };
 
-// One document photo slot: the photo under a veiled button whose icon and text tell the review state; a tap offers
-// the camera or the album under example photos and tips for the document. The photo is scaled to fit 768 × 576
-// and handed to the delegate, which uploads it and changes the slot's look. The slot never writes to the album.
-class RenterAuthenticateImageView : public ui::View,
-                                    public JXActiveViewDelegate,
-                                    public platform::ImagePickerControllerDelegate {
+// One document photo slot, of the renter's and the owner's documents alike: the photo under a veiled button whose
+// icon and text tell the review state; a tap offers the camera or the album under example photos and tips for the
+// document (by its tag). The photo is scaled to fit 768 × 576 and handed to the delegate, which uploads it and
+// changes the slot's look. The slot never writes to the album.
+class AuthenticateImageView : public ui::View,
+                              public JXActiveViewDelegate,
+                              public platform::ImagePickerControllerDelegate {
 public:
-    // initWithFrame:andTagType:
-    static std::shared_ptr<RenterAuthenticateImageView> make(const ui::Rect& frame, std::int64_t tagType);
-    std::string className() const override { return "RenterAuthenticateImageView"; }
 
     std::int64_t _tagType = 0;
     std::weak_ptr<AuthenticateImageViewDelegate> delegate;
@@ -77,13 +75,30 @@ public:
                                                             const platform::PickedMedia& info) override;
 
 
+protected:
+    AuthenticateImageView(const ui::Rect& frame, std::int64_t tagType);
+    // Builds the photo view and the cover; called once the slot is owned.
+    void build();
+    // The cover button of the slot's kind.
+    virtual std::shared_ptr<MaterialButton> makeMaterialButton(const ui::Rect& frame) const;
+
 private:
-    RenterAuthenticateImageView(const ui::Rect& frame, std::int64_t tagType);
     void addMatarialImageview();
     void addMaterialBtn();
     void handOn(const platform::Image& picked);
     std::shared_ptr<ui::ViewController> presenter() const;
-    std::shared_ptr<RenterAuthenticateImageView> self();
+    std::shared_ptr<AuthenticateImageView> self();
+};
+
+// A slot of the renter's documents.
+class RenterAuthenticateImageView final : public AuthenticateImageView {
+public:
+    // initWithFrame:andTagType:
+    static std::shared_ptr<RenterAuthenticateImageView> make(const ui::Rect& frame, std::int64_t tagType);
+    std::string className() const override { return "RenterAuthenticateImageView"; }
+
+private:
+    using AuthenticateImageView::AuthenticateImageView;
 };
 
 }  // namespace mulan

@@ -104,6 +104,12 @@ void RenterMaterialAuthScrollView::addAuthDefaultView() {
 
 std::shared_ptr<ui::View> RenterMaterialAuthScrollView::addAuthDefaultViewWithRect(const ui::Rect& rect,
                                                                                   const std::string& title) {
+    auto block = slotFrameView(rect, title);
+    addSubview(block);
+    return block;
+}
+
+std::shared_ptr<ui::View> RenterMaterialAuthScrollView::slotFrameView(const ui::Rect& rect, const std::string& title) {
     auto block = std::make_shared<ui::View>(rect);
     auto photoArea = std::make_shared<ui::View>(ui::Rect{0, 0, rect.width(), rect.height() - 40});
     photoArea->setBackgroundColor(ui::Color::white(205 / 255.0));
@@ -114,7 +120,6 @@ std::shared_ptr<ui::View> RenterMaterialAuthScrollView::addAuthDefaultViewWithRe
     titleBar->setBorderWidth(0.5);
     titleBar->setBorderColor(ui::Color::white(153 / 255.0));
     block->addSubview(titleBar);
-    addSubview(block);
     return block;
 }
 
@@ -152,13 +157,12 @@ void RenterMaterialAuthScrollView::tellDelegate() {
     if (auto target = authDelegeta.lock()) target->renterMaterialAuthScrollView(*this, rentAuthCustomModel, isCanCommit());
 }
 
-void RenterMaterialAuthScrollView::authenticateImageView(RenterAuthenticateImageView& slot,
+void RenterMaterialAuthScrollView::authenticateImageView(AuthenticateImageView& slot,
                                                          const platform::Image& image, std::int64_t type) {
     slot.materialButtonn->setEnabled(false);
     const auto kind = materialauth::renterPictureType(type);
     auto request = std::make_shared<NWPersonCenter>();
-    std::weak_ptr<RenterAuthenticateImageView> weakSlot =
-        std::static_pointer_cast<RenterAuthenticateImageView>(slot.shared());
+    std::weak_ptr<AuthenticateImageView> weakSlot = std::static_pointer_cast<AuthenticateImageView>(slot.shared());
     request->setCompletion(bindWeak(*this, [weakSlot, image, type](RenterMaterialAuthScrollView& view,
                                                                    const ApiAnswer& answer) {
         auto uploaded = weakSlot.lock();

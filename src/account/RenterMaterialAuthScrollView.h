@@ -53,6 +53,8 @@ public:
     void createRentAuthCustomModel();
     void addAuthDefaultView();
     std::shared_ptr<ui::View> addAuthDefaultViewWithRect(const ui::Rect& rect, const std::string& title);
+    // The frame of a document slot, shared by the owner's documents: the grey photo area and the caption bar.
+    static std::shared_ptr<ui::View> slotFrameView(const ui::Rect& rect, const std::string& title);
     std::shared_ptr<ui::Label> addAttributeLabel(const std::string& text, ui::Point origin,
                                                  ui::TextAlignment alignment);
     static std::shared_ptr<ui::Label> labelWithTitle(const std::string& title, const ui::Rect& rect, double fontSize,
@@ -62,7 +64,7 @@ public:
     std::optional<UserPicturesModel> getCurrentRenterPicturesModel(std::int64_t tag) const;
     bool isCanCommit() const;
     void reloadRentAuthCustomModel(const std::string& path, std::int64_t tag);
-    void authenticateImageView(RenterAuthenticateImageView& slot, const platform::Image& image,
+    void authenticateImageView(AuthenticateImageView& slot, const platform::Image& image,
                                std::int64_t type) override;
 
 private:

@@ -50,7 +50,8 @@ constexpr const char* kDistributionChannel = "9101";
 
 // Push message types whose alert offers "查看".
 bool opensScreen(std::int64_t type) {
-    static const std::int64_t types[] = {1, 100, 200, 300, 400, 500, 501, 502, 503, 600, 700, 800, 801, 802, 900, 901};
+    static const std::int64_t types[] = {1,   100, 200, 300, 400, 500, 501, 502, 503,
+                                         504, 600, 700, 800, 801, 802, 900, 901};
     return std::find(std::begin(types), std::end(types), type) != std::end(types);
 }
 

@@ -1,12 +1,10 @@
 #include "owner/CarInfoReviewView.h"
 
-#include "Services/AppHooks.h"
 #include "device/JXBotBindViewController.h"
 #include "owner/AddCarFormCells.h"
-#include "platform/Services.h"
+#include "owner/OwnerHotline.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "screen/AbsViewController.h"
@@ -16,8 +14,6 @@ namespace mulan {
 namespace {
 constexpr const char* kDeviceCell = "reviewDeviceCell";
 constexpr const char* kReasonCell = "reviewReasonCell";
-
-std::string hotline() { return platform::Services::current().config().string("hotline"); }
 }  // namespace
 
 std::shared_ptr<CarInfoReviewView> CarInfoReviewView::initWithFrame(const ui::Rect& frame, bool isFormerTrial) {
@@ -63,14 +59,8 @@ void CarInfoReviewView::build() {
         note->setNumberOfLines(0);
         footer->addSubview(note);
     }
-    hotlineLabel = std::make_shared<ui::Label>(ui::Rect(0, footerHeight - 80, width - 20, 20));
-    hotlineLabel->setAttributedText({{"客服热线：", ui::Font::system(14), ui::Color::rgb(51, 51, 51)},
-                                     {hotline(), ui::Font::system(14), ui::Color::rgb(0, 105, 183)}});
-    hotlineLabel->setTextAlignment(ui::TextAlignment::Center);
-    hotlineLabel->setUserInteractionEnabled(true);
-    auto tap = std::make_shared<ui::TapGestureRecognizer>();
-    tap->addAction(bindWeak(*this, &CarInfoReviewView::phoneTouchUpInside));
-    hotlineLabel->addGestureRecognizer(tap);
+    hotlineLabel = ownerhotline::makeLabel(ui::Rect(0, footerHeight - 80, width - 20, 20),
+                                           bindWeak(*this, &CarInfoReviewView::phoneTouchUpInside));
     footer->addSubview(hotlineLabel);
     tableView->setTableFooterView(footer);
 
@@ -121,10 +111,6 @@ void CarInfoReviewView::theActivateJXBot() {
     parent->navigationController()->pushViewController(bind, true);
 }
 
-void CarInfoReviewView::phoneTouchUpInside() {
-    AppHooks::alert({"", "拨打客服电话：" + hotline(), "取消", {"呼叫"}}, [](int index) {
-        if (index == 1) AbsViewController::makingACall();
-    });
-}
+void CarInfoReviewView::phoneTouchUpInside() { ownerhotline::askToCall(); }
 
 }  // namespace mulan

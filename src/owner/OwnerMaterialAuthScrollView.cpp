@@ -1,60 +1,125 @@
 #include "owner/OwnerMaterialAuthScrollView.h"
 
+#include "Services/Network/ApiAnswer.h"
+#include "Services/Notifications.h"
+#include "Services/Requests/NWPersonCenter.h"
+#include "Services/Singleton/JXSingleton.h"
+#include "account/RenterMaterialAuthScrollView.h"
+#include "owner/OwnerMaterialAuthViewController.h"
+#include "platform/base/WeakBind.h"
+#include "screen/AbsViewController.h"
+
 namespace mulan {
 
 namespace {
-
-struct Slot {
-    int tag;
-    const char* title;
-};
-
-constexpr Slot kIdentityCard{1001, "上传身份证正面"};
-constexpr Slot kInsurance{1003, "上传交强险"};
-constexpr Slot kLicence{1004, "上传行驶证正副页"};
-constexpr double kMargin = 15;
-constexpr double kSlotHeight = 120;
-
+const ui::Color kOwnerTipsGrey = ui::Color::rgb(106, 106, 106);
+constexpr double kOwnerSlotGap = 20;
 }  // namespace
+
+std::shared_ptr<OwnerMaterialAuthScrollView> OwnerMaterialAuthScrollView::make(const ui::Rect& frame, int kind,
+                                                                               std::optional<std::string> car) {
+    std::shared_ptr<OwnerMaterialAuthScrollView> page(new OwnerMaterialAuthScrollView(frame, kind, std::move(car)));
+    page->getOnwerOrCarPicState();
+    return page;
+}
 
 OwnerMaterialAuthScrollView::OwnerMaterialAuthScrollView(const ui::Rect& frame, int kind,
                                                          std::optional<std::string> car)
-    : ui::ScrollView(frame), materialAuthType(kind), carId(std::move(car)) {
-    std::vector<Slot> chosen{kInsurance, kLicence};
-    if (kind == 1) chosen.insert(chosen.begin(), kIdentityCard);
-    const double width = frame.size.width - 2 * kMargin;
-    double y = kMargin;
-    for (const auto& slot : chosen) {
-        auto button = std::make_shared<ui::Button>(ui::Rect{kMargin, y, width, kSlotHeight}, ui::ButtonType::Custom);
-        button->setTag(slot.tag);
-        button->setTitle(std::string(slot.title));
-        button->setTitleColor(ui::Color::rgb(0x99, 0x99, 0x99));
-        button->setBackgroundColor(ui::Color::whiteColor());
-        button->setCornerRadius(4);
-        addSubview(button);
-        slots.push_back(button);
-        y += kSlotHeight + kMargin;
-    }
-    noteLabel = std::make_shared<ui::Label>();
-    noteLabel->setText(kind == 1 ? "①身份信息将用于购买保险，请确保所有证件都在有效期内。\n②交强险和行驶证是出险理赔使用的证件。"
-                                 : "交强险和行驶证是出险理赔使用的证件。");
-    noteLabel->setFont(ui::Font::system(12));
-    noteLabel->setTextColor(ui::Color::rgb(0x99, 0x99, 0x99));
-    noteLabel->setNumberOfLines(0);
-    noteLabel->setFrame({kMargin, y, width, noteLabel->sizeThatFits({width, 1e9}).height});
-    addSubview(noteLabel);
-    y += noteLabel->frame().size.height + kMargin;
+    : ui::ScrollView(frame), materialAuthType(kind), carId(std::move(car)),
+      authTipTitles(ownerdocuments::slots(kind)) {
+    const std::string text = ownerdocuments::tips(kind);
+    const double width = frame.width() - 30;
+    tipsLabel = RenterMaterialAuthScrollView::labelWithTitle(
+        text, {15, 19, width, AbsViewController::calculateTextHeight(text, width, 16) + 5}, 16, kOwnerTipsGrey,
+        ui::TextAlignment::Left);
+    tipsLabel->setNumberOfLines(0);
+    addSubview(tipsLabel);
+}
 
-    agreementButton = std::make_shared<ui::Button>(ui::Rect{kMargin, y, width, 20}, ui::ButtonType::Custom);
-    agreementButton->setTitle(std::string("《沐岚租车车主认证及车辆上线协议》"));
-    agreementButton->setTitleColor(ui::Color::rgb(0, 105, 183));
-    agreementButton->titleLabel()->setFont(ui::Font::system(12));
-    agreementButton->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
-        // The button belongs to this panel, so its action never outlives it.
-        if (auto delegate = authDelegeta.lock()) delegate->jumpToAgreementViewController();
+void OwnerMaterialAuthScrollView::getOnwerOrCarPicState() {
+    auto request = std::make_shared<NWPersonCenter>();
+    request->setCompletion(bindWeak(*this, [](OwnerMaterialAuthScrollView& page, const ApiAnswer& answer) {
+        if (!answer.ok()) return;  // the request layer showed its tip; only the tips stay
+        page.arrRenterPicState =
+            answer.records<UserPicturesModel>("images").value_or(std::vector<UserPicturesModel>{});
+        page.createRentAuthCustomModel();
+        page.addAuthDefaultView();
+        page.tellScreen();
+    }));
+    request->carAuthPictures(carId.value_or(""));
+}
+
+void OwnerMaterialAuthScrollView::createRentAuthCustomModel() {
+    rentAuthCustomModel = UserRentAuthCustomModel::ownerPictures(arrRenterPicState);
+}
+
+void OwnerMaterialAuthScrollView::addAuthDefaultView() {
+    const double W = bounds().width();
+    const double H = ownerdocuments::slotFrameHeight(W);
+    const double top = tipsLabel->frame().maxY() + 10;
+    const auto page = std::static_pointer_cast<OwnerMaterialAuthScrollView>(shared());
+    for (std::size_t i = 0; i < authTipTitles.size(); ++i) {
+        const auto& tip = authTipTitles[i];
+        auto frame = RenterMaterialAuthScrollView::slotFrameView(
+            {15, top + static_cast<double>(i) * (H + kOwnerSlotGap), W - 30, H}, tip.title);
+        addSubview(frame);
+        const auto picture = getCurrentRenterPicturesModel(tip.tag);
+        auto slot = OwnerAuthenticateImageView::make({0, 0, frame->bounds().width(), H - 44}, tip.tag);
+        slot->delegate = std::weak_ptr<AuthenticateImageViewDelegate>(page);
+        slot->navigationVC = navigationVC;
+        slot->setAuthenticateState(picture.state, picture.desc.value_or(""), picture.pic.value_or(""));
+        frame->addSubview(slot);
+        slots.push_back(slot);
+        if (i + 1 == authTipTitles.size()) setContentSize({W, frame->frame().maxY() + 40});
+    }
+}
+
+UserPicturesModel OwnerMaterialAuthScrollView::getCurrentRenterPicturesModel(std::int64_t tag) const {
+    return ownerdocuments::slotPicture(arrRenterPicState, tag);
+}
+
+bool OwnerMaterialAuthScrollView::isCanCommit() const {
+    return ownerdocuments::isCanCommit(materialAuthType, rentAuthCustomModel, arrRenterPicState);
+}
+
+void OwnerMaterialAuthScrollView::reloadRentAuthCustomModel(const std::string& path, std::int64_t tag) {
+    ownerdocuments::recordUpload(rentAuthCustomModel, arrRenterPicState, path, tag);
+}
+
+void OwnerMaterialAuthScrollView::tellScreen() {
+    if (auto screen = authDelegeta.lock()) screen->ownerMaterialAuthScrollView(*this, rentAuthCustomModel, isCanCommit());
+}
+
+void OwnerMaterialAuthScrollView::authenticateImageView(AuthenticateImageView& slot, const platform::Image& image,
+                                                        std::int64_t type) {
+    slot.materialButtonn->setEnabled(false);
+    std::weak_ptr<AuthenticateImageView> weakSlot = std::static_pointer_cast<AuthenticateImageView>(slot.shared());
+    // The page is held until the answer: an upload the server took still updates the car, the records and the
+    // side menu after the screen has closed (telling no screen then).
+    auto page = std::static_pointer_cast<OwnerMaterialAuthScrollView>(shared());
+    auto request = std::make_shared<NWPersonCenter>();
+    request->setCompletion([page, weakSlot, image, type](const ApiAnswer& answer) {
+        auto uploaded = weakSlot.lock();
+        const auto& path = answer.data("path");
+        if (answer.ok() && path.is_string()) {
+            const auto& car = answer.data("carId");
+            JXSingleton::shareInstance().global.carId =
+                car.is_string() ? std::optional(car.get<std::string>()) : std::nullopt;
+            if (uploaded) {
+                uploaded->materialImageView->setImage(image);
+                uploaded->materialButtonn->hiddenAllSubView();
+            }
+            notify::post(notify::RefreshValidate);
+            auto screen = page->parentVC.lock();
+            if (screen && screen->finishCommit) screen->finishCommit();
+            page->reloadRentAuthCustomModel(path.get<std::string>(), type);
+            page->tellScreen();
+        }
+        // A failed upload leaves the records and the slot's look as they were.
+        if (uploaded) uploaded->materialButtonn->setEnabled(true);
     });
-    addSubview(agreementButton);
-    setContentSize({frame.size.width, y + 20 + kMargin});
+    request->userAuthenUploadPictureWithImages({UploadFile(image)}, ownerdocuments::pictureType(type).value_or(""),
+                                               carId.value_or(""), ownerdocuments::reUploadFlag(type, arrRenterPicState));
 }
 
 }  // namespace mulan

@@ -26,12 +26,12 @@ void OwnerMaterialAuthViewController::viewDidLoad() {
     materialType = ownerdocuments::panelKind(user.carownerType);
 
     const ui::Rect screen = view()->bounds();
-    materialView = std::make_shared<OwnerMaterialAuthScrollView>(
-        ui::Rect{0, 64, screen.width(), screen.height() - 64}, materialType, carId);
-    materialView->authDelegeta = std::weak_ptr<OwnerMaterialAuthScrollViewDelegate>(
-        std::static_pointer_cast<OwnerMaterialAuthViewController>(shared_from_this()));
-    materialView->navigationVC = navigationController();
-    materialView->parentVC = weak_from_this();
+    materialView =
+        OwnerMaterialAuthScrollView::make(ui::Rect{0, 64, screen.width(), screen.height() - 64}, materialType, carId);
+    const auto self = std::static_pointer_cast<OwnerMaterialAuthViewController>(shared_from_this());
+    materialView->authDelegeta = std::weak_ptr<OwnerMaterialAuthScrollViewDelegate>(self);
+    materialView->navigationVC = self;
+    materialView->parentVC = self;
     if (scrollView) scrollView->removeFromSuperview();
     scrollView = materialView;
     view()->addSubview(materialView);

@@ -11,7 +11,7 @@
 
 namespace mulan {
 
-// The owner's documents of a car: the document panel of the kind the user's owner state asks for (the identity
+// The owner's documents of a car: the document page of the kind the user's owner state asks for (the identity
 // card only for an owner not yet authenticated), the agreement, and the submission, after which the owner's state
 // page takes the screen's place. The opener sets userModel (the current user), materialType (2 from the car's
 // menu and a car's message, 1 from an owner's message) and, where it knows it, carId and finishCommit.

@@ -53,7 +53,7 @@ TEST_F(IntakeTest, PushMessagesAreShownByTypeAndViewOnlyForTheListedTypes) {
         bool view;
     };
     const Case cases[] = {{1, true},     {"400", true}, {901, true},  {100, true},    {301, false},
-                          {504, false}, {2, false},    {nullptr, false}, {"abc", false}};
+                          {504, true},  {2, false},    {nullptr, false}, {"abc", false}};
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.actionType.dump());

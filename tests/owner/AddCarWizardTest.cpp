@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -364,8 +365,12 @@ TEST_F(AddCarWizardTest, CarManagementShowsTheCarsSettingsAndItsMenuOpensTheCars
     EXPECT_EQ(documents->mCustomBar()->titleLabel->text(), "证件资料") << "opened for the car's documents";
     EXPECT_EQ(documents->carId, "20001");
     documents->finishCommit();
-    ASSERT_TRUE(app.waitFor([&] { return server.requestCount() == before + 1; }));
-    EXPECT_EQ(server.lastRequest()->path, kDetailPath);
+    // The screen asks for the car's pictures itself; the completion asks for the car again.
+    ASSERT_TRUE(app.waitFor([&] {
+        const auto sent = server.requests();
+        return std::count_if(sent.begin() + static_cast<long>(before), sent.end(),
+                             [](const test::ReceivedRequest& r) { return r.path == kDetailPath; }) == 1;
+    }));
     back();
     ASSERT_TRUE(test::tapText("车辆图片"));
     auto photos = std::dynamic_pointer_cast<OwnerCarImagesViewController>(top());

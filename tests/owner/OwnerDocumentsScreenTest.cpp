@@ -1,3 +1,7 @@
+#include <filesystem>
+#include <functional>
+#include <future>
+
 #include <gtest/gtest.h>
 
 #include "account/AccountScreenFixture.h"
@@ -5,6 +9,8 @@
 #include "misc/AgreementViewController.h"
 #include "owner/OwnerMaterialAuthViewController.h"
 #include "platform/ui/Button.h"
+#include "Services/Notifications.h"
+#include "owner/OwnerMaterialAuthRules.h"
 
 namespace mulan::test {
 namespace {
@@ -12,10 +18,36 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kSubmitPath = "/jxapi/userapi/updateCarownerType.do";
+constexpr const char* kPicturesPath = "/jxapi/carapi/getCarCertificatePic.do";
+constexpr const char* kUploadPath = "/jxapi/userapi/uploadPicture.do";
+
+json picture(const char* type, const char* state, const char* desc = "", const char* pic = "") {
+    return {{"type", type}, {"state", state}, {"desc", desc}, {"pic", pic}};
+}
+
+// Hears what the documents page tells its screen.
+struct RecordingDocumentsDelegate : OwnerMaterialAuthScrollViewDelegate {
+    explicit RecordingDocumentsDelegate(std::function<void(bool)> told) : told_(std::move(told)) {}
+    void ownerMaterialAuthScrollView(OwnerMaterialAuthScrollView&, const UserRentAuthCustomModel&, bool can) override {
+        told_(can);
+    }
+    void jumpToAgreementViewController() override {}
+    std::function<void(bool)> told_;
+};
 
 class OwnerDocumentsScreenTest : public AccountScreenFixture {
 protected:
-    OwnerDocumentsScreenTest() { server.route("POST", kSubmitPath, ok()); }
+    OwnerDocumentsScreenTest() {
+        server.route("POST", kSubmitPath, ok());
+        pictures(json::array());
+        // Each upload answers a path of its type and count, and the car.
+        server.route("POST", kUploadPath, [this](const ReceivedRequest& request) {
+            const std::string type = field(request, "type");
+            return Reply::json(ok({{"path", "/upload/auth/car-" + type + "-" + std::to_string(++uploads) + ".jpg"},
+                                   {"carId", field(request, "carId")}}));
+        });
+    }
+    void pictures(json images) { server.route("POST", kPicturesPath, ok({{"images", std::move(images)}})); }
 
     void openDocuments(int materialType, std::optional<std::string> carId = std::nullopt) {
         screen = std::make_shared<OwnerMaterialAuthViewController>();
@@ -25,6 +57,7 @@ protected:
         screen->finishCommit = [this] { ++commits; };
         open(screen);
         app.advance(ui::kTransitionDuration);
+        waitForRequests(kPicturesPath, ++pictureLoads);
     }
     void reportSet(bool complete) {
         screen->ownerMaterialAuthScrollView(*screen->materialView, UserRentAuthCustomModel{}, complete);
@@ -33,6 +66,8 @@ protected:
 
     std::shared_ptr<OwnerMaterialAuthViewController> screen;
     int commits = 0;
+    int uploads = 0;
+    std::size_t pictureLoads = 0;
 };
 
 TEST_F(OwnerDocumentsScreenTest, TitleAndPanelFollowTheOpenerAndTheOwnersState) {
@@ -125,14 +160,153 @@ TEST_F(OwnerDocumentsScreenTest, TheScreensOwnCarIsSubmittedAndAFailureKeepsTheS
     EXPECT_NE(page->urlStr->find("carownerType=3&carState=a%26b"), std::string::npos) << *page->urlStr;
 }
 
-TEST_F(OwnerDocumentsScreenTest, TheAgreementLinkOpensTheOwnersAgreement) {
+TEST_F(OwnerDocumentsScreenTest, TheScreensAgreementIsTheOwnersAgreement) {
     JXSingleton::shareInstance().global.userModel.carownerType = "4";
     openDocuments(2, "20001");
-    ASSERT_TRUE(tap(screen->materialView->agreementButton));
+    EXPECT_TRUE(viewsWithText("《沐岚租车车主认证及车辆上线协议》").empty()) << "the page has no agreement line";
+    screen->jumpToAgreementViewController();
     app.advance(ui::kTransitionDuration);
     auto agreement = std::dynamic_pointer_cast<AgreementViewController>(stack->topViewController());
     ASSERT_TRUE(agreement);
     EXPECT_EQ(agreement->type, 100);
+}
+
+
+std::vector<std::int64_t> tagsOf(const OwnerMaterialAuthScrollView& page) {
+    std::vector<std::int64_t> tags;
+    for (const auto& slot : page.slots) tags.push_back(slot->_tagType);
+    return tags;
+}
+
+TEST_F(OwnerDocumentsScreenTest, EachKindShowsItsSlotsTipsAndTheCarsReviewStates) {
+    auto& user = JXSingleton::shareInstance().global.userModel;
+    user.carownerType = "0";
+    pictures({picture("1", "1", "", "/upload/auth/a.png"), picture("5", "2", "保单模糊"), picture("9", "2", "x")});
+    openDocuments(1, "20032");
+    auto& page = *screen->materialView;
+    EXPECT_EQ(field(requestsTo(kPicturesPath).front(), "carId"), "20032");
+    EXPECT_EQ(tagsOf(page), (std::vector<std::int64_t>{1001, 1003, 1004}));
+    EXPECT_EQ(page.tipsLabel->text(),
+              "①身份信息将用于购买保险，请确保所有证件都在有效期内。\n②交强险和行驶证是出险理赔使用的证件。");
+    EXPECT_EQ(page.slots[0]->materialButtonn->currentTitle(), "");
+    EXPECT_FALSE(page.slots[0]->materialButtonn->isEnabled()) << "passed";
+    EXPECT_EQ(page.slots[1]->materialButtonn->currentTitle(), "保单模糊");
+    EXPECT_TRUE(page.slots[1]->materialButtonn->isEnabled()) << "refused";
+    EXPECT_EQ(page.slots[2]->materialButtonn->currentTitle(), "资料仅供审核使用") << "no picture yet";
+    EXPECT_EQ(page.slots[0]->materialButtonn->className(), "OwnerMaterialButton");
+    EXPECT_FALSE(commitEnabled()) << "the licence is missing and the insurance refused";
+
+    // Slots stand one under the other, (W − 30) × 90 ÷ 290 + 40 high with 20 between them.
+    const double W = page.bounds().width();
+    const double H = ownerdocuments::slotFrameHeight(W);
+    const auto first = page.slots[0]->superview()->frame(), second = page.slots[1]->superview()->frame();
+    EXPECT_EQ(first.x(), 15);
+    EXPECT_EQ(first.width(), W - 30);
+    EXPECT_DOUBLE_EQ(first.height(), H);
+    EXPECT_DOUBLE_EQ(second.y() - first.y(), H + 20);
+    EXPECT_DOUBLE_EQ(page.slots[0]->frame().height(), H - 44);
+    EXPECT_DOUBLE_EQ(page.contentSize().height, page.slots[2]->superview()->frame().maxY() + 40);
+
+    user.carownerType = "4";
+    pictures(json::array());
+    openDocuments(2, "20032");
+    EXPECT_EQ(tagsOf(*screen->materialView), (std::vector<std::int64_t>{1003, 1004}));
+    EXPECT_EQ(screen->materialView->tipsLabel->text(), "交强险和行驶证是出险理赔使用的证件。");
+}
+
+TEST_F(OwnerDocumentsScreenTest, AnUploadRecordsThePathAndTellsEveryoneAndALicenceRefusedIsAReupload) {
+    auto& global = JXSingleton::shareInstance().global;
+    global.userModel.carownerType = "0";
+    global.carId = "1";
+    pictures({picture("1", "4", "", "/p1"), picture("5", "1", "", "/p5"), picture("4", "4", "行驶证照片不清晰，请重新上传")});
+    openDocuments(1, "20032");
+    int validations = 0;
+    auto observer = std::make_shared<int>();
+    notify::observe(observer, notify::RefreshValidate, [&](int&) { ++validations; });
+    auto& page = *screen->materialView;
+    EXPECT_FALSE(commitEnabled());
+
+    auto photo = std::make_shared<platform::Bitmap>(768, 576);
+    page.authenticateImageView(*page.slots[2], photo, 1004);
+    EXPECT_FALSE(page.slots[2]->materialButtonn->isEnabled()) << "inert while it uploads";
+    waitForRequests(kUploadPath);
+    const auto sent = requestsTo(kUploadPath).front();
+    EXPECT_EQ(field(sent, "type"), "4");
+    EXPECT_EQ(field(sent, "carId"), "20032");
+    EXPECT_EQ(field(sent, "isReUpload"), "1");
+    EXPECT_EQ(uploadedSize(sent), (std::pair{600, 450})) << "fitted into 600 × 800 by the request layer";
+    EXPECT_EQ(global.carId, "20032");
+    EXPECT_EQ(page.slots[2]->materialImageView->image(), photo);
+    EXPECT_TRUE(page.slots[2]->materialButtonn->subviews().empty());
+    EXPECT_TRUE(page.slots[2]->materialButtonn->isEnabled());
+    EXPECT_EQ(validations, 1);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(page.rentAuthCustomModel.vehicleLicense, "/upload/auth/car-4-1.jpg");
+    EXPECT_EQ(page.arrRenterPicState[2].state, "0");
+    EXPECT_TRUE(commitEnabled()) << "all three there, none in \"2\"";
+
+    // The identity card refused is no re-upload; the request's folder in the caches is gone afterwards.
+    page.authenticateImageView(*page.slots[0], photo, 1001);
+    waitForRequests(kUploadPath, 2);
+    EXPECT_EQ(field(requestsTo(kUploadPath)[1], "isReUpload"), "0");
+    const auto caches = app.services().home().caches();
+    for (const auto& entry : std::filesystem::directory_iterator(caches)) {
+        EXPECT_NE(entry.path().filename().string().rfind("upload-", 0), 0u) << entry.path();
+    }
+}
+
+TEST_F(OwnerDocumentsScreenTest, ARefusedPictureBlocksUntilReplacedAndAFailedUploadChangesNothing) {
+    JXSingleton::shareInstance().global.userModel.carownerType = "4";
+    pictures({picture("5", "2", "保单模糊", "/p5"), picture("4", "1", "", "/p4")});
+    openDocuments(2, "20031");
+    auto& page = *screen->materialView;
+    int told = 0;
+    bool complete = true;
+    auto delegate = std::make_shared<RecordingDocumentsDelegate>([&](bool can) { ++told, complete = can; });
+    page.authDelegeta = delegate;
+
+    server.route("POST", kUploadPath, failure("1003", "图片格式错误"));
+    page.authenticateImageView(*page.slots[0], std::make_shared<platform::Bitmap>(40, 30), 1003);
+    waitForRequests(kUploadPath);
+    EXPECT_EQ(page.slots[0]->materialButtonn->currentTitle(), "保单模糊") << "the slot keeps its look";
+    EXPECT_TRUE(page.slots[0]->materialButtonn->isEnabled());
+    EXPECT_EQ(page.arrRenterPicState[0].state, "2");
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(commits, 0);
+
+    server.route("POST", kUploadPath, ok({{"path", "/p5-new"}, {"carId", "20031"}}));
+    page.authenticateImageView(*page.slots[0], std::make_shared<platform::Bitmap>(40, 30), 1003);
+    waitForRequests(kUploadPath, 2);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(complete);
+}
+
+TEST_F(OwnerDocumentsScreenTest, AnAnswerAfterTheScreenClosedUpdatesTheCarButTellsNoScreen) {
+    auto& global = JXSingleton::shareInstance().global;
+    global.userModel.carownerType = "4";
+    global.carId = std::nullopt;
+    openDocuments(2, "20032");
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    server.route("POST", kUploadPath, [released](const ReceivedRequest&) {
+        released.wait();
+        return Reply::json(ok({{"path", "/late.jpg"}, {"carId", "20032"}}));
+    });
+    int validations = 0;
+    auto observer = std::make_shared<int>();
+    notify::observe(observer, notify::RefreshValidate, [&](int&) { ++validations; });
+    std::weak_ptr<OwnerMaterialAuthViewController> closed = screen;
+    screen->materialView->authenticateImageView(*screen->materialView->slots[1],
+                                                std::make_shared<platform::Bitmap>(40, 30), 1004);
+    stack->popViewControllerAnimated(false);
+    screen.reset();
+    app.advance(ui::kTransitionDuration);
+    EXPECT_TRUE(closed.expired());
+    release.set_value();
+    waitForRequests(kUploadPath);
+    EXPECT_EQ(global.carId, "20032");
+    EXPECT_EQ(validations, 1);
+    EXPECT_EQ(commits, 0) << "no screen, no completion";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/ImageCropViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/image/ImageOps.h"
 #include "platform/ui/Button.h"
@@ -12,6 +13,10 @@ namespace mulan::ui {
 ImageCropViewController::ImageCropViewController(platform::Image originalImage, CropMode mode)
     : originalImage_(std::move(originalImage)), mode_(mode) {}
 
+ImageCropViewController::ImageCropViewController(platform::Image originalImage, const Rect& cropFrame, double maxZoom)
+    : originalImage_(std::move(originalImage)), mode_(CropMode::Rectangle), cropFrame_(cropFrame),
+      maxZoom_(std::max(1.0, maxZoom)) {}
+
 void ImageCropViewController::viewDidLoad() {
     const auto& root = view();
     root->setBackgroundColor(Color::black());
@@ -21,9 +26,16 @@ void ImageCropViewController::viewDidLoad() {
     imageView->setImage(originalImage_);
     root->addSubview(imageView);
 
-    // The mask: a clear shape across the width, centred, outlined in white.
+    // The mask: the caller's rectangle, or a clear shape across the width, centred; outlined in white. Under a
+    // rectangle the picture fills it, showing what the crop keeps.
     const double side = bounds.width();
-    maskView = std::make_shared<View>(Rect{0, (bounds.height() - side) / 2, side, side});
+    const Rect mask = mode_ == CropMode::Rectangle ? cropFrame_ : Rect{0, (bounds.height() - side) / 2, side, side};
+    if (mode_ == CropMode::Rectangle) {
+        imageView->setFrame(mask);
+        imageView->setContentMode(ContentMode::AspectFill);
+        imageView->setClipsToBounds(true);
+    }
+    maskView = std::make_shared<View>(mask);
     maskView->setUserInteractionEnabled(false);
     maskView->setBorderWidth(1);
     maskView->setBorderColor(Color::white(1));
@@ -57,17 +69,26 @@ void ImageCropViewController::cancelCrop() {
 }
 
 void ImageCropViewController::chooseCrop() {
-    auto cropped = croppedImage(originalImage_);
+    auto cropped = mode_ == CropMode::Rectangle
+                       ? croppedImage(originalImage_, cropFrame_.width(), cropFrame_.height())
+                       : croppedImage(originalImage_);
     if (!cropped) return;
     if (auto target = delegate.lock()) target->imageCropViewControllerDidCropImage(*this, cropped);
 }
 
-platform::Image ImageCropViewController::croppedImage(const platform::Image& image) {
-    if (!image || image->empty()) return nullptr;
-    const int side = std::min(image->pixelWidth, image->pixelHeight);
-    auto cropped = platform::croppedImage(*image, (image->pixelWidth - side) / 2, (image->pixelHeight - side) / 2,
-                                          side, side);
-    return cropped;
+platform::Image ImageCropViewController::croppedImage(const platform::Image& image, double width, double height) {
+    if (!image || image->empty() || !(width > 0) || !(height > 0)) return nullptr;
+    const int w = image->pixelWidth, h = image->pixelHeight;
+    // As wide as the picture, unless that makes the part taller than the picture.
+    int partWidth = w;
+    int partHeight = static_cast<int>(std::lround(w * height / width));
+    if (partHeight > h) {
+        partHeight = h;
+        partWidth = static_cast<int>(std::lround(h * width / height));
+    }
+    partWidth = std::clamp(partWidth, 1, w);
+    partHeight = std::clamp(partHeight, 1, h);
+    return platform::croppedImage(*image, (w - partWidth) / 2, (h - partHeight) / 2, partWidth, partHeight);
 }
 
 }  // namespace mulan::ui

@@ -20,19 +20,25 @@ public:
                                                      const platform::Image& croppedImage) = 0;
 };
 
-// The image cropper: the picture under a crop mask (a circle or a square) with "取消" and "选取". The user's
-// crop is the largest centred square of the picture (the picture is not moved or zoomed here); the result keeps
-// the picture's pixels, square, whatever the mask's shape.
+// The image cropper: the picture under a crop mask with "取消" and "选取". The mask is a circle or a square across
+// the width, or a rectangle the caller places; the picture may be zoomed up to a largest zoom. The user's crop is
+// the largest centred part of the picture with the mask's proportions (the picture is not moved or zoomed here);
+// the result keeps the picture's pixels, square for the circle and the square.
 class ImageCropViewController : public ViewController {
 public:
-    enum class CropMode { Circle, Square };
+    enum class CropMode { Circle, Square, Rectangle };
 
     ImageCropViewController(platform::Image originalImage, CropMode mode);
+    // A rectangular crop: the mask at `cropFrame` of the cropper's screen, the picture zoomable up to `maxZoom`.
+    ImageCropViewController(platform::Image originalImage, const Rect& cropFrame, double maxZoom);
     std::string className() const override { return "ImageCropViewController"; }
     bool prefersStatusBarHidden() const override { return true; }
 
     const platform::Image& originalImage() const { return originalImage_; }
     CropMode cropMode() const { return mode_; }
+    // The rectangle's place (empty for the circle and the square) and the largest zoom (1 for them).
+    const Rect& cropFrame() const { return cropFrame_; }
+    double maximumZoom() const { return maxZoom_; }
     std::weak_ptr<ImageCropViewControllerDelegate> delegate;
 
     void viewDidLoad() override;
@@ -41,8 +47,9 @@ public:
     // The buttons' actions.
     void cancelCrop();
     void chooseCrop();
-    // The crop of a picture: its largest centred square (nothing for no picture).
-    static platform::Image croppedImage(const platform::Image& image);
+    // The crop of a picture: its largest centred part of `width` ÷ `height`, a square by default (nothing for no
+    // picture or a ratio that is not positive).
+    static platform::Image croppedImage(const platform::Image& image, double width = 1, double height = 1);
 
     std::shared_ptr<ImageView> imageView;
     std::shared_ptr<View> maskView;
@@ -52,6 +59,8 @@ public:
 private:
     platform::Image originalImage_;
     CropMode mode_;
+    Rect cropFrame_;
+    double maxZoom_ = 1;
 };
 
 }  // namespace mulan::ui

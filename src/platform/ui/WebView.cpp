@@ -88,15 +88,18 @@ bool parseCall(const std::string& script, std::string& object, std::string& meth
     return true;
 }
 
-// "document.querySelector('.name').textContent": the class name.
+// "document.querySelector('.name').textContent" (or ".innerText"): the class name.
 std::optional<std::string> queriedClass(const std::string& script) {
     static const std::string kPrefix = "document.querySelector(";
-    static const std::string kSuffix = ").textContent";
-    if (script.rfind(kPrefix, 0) != 0 || script.size() < kPrefix.size() + kSuffix.size() + 3 ||
-        script.compare(script.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) {
+    auto endsWith = [&script](const std::string& suffix) {
+        return script.size() >= suffix.size() &&
+               script.compare(script.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    const std::string suffix = endsWith(").innerText") ? ").innerText" : ").textContent";
+    if (script.rfind(kPrefix, 0) != 0 || script.size() < kPrefix.size() + suffix.size() + 3 || !endsWith(suffix)) {
         return std::nullopt;
     }
-    std::string selector = script.substr(kPrefix.size(), script.size() - kPrefix.size() - kSuffix.size());
+    std::string selector = script.substr(kPrefix.size(), script.size() - kPrefix.size() - suffix.size());
     if (selector.size() < 3 || (selector.front() != '\'' && selector.front() != '"') || selector.back() != selector.front() ||
         selector[1] != '.') {
         return std::nullopt;

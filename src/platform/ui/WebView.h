@@ -74,7 +74,8 @@ struct ScriptOutcome {
 
 // Evaluates the scripts a client runs in a page. The headless toolkit runs no page scripts of its own; the default
 // host answers what the client asks of pages: "navigator.userAgent", "document.title", "location.href",
-// "document.querySelector('.NAME').textContent" (the empty text when no element matches), and calls of bridge
+// "document.querySelector('.NAME').textContent" and ".innerText" (the empty text when no element matches; the
+// headless page has no layout, so both read the element's text), and calls of bridge
 // objects written `name.method('text', 12)` or `name()`; a call of a name the page lacks raises "NAME is not
 // defined"; anything else gives the empty text. Tests replace it.
 class ScriptHost {

@@ -119,5 +119,31 @@ TEST_F(ImagePickerTest, TheCropperHandsOverTheCentredSquare) {
     EXPECT_EQ(ui::ImageCropViewController::croppedImage(nullptr), nullptr);
 }
 
+TEST_F(ImagePickerTest, ARectangularCropKeepsTheLargestCentredPartOfItsProportions) {
+    auto recorderOfCrops = std::make_shared<CropRecorder>();
+    const ui::Rect frame{0, 150, 320, 240};
+    auto cropper = std::make_shared<ui::ImageCropViewController>(std::make_shared<Bitmap>(960, 640), frame, 3);
+    cropper->delegate = recorderOfCrops;
+    screen->presentViewController(cropper, false);
+    EXPECT_EQ(cropper->maskView->frame(), frame);
+    EXPECT_EQ(cropper->maskView->cornerRadius(), 0);
+    EXPECT_EQ(cropper->maximumZoom(), 3);
+    ASSERT_TRUE(test::tapText("选取"));
+    ASSERT_EQ(recorderOfCrops->crops.size(), 1u);
+    EXPECT_EQ(recorderOfCrops->crops[0]->pixelWidth, 853);
+    EXPECT_EQ(recorderOfCrops->crops[0]->pixelHeight, 640);
+
+    // Wide and tall pictures alike give the part of the rectangle's shape.
+    struct Case {
+        int width, height, partWidth, partHeight;
+    };
+    for (const auto& c : {Case{600, 1000, 600, 450}, Case{640, 480, 640, 480}, Case{1, 1, 1, 1}}) {
+        auto part = ui::ImageCropViewController::croppedImage(std::make_shared<Bitmap>(c.width, c.height), 4, 3);
+        ASSERT_TRUE(part);
+        EXPECT_EQ(std::pair(part->pixelWidth, part->pixelHeight), std::pair(c.partWidth, c.partHeight)) << c.width;
+    }
+    EXPECT_EQ(ui::ImageCropViewController::croppedImage(std::make_shared<Bitmap>(10, 10), 0, 3), nullptr);
+}
+
 }  // namespace
 }  // namespace mulan::platform

@@ -175,6 +175,8 @@ TEST_F(WebPageTest, APageShowsItsTextAndLinksAndAnswersItsElementsToScripts) {
               "T & U");
     EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.querySelector('.shareImageUrl').textContent"),
               "");
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.querySelector('.shareTitle').innerText"), "T & U");
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.querySelector('.none').innerText"), "");
     EXPECT_EQ(webView->runScript("jxIOSParams.getIOSParams()").error, "jxIOSParams is not defined");
     EXPECT_EQ(webView->runScript("getIOSParams()").error, "getIOSParams is not defined");
     EXPECT_FALSE(webView->runScript("document.title").error);

@@ -1,0 +1,255 @@
+#include "mulan-sandbox/OwnerGarage.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "mulan-sandbox/CarCatalogue.h"
+
+namespace mulan::sandbox {
+
+using nlohmann::json;
+using carfields::bare;
+using carfields::stringAt;
+
+namespace carfields {
+
+std::string text(const json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return {};
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+std::string stringAt(const json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string bare(std::string plate) {
+    for (auto at = plate.find("\xC2\xB7"); at != std::string::npos; at = plate.find("\xC2\xB7")) plate.erase(at, 2);
+    return plate;
+}
+
+}  // namespace carfields
+
+namespace {
+
+// The fields of a row of the owner's car list.
+constexpr std::array<std::string_view, 20> kOwnerListFields{
+    "carId",        "carName",      "plateNum",      "money",          "imagePic",     "carState",
+    "obdState",     "jxbotLocation", "hasInsurance", "insuranceOrderId", "paltformState", "state",
+    "notRentDate",  "holidayMoney", "isSetTakeCarPeriod", "byCarPeriod", "backCarPeriod", "isAutoReceived",
+    "categoryId",   "carCertificateDesc"};
+
+// The completeness fields that the management answer carries beside "car".
+constexpr std::array<std::string_view, 6> kFinishFields{"finishState",     "carBaseInfoState", "carCertificatePicState",
+                                                        "carHeadPicState", "carHeadPicDesc",   "carCertificateDesc"};
+
+constexpr long kFirstNewCarId = 20101;
+
+CarPicture garagePicture(const json& item) {
+    return {carfields::text(item, "type"), carfields::text(item, "state"), carfields::text(item, "desc"),
+            carfields::text(item, "pic")};
+}
+
+// The catalogue's "certificatePics" of an owner's car; a listed car without them has all three passed.
+std::vector<CarPicture> catalogueDocuments(const json& ownerCar) {
+    std::vector<CarPicture> documents;
+    if (auto list = ownerCar.find("certificatePics"); list != ownerCar.end() && list->is_array()) {
+        for (const auto& item : *list) {
+            if (item.is_object()) documents.push_back(garagePicture(item));
+        }
+    } else if (carfields::text(ownerCar, "carState") == "3") {
+        for (const char* type : {"1", "5", "4"}) documents.push_back({type, "1", "", ""});
+    }
+    return documents;
+}
+
+// A car's photos: its entry of car-photos.json; for a listed car without one, the four photos passed, taken from
+// the car's pictures in order (its cover picture where it has fewer).
+std::vector<CarPicture> cataloguePhotos(const std::string& carId, const json& car, const json& ownerCar,
+                                        const json& carPhotos) {
+    std::vector<CarPicture> photos;
+    if (carPhotos.is_array()) {
+        for (const auto& entry : carPhotos) {
+            if (!entry.is_object() || carfields::text(entry, "carId") != carId) continue;
+            for (const auto& item : entry.value("photos", json::array())) {
+                if (item.is_object()) photos.push_back(garagePicture(item));
+            }
+            return photos;
+        }
+    }
+    if (carfields::text(ownerCar, "carState") != "3") return photos;
+    const json pictures = car.value("mapImages", json::array());
+    for (int i = 0; i < 4; ++i) {
+        std::string pic = carfields::stringAt(car, "imagePic");
+        if (pictures.is_array() && static_cast<std::size_t>(i) < pictures.size()) pic = carfields::stringAt(pictures[i], "imgPath");
+        photos.push_back({std::to_string(6 + i), "1", "", pic});
+    }
+    return photos;
+}
+
+}  // namespace
+
+Garage::Garage(const CarCatalogue& catalogue, const json& carPhotos) : catalogue_(catalogue), nextId_(kFirstNewCarId) {
+    for (const auto& entry : catalogue.cars()) {
+        OwnerCar car{entry.ownerPhone, !entry.ownerCar.is_null(), entry.car, {}, {}};
+        if (!entry.ownerCar.is_null()) {
+            car.record.update(entry.ownerCar);
+            car.record.erase("certificatePics");
+            car.documents = catalogueDocuments(entry.ownerCar);
+            car.photos = cataloguePhotos(entry.id, entry.car, entry.ownerCar, carPhotos);
+        }
+        car.record["carId"] = entry.id;
+        car.record["categoryId"] = entry.subCategoryId;
+        car.record["tCarCategory"] = {{"id", entry.subCategoryId}, {"cateName", modelName(entry.subCategoryId)}};
+        for (auto key : kFinishFields) {
+            if (!car.record.contains(key)) car.record[std::string(key)] = key == "carHeadPicDesc" ? "" : "1";
+        }
+        cars_.push_back(std::move(car));
+    }
+}
+
+json Garage::list(const std::string& phone, long page, long size) const {
+    std::lock_guard lock(mutex_);
+    std::vector<const OwnerCar*> mine;
+    for (auto it = added_.rbegin(); it != added_.rend(); ++it) {
+        if (it->ownerPhone == phone) mine.push_back(&*it);
+    }
+    for (const auto& car : cars_) {
+        if (car.onOwnerList && car.ownerPhone == phone) mine.push_back(&car);
+    }
+    json rows = json::array();
+    const auto first = static_cast<std::size_t>(std::min<long>((page - 1) * size, 1'000'000));
+    for (std::size_t i = first; i < mine.size() && i < first + static_cast<std::size_t>(size); ++i) {
+        json row = json::object();
+        for (auto key : kOwnerListFields) {
+            auto it = mine[i]->record.find(key);
+            if (it != mine[i]->record.end()) row[std::string(key)] = *it;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+json Garage::detail(const std::string& phone, const std::string& carId) const {
+    std::lock_guard lock(mutex_);
+    const OwnerCar* car = find(carId);
+    if (!car) return envelope::failure(envelope::kBadParameter, "车辆不存在");
+    if (car->ownerPhone != phone) return envelope::failure(envelope::kBadParameter, "无权修改该车辆");
+    json data = json::object();
+    json record = car->record;
+    record["mapimages"] = record.value("mapImages", json::array());
+    for (auto key : kFinishFields) data[std::string(key)] = stringAt(record, std::string(key).c_str());
+    data["car"] = std::move(record);
+    return envelope::success(std::move(data));
+}
+
+bool Garage::plateIsTaken(const std::string& plate, const std::string& phone, const std::optional<std::string>& carId) const {
+    std::lock_guard lock(mutex_);
+    const std::string wanted = bare(plate);
+    auto clashes = [&](const OwnerCar& car) {
+        if (bare(stringAt(car.record, "plateNum")) != wanted) return false;
+        return carId ? stringAt(car.record, "carId") != *carId : car.ownerPhone != phone;
+    };
+    return std::any_of(cars_.begin(), cars_.end(), clashes) || std::any_of(added_.begin(), added_.end(), clashes);
+}
+
+json Garage::save(const std::string& phone, const ApiCall& call, const std::string& modelId, const std::string& brandName) {
+    std::lock_guard lock(mutex_);
+    const std::string id = call.param("id");
+    OwnerCar* car = nullptr;
+    if (!id.empty()) {
+        car = find(id);
+        if (!car) return envelope::failure(envelope::kBadParameter, "车辆不存在");
+        if (car->ownerPhone != phone) return envelope::failure(envelope::kBadParameter, "无权修改该车辆");
+        const std::string state = stringAt(car->record, "carState");
+        if (state != "0" && state != "1" && state != "4") {
+            return envelope::failure("1043", "审核中或已上线的车辆不能修改基本信息");
+        }
+    } else {
+        OwnerCar fresh{phone, true, json::object(), {}, {}};
+        fresh.record = {{"carId", std::to_string(nextId_)}, {"id", std::to_string(nextId_)},
+                        {"carState", "1"}, {"carBaseInfoState", "1"}, {"finishState", "0"},
+                        {"carCertificatePicState", "0"}, {"carHeadPicState", "0"}, {"carHeadPicDesc", ""},
+                        {"carCertificateDesc", ""}, {"money", ""}, {"imagePic", ""}, {"obdState", "0"},
+                        {"jxbotLocation", ""}, {"hasInsurance", "0"}, {"insuranceOrderId", ""},
+                        {"paltformState", "1"}, {"state", "0"}, {"notRentDate", ""}, {"number", ""},
+                        {"mapImages", json::array()}};
+        ++nextId_;
+        added_.push_back(std::move(fresh));
+        car = &added_.back();
+    }
+    const std::string modelName = this->modelName(modelId);
+    car->record["plateNum"] = call.param("plateNum");
+    car->record["categoryId"] = modelId;
+    car->record["tCarCategory"] = {{"id", modelId}, {"cateName", modelName}};
+    car->record["carName"] = brandName + " " + modelName;
+    car->record["transmission"] = call.param("transmission");
+    car->record["year"] = call.param("year");
+    car->record["carEmissions"] = call.param("carEmissions");
+    return envelope::success({{"carId", stringAt(car->record, "carId")}});
+}
+
+std::optional<json> Garage::documentsProblem(const std::string& phone, const std::string& carId,
+                                     bool withoutIdentityCard) const {
+    std::lock_guard lock(mutex_);
+    const OwnerCar* car = find(carId);
+    if (!car) return envelope::failure(envelope::kBadParameter, "车辆不存在");
+    if (car->ownerPhone != phone) return envelope::failure(envelope::kBadParameter, "无权修改该车辆");
+    auto has = [car](const char* type) {
+        return std::any_of(car->documents.begin(), car->documents.end(),
+                           [type](const CarPicture& d) { return d.type == type && d.state != "4"; });
+    };
+    if (!has("5") || !has("4") || (!withoutIdentityCard && !has("1"))) {
+        return envelope::failure("1009", "请上传完整的证件照片");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<std::string, std::string>> Garage::newestUnlisted(const std::string& phone) const {
+    std::lock_guard lock(mutex_);
+    for (auto it = added_.rbegin(); it != added_.rend(); ++it) {
+        const std::string state = stringAt(it->record, "carState");
+        if (it->ownerPhone == phone && state != "3") return std::pair{stringAt(it->record, "carId"), state};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<std::string, std::string>> Garage::model(const std::string& modelId) const {
+    for (const auto& brand : catalogue_.categories("0")) {
+        for (const auto& model : catalogue_.categories(stringAt(brand, "id"))) {
+            if (stringAt(model, "id") == modelId) {
+                return std::pair{stringAt(brand, "cateName"), stringAt(model, "cateName")};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+json Garage::withOwnCar(const std::string& phone, const std::string& carId,
+                        const std::function<json(OwnerCar&)>& action) {
+    std::lock_guard lock(mutex_);
+    OwnerCar* car = find(carId);
+    if (!car) return envelope::failure(envelope::kBadParameter, "车辆不存在");
+    if (car->ownerPhone != phone) return envelope::failure(envelope::kBadParameter, "无权修改该车辆");
+    return action(*car);
+}
+
+std::string Garage::modelName(const std::string& modelId) const {
+    auto names = model(modelId);
+    return names ? names->second : std::string();
+}
+
+OwnerCar* Garage::find(const std::string& carId) { return const_cast<OwnerCar*>(std::as_const(*this).find(carId)); }
+
+const OwnerCar* Garage::find(const std::string& carId) const {
+    for (const auto* list : {&added_, &cars_}) {
+        for (const auto& car : *list) {
+            if (stringAt(car.record, "carId") == carId) return &car;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace mulan::sandbox

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "mulan-sandbox/Api.h"
+
+namespace mulan::sandbox {
+
+class CarCatalogue;
+
+namespace carfields {
+// A field of a record as text: "" when absent or null, a non-text value as its JSON.
+std::string text(const nlohmann::json& object, const char* key);
+// A text field of a record, "" when absent or not a text.
+std::string stringAt(const nlohmann::json& object, const char* key);
+// The plate without its middle dot "·".
+std::string bare(std::string plate);
+}  // namespace carfields
+
+// A picture of a car. Documents: "type" "1" (the owner's identity card), "4" (vehicle licence), "5" (compulsory
+// insurance); photos: "6" to "9" (front left, rear right, dashboard, back seats). "state" "2" and "4" are pictures
+// the review refused.
+struct CarPicture {
+    std::string type, state, desc, pic;
+    nlohmann::json record() const { return {{"type", type}, {"state", state}, {"desc", desc}, {"pic", pic}}; }
+};
+
+struct OwnerCar {
+    std::string ownerPhone;
+    bool onOwnerList = false;  // a car its owner manages (added here, or with owner fields in the catalogue)
+    nlohmann::json record;     // the full record as the owner's answers send it
+    std::vector<CarPicture> documents;
+    std::vector<CarPicture> photos;
+};
+
+// The owners' cars: the catalogue's and those added while the server runs (kept in memory, numbered from 20101),
+// with their documents and photos. Every member takes the lock.
+class Garage {
+public:
+    // `carPhotos`: car-photos.json's "carPhotos" ([{"carId", "photos": [{"type", "state", "desc", "pic"}]}]); a
+    // listed car without an entry has its four photos passed, taken from its pictures.
+    Garage(const CarCatalogue& catalogue, const nlohmann::json& carPhotos);
+
+    nlohmann::json list(const std::string& phone, long page, long size) const;
+    // The management answer's data, or the failure for a car that is unknown or someone else's.
+    nlohmann::json detail(const std::string& phone, const std::string& carId) const;
+    // "1041" when another owner's car (or, saving car `carId`, any other car) carries the plate.
+    bool plateIsTaken(const std::string& plate, const std::string& phone,
+                      const std::optional<std::string>& carId) const;
+    nlohmann::json save(const std::string& phone, const ApiCall& call, const std::string& modelId,
+                        const std::string& brandName);
+    // Whether the caller's car has the documents a submission needs, none of them refused: the insurance and the
+    // licence, and the identity card unless `withoutIdentityCard`. The failure for a car that is unknown or
+    // someone else's, else nothing.
+    std::optional<nlohmann::json> documentsProblem(const std::string& phone, const std::string& carId,
+                                                   bool withoutIdentityCard) const;
+    // The user's newest car that is not listed yet: {"carId", "carState"}, or nothing.
+    std::optional<std::pair<std::string, std::string>> newestUnlisted(const std::string& phone) const;
+    // The brand and model names of a catalogue model, or nothing.
+    std::optional<std::pair<std::string, std::string>> model(const std::string& modelId) const;
+
+    // Runs `action` on the caller's own car under the lock and answers what it answers; a car that is unknown or
+    // someone else's is answered with the failure instead.
+    nlohmann::json withOwnCar(const std::string& phone, const std::string& carId,
+                              const std::function<nlohmann::json(OwnerCar&)>& action);
+
+private:
+    std::string modelName(const std::string& modelId) const;
+    OwnerCar* find(const std::string& carId);
+    const OwnerCar* find(const std::string& carId) const;
+
+    const CarCatalogue& catalogue_;
+    mutable std::mutex mutex_;
+    std::vector<OwnerCar> cars_;
+    std::vector<OwnerCar> added_;
+    long nextId_;
+};
+
+}  // namespace mulan::sandbox
