@@ -1,5 +1,7 @@
 #include "owner/OwnerCarImagesViewController.h"
 
+#include <algorithm>
+
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
@@ -91,8 +93,14 @@ void OwnerCarImagesViewController::initBtns() {
 
         const double fontSize = i == 1 ? 24 : 15;
         const double below = i == 1 ? 50 : 30;
-        slot.caption = std::make_shared<ui::Label>(ui::Rect{0, area.height() / 2 + below - fontSize, area.width(), 2 * fontSize});
-        slot.caption->setText(imageTipArray[i - 1]);
+        // Centred `below` under the middle; a review text too long for one line takes two, kept inside the slot.
+        const std::string& text = imageTipArray[i - 1];
+        const double textHeight =
+            std::min<double>(AbsViewController::calculateTextHeight(text, area.width(), fontSize), 2.4 * fontSize);
+        const double top = std::min(area.height() / 2 + below - textHeight / 2, area.height() - textHeight);
+        slot.caption = std::make_shared<ui::Label>(ui::Rect{0, top, area.width(), textHeight});
+        slot.caption->setNumberOfLines(2);
+        slot.caption->setText(text);
         slot.caption->setFont(ui::Font::system(fontSize));
         slot.caption->setTextColor(ui::Color::white(1));
         slot.caption->setTextAlignment(ui::TextAlignment::Center);
