@@ -13,6 +13,7 @@
 #include "mulan-sandbox/HomeRoutes.h"
 #include "mulan-sandbox/MapRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
+#include "mulan-sandbox/PriceRoutes.h"
 #include "mulan-sandbox/SceneRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "mulan-sandbox/SettingsRoutes.h"
@@ -211,6 +212,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerCarDetailRoutes(api, accounts, cars, favourites);
     registerBookingRoutes(api, accounts, cars);  // wraps the car answers, so after the car detail
     registerMapRoutes(api, accounts, cars);
+    registerPriceRoutes(api, accounts, cars, settings.dataDir);  // wraps the car detail's auto-accept answer
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerSceneRoutes(api, cars, settings);
     registerHomeActionRoutes(api, accounts, settings);
