@@ -70,6 +70,9 @@ std::shared_ptr<ui::TableViewCell> SendCarViewController::tableViewCellForRowAtI
     } else {
         cell->textLabel()->setText("送车范围");
         cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+        auto arrow = std::make_shared<ui::ImageView>(ui::Rect(tableView->bounds().width() - 30, 17.5, 15, 15));
+        arrow->setImage(ui::imageNamed("cell_click"));
+        cell->contentView()->addSubview(arrow);
     }
     return cell;
 }
