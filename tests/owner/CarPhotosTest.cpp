@@ -21,7 +21,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kPhotosPath = "/jxapi/carapi/getCarImg.do";
-constexpr const char* kUploadPath = "/jxapi/userapi/uploadPicture.do";
+constexpr const char* kCarPhotoUploadPath = "/jxapi/userapi/uploadPicture.do";
 
 json photo(const char* type, const char* state, const char* desc = "", const char* pic = "") {
     return {{"type", type}, {"state", state}, {"desc", desc}, {"pic", pic}};
@@ -31,7 +31,7 @@ class CarPhotosTest : public AccountScreenFixture {
 protected:
     CarPhotosTest() {
         photos(json::array());
-        server.route("POST", kUploadPath, ok({{"path", "/upload/car/new.jpg"}, {"carId", "20032"}}));
+        server.route("POST", kCarPhotoUploadPath, ok({{"path", "/upload/car/new.jpg"}, {"carId", "20032"}}));
         platform::PhotoLibrary::shared().photos = {{"照片1", 3000, 2000}, {"照片2", 600, 1000}};
         notify::observe(observer, notify::AddCarRefreshInfo, [this](int&) { ++refreshes; });
     }
@@ -132,8 +132,8 @@ TEST_F(CarPhotosTest, APickedPhotoIsScaledCroppedToFourByThreeAndUploadedIntoIts
     EXPECT_EQ(crop->cropFrame(), (ui::Rect{0, 150, W, W * 3 / 4}));
     EXPECT_EQ(crop->maximumZoom(), 3);
     ASSERT_TRUE(tapText("选取"));
-    waitForRequests(kUploadPath);
-    const auto sent = requestsTo(kUploadPath).front();
+    waitForRequests(kCarPhotoUploadPath);
+    const auto sent = requestsTo(kCarPhotoUploadPath).front();
     EXPECT_EQ(field(sent, "type"), "8");
     EXPECT_EQ(field(sent, "carId"), "20032");
     EXPECT_EQ(field(sent, "isReUpload"), "0");
@@ -153,8 +153,8 @@ TEST_F(CarPhotosTest, APickedPhotoIsScaledCroppedToFourByThreeAndUploadedIntoIts
     EXPECT_EQ(cropper()->originalImage()->pixelWidth, 600);
     EXPECT_EQ(cropper()->originalImage()->pixelHeight, 1000);
     ASSERT_TRUE(tapText("选取"));
-    waitForRequests(kUploadPath, 2);
-    EXPECT_EQ(field(requestsTo(kUploadPath)[1], "type"), "6");
+    waitForRequests(kCarPhotoUploadPath, 2);
+    EXPECT_EQ(field(requestsTo(kCarPhotoUploadPath)[1], "type"), "6");
     EXPECT_EQ(completions, (std::vector<std::string>{"1"}));
     EXPECT_EQ(refreshes, 2);
 }
@@ -177,7 +177,7 @@ TEST_F(CarPhotosTest, ACameraPhotoIsSavedToTheAlbumAndRefusedAccessShowsTheSetti
     ASSERT_TRUE(tapText("取消"));
     app.advance(ui::kTransitionDuration);
     EXPECT_EQ(topScreen(), screen);
-    EXPECT_TRUE(requestsTo(kUploadPath).empty()) << "a cancelled crop sends nothing";
+    EXPECT_TRUE(requestsTo(kCarPhotoUploadPath).empty()) << "a cancelled crop sends nothing";
 
     platform::PhotoLibrary::shared().authorizationStatus = platform::MediaAuthorization::Restricted;
     choose(2, "选择本机图片");
@@ -195,11 +195,11 @@ TEST_F(CarPhotosTest, ACameraPhotoIsSavedToTheAlbumAndRefusedAccessShowsTheSetti
 
 TEST_F(CarPhotosTest, AFailedUploadPutsTheSlotsPictureBadgeAndCaptionBack) {
     photos({photo("7", "2", "照片模糊，请重新拍摄")});
-    server.route("POST", kUploadPath, failure("1003", "图片格式错误"));
+    server.route("POST", kCarPhotoUploadPath, failure("1003", "图片格式错误"));
     openPhotos();
     choose(2, "选择本机图片", "照片2");
     ASSERT_TRUE(tapText("选取"));
-    waitForRequests(kUploadPath);
+    waitForRequests(kCarPhotoUploadPath);
     EXPECT_EQ(tips(), (std::vector<std::string>{"图片格式错误"}));
     EXPECT_EQ(backgroundOf(2), "car_bg_2");
     EXPECT_EQ(badgeOf(2), "meterial_auth_311_notPass");

@@ -19,7 +19,7 @@ using nlohmann::json;
 
 constexpr const char* kSubmitPath = "/jxapi/userapi/updateCarownerType.do";
 constexpr const char* kPicturesPath = "/jxapi/carapi/getCarCertificatePic.do";
-constexpr const char* kUploadPath = "/jxapi/userapi/uploadPicture.do";
+constexpr const char* kDocumentsUploadPath = "/jxapi/userapi/uploadPicture.do";
 
 json picture(const char* type, const char* state, const char* desc = "", const char* pic = "") {
     return {{"type", type}, {"state", state}, {"desc", desc}, {"pic", pic}};
@@ -41,7 +41,7 @@ protected:
         server.route("POST", kSubmitPath, ok());
         pictures(json::array());
         // Each upload answers a path of its type and count, and the car.
-        server.route("POST", kUploadPath, [this](const ReceivedRequest& request) {
+        server.route("POST", kDocumentsUploadPath, [this](const ReceivedRequest& request) {
             const std::string type = field(request, "type");
             return Reply::json(ok({{"path", "/upload/auth/car-" + type + "-" + std::to_string(++uploads) + ".jpg"},
                                    {"carId", field(request, "carId")}}));
@@ -229,8 +229,8 @@ TEST_F(OwnerDocumentsScreenTest, AnUploadRecordsThePathAndTellsEveryoneAndALicen
     auto photo = std::make_shared<platform::Bitmap>(768, 576);
     page.authenticateImageView(*page.slots[2], photo, 1004);
     EXPECT_FALSE(page.slots[2]->materialButtonn->isEnabled()) << "inert while it uploads";
-    waitForRequests(kUploadPath);
-    const auto sent = requestsTo(kUploadPath).front();
+    waitForRequests(kDocumentsUploadPath);
+    const auto sent = requestsTo(kDocumentsUploadPath).front();
     EXPECT_EQ(field(sent, "type"), "4");
     EXPECT_EQ(field(sent, "carId"), "20032");
     EXPECT_EQ(field(sent, "isReUpload"), "1");
@@ -247,8 +247,8 @@ TEST_F(OwnerDocumentsScreenTest, AnUploadRecordsThePathAndTellsEveryoneAndALicen
 
     // The identity card refused is no re-upload; the request's folder in the caches is gone afterwards.
     page.authenticateImageView(*page.slots[0], photo, 1001);
-    waitForRequests(kUploadPath, 2);
-    EXPECT_EQ(field(requestsTo(kUploadPath)[1], "isReUpload"), "0");
+    waitForRequests(kDocumentsUploadPath, 2);
+    EXPECT_EQ(field(requestsTo(kDocumentsUploadPath)[1], "isReUpload"), "0");
     const auto caches = app.services().home().caches();
     for (const auto& entry : std::filesystem::directory_iterator(caches)) {
         EXPECT_NE(entry.path().filename().string().rfind("upload-", 0), 0u) << entry.path();
@@ -265,18 +265,18 @@ TEST_F(OwnerDocumentsScreenTest, ARefusedPictureBlocksUntilReplacedAndAFailedUpl
     auto delegate = std::make_shared<RecordingDocumentsDelegate>([&](bool can) { ++told, complete = can; });
     page.authDelegeta = delegate;
 
-    server.route("POST", kUploadPath, failure("1003", "图片格式错误"));
+    server.route("POST", kDocumentsUploadPath, failure("1003", "图片格式错误"));
     page.authenticateImageView(*page.slots[0], std::make_shared<platform::Bitmap>(40, 30), 1003);
-    waitForRequests(kUploadPath);
+    waitForRequests(kDocumentsUploadPath);
     EXPECT_EQ(page.slots[0]->materialButtonn->currentTitle(), "保单模糊") << "the slot keeps its look";
     EXPECT_TRUE(page.slots[0]->materialButtonn->isEnabled());
     EXPECT_EQ(page.arrRenterPicState[0].state, "2");
     EXPECT_EQ(told, 0);
     EXPECT_EQ(commits, 0);
 
-    server.route("POST", kUploadPath, ok({{"path", "/p5-new"}, {"carId", "20031"}}));
+    server.route("POST", kDocumentsUploadPath, ok({{"path", "/p5-new"}, {"carId", "20031"}}));
     page.authenticateImageView(*page.slots[0], std::make_shared<platform::Bitmap>(40, 30), 1003);
-    waitForRequests(kUploadPath, 2);
+    waitForRequests(kDocumentsUploadPath, 2);
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(complete);
 }
@@ -288,7 +288,7 @@ TEST_F(OwnerDocumentsScreenTest, AnAnswerAfterTheScreenClosedUpdatesTheCarButTel
     openDocuments(2, "20032");
     std::promise<void> release;
     auto released = release.get_future().share();
-    server.route("POST", kUploadPath, [released](const ReceivedRequest&) {
+    server.route("POST", kDocumentsUploadPath, [released](const ReceivedRequest&) {
         released.wait();
         return Reply::json(ok({{"path", "/late.jpg"}, {"carId", "20032"}}));
     });
@@ -303,7 +303,7 @@ TEST_F(OwnerDocumentsScreenTest, AnAnswerAfterTheScreenClosedUpdatesTheCarButTel
     app.advance(ui::kTransitionDuration);
     EXPECT_TRUE(closed.expired());
     release.set_value();
-    waitForRequests(kUploadPath);
+    waitForRequests(kDocumentsUploadPath);
     EXPECT_EQ(global.carId, "20032");
     EXPECT_EQ(validations, 1);
     EXPECT_EQ(commits, 0) << "no screen, no completion";
