@@ -3,20 +3,24 @@
 #include <optional>
 #include <string>
 
-#include "Services/Models/Mapping.h"
 #include "screen/AbsViewController.h"
 
 namespace mulan {
 
-// The traffic violations of an order's car. The opener sets the order, `carOrderFlag` 1 (by order) and the title.
+// A car's or an order's traffic violations; the opener sets the bar title and the plate (a car) or the order.
 class PeccancyListViewController : public AbsViewController {
 public:
-    PeccancyListViewController() { setTitle("违章记录"); }
+    PeccancyListViewController() = default;
     std::string className() const override { return "PeccancyListViewController"; }
+    void viewDidLoad() override {
+        AbsViewController::viewDidLoad();
+        mCustomBar()->addNavigationBarTitle(titleName.value_or(""));
+    }
 
-    mapping::Text orderId;
-    int carOrderFlag = 0;
     std::optional<std::string> titleName;
+    std::optional<std::string> plateNum;
+    std::optional<std::string> orderId;
+    bool carOrderFlag = false;
 };
 
 }  // namespace mulan
