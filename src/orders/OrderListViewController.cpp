@@ -390,7 +390,7 @@ void OrderListViewController::searchHitchClicked(ui::Button& button) {
     auto violations = std::make_shared<PeccancyListViewController>();
     violations->orderId = order->id;
     violations->titleName = "违章信息";
-    violations->carOrderFlag = 1;
+    violations->carOrderFlag = true;
     if (auto* navigation = navigationController()) navigation->pushViewController(violations, true);
 }
 

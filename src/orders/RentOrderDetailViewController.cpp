@@ -292,7 +292,7 @@ void RentOrderDetailViewController::searchHitchClicked() {
     detailEvent("OrderDetail_Tenant_IllegalZoneClick_V3.1.0");
     auto violations = std::make_shared<PeccancyListViewController>();
     violations->orderId = orderId;
-    violations->carOrderFlag = 1;
+    violations->carOrderFlag = true;
     violations->titleName = "违章记录";
     if (auto* navigation = navigationController()) navigation->pushViewController(violations, true);
 }

@@ -267,7 +267,7 @@ TEST_F(OrderListScreenTest, EachButtonSendsItsRequestOrOpensItsScreen) {
     auto violations = top<PeccancyListViewController>();
     ASSERT_TRUE(violations);
     EXPECT_EQ(violations->titleName, "违章信息");
-    EXPECT_EQ(violations->carOrderFlag, 1);
+    EXPECT_TRUE(violations->carOrderFlag);
     stack->popToViewController(*list, false);
 
     press(6, "支付续租租金");
