@@ -121,6 +121,20 @@ std::unique_ptr<CarCatalogue> CarCatalogue::load(const fs::path& dataDir, std::s
         }
         catalogue->cars_.push_back(std::move(*entry));
     }
+    // Owner-side records of catalogue cars that cars.json gives none (owner-cars.json, optional).
+    if (fs::exists(dataDir / "owner-cars.json")) {
+        auto owned = readJson(dataDir / "owner-cars.json", error);
+        if (!owned) return nullptr;
+        const json records = owned->value("ownerCars", json::object());
+        if (!records.is_object()) {
+            error = "owner-cars.json has no \"ownerCars\" object";
+            return nullptr;
+        }
+        for (auto& entry : catalogue->cars_) {
+            auto record = records.find(entry.id);
+            if (entry.ownerCar.is_null() && record != records.end() && record->is_object()) entry.ownerCar = *record;
+        }
+    }
     auto brands = categories->value("brands", json::array());
     if (!brands.is_array()) {
         error = "car-categories.json has no \"brands\" list";

@@ -22,6 +22,8 @@ namespace mulan::sandbox {
 // win over those of "car" in the owner's answers; only such cars are on their owner's car list)}]}.
 // car-categories.json: {"brands": [{"id", "cateName", "engName", "imagePic", "rent", "deposit", "models": [{"id",
 // "cateName", "engName", "imagePic", "rent"}]}]}.
+// owner-cars.json (optional): {"ownerCars": {"<car id>": {the "ownerCar" fields}}} for catalogue cars whose entry
+// in cars.json has no "ownerCar"; it puts them on their owner's car list.
 // car-comments.json (optional): {"comments": [{"carId", "id", "content", "createTime", "userName", "headpic",
 // "labels": [{"labelContent"}], "comprehensiveScore"}]}.
 class CarCatalogue {

@@ -1,3 +1,4 @@
+#include "mulan-sandbox/DeviceRoutes.h"
 #include "mulan-sandbox/Routes.h"
 
 #include <array>
@@ -215,6 +216,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerSceneRoutes(api, cars, settings);
     registerHomeActionRoutes(api, accounts, settings);
     registerSettingsRoutes(api, accounts, settings);
+    registerDeviceRoutes(api, cars, settings.dataDir);  // wraps the owner's car answers
 }
 
 }  // namespace mulan::sandbox

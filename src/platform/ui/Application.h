@@ -80,6 +80,10 @@ private:
     void windowVisibilityChanged(Window& window);
     void setKeyWindow(Window* window);
     void setFirstResponder(const std::shared_ptr<View>& responder) { firstResponder_ = responder; }
+
+    // The primary language of the keyboard's current input mode: "zh-Hans" for the usual keyboard, "emoji" while
+    // the emoji keyboard is up (see TextInput::insertText).
+    std::string keyboardPrimaryLanguage = "zh-Hans";
     void deliver(Touch::Phase phase, Point point);
 
     struct ActiveTouch {
