@@ -104,7 +104,7 @@ void CarCatalogue::Entry::movePlace(const std::string& latitude, const std::stri
 }
 
 bool CarCatalogue::Entry::isListed() const {
-    const bool approved = ownerCar.is_null() || textOf(ownerCar, "carState") == "3";
+    const bool approved = ownerCar.is_null() || ownerSideOnly || textOf(ownerCar, "carState") == "3";
     return approved && field("paltformState") == "1" && field("state") != "1";
 }
 
@@ -132,7 +132,10 @@ std::unique_ptr<CarCatalogue> CarCatalogue::load(const fs::path& dataDir, std::s
         }
         for (auto& entry : catalogue->cars_) {
             auto record = records.find(entry.id);
-            if (entry.ownerCar.is_null() && record != records.end() && record->is_object()) entry.ownerCar = *record;
+            if (entry.ownerCar.is_null() && record != records.end() && record->is_object()) {
+                entry.ownerCar = *record;
+                entry.ownerSideOnly = true;
+            }
         }
     }
     auto brands = categories->value("brands", json::array());

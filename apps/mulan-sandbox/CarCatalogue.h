@@ -23,7 +23,7 @@ namespace mulan::sandbox {
 // car-categories.json: {"brands": [{"id", "cateName", "engName", "imagePic", "rent", "deposit", "models": [{"id",
 // "cateName", "engName", "imagePic", "rent"}]}]}.
 // owner-cars.json (optional): {"ownerCars": {"<car id>": {the "ownerCar" fields}}} for catalogue cars whose entry
-// in cars.json has no "ownerCar"; it puts them on their owner's car list.
+// in cars.json has no "ownerCar"; it puts them on their owner's car list and changes nothing of what renters see.
 // car-comments.json (optional): {"comments": [{"carId", "id", "content", "createTime", "userName", "headpic",
 // "labels": [{"labelContent"}], "comprehensiveScore"}]}.
 class CarCatalogue {
@@ -39,6 +39,7 @@ public:
         nlohmann::json shareInfo;
         nlohmann::json car;  // the full record, without the owner and the dates
         nlohmann::json ownerCar;  // the owner's fields ("carState", "obdState"…), or null
+        bool ownerSideOnly = false;  // its owner fields come from owner-cars.json: renters see the car as before
 
         // A text field of the car with its saved place, or "".
         std::string field(const std::string& key) const;
@@ -47,7 +48,7 @@ public:
         // Moves the car: later answers of every handler carry the new place. Safe from several threads.
         void movePlace(const std::string& latitude, const std::string& longitude, const std::string& address) const;
         // Listed in searches and lists: online ("paltformState" "1"), not paused ("state" not "1") and, for a car
-        // its owner manages, approved (the owner's "carState" "3").
+        // its owner manages (in cars.json), approved (the owner's "carState" "3").
         bool isListed() const;
 
         struct SavedPlace {
