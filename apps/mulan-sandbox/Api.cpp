@@ -94,6 +94,20 @@ ApiAnswer Api::answer(const ApiRequest& request) const {
     return {200, std::move(body)};
 }
 
+void Api::handlePage(const std::string& path, PageHandler handler) { pages_[path] = std::move(handler); }
+
+bool Api::hasPage(const std::string& path) const { return pages_.count(path) != 0; }
+
+std::optional<std::string> Api::page(const ApiRequest& request) const {
+    auto handler = pages_.find(request.path);
+    if (handler == pages_.end()) return std::nullopt;
+    ApiCall call{request, std::nullopt, now_()};
+    if (auto token = request.params.find("token"); token != request.params.end() && !token->second.empty()) {
+        call.userId = accounts_.userForToken(token->second, call.now);
+    }
+    return handler->second(call);
+}
+
 Api::Handler forUser(std::function<json(const ApiCall&, const std::string& userId)> handler) {
     return [handler = std::move(handler)](const ApiCall& call) {
         return call.userId ? handler(call, *call.userId) : envelope::notSignedIn(!call.param("token").empty());

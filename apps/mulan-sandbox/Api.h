@@ -78,6 +78,15 @@ public:
 
     ApiAnswer answer(const ApiRequest& request) const;
 
+    // A web page made per request: its handler gets the query (path without the leading '/') with the user of its
+    // "token", and answers the page, or nothing to leave the request to the web folder's file.
+    using PageHandler = std::function<std::optional<std::string>(const ApiCall&)>;
+    void handlePage(const std::string& path, PageHandler handler);
+    bool hasPage(const std::string& path) const;
+    std::optional<std::string> page(const ApiRequest& request) const;
+    // The server's clock.
+    double now() const { return now_(); }
+
     // The server's reading of a "timestamp": within five minutes of its own clock plus 1,970 seconds.
     static bool timestampIsCurrent(std::string_view timestamp, double now);
 
@@ -89,6 +98,7 @@ private:
     Accounts& accounts_;
     std::map<std::string, Handler, std::less<>> routes_;
     std::set<std::string, std::less<>> public_;
+    std::map<std::string, PageHandler, std::less<>> pages_;
 };
 
 // A handler of an operation that acts for the signed-in user (the dispatch lets no other call through).

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +15,7 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/OrderStore.h"
 
 namespace mulan::sandbox {
 
@@ -28,38 +28,7 @@ constexpr std::int64_t kCarDoorFen = 5000;
 constexpr std::int64_t kDepositFen = 300000;
 constexpr double kLongestRent = 20 * 86400.0;
 constexpr double kOwnerDeadline = 30 * 60.0;
-constexpr int kFirstOrderState = -2, kLastLiveState = 5;
 constexpr long long kBeijingSeconds = 8 * 3600;
-
-// The fen of a yuan text of the catalogue or the accounts ("158", "500", "12.5"); 0 for anything else.
-std::int64_t catalogueFen(const std::string& yuan) {
-    long long whole = 0;
-    unsigned cents = 0;
-    int decimals = 0;
-    bool point = false;
-    if (yuan.empty() || yuan.size() > 15) return 0;
-    for (char c : yuan) {
-        if (c == '.' && !point) {
-            point = true;
-        } else if (c >= '0' && c <= '9' && !point) {
-            whole = whole * 10 + (c - '0');
-        } else if (c >= '0' && c <= '9' && decimals < 2) {
-            cents = cents * 10 + static_cast<unsigned>(c - '0');
-            ++decimals;
-        } else {
-            return 0;
-        }
-    }
-    if (decimals == 1) cents *= 10;
-    return whole * 100 + cents;
-}
-
-// "316.00" of 31600 fen.
-std::string yuanOf(std::int64_t fen) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(fen / 100), static_cast<long long>(fen % 100));
-    return text;
-}
 
 // "yyyy-MM-dd" and "HH:mm" of an instant in Beijing time.
 std::string bookingDayText(long long day) {
@@ -88,61 +57,8 @@ std::optional<long long> realDay(const std::string& text) {
     return std::chrono::sys_days{civil}.time_since_epoch().count();
 }
 
-struct StoredOrder {
-    std::string id, carId, renterId, cityId, leaveMessage, isCarDoor, carDoorAddress, carDoorLatitude,
-        carDoorLongitude;
-    double start = 0, end = 0, created = 0, ownerDeadline = 0;
-    int state = 0;
-    std::int64_t rentFen = 0, insuranceFen = 0, carDoorFen = 0, depositFen = 0, totalFen = 0;
-};
-
-// The orders and the owners' saved days; handlers run on several threads.
-class BookingStore {
-public:
-    // The owner's saved not-rentable days of the car, when the owner ever saved.
-    std::optional<std::vector<long long>> savedDays(const std::string& carId) const {
-        std::lock_guard lock(mutex_);
-        auto it = saved_.find(carId);
-        if (it == saved_.end()) return std::nullopt;
-        return it->second;
-    }
-    void saveDays(const std::string& carId, std::vector<long long> days) {
-        std::lock_guard lock(mutex_);
-        saved_[carId] = std::move(days);
-    }
-    std::vector<StoredOrder> liveOrders(const std::string& carId) const {
-        std::lock_guard lock(mutex_);
-        std::vector<StoredOrder> found;
-        for (const auto& order : orders_) {
-            if (order.carId == carId && order.state >= kFirstOrderState && order.state <= kLastLiveState) {
-                found.push_back(order);
-            }
-        }
-        return found;
-    }
-    // Stores the order unless a live order of the car meets its span by now; its id, or nothing.
-    std::optional<std::string> add(StoredOrder order) {
-        std::lock_guard lock(mutex_);
-        for (const auto& other : orders_) {
-            if (other.carId == order.carId && other.state >= kFirstOrderState && other.state <= kLastLiveState &&
-                order.start <= other.end && order.end >= other.start) {
-                return std::nullopt;
-            }
-        }
-        order.id = std::to_string(nextId_++);
-        orders_.push_back(order);
-        return order.id;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<StoredOrder> orders_;
-    std::map<std::string, std::vector<long long>> saved_;
-    long long nextId_ = 70001;
-};
-
 // The car's not-rentable days: the owner's saved ones, else the catalogue's (offsets after today).
-std::vector<long long> notRentDays(const CarCatalogue::Entry& entry, const BookingStore& store, double now) {
+std::vector<long long> notRentDays(const CarCatalogue::Entry& entry, const OrderStore& store, double now) {
     if (auto saved = store.savedDays(entry.id)) return *saved;
     std::vector<long long> days;
     for (int offset : entry.notRentDays) days.push_back(beijingDay(now) + offset);
@@ -162,7 +78,7 @@ json refusal(const char* msg) { return envelope::failure(envelope::kBadParameter
 
 // The quote of a daily rent with the checks both the quote and the order make, in order.
 std::variant<json, Quote> quoteFor(const ApiCall& call, const std::string& userId, const Accounts& accounts,
-                                   const CarCatalogue& catalogue, const BookingStore& store) {
+                                   const CarCatalogue& catalogue, OrderStore& store) {
     Quote quote;
     quote.car = catalogue.find(call.param("carId"));
     if (!quote.car) return refusal("车辆不存在");
@@ -180,7 +96,7 @@ std::variant<json, Quote> quoteFor(const ApiCall& call, const std::string& userI
     for (long long day : notRentDays(*quote.car, store, call.now)) {
         if (day >= firstDay && day <= lastDay) return refusal("该时段车辆已被预订");
     }
-    for (const auto& order : store.liveOrders(quote.car->id)) {
+    for (const auto& order : store.liveOrders(quote.car->id, call.now)) {
         if (*start <= order.end && *end >= order.start) return refusal("该时段车辆已被预订");
     }
     quote.start = *start;
@@ -230,7 +146,7 @@ json quoteRecord(const Quote& quote) {
 
 // The car answer with the owner's saved days and the live orders' spans: "occupyTime" gets each day an order
 // touches ({"date", "time": ["HH:mm-HH:mm"]}), "notRentTimeMapping" each order's span.
-void addBookings(json& car, const CarCatalogue::Entry& entry, const BookingStore& store, double now) {
+void addBookings(json& car, const CarCatalogue::Entry& entry, OrderStore& store, double now) {
     if (store.savedDays(entry.id)) {
         json days = json::array();
         for (long long day : notRentDays(entry, store, now)) days.push_back(bookingDayText(day));
@@ -243,7 +159,8 @@ void addBookings(json& car, const CarCatalogue::Entry& entry, const BookingStore
     }
     json mapping = car.contains("notRentTimeMapping") && car["notRentTimeMapping"].is_array()
                        ? car["notRentTimeMapping"] : json::array();
-    for (const auto& order : store.liveOrders(entry.id)) {
+    for (const auto& order : store.liveOrders(entry.id, now)) {
+        if (order.start <= 0 || order.end <= order.start) continue;
         mapping.push_back({{"byCarTime", bookingMinuteText(order.start)}, {"backCarTime", bookingMinuteText(order.end)}});
         const long long first = beijingDay(order.start), last = beijingDay(order.end);
         for (long long day = first; day <= last; ++day) {
@@ -258,8 +175,8 @@ void addBookings(json& car, const CarCatalogue::Entry& entry, const BookingStore
 
 }  // namespace
 
-void registerBookingRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue) {
-    auto store = std::make_shared<BookingStore>();
+void registerBookingRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                           const std::shared_ptr<OrderStore>& store) {
 
     if (auto carAnswer = api.handler("jxapi/carapi/carDetail.do")) {
         api.handle("jxapi/carapi/carDetail.do", [carAnswer, &catalogue, store](const ApiCall& call) {
@@ -297,13 +214,13 @@ void registerBookingRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
                    order.start = quote.start;
                    order.end = quote.end;
                    order.created = call.now;
-                   order.ownerDeadline = call.now + kOwnerDeadline;
+                   order.deadline = call.now + kOwnerDeadline;
                    order.rentFen = quote.rentFen;
                    order.insuranceFen = quote.insuranceFen;
                    order.carDoorFen = quote.carDoorFen;
                    order.depositFen = quote.depositFen;
                    order.totalFen = quote.totalFen;
-                   auto id = store->add(order);
+                   auto id = store->add(order, call.now);
                    if (!id) return refusal("该时段车辆已被预订");
                    return envelope::success({{"orderId", *id}}, "订单提交成功");
                }));

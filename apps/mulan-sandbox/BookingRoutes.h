@@ -1,16 +1,20 @@
 #pragma once
 
+#include <memory>
+
 #include "mulan-sandbox/Api.h"
 
 namespace mulan::sandbox {
 
 class Accounts;
 class CarCatalogue;
+class OrderStore;
 
-// Booking by the day over a store of orders that lives as long as the server: the quote ("orderInfo.do"), the
+// Booking by the day over the sandbox's order store (OrderStore.h): the quote ("orderInfo.do"), the
 // order ("addOrder.do"), a car's delivery fee and area, and the owner's not-rentable days. The car answers of
 // "carDetail.do" (registered before) then carry the owner's saved days and the spans of the car's live orders.
 // Amounts are kept in fen and times in Beijing time.
-void registerBookingRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue);
+void registerBookingRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                           const std::shared_ptr<OrderStore>& store);
 
 }  // namespace mulan::sandbox

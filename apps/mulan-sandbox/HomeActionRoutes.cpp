@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/OrderStore.h"
+#include "orders/OrderState.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 
@@ -15,47 +16,44 @@ using nlohmann::json;
 
 namespace {
 
-constexpr double kRentDays = 2;
-constexpr const char* kNoOrder = "订单不存在";
-constexpr const char* kStateChanged = "订单状态已变化，请刷新";
-
-// The reminded orders, each under the phone of the one party it reminds, with the state they have reached.
+// The reminded orders, each under the phone of the one party it reminds. The orders themselves live in the order
+// store, where every order handler moves them; a reminder shows the state they have reached there.
 class ReminderBook {
 public:
-    explicit ReminderBook(json reminders) : reminders_(std::move(reminders)) {}
+    ReminderBook(json reminders, std::shared_ptr<OrderStore> store)
+        : reminders_(std::move(reminders)), store_(std::move(store)) {}
+
+    // Puts the reminded orders into the order store: the car, the renter and the state of the reminder.
+    void seedOrders(const Accounts& accounts) const {
+        for (const auto& [phone, reminder] : reminders_.items()) {
+            if (!reminder.is_object() || !reminder.contains("order") || !reminder["order"].is_object()) continue;
+            const json& order = reminder["order"];
+            const auto state = orderstate::stateCode(textOf(order, "orderState"));
+            StoredOrder stored;
+            stored.id = textOf(order, "id");
+            stored.carId = textOf(order.value("car", json::object()), "id");
+            stored.renterId = accounts.userIdForPhone(textOf(order, "rentPhone")).value_or("");
+            if (stored.id.empty() || !state) continue;
+            stored.state = *state;
+            store_->seed(std::move(stored));
+        }
+    }
 
     // The phone's reminder while its role has something to do: a renter with a car to pick up or in use, an owner
     // whose car waits, is out or has just come back. Else nothing ({}).
-    json reminderOf(const std::string& phone) const {
-        std::lock_guard lock(mutex_);
+    json reminderOf(const std::string& phone, double now) const {
         auto it = reminders_.find(phone);
-        if (it == reminders_.end() || !it->is_object()) return json::object();
-        const std::string role = textOf(*it, "loginType");
-        const std::string state = textOf(it->value("order", json::object()), "orderState");
-        const bool due = (role == "0" && (state == "3" || state == "4")) ||
-                         (role == "1" && (state == "3" || state == "4" || state == "5"));
-        return due ? *it : json::object();
-    }
-
-    // Moves the order from one state to the next for the caller in that role ("0" renter, "1" owner); `change`
-    // may set more fields. The failure answer when the order is not the caller's or not in `from`.
-    template <typename Change>
-    json advance(const std::string& orderId, const std::string& callerPhone, const std::string& role,
-                 const std::string& from, const std::string& to, Change change) {
-        std::lock_guard lock(mutex_);
-        for (auto& [phone, reminder] : reminders_.items()) {
-            if (!reminder.is_object() || !reminder.contains("order")) continue;
-            json& order = reminder["order"];
-            if (textOf(order, "id") != orderId || orderId.empty()) continue;
-            const std::string party =
-                role == "0" ? textOf(order, "rentPhone") : textOf(order.value("car", json::object()), "userPhone");
-            if (party != callerPhone) break;
-            if (textOf(order, "orderState") != from) return envelope::failure("1008", kStateChanged);
-            order["orderState"] = to;
-            change(order);
-            return envelope::success();
-        }
-        return envelope::failure("1007", kNoOrder);
+        if (it == reminders_.end() || !it->is_object() || !it->contains("order")) return json::object();
+        json reminder = *it;
+        json& order = reminder["order"];
+        const auto stored = store_->find(textOf(order, "id"), now);
+        if (!stored) return json::object();
+        const std::string role = textOf(reminder, "loginType");
+        const int state = stored->state;
+        order["orderState"] = std::to_string(state);
+        if (stored->end > 0 && textOf(order, "backCarTime").empty()) order["backCarTime"] = secondsText(stored->end);
+        const bool due = (role == "0" && (state == 3 || state == 4)) || (role == "1" && state >= 3 && state <= 5);
+        return due ? reminder : json::object();
     }
 
 private:
@@ -63,9 +61,11 @@ private:
         auto it = object.find(key);
         return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
     }
+    // Seconds since 1970 as a decimal text.
+    static std::string secondsText(double seconds) { return std::to_string(static_cast<long long>(seconds)); }
 
-    mutable std::mutex mutex_;
-    json reminders_;
+    const json reminders_;
+    std::shared_ptr<OrderStore> store_;
 };
 
 json readReminders(const std::filesystem::path& dataDir) {
@@ -80,33 +80,14 @@ json readReminders(const std::filesystem::path& dataDir) {
     return reminders.is_object() ? reminders : json::object();
 }
 
-// Seconds since 1970 as a decimal text.
-std::string secondsText(double seconds) { return std::to_string(static_cast<long long>(seconds)); }
-
-void registerReminderRoutes(Api& api, Accounts& accounts, const std::filesystem::path& dataDir) {
-    auto book = std::make_shared<ReminderBook>(readReminders(dataDir));
+void registerReminderRoutes(Api& api, Accounts& accounts, const std::filesystem::path& dataDir,
+                            const std::shared_ptr<OrderStore>& store) {
+    auto book = std::make_shared<ReminderBook>(readReminders(dataDir), store);
+    book->seedOrders(accounts);
     auto phoneOf = [&accounts](const std::string& user) { return accounts.userRecord(user).value("phone", ""); };
 
-    api.handle("jxapi/orderapi/orderRemind.do", forUser([book, phoneOf](const ApiCall&, const std::string& user) {
-                   return envelope::success(book->reminderOf(phoneOf(user)));
-               }));
-
-    // The renter has the car: it is in use from now, to come back two days later on a whole minute.
-    api.handle("jxapi/orderapi/confirmByCar.do",
-               forUser([book, phoneOf](const ApiCall& call, const std::string& user) {
-                   const double back = std::floor((call.now + kRentDays * 86400) / 60) * 60;
-                   return book->advance(call.param("orderId"), phoneOf(user), "0", "3", "4",
-                                        [&](json& order) { order["backCarTime"] = secondsText(back); });
-               }));
-
-    // The renter brings the car back ("4" → "5"); the owner confirms it is back ("5" → "6").
-    api.handle("jxapi/orderapi/confirmBackCar.do",
-               forUser([book, phoneOf](const ApiCall& call, const std::string& user) {
-                   const std::string role = call.param("loginType");
-                   if (role != "0" && role != "1") return envelope::failure(envelope::kBadParameter, "参数错误");
-                   const bool renter = role == "0";
-                   return book->advance(call.param("orderId"), phoneOf(user), role, renter ? "4" : "5",
-                                        renter ? "5" : "6", [](json&) {});
+    api.handle("jxapi/orderapi/orderRemind.do", forUser([book, phoneOf](const ApiCall& call, const std::string& user) {
+                   return envelope::success(book->reminderOf(phoneOf(user), call.now));
                }));
 }
 
@@ -126,8 +107,9 @@ void registerBindingRoutes(Api& api, Accounts& accounts, double lifetime) {
 
 }  // namespace
 
-void registerHomeActionRoutes(Api& api, Accounts& accounts, const RouteSettings& settings) {
-    registerReminderRoutes(api, accounts, settings.dataDir);
+void registerHomeActionRoutes(Api& api, Accounts& accounts, const RouteSettings& settings,
+                              const std::shared_ptr<OrderStore>& orders) {
+    registerReminderRoutes(api, accounts, settings.dataDir, orders);
     registerBindingRoutes(api, accounts, settings.tokenLifetime);
 }
 

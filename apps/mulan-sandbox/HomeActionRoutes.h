@@ -1,15 +1,19 @@
 #pragma once
 
+#include <memory>
+
 #include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/Routes.h"
 
 namespace mulan::sandbox {
 
 class Accounts;
+class OrderStore;
 
-// The order reminders of home.json ("orderReminders", by phone) as orders that move on: the renter's pick-up and
-// return confirmations and the owner's return confirmation change the order's state, and the reminder follows it
-// (HomeActionRoutes.cpp). Also the phone binding after a social login.
-void registerHomeActionRoutes(Api& api, Accounts& accounts, const RouteSettings& settings);
+// The order reminders of home.json ("orderReminders", by phone) over orders of the order store, which they join:
+// when the order handlers move an order (OrderRoutes.h), its reminder follows it. Also the phone binding after a
+// social login.
+void registerHomeActionRoutes(Api& api, Accounts& accounts, const RouteSettings& settings,
+                              const std::shared_ptr<OrderStore>& orders);
 
 }  // namespace mulan::sandbox

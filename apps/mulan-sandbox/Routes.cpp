@@ -13,6 +13,8 @@
 #include "mulan-sandbox/HomeActionRoutes.h"
 #include "mulan-sandbox/HomeRoutes.h"
 #include "mulan-sandbox/MapRoutes.h"
+#include "mulan-sandbox/OrderRoutes.h"
+#include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/SceneRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
@@ -210,11 +212,13 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerOwnerRoutes(api, accounts, cars);
     auto favourites = std::make_shared<FavouriteCars>();
     registerCarDetailRoutes(api, accounts, cars, favourites);
-    registerBookingRoutes(api, accounts, cars);  // wraps the car answers, so after the car detail
+    auto orders = std::make_shared<OrderStore>();
+    registerBookingRoutes(api, accounts, cars, orders);  // wraps the car answers, so after the car detail
+    registerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
     registerMapRoutes(api, accounts, cars);
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerSceneRoutes(api, cars, settings);
-    registerHomeActionRoutes(api, accounts, settings);
+    registerHomeActionRoutes(api, accounts, settings, orders);
     registerSettingsRoutes(api, accounts, settings);
     registerDeviceRoutes(api, cars, settings.dataDir);  // wraps the owner's car answers
 }

@@ -129,12 +129,22 @@ void SandboxServer::Impl::installHandlers() {
     server->set_keep_alive_timeout(kReadTimeout);
     server->set_payload_max_length(kMaxBodyBytes);
     // A chunked body has no length to check before it is read; the client always states one.
-    server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-        if (req.get_header_value("Transfer-Encoding").find("chunked") == std::string::npos) {
-            return httplib::Server::HandlerResponse::Unhandled;
+    server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos) {
+            res.status = 411;
+            return httplib::Server::HandlerResponse::Handled;
         }
-        res.status = 411;
-        return httplib::Server::HandlerResponse::Handled;
+        // Pages made per request come before the web folder's file of the same path.
+        if (req.method == "GET") {
+            const ApiRequest request = toApiRequest(req);
+            if (api->hasPage(request.path)) {
+                if (auto page = api->page(request)) {
+                    res.set_content(filledWebPage(*page, req.local_port), "text/html; charset=utf-8");
+                    return httplib::Server::HandlerResponse::Handled;
+                }
+            }
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     // The library's default also sets SO_REUSEPORT, with which a second server could bind a port already in use.
     server->set_socket_options([](socket_t sock) {

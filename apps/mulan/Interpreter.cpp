@@ -15,6 +15,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "app/AppDelegate.h"
 #include "controls/PlaceholderTextView.h"
+#include "misc/QFChatToolBar.h"
 #include "misc/WebViewController.h"
 #include "mulan/CommandLine.h"
 #include "mulan/MapCommands.h"
@@ -118,6 +119,7 @@ bool isVisible(std::string_view text, user::Match match) {
 
 std::string placeholderOf(const ui::View& view) {
     if (auto* textView = dynamic_cast<const PlaceholderTextView*>(&view)) return textView->placeholder().value_or("");
+    if (auto* textView = dynamic_cast<const QFTextView*>(&view)) return textView->placeholder();
     return user::placeholder(view);
 }
 

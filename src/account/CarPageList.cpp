@@ -9,6 +9,12 @@ CarPageList::Style CarPageList::favourites() { return {true, true, "已加载完
 
 CarPageList::Style CarPageList::campaign() { return {false, false, "已经是最后一页了", "未找到合适的车辆哦!"}; }
 
+CarPageList::Style CarPageList::sceneList() {
+    Style style = campaign();
+    style.emptyRefreshClears = true;
+    return style;
+}
+
 CarPageList::Request CarPageList::refresh() {
     pageBeforeRefresh_ = currentPage;
     currentPage = 1;
@@ -25,7 +31,8 @@ bool CarPageList::apply(const Request& request, const std::optional<std::vector<
     if (request.generation != generation_) return false;
     // A refresh that changes no rows leaves the page where the rows reached, so that the next pull-up asks for
     // the page after them rather than for one that is already shown.
-    const bool rowsKept = !cars || (cars->empty() && !style_.emptyAnswerCounts);
+    const bool emptyCounts = style_.emptyAnswerCounts || (request.fromFirst && style_.emptyRefreshClears);
+    const bool rowsKept = !cars || (cars->empty() && !emptyCounts);
     if (rowsKept && request.fromFirst) currentPage = pageBeforeRefresh_;
     if (!cars) {
         // A failed further page is asked for again by the next pull-up, so no page is skipped.
@@ -36,7 +43,7 @@ bool CarPageList::apply(const Request& request, const std::optional<std::vector<
     if (request.fromFirst) rows.clear();
     if (!style_.advanceOnRequest && !cars->empty()) ++currentPage;
     rows.insert(rows.end(), cars->begin(), cars->end());
-    total = cars->size() / kPageSize;
+    if (!cars->empty() || style_.emptyAnswerCounts) total = cars->size() / kPageSize;
     return true;
 }
 

@@ -28,9 +28,13 @@ public:
         bool emptyAnswerCounts = false;
         std::string endTip;     // the tip of a pull-up when no further page may follow
         std::string emptyText;  // the empty-list view's text
+        // Scene and hot-brand lists: a refresh without cars empties the list (a new sort order or brand has none);
+        // a load-more without cars still changes nothing.
+        bool emptyRefreshClears = false;
     };
     static Style favourites();
     static Style campaign();
+    static Style sceneList();
 
     // One request: the page to send, whether it starts again from the first page, and which refresh it belongs to.
     struct Request {

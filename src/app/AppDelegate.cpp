@@ -241,6 +241,8 @@ void AppDelegate::showRootStack() {
 
 // --- Life cycle ---
 
+void AppDelegate::applicationWillResignActive() { platform::FeedbackService::shared().applicationWillResignActive(); }
+
 void AppDelegate::applicationDidEnterBackground() {
     platform::PushService::shared().setApplicationIconBadgeNumber(0);
 }

@@ -102,7 +102,7 @@ public:
 
     // --- Life cycle ---
 
-    void applicationWillResignActive() {}
+    void applicationWillResignActive();
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
     void applicationDidBecomeActive();

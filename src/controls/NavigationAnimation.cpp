@@ -4,16 +4,23 @@ namespace mulan::Animation {
 
 namespace {
 
-void addTransition(ui::NavigationController& navigation, const char* type, const char* subtype) {
+void addTransition(ui::NavigationController& navigation, const char* type, const char* subtype,
+                   double duration = kTransitionDuration, const char* timing = "") {
     ui::LayerAnimation transition;
     transition.kind = ui::LayerAnimation::Kind::Transition;
     transition.transitionType = type;
     transition.transitionSubtype = subtype;
-    transition.duration = kTransitionDuration;
+    transition.duration = duration;
+    transition.timingFunction = timing;
     navigation.view()->addAnimation(kTransitionKey, std::move(transition));
 }
 
 }  // namespace
+
+void flipPopNavigationAnimation(ui::NavigationController& navigation) {
+    addTransition(navigation, "oglFlip", "fromLeft", 0.8, "easeInEaseOut");
+    navigation.popViewControllerAnimated(true);
+}
 
 void customPopNavigationAnimation(ui::NavigationController& navigation) {
     addTransition(navigation, "reveal", "fromBottom");

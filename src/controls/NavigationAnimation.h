@@ -13,6 +13,8 @@ namespace Animation {
 constexpr const char* kTransitionKey = "transition";
 constexpr double kTransitionDuration = 0.3;
 
+// Pops the top screen (animated) under a 0.8-second "oglFlip" from the left, easing in and out, of the stack's view.
+void flipPopNavigationAnimation(ui::NavigationController& navigation);
 // Pops the top screen with a reveal from the bottom.
 void customPopNavigationAnimation(ui::NavigationController& navigation);
 // Pushes the screen with a push from the right, then dismisses the picker screen presented over the stack.

@@ -21,6 +21,14 @@ std::shared_ptr<ui::View> line(const ui::Rect& frame) {
 }
 }  // namespace
 
+std::shared_ptr<CommonListHeadView> CommonListHeadView::carListSortHead(
+    std::weak_ptr<CommonListHeadViewDelegate> delegate, bool isSmall) {
+    auto head = std::make_shared<CommonListHeadView>(std::vector<std::string>{"综合排序", "距离最近", "价格最低", "接单率高"});
+    head->setDelegate(std::move(delegate));
+    head->setIsSmall(isSmall);
+    return head;
+}
+
 CommonListHeadView::CommonListHeadView(std::vector<std::string> titles_)
     : ui::View(ui::Rect{0, 0, screenWidth_CommonListHeadView(), kHeight}), titles(std::move(titles_)) {
     setBackgroundColor(ui::Color::whiteColor());

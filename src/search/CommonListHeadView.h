@@ -29,6 +29,11 @@ public:
     static constexpr int kFirstTabTag = 15;
 
     explicit CommonListHeadView(std::vector<std::string> titles);
+    // The car lists' head: the four sort orders ("综合排序", "距离最近", "价格最低", "接单率高", sent as "orderType"
+    // by `sortOrderTypes`), telling `delegate`, showing the row mode.
+    static constexpr const char* sortOrderTypes[] = {"1", "2", "4", "5"};
+    static std::shared_ptr<CommonListHeadView> carListSortHead(std::weak_ptr<CommonListHeadViewDelegate> delegate,
+                                                              bool isSmall);
     std::string className() const override { return "CommonListHeadView"; }
 
     // Shows the mode on the row-mode button without telling the delegate.

@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/outside/Location.h"
+#include "platform/outside/Maps.h"
 #include "screen/AbsViewController.h"
 
 namespace mulan {

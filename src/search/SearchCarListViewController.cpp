@@ -213,13 +213,7 @@ double SearchCarListViewController::tableViewHeightForHeaderInSection(ui::TableV
 
 std::shared_ptr<ui::View> SearchCarListViewController::tableViewViewForHeaderInSection(ui::TableView&, long) {
     if (tableArray.empty()) return nullptr;
-    if (!listHead) {
-        std::vector<std::string> titles;
-        for (const auto& tab : kSortTabs) titles.emplace_back(tab.title);
-        listHead = std::make_shared<CommonListHeadView>(std::move(titles));
-        listHead->setDelegate(weakOf(*this));
-        listHead->setIsSmall(isSmall);
-    }
+    if (!listHead) listHead = CommonListHeadView::carListSortHead(weakOf(*this), isSmall);
     return listHead;
 }
 

@@ -50,6 +50,27 @@ TEST(CarPageList, AnEmptyAnswerEmptiesTheFavouritesButLeavesACampaignListAsItWas
     EXPECT_EQ(campaign.total, 1u);
 }
 
+TEST(CarPageList, ASceneListRefreshWithoutCarsEmptiesItWhileAnEmptyLoadMoreAsksForTheSamePageAgain) {
+    CarPageList list(CarPageList::sceneList());
+    list.apply(list.refresh(), cars(10));
+    EXPECT_EQ(list.currentPage, 2u);
+    auto more = list.loadMore();
+    ASSERT_TRUE(more);
+    list.apply(*more, std::vector<CarModel>{});
+    EXPECT_EQ(list.rows.size(), 10u);
+    EXPECT_EQ(list.currentPage, 2u) << "only a page with cars moves the page on";
+    EXPECT_EQ(list.loadMore()->page, 2u);
+
+    // A brand without cars: the list empties and shows the empty view.
+    list.apply(list.refresh(), std::vector<CarModel>{});
+    EXPECT_TRUE(list.showsNoData());
+    EXPECT_EQ(list.currentPage, 1u);
+    // A failed refresh still keeps what is shown.
+    list.apply(list.refresh(), cars(4));
+    list.apply(list.refresh(), std::nullopt);
+    EXPECT_EQ(list.rows.size(), 4u);
+}
+
 TEST(CarPageList, AFailedPageIsAskedForAgainAndASupersededAnswerIsDropped) {
     for (auto style : {CarPageList::favourites(), CarPageList::campaign()}) {
         SCOPED_TRACE(style.endTip);

@@ -65,7 +65,8 @@ TEST_F(StartupTest, LaunchSetsTheClientUpAndShowsTheLaunchScreen) {
     EXPECT_EQ(analytics.reportPolicy, 0);
     EXPECT_EQ(analytics.onlineConfigRequests, 1);
     EXPECT_EQ(global().channel, "9101");
-    EXPECT_FALSE(SimulatedFeedbackService::installed().audioEnabled);
+    EXPECT_FALSE(SimulatedFeedbackService::installed().audioEnabled());
+    EXPECT_EQ(SimulatedFeedbackService::installed().appKey(), config.string("serviceAppKey"));
     EXPECT_EQ(SimulatedChatPayPlatform::installed().registeredAppIds, std::vector{config.string("chatPayAppId")});
     EXPECT_FALSE(ui::KeyboardManager::shared().enableAutoToolbar);
 

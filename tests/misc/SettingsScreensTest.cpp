@@ -219,6 +219,7 @@ TEST_F(SettingsScreensTest, LoggingOutClearsTheSessionInOrderAndPutsTheLoginScre
     EXPECT_FALSE(defaults.string("userId"));
     EXPECT_FALSE(user.token);
     EXPECT_FALSE(user.phone);
+    EXPECT_FALSE(user.userName) << "the signed-out user record keeps no name";
 }
 
 // The version screen of a client at 2.3.1.

@@ -9,7 +9,7 @@ namespace {
 using nlohmann::json;
 
 // The server's clock starts at 2025-12-06 13:46 Beijing time; car 20001 (李建国's, 158 a day, delivery offered) is
-// not for rent on 12 December and partly taken on 8 December.
+// not for rent on 12 December, partly taken on 8 December and in use by demo order 30103 until 17:00 today.
 class BookingRoutesTest : public SandboxTest {
 protected:
     void SetUp() override {
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(BookingRoutesTest, QuoteFiguresInFenForStartedDaysDeliveryAndTheRentersDepositReduction) {
-    const json two = quote("20001", "2025-12-06 16:00", "2025-12-08 16:00");
+    const json two = quote("20001", "2025-12-06 18:00", "2025-12-08 18:00");
     ASSERT_EQ(two.value("code", ""), "200") << two.dump();
     const json& data = two["data"];
     EXPECT_EQ(data.value("rentMoney", ""), "316.00");
@@ -55,15 +55,15 @@ TEST_F(BookingRoutesTest, QuoteFiguresInFenForStartedDaysDeliveryAndTheRentersDe
     EXPECT_EQ(data.value("days", ""), "2");
     EXPECT_EQ(data.value("isActivity", ""), "0");
 
-    const json door = quote("20001", "2025-12-06 16:00", "2025-12-08 16:00", "1")["data"];
+    const json door = quote("20001", "2025-12-06 18:00", "2025-12-08 18:00", "1")["data"];
     EXPECT_EQ(door.value("totalMoney", ""), "426.00");
     EXPECT_EQ(door.value("carDoorMoney", ""), "50.00");
     // A minute into the third day is a third day; a renter without a reduction pays the whole deposit.
-    const json third = quote("20001", "2025-12-06 16:00", "2025-12-08 16:01", "0", signIn("13800000003"))["data"];
+    const json third = quote("20001", "2025-12-06 18:00", "2025-12-08 18:01", "0", signIn("13800000003"))["data"];
     EXPECT_EQ(third.value("rentMoney", ""), "474.00");
     EXPECT_EQ(third.value("deposit", ""), "3000.00");
     // Delivery asked of a car that has none costs nothing.
-    EXPECT_EQ(quote("20002", "2025-12-13 10:00", "2025-12-14 10:00", "1")["data"].value("totalMoney", ""), "218.00");
+    EXPECT_EQ(quote("20002", "2025-12-15 10:00", "2025-12-16 10:00", "1")["data"].value("totalMoney", ""), "218.00");
 
     const json fee = call("jxapi/carapi/getCarDoorMoneyLimitArea.do", renter, {{"id", "20001"}});
     EXPECT_EQ(fee["data"].value("carDoorMoney", ""), "50.00");
@@ -102,17 +102,20 @@ TEST_F(BookingRoutesTest, QuoteAndOrderRefuseInTheSameOrder) {
 }
 
 TEST_F(BookingRoutesTest, AnOrderIsStoredAndItsSpanIsBookedOnTheCar) {
-    EXPECT_EQ(book("20001", "2025-12-06 16:00", "2025-12-07 10:00", "1").value("msg", ""), "请选择送车地点");
+    EXPECT_EQ(book("20001", "2025-12-06 16:00", "2025-12-07 10:00").value("msg", ""), "该时段车辆已被预订");
+    EXPECT_EQ(book("20001", "2025-12-06 18:00", "2025-12-07 10:00", "1").value("msg", ""), "请选择送车地点");
     const json first = book("20001", "2025-12-09 10:00", "2025-12-11 09:00", "1", "北京市朝阳区望京街10号");
     ASSERT_EQ(first.value("code", ""), "200") << first.dump();
     EXPECT_FALSE(first["data"].value("orderId", "").empty());
 
     const json detail = car("20001");
     EXPECT_EQ(detail["notRentTimeMapping"],
-              json::array({{{"byCarTime", "2025-12-09 10:00"}, {"backCarTime", "2025-12-11 09:00"}}}));
+              json::array({{{"byCarTime", "2025-12-05 10:00"}, {"backCarTime", "2025-12-06 17:00"}},
+                           {{"byCarTime", "2025-12-09 10:00"}, {"backCarTime", "2025-12-11 09:00"}}}));
     std::vector<std::string> days;
     for (const auto& day : detail["occupyTime"]) days.push_back(day.value("date", "") + " " + day["time"][0].get<std::string>());
-    EXPECT_EQ(days, (std::vector<std::string>{"2025-12-08 09:00-18:00", "2025-12-09 10:00-23:59",
+    EXPECT_EQ(days, (std::vector<std::string>{"2025-12-08 09:00-18:00", "2025-12-05 10:00-23:59",
+                                              "2025-12-06 00:00-17:00", "2025-12-09 10:00-23:59",
                                               "2025-12-10 00:00-23:59", "2025-12-11 00:00-09:00"}));
 
     // Meeting the span at either end is refused; the quarter hour after it is free.

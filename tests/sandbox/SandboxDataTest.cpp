@@ -47,7 +47,7 @@ TEST(SandboxData, EveryAnswerIsASuccessEnvelopeAndEveryFileItNamesExists) {
     auto users = json::parse(*platform::files::read(kData / "users.json"), nullptr, false);
     ASSERT_TRUE(users.is_object());
     collectWebPaths(users, webPaths);
-    for (const char* catalogue : {"cars.json", "car-categories.json", "home.json"}) {
+    for (const char* catalogue : {"cars.json", "car-categories.json", "home.json", "orders.json"}) {
         auto data = json::parse(*platform::files::read(kData / catalogue), nullptr, false);
         ASSERT_TRUE(data.is_object()) << catalogue;
         collectWebPaths(data, webPaths);
@@ -88,7 +88,8 @@ TEST_F(SandboxTest, ServesEveryDemoAnswerToTheRightCaller) {
                                               "jxapi/carapi/getAdvertInfo.do"};
     const std::set<std::string> kByCaller{"jxapi/carapi/collectCarList.do", "jxapi/appindexapi/getFeatureList.do",
                                           "jxapi/appindexapi/getRecommendedVehicle.do",
-                                          "jxapi/appindexapi/getBrowsingHistory.do", "jxapi/orderapi/orderRemind.do"};
+                                          "jxapi/appindexapi/getBrowsingHistory.do", "jxapi/orderapi/orderRemind.do",
+                                          "jxapi/orderapi/listOrder.do"};
     std::set<std::string> open;
     for (const auto& [path, answer] : *fixtures) {
         if (kByParameters.count(path) != 0) continue;

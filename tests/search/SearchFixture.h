@@ -39,12 +39,13 @@ inline json cars(int count, int first = 1) {
 // 2016-05-19 10:07:30 in Beijing.
 inline constexpr double kThursdayMorning = 1463623650.0;
 
-inline AppHarness::Options searchHarnessOptions(const TestServer& server) {
+// With `picturesFromServer`, server pictures come from the loopback server too.
+inline AppHarness::Options searchHarnessOptions(const TestServer& server, bool picturesFromServer = false) {
     AppHarness::Options options;
     options.virtualStart = kThursdayMorning;
     options.config = server.clientConfig();
     options.config["clientCertificate"] = "";
-    options.config["webHost"] = "m.example";
+    options.config["webHost"] = picturesFromServer ? server.host() : "m.example";
     options.config["onlineServiceChatUrl"] = "https://chat.example/chat/h5/index.html?sysNum=S1&partnerId=";
     return options;
 }
@@ -52,7 +53,7 @@ inline AppHarness::Options searchHarnessOptions(const TestServer& server) {
 // A stack in the application window against the loopback server, with Beijing selected and located.
 class SearchFixture : public ::testing::Test {
 protected:
-    SearchFixture() : app(searchHarnessOptions(server)) {
+    explicit SearchFixture(bool picturesFromServer = false) : app(searchHarnessOptions(server, picturesFromServer)) {
         ui::Application::shared().setScreenSize({375, 667});
         auto& global = JXSingleton::shareInstance().global;
         global = GlobalModel{};

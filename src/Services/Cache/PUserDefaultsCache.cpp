@@ -18,13 +18,12 @@ struct UserKey {
     bool secret = false;
     bool tenantInfo = false;     // also written by saveUserTenantInfo
     bool keptOnLogout = false;   // the store keeps it (the login screen offers it again)
-    bool keptInMemory = false;   // logout leaves the in-memory field
 };
 
 constexpr UserKey kUserKeys[] = {
     {"token", &UserModel::token, true},
     {"phone", &UserModel::phone, false, false, true},
-    {"userName", &UserModel::userName, false, false, true, true},
+    {"userName", &UserModel::userName, false, false, true},
     {"password", &UserModel::password, true},
     {"headpic", &UserModel::headPic, false, true},
     {"userId", &UserModel::id},
@@ -114,7 +113,7 @@ void PUserDefaultsCache::clearUserInfo() {
     auto& user = globalModel().userModel;
     for (const auto& entry : kUserKeys) {
         if (!entry.keptOnLogout) remove(entry);
-        if (!entry.keptInMemory) (user.*entry.field).reset();
+        (user.*entry.field).reset();  // the signed-out user record keeps nothing, not even the phone
     }
 }
 

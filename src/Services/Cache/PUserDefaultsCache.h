@@ -27,8 +27,8 @@ public:
     void saveUserTenantInfo(const UserModel& user);
     void saveIOSVersion(long long version);
     void updatePassword(const std::optional<std::string>& password);
-    // Logout: removes the user's keys (phone, user name, city, settings and profiles stay) and clears the user in
-    // memory.
+    // Logout: removes the user's keys (phone, user name, city, settings and profiles stay in the store) and empties
+    // every field of the user in memory that the store holds, phone and user name included.
     void clearUserInfo();
     // Writes the profile under keys that begin with the logged-in user's phone; nothing while no phone is known.
     void savePersonInfoWithModel(const UserSearchInfoModel& model);

@@ -58,6 +58,8 @@ MULAN_RECORD(CustomSearchModel,
              MULAN_FIELD(userLatitude), MULAN_FIELD(carBrandName), MULAN_FIELD(carEmissions),
              MULAN_FIELD(categoryType), MULAN_FIELD(carTypeName))
 
+MULAN_RECORD(SearchListBrandModel, MULAN_FIELD(categoryId), MULAN_FIELD(cateName), MULAN_FIELD(brandImg))
+
 MULAN_RECORD(RentPlanningModel,
              MULAN_FIELD(carId), MULAN_FIELD(startTime), MULAN_FIELD(endTime), MULAN_FIELD(id),
              MULAN_FIELD(publishTime), MULAN_FIELD(days), MULAN_FIELD(isExpired), MULAN_FIELD(carIntentionCount))

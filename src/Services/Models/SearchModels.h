@@ -50,6 +50,14 @@ struct CustomSearchModel : mapping::Record<CustomSearchModel> {
     MULAN_FIELDS(CustomSearchModel);
 };
 
+// A brand tile of the hot-brand strip: the filter value, the shown name and the logo's path on the web host.
+struct SearchListBrandModel : mapping::Record<SearchListBrandModel> {
+    mapping::Text categoryId;
+    mapping::Text cateName;
+    mapping::Text brandImg;
+    MULAN_FIELDS(SearchListBrandModel);
+};
+
 // One rent plan an owner published for a car.
 struct RentPlanningModel : mapping::Record<RentPlanningModel> {
     mapping::Text carId;

@@ -2,7 +2,28 @@
 
 #include <algorithm>
 
+#include "platform/ui/Animation.h"
+
 namespace mulan::ui {
+
+// Sees every touch that starts in the collection view without ever claiming it: the touch-down highlights the item
+// under the finger, the lift (or a cancel) takes the highlight away.
+class CollectionView::TouchDownWatcher : public GestureRecognizer {
+public:
+    explicit TouchDownWatcher(CollectionView& owner) : owner_(owner) {}
+    std::string className() const override { return "CollectionViewTouchDown"; }
+
+protected:
+    void began(const Touch& touch) override { owner_.touchDown(touch.locationIn(&owner_)); }
+    void ended(const Touch&) override { owner_.touchLifted(); }
+    void cancelled(const Touch& touch) override {
+        GestureRecognizer::cancelled(touch);
+        owner_.touchLifted();
+    }
+
+private:
+    CollectionView& owner_;  // the recogniser is the view's own and never outlives it
+};
 
 CollectionViewCell::CollectionViewCell(std::string reuseIdentifier)
     : View(Rect{0, 0, 50, 50}), reuseIdentifier_(std::move(reuseIdentifier)), contentView_(std::make_shared<View>()) {
@@ -15,6 +36,8 @@ CollectionView::CollectionView(const Rect& frame, CollectionViewFlowLayout layou
     : ScrollView(frame), layout_(layout), tap_(std::make_shared<TapGestureRecognizer>()) {
     tap_->addAction([this](GestureRecognizer& recognizer) { handleTap(recognizer); });
     addGestureRecognizer(tap_);
+    touchDown_ = std::make_shared<TouchDownWatcher>(*this);
+    addGestureRecognizer(touchDown_);
 }
 
 void CollectionView::setCollectionDelegate(const std::shared_ptr<CollectionViewDelegate>& delegate) {
@@ -82,19 +105,33 @@ void CollectionView::reloadData() {
     headers_.clear();
     sections_.clear();
     selected_.reset();
+    highlighted_.reset();
     loaded_ = true;
     auto source = dataSource_.lock();
     const long sectionCount = source ? std::max(0L, source->numberOfSectionsInCollectionView(*this)) : 0;
+    if (source && layout_.scrollDirection == CollectionViewScrollDirection::Horizontal) {
+        layOutHorizontally(*source, sectionCount);
+    } else if (source) {
+        layOutVertically(*source, sectionCount);
+    } else {
+        setContentSize({bounds().width(), 0});
+    }
+    pool_.clear();
+    laidOutWidth_ = bounds().width();
+    placeHeaders();
+}
+
+void CollectionView::layOutVertically(CollectionViewDataSource& source, long sectionCount) {
     const double width = bounds().width();
     const auto& inset = layout_.sectionInset;
     double y = 0;
     for (long s = 0; s < sectionCount; ++s) {
-        const long count = std::max(0L, source->collectionViewNumberOfItemsInSection(*this, s));
+        const long count = std::max(0L, source.collectionViewNumberOfItemsInSection(*this, s));
         std::vector<Item> items(static_cast<std::size_t>(count));
         Header header;
         header.top = y;
         if (layout_.headerHeight > 0) {
-            header.view = source->collectionViewHeaderForSection(*this, s);
+            header.view = source.collectionViewHeaderForSection(*this, s);
             y += layout_.headerHeight;
         }
         y += inset.top;
@@ -116,23 +153,56 @@ void CollectionView::reloadData() {
         header.bottom = y;
         headers_.push_back(std::move(header));
         sections_.push_back(std::move(items));
-        for (long i = 0; i < count; ++i) {
-            auto cell = source->collectionViewCellForItemAtIndexPath(*this, {s, i});
+    }
+    addCells(source);
+    for (auto& header : headers_) {
+        if (!header.view) continue;
+        header.view->setFrame({0, header.top, width, layout_.headerHeight});
+        addSubview(header.view);
+    }
+    setContentSize({width, y});
+}
+
+void CollectionView::layOutHorizontally(CollectionViewDataSource& source, long sectionCount) {
+    const double height = bounds().height();
+    const auto& inset = layout_.sectionInset;
+    const double available = height - inset.top - inset.bottom;
+    const double w = layout_.itemSize.width, h = layout_.itemSize.height;
+    const long perColumn = std::max(1L, static_cast<long>((available + layout_.minimumInteritemSpacing) /
+                                                          (h + layout_.minimumInteritemSpacing)));
+    double x = 0;
+    for (long s = 0; s < sectionCount; ++s) {
+        const long count = std::max(0L, source.collectionViewNumberOfItemsInSection(*this, s));
+        std::vector<Item> items(static_cast<std::size_t>(count));
+        x += inset.left;
+        for (long first = 0; first < count; first += perColumn) {
+            const long inColumn = std::min(perColumn, count - first);
+            const double spacing = inColumn > 1 ? (available - inColumn * h) / (inColumn - 1) : 0;
+            double y = inColumn > 1 ? inset.top : inset.top + (available - h) / 2;
+            for (long i = first; i < first + inColumn; ++i) {
+                items[i].frame = {x, y, w, h};
+                y += h + spacing;
+            }
+            x += w + (first + inColumn < count ? layout_.minimumLineSpacing : 0);
+        }
+        x += inset.right;
+        headers_.push_back({});
+        sections_.push_back(std::move(items));
+    }
+    addCells(source);
+    setContentSize({x, height});
+}
+
+void CollectionView::addCells(CollectionViewDataSource& source) {
+    for (long s = 0; s < numberOfSections(); ++s) {
+        for (long i = 0; i < numberOfItemsInSection(s); ++i) {
+            auto cell = source.collectionViewCellForItemAtIndexPath(*this, {s, i});
             if (!cell) continue;
             cell->setFrame(sections_[s][i].frame);
             addSubview(cell);
             sections_[s][i].cell = std::move(cell);
         }
     }
-    for (auto& header : headers_) {
-        if (!header.view) continue;
-        header.view->setFrame({0, header.top, width, layout_.headerHeight});
-        addSubview(header.view);
-    }
-    pool_.clear();
-    laidOutWidth_ = width;
-    setContentSize({width, y});
-    placeHeaders();
 }
 
 std::shared_ptr<View> CollectionView::headerForSection(long section) const {
@@ -149,6 +219,43 @@ void CollectionView::placeHeaders() {
         header.view->setFrame({0, y, bounds().width(), height});
         bringSubviewToFront(*header.view);
     }
+}
+
+void CollectionView::scrollToItemAtIndexPath(const IndexPath& indexPath, CollectionViewScrollPosition position,
+                                            bool animated) {
+    auto frame = frameForItemAtIndexPath(indexPath);
+    if (!frame) return;
+    const Point largest = maximumContentOffset();
+    Point offset = contentOffset();
+    if (position == CollectionViewScrollPosition::Left) {
+        offset.x = std::clamp(frame->x() - layout_.sectionInset.left, 0.0, std::max(0.0, largest.x));
+    } else {
+        offset.y = std::clamp(frame->y() - layout_.sectionInset.top, 0.0, std::max(0.0, largest.y));
+    }
+    if (!animated) return setContentOffset(offset, false);
+    animate(kScrollAnimationSeconds, [&] { setContentOffset(offset, true); });
+}
+
+void CollectionView::touchDown(Point point) {
+    touchLifted();
+    auto indexPath = indexPathForItemAtPoint(point);
+    if (!indexPath) return;
+    highlighted_ = indexPath;
+    if (auto cell = cellForItemAtIndexPath(*indexPath)) cell->setHighlighted(true);
+    if (auto d = delegate_.lock()) d->collectionViewDidHighlightItemAtIndexPath(*this, *indexPath);
+}
+
+void CollectionView::contentOffsetDidChange() {
+    placeHeaders();
+    if (isDragging()) touchLifted();  // the touch became a scroll
+}
+
+void CollectionView::touchLifted() {
+    if (!highlighted_) return;
+    const IndexPath indexPath = *highlighted_;
+    highlighted_.reset();
+    if (auto cell = cellForItemAtIndexPath(indexPath)) cell->setHighlighted(false);
+    if (auto d = delegate_.lock()) d->collectionViewDidUnhighlightItemAtIndexPath(*this, indexPath);
 }
 
 void CollectionView::layoutSubviews() {

@@ -25,6 +25,9 @@ public:
     const std::shared_ptr<View>& contentView() const { return contentView_; }
     bool isSelected() const { return selected_; }
     virtual void setSelected(bool selected) { selected_ = selected; }
+    // True from the touch-down on the item until the finger lifts or the touch becomes a scroll.
+    bool isHighlighted() const { return highlighted_; }
+    virtual void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
     virtual void prepareForReuse() {}
     void layoutSubviews() override;
 
@@ -32,6 +35,7 @@ private:
     std::string reuseIdentifier_;
     std::shared_ptr<View> contentView_;
     bool selected_ = false;
+    bool highlighted_ = false;
 };
 
 // Where a collection view gets its items (an IndexPath's row is the item).
@@ -50,16 +54,25 @@ public:
 class CollectionViewDelegate : public ScrollViewDelegate {
 public:
     virtual void collectionViewDidSelectItemAtIndexPath(CollectionView&, const IndexPath&) {}
+    // At the touch-down on an item, and when that touch ends or turns into a scroll.
+    virtual void collectionViewDidHighlightItemAtIndexPath(CollectionView&, const IndexPath&) {}
+    virtual void collectionViewDidUnhighlightItemAtIndexPath(CollectionView&, const IndexPath&) {}
 };
 
+enum class CollectionViewScrollDirection { Vertical, Horizontal };
+// Where scrollToItemAtIndexPath puts the item: its left or top edge at the visible area's.
+enum class CollectionViewScrollPosition { Left, Top };
+
 // The flow layout's measures: every item of one size, lines filled left to right and top to bottom, each section
-// starting on a new line within its insets.
+// starting on a new line within its insets. A horizontal flow fills columns top to bottom and puts them side by
+// side, each section starting a new column; the content then grows sideways.
 struct CollectionViewFlowLayout {
+    CollectionViewScrollDirection scrollDirection = CollectionViewScrollDirection::Vertical;
     Size itemSize{50, 50};
     double minimumLineSpacing = 10;
     double minimumInteritemSpacing = 10;
     EdgeInsets sectionInset;
-    // Each section's header above its items, the full width; 0: no headers.
+    // Each section's header above its items, the full width; 0: no headers (vertical flow only).
     double headerHeight = 0;
     // Headers stay at the top of the visible area while their section's items pass under them, and are pushed up
     // by the end of their section.
@@ -69,7 +82,8 @@ struct CollectionViewFlowLayout {
 // A grid of items in sections, laid out by a vertical flow layout: a line takes as many items as fit between the
 // section's left and right insets; the space left over is shared out between the items of a full line (a line of
 // one item centres it). Every item has a cell, made at reloadData (or the first layout) from the data source and
-// kept until the next reload. A tap on an item (not on a control in it) selects it and tells the delegate.
+// kept until the next reload. A touch-down on an item highlights it and tells the delegate; a tap on an item (not on
+// a control in it) selects it and tells the delegate.
 class CollectionView : public ScrollView {
 public:
     explicit CollectionView(const Rect& frame = {}, CollectionViewFlowLayout layout = {});
@@ -97,11 +111,15 @@ public:
     std::optional<IndexPath> indexPathForSelectedItem() const { return selected_; }
     // The header view shown for the section, if any.
     std::shared_ptr<View> headerForSection(long section) const;
+    // Scrolls so that the item's leading edge meets the visible area's, as far as the content allows; animated over
+    // kScrollAnimationSeconds.
+    static constexpr double kScrollAnimationSeconds = 0.3;
+    void scrollToItemAtIndexPath(const IndexPath& indexPath, CollectionViewScrollPosition position, bool animated);
 
     void layoutSubviews() override;
 
 protected:
-    void contentOffsetDidChange() override { placeHeaders(); }
+    void contentOffsetDidChange() override;
 
 private:
     struct Item {
@@ -116,6 +134,12 @@ private:
     void placeHeaders();
 
     void handleTap(GestureRecognizer& tap);
+    class TouchDownWatcher;
+    void touchDown(Point point);
+    void touchLifted();
+    void layOutVertically(CollectionViewDataSource& source, long sectionCount);
+    void layOutHorizontally(CollectionViewDataSource& source, long sectionCount);
+    void addCells(CollectionViewDataSource& source);
 
     CollectionViewFlowLayout layout_;
     std::weak_ptr<CollectionViewDataSource> dataSource_;
@@ -126,6 +150,8 @@ private:
     std::map<std::string, std::function<std::shared_ptr<CollectionViewCell>(const std::string&)>> factories_;
     std::optional<IndexPath> selected_;
     std::shared_ptr<TapGestureRecognizer> tap_;
+    std::shared_ptr<GestureRecognizer> touchDown_;
+    std::optional<IndexPath> highlighted_;
     double laidOutWidth_ = -1;
     bool loaded_ = false;
 };

@@ -95,8 +95,10 @@ void Control::touchesBegan(const Touch& touch) {
 void Control::touchesMoved(const Touch& touch) {
     if (!tracking_) return;
     const bool inside = pointInside(touch.locationIn(this));
+    const bool wasInside = highlighted_;
     setHighlighted(inside);
     continueTracking(touch);
+    if (inside != wasInside) sendActionsForControlEvents(inside ? ControlEvent::TouchDragEnter : ControlEvent::TouchDragExit);
     sendActionsForControlEvents(inside ? ControlEvent::TouchDragInside : ControlEvent::TouchDragOutside);
 }
 

@@ -15,6 +15,8 @@ enum class ControlEvent : std::uint32_t {
     TouchDown = 1u << 0,
     TouchDragInside = 1u << 2,
     TouchDragOutside = 1u << 3,
+    TouchDragEnter = 1u << 4,  // a finger held on the control came back over it
+    TouchDragExit = 1u << 5,   // a finger held on the control left it
     TouchUpInside = 1u << 6,
     TouchUpOutside = 1u << 7,
     TouchCancel = 1u << 8,

@@ -1,10 +1,23 @@
 #include "platform/ui/TextInput.h"
 
+#include "platform/Services.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/Utf16.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/KeyboardManager.h"
 #include "platform/ui/Window.h"
 
 namespace mulan::ui {
+
+namespace {
+
+void postKeyboardNews(const char* name, View& input) {
+    if (!platform::Services::isInstalled()) return;  // a view let go after the client ended
+    platform::NotificationCenter::defaultCenter().post(
+        name, std::any(&input), {{"height", kKeyboardHeight}, {"duration", kKeyboardAnimationDuration}});
+}
+
+}  // namespace
 
 bool TextInput::startEditing() {
     auto& app = Application::shared();
@@ -16,7 +29,9 @@ bool TextInput::startEditing() {
     app.setFirstResponder(self_.shared());
     editing_ = true;
     showInputAccessoryView();
+    postKeyboardNews(kKeyboardWillShowNotification, self_);
     didBeginEditing();
+    postKeyboardNews(kKeyboardDidShowNotification, self_);
     return true;
 }
 
@@ -25,6 +40,7 @@ bool TextInput::stopEditing(bool force) {
     if (!force && !shouldEndEditing()) return false;
     editing_ = false;
     hideInputAccessoryView();
+    postKeyboardNews(kKeyboardWillHideNotification, self_);
     if (auto* app = Application::find(); app != nullptr && app->firstResponder().get() == &self_) {
         app->setFirstResponder(nullptr);
     }

@@ -1,5 +1,6 @@
 #include "platform/ui/TextView.h"
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/ui/TextField.h"
 
 namespace mulan::ui {
@@ -48,6 +49,7 @@ bool TextView::shouldChange(Range range, const std::string& replacement) {
 void TextView::didChange() {
     textDidChange();
     if (auto d = delegate()) d->textViewDidChange(*this);
+    platform::NotificationCenter::defaultCenter().post(kTextViewTextDidChangeNotification, std::any(this));
 }
 
 }  // namespace mulan::ui

@@ -11,6 +11,9 @@ namespace mulan::ui {
 
 class TextView;
 
+// Posted after every accepted edit of a text view, with the text view as object (a pointer to it).
+inline constexpr const char* kTextViewTextDidChangeNotification = "UITextViewTextDidChangeNotification";
+
 // The questions and news of a text view; every answer defaults to yes.
 class TextViewDelegate {
 public:
@@ -25,7 +28,8 @@ public:
 };
 
 // A multi-line, scrollable text input. A tap starts editing when it is editable; the return key types a line
-// break. Subclasses hear about every accepted edit through textDidChange.
+// break. Subclasses hear about every accepted edit through textDidChange, the delegate after them, and then the
+// text-did-change notification is posted.
 class TextView : public ScrollView, public TextInput {
 public:
     explicit TextView(const Rect& frame = {});

@@ -155,8 +155,8 @@ TEST_F(SessionCacheTest, LogoutKeepsWhatItKeeps) {
         const bool stored = row.secret ? platform::SecretStore::standard().contains(row.key)
                                        : app.defaults().contains(row.key);
         EXPECT_EQ(stored, row.keptOnLogout);
-        // In memory only the user name stays (and fields the cache does not own).
-        EXPECT_EQ(global().userModel.*row.field == std::nullopt, std::string(row.key) != "userName");
+        // In memory nothing of the cache's fields stays, phone and user name included.
+        EXPECT_EQ(global().userModel.*row.field, std::nullopt);
     }
     EXPECT_EQ(global().userModel.nickname, "阿岚");
     EXPECT_EQ(app.defaults().integer("AppVersion"), 330);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Carousel.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
@@ -205,6 +206,70 @@ TEST(CollectionViewTest, SectionHeadersTakeTheirPlaceAndStayPinnedUntilTheirSect
         EXPECT_EQ(second->frame().origin.y, c.secondY) << c.offset;
     }
     EXPECT_EQ(view->subviews().back(), second) << "headers lie above the days";
+}
+
+
+// A one-row strip of tiles that scrolls sideways, as the hot-brand strip lays them out.
+class Strip : public Grid {
+public:
+    std::vector<std::string> told;
+    void collectionViewDidHighlightItemAtIndexPath(CollectionView&, const IndexPath& path) override {
+        told.push_back("down " + std::to_string(path.row));
+    }
+    void collectionViewDidUnhighlightItemAtIndexPath(CollectionView&, const IndexPath& path) override {
+        told.push_back("up " + std::to_string(path.row));
+    }
+    void collectionViewDidSelectItemAtIndexPath(CollectionView&, const IndexPath& path) override {
+        told.push_back("select " + std::to_string(path.row));
+    }
+};
+
+TEST(CollectionViewTest, HorizontalFlowScrollsToAnItemAndHighlightsAtTouchDown) {
+    AppHarness app;
+    auto strip = std::make_shared<Strip>();
+    strip->rows = {6};
+    CollectionViewFlowLayout layout;
+    layout.scrollDirection = CollectionViewScrollDirection::Horizontal;
+    layout.itemSize = {75, 75};
+    layout.minimumLineSpacing = 10;
+    layout.sectionInset = {0, 10, 0, 10};
+    auto view = std::make_shared<CollectionView>(Rect{0, 0, 320, 100}, layout);
+    view->registerCellFactory("city", [](const std::string& id) { return std::make_shared<CollectionViewCell>(id); });
+    view->setDataSource(strip);
+    view->setCollectionDelegate(strip);
+    view->reloadData();
+
+    // One row, centred in the strip's height; the content grows sideways.
+    EXPECT_EQ(*view->frameForItemAtIndexPath({0, 0}), (Rect{10, 12.5, 75, 75}));
+    EXPECT_EQ(*view->frameForItemAtIndexPath({0, 3}), (Rect{265, 12.5, 75, 75}));
+    EXPECT_EQ(view->contentSize(), (Size{10 + 6 * 75 + 5 * 10 + 10, 100}));
+
+    // The item's leading edge meets the strip's (less the inset), never past the end of the content.
+    view->scrollToItemAtIndexPath({0, 3}, CollectionViewScrollPosition::Left, true);
+    EXPECT_TRUE(isAnimating());
+    EXPECT_EQ(view->contentOffset().x, 200);  // at most 520 − 320
+    app.advance(CollectionView::kScrollAnimationSeconds);
+    view->scrollToItemAtIndexPath({0, 1}, CollectionViewScrollPosition::Left, false);
+    EXPECT_EQ(view->contentOffset().x, 85);
+    view->scrollToItemAtIndexPath({0, 0}, CollectionViewScrollPosition::Left, false);
+    EXPECT_EQ(view->contentOffset().x, 0);
+
+    auto screen = std::make_shared<ViewController>();
+    screen->view()->addSubview(view);
+    auto window = test::showInWindow(screen);
+    // The highlight comes at the touch-down, before the tap is recognised at the lift.
+    ASSERT_TRUE(Application::shared().touchDown({120, 50}));
+    EXPECT_EQ(strip->told, (std::vector<std::string>{"down 1"}));
+    EXPECT_TRUE(view->cellForItemAtIndexPath({0, 1})->isHighlighted());
+    ASSERT_TRUE(Application::shared().touchUp({120, 50}));
+    EXPECT_EQ(strip->told, (std::vector<std::string>{"down 1", "select 1", "up 1"}));
+    EXPECT_FALSE(view->cellForItemAtIndexPath({0, 1})->isHighlighted());
+
+    // A touch that turns into a scroll loses its highlight and selects nothing.
+    strip->told.clear();
+    ASSERT_TRUE(test::drag({{200, 50}, {170, 50}, {120, 50}, {80, 50}}));
+    EXPECT_EQ(strip->told, (std::vector<std::string>{"down 2", "up 2"}));
+    EXPECT_GT(view->contentOffset().x, 0);
 }
 
 }  // namespace

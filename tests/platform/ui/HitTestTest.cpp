@@ -127,11 +127,19 @@ TEST_F(HitTestTest, ControlEventsComeInOrderAndOnlyWhileEnabled) {
     EXPECT_EQ(events, (std::vector<std::string>{"down", "drag outside", "up"}));
     EXPECT_EQ(taps, 1);
 
+    // Leaving and coming back are told once each, as they happen.
+    events.clear();
+    button->addAction(ControlEvent::TouchDragExit, [&](Control&) { events.push_back("exit"); });
+    button->addAction(ControlEvent::TouchDragEnter, [&](Control&) { events.push_back("enter"); });
+    app.drag({{150, 122}, {300, 400}, {310, 400}, {150, 122}});
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "exit", "drag outside", "drag outside", "enter", "up"}));
+    EXPECT_EQ(taps, 2);
+
     events.clear();
     button->setEnabled(false);
     EXPECT_TRUE(test::tap(button));  // the touch reaches it, the disabled button reports nothing
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(taps, 2);
 }
 
 TEST_F(HitTestTest, OwnersRemoveTheirOwnActionsByTargetAndName) {

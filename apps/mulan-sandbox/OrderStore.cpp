@@ -1,0 +1,105 @@
+#include "mulan-sandbox/OrderStore.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace mulan::sandbox {
+
+std::optional<std::vector<long long>> OrderStore::savedDays(const std::string& carId) const {
+    std::lock_guard lock(mutex_);
+    auto it = saved_.find(carId);
+    if (it == saved_.end()) return std::nullopt;
+    return it->second;
+}
+
+void OrderStore::saveDays(const std::string& carId, std::vector<long long> days) {
+    std::lock_guard lock(mutex_);
+    saved_[carId] = std::move(days);
+}
+
+void OrderStore::expire(double now) {
+    for (auto& order : orders_) {
+        if ((order.state == 0 || order.state == 1) && order.deadline > 0 && now >= order.deadline) order.state = 7;
+    }
+}
+
+std::vector<StoredOrder> OrderStore::liveOrders(const std::string& carId, double now) {
+    std::lock_guard lock(mutex_);
+    expire(now);
+    std::vector<StoredOrder> found;
+    std::ranges::copy_if(orders_, std::back_inserter(found),
+                         [&](const StoredOrder& order) { return order.carId == carId && order.isLive(); });
+    return found;
+}
+
+std::optional<std::string> OrderStore::add(StoredOrder order, double now) {
+    std::lock_guard lock(mutex_);
+    expire(now);
+    for (const auto& other : orders_) {
+        if (other.carId == order.carId && other.isLive() && order.start <= other.end && order.end >= other.start) {
+            return std::nullopt;
+        }
+    }
+    order.id = std::to_string(nextId_++);
+    orders_.push_back(order);
+    return order.id;
+}
+
+void OrderStore::seed(StoredOrder order) {
+    std::lock_guard lock(mutex_);
+    if (std::ranges::any_of(orders_, [&](const StoredOrder& kept) { return kept.id == order.id; })) return;
+    orders_.push_back(std::move(order));
+}
+
+std::optional<StoredOrder> OrderStore::find(const std::string& id, double now) {
+    std::lock_guard lock(mutex_);
+    expire(now);
+    auto it = std::ranges::find(orders_, id, &StoredOrder::id);
+    if (it == orders_.end() || id.empty()) return std::nullopt;
+    return *it;
+}
+
+std::vector<StoredOrder> OrderStore::all(double now) {
+    std::lock_guard lock(mutex_);
+    expire(now);
+    return orders_;
+}
+
+bool OrderStore::update(const std::string& id, double now, const std::function<void(StoredOrder&)>& change) {
+    std::lock_guard lock(mutex_);
+    expire(now);
+    auto it = std::ranges::find(orders_, id, &StoredOrder::id);
+    if (it == orders_.end() || id.empty()) return false;
+    change(*it);
+    return true;
+}
+
+std::int64_t catalogueFen(const std::string& yuan) {
+    long long whole = 0;
+    unsigned cents = 0;
+    int decimals = 0;
+    bool point = false;
+    if (yuan.empty() || yuan.size() > 15) return 0;
+    for (char c : yuan) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9' && !point) {
+            whole = whole * 10 + (c - '0');
+        } else if (c >= '0' && c <= '9' && decimals < 2) {
+            cents = cents * 10 + static_cast<unsigned>(c - '0');
+            ++decimals;
+        } else {
+            return 0;
+        }
+    }
+    if (decimals == 1) cents *= 10;
+    return whole * 100 + cents;
+}
+
+std::string yuanOf(std::int64_t fen) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(fen / 100), static_cast<long long>(fen % 100));
+    return text;
+}
+
+}  // namespace mulan::sandbox

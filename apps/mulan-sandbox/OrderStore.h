@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mulan::sandbox {
+
+// One order as the sandbox keeps it. Times are seconds since 1970 (0: none), amounts fen.
+struct StoredOrder {
+    std::string id, carId, renterId, cityId, leaveMessage, isCarDoor = "0", carDoorAddress, carDoorLatitude,
+        carDoorLongitude;
+    std::string orderType = "1";  // "2": by the month
+    int state = 0;
+    double start = 0, end = 0, created = 0;
+    // When the party that has to act (owner to answer in 0, renter to pay in 1) runs out of time; 0: no deadline.
+    double deadline = 0;
+    double renewalEnd = 0;       // the return a renewal (states -2 and -1) asks for
+    double returnConfirmed = 0;  // when the renter confirmed the return
+    std::string rentCommentType = "0", carCommentType = "0";
+    std::int64_t rentFen = 0, insuranceFen = 0, carDoorFen = 0, depositFen = 0, totalFen = 0;
+
+    // An order that still holds its car's time: states -2 to 5.
+    bool isLive() const { return state >= -2 && state <= 5; }
+};
+
+// Every order of the sandbox, the booked ones and the demo ones, and the owners' saved not-rentable days: one
+// catalogue that every handler reading or moving orders shares. An order whose deadline has passed is expired
+// (0 and 1 become 7) whenever it is read. Safe to use from several threads.
+class OrderStore {
+public:
+    // The owner's saved not-rentable days of the car (Beijing day numbers), when the owner ever saved.
+    std::optional<std::vector<long long>> savedDays(const std::string& carId) const;
+    void saveDays(const std::string& carId, std::vector<long long> days);
+
+    // The car's orders that hold its time at `now`.
+    std::vector<StoredOrder> liveOrders(const std::string& carId, double now);
+    // Stores a new order unless a live order of the car meets its span; the new id, or nothing.
+    std::optional<std::string> add(StoredOrder order, double now);
+    // Stores an order with its own id (demo data); an order of that id already kept stays.
+    void seed(StoredOrder order);
+
+    std::optional<StoredOrder> find(const std::string& id, double now);
+    // Every order, in the order they were stored.
+    std::vector<StoredOrder> all(double now);
+    // Runs `change` on the stored order under the lock; false when there is no such order.
+    bool update(const std::string& id, double now, const std::function<void(StoredOrder&)>& change);
+
+private:
+    void expire(double now);
+
+    mutable std::mutex mutex_;
+    std::vector<StoredOrder> orders_;
+    std::map<std::string, std::vector<long long>> saved_;
+    long long nextId_ = 70001;
+};
+
+// The fen of a yuan text of the catalogue or the accounts ("158", "500", "12.5"); 0 for anything else.
+std::int64_t catalogueFen(const std::string& yuan);
+// "316.00" of 31600 fen.
+std::string yuanOf(std::int64_t fen);
+
+}  // namespace mulan::sandbox
