@@ -218,6 +218,7 @@ TEST_F(QrScannerTest, PhotosAreDecodedAndPermissionsRefusedShowTheSettingsWay) {
 
     library.authorizationStatus = platform::MediaAuthorization::Denied;
     ASSERT_TRUE(test::tapText("打开相册"));
+    app.advance(1);  // the alert comes once the picker is up
     ASSERT_TRUE(alertSays("设置-->隐私-->相册-->选中沐岚租车,开启右侧的按钮"));
 
     platform::Camera::shared().authorizationStatus = platform::MediaAuthorization::Denied;
