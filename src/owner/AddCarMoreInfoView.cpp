@@ -254,8 +254,15 @@ void AddCarMoreInfoView::theRentPrice() {
     moreInfoEvent("OwnerCertification_OtherInfo_PriceClick");
     if (!carDetailModel) return;
     auto price = std::make_shared<CarPriceViewController>();
-    price->carDetailModel = *carDetailModel;
-    price->finishCompletion = bindWeak(*this, [](AddCarMoreInfoView& view) { view.tableView->reloadData(); });
+    price->carDetailModel = std::make_shared<CarDetailModel>(*carDetailModel);
+    // The price screen writes the prices into its record after a save; the wizard's record takes them over.
+    price->finishCompletion = bindWeak(*this, [edited = price->carDetailModel](AddCarMoreInfoView& view) {
+        if (view.carDetailModel) {
+            view.carDetailModel->money = edited->money;
+            view.carDetailModel->holidayMoney = edited->holidayMoney;
+        }
+        view.tableView->reloadData();
+    });
     push(price);
 }
 
