@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/Routes.h"
 
@@ -71,6 +74,9 @@ public:
             if (const std::string code = deviceText(device, "code"); !code.empty()) codes_[code] = carId;
         }
         statistics_ = devices.value("statistics", json::array());
+        detection_ = devices.value("detection", json::array());
+        faults_ = devices.value("faults", json::array());
+        tracks_ = devices.value("tracks", json::array());
         for (const auto& code : coupons.value("codes", json::array())) {
             if (!deviceText(code, "code").empty()) couponCodes_[deviceText(code, "code")] = code;
         }
@@ -103,6 +109,28 @@ public:
             }
         }
         return nullptr;
+    }
+
+    // The entry of a list of devices.json for a car, or null.
+    json entryFor(const json& list, const std::string& carId) const {
+        for (const auto& entry : list) {
+            if (deviceText(entry, "carId") == carId) return entry;
+        }
+        return nullptr;
+    }
+    json detection(const std::string& carId) const { return entryFor(detection_, carId); }
+    json faults(const std::string& carId) const { return entryFor(faults_, carId); }
+
+    // The next point of the car's track: each call the next, then the last again. Null without a track.
+    json nextPoint(const std::string& carId) {
+        const json track = entryFor(tracks_, carId);
+        const json points = track.is_object() ? track.value("points", json::array()) : json::array();
+        if (points.empty()) return nullptr;
+        std::lock_guard lock(mutex_);
+        std::size_t& at = trackAt_[carId];
+        const json point = points[std::min(at, points.size() - 1)];
+        if (at + 1 < points.size()) ++at;
+        return point;
     }
 
     // "1601" unknown, "1602" already taken by this user, else the new coupon.
@@ -138,7 +166,8 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, json> fields_;       // car id → changed fields
     std::map<std::string, std::string> codes_;  // device code → the car it was shipped for
-    json statistics_;
+    json statistics_, detection_, faults_, tracks_;
+    std::map<std::string, std::size_t> trackAt_;
     std::map<std::string, json> couponCodes_;
     std::set<std::pair<std::string, std::string>> redeemed_;
     std::map<std::string, std::vector<json>> coupons_;
@@ -161,9 +190,11 @@ bool stepTwoComplete(const json& car, const json& finish) {
 
 }  // namespace
 
-void registerDeviceRoutes(Api& api, const CarCatalogue& catalogue, const std::filesystem::path& dataDir) {
+void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                          const std::filesystem::path& dataDir) {
     auto service = std::make_shared<DeviceService>(catalogueObject(dataDir / "devices.json"),
                                                    catalogueObject(dataDir / "coupons.json"));
+    const json driving = catalogueObject(dataDir / "drive-scores.json").value("users", json::object());
     const Api::Handler detail = api.handler(kCarDetailPath);
     const Api::Handler list = api.handler(kCarListPath);
     if (!detail || !list) return;  // the owner's routes come first
@@ -230,6 +261,111 @@ void registerDeviceRoutes(Api& api, const CarCatalogue& catalogue, const std::fi
         const long monthsAgo = beijingMonthIndex(call.now) - (*year * 12 + *month - 1);
         json figures = service->statistics(call.param("carId"), monthsAgo);
         return envelope::success(figures.is_null() ? json::object() : json{{"obdIndexInfo", figures}});
+    });
+
+    // The active device's reports: the caller's own car, else "1003"; success without data while the car has no
+    // active device or the service holds nothing for it.
+    auto activeCar = [callersCar](const ApiCall& call, const std::string& carId) -> std::optional<bool> {
+        ApiRequest request{kCarDetailPath, {{"id", carId}}, {}, std::nullopt, std::nullopt};
+        const auto car = callersCar(ApiCall{request, call.userId, call.now});
+        if (!car) return std::nullopt;
+        return deviceText((*car)["car"], "obdState") == "2";
+    };
+
+    api.handle("jxapi/obdapi/carDetection.do", [=](const ApiCall& call) {
+        const auto active = activeCar(call, call.param("carId"));
+        if (!active) return notYours;
+        const json entry = service->detection(call.param("carId"));
+        if (!*active || !entry.is_object()) return envelope::success();
+        json detection = entry.value("carDetection", json::object());
+        detection["detectGenTime"] = beijingDate(call.now) + " " + deviceText(detection, "detectTime");
+        detection.erase("detectTime");
+        return envelope::success({{"carDetection", detection}});
+    });
+
+    api.handle("jxapi/obdapi/getCarFaults.do", [=](const ApiCall& call) {
+        const auto active = activeCar(call, call.param("carId"));
+        if (!active) return notYours;
+        const auto page = wholeNumber(call.param("page")), size = wholeNumber(call.param("pageSize"));
+        const std::string history = call.param("isPre");
+        if (!page || !size || *page < 1 || *size < 1 || *size > 50 || (history != "0" && history != "1")) {
+            return badParameter;
+        }
+        const json entry = service->faults(call.param("carId"));
+        json faults = json::array();
+        if (*active && entry.is_object()) {
+            const json all = entry.value(history == "1" ? "history" : "current", json::array());
+            for (long at = (*page - 1) * *size; at < *page * *size && at < static_cast<long>(all.size()); ++at) {
+                const json& fault = all[static_cast<std::size_t>(at)];
+                const double day = call.now - fault.value("daysAgo", 0L) * 86400.0;
+                faults.push_back({{"faultCode", deviceText(fault, "faultCode")},
+                                  {"define", deviceText(fault, "define")},
+                                  {"genTime", beijingDate(day) + (history == "1" ? " 18:20:00" : " 08:30:00")}});
+            }
+        }
+        return envelope::success({{"faults", faults}});
+    });
+
+    api.handle("jxapi/obdapi/location.do", [=](const ApiCall& call) {
+        const auto active = activeCar(call, call.param("carId"));
+        if (!active) return notYours;
+        const json point = *active ? service->nextPoint(call.param("carId")) : json(nullptr);
+        if (point.is_null()) return envelope::success();
+        char distance[32] = "";
+        const auto latitude = call.param("latitude"), longitude = call.param("longtitude");
+        char* latEnd = nullptr;
+        char* lonEnd = nullptr;
+        const double userLat = std::strtod(latitude.c_str(), &latEnd), userLon = std::strtod(longitude.c_str(), &lonEnd);
+        if (!latitude.empty() && !longitude.empty() && *latEnd == '\0' && *lonEnd == '\0') {
+            const double km = distanceKm(userLat, userLon, std::stod(deviceText(point, "latitude")),
+                                         std::stod(deviceText(point, "longitude")));
+            std::snprintf(distance, sizeof distance, "%.1fkm", km);
+        }
+        return envelope::success({{"obdUpMain", {{"latitude", deviceText(point, "latitude")},
+                                                 {"longitude", deviceText(point, "longitude")},
+                                                 {"distance", distance}}}});
+    });
+
+    // The driving score of the caller: "userId" must be the caller's own.
+    auto drivingOf = [driving, &accounts](const ApiCall& call) -> std::optional<json> {
+        if (call.param("userId") != *call.userId) return std::nullopt;
+        const std::string phone = deviceText(accounts.userRecord(*call.userId), "phone");
+        return driving.value(phone, json::object());
+    };
+    api.handle("jxapi/obdapi/rentDriveScores.do", [=](const ApiCall& call) {
+        const auto mine = drivingOf(call);
+        if (!mine) return badParameter;
+        json data = json::object();
+        if (mine->contains("scores")) data["scores"] = (*mine)["scores"];
+        if (mine->contains("shareInfo")) data["shareInfo"] = (*mine)["shareInfo"];
+        return envelope::success(data);
+    });
+    api.handle("jxapi/obdapi/rentDriveData.do", [=](const ApiCall& call) {
+        const auto mine = drivingOf(call);
+        const std::string type = call.param("type");
+        const auto page = wholeNumber(call.param("page")), size = wholeNumber(call.param("pageSize"));
+        if (!mine || (type != "0" && type != "1") || !page || !size || *page < 1 || *size < 1 || *size > 50) {
+            return badParameter;
+        }
+        json records = json::array();
+        if (type == "0") {
+            records = mine->value("renterRecords", json::array());
+        } else if (const json owner = mine->value("ownerRecords", json::object()); !owner.empty()) {
+            // Owner records come once the car's device is bound.
+            json car = json::object();
+            service->overlay(deviceText(owner, "carId"), car);
+            if (deviceText(car, "obdState") == "2") records = owner.value("records", json::array());
+        }
+        json rows = json::array();
+        for (long at = (*page - 1) * *size; at < *page * *size && at < static_cast<long>(records.size()); ++at) {
+            json row = records[static_cast<std::size_t>(at)];
+            row["id"] = "7" + std::to_string(1000 + at);
+            row["byCarTime"] = beijingDate(call.now - row.value("daysAgo", 0L) * 86400.0) + " " + deviceText(row, "at");
+            row.erase("daysAgo");
+            row.erase("at");
+            rows.push_back(std::move(row));
+        }
+        return envelope::success({{"driveData", rows}});
     });
 
     api.handle("jxapi/couponapi/activateCoupon.do", [service](const ApiCall& call) {

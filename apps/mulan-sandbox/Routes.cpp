@@ -222,7 +222,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerSceneRoutes(api, cars, settings);
     registerHomeActionRoutes(api, accounts, settings, orders);
     registerSettingsRoutes(api, accounts, settings);
-    registerDeviceRoutes(api, cars, settings.dataDir);  // wraps the owner's car answers
+    registerDeviceRoutes(api, accounts, cars, settings.dataDir);  // wraps the owner's car answers
 }
 
 }  // namespace mulan::sandbox
