@@ -7,20 +7,21 @@ namespace mulan {
 
 void CarOwnerAgreementViewController::viewDidLoad() {
     CommonWebViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246 / 255.0));
     const ui::Rect bounds = view()->bounds();
     agreeButton = std::make_shared<ui::Button>(ui::Rect{0, bounds.height() - 44, bounds.width(), 44});
     agreeButton->setBackgroundImage(ui::imageNamed("home_bottom_bg"));
+    agreeButton->setBackgroundColor(ui::Color::rgb(0x00, 0x69, 0xB7));
     agreeButton->setTitle("我同意此声明书");
     agreeButton->setTitleColor(ui::Color::white(1));
-    agreeButton->addTarget(this, "agreeAction:", ui::ControlEvent::TouchUpInside,
+    agreeButton->addAction(ui::ControlEvent::TouchUpInside,
                            bindWeak(*this, &CarOwnerAgreementViewController::agreeAction));
     view()->addSubview(agreeButton);
 }
 
 void CarOwnerAgreementViewController::agreeAction() {
-    if (agreementCompletion) agreementCompletion();
-    if (auto* stack = navigationController()) stack->popViewControllerAnimated(true);
+    // The block may replace what the opener shows: run it on a copy, then leave.
+    if (auto completion = agreementCompletion) completion();
+    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 
 }  // namespace mulan

@@ -9,8 +9,8 @@
 
 namespace mulan {
 
-// A declaration page with the button "我同意此声明书" at the bottom: agreeing runs agreementCompletion (when set)
-// and closes the page. The opener sets titleStr, urlStr and agreementCompletion.
+// The car listing declaration: the page the opener gives (titleStr, urlStr) with a bottom button "我同意此声明书"
+// that runs agreementCompletion and closes the page; leaving by the back button runs nothing.
 class CarOwnerAgreementViewController : public CommonWebViewController {
 public:
     CarOwnerAgreementViewController() = default;
