@@ -15,6 +15,7 @@
 #include "mulan-sandbox/OrderRoutes.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/OwnerRoutes.h"
+#include "mulan-sandbox/PayRoutes.h"
 #include "mulan-sandbox/SceneRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "mulan-sandbox/SettingsRoutes.h"
@@ -214,6 +215,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     auto orders = std::make_shared<OrderStore>();
     registerBookingRoutes(api, accounts, cars, orders);  // wraps the car answers, so after the car detail
     registerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
+    registerPayRoutes(api, accounts, cars, orders, settings.dataDir);
     registerMapRoutes(api, accounts, cars);
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerSceneRoutes(api, cars, settings);
