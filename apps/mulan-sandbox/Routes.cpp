@@ -16,6 +16,7 @@
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/PayRoutes.h"
+#include "mulan-sandbox/PriceRoutes.h"
 #include "mulan-sandbox/SceneRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "mulan-sandbox/SettingsRoutes.h"
@@ -217,6 +218,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
     registerPayRoutes(api, accounts, cars, orders, settings.dataDir);
     registerMapRoutes(api, accounts, cars);
+    registerPriceRoutes(api, accounts, cars, settings.dataDir);  // wraps the car detail's auto-accept answer
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerSceneRoutes(api, cars, settings);
     registerHomeActionRoutes(api, accounts, settings, orders);
