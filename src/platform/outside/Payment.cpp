@@ -51,6 +51,7 @@ bool SimulatedChatPayPlatform::sendReq(const ChatPayRequest& request) {
     sentRequests.push_back(request);
     PhoneActivity::shared().record("opened " + appName(SocialPlatform::ChatAndPay) + " to pay (prepay id " +
                                    request.prepayId + ")");
+    if (onSend) onSend(request);
     return sends;
 }
 

@@ -108,6 +108,8 @@ public:
     bool sends = true;        // what sendReq answers
     // The response that the next return URLs carry; none: they carry none.
     std::optional<ChatPayResponse> responseInUrls;
+    // Told of each payment request as it is sent (the shell shows the platform's sheet).
+    std::function<void(const ChatPayRequest&)> onSend;
 };
 
 // The card-payment control of the bank-card network, in its plain form and in its device-wallet form. A payment
