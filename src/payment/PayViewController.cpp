@@ -109,9 +109,16 @@ void PayViewController::viewWillAppear(bool animated) {
     if (isViewLoaded()) getCouponListWithPage(1);
 }
 
+void PayViewController::viewDidAppear(bool animated) {
+    AbsViewController::viewDidAppear(animated);
+    if (auto* navigation = navigationController()) stack_ = weakOf(*static_cast<ui::ViewController*>(navigation));
+}
+
 void PayViewController::viewDidDisappear(bool animated) {
     AbsViewController::viewDidDisappear(animated);
-    if (leavesForOrders(navigationController())) timer.cancel();
+    // A pop has taken the screen off its stack already: ask the stack it was shown in.
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(stack_.lock());
+    if (leavesForOrders(stack ? stack.get() : navigationController())) timer.cancel();
 }
 
 // ---- Pay information and coupons ----

@@ -75,6 +75,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
     // What remains to pay through a channel now.
@@ -126,6 +127,7 @@ private:
 
     bool leftForBestPay_ = false;
     bool payInfoLoaded_ = false;
+    std::weak_ptr<ui::ViewController> stack_;  // the stack the screen was last shown in
 };
 
 }  // namespace mulan

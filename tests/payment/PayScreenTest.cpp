@@ -1,5 +1,6 @@
 #include "payment/PayViewController.h"
 
+#include "orders/OrderListViewController.h"
 #include "payment/CouponViewController.h"
 #include "payment/PayCells.h"
 #include "payment/UPPayObject.h"
@@ -159,6 +160,22 @@ TEST_F(PayScreenTest, CountdownEndsInTheExpiryAlertAndOneTimerRunsAfterAReload) 
     EXPECT_EQ(pay->timeLabel->text(), "62:04");
     app.advance(1);
     EXPECT_EQ(pay->timeLabel->text(), "62:03");
+}
+
+TEST_F(PayScreenTest, LeavingForTheOrderListStopsTheCountdown) {
+    server.route("POST", kPayInfoPath, okAnswer({{"orderPayInfo", payInfo("120.00", nullptr, "600")}}));
+    root = std::make_shared<OrderListViewController>();
+    stack = std::make_shared<AbsNavigationController>(root);
+    window = showInWindow(stack);
+    pay = std::make_shared<PayViewController>();
+    pay->orderId = "30101";
+    stack->pushViewController(pay, false);
+    waitForRequests(kPayInfoPath, 1);
+    settle();
+    EXPECT_TRUE(pay->timer.isValid());
+    stack->popViewControllerAnimated(false);
+    settle();
+    EXPECT_FALSE(pay->timer.isValid());
 }
 
 TEST_F(PayScreenTest, ExpiredOnArrivalAndAFailedFirstLoad) {

@@ -4,6 +4,8 @@
 #include "mulan/Client.h"
 #include "mulan/Interpreter.h"
 #include "payment/PayViewController.h"
+#include "platform/Services.h"
+#include "platform/base/Log.h"
 #include "platform/outside/Location.h"
 #include "platform/outside/Payment.h"
 #include "platform/ui/NavigationController.h"
@@ -23,8 +25,6 @@ protected:
     void start() {
         client = std::make_unique<Client>(options);
         ASSERT_EQ(client->start(), "");
-        platform::SimulatedLocationService::installed().setAuthorizationStatus(
-            platform::AuthorizationStatus::AuthorizedWhenInUse);
     }
     // What the order list's pay buttons do.
     void openPay(const char* orderId, int payType, const char* title) {
@@ -44,12 +44,26 @@ protected:
     test::TempDir home;
     Options options;
     std::unique_ptr<Client> client;
-    Interpreter shell;
+    Interpreter shell{{.restart = [this] { return client->restart(); }}};
 };
 
 TEST_F(PaymentRoadTest, ARenewalFromTheWalletAndARentThroughTheProvidersSheet) {
+    std::string logged;
+    const auto level = platform::log::level();
+    platform::log::setLevel(platform::log::Level::Debug);
+    auto previous = platform::log::setSink([&logged](platform::log::Level, std::string_view line) {
+        logged.append(line).append("\n");
+    });
     start();
+    // Past the first launch's guide, signed in, on the home screen.
+    ok("expect 需要您的授权");
+    ok("alert 我知道了");
+    for (int page = 0; page < 3; ++page) ok("swipe left");
+    ok("tap 立即体验");
     ok("sign-in 13800000001 mulan123");
+    ok("restart");
+    ok("wait 4.5");
+    ok("expect 精准找车");
 
     openPay("30110", 2, "支付续租租金");
     ok("expect 钱包余额(可用128.50元)");
@@ -80,6 +94,14 @@ TEST_F(PaymentRoadTest, ARenewalFromTheWalletAndARentThroughTheProvidersSheet) {
     // Paid: the order asks for nothing more.
     openPay("30101", 0, "支付租金");
     ok("expect 订单状态已变化，请刷新");
+
+    // The merchant's key signs on the phone and is never written anywhere.
+    const std::string key = platform::Services::current().config().string("alipayPrivateKey");
+    client.reset();
+    platform::log::setSink(std::move(previous));
+    platform::log::setLevel(level);
+    ASSERT_FALSE(key.empty());
+    EXPECT_EQ(logged.find(key.substr(40, 40)), std::string::npos);
 }
 
 }  // namespace

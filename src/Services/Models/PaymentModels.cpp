@@ -24,7 +24,4 @@ MULAN_RECORD(PresentHistoryAccountModel,
 
 MULAN_RECORD(TKitingModel, MULAN_FIELD(adminTime), MULAN_FIELD(applyState), MULAN_FIELD_REQUIRED(money))
 
-MULAN_RECORD(DiscountModel, MULAN_FIELD(discount3), MULAN_FIELD(discount5), MULAN_FIELD(discount7),
-             MULAN_FIELD(discount15))
-
 }  // namespace mulan

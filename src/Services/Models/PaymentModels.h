@@ -1,7 +1,7 @@
 #pragma once
 
 // Records of payments and the wallet: a renewal order, the signed cards of the card-payment channel, banks, the
-// withdrawal accounts and applications, and a car's length discounts.
+// withdrawal accounts and applications.
 
 #include <optional>
 
@@ -41,12 +41,6 @@ struct TKitingModel : mapping::Record<TKitingModel> {
     mapping::Text applyState;  // "0" in process, "1" paid out, "2" failed
     std::optional<double> money;  // required
     MULAN_FIELDS(TKitingModel);
-};
-
-// A car's discounts by rental length.
-struct DiscountModel : mapping::Record<DiscountModel> {
-    mapping::Text discount3, discount5, discount7, discount15;
-    MULAN_FIELDS(DiscountModel);
 };
 
 }  // namespace mulan
