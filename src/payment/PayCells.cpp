@@ -49,6 +49,12 @@ void MoneyCell::resetFrame() {
     setNeedsLayout();
 }
 
+void MoneyCell::hideCheckBox() {
+    showsCheckBox_ = false;
+    checkBox->setHidden(true);
+    setNeedsLayout();
+}
+
 void MoneyCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const ui::Rect bounds = contentView()->bounds();

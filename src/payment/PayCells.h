@@ -25,6 +25,8 @@ public:
     std::shared_ptr<ui::Button> checkBox;
 
     void resetFrame();
+    // Back to a plain amount row (a reused wallet row).
+    void hideCheckBox();
     void layoutSubviews() override;
 
 private:

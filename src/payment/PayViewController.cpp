@@ -316,7 +316,7 @@ std::shared_ptr<ui::TableViewCell> PayViewController::tableViewCellForRowAtIndex
     }
     auto cell = std::dynamic_pointer_cast<MoneyCell>(table.dequeueReusableCellWithIdentifier("MoneyCell"));
     if (!cell) cell = std::make_shared<MoneyCell>("MoneyCell");
-    cell->checkBox->setHidden(true);
+    cell->hideCheckBox();
     cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
     cell->moneyLabel->setText("");
     if (section == 2) {

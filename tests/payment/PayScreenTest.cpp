@@ -114,6 +114,15 @@ TEST_F(PayScreenTest, APartBalanceLeavesTheRestToAChannelAndTheRentersChoiceStay
     EXPECT_FALSE(cell(4, 1)->isHidden());
     EXPECT_TRUE(pay->submitButton->isHidden());
 
+    // Every amount lines up at the right, also in a cell that showed the balance switch before.
+    for (long row : {0, 1}) {
+        auto amount = std::dynamic_pointer_cast<MoneyCell>(cell(0, row));
+        ASSERT_TRUE(amount);
+        amount->layoutSubviews();
+        EXPECT_TRUE(amount->checkBox->isHidden());
+        EXPECT_EQ(amount->moneyLabel->frame().origin.x, amount->contentView()->bounds().width() - 160);
+    }
+
     auto wallet = std::dynamic_pointer_cast<MoneyCell>(cell(3, 0));
     ASSERT_TRUE(tap(wallet->checkBox));
     EXPECT_FALSE(pay->checkBoxSelected());
