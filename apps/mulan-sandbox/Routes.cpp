@@ -1,3 +1,4 @@
+#include "mulan-sandbox/DeviceRoutes.h"
 #include "mulan-sandbox/Routes.h"
 
 #include <array>
@@ -223,6 +224,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerSceneRoutes(api, cars, settings);
     registerHomeActionRoutes(api, accounts, settings, orders);
     registerSettingsRoutes(api, accounts, settings);
+    registerDeviceRoutes(api, accounts, cars, settings.dataDir);  // wraps the owner's car answers
 }
 
 }  // namespace mulan::sandbox
