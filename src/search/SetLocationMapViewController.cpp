@@ -7,16 +7,15 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWSearch.h"
 #include "Services/Singleton/GlobalModel.h"
-#include "controls/BlockAlert.h"
 #include "controls/JXProgressHUD.h"
 #include "platform/base/WeakBind.h"
-#include "platform/outside/UrlOpener.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Toolbar.h"
+#include "search/LocatingAlert.h"
 #include "search/MapPickerRules.h"
 #include "search/PositionTableViewController.h"
 
@@ -435,12 +434,7 @@ void SetLocationMapViewController::deliver(const SearchPlace& place, const std::
 // --- Locating ---
 
 void SetLocationMapViewController::alertLocationServicesOff() {
-    auto alert = std::make_shared<ui::AlertView>("打开“定位服务”来允许“沐岚租车”确定您的位置", "",
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, std::nullopt,
-                                                 std::vector<std::string>{"设置", "取消"});
-    AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](SetLocationMapViewController& s, long index) {
-        if (index != 0) return;
-        platform::UrlOpener::shared().openURL("prefs:root=LOCATION_SERVICES");
+    showLocatingAlert(bindWeak(*this, [](SetLocationMapViewController& s) {
         if (auto* navigation = s.navigationController()) navigation->popViewControllerAnimated(true);
     }));
 }
