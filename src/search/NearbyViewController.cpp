@@ -95,8 +95,12 @@ private:
 NearbyViewController::NearbyViewController() { setTitle("选择条件"); }
 
 NearbyViewController::~NearbyViewController() {
-    clearMap();
-    if (locateMapView) locateMapView->removeFromSuperview();
+    // The map takes its own location manager with it; only its ties to this screen are cut here.
+    if (locateMapView) {
+        locateMapView->setDelegate({});
+        locateMapView->removeFromSuperview();
+    }
+    if (searchAPI) searchAPI->setDelegate({});
 }
 
 void NearbyViewController::viewDidLoad() {

@@ -16,6 +16,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Toolbar.h"
 #include "search/LocatingAlert.h"
+#include "search/MapListCell.h"
 #include "search/MapPickerRules.h"
 #include "search/PositionTableViewController.h"
 
@@ -25,40 +26,6 @@ namespace {
 
 constexpr double kListHeight = 250;
 constexpr const char* kListCell = "identifier";
-
-// A row of the place list: the name over the address, and a check mark at the right.
-class MapListCell : public ui::TableViewCell {
-public:
-    explicit MapListCell(const std::string& identifier) : ui::TableViewCell(ui::TableViewCellStyle::Default, identifier) {
-        nameLabel = std::make_shared<ui::Label>();
-        nameLabel->setFont(ui::Font::system(15));
-        addrLabel = std::make_shared<ui::Label>();
-        addrLabel->setFont(ui::Font::system(13));
-        addrLabel->setTextColor(ui::Color::rgb(132, 132, 132));
-        chooseImageView = std::make_shared<ui::ImageView>(ui::imageNamed("common_choose_click"));
-        chooseImageView->setHidden(true);
-        contentView()->addSubview(nameLabel);
-        contentView()->addSubview(addrLabel);
-        contentView()->addSubview(chooseImageView);
-        setSelectionStyle(ui::TableViewCellSelectionStyle::Gray);
-    }
-    std::string className() const override { return "MapListCell"; }
-    void updateContentViewsWithName(const std::string& name, const std::string& addr) {
-        nameLabel->setText(name);
-        addrLabel->setText(addr);
-    }
-    void layoutSubviews() override {
-        ui::TableViewCell::layoutSubviews();
-        const double width = bounds().width();
-        nameLabel->setFrame({25, 10, width - 25 - 55, 20});
-        addrLabel->setFrame({25, 30, width - 25 - 55, 20});
-        chooseImageView->setFrame({width - 20 - 29, 10, 29, 29});
-    }
-
-    std::shared_ptr<ui::Label> nameLabel;
-    std::shared_ptr<ui::Label> addrLabel;
-    std::shared_ptr<ui::ImageView> chooseImageView;
-};
 
 }  // namespace
 

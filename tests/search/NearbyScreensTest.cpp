@@ -182,6 +182,7 @@ TEST_F(NearbyEntryTest, LocatingImpossibleAlertsOnceFallsBackToTheCityAndSetting
 
 TEST_F(NearbyEntryTest, LocateMeBeforeTheFirstFixStaysAndAfterItComesBack) {
     openEntry();
+    EXPECT_EQ(entry->mCustomBar()->titleLabel->text(), "选择条件");
     closeSheet();
     const auto start = entry->locateMapView->centerCoordinate();
     ASSERT_TRUE(tap(entry->showsUserLocationButton));
@@ -193,6 +194,9 @@ TEST_F(NearbyEntryTest, LocateMeBeforeTheFirstFixStaysAndAfterItComesBack) {
     ASSERT_TRUE(tap(entry->showsUserLocationButton));
     app.advance(1);
     EXPECT_EQ(entry->locateMapView->centerCoordinate(), kWangjingSoho);
+    ASSERT_TRUE(tap(entry->mCustomBar()->leftButton));
+    app.advance(1);
+    EXPECT_EQ(stack->topViewController(), root);
 }
 
 TEST_F(NearbyEntryTest, ASearchedNameSurvivesTheNextAnswerOnlyAndAnEmptyAnswerChangesNothing) {
