@@ -99,8 +99,31 @@ json CarCatalogue::Entry::record() const {
 
 void CarCatalogue::Entry::movePlace(const std::string& latitude, const std::string& longitude,
                                     const std::string& address) const {
+    saveFields({{"latitude", latitude}, {"longitude", longitude}, {"address", address}});
+}
+
+void CarCatalogue::Entry::saveFields(const json& fields) const {
     std::lock_guard lock(savedPlace->mutex);
-    savedPlace->fields = {{"latitude", latitude}, {"longitude", longitude}, {"address", address}};
+    for (const auto& [key, value] : fields.items()) savedPlace->fields[key] = value;
+}
+
+json CarCatalogue::Entry::savedFields() const {
+    std::lock_guard lock(savedPlace->mutex);
+    return savedPlace->fields;
+}
+
+std::string CarCatalogue::Entry::ownerField(const std::string& key) const {
+    {
+        std::lock_guard lock(savedPlace->mutex);
+        auto saved = savedPlace->fields.find(key);
+        if (saved != savedPlace->fields.end() && saved->is_string()) return saved->get<std::string>();
+    }
+    if (ownerCar.is_object()) {
+        auto it = ownerCar.find(key);
+        if (it != ownerCar.end() && it->is_string()) return it->get<std::string>();
+    }
+    auto it = car.find(key);
+    return it != car.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 bool CarCatalogue::Entry::isListed() const {

@@ -44,6 +44,13 @@ public:
         nlohmann::json record() const;
         // Moves the car: later answers of every handler carry the new place. Safe from several threads.
         void movePlace(const std::string& latitude, const std::string& longitude, const std::string& address) const;
+        // Keeps text fields its owner saved (prices, switches…): later answers of every handler carry them, over
+        // both the listed and the owner's record. Safe from several threads.
+        void saveFields(const nlohmann::json& fields) const;
+        // What the owner saved so far (the place included).
+        nlohmann::json savedFields() const;
+        // A text field as the car's owner sees it: saved, else the owner's record, else the listed car's; or "".
+        std::string ownerField(const std::string& key) const;
         // Listed in searches and lists: online ("paltformState" "1"), not paused ("state" not "1") and, for a car
         // its owner manages, approved (the owner's "carState" "3").
         bool isListed() const;

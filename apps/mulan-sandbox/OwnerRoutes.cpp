@@ -149,6 +149,7 @@ public:
         if (car->ownerPhone != phone) return envelope::failure(envelope::kBadParameter, "无权修改该车辆");
         json data = json::object();
         json record = car->record;
+        if (const auto* entry = catalogue_.find(carId)) record.update(entry->savedFields());
         record["mapimages"] = record.value("mapImages", json::array());
         for (auto key : kFinishFields) data[std::string(key)] = stringAt(record, std::string(key).c_str());
         data["car"] = std::move(record);

@@ -88,6 +88,9 @@ MULAN_RECORD(OrderCarDoorLimitAreaModel,
              MULAN_FIELD(southLongitude), MULAN_FIELD(southLatitude), MULAN_FIELD(westLongitude),
              MULAN_FIELD(westLatitude))
 
+MULAN_RECORD(DiscountModel, MULAN_FIELD(discount3), MULAN_FIELD(discount5), MULAN_FIELD(discount7),
+             MULAN_FIELD(discount15))
+
 MULAN_RECORD(CarTagsModel,
              MULAN_FIELD(pic), MULAN_FIELD(type))
 

@@ -289,6 +289,15 @@ struct OrderCarDoorLimitAreaModel : mapping::Record<OrderCarDoorLimitAreaModel> 
     MULAN_FIELDS(OrderCarDoorLimitAreaModel);
 };
 
+// A car's discounts by order length, each a "折" value with one decimal ("9.5"), empty when not set.
+struct DiscountModel : mapping::Record<DiscountModel> {
+    mapping::Text discount3;
+    mapping::Text discount5;
+    mapping::Text discount7;
+    mapping::Text discount15;
+    MULAN_FIELDS(DiscountModel);
+};
+
 // A car label of the service (map pins "100", "101", "102" and the service tags).
 struct CarTagsModel : mapping::Record<CarTagsModel> {
     mapping::Text pic;

@@ -1,0 +1,194 @@
+#include "mulan-sandbox/PriceRoutes.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/CarCatalogue.h"
+#include "platform/base/Files.h"
+
+namespace mulan::sandbox {
+
+using nlohmann::json;
+
+namespace {
+
+struct RentRange {
+    long rent = 0, minRent = 0, maxRent = 0;
+};
+// By category id and "isLongRent".
+using RentRanges = std::map<std::pair<std::string, std::string>, RentRange>;
+
+std::string priceRoutesText(const json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A whole non-negative number of at most nine digits, or nothing.
+std::optional<long> wholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stol(text);
+}
+
+RentRanges loadRanges(const std::filesystem::path& dataDir) {
+    RentRanges ranges;
+    auto text = platform::files::read(dataDir / "rent-ranges.json");
+    if (!text) return ranges;
+    auto data = json::parse(*text, nullptr, false);
+    if (!data.is_object() || !data.contains("ranges") || !data["ranges"].is_array()) return ranges;
+    for (const auto& row : data["ranges"]) {
+        auto number = [&row](const char* key) { return wholeNumber(priceRoutesText(row, key)).value_or(0); };
+        ranges[{priceRoutesText(row, "categoryId"), priceRoutesText(row, "isLongRent")}] =
+            RentRange{number("rent"), number("minRent"), number("maxRent")};
+    }
+    return ranges;
+}
+
+json refused(std::string_view code, std::string_view msg) { return envelope::failure(code, msg); }
+
+// The one discount steps and their order: 3 days, 5 days, a week, 15 days.
+constexpr std::array<const char*, 4> kDiscountKeys{"discount3", "discount5", "discount7", "discount15"};
+constexpr std::array<const char*, 8> kDiscountSteps{"9.5", "9.0", "8.5", "8.0", "7.5", "7.0", "6.5", "6.0"};
+
+bool isDiscountStep(const std::string& value) {
+    if (value.empty()) return true;
+    for (const char* step : kDiscountSteps) {
+        if (value == step) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                         const std::filesystem::path& dataDir) {
+    auto ranges = std::make_shared<const RentRanges>(loadRanges(dataDir));
+
+    // The caller's own car, or the refusal to answer with.
+    auto ownCar = [&accounts, &catalogue](const ApiCall& call, const std::string& carId,
+                                          const CarCatalogue::Entry*& car) -> std::optional<json> {
+        car = catalogue.find(carId);
+        if (!car) return refused(envelope::kBadParameter, "车辆不存在");
+        const std::string phone = call.userId ? priceRoutesText(accounts.userRecord(*call.userId), "phone") : "";
+        if (phone.empty() || car->ownerPhone != phone) return refused(envelope::kBadParameter, "无权修改该车辆");
+        return std::nullopt;
+    };
+
+    api.handle("jxapi/dicapi/getCarCategoryByCarId.do", [ranges](const ApiCall& call) {
+        const std::string kind = call.param("isLongRent") == "1" ? "1" : "0";
+        auto found = ranges->find({call.param("id"), kind});
+        if (found == ranges->end()) return refused(envelope::kBadParameter, "参数错误");
+        const RentRange& range = found->second;
+        return envelope::success({{"rent", std::to_string(range.rent)},
+                                  {"minRent", std::to_string(range.minRent)},
+                                  {"maxRent", std::to_string(range.maxRent)}});
+    });
+
+    api.handle("jxapi/carapi/saveMoneys.do", [ownCar, ranges](const ApiCall& call) {
+        const CarCatalogue::Entry* car = nullptr;
+        if (auto refusal = ownCar(call, call.param("carId"), car)) return *refusal;
+        auto range = ranges->find({car->subCategoryId, "0"});
+        const auto money = wholeNumber(call.param("money"));
+        const auto holiday = wholeNumber(call.param("holidayMoney"));
+        if (range == ranges->end() || !money || !holiday || *money < range->second.minRent ||
+            *money > range->second.maxRent || *holiday < *money || *holiday > 9999) {
+            return refused("1606", "价格超出允许范围");
+        }
+        car->saveFields({{"money", std::to_string(*money)}, {"holidayMoney", std::to_string(*holiday)}});
+        return envelope::success();
+    });
+
+    api.handle("jxapi/carapi/setLongRentMoneyAndState.do", [ownCar, ranges](const ApiCall& call) {
+        const CarCatalogue::Entry* car = nullptr;
+        if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
+        if (car->ownerField("isLongRent") != "2") return refused("1050", "该车辆未开通长租");
+        auto range = ranges->find({car->subCategoryId, "1"});
+        const auto price = wholeNumber(call.param("longRentPrice"));
+        if (range == ranges->end() || !price || *price < range->second.minRent || *price > range->second.maxRent) {
+            return refused("1051", "长租价格不在允许范围内");
+        }
+        const std::string state = call.param("longRentState");
+        if (state != "1" && state != "0") return refused(envelope::kBadParameter, "参数错误");
+        car->saveFields({{"longRentPrice", std::to_string(*price)}, {"longRentState", state}});
+        return envelope::success();
+    });
+
+    api.handle("jxapi/carapi/getCarDiscount.do", [ownCar](const ApiCall& call) {
+        const CarCatalogue::Entry* car = nullptr;
+        if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
+        json data = json::object();
+        for (const char* key : kDiscountKeys) data[key] = car->ownerField(key);
+        return envelope::success(std::move(data));
+    });
+
+    api.handle("jxapi/carapi/setCarDiscount.do", [ownCar](const ApiCall& call) {
+        const CarCatalogue::Entry* car = nullptr;
+        if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
+        json fields = json::object();
+        double previous = 10;  // the set values never rise with the length
+        for (const char* key : kDiscountKeys) {
+            const std::string value = call.param(key);
+            if (!isDiscountStep(value)) return refused("1052", "折扣设置不符合规则");
+            if (!value.empty()) {
+                const double number = std::stod(value);
+                if (number > previous) return refused("1052", "折扣设置不符合规则");
+                previous = number;
+            }
+            fields[key] = value;
+        }
+        car->saveFields(fields);
+        return envelope::success(json::object(), "保存成功");
+    });
+
+    api.handle("jxapi/carapi/saveCarDoorConfig.do", [ownCar](const ApiCall& call) {
+        const CarCatalogue::Entry* car = nullptr;
+        if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
+        const std::string value = call.param("isCarDoor");
+        if (value != "1" && value != "0") return refused(envelope::kBadParameter, "参数错误");
+        car->saveFields({{"isCarDoor", value}});
+        return envelope::success();
+    });
+
+    // The renter's car detail reads the conditions as listed; the owner reads his own, with the switch and gap.
+    constexpr std::array<const char*, 5> kAutoKeys{"isAutoReceived", "shortestRentalTime", "longestRentalTime",
+                                                   "orderIntervalTime", "orderLimitTime"};
+    auto listed = api.handler("jxapi/carapi/getAutoConnectConfig.do");
+    api.handle("jxapi/carapi/getAutoConnectConfig.do", [ownCar, listed, kAutoKeys](const ApiCall& call) {
+        const CarCatalogue::Entry* car = nullptr;
+        if (ownCar(call, call.param("id"), car)) return listed ? listed(call) : refused(envelope::kBadParameter, "参数错误");
+        json terms = json::object();
+        for (const char* key : kAutoKeys) terms[key] = car->ownerField(key);
+        terms["autoReceivedDesc"] = car->ownerField("autoReceivedDesc");
+        return envelope::success({{"car", std::move(terms)}});
+    });
+
+    api.handle("jxapi/carapi/saveAutoReceived.do", [ownCar, kAutoKeys](const ApiCall& call) {
+        const CarCatalogue::Entry* car = nullptr;
+        if (auto refusal = ownCar(call, call.param("carId"), car)) return *refusal;
+        const auto shortest = wholeNumber(call.param("shortestRentalTime"));
+        const auto longest = wholeNumber(call.param("longestRentalTime"));
+        const auto gap = wholeNumber(call.param("orderIntervalTime"));
+        const std::string on = call.param("isAutoReceived"), days = call.param("orderLimitTime");
+        if ((on != "1" && on != "0") || !shortest || !longest || !gap || *longest < *shortest ||
+            (days != "0" && days != "1" && days != "2")) {
+            return refused(envelope::kBadParameter, "参数错误");
+        }
+        json fields = json::object();
+        for (const char* key : kAutoKeys) fields[key] = call.param(key);
+        car->saveFields(fields);
+        return envelope::success();
+    });
+
+    api.handle("jxapi/carapi/isCarRentPlan.do", [ownCar](const ApiCall& call) {
+        const CarCatalogue::Entry* car = nullptr;
+        if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
+        if (car->ownerField("state") == "1") return refused("1607", "车辆已暂停出租，不能发布出租计划");
+        return envelope::success();
+    });
+}
+
+}  // namespace mulan::sandbox

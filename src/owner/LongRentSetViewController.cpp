@@ -1,0 +1,224 @@
+#include "owner/LongRentSetViewController.h"
+
+#include "Services/Network/ApiAnswer.h"
+#include "Services/Notifications.h"
+#include "Services/Requests/NWCarManage.h"
+#include "Services/Requests/NWSearch.h"
+#include "Utils/TextLayout.h"
+#include "controls/BlockAlert.h"
+#include "controls/JSObjectUtil.h"
+#include "misc/HelpViewController.h"
+#include "misc/WebDetailViewController.h"
+#include "misc/WebPageRules.h"
+#include "owner/CarManageNoRentCell.h"
+#include "owner/OwnerSaveButton.h"
+#include "owner/PriceRules.h"
+#include "platform/Services.h"
+#include "platform/base/WeakBind.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+
+namespace mulan {
+
+namespace {
+
+constexpr double kFooterHeight = 250;
+constexpr const char* kLongRentPitch = "以一个月的订单时长放租，减少交接车次数还一次收取月租金。让您省事省心的同时收入更稳定。";
+
+// An integer of the answer, sent as a number or as a text.
+int answerInt(const nlohmann::json& value) {
+    if (value.is_number()) return value.get<int>();
+    if (value.is_string()) return priceruler::intValue(value.get<std::string>());
+    return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> LongRentSetViewController::firstPageAddress() const {
+    if (showsSettings()) return std::nullopt;
+    return longrent::pageAddress(webSiteAddress(), carDetailModel.isLongRent, carDetailModel.plateNum);
+}
+
+void LongRentSetViewController::viewDidLoad() {
+    CommonWebViewController::viewDidLoad();
+    mCustomBar()->rightButton->setImage(ui::imageNamed("leftSlider_help"));
+    mCustomBar()->rightButton->setHidden(false);
+    if (!showsSettings()) return;  // the page the base has loaded
+    commonWebView->removeFromSuperview();
+    buildSettings();
+}
+
+void LongRentSetViewController::onRightButtonPress() {
+    auto help = std::make_shared<HelpViewController>();
+    help->paramStr = "1";
+    if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+}
+
+// ---- The settings ----
+
+void LongRentSetViewController::buildSettings() {
+    isLongRentState = carDetailModel.longRentState == "1";
+    const ui::Rect bounds = view()->bounds();
+    tableView = std::make_shared<ui::TableView>(ui::Rect(0, 79, bounds.width(), bounds.height() - 64));
+    tableView->setBackgroundColor(ui::Color::clear());
+    tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    auto self = std::static_pointer_cast<LongRentSetViewController>(shared_from_this());
+    tableView->setDataSource(self);
+    tableView->setTableDelegate(self);
+    footerView = std::make_shared<ui::View>(ui::Rect(0, 0, bounds.width(), kFooterHeight));
+    tableView->setTableFooterView(footerView);
+    view()->addSubview(tableView);
+    getBounds();
+}
+
+std::shared_ptr<ui::TableViewCell> LongRentSetViewController::tableViewCellForRowAtIndexPath(ui::TableView&,
+                                                                                            const ui::IndexPath&) {
+    if (!switchCell) {
+        switchCell = std::make_shared<CarManageNoRentCell>("longRentSwitch");
+        switchCell->textLabel()->setText("  长租设置");
+        switchCell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        switchCell->rentSwitch->addAction(ui::ControlEvent::ValueChanged,
+                                          bindWeak(*this, [](LongRentSetViewController& screen) {
+                                              screen.isLongRentState = screen.switchCell->rentSwitch->isOn();
+                                              screen.layoutFooter();
+                                          }));
+    }
+    switchCell->rentSwitch->setOn(isLongRentState);
+    return switchCell;
+}
+
+void LongRentSetViewController::getBounds() {
+    auto request = std::make_shared<NWSearch>();
+    request->setCompletion(bindWeak(*this, [](LongRentSetViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return;  // the switch row alone
+        screen.rentPrice = answerInt(answer.data("rent"));
+        screen.realMinRentPrice = answerInt(answer.data("minRent"));
+        screen.realMaxRentPrice = answerInt(answer.data("maxRent"));
+        screen.minRentPrice = priceruler::rulerStart(screen.realMinRentPrice);
+        screen.maxRentPrice = priceruler::rulerEnd(screen.realMaxRentPrice);
+        // A range the wrong way round has no ruler and nothing to save.
+        if (screen.rentPrice <= 0 || !priceruler::isUsableRange(screen.realMinRentPrice, screen.realMaxRentPrice)) {
+            return;
+        }
+        screen.addSlider();
+        screen.layoutFooter();
+        screen.saveButton = addOwnerSaveButton(*screen.view());
+        screen.saveButton->addAction(ui::ControlEvent::TouchUpInside,
+                                     bindWeak(screen, &LongRentSetViewController::saveAction));
+        screen.updateSaveButton();
+    }));
+    const auto& category = carDetailModel.tCarCategory;
+    request->carCategoryDetailRequestWithCategoryId(category ? category->id : std::nullopt, "1");
+}
+
+void LongRentSetViewController::addSlider() {
+    const double width = view()->bounds().width() - 20;
+    slider = ZVScrollSlider::initWithFrame(ui::Rect(10, 20, width, 170), "", minRentPrice, maxRentPrice, 1, "", 0,
+                                           realMinRentPrice, realMaxRentPrice, false);
+    slider->setCornerRadius(5);
+    slider->setBorderWidth(0.5);
+    slider->setBorderColor(ui::Color::rgb(197, 197, 197));
+    slider->delegate = std::static_pointer_cast<LongRentSetViewController>(shared_from_this());
+    slider->setAdviceValue(std::to_string(rentPrice));
+    const int price = priceruler::intValue(carDetailModel.longRentPrice.value_or(""));
+    slider->setUserPriceValue(price >= 1 ? *carDetailModel.longRentPrice : std::string("0"));
+    slider->showRentValue();
+    // The button follows the field's own text as well as what the slider reports.
+    slider->valueTF->addAction(ui::ControlEvent::EditingChanged,
+                               bindWeak(*this, &LongRentSetViewController::updateSaveButton));
+    footerView->addSubview(slider);
+
+    titleText = std::make_shared<ui::Label>(ui::Rect(10, 0, width, 13));
+    titleText->setFont(ui::Font::system(13));
+    titleText->setTextColor(ui::Color::white(0.333));
+    titleText->setText("爱车按月放租，省事省心");
+    footerView->addSubview(titleText);
+    detailText = std::make_shared<ui::Label>(ui::Rect(10, 0, width, textLayout::calculateTextHeight(kLongRentPitch, width, 13)));
+    detailText->setFont(ui::Font::system(13));
+    detailText->setTextColor(ui::Color::white(0.6));
+    detailText->setNumberOfLines(0);
+    detailText->setText(kLongRentPitch);
+    footerView->addSubview(detailText);
+}
+
+void LongRentSetViewController::layoutFooter() {
+    if (!slider) return;
+    slider->setHidden(!isLongRentState);
+    ui::Rect first = titleText->frame();
+    first.origin.y = isLongRentState ? slider->frame().maxY() + 20 : 20;
+    titleText->setFrame(first);
+    ui::Rect second = detailText->frame();
+    second.origin.y = first.maxY() + 5;
+    detailText->setFrame(second);
+}
+
+void LongRentSetViewController::changeMonthMoney(int value) { setRentPriceString(std::to_string(value)); }
+
+void LongRentSetViewController::setRentPriceString(std::string text) {
+    rentPriceString = std::move(text);
+    updateSaveButton();
+}
+
+void LongRentSetViewController::updateSaveButton() {
+    if (!saveButton || !slider) return;
+    // The report of a keystroke comes before the field shows it: the field is read once the keystroke is in.
+    const int reported = priceruler::intValue(rentPriceString);
+    const bool reportedInRange = reported >= realMinRentPrice && reported <= realMaxRentPrice;
+    saveButton->setEnabled(reportedInRange && slider->allowedValue().has_value());
+}
+
+void LongRentSetViewController::saveAction() {
+    if (!slider) return;
+    const auto value = slider->allowedValue();
+    if (!value) {
+        slider->errorTipLabel->setText(priceruler::rangeTip(false, realMinRentPrice, realMaxRentPrice));
+        saveButton->setEnabled(false);
+        return;
+    }
+    const std::string price = std::to_string(*value);
+    const std::string state = isLongRentState ? "1" : "0";
+    auto request = std::make_shared<NWCarManage>();
+    request->setCompletion(bindWeak(*this, [price, state](LongRentSetViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) {
+            auto alert = std::make_shared<ui::AlertView>("提示", answer.message.value_or(""),
+                                                         std::weak_ptr<ui::AlertViewDelegate>(), "确定",
+                                                         std::vector<std::string>{});
+            alert->show();
+            return;
+        }
+        screen.carDetailModel.longRentPrice = price;
+        if (screen.saveCompletion) screen.saveCompletion(state);
+        if (auto* navigation = screen.navigationController()) navigation->popViewControllerAnimated(true);
+    }));
+    request->setLongRentMoney(carDetailModel.id.value_or(""), price, state);
+}
+
+// ---- The page ----
+
+bool LongRentSetViewController::shouldStartLoadWithRequest(ui::WebView& webView, const ui::URLRequest& request,
+                                                           ui::WebNavigationType navigationType) {
+    CommonWebViewController::shouldStartLoadWithRequest(webView, request, navigationType);
+    if (navigationType != ui::WebNavigationType::Other || !isPageCommand(request.url)) return true;
+    // A command is refused as a navigation in every case; only the service's own pages may give one.
+    if (!pageSupport.showsServicePage()) return false;
+    auto command = findPageCommand(request.url, {"CarWebDetail", "ButtonClick"});
+    if (!command) return false;
+    if (command->word == "CarWebDetail") {
+        openCarWebDetail(webView, request.url);
+    } else {
+        notify::post(notify::RefreshCarManageDetailInfo);
+    }
+    return false;
+}
+
+void LongRentSetViewController::openCarWebDetail(ui::WebView& webView, const std::string& url) {
+    auto address = longrent::sharedPageAddress(url);
+    if (!address || !JSObjectUtil::isServicePage(*address, platform::Services::current().config())) return;
+    auto detail = std::make_shared<WebDetailViewController>();
+    detail->bannerModel.externalUrl = *address;
+    detail->bannerModel.shareTitle = webView.stringByEvaluatingJavaScriptFromString("document.title");
+    detail->isShowShareBtn = false;
+    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+}
+
+}  // namespace mulan
