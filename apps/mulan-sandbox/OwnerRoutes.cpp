@@ -152,6 +152,7 @@ public:
         if (const auto* entry = catalogue_.find(carId)) record.update(entry->savedFields());
         record["mapimages"] = record.value("mapImages", json::array());
         for (auto key : kFinishFields) data[std::string(key)] = stringAt(record, std::string(key).c_str());
+        for (const char* key : {"byCarPeriod", "backCarPeriod", "carIntentionCount"}) data[key] = stringAt(record, key);
         data["car"] = std::move(record);
         return envelope::success(std::move(data));
     }

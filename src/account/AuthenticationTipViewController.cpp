@@ -44,7 +44,7 @@ void AuthenticationTipViewController::jumpToVC() {
         CarDetailModel detail;
         detail.id = car;
         manage->carManageModel = model;
-        manage->carDetailModel = detail;
+        manage->carDetailModel = std::make_shared<CarDetailModel>(detail);
         next = manage;
     } else {
         next = std::make_shared<InviteFriendViewController>();

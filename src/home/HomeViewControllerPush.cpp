@@ -117,7 +117,7 @@ void HomeViewController::pushAction(const nlohmann::json& message) {
             chosen = route<CarManageDetailViewController>(std::nullopt, [paramId] {
                 auto screen = std::make_shared<CarManageDetailViewController>();
                 screen->carManageModel.carId = paramId;
-                screen->carDetailModel.id = paramId;
+                screen->carDetailModel->id = paramId;
                 return screen;
             });
             break;

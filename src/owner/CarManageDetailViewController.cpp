@@ -1,163 +1,255 @@
 #include "owner/CarManageDetailViewController.h"
 
+#include <nlohmann/json.hpp>
+
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
 #include "Utils/Extensions.h"
-#include "owner/AddCarFormCells.h"
+#include "Utils/RemoteImage.h"
+#include "Utils/TextLayout.h"
+#include "cardetail/CarDetailViewController.h"
+#include "controls/RateStarView.h"
+#include "device/PeccancyListViewController.h"
 #include "owner/CarBaseInfoView.h"
-#include "owner/LongRentSetViewController.h"
-#include "owner/PromotionToolsViewController.h"
-#include "owner/RentPlanningViewController.h"
-#include "owner/SendCarViewController.h"
+#include "owner/CarManageRules.h"
+#include "owner/RentDateView.h"
+#include "owner/RentSettingView.h"
 #include "platform/base/WeakBind.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
 namespace {
-std::string onOff(const std::optional<std::string>& flag) {
-    return flag && Extensions::intValue(*flag) != 0 ? "已开启" : "已关闭";
+
+const ui::Color kManageBlue = ui::Color::rgb(0x00, 0x69, 0xB7);
+constexpr double kManageHeaderHeight = 101;
+constexpr double kManagePhotoWidth = 145;
+constexpr double kManageStripHeight = 40;
+constexpr double kManageTabGap = 17;
+
+// "有%@人查看过您的车辆": the number dark, the words around it grey.
+std::vector<ui::TextRun> countRuns(const std::string& before, const std::string& number, const std::string& after) {
+    const ui::Font font = ui::Font::system(13);
+    const ui::Color grey = ui::Color::rgb(0x99, 0x99, 0x99);
+    return {{before, font, grey}, {number, font, ui::Color::rgb(0x33, 0x33, 0x33)}, {after, font, grey}};
 }
 
-std::string longRentText(const CarDetailModel& car) {
-    if (car.isLongRent == "0") return "未申请";
-    if (car.isLongRent == "1") return "已申请";
-    if (car.longRentState == "0") return "已关闭";
-    return car.longRentPrice.value_or("") + "元/月";
-}
 }  // namespace
-
-ui::Rect CarManageDetailViewController::contentFrame() const {
-    const auto screen = ui::Application::shared().screenBounds();
-    const double top = AbsNavigationBar::kHeight + ButtonTabView::kHeight;
-    return ui::Rect(0, top, screen.width(), screen.height() - top);
-}
 
 void CarManageDetailViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246 / 255.0));
-    mCustomBar()->addNavigationBarTitle("车辆资料");
-    tabView = std::make_shared<ButtonTabView>(std::vector<std::string>{"出租设置", "租期设置", "基本信息"},
-                                              AbsNavigationBar::kHeight);
-    tabView->setDelegate(std::static_pointer_cast<CarManageDetailViewController>(weakOf<ui::ViewController>(*this).lock()));
-    view()->addSubview(tabView);
-
-    rentSettingView = std::make_shared<ui::View>(contentFrame());
-    rentDateView = std::make_shared<ui::View>(contentFrame());
-    carBaseInfoView = CarBaseInfoView::initWithFrame(contentFrame());
-    carBaseInfoView->setParentVC(std::static_pointer_cast<AbsViewController>(weakOf<ui::ViewController>(*this).lock()));
-    carBaseInfoView->setCarDetailModel(carDetailModel);
-    for (const auto& tab : {rentSettingView, rentDateView, std::shared_ptr<ui::View>(carBaseInfoView)}) {
-        tab->setHidden(true);
-        view()->addSubview(tab);
-    }
-    tabClicked(0);
-    notify::observe(weakOf(*this).lock(), notify::RefreshCarManageDetailInfo, &CarManageDetailViewController::getCarDetailInfo);
-    getCarDetailInfo();
+    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    mCustomBar()->addNavigationBarTitle(carManageModel.plateNum ? *carManageModel.plateNum : std::string("车辆资料"));
+    const ui::Rect bounds = view()->bounds();
+    scrollView = std::make_shared<ui::ScrollView>(ui::Rect(0, 64, bounds.width(), bounds.height() - 64));
+    scrollView->setShowsVerticalScrollIndicator(false);
+    scrollView->setShowsHorizontalScrollIndicator(false);
+    scrollView->setClipsToBounds(true);
+    view()->addSubview(scrollView);
+    notify::observe(std::static_pointer_cast<CarManageDetailViewController>(shared_from_this()),
+                    notify::RefreshCarManageDetailInfo, &CarManageDetailViewController::getDetailInfo);
+    getDetailInfo();
 }
 
-void CarManageDetailViewController::getCarDetailInfo() {
+void CarManageDetailViewController::getDetailInfo() {
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, [](CarManageDetailViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;
-        CarDetailModel car = answer.record<CarDetailModel>("car").value_or(CarDetailModel{});
+        if (!answer.ok()) return;  // the request layer has shown the server's message
+        auto car = std::make_shared<CarDetailModel>(answer.record<CarDetailModel>("car").value_or(CarDetailModel{}));
         if (auto finish = answer.record<CarKindFinishModel>()) {
-            car.carBaseInfoState = finish->carBaseInfoState;
-            car.carCertificatePicState = finish->carCertificatePicState;
-            car.carHeadPicState = finish->carHeadPicState;
-            car.finishState = finish->finishState;
-            car.carCertificateDesc = finish->carCertificateDesc;
-            car.carHeadPicDesc = finish->carHeadPicDesc;
+            car->carBaseInfoState = finish->carBaseInfoState;
+            car->carCertificatePicState = finish->carCertificatePicState;
+            car->carHeadPicState = finish->carHeadPicState;
+            car->finishState = finish->finishState;
+            car->carCertificateDesc = finish->carCertificateDesc;
+            car->carHeadPicDesc = finish->carHeadPicDesc;
+        }
+        for (auto [key, field] : {std::pair{"byCarPeriod", &CarDetailModel::byCarPeriod},
+                                  std::pair{"backCarPeriod", &CarDetailModel::backCarPeriod},
+                                  std::pair{"carIntentionCount", &CarDetailModel::carIntentionCount}}) {
+            const auto& value = answer.data(key);
+            if (value.is_string()) (*car).*field = value.get<std::string>();
+        }
+        // The photos come under "mapimages".
+        const auto& photos = answer.data("car");
+        if (photos.is_object() && photos.contains("mapimages") && photos["mapimages"].is_array()) {
+            car->mapImages = photos["mapimages"].get<mapping::List>();
         }
         screen.carDetailModel = std::move(car);
-        screen.mCustomBar()->addNavigationBarTitle(Extensions::isEmpty(screen.carDetailModel.plateNum)
-                                                       ? std::string("车辆资料")
-                                                       : *screen.carDetailModel.plateNum);
-        screen.carBaseInfoView->setCarDetailModel(screen.carDetailModel);
-        screen.showRentSettings();
+        screen.offersViolations_ = carmanage::offersViolations(screen.carDetailModel->carState);
+        if (screen.offersViolations_) {
+            screen.mCustomBar()->rightButton->setTitle(std::string("违章查询"));
+            screen.mCustomBar()->rightButton->setHidden(false);
+        }
+        if (screen.mCustomBar()->titleLabel->text().empty()) {
+            screen.mCustomBar()->addNavigationBarTitle(screen.carDetailModel->plateNum.value_or(""));
+        }
+        // Each load draws everything anew: nothing of the last one stays.
+        for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(screen.scrollView->subviews())) {
+            sub->removeFromSuperview();
+        }
+        screen.offlineBanner.reset();
+        screen.buildHeader();
+        screen.buildTabStrip();
+        screen.pointView->setHidden(!carmanage::showsPromptDot(screen.carDetailModel->isPrompt));
+        if (auto reason = carmanage::offlineReason(screen.carDetailModel->paltformDistanceReason)) {
+            screen.carDetailModel->paltformDistanceReason = *reason;
+            screen.showOfflineBanner(*reason);
+        }
     }));
-    request->carManageDetaiRequestWithCarId(carDetailModel.id.value_or(""));
+    request->carManageDetaiRequestWithCarId(carManageModel.carId.value_or(""));
 }
 
-void CarManageDetailViewController::showRentSettings() {
-    for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(rentSettingView->subviews())) sub->removeFromSuperview();
-    using Open = void (CarManageDetailViewController::*)();
-    struct Row {
-        std::string title, value;
-        Open open;
-    };
-    std::vector<Row> rows{{"送车上门", onOff(carDetailModel.isCarDoor), &CarManageDetailViewController::openSendCar},
-                          {"计划出租", "", &CarManageDetailViewController::openRentPlan},
-                          {"优惠设置", "", &CarManageDetailViewController::openPromotions}};
-    if (!Extensions::isEmpty(carDetailModel.isShowLongRent) && carDetailModel.isShowLongRent != "0") {
-        rows.push_back({"长租设置", longRentText(carDetailModel), &CarManageDetailViewController::openLongRent});
+void CarManageDetailViewController::buildHeader() {
+    const double width = scrollView->bounds().width() - 20;
+    headerView = std::make_shared<ui::View>(ui::Rect(10, 10, width, kManageHeaderHeight));
+    headerView->setBackgroundColor(ui::Color::whiteColor());
+    auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    tap->addAction(bindWeak(*this, &CarManageDetailViewController::previewAction));
+    headerView->addGestureRecognizer(tap);
+    scrollView->addSubview(headerView);
+
+    carImageView = std::make_shared<ui::ImageView>(ui::Rect(0, 0, kManagePhotoWidth, kManageHeaderHeight));
+    carImageView->setContentMode(ui::ContentMode::AspectFill);
+    carImageView->setClipsToBounds(true);
+    remoteImage::setImageWithURL(carManageModel.imagePic, *carImageView, "car");
+    headerView->addSubview(carImageView);
+
+    ratingBar = std::make_shared<RatingBar>(ui::Rect(kManagePhotoWidth + 15, 15, 180, 30));
+    ratingBar->setEnable(false);
+    ratingBar->setUserInteractionEnabled(false);
+    ratingBar->setStarNumber(carmanage::stars(carDetailModel->userrate));
+    headerView->addSubview(ratingBar);
+
+    intentionLabel = std::make_shared<ui::Label>(ui::Rect(kManagePhotoWidth + 15, 55, width - kManagePhotoWidth - 15, 17));
+    intentionLabel->setAttributedText(countRuns("有", carmanage::count(carDetailModel->carIntentionCount), "人查看过您的车辆"));
+    headerView->addSubview(intentionLabel);
+    rentTimesLabel = std::make_shared<ui::Label>(
+        ui::Rect(kManagePhotoWidth + 15, kManageHeaderHeight - 20, width - kManagePhotoWidth - 15, 17));
+    rentTimesLabel->setAttributedText(countRuns("已成功出租", carmanage::count(carDetailModel->successRentTimes), "次"));
+    headerView->addSubview(rentTimesLabel);
+}
+
+void CarManageDetailViewController::buildTabStrip() {
+    const double width = scrollView->bounds().width() - 20;
+    tabStrip = std::make_shared<ui::View>(ui::Rect(10, headerView->frame().maxY() + 25, width, kManageStripHeight));
+    tabStrip->setBackgroundColor(ui::Color::whiteColor());
+    tabStrip->setBorderWidth(0.5);
+    tabStrip->setBorderColor(kManageBlue);
+    scrollView->addSubview(tabStrip);
+    const double buttonWidth = width / 3;
+    for (int i = 0; i < 3; ++i) {
+        auto button = std::make_shared<ui::Button>(ui::Rect(i * buttonWidth, 0, buttonWidth, kManageStripHeight));
+        button->setTitle(kTabTitles[static_cast<std::size_t>(i)]);
+        button->setTitleColor(kManageBlue);
+        button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Selected);
+        button->setBackgroundImage(ui::imageNamed("common_button_blue"), ui::ControlState::Selected);
+        button->titleLabel()->setFont(ui::Font::system(15));
+        button->setTag(501 + i);
+        button->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, [i](CarManageDetailViewController& screen) {
+                              screen.selectButtonAction(i);
+                          }));
+        tabStrip->addSubview(button);
+        tabButtons[static_cast<std::size_t>(i)] = button;
+        if (i > 0) {
+            auto line = std::make_shared<ui::View>(ui::Rect(i * buttonWidth, 0, 0.5, kManageStripHeight));
+            line->setBackgroundColor(kManageBlue);
+            tabStrip->addSubview(line);
+        }
     }
-    double y = 8;
-    for (const auto& row : rows) {
-        auto cell = std::make_shared<AddCarTableViewCell>("rentRow");
-        cell->setFrame(ui::Rect(10, y, rentSettingView->bounds().width() - 20, AddCarTableViewCell::kHeight));
-        cell->setType(2);
-        cell->titleLabel->setText(row.title);
-        cell->detailLabel->setText(row.value);
-        auto tap = std::make_shared<ui::TapGestureRecognizer>();
-        tap->addAction(bindWeak(*this, [open = row.open](CarManageDetailViewController& screen) { (screen.*open)(); }));
-        cell->addGestureRecognizer(tap);
-        rentSettingView->addSubview(cell);
-        y += AddCarTableViewCell::kHeight + 8;
+    pointView = std::make_shared<ui::ImageView>(ui::Rect(width - 30, 5, 8, 8));
+    pointView->setImage(ui::imageNamed("point"));
+    pointView->setHidden(true);
+    tabStrip->addSubview(pointView);
+    selectedButton.reset();
+    selectButtonAction(0);
+}
+
+void CarManageDetailViewController::selectButtonAction(int index) {
+    if (index < 0 || index > 2 || !tabStrip) return;
+    if (selectedButton) selectedButton->setSelected(false);
+    selectedButton = tabButtons[static_cast<std::size_t>(index)];
+    selectedButton->setSelected(true);
+
+    for (std::shared_ptr<ui::View> old : {std::shared_ptr<ui::View>(rentSettingView), std::shared_ptr<ui::View>(rentDateView),
+                                          std::shared_ptr<ui::View>(carBaseInfoView)}) {
+        if (old) old->removeFromSuperview();
+    }
+    rentSettingView.reset();
+    rentDateView.reset();
+    carBaseInfoView.reset();
+
+    const ui::Rect screen = view()->bounds();
+    const double top = tabStrip->frame().maxY() + kManageTabGap, width = scrollView->bounds().width() - 20;
+    auto self = std::static_pointer_cast<CarManageDetailViewController>(shared_from_this());
+    if (index == 0) {
+        rentSettingView = RentSettingView::initWithFrame(ui::Rect(10, top, width, RentSettingView::kHeight), carDetailModel);
+        rentSettingView->setParentVC(self);
+        rentSettingView->changeCarStateComplete = bindWeak(*this, &CarManageDetailViewController::changeCarStateComplete);
+        scrollView->addSubview(rentSettingView);
+        scrollView->setContentSize({screen.width(), tabStrip->frame().maxY() + RentSettingView::kHeight + 30});
+        return;
+    }
+    const ui::Rect frame(10, top, width, screen.height() - 64 - tabStrip->frame().maxY() + kManageTabGap);
+    if (index == 1) {
+        rentDateView = RentDateView::initWithFrame(frame);
+        rentDateView->parentVC = self;
+        rentDateView->carDetailModel = carDetailModel;
+        scrollView->addSubview(rentDateView);
+    } else {
+        carBaseInfoView = CarBaseInfoView::initWithFrame(frame);
+        carBaseInfoView->setParentVC(self);
+        carBaseInfoView->setCarDetailModel(*carDetailModel);
+        scrollView->addSubview(carBaseInfoView);
+    }
+    scrollView->setContentSize({screen.width(), screen.height()});
+}
+
+void CarManageDetailViewController::changeCarStateComplete(const nlohmann::json& data) {
+    carDetailModel->state = "0";
+    if (!data.is_object()) return;
+    if (auto dates = data.find("notRentDate"); dates != data.end() && dates->is_array()) {
+        carDetailModel->notRentDate = *dates;
+    }
+    if (auto time = data.find("notRentTime"); time != data.end() && time->is_string()) {
+        carDetailModel->notRentTime = time->get<std::string>();
     }
 }
 
-void CarManageDetailViewController::openSendCar() {
-    auto next = std::make_shared<SendCarViewController>();
-    next->carDetailModel = carDetailModel;
-    next->carDoorblock = bindWeak(*this, [](CarManageDetailViewController& screen, const std::string& isCarDoor) {
-        screen.carDetailModel.isCarDoor = isCarDoor;
-        screen.showRentSettings();
-    });
-    push(next);
+void CarManageDetailViewController::showOfflineBanner(const std::string& text) {
+    const double width = view()->bounds().width();
+    const double height = textLayout::calculateTextHeight(text, width, 15) + 20;
+    offlineBanner = std::make_shared<ui::Label>(ui::Rect(0, 0, width, height));
+    offlineBanner->setBackgroundColor(ui::Color::rgb(0xF0, 0x84, 0x00));
+    offlineBanner->setTextColor(ui::Color::whiteColor());
+    offlineBanner->setFont(ui::Font::system(15));
+    offlineBanner->setTextAlignment(ui::TextAlignment::Center);
+    offlineBanner->setNumberOfLines(0);
+    offlineBanner->setText(text);
+    scrollView->addSubview(offlineBanner);
 }
 
-void CarManageDetailViewController::openRentPlan() {
-    // The plan editor opens only when the server allows a plan for the car now.
-    auto check = std::make_shared<NWCarManage>();
-    check->setCompletion(bindWeak(*this, [](CarManageDetailViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;
-        auto next = std::make_shared<RentPlanningViewController>();
-        next->carDetailModel = screen.carDetailModel;
-        next->formType = 2;
-        screen.push(next);
-    }));
-    check->checkIsCarRentPlan(carDetailModel.id.value_or(""));
+void CarManageDetailViewController::onRightButtonPress() {
+    if (offersViolations_) thePeccancy();
 }
 
-void CarManageDetailViewController::openPromotions() {
-    auto next = std::make_shared<PromotionToolsViewController>();
-    next->carId = carDetailModel.id;
-    push(next);
-}
-
-void CarManageDetailViewController::openLongRent() {
-    auto next = std::make_shared<LongRentSetViewController>();
-    next->carDetailModel = carDetailModel;
-    next->saveCompletion = bindWeak(*this, [](CarManageDetailViewController& screen, const std::string& state) {
-        screen.carDetailModel.longRentState = state;
-        screen.showRentSettings();
-    });
-    push(next);
-}
-
-void CarManageDetailViewController::push(const std::shared_ptr<ui::ViewController>& next) {
+void CarManageDetailViewController::thePeccancy() {
+    auto next = std::make_shared<PeccancyListViewController>();
+    next->titleName = "违章查询";
+    next->plateNum = carDetailModel->plateNum;
     if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
 }
 
-void CarManageDetailViewController::tabClicked(unsigned long index) {
-    selectedTab = index;
-    rentSettingView->setHidden(index != 0);
-    rentDateView->setHidden(index != 1);
-    carBaseInfoView->setHidden(index != 2);
+void CarManageDetailViewController::previewAction() {
+    auto next = std::make_shared<CarDetailViewController>();
+    CarModel car;
+    car.carName = carManageModel.carName;
+    car.id = carManageModel.carId;
+    car.imagePic = carManageModel.imagePic;
+    next->carModel = car;
+    if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
 }
 
 }  // namespace mulan

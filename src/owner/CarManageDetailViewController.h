@@ -1,46 +1,71 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "Services/Models/CarModels.h"
-#include "controls/ButtonTabView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "screen/AbsViewController.h"
 
 namespace mulan {
 
 class CarBaseInfoView;
+class RatingBar;
+class RentDateView;
+class RentSettingView;
 
-// The owner's management of one car: loads the car, titles the bar with its plate and shows three tabs: the rent
-// settings (rows that open their editors; the rent plan only after the server allows one), the rent periods and the
-// car menu ("基本信息"). The opener sets both records (the same car) before
-// pushing it; "RefreshCarManageDetailInfo" loads the car again.
-class CarManageDetailViewController : public AbsViewController, public TabViewDelegate {
+// The owner's management of one listed car: it loads the owner's record of the car and shows a header (photo,
+// acceptance stars, views and rentals), three tabs (rent settings, rent dates, the car menu "基本信息") with the
+// selected tab's view below, the platform's reason when the car was taken offline and, for a listed car, the traffic
+// violations. The opener sets both records (the same car) before pushing it; every successful load, also after
+// "RefreshCarManageDetailInfo", draws everything anew on the first tab. The one car record is shared with the tab
+// views and through them with every editor, which change it in place.
+class CarManageDetailViewController : public AbsViewController {
 public:
-    CarManageDetailViewController() { setTitle("车辆资料"); }
+    static constexpr std::array<const char*, 3> kTabTitles{"出租设置", "租期设置", "基本信息"};
+
+    CarManageDetailViewController() = default;
     std::string className() const override { return "CarManageDetailViewController"; }
 
-    CarManageModel carManageModel;  // carId set
-    CarDetailModel carDetailModel;  // id set
-    std::shared_ptr<ButtonTabView> tabView;
-    std::shared_ptr<ui::View> rentSettingView;
-    std::shared_ptr<ui::View> rentDateView;
+    CarManageModel carManageModel;  // carId set by the opener
+    std::shared_ptr<CarDetailModel> carDetailModel = std::make_shared<CarDetailModel>();
+
+    std::shared_ptr<ui::ScrollView> scrollView;
+    std::shared_ptr<ui::View> headerView;
+    std::shared_ptr<ui::ImageView> carImageView;
+    std::shared_ptr<RatingBar> ratingBar;
+    std::shared_ptr<ui::Label> intentionLabel;
+    std::shared_ptr<ui::Label> rentTimesLabel;
+    std::shared_ptr<ui::View> tabStrip;
+    std::array<std::shared_ptr<ui::Button>, 3> tabButtons;
+    std::shared_ptr<ui::Button> selectedButton;
+    std::shared_ptr<ui::ImageView> pointView;
+    std::shared_ptr<ui::Label> offlineBanner;
+    std::shared_ptr<RentSettingView> rentSettingView;
+    std::shared_ptr<RentDateView> rentDateView;
     std::shared_ptr<CarBaseInfoView> carBaseInfoView;
-    unsigned long selectedTab = 0;
 
     void viewDidLoad() override;
-    void tabClicked(unsigned long index) override;
-    void getCarDetailInfo();
+    void getDetailInfo();
+    // Selects a tab (0 to 2) and shows its view, made anew.
+    void selectButtonAction(int index);
+    void thePeccancy();
+    void previewAction();
+    void onRightButtonPress() override;
+    // After a rent plan was saved: the car is no longer paused; its dates follow the answer.
+    void changeCarStateComplete(const nlohmann::json& data);
 
 private:
-    // The rent settings tab: each row shows its value and opens the screen that edits it.
-    void showRentSettings();
-    void openSendCar();
-    void openRentPlan();
-    void openPromotions();
-    void openLongRent();
-    void push(const std::shared_ptr<ui::ViewController>& next);
-    ui::Rect contentFrame() const;
+    void buildHeader();
+    void buildTabStrip();
+    void showOfflineBanner(const std::string& text);
+    bool offersViolations_ = false;
 };
 
 }  // namespace mulan

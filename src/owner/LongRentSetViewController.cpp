@@ -22,7 +22,7 @@ namespace mulan {
 
 namespace {
 
-constexpr double kFooterHeight = 250;
+constexpr double kLongRentFooterHeight = 250;
 constexpr const char* kLongRentPitch = "以一个月的订单时长放租，减少交接车次数还一次收取月租金。让您省事省心的同时收入更稳定。";
 
 // An integer of the answer, sent as a number or as a text.
@@ -36,7 +36,7 @@ int answerInt(const nlohmann::json& value) {
 
 std::optional<std::string> LongRentSetViewController::firstPageAddress() const {
     if (showsSettings()) return std::nullopt;
-    return longrent::pageAddress(webSiteAddress(), carDetailModel.isLongRent, carDetailModel.plateNum);
+    return longrent::pageAddress(webSiteAddress(), carDetailModel->isLongRent, carDetailModel->plateNum);
 }
 
 void LongRentSetViewController::viewDidLoad() {
@@ -57,7 +57,7 @@ void LongRentSetViewController::onRightButtonPress() {
 // ---- The settings ----
 
 void LongRentSetViewController::buildSettings() {
-    isLongRentState = carDetailModel.longRentState == "1";
+    isLongRentState = carDetailModel->longRentState == "1";
     const ui::Rect bounds = view()->bounds();
     tableView = std::make_shared<ui::TableView>(ui::Rect(0, 79, bounds.width(), bounds.height() - 64));
     tableView->setBackgroundColor(ui::Color::clear());
@@ -65,7 +65,7 @@ void LongRentSetViewController::buildSettings() {
     auto self = std::static_pointer_cast<LongRentSetViewController>(shared_from_this());
     tableView->setDataSource(self);
     tableView->setTableDelegate(self);
-    footerView = std::make_shared<ui::View>(ui::Rect(0, 0, bounds.width(), kFooterHeight));
+    footerView = std::make_shared<ui::View>(ui::Rect(0, 0, bounds.width(), kLongRentFooterHeight));
     tableView->setTableFooterView(footerView);
     view()->addSubview(tableView);
     getBounds();
@@ -107,7 +107,7 @@ void LongRentSetViewController::getBounds() {
                                      bindWeak(screen, &LongRentSetViewController::saveAction));
         screen.updateSaveButton();
     }));
-    const auto& category = carDetailModel.tCarCategory;
+    const auto& category = carDetailModel->tCarCategory;
     request->carCategoryDetailRequestWithCategoryId(category ? category->id : std::nullopt, "1");
 }
 
@@ -120,8 +120,8 @@ void LongRentSetViewController::addSlider() {
     slider->setBorderColor(ui::Color::rgb(197, 197, 197));
     slider->delegate = std::static_pointer_cast<LongRentSetViewController>(shared_from_this());
     slider->setAdviceValue(std::to_string(rentPrice));
-    const int price = priceruler::intValue(carDetailModel.longRentPrice.value_or(""));
-    slider->setUserPriceValue(price >= 1 ? *carDetailModel.longRentPrice : std::string("0"));
+    const int price = priceruler::intValue(carDetailModel->longRentPrice.value_or(""));
+    slider->setUserPriceValue(price >= 1 ? *carDetailModel->longRentPrice : std::string("0"));
     slider->showRentValue();
     // The button follows the field's own text as well as what the slider reports.
     slider->valueTF->addAction(ui::ControlEvent::EditingChanged,
@@ -180,17 +180,13 @@ void LongRentSetViewController::saveAction() {
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, [price, state](LongRentSetViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) {
-            auto alert = std::make_shared<ui::AlertView>("提示", answer.message.value_or(""),
-                                                         std::weak_ptr<ui::AlertViewDelegate>(), "确定",
-                                                         std::vector<std::string>{});
-            alert->show();
-            return;
+            return AbsViewController::alertViewWithTitle("提示", answer.message.value_or(""));
         }
-        screen.carDetailModel.longRentPrice = price;
+        screen.carDetailModel->longRentPrice = price;
         if (screen.saveCompletion) screen.saveCompletion(state);
         if (auto* navigation = screen.navigationController()) navigation->popViewControllerAnimated(true);
     }));
-    request->setLongRentMoney(carDetailModel.id.value_or(""), price, state);
+    request->setLongRentMoney(carDetailModel->id.value_or(""), price, state);
 }
 
 // ---- The page ----

@@ -25,7 +25,8 @@ public:
     LongRentSetViewController() { setTitle("长租设置"); }
     std::string className() const override { return "LongRentSetViewController"; }
 
-    CarDetailModel carDetailModel;
+    // The car record shared with car management: a save changes it in place.
+    std::shared_ptr<CarDetailModel> carDetailModel = std::make_shared<CarDetailModel>();
     std::function<void(const std::string& longRentState)> saveCompletion;
 
     bool isLongRentState = false;
@@ -43,7 +44,7 @@ public:
     std::shared_ptr<ui::Button> saveButton;
 
     // Whether the screen shows the settings (else a page).
-    bool showsSettings() const { return carDetailModel.isLongRent == "2"; }
+    bool showsSettings() const { return carDetailModel->isLongRent == "2"; }
 
     void viewDidLoad() override;
     void onRightButtonPress() override;

@@ -201,7 +201,7 @@ void OwnerViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, const
         return;
     }
     auto management = std::make_shared<CarManageDetailViewController>();
-    management->carDetailModel.id = car->carId;
+    management->carDetailModel->id = car->carId;
     management->carManageModel = *car;
     push(management);
 }

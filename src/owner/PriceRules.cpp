@@ -74,6 +74,13 @@ std::string rangeTip(bool isDayPrice, int low, int high) {
            std::to_string(high) + "元之间";
 }
 
+std::string replaced(std::string_view text, std::size_t location, std::size_t length, std::string_view replacement) {
+    std::string next(text);
+    const std::size_t from = std::min(location, next.size());
+    next.replace(from, std::min(length, next.size() - from), replacement);
+    return next;
+}
+
 int intValue(std::string_view text) { return Extensions::intValue(text); }
 
 std::optional<int> allowedValue(std::string_view fieldText, int realMin, int realMax) {

@@ -59,6 +59,8 @@ int fieldDigitLimit(int maxValue);
 bool isAllNum(std::string_view text);
 // The tip for a value outside a range, naming the price's kind.
 std::string rangeTip(bool isDayPrice, int low, int high);
+// The text after a keystroke replaced `length` characters at `location` (digit fields: one byte a character).
+std::string replaced(std::string_view text, std::size_t location, std::size_t length, std::string_view replacement);
 // The leading integer of a text (0 for none).
 int intValue(std::string_view text);
 // A value typed into the field that may be saved: digits only, within the allowed range.

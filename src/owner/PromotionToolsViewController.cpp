@@ -18,8 +18,8 @@ namespace mulan {
 namespace {
 
 constexpr const char* kDiscountIndexKey = "discount";
-constexpr double kFooterHeight = 330;
-constexpr double kHintHeight = 35;
+constexpr double kDiscountFooterHeight = 330;
+constexpr double kDiscountHintHeight = 35;
 
 const std::vector<std::pair<std::string, std::string>>& exampleRows() {
     static const std::vector<std::pair<std::string, std::string>> rows{
@@ -108,7 +108,7 @@ void PromotionToolsViewController::viewDidLoad() {
 }
 
 std::shared_ptr<ui::View> PromotionToolsViewController::makeFooter(double width) {
-    auto footer = std::make_shared<ui::View>(ui::Rect(0, 0, width, kFooterHeight));
+    auto footer = std::make_shared<ui::View>(ui::Rect(0, 0, width, kDiscountFooterHeight));
     double y = 15;
     auto addText = [&](const std::string& text, double grey, double gapAfter) {
         auto label = footerText(y, width, text, grey);
@@ -177,7 +177,7 @@ void PromotionToolsViewController::chooseDiscount(int row) {
         ui::Rect(0, bounds.height(), bounds.width(), CustomActionSheetBase::kSheetHeight));
     pickerSheet->customView(items, std::string(discounts::rows()[row].title), first, 0);
     pickerSheet->setBackgroundColor(ui::Color::white(1));
-    auto hint = std::make_shared<ui::Label>(ui::Rect(0, -kHintHeight, bounds.width(), kHintHeight));
+    auto hint = std::make_shared<ui::Label>(ui::Rect(0, -kDiscountHintHeight, bounds.width(), kDiscountHintHeight));
     hint->setBackgroundColor(ui::Color::white(1));
     hint->setFont(ui::Font::system(15));
     hint->setTextColor(ui::Color::rgb(251, 76, 83));

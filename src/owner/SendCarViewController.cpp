@@ -17,15 +17,15 @@
 namespace mulan {
 
 namespace {
-constexpr double kNoteFont = 12;
-const ui::Color kNoteColor = ui::Color::white(124 / 255.0);
+constexpr double kDoorNoteFont = 12;
+const ui::Color kDoorNoteColor = ui::Color::white(124 / 255.0);
 }  // namespace
 
 void SendCarViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::white(246 / 255.0));
     mCustomBar()->addNavigationBarTitle("送车上门");
-    isRentOn = savedRentOn = carDetailModel.isCarDoor == "1";
+    isRentOn = savedRentOn = carDetailModel->isCarDoor == "1";
     if (!isRentOn) moneyStr = std::string(cardoor::kQuestionsNote);
 
     const ui::Rect bounds = view()->bounds();
@@ -80,9 +80,9 @@ std::shared_ptr<ui::TableViewCell> SendCarViewController::tableViewCellForRowAtI
 std::shared_ptr<ui::Label> SendCarViewController::noteLabel(double width) const {
     const double textWidth = width - 20;
     auto label = std::make_shared<ui::Label>(
-        ui::Rect(10, 5, textWidth, textLayout::calculateTextHeight(moneyStr, textWidth, kNoteFont)));
-    label->setFont(ui::Font::system(kNoteFont));
-    label->setTextColor(kNoteColor);
+        ui::Rect(10, 5, textWidth, textLayout::calculateTextHeight(moneyStr, textWidth, kDoorNoteFont)));
+    label->setFont(ui::Font::system(kDoorNoteFont));
+    label->setTextColor(kDoorNoteColor);
     label->setNumberOfLines(0);
     label->setText(moneyStr);
     return label;
@@ -118,7 +118,7 @@ void SendCarViewController::changeRentSwitch(bool on) {
         }
         screen.savedRentOn = on;
         const std::string value = on ? "1" : "0";
-        screen.carDetailModel.isCarDoor = value;
+        screen.carDetailModel->isCarDoor = value;
         if (screen.carDoorblock) screen.carDoorblock(value);
         if (screen.isRentOn) {
             screen.getCarDoorMoneyLimitArea();
@@ -127,7 +127,7 @@ void SendCarViewController::changeRentSwitch(bool on) {
             screen.tableView->reloadData();
         }
     }));
-    request->saveCarDoorConfig(carDetailModel.id.value_or(""), on ? "1" : "0");
+    request->saveCarDoorConfig(carDetailModel->id.value_or(""), on ? "1" : "0");
 }
 
 void SendCarViewController::getCarDoorMoneyLimitArea() {
@@ -144,19 +144,19 @@ void SendCarViewController::getCarDoorMoneyLimitArea() {
         screen.moneyStr = cardoor::feeNote(screen.carDoorMoney.value_or(""));
         screen.tableView->reloadData();
     }));
-    request->getCarDoorMoneyLimitAreaWithCarId(carDetailModel.id.value_or(""));
+    request->getCarDoorMoneyLimitAreaWithCarId(carDetailModel->id.value_or(""));
 }
 
 void SendCarViewController::openRangeMap() {
     auto map = std::make_shared<SetLocationMapViewController>();
     map->typeFlag = 3;
     map->limitAreaModel = limitAreaModel;
-    if (!Extensions::isEmpty(carDetailModel.latitude) && !Extensions::isEmpty(carDetailModel.longitude)) {
-        map->centerPoint = platform::Coordinate{std::atof(carDetailModel.latitude->c_str()),
-                                                std::atof(carDetailModel.longitude->c_str())};
-        map->centerName = carDetailModel.address;
+    if (!Extensions::isEmpty(carDetailModel->latitude) && !Extensions::isEmpty(carDetailModel->longitude)) {
+        map->centerPoint = platform::Coordinate{std::atof(carDetailModel->latitude->c_str()),
+                                                std::atof(carDetailModel->longitude->c_str())};
+        map->centerName = carDetailModel->address;
     }
-    map->carDetailModel = carDetailModel;
+    map->carDetailModel = *carDetailModel;
     if (auto* navigation = navigationController()) navigation->pushViewController(map, true);
 }
 

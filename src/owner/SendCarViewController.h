@@ -23,7 +23,8 @@ public:
     SendCarViewController() { setTitle("送车上门"); }
     std::string className() const override { return "SendCarViewController"; }
 
-    CarDetailModel carDetailModel;
+    // The car record shared with car management: a save changes it in place.
+    std::shared_ptr<CarDetailModel> carDetailModel = std::make_shared<CarDetailModel>();
     std::function<void(const std::string& isCarDoor)> carDoorblock;
 
     bool isRentOn = false;

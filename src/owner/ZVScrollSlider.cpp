@@ -399,10 +399,7 @@ void ZVScrollSlider::snap() {
 
 bool ZVScrollSlider::textField(ui::TextField& field, ui::Range range, const std::string& replacement) {
     if (!priceruler::isAllNum(replacement)) return false;
-    std::string next = field.text();
-    const std::size_t from = std::min(range.location, next.size());
-    next.replace(from, std::min(range.length, next.size() - from), replacement);
-    const int value = priceruler::intValue(next);
+    const int value = priceruler::intValue(priceruler::replaced(field.text(), range.location, range.length, replacement));
     if (value < realMinValue || value > realMaxValue) {
         errorTipLabel->setText(priceruler::rangeTip(isDayPrice, realMinValue, realMaxValue));
         return true;

@@ -286,7 +286,7 @@ TEST_F(TipPageTest, TheButtonDependsOnWhoseStateIsShown) {
     auto manage = std::dynamic_pointer_cast<CarManageDetailViewController>(stack->topViewController());
     ASSERT_TRUE(manage);
     EXPECT_EQ(manage->carManageModel.carId, "20001");
-    EXPECT_EQ(manage->carDetailModel.id, "20001");
+    EXPECT_EQ(manage->carDetailModel->id, "20001");
 }
 
 struct ImageReceiver : MeterialAuthenticationCellImageDelegate {

@@ -112,7 +112,7 @@ TEST_F(HomePushTest, ScreensReceiveTheMessagesParameterAndTheStatistics) {
     auto manage = std::dynamic_pointer_cast<CarManageDetailViewController>(top());
     ASSERT_TRUE(manage);
     EXPECT_EQ(manage->carManageModel.carId, "20007");
-    EXPECT_EQ(manage->carDetailModel.id, "20007");
+    EXPECT_EQ(manage->carDetailModel->id, "20007");
     home->pushAction({{"actionType", "700"},
                       {"banner", {{"externalUrl", "https://m.example/a.html"}, {"shareTitle", "春节活动"}}}});
     auto page = std::dynamic_pointer_cast<WebViewController>(top());

@@ -308,10 +308,12 @@ TEST_F(AddCarWizardTest, CarManagementShowsTheCarsSettingsAndItsMenuOpensTheCars
     server.route("POST", kDetailPath, answer);
     server.route("POST", kPlanPath, json{{"code", "1003"}, {"msg", "该车辆暂不能设置计划出租"}});
     auto manage = std::make_shared<CarManageDetailViewController>();
-    manage->carDetailModel.id = "20001";
+    manage->carManageModel.carId = "20001";
+    manage->carManageModel.plateNum = "";  // an empty plate is filled by the load
+    manage->carDetailModel->id = "20001";
     open(std::make_shared<AbsViewController>());
     navigation->pushViewController(manage, false);
-    ASSERT_TRUE(app.waitFor([&] { return manage->carDetailModel.plateNum.has_value(); }));
+    ASSERT_TRUE(app.waitFor([&] { return manage->carDetailModel->plateNum.has_value(); }));
     idle();
     EXPECT_EQ(manage->mCustomBar()->titleLabel->text(), "京A·3K721");
     for (const char* shown : {"已开启", "3600元/月", "长租设置", "优惠设置"}) {
@@ -340,6 +342,7 @@ TEST_F(AddCarWizardTest, CarManagementShowsTheCarsSettingsAndItsMenuOpensTheCars
     send->carDoorblock("0");
     back();
     EXPECT_FALSE(test::viewsWithText("已关闭").empty());
+    manage->scrollView->setContentOffset({0, manage->scrollView->maximumContentOffset().y});
     ASSERT_TRUE(test::tapText("长租设置"));
     auto longRent = std::dynamic_pointer_cast<LongRentSetViewController>(top());
     ASSERT_TRUE(longRent);
@@ -354,7 +357,8 @@ TEST_F(AddCarWizardTest, CarManagementShowsTheCarsSettingsAndItsMenuOpensTheCars
 
     // The car menu: the documents row shows the review text; its screen's completion reloads the car, the photo
     // screen's writes the shared record.
-    manage->tabClicked(2);
+    manage->scrollView->setContentOffset({0, 0});
+    manage->selectButtonAction(2);
     idle();
     EXPECT_FALSE(test::viewsWithText("证件已通过").empty());
     const auto before = server.requestCount();
@@ -367,11 +371,12 @@ TEST_F(AddCarWizardTest, CarManagementShowsTheCarsSettingsAndItsMenuOpensTheCars
     ASSERT_TRUE(app.waitFor([&] { return server.requestCount() == before + 1; }));
     EXPECT_EQ(server.lastRequest()->path, kDetailPath);
     back();
+    manage->selectButtonAction(2);  // the reload showed the first tab again
     ASSERT_TRUE(test::tapText("车辆图片"));
     auto photos = std::dynamic_pointer_cast<OwnerCarImagesViewController>(top());
     ASSERT_TRUE(photos);
     photos->settingImgCompletion("1");
-    EXPECT_EQ(manage->carDetailModel.carHeadPicState, "1");
+    EXPECT_EQ(manage->carDetailModel->carHeadPicState, "1");
     back();
     ASSERT_TRUE(test::tapText("车辆信息"));
     auto info = std::dynamic_pointer_cast<CarBaseInfoViewController>(top());

@@ -195,7 +195,7 @@ TEST_F(OwnerViewControllerTest, RowTapsAndButtonsOpenTheirScreensWithTheCar) {
     list->tableViewDidSelectRowAtIndexPath(*list->tableView, {0, 1});
     auto management = top<CarManageDetailViewController>();
     ASSERT_TRUE(management);
-    EXPECT_EQ(management->carDetailModel.id, "30001");
+    EXPECT_EQ(management->carDetailModel->id, "30001");
     EXPECT_EQ(management->carManageModel.carId, "30001");
     navigation->popViewControllerAnimated(false);
 

@@ -23,6 +23,7 @@
 #include "support/PickerActions.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
+#include "owner/OwnerScreensFixture.h"
 
 namespace mulan {
 namespace {
@@ -30,42 +31,12 @@ namespace {
 using nlohmann::json;
 using test::Reply;
 
-json ok(json data = json::object()) { return {{"code", "200"}, {"msg", "ok"}, {"data", std::move(data)}}; }
-json refusal(const std::string& code, const std::string& msg) { return {{"code", code}, {"msg", msg}}; }
+json ok(json data = json::object()) { return test::okAnswer(std::move(data)); }
+json refusal(const std::string& code, const std::string& msg) { return test::refusedAnswer(code, msg); }
 
 // The owner's screens of one car's prices, over the loopback server; the web host is the test server.
-class PriceScreensTest : public ::testing::Test {
+class PriceScreensTest : public test::OwnerScreensTest {
 protected:
-    PriceScreensTest() : app(options()) {
-        installAppFrameHooks();
-        JXSingleton::shareInstance().global.userModel.token = "tok-owner";
-        ui::Application::shared().setScreenSize({375, 667});
-        root = std::make_shared<AbsViewController>();
-        navigation = std::make_shared<AbsNavigationController>(root);
-        window = test::showInWindow(navigation);
-    }
-    test::AppHarness::Options options() {
-        auto o = test::AppHarness::against(server);
-        o.config["webHost"] = server.host();
-        return o;
-    }
-    void push(const std::shared_ptr<ui::ViewController>& screen) {
-        navigation->pushViewController(screen, true);
-        app.advance(ui::kTransitionDuration);
-        settle();
-    }
-    void settle() {
-        ASSERT_TRUE(app.settle());
-        app.advance(ui::kTransitionDuration);
-        ui::Application::shared().layoutIfNeeded();
-    }
-    std::vector<test::ReceivedRequest> sent(const std::string& path) {
-        std::vector<test::ReceivedRequest> found;
-        for (const auto& request : server.requests()) {
-            if (request.path == path) found.push_back(request);
-        }
-        return found;
-    }
     static CarDetailModel car(const std::string& isCarDoor = "1") {
         CarDetailModel model;
         model.id = "20001";
@@ -80,11 +51,6 @@ protected:
         return model;
     }
 
-    test::TestServer server;
-    test::AppHarness app;
-    std::shared_ptr<AbsViewController> root;
-    std::shared_ptr<AbsNavigationController> navigation;
-    std::shared_ptr<ui::Window> window;
 };
 
 // ---- Delivery to the door ----
@@ -101,7 +67,7 @@ json doorFee() {
 TEST_F(PriceScreensTest, DeliveryOnShowsTheFeeAndOpensTheAreaMap) {
     server.route("POST", kDoorFee, doorFee());
     auto screen = std::make_shared<SendCarViewController>();
-    screen->carDetailModel = car("1");
+    screen->carDetailModel = std::make_shared<CarDetailModel>(car("1"));
     navigation->pushViewController(screen, true);
     app.advance(ui::kTransitionDuration);
     ui::Application::shared().layoutIfNeeded();
@@ -131,7 +97,7 @@ TEST_F(PriceScreensTest, DeliverySwitchedOffAndOnTellsTheOpenerAfterTheServer) {
     server.route("POST", kSaveDoor, ok());
     std::vector<std::string> told;
     auto screen = std::make_shared<SendCarViewController>();
-    screen->carDetailModel = car("1");
+    screen->carDetailModel = std::make_shared<CarDetailModel>(car("1"));
     screen->carDoorblock = [&told](const std::string& value) { told.push_back(value); };
     push(screen);
 
@@ -162,7 +128,7 @@ TEST_F(PriceScreensTest, ARefusedOrUnansweredDeliverySavePutsTheSwitchBack) {
         server.route("POST", kSaveDoor, c.reply);
         bool told = false;
         auto screen = std::make_shared<SendCarViewController>();
-        screen->carDetailModel = car("0");
+        screen->carDetailModel = std::make_shared<CarDetailModel>(car("0"));
         screen->carDoorblock = [&told](const std::string&) { told = true; };
         push(screen);
         ASSERT_TRUE(test::tap(screen->switchCell->rentSwitch));
@@ -178,8 +144,8 @@ TEST_F(PriceScreensTest, ARefusedOrUnansweredDeliverySavePutsTheSwitchBack) {
 TEST_F(PriceScreensTest, ACarWithoutAPlaceOpensTheAreaMapWithoutACentre) {
     server.route("POST", kDoorFee, doorFee());
     auto screen = std::make_shared<SendCarViewController>();
-    screen->carDetailModel = car("1");
-    screen->carDetailModel.latitude.reset();
+    screen->carDetailModel = std::make_shared<CarDetailModel>(car("1"));
+    screen->carDetailModel->latitude.reset();
     push(screen);
     screen->openRangeMap();
     app.advance(ui::kTransitionDuration);
@@ -307,7 +273,7 @@ protected:
     std::shared_ptr<LongRentSetViewController> open(CarDetailModel model, const json& bounds) {
         server.route("GET", kBounds, bounds);
         auto screen = std::make_shared<LongRentSetViewController>();
-        screen->carDetailModel = std::move(model);
+        screen->carDetailModel = std::make_shared<CarDetailModel>(std::move(model));
         screen->saveCompletion = [this](const std::string& state) { completions.push_back(state); };
         push(screen);
         return screen;
@@ -367,7 +333,7 @@ TEST_F(LongRentScreenTest, RulerRangeFooterAndSaving) {
     EXPECT_EQ(request.formValue("longRentPrice"), "3800");
     EXPECT_EQ(request.formValue("longRentState"), "0");
     EXPECT_EQ(completions, std::vector<std::string>{"0"});
-    EXPECT_EQ(screen->carDetailModel.longRentPrice, "3800");
+    EXPECT_EQ(screen->carDetailModel->longRentPrice, "3800");
     EXPECT_EQ(test::topScreen(), root);
 }
 

@@ -1,4 +1,6 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sandbox/SandboxFixture.h"
 
@@ -155,6 +157,24 @@ TEST_F(PriceRoutesTest, AutoAcceptIsTheOwnersAndChecked) {
 TEST_F(PriceRoutesTest, ARentPlanIsCheckedForTheOwnerOnly) {
     EXPECT_EQ(post("carapi/isCarRentPlan.do", {{"id", "20002"}}, owner).value("code", ""), "200");
     EXPECT_EQ(post("carapi/isCarRentPlan.do", {{"id", "20007"}}, owner).value("code", ""), "1003");
+}
+
+TEST_F(PriceRoutesTest, TheManagementAnswerCarriesTheOwnersRecordAndCounts) {
+    auto answer = post("carapi/carManageDetail.do", {{"carId", "20002"}}, owner);
+    ASSERT_EQ(answer.value("code", ""), "200");
+    const auto& data = answer["data"];
+    EXPECT_EQ(data.value("carIntentionCount", ""), "128");
+    EXPECT_EQ(data.value("byCarPeriod", ""), "08:00-21:00");
+    const auto& car = data["car"];
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"userrate", "76"}, {"successRentTimes", "17"}, {"isPrompt", "1"}, {"holidayMoney", "282"},
+             {"money", "188"}, {"isShowLongRent", "1"}, {"isLongRent", "0"}, {"carState", "3"}}) {
+        EXPECT_EQ(car.value(key, ""), value) << key;
+    }
+    EXPECT_EQ(car["tCarCategory"].value("id", ""), "10501");
+    EXPECT_TRUE(car["mapimages"].is_array());
+    // The renter's detail keeps the listed values.
+    EXPECT_EQ(carDetail("20002").value("userrate", ""), "92");
 }
 
 }  // namespace
