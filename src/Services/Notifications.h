@@ -49,6 +49,8 @@ inline constexpr Name<None> kHomeOrderRemind{"kHomeOrderRemind"};
 inline constexpr Name<None> RefreshAkeyOwnerList{"RefreshAkeyOwnerList"};
 inline constexpr Name<None> ReloadOrderOwnerList{"ReloadOrderOwnerList"};
 inline constexpr Name<None> ReloadOrderList{"ReloadOrderList"};
+// An order changed (paid, a coupon bound, commented): the open order details load it again.
+inline constexpr Name<None> ReloadOrder{"ReloadOrder"};
 inline constexpr Name<None> RefreshCoupon{"RefreshCoupon"};
 inline constexpr Name<None> RefreshMessageList{"RefreshMessageList"};
 // The payment app came back; the payload is the user-info map {"code": the payment app's result status}.

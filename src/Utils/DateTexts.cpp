@@ -3,17 +3,21 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <optional>
 
 namespace mulan::dateTexts {
 
 namespace {
 
-// The local (phone's zone) calendar fields of a moment given in whole seconds since 1970.
+constexpr long long kBeijingOffset = 8 * 3600;
+
+// The Beijing-time calendar fields of a moment given in whole seconds since 1970.
 std::optional<std::tm> localTime(long long seconds) {
-    const auto moment = static_cast<std::time_t>(seconds);
+    if (seconds > std::numeric_limits<long long>::max() - kBeijingOffset) return std::nullopt;
+    const auto moment = static_cast<std::time_t>(seconds + kBeijingOffset);
     std::tm fields{};
-    if (!localtime_r(&moment, &fields)) return std::nullopt;
+    if (!gmtime_r(&moment, &fields)) return std::nullopt;
     return fields;
 }
 

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-// Date texts in the phone's time zone. Milliseconds since 1970 are cut to whole seconds.
+// Date texts in Beijing time, whatever the phone's zone, as the server writes its times. Milliseconds since 1970
+// are cut to whole seconds.
 namespace mulan::dateTexts {
 
 // A countdown "mm:ss" whose minutes may pass 59 (3,725,000 gives "62:05"); a negative count shows "00:00".

@@ -2,6 +2,7 @@
 
 #include "account/BottomButton.h"
 #include "account/PersonCenterRules.h"
+#include "controls/PlaceholderTextView.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Button.h"
@@ -44,7 +45,9 @@ void PersonIdiographController::createTextView() {
     box->setUserInteractionEnabled(true);
     view()->addSubview(box);
 
-    idiographTextView = std::make_shared<ui::TextView>(ui::Rect{10, 10, boxWidth - 20, 80});
+    auto editor = std::make_shared<PlaceholderTextView>(ui::Rect{10, 10, boxWidth - 20, 80});
+    editor->setPlaceholder(editorPlaceholder);
+    idiographTextView = editor;
     idiographTextView->setFont(ui::Font::system(15));
     idiographTextView->setTextColor(ui::Color::white(0.2));
     idiographTextView->setReturnKeyType(ui::ReturnKeyType::Done);

@@ -251,7 +251,9 @@ void OrderCommitViewController::carDoorSwitched(bool on) {
     if (!section) return;
     auto& rowsOfSection = cellDataArray()[*section];
     if (on && rowsOfSection.size() == 2) {
-        rowsOfSection.push_back({rows::kCarDoorPlaceTitle, rows::kCarDoorPlacePrompt});
+        // The address chosen before the switch went off is still held, and shown again.
+        const std::string held = carDoorAddress.value_or("");
+        rowsOfSection.push_back({rows::kCarDoorPlaceTitle, held.empty() ? rows::kCarDoorPlacePrompt : held});
         rowsOfSection.push_back({rows::kCarDoorFeeTitle, carDoorMoney ? rows::yuan(carDoorMoney) : std::string()});
     } else if (!on && rowsOfSection.size() > 2) {
         rowsOfSection.resize(rowsOfSection.size() - 2);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "booking/OrderCommitCells.h"
+#include "booking/OrderLeaveMessageViewController.h"
+#include "controls/PlaceholderTextView.h"
 #include "orders/OrderListViewController.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -114,7 +116,7 @@ TEST_F(OrderCommitScreenTest, QuoteDeliveryAndASubmissionThatLeavesForTheOrderLi
     EXPECT_EQ(tips().back(), "您开启了送车上门服务,请选择指定送车地点");
     EXPECT_TRUE(requestsTo(kOrderPath).empty());
 
-    // An address chosen, then the switch off and on: the row prompts again, the address is still held.
+    // An address chosen, then the switch off and on: the row shows the held address again.
     order->setCarDoorAddress();
     app.advance(1);
     auto picker = std::dynamic_pointer_cast<SetLocationMapViewController>(topScreen());
@@ -129,7 +131,7 @@ TEST_F(OrderCommitScreenTest, QuoteDeliveryAndASubmissionThatLeavesForTheOrderLi
     order->carDoorSwitched(false);
     EXPECT_EQ(order->cellDataArray()[4].size(), 2u);
     order->carDoorSwitched(true);
-    EXPECT_EQ(content(4, 2), "请选择送车地点");
+    EXPECT_EQ(content(4, 2), "望京SOHO(望京街10号)");
     settle();
 
     std::vector<std::string> posted;
@@ -201,6 +203,45 @@ TEST_F(OrderCommitScreenTest, StaleFailedAndBackwardQuotes) {
     EXPECT_EQ(order->row(5, 2), (OrderRow{"租车押金       (可减免押金>>)", "0元"}));
     EXPECT_EQ(content(5, 1), "0");
     EXPECT_FALSE(order->commitButton->isEnabled());
+}
+
+TEST_F(OrderCommitScreenTest, TheMessageToTheOwnerIsCutAtFortyUnitsAndSentWithTheOrder) {
+    server.route("POST", kQuotePath, okAnswer(quoteData("316", "376")));
+    openOrder();
+    chooseReturn("2016-05-22 10:00");
+    auto openEditor = [&] {
+        EXPECT_TRUE(tap(order->tableView->cellForRowAtIndexPath({1, 1})));
+        app.advance(1);
+        auto editor = std::dynamic_pointer_cast<OrderLeaveMessageViewController>(topScreen());
+        EXPECT_TRUE(editor);
+        return editor;
+    };
+    auto editor = openEditor();
+    ASSERT_TRUE(editor);
+    auto field = std::dynamic_pointer_cast<PlaceholderTextView>(editor->idiographTextView);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->placeholder(), "请输入留言内容");
+    // 39 letters and an emoji of two units: the cut keeps 39 units rather than half the emoji.
+    ASSERT_TRUE(pasteText(field, std::string(39, 'a') + "😀bbbb"));
+    settle();
+    EXPECT_EQ(field->text(), std::string(39, 'a'));
+    EXPECT_EQ(editor->textCountLabel->text(), "39/40");
+    ASSERT_TRUE(clearText(field));
+    ASSERT_TRUE(typeText(field, "周末去郊游，请多关照\n"));
+    settle();
+    app.advance(1);
+    EXPECT_EQ(topScreen(), order);
+    EXPECT_EQ(content(1, 1), "周末去郊游，请多关照");
+
+    // Back keeps the message; an empty one replaces it and the row shows nothing.
+    editor = openEditor();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(typeText(editor->idiographTextView, "改主意了"));
+    stack->popViewControllerAnimated(false);
+    EXPECT_EQ(content(1, 1), "周末去郊游，请多关照");
+    ASSERT_TRUE(tap(order->commitButton));
+    waitForRequests(kOrderPath, 1);
+    EXPECT_EQ(requestsTo(kOrderPath).front().formValue("leaveMessage"), "周末去郊游，请多关照");
 }
 
 }  // namespace

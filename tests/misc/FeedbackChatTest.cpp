@@ -250,6 +250,19 @@ TEST_F(FeedbackChatTest, ALongThreadOpensAtItsLastRowAndASingleRowIsNeverScrolle
     EXPECT_NEAR(table.contentOffset().y + table.bounds().height() - table.contentInset().bottom, last.maxY(), 1e-6);
 }
 
+TEST_F(FeedbackChatTest, TheKeyboardLiftsTheTableInsetAndADragOverTheThreadPutsItAway) {
+    open();
+    answer();
+    ASSERT_TRUE(typeText(chat->inputToolBar->inputTextView, "写"));
+    EXPECT_TRUE(chat->isKeyboardShow);
+    EXPECT_EQ(chat->mTableView->contentInset().bottom, 10);
+    ASSERT_TRUE(drag({{187, 300}, {187, 320}, {187, 340}}));
+    EXPECT_FALSE(chat->inputToolBar->inputTextView->isEditing());
+    EXPECT_FALSE(chat->isKeyboardShow);
+    EXPECT_EQ(chat->mTableView->contentInset().bottom, 10);
+    EXPECT_EQ(chat->inputToolBar->frame(), (ui::Rect{0, 559, 375, 44}));
+}
+
 TEST_F(FeedbackChatTest, OfflineShowsTheSystemsDescriptionAndAFailedRowIsResentOrKept) {
     open();
     answer();

@@ -114,29 +114,25 @@ TEST(ToolboxDates, CountdownText) {
     EXPECT_EQ(Toolbox::confromTime(-5'000), "00:00");  // a deadline already passed
 }
 
-TEST(ToolboxDates, FormatsInThePhonesZone) {
-    {
-        ZoneScope zone("Asia/Shanghai");
+TEST(ToolboxDates, FormatsInBeijingTimeInAnyZone) {
+    for (const char* phoneZone : {"Asia/Shanghai", "UTC", "America/Los_Angeles"}) {
+        SCOPED_TRACE(phoneZone);
+        ZoneScope zone(phoneZone);
         EXPECT_EQ(Toolbox::confromDate(1'500'000'000'000), "2017-07-14 10:40");
         EXPECT_EQ(Toolbox::confromDate(1'500'000'059'999), Toolbox::confromDate(1'500'000'000'000));  // cut
         EXPECT_EQ(Toolbox::confromOnlyMonthAndDay(1'500'000'000'000), "07月14日 10:40");
         EXPECT_EQ(Toolbox::confromOnlyDate(1'500'000'000.9), "2017-07-14");
         EXPECT_EQ(Toolbox::confromOnlyMD(1'500'000'000.0), "07-14");
         EXPECT_EQ(Toolbox::formatWeekDate(1'500'000'000.0), "07月14日 星期五 10:40");
-    }
-    {
-        ZoneScope zone("UTC");
-        EXPECT_EQ(Toolbox::confromDate(1'500'000'000'000), "2017-07-14 02:40");
-        EXPECT_EQ(Toolbox::confromDate(1'500'000'000'999), "2017-07-14 02:40");
-        EXPECT_EQ(Toolbox::confromOnlyDate(1'499'990'400.0), "2017-07-14");  // midnight
-        EXPECT_EQ(Toolbox::confromOnlyDate(1'499'990'399.5), "2017-07-13");  // half a second before
+        EXPECT_EQ(Toolbox::confromOnlyDate(1'499'961'600.0), "2017-07-14");  // Beijing midnight
+        EXPECT_EQ(Toolbox::confromOnlyDate(1'499'961'599.5), "2017-07-13");  // half a second before
     }
 }
 
 TEST(ToolboxDates, WeekdayNames) {
     ZoneScope zone("UTC");
     const char* const names[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
-    const double monday = 1'499'644'800.0;  // 2017-07-10 00:00 UTC, a Monday
+    const double monday = 1'499'616'000.0;  // 2017-07-10 00:00 Beijing time, a Monday
     for (int day = 0; day < 7; ++day) {
         const std::string text = Toolbox::formatWeekDate(monday + day * 86'400.0);
         EXPECT_EQ(text, "07月" + std::to_string(10 + day) + "日 " + names[day] + " 00:00");

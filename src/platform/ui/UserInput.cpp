@@ -68,7 +68,12 @@ bool isInvisibleControl(const View& view) {
 }
 
 // The screen's point at the centre of the view.
-Point centreOnScreen(const View& view) { return frameOnScreen(view).center(); }
+// Where a finger goes: the centre of the part a user sees (a row half scrolled under a bar is touched where it
+// shows, not under the bar), or of the whole view when none of it shows.
+Point centreOnScreen(const View& view) {
+    const Rect visible = visibleRectOnScreen(view);
+    return visible.isEmpty() ? frameOnScreen(view).center() : visible.center();
+}
 
 }  // namespace
 

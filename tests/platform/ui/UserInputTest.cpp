@@ -144,6 +144,25 @@ TEST_F(UserInputTest, FieldsAreFoundByPlaceholderOnlyWhenAskedAndASecureFieldSho
     EXPECT_EQ(phone->text(), "");
 }
 
+TEST_F(UserInputTest, ATextHalfScrolledUnderABarIsTappedWhereItShows) {
+    int backTaps = 0, rowTaps = 0;
+    button({0, 20, 80, 44}, "", backTaps);  // a bar's back button, drawn first
+    auto list = std::make_shared<ScrollView>(Rect{0, 64, 375, 603});
+    list->setContentSize({375, 2000});
+    root->addSubview(list);
+    auto row = std::make_shared<Button>(Rect{0, 100, 375, 60});
+    row->addAction(ControlEvent::TouchUpInside, [&](Control&) { ++rowTaps; });
+    list->addSubview(row);
+    auto text = std::make_shared<Label>(Rect{10, 0, 60, 60});
+    text->setText("06-18");
+    row->addSubview(text);
+    list->setContentOffset({0, 140});  // the row shows from 64 to 84 on screen, its centre under the bar
+
+    ASSERT_TRUE(user::tapText("06-18"));
+    EXPECT_EQ(rowTaps, 1);
+    EXPECT_EQ(backTaps, 0);
+}
+
 TEST_F(UserInputTest, TheVisiblePartIsCutByTheScreenAndByEveryClippingAncestor) {
     auto pages = std::make_shared<ScrollView>(Rect{0, 100, 375, 200});
     pages->setContentSize({375 * 3, 200});

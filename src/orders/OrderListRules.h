@@ -1,0 +1,68 @@
+#pragma once
+
+// The rules of the order lists, without a screen: paging by ten, row heights, and the payment or answer countdown
+// the rows run between two loads.
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Services/Models/OrderModels.h"
+#include "orders/OrderState.h"
+
+namespace mulan::orderlist {
+
+constexpr int kPageSize = 10;
+
+// Whether pulling up may ask for a further page: rows held, a whole number of pages, and the last page answered
+// was not empty (an empty page ends the list rather than being asked for again and again).
+bool haveMoreData(std::size_t rows, std::size_t lastPageRows);
+// The page a pull-up asks for.
+int nextPage(std::size_t rows);
+
+// The facts the state table reads from an order of a list or a detail (absent fields as empty texts).
+template <class Order>
+orderstate::OrderFacts factsOf(const Order& order) {
+    orderstate::OrderFacts facts;
+    facts.orderState = order.orderState.value_or("");
+    facts.orderType = order.orderType.value_or("");
+    facts.byCarTime = order.byCarTime.value_or("");
+    facts.backCarTime = order.backCarTime.value_or("");
+    facts.rentCommentType = order.rentCommentType.value_or("");
+    facts.carCommentType = order.carCommentType.value_or("");
+    if constexpr (requires { order.expirationTime; }) facts.expirationTime = order.expirationTime.value_or("");
+    if constexpr (requires { order.insuranceMoney; }) facts.insuranceMoney = order.insuranceMoney.value_or("");
+    return facts;
+}
+
+// A row's height: 130 without buttons, 194 with, 212 with buttons and the countdown strip.
+double rowHeight(orderstate::Role role, const OrderListModel& order, double now);
+// The card's height inside the row: 120 without buttons, 184 with.
+double cardHeight(bool withButtons);
+
+// One list's countdown: the states that count and the strip's label come from the role. Each tick lowers every
+// counting row by a second; a row at its last second asks for a reload once and drops to 0. An order that asked
+// once does not ask again on this list, even when the server answers it with a second or less again.
+class Countdown {
+public:
+    explicit Countdown(orderstate::Role role) : countdown_(orderstate::listCountdown(role)) {}
+
+    const std::string& label() const { return countdown_.label; }
+    // The seconds the row shows, 0 when it shows no countdown.
+    long long secondsOf(const OrderListModel& order) const;
+    // Whether any row counts.
+    bool counts(const std::vector<OrderListModel>& rows) const;
+
+    struct Tick {
+        bool reload = false;   // post the list's reload
+        bool running = false;  // some row still counts
+    };
+    Tick tick(std::vector<OrderListModel>& rows);
+
+private:
+    orderstate::Countdown countdown_;
+    std::set<std::string> posted_;
+};
+
+}  // namespace mulan::orderlist
