@@ -127,7 +127,7 @@ std::string CarCatalogue::Entry::ownerField(const std::string& key) const {
 }
 
 bool CarCatalogue::Entry::isListed() const {
-    const bool approved = ownerCar.is_null() || textOf(ownerCar, "carState") == "3";
+    const bool approved = ownerCar.is_null() || ownerSideOnly || textOf(ownerCar, "carState") == "3";
     return approved && field("paltformState") == "1" && field("state") != "1";
 }
 
@@ -143,6 +143,23 @@ std::unique_ptr<CarCatalogue> CarCatalogue::load(const fs::path& dataDir, std::s
             return nullptr;
         }
         catalogue->cars_.push_back(std::move(*entry));
+    }
+    // Owner-side records of catalogue cars that cars.json gives none (owner-cars.json, optional).
+    if (fs::exists(dataDir / "owner-cars.json")) {
+        auto owned = readJson(dataDir / "owner-cars.json", error);
+        if (!owned) return nullptr;
+        const json records = owned->value("ownerCars", json::object());
+        if (!records.is_object()) {
+            error = "owner-cars.json has no \"ownerCars\" object";
+            return nullptr;
+        }
+        for (auto& entry : catalogue->cars_) {
+            auto record = records.find(entry.id);
+            if (entry.ownerCar.is_null() && record != records.end() && record->is_object()) {
+                entry.ownerCar = *record;
+                entry.ownerSideOnly = true;
+            }
+        }
     }
     auto brands = categories->value("brands", json::array());
     if (!brands.is_array()) {

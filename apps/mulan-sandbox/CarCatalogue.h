@@ -22,6 +22,8 @@ namespace mulan::sandbox {
 // win over those of "car" in the owner's answers; only such cars are on their owner's car list)}]}.
 // car-categories.json: {"brands": [{"id", "cateName", "engName", "imagePic", "rent", "deposit", "models": [{"id",
 // "cateName", "engName", "imagePic", "rent"}]}]}.
+// owner-cars.json (optional): {"ownerCars": {"<car id>": {the "ownerCar" fields}}} for catalogue cars whose entry
+// in cars.json has no "ownerCar"; it puts them on their owner's car list and changes nothing of what renters see.
 // car-comments.json (optional): {"comments": [{"carId", "id", "content", "createTime", "userName", "headpic",
 // "labels": [{"labelContent"}], "comprehensiveScore"}]}.
 class CarCatalogue {
@@ -37,6 +39,7 @@ public:
         nlohmann::json shareInfo;
         nlohmann::json car;  // the full record, without the owner and the dates
         nlohmann::json ownerCar;  // the owner's fields ("carState", "obdState"…), or null
+        bool ownerSideOnly = false;  // its owner fields come from owner-cars.json: renters see the car as before
 
         // A text field of the car with its saved place, or "".
         std::string field(const std::string& key) const;
@@ -52,7 +55,7 @@ public:
         // A text field as the car's owner sees it: saved, else the owner's record, else the listed car's; or "".
         std::string ownerField(const std::string& key) const;
         // Listed in searches and lists: online ("paltformState" "1"), not paused ("state" not "1") and, for a car
-        // its owner manages, approved (the owner's "carState" "3").
+        // its owner manages (in cars.json), approved (the owner's "carState" "3").
         bool isListed() const;
 
         struct SavedPlace {

@@ -1,3 +1,4 @@
+#include "mulan-sandbox/DeviceRoutes.h"
 #include "mulan-sandbox/Routes.h"
 
 #include <array>
@@ -221,6 +222,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerSceneRoutes(api, cars, settings);
     registerHomeActionRoutes(api, accounts, settings, orders);
     registerSettingsRoutes(api, accounts, settings);
+    registerDeviceRoutes(api, accounts, cars, settings.dataDir);  // wraps the owner's car answers
 }
 
 }  // namespace mulan::sandbox

@@ -23,6 +23,8 @@
 #include "platform/Services.h"
 #include "platform/base/Files.h"
 #include "platform/camera/Camera.h"
+#include "platform/camera/PhotoLibrary.h"
+#include "platform/image/QrCodes.h"
 #include "platform/outside/Location.h"
 #include "platform/outside/Maps.h"
 #include "platform/outside/Push.h"
@@ -496,6 +498,26 @@ Reply cameraCommand(const CommandLine& line, const Interpreter::Hooks&) {
     return {};
 }
 
+// Holds a QR code of TEXT before the phone's camera until a scanner has read it.
+Reply scanCommand(const CommandLine& line, const Interpreter::Hooks&) {
+    const std::string text = line.rest();
+    if (text.empty()) return fail("usage: scan TEXT");
+    if (platform::Camera::shared().devices().empty()) return fail("scan: the phone has no camera (camera on)");
+    if (!platform::Camera::shared().holdCode(text)) return fail("scan: the text does not fit a QR code");
+    return {};
+}
+
+// Puts a photo of a QR code of TEXT into the phone's photo library, as "二维码".
+Reply qrPhotoCommand(const CommandLine& line, const Interpreter::Hooks&) {
+    const std::string text = line.rest();
+    if (text.empty()) return fail("usage: qr-photo TEXT");
+    constexpr int kSide = 600;
+    auto code = platform::qr::encode(text, kSide);
+    if (!code) return fail("qr-photo: the text does not fit a QR code");
+    platform::PhotoLibrary::shared().photos.push_back({"二维码", code->pixelWidth, code->pixelHeight, code});
+    return {};
+}
+
 Reply helpCommand(const CommandLine&, const Interpreter::Hooks&) { return said(Interpreter::help()); }
 
 Reply quitCommand(const CommandLine&, const Interpreter::Hooks&) {
@@ -534,6 +556,8 @@ constexpr Command kCommands[] = {
     {"open", "open URL", "deliver a URL with which another app returns to the client", openCommand},
     {"location", "location LAT LON", "move the phone to this position", locationCommand},
     {"camera", "camera on|off", "give the phone its cameras, or take them away", cameraCommand},
+    {"scan", "scan TEXT", "hold a QR code of TEXT before the camera until a scanner reads it", scanCommand},
+    {"qr-photo", "qr-photo TEXT", "add a photo 二维码 of a QR code of TEXT to the photo library", qrPhotoCommand},
     {"shot", "shot FILE.svg", "write a picture of the screen", shotCommand},
     {"map", "map LAT LON", "move the map on screen to this position, as a drag does", mapCommand},
     {"pin", "pin TEXT", "tap the map's pin whose index or title is TEXT", pinCommand},
@@ -547,9 +571,26 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
+std::string Interpreter::expandAddresses(std::string_view text) {
+    std::string host = platform::Services::current().config().string("webHost");
+    if (host.ends_with(":443")) host.resize(host.size() - 4);
+    const auto colon = host.rfind(':');
+    const std::string port = colon == std::string::npos ? std::string() : host.substr(colon);
+    const std::pair<std::string_view, std::string> names[] = {{"$WEB", "https://" + host},
+                                                              {"$OUTSIDE", "https://localhost" + port}};
+    std::string expanded(text);
+    for (const auto& [name, address] : names) {
+        for (auto at = expanded.find(name); at != std::string::npos; at = expanded.find(name, at + address.size())) {
+            expanded.replace(at, name.size(), address);
+        }
+    }
+    return expanded;
+}
+
 Reply Interpreter::execute(std::string_view text) {
     std::string error;
-    auto line = CommandLine::parse(text, error);
+    const std::string expanded = expandAddresses(text);
+    auto line = CommandLine::parse(expanded, error);
     if (!line) return fail(error);
     if (line->isEmpty()) return {};
     for (const auto& command : kCommands) {

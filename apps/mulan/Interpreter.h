@@ -42,6 +42,9 @@ public:
     static std::string display(ui::OutlineFrames frames = ui::OutlineFrames::InParent);
     // One line per command.
     static std::string help();
+    // A command line with "$WEB" standing for the https address of the web host and "$OUTSIDE" for that of the
+    // other site the sandbox serves (its outside name, "localhost", at the same port).
+    static std::string expandAddresses(std::string_view line);
 
 private:
     Hooks hooks_;

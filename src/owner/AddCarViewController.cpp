@@ -96,7 +96,7 @@ void AddCarViewController::nextStepAction() {
     if (baseInfoView) baseInfoView->removeFromSuperview();
     baseInfoView.reset();
     if (moreInfoView) moreInfoView->removeFromSuperview();
-    moreInfoView = std::make_shared<AddCarMoreInfoView>(stepFrame());
+    moreInfoView = AddCarMoreInfoView::initWithFrame(stepFrame());
     auto self = std::static_pointer_cast<AddCarViewController>(weakOf<ui::ViewController>(*this).lock());
     moreInfoView->setCarDetailModel(carDetailModel);
     moreInfoView->setDelegate(self);

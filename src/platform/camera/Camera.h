@@ -60,6 +60,7 @@ private:
 };
 
 class CaptureSession;
+class MetadataOutput;
 
 // The link between a session's video input and an output.
 struct CaptureConnection {
@@ -97,7 +98,52 @@ private:
     CaptureSession* session_ = nullptr;
 };
 
-// Links inputs to outputs and runs them. One input and one output of each kind.
+// A code a metadata output recognised: its type and its text.
+struct MetadataObject {
+    std::string type;
+    std::string stringValue;
+};
+
+inline constexpr const char* kMetadataObjectTypeQRCode = "org.iso.QRCode";
+inline constexpr const char* kSessionPresetHigh = "AVCaptureSessionPresetHigh";
+
+class MetadataOutputObjectsDelegate {
+public:
+    virtual ~MetadataOutputObjectsDelegate() = default;
+    virtual void captureOutputDidOutputMetadataObjects(MetadataOutput& output,
+                                                       const std::vector<MetadataObject>& objects) = 0;
+};
+
+// Recognises codes in what the camera sees while its session runs: the codes of the types asked for (none until a
+// type is set) that lie inside the region of interest. The region is given in the sensor's normalised coordinates,
+// turned a quarter against the screen's: x runs down the screen and y across it, both from 0 to 1 over the frame
+// (the whole frame by default). The delegate is told on the main run loop, after the call that found the code.
+class MetadataOutput {
+public:
+    struct NormalisedRect {
+        double x = 0, y = 0, width = 1, height = 1;
+    };
+
+    void setMetadataObjectsDelegate(std::weak_ptr<MetadataOutputObjectsDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
+    // The types this output can recognise (QR codes), and those it looks for.
+    std::vector<std::string> availableMetadataObjectTypes() const { return {kMetadataObjectTypeQRCode}; }
+    const std::vector<std::string>& metadataObjectTypes() const { return types_; }
+    void setMetadataObjectTypes(std::vector<std::string> types) { types_ = std::move(types); }
+    const NormalisedRect& rectOfInterest() const { return rectOfInterest_; }
+    void setRectOfInterest(const NormalisedRect& rect) { rectOfInterest_ = rect; }
+
+private:
+    friend class CaptureSession;
+    std::weak_ptr<MetadataOutputObjectsDelegate> delegate_;
+    std::vector<std::string> types_;
+    NormalisedRect rectOfInterest_;
+    CaptureSession* session_ = nullptr;
+};
+
+// Links inputs to outputs and runs them. One input and one output of each kind. A running session with a metadata
+// output looks at the camera's frame when it starts and whenever the frame changes.
 class CaptureSession {
 public:
     ~CaptureSession();
@@ -105,16 +151,27 @@ public:
     void addInput(std::shared_ptr<CaptureDeviceInput> input);
     bool canAddOutput(const std::shared_ptr<StillImageOutput>& output) const;
     void addOutput(std::shared_ptr<StillImageOutput> output);
+    bool canAddOutput(const std::shared_ptr<MetadataOutput>& output) const;
+    void addOutput(std::shared_ptr<MetadataOutput> output);
     const std::shared_ptr<CaptureDeviceInput>& input() const { return input_; }
     const std::shared_ptr<StillImageOutput>& output() const { return output_; }
+    const std::shared_ptr<MetadataOutput>& metadataOutput() const { return metadataOutput_; }
 
-    void startRunning() { running_ = true; }
-    void stopRunning() { running_ = false; }
+    const std::string& sessionPreset() const { return preset_; }
+    void setSessionPreset(std::string preset) { preset_ = std::move(preset); }
+
+    void startRunning();
+    void stopRunning();
     bool isRunning() const { return running_; }
+
+    // Looks for codes in the camera's frame now (the camera calls it when its frame changes).
+    void scanFrame();
 
 private:
     std::shared_ptr<CaptureDeviceInput> input_;
     std::shared_ptr<StillImageOutput> output_;
+    std::shared_ptr<MetadataOutput> metadataOutput_;
+    std::string preset_;
     bool running_ = false;
 };
 
@@ -139,8 +196,13 @@ public:
     std::vector<std::string> availableMediaTypesForSourceType(ImagePickerSourceType source) const;
     void setPhotoLibraryAvailable(bool available) { photoLibraryAvailable_ = available; }
 
-    // The frame the next captures deliver and the orientation tag written for it.
+    // The frame the next captures deliver and the orientation tag written for it. Running sessions with a
+    // metadata output look at it.
     void setFrame(Image frame, int orientation = 1);
+    // Holds a QR code of `text` before the camera until a scanner has read it: a white frame of the screen's size
+    // with the code in the middle of the region of interest of a running metadata output (of the frame without
+    // one). Reading it takes the frame away. False when the text does not fit a QR code.
+    bool holdCode(const std::string& text);
     const Image& frame() const { return frame_; }
     int frameOrientation() const { return orientation_; }
     // How many stills were taken.
@@ -151,6 +213,8 @@ public:
 
 private:
     friend class StillImageOutput;
+    friend class CaptureSession;
+    std::vector<CaptureSession*> running_;
     std::vector<std::shared_ptr<CaptureDevice>> devices_;
     Image frame_;
     int orientation_ = 1;

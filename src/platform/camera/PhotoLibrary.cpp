@@ -6,6 +6,7 @@ namespace mulan::platform {
 
 // A flat picture with a darker band across its top third, so its orientation shows.
 Image LibraryPhoto::picture() const {
+    if (content) return content;
     if (width <= 0 || height <= 0) return nullptr;
     auto bitmap = std::make_shared<Bitmap>(width, height);
     for (int y = 0; y < height; ++y) {

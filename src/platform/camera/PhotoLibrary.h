@@ -9,11 +9,13 @@
 
 namespace mulan::platform {
 
-// A photo of the library: its name and pixel size; the picture itself is drawn when the photo is chosen.
+// A photo of the library: its name and pixel size; the picture itself is drawn when the photo is chosen, unless
+// the photo carries its own (`content`, a photo of something in particular, such as a QR code).
 struct LibraryPhoto {
     std::string name;
     int width = 0;
     int height = 0;
+    Image content;
     Image picture() const;
 };
 

@@ -66,6 +66,9 @@ public:
     void layoutIfNeeded();
 
     std::shared_ptr<View> firstResponder() const { return firstResponder_.lock(); }
+    // The primary language of the keyboard's current input mode: "zh-Hans" for the usual keyboard, "emoji" while
+    // the emoji keyboard is up (see TextInput::insertText).
+    std::string keyboardPrimaryLanguage = "zh-Hans";
     // The status bar as the main window's top screen asks for it.
     StatusBarStyle statusBarStyle() const;
     bool isStatusBarHidden() const;
@@ -80,6 +83,7 @@ private:
     void windowVisibilityChanged(Window& window);
     void setKeyWindow(Window* window);
     void setFirstResponder(const std::shared_ptr<View>& responder) { firstResponder_ = responder; }
+
     void deliver(Touch::Phase phase, Point point);
 
     struct ActiveTouch {

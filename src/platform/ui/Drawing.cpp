@@ -76,6 +76,9 @@ Shape GraphicsContext::shape(Shape::Kind kind) const {
     shape.fillColor = state_.fill;
     shape.strokeColor = state_.stroke;
     shape.lineWidth = state_.lineWidth;
+    shape.lineCap = state_.lineCap;
+    shape.lineJoin = state_.lineJoin;
+    shape.shadow = state_.shadow;
     shape.clip = state_.clip;
     return shape;
 }

@@ -25,6 +25,17 @@ struct PathElement {
     friend bool operator==(const PathElement&, const PathElement&) = default;
 };
 
+// How a stroke ends and how its segments join.
+enum class LineCap { Butt, Round, Square };
+enum class LineJoin { Miter, Round, Bevel };
+
+// A shadow under what is drawn: its offset and blur (the platform's default colour).
+struct Shadow {
+    Size offset;
+    double blur = 0;
+    friend bool operator==(const Shadow&, const Shadow&) = default;
+};
+
 // What a drawing did, in order: each shape carries the context's state at that moment.
 struct Shape {
     enum class Kind { FillPath, StrokePath, ClearRect, Image, Text };
@@ -34,6 +45,9 @@ struct Shape {
     Color fillColor;
     Color strokeColor;
     double lineWidth = 1;
+    LineCap lineCap = LineCap::Butt;
+    LineJoin lineJoin = LineJoin::Miter;
+    std::optional<Shadow> shadow;
     std::optional<ui::Rect> clip;  // the clipping rectangle in force, if any
     platform::Image image;
     std::string text;
@@ -51,6 +65,10 @@ public:
     void setFillColor(const Color& color) { state_.fill = color; }
     void setStrokeColor(const Color& color) { state_.stroke = color; }
     void setLineWidth(double width) { state_.lineWidth = width; }
+    void setLineCap(LineCap cap) { state_.lineCap = cap; }
+    void setLineJoin(LineJoin join) { state_.lineJoin = join; }
+    // A shadow for everything drawn after it (none: no shadow).
+    void setShadow(std::optional<Shadow> shadow) { state_.shadow = shadow; }
     const Color& fillColor() const { return state_.fill; }
     const Color& strokeColor() const { return state_.stroke; }
     double lineWidth() const { return state_.lineWidth; }
@@ -82,6 +100,9 @@ private:
         Color fill = Color::black();
         Color stroke = Color::black();
         double lineWidth = 1;
+        LineCap lineCap = LineCap::Butt;
+        LineJoin lineJoin = LineJoin::Miter;
+        std::optional<Shadow> shadow;
         std::optional<ui::Rect> clip;
     };
     Shape shape(Shape::Kind kind) const;

@@ -109,7 +109,6 @@ struct Polygon {
     std::vector<Coordinate> coordinates;
 };
 
-enum class LineJoin { Miter, Round, Bevel };
 
 // How a delegate wants a polygon drawn.
 struct PolygonStyle {

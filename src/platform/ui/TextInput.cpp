@@ -72,7 +72,35 @@ bool TextInput::replace(Range range, std::string_view replacement) {
     return true;
 }
 
-bool TextInput::insertText(std::string_view text) { return replace({utf16::length(text_), 0}, text); }
+namespace {
+
+// One character that only the emoji keyboard offers: pictographs of the planes above U+1F000, the dingbats and
+// symbols of U+2600 to U+27BF, and keycaps (a character followed by U+20E3).
+bool isEmojiKeystroke(std::string_view text) {
+    const std::u16string units = utf16::toUtf16(text);
+    if (units.empty()) return false;
+    if (units.size() >= 2 && units.back() == 0x20E3) return true;
+    const char16_t first = units[0];
+    if (first >= 0xD800 && first < 0xDC00 && units.size() >= 2) {
+        const char32_t code = 0x10000 + ((static_cast<char32_t>(first) - 0xD800) << 10) + (units[1] - 0xDC00);
+        return code >= 0x1F000 && code < 0x1FB00;
+    }
+    return first >= 0x2600 && first < 0x27C0;
+}
+
+}  // namespace
+
+bool TextInput::insertText(std::string_view text) {
+    if (!isEmojiKeystroke(text) || Application::find() == nullptr) return replace({utf16::length(text_), 0}, text);
+    auto& app = Application::shared();
+    const std::string before = app.keyboardPrimaryLanguage;
+    app.keyboardPrimaryLanguage = "emoji";
+    const bool typed = replace({utf16::length(text_), 0}, text);
+    app.keyboardPrimaryLanguage = before;
+    return typed;
+}
+
+bool TextInput::paste(std::string_view text) { return replace({utf16::length(text_), 0}, text); }
 
 bool TextInput::deleteBackward() {
     const std::size_t length = utf16::length(text_);

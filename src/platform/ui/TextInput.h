@@ -43,12 +43,15 @@ public:
     const std::shared_ptr<View>& inputAccessoryView() const { return inputAccessoryView_; }
     void setInputAccessoryView(std::shared_ptr<View> view) { inputAccessoryView_ = std::move(view); }
 
-    // Typing; false when not editing or the delegate refused.
+    // Typing; false when not editing or the delegate refused. A keystroke of an emoji character is typed on the
+    // emoji keyboard: the keyboard's input mode is "emoji" (Application::keyboardPrimaryLanguage) while the
+    // delegate is asked, and back to what it was after.
     bool insertText(std::string_view text);
     bool deleteBackward();
     // Select all, then delete: one replacement of the whole text.
     bool deleteAll();
-    bool paste(std::string_view text) { return insertText(text); }
+    // A whole text at once, whatever keyboard is up.
+    bool paste(std::string_view text);
 
 protected:
     TextInput(View& self, const Font& font) : self_(self), font_(font) {}

@@ -1,0 +1,418 @@
+#include "mulan-sandbox/DeviceRoutes.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/Routes.h"
+
+namespace mulan::sandbox {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kCarDetailPath = "jxapi/carapi/carManageDetail.do";
+constexpr const char* kCarListPath = "jxapi/carapi/listUserCar.do";
+constexpr const char* kCouponListPath = "jxapi/couponapi/getCoupon.do";
+constexpr std::size_t kDeviceCodeLength = 11;
+
+std::string deviceText(const json& object, const char* key) {
+    auto it = object.is_object() ? object.find(key) : object.end();
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Characters of a UTF-8 text (code points).
+std::size_t characters(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The Beijing calendar month of an instant, counted from year 0 (year × 12 + month − 1).
+long beijingMonthIndex(double seconds) {
+    const std::time_t shifted = static_cast<std::time_t>(seconds) + 8 * 3600;
+    std::tm parts{};
+    gmtime_r(&shifted, &parts);
+    return (parts.tm_year + 1900L) * 12 + parts.tm_mon;
+}
+
+std::string beijingDate(double seconds) {
+    const std::time_t shifted = static_cast<std::time_t>(seconds) + 8 * 3600;
+    std::tm parts{};
+    gmtime_r(&shifted, &parts);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+    return text;
+}
+
+std::optional<long> wholeNumber(const std::string& text) {
+    long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The device service and the step-two fields of the owners' cars, changed while the server runs. Every member
+// takes the lock.
+class DeviceService {
+public:
+    DeviceService(const json& devices, const json& coupons) {
+        for (const auto& device : devices.value("devices", json::array())) {
+            const std::string carId = deviceText(device, "carId");
+            if (carId.empty()) continue;
+            fields_[carId] = {{"obdState", deviceText(device, "obdState")},
+                              {"jxbotLocation", deviceText(device, "jxbotLocation")}};
+            if (const std::string code = deviceText(device, "code"); !code.empty()) codes_[code] = carId;
+        }
+        statistics_ = devices.value("statistics", json::array());
+        detection_ = devices.value("detection", json::array());
+        faults_ = devices.value("faults", json::array());
+        tracks_ = devices.value("tracks", json::array());
+        for (const auto& code : coupons.value("codes", json::array())) {
+            if (!deviceText(code, "code").empty()) couponCodes_[deviceText(code, "code")] = code;
+        }
+    }
+
+    // The fields this service changed for a car, laid over a record of the owner's answers.
+    void overlay(const std::string& carId, json& record) const {
+        std::lock_guard lock(mutex_);
+        auto it = fields_.find(carId);
+        if (it == fields_.end() || !record.is_object()) return;
+        for (const auto& [key, value] : it->second.items()) record[key] = value;
+    }
+
+    void set(const std::string& carId, const json& fields) {
+        std::lock_guard lock(mutex_);
+        for (const auto& [key, value] : fields.items()) fields_[carId][key] = value;
+    }
+
+    // The car a device code was shipped for, or "" for an unknown code.
+    std::string carOfCode(const std::string& code) const {
+        std::lock_guard lock(mutex_);
+        auto it = codes_.find(code);
+        return it == codes_.end() ? std::string() : it->second;
+    }
+
+    json statistics(const std::string& carId, long monthsAgo) const {
+        for (const auto& entry : statistics_) {
+            if (deviceText(entry, "carId") == carId && entry.value("monthsAgo", -1L) == monthsAgo) {
+                return entry.value("obdIndexInfo", json::object());
+            }
+        }
+        return nullptr;
+    }
+
+    // The entry of a list of devices.json for a car, or null.
+    json entryFor(const json& list, const std::string& carId) const {
+        for (const auto& entry : list) {
+            if (deviceText(entry, "carId") == carId) return entry;
+        }
+        return nullptr;
+    }
+    json detection(const std::string& carId) const { return entryFor(detection_, carId); }
+    json faults(const std::string& carId) const { return entryFor(faults_, carId); }
+
+    // The next point of the car's track: each call the next, then the last again. Null without a track.
+    json nextPoint(const std::string& carId) {
+        const json track = entryFor(tracks_, carId);
+        const json points = track.is_object() ? track.value("points", json::array()) : json::array();
+        if (points.empty()) return nullptr;
+        std::lock_guard lock(mutex_);
+        std::size_t& at = trackAt_[carId];
+        const json point = points[std::min(at, points.size() - 1)];
+        if (at + 1 < points.size()) ++at;
+        return point;
+    }
+
+    // "1601" unknown, "1602" already taken by this user, else the new coupon.
+    json activate(const std::string& userId, const std::string& code, double now) {
+        std::lock_guard lock(mutex_);
+        auto known = couponCodes_.find(code);
+        if (known == couponCodes_.end()) return envelope::failure("1601", "优惠券码无效");
+        if (!redeemed_.insert({userId, code}).second) return envelope::failure("1602", "该优惠券已兑换");
+        const long days = known->second.value("validDays", 30L);
+        coupons_[userId].push_back({{"id", "9" + std::to_string(5000 + redeemed_.size())},
+                                    {"name", deviceText(known->second, "name")},
+                                    {"money", deviceText(known->second, "money")},
+                                    {"couponState", "1"},
+                                    {"expiredTime", beijingDate(now + days * 86400.0) + " 23:59:59"},
+                                    {"description", deviceText(known->second, "description")},
+                                    {"userId", userId},
+                                    {"orderId", ""},
+                                    {"couponNum", code}});
+        return envelope::success(json::object(), "兑换成功");
+    }
+
+    json coupons(const std::string& userId) const {
+        std::lock_guard lock(mutex_);
+        auto it = coupons_.find(userId);
+        json list = json::array();
+        if (it != coupons_.end()) {
+            for (auto coupon = it->second.rbegin(); coupon != it->second.rend(); ++coupon) list.push_back(*coupon);
+        }
+        return list;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, json> fields_;       // car id → changed fields
+    std::map<std::string, std::string> codes_;  // device code → the car it was shipped for
+    json statistics_, detection_, faults_, tracks_;
+    std::map<std::string, std::size_t> trackAt_;
+    std::map<std::string, json> couponCodes_;
+    std::set<std::pair<std::string, std::string>> redeemed_;
+    std::map<std::string, std::vector<json>> coupons_;
+};
+
+// Whether the seven pieces an owner gives before the review are all there, as the client checks them.
+bool stepTwoComplete(const json& car, const json& finish) {
+    auto number = [&](const char* key) -> double {
+        const std::string text = deviceText(car, key);
+        double value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return text.empty() || error != std::errc() ? 0 : value;
+    };
+    const std::string documents = deviceText(finish, "carCertificatePicState");
+    const std::string photos = deviceText(finish, "carHeadPicState");
+    return number("carOwner") >= 1 && number("gasolineNum") >= 1 && number("money") > 0 &&
+           !deviceText(car, "address").empty() && (documents == "1" || documents == "9") && !photos.empty() &&
+           photos != "0" && photos != "2" && !deviceText(car, "jxbotLocation").empty();
+}
+
+}  // namespace
+
+void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                          const std::filesystem::path& dataDir) {
+    auto service = std::make_shared<DeviceService>(catalogueObject(dataDir / "devices.json"),
+                                                   catalogueObject(dataDir / "coupons.json"));
+    const json driving = catalogueObject(dataDir / "drive-scores.json").value("users", json::object());
+    const Api::Handler detail = api.handler(kCarDetailPath);
+    const Api::Handler list = api.handler(kCarListPath);
+    if (!detail || !list) return;  // the owner's routes come first
+
+    // The owner's answers show what this service changed.
+    api.handle(kCarListPath, [service, list](const ApiCall& call) {
+        json answer = list(call);
+        if (auto rows = answer.find("data"); rows != answer.end() && rows->contains("listcar")) {
+            for (auto& row : (*rows)["listcar"]) service->overlay(deviceText(row, "carId"), row);
+        }
+        return answer;
+    });
+    auto ownCar = [service, detail](const ApiCall& call, const std::string& carId) {
+        ApiRequest request{kCarDetailPath, {{"carId", carId}}, {}, std::nullopt, std::nullopt};
+        json answer = detail(ApiCall{request, call.userId, call.now});
+        if (deviceText(answer, "code") == envelope::kSuccess && answer["data"].contains("car")) {
+            service->overlay(carId, answer["data"]["car"]);
+        }
+        return answer;
+    };
+    api.handle(kCarDetailPath, [ownCar](const ApiCall& call) { return ownCar(call, call.param("carId")); });
+    // The caller's car record (overlaid), or nothing for a car that is unknown or someone else's.
+    auto callersCar = [ownCar](const ApiCall& call) -> std::optional<json> {
+        json answer = ownCar(call, call.param("id"));
+        if (deviceText(answer, "code") != envelope::kSuccess) return std::nullopt;
+        return answer["data"];
+    };
+    const json notYours = envelope::failure(envelope::kBadParameter, "无权修改该车辆");
+    const json badParameter = envelope::failure(envelope::kBadParameter, "参数错误");
+
+    api.handle("jxapi/carapi/saveObdLocation.do", [=](const ApiCall& call) {
+        if (!callersCar(call)) return notYours;
+        const std::string name = call.param("jxbotUserName"), address = call.param("jxbotLocation");
+        const std::size_t nameLength = characters(name), addressLength = characters(address);
+        if (nameLength < 1 || nameLength > 10 || !isMobile(call.param("jxbotPhone")) || addressLength < 1 ||
+            addressLength > 100) {
+            return badParameter;
+        }
+        service->set(call.param("id"), {{"jxbotLocation", address},
+                                        {"jxbotUserName", name},
+                                        {"jxbotPhone", call.param("jxbotPhone")},
+                                        {"obdState", "0"}});
+        return envelope::success(json::object(), "提交成功");
+    });
+
+    api.handle("jxapi/carapi/carBindObd.do", [=](const ApiCall& call) {
+        if (!callersCar(call)) return notYours;
+        const std::string code = call.param("obdCode");
+        const std::string shippedFor = code.size() == kDeviceCodeLength ? service->carOfCode(code) : std::string();
+        if (shippedFor.empty()) return envelope::failure("1603", "JXBot编码无效");
+        if (shippedFor != call.param("id")) return envelope::failure("1604", "该JXBot不属于这辆车");
+        service->set(shippedFor, {{"obdState", "2"}, {"obdCode", code}});
+        return envelope::success(json::object(), "JXBot绑定成功");
+    });
+
+    api.handle("jxapi/obdapi/statistics.do", [=](const ApiCall& call) {
+        ApiRequest request{kCarDetailPath, {{"id", call.param("carId")}}, {}, std::nullopt, std::nullopt};
+        const auto car = callersCar(ApiCall{request, call.userId, call.now});
+        if (!car || deviceText((*car)["car"], "obdState") != "2") {
+            return envelope::failure(envelope::kBadParameter, "该车辆未激活JXBot");
+        }
+        const auto year = wholeNumber(call.param("year")), month = wholeNumber(call.param("month"));
+        if (!year || !month || *month < 1 || *month > 12) return badParameter;
+        const long monthsAgo = beijingMonthIndex(call.now) - (*year * 12 + *month - 1);
+        json figures = service->statistics(call.param("carId"), monthsAgo);
+        return envelope::success(figures.is_null() ? json::object() : json{{"obdIndexInfo", figures}});
+    });
+
+    // The active device's reports: the caller's own car, else "1003"; success without data while the car has no
+    // active device or the service holds nothing for it.
+    auto activeCar = [callersCar](const ApiCall& call, const std::string& carId) -> std::optional<bool> {
+        ApiRequest request{kCarDetailPath, {{"id", carId}}, {}, std::nullopt, std::nullopt};
+        const auto car = callersCar(ApiCall{request, call.userId, call.now});
+        if (!car) return std::nullopt;
+        return deviceText((*car)["car"], "obdState") == "2";
+    };
+
+    api.handle("jxapi/obdapi/carDetection.do", [=](const ApiCall& call) {
+        const auto active = activeCar(call, call.param("carId"));
+        if (!active) return notYours;
+        const json entry = service->detection(call.param("carId"));
+        if (!*active || !entry.is_object()) return envelope::success();
+        json detection = entry.value("carDetection", json::object());
+        detection["detectGenTime"] = beijingDate(call.now) + " " + deviceText(detection, "detectTime");
+        detection.erase("detectTime");
+        return envelope::success({{"carDetection", detection}});
+    });
+
+    api.handle("jxapi/obdapi/getCarFaults.do", [=](const ApiCall& call) {
+        const auto active = activeCar(call, call.param("carId"));
+        if (!active) return notYours;
+        const auto page = wholeNumber(call.param("page")), size = wholeNumber(call.param("pageSize"));
+        const std::string history = call.param("isPre");
+        if (!page || !size || *page < 1 || *size < 1 || *size > 50 || (history != "0" && history != "1")) {
+            return badParameter;
+        }
+        const json entry = service->faults(call.param("carId"));
+        json faults = json::array();
+        if (*active && entry.is_object()) {
+            const json all = entry.value(history == "1" ? "history" : "current", json::array());
+            for (long at = (*page - 1) * *size; at < *page * *size && at < static_cast<long>(all.size()); ++at) {
+                const json& fault = all[static_cast<std::size_t>(at)];
+                const double day = call.now - fault.value("daysAgo", 0L) * 86400.0;
+                faults.push_back({{"faultCode", deviceText(fault, "faultCode")},
+                                  {"define", deviceText(fault, "define")},
+                                  {"genTime", beijingDate(day) + (history == "1" ? " 18:20:00" : " 08:30:00")}});
+            }
+        }
+        return envelope::success({{"faults", faults}});
+    });
+
+    api.handle("jxapi/obdapi/location.do", [=](const ApiCall& call) {
+        const auto active = activeCar(call, call.param("carId"));
+        if (!active) return notYours;
+        const json point = *active ? service->nextPoint(call.param("carId")) : json(nullptr);
+        if (point.is_null()) return envelope::success();
+        char distance[32] = "";
+        const auto latitude = call.param("latitude"), longitude = call.param("longtitude");
+        char* latEnd = nullptr;
+        char* lonEnd = nullptr;
+        const double userLat = std::strtod(latitude.c_str(), &latEnd), userLon = std::strtod(longitude.c_str(), &lonEnd);
+        if (!latitude.empty() && !longitude.empty() && *latEnd == '\0' && *lonEnd == '\0') {
+            const double km = distanceKm(userLat, userLon, std::stod(deviceText(point, "latitude")),
+                                         std::stod(deviceText(point, "longitude")));
+            std::snprintf(distance, sizeof distance, "%.1fkm", km);
+        }
+        return envelope::success({{"obdUpMain", {{"latitude", deviceText(point, "latitude")},
+                                                 {"longitude", deviceText(point, "longitude")},
+                                                 {"distance", distance}}}});
+    });
+
+    // The driving score of the caller: "userId" must be the caller's own.
+    auto drivingOf = [driving, &accounts](const ApiCall& call) -> std::optional<json> {
+        if (call.param("userId") != *call.userId) return std::nullopt;
+        const std::string phone = deviceText(accounts.userRecord(*call.userId), "phone");
+        return driving.value(phone, json::object());
+    };
+    api.handle("jxapi/obdapi/rentDriveScores.do", [=](const ApiCall& call) {
+        const auto mine = drivingOf(call);
+        if (!mine) return badParameter;
+        json data = json::object();
+        if (mine->contains("scores")) data["scores"] = (*mine)["scores"];
+        if (mine->contains("shareInfo")) data["shareInfo"] = (*mine)["shareInfo"];
+        return envelope::success(data);
+    });
+    api.handle("jxapi/obdapi/rentDriveData.do", [=](const ApiCall& call) {
+        const auto mine = drivingOf(call);
+        const std::string type = call.param("type");
+        const auto page = wholeNumber(call.param("page")), size = wholeNumber(call.param("pageSize"));
+        if (!mine || (type != "0" && type != "1") || !page || !size || *page < 1 || *size < 1 || *size > 50) {
+            return badParameter;
+        }
+        json records = json::array();
+        if (type == "0") {
+            records = mine->value("renterRecords", json::array());
+        } else if (const json owner = mine->value("ownerRecords", json::object()); !owner.empty()) {
+            // Owner records come once the car's device is bound.
+            json car = json::object();
+            service->overlay(deviceText(owner, "carId"), car);
+            if (deviceText(car, "obdState") == "2") records = owner.value("records", json::array());
+        }
+        json rows = json::array();
+        for (long at = (*page - 1) * *size; at < *page * *size && at < static_cast<long>(records.size()); ++at) {
+            json row = records[static_cast<std::size_t>(at)];
+            row["id"] = "7" + std::to_string(1000 + at);
+            row["byCarTime"] = beijingDate(call.now - row.value("daysAgo", 0L) * 86400.0) + " " + deviceText(row, "at");
+            row.erase("daysAgo");
+            row.erase("at");
+            rows.push_back(std::move(row));
+        }
+        return envelope::success({{"driveData", rows}});
+    });
+
+    api.handle("jxapi/couponapi/activateCoupon.do", [service](const ApiCall& call) {
+        return service->activate(*call.userId, call.param("couponCode"), call.now);
+    });
+
+    // The coupon list holds the activated coupons, newest first, before those of an earlier handler.
+    const Api::Handler couponList = api.handler(kCouponListPath);
+    api.handle(kCouponListPath, [service, couponList](const ApiCall& call) {
+        json coupons = service->coupons(*call.userId);
+        if (couponList) {
+            json answer = couponList(call);
+            if (deviceText(answer, "code") != envelope::kSuccess) return answer;
+            for (const auto& coupon : answer["data"].value("couponList", json::array())) coupons.push_back(coupon);
+        }
+        return envelope::success({{"couponList", coupons}});
+    });
+
+    api.handle("jxapi/carapi/setCarOwnerById.do", [=](const ApiCall& call) {
+        if (!callersCar(call)) return notYours;
+        const std::string relation = call.param("carOwner");
+        if (relation != "1" && relation != "2") return badParameter;
+        service->set(call.param("id"), {{"carOwner", relation}, {"carOwnerDesc", ""}});
+        return envelope::success();
+    });
+
+    api.handle("jxapi/carapi/updateGasolineNumById.do", [=](const ApiCall& call) {
+        if (!callersCar(call)) return notYours;
+        const std::string grade = call.param("gasolineNum");
+        if (grade.size() != 1 || grade[0] < '1' || grade[0] > '6') return badParameter;
+        service->set(call.param("id"), {{"gasolineNum", grade}});
+        return envelope::success();
+    });
+
+    api.handle("jxapi/carapi/updateCarStateById.do", [=, &catalogue](const ApiCall& call) {
+        auto data = callersCar(call);
+        if (!data) return notYours;
+        json car = (*data)["car"];
+        // A hand-over place saved on the map counts as the car's address.
+        if (const auto* entry = catalogue.find(call.param("id"))) {
+            std::lock_guard lock(entry->savedPlace->mutex);
+            for (const auto& [key, value] : entry->savedPlace->fields.items()) car[key] = value;
+        }
+        if (!stepTwoComplete(car, *data)) return envelope::failure(envelope::kBadParameter, "车辆资料不完整");
+        service->set(call.param("id"), {{"carState", "2"}});
+        return envelope::success(json::object(), "提交成功");
+    });
+}
+
+}  // namespace mulan::sandbox

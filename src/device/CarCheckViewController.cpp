@@ -1,0 +1,315 @@
+#include "device/CarCheckViewController.h"
+
+#include "Services/Requests/NWJXBot.h"
+#include "controls/CommonNoDataView.h"
+#include "controls/RootTableView.h"
+#include "device/ErrorCodeCheckViewController.h"
+#include "device/JXBotMapViewController.h"
+#include "device/JXBotPanels.h"
+#include "device/JXBotViewController.h"
+#include "misc/HelpViewController.h"
+#include "platform/base/WeakBind.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+namespace mulan {
+
+namespace {
+
+const ui::Color kAlarmRed = ui::Color::rgb(0xF1, 0x3A, 0x3A);
+constexpr const char* kCheckCellIdentifier = "cellIdentifer";
+
+double checkScreenWidth() { return ui::Application::shared().screenBounds().width(); }
+
+// "结果：偏低" with its last two characters red.
+std::vector<ui::TextRun> resultRuns(const std::string& text, bool alarm) {
+    const ui::Font font = ui::Font::system(14);
+    if (!alarm) return {{text, font, device::kSecondText}};
+    const std::size_t cut = text.size() - std::string("偏低").size();
+    return {{text.substr(0, cut), font, device::kSecondText}, {text.substr(cut), font, kAlarmRed}};
+}
+
+}  // namespace
+
+// --- CarCheckCell ---
+
+CarCheckCell::CarCheckCell(const std::string& reuseIdentifier)
+    : AbsCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
+    const double cardWidth = checkScreenWidth() - 30;
+    bgView->setFrame({15, 0, cardWidth, kHeight});
+    titleLabel = device::label("", {15, 8, 150, 20}, 18, device::kMainText);
+    resultLabel = device::label("", {cardWidth - 165, 8, 150, 20}, 14, device::kSecondText);
+    resultLabel->setTextAlignment(ui::TextAlignment::Right);
+    auto rule = std::make_shared<ui::View>(ui::Rect{0, 35, cardWidth, 3});
+    rule->setBackgroundColor(device::kBackground);
+    iconView = std::make_shared<ui::ImageView>(ui::Rect{25, 50, 50, 50});
+    iconLabel = device::label("", {0, 104, 100, 20}, 15, device::kSecondText);
+    iconLabel->setTextAlignment(ui::TextAlignment::Center);
+    condtion = std::make_shared<ui::Button>();
+    directiveView = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 34, 23});
+    directiveLabel = device::label("", {0, 0, 34, 20}, 13, ui::Color::white(1));
+    directiveLabel->setTextAlignment(ui::TextAlignment::Center);
+    directiveView->addSubview(directiveLabel);
+    lowerLabel = device::label("", {}, 15, device::kSecondText);
+    lowerLabel->setFont(ui::Font::boldSystem(15));
+    lowerLabel->setTextAlignment(ui::TextAlignment::Center);
+    upperLabel = device::label("", {}, 15, device::kSecondText);
+    upperLabel->setFont(ui::Font::boldSystem(15));
+    upperLabel->setTextAlignment(ui::TextAlignment::Center);
+    condtion->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
+        if (auto action = conditionAction) action();
+    });
+    tipButton = std::make_shared<ui::Button>();
+    tipButton->setImage(ui::imageNamed("manager_tips"));
+    // The cell's own child: it can only call while the cell lives.
+    tipButton->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
+        if (buttonAction) buttonAction(*tipButton);
+    });
+    for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
+             titleLabel, resultLabel, rule, iconView, iconLabel, condtion, directiveView, lowerLabel, upperLabel,
+             tipButton}) {
+        bgView->addSubview(part);
+    }
+}
+
+void CarCheckCell::configueContentWithModel(const CarCheckModel& model) {
+    const double cardWidth = checkScreenWidth() - 30;
+    const double barWidth = 220.0 / 375 * checkScreenWidth();
+    const double barLeft = cardWidth - 15 - barWidth;
+    titleLabel->setText(model.sysName);
+    iconView->setImage(ui::imageNamed(model.icon));
+    iconLabel->setText(model.iconDes);
+    const std::string value = directiveLabel->text();
+
+    if (model.sysName != "故障码系统") {
+        const double titleWidth = AbsViewController::calculateTextWidth(model.sysName, 18, 20);
+        tipButton->setHidden(false);
+        tipButton->setFrame({15 + titleWidth + 5, 10.5, 15, 15});
+        condtion->setFrame({barLeft, 80, barWidth, 8});
+        condtion->setBackgroundImage(ui::imageNamed(model.condionImageView));
+        condtion->setBackgroundColor(ui::Color::rgb(0xD8, 0xE8, 0xF4));
+        condtion->setTitle("");
+        condtion->setBorderWidth(0);
+        condtion->setCornerRadius(0);
+        condtion->setUserInteractionEnabled(false);
+        lowerLabel->setHidden(false);
+        upperLabel->setHidden(false);
+        lowerLabel->setFrame({barLeft, 95, barWidth / 2, 20});
+        lowerLabel->setText(model.lower);
+        upperLabel->setFrame({barLeft + barWidth / 2, 95, barWidth / 2, 20});
+        upperLabel->setText(model.upper);
+        const auto measured = carcheck::reading(value, model.lower, model.upper);
+        const double centre = barLeft + barWidth * carcheck::pointerFraction(measured);
+        directiveView->setHidden(false);
+        directiveView->setImage(ui::imageNamed(model.directiveBG));
+        directiveView->setBackgroundColor(device::kAccent);
+        directiveView->setFrame({centre - 17, 80 - 27, 34, 23});
+        resultLabel->setAttributedText(
+            resultRuns(carcheck::readingText(measured), measured != carcheck::Reading::Normal));
+        return;
+    }
+    tipButton->setHidden(true);
+    directiveView->setHidden(true);
+    lowerLabel->setHidden(true);
+    upperLabel->setHidden(true);
+    const double buttonWidth = barWidth * 2 / 3;
+    condtion->setFrame({cardWidth - 15 - buttonWidth, 60, buttonWidth, 30});
+    condtion->setCornerRadius(15);
+    condtion->setBorderWidth(1);
+    condtion->setBorderColor(device::kAccent);
+    condtion->setBackgroundColor(ui::Color::white(1));
+    condtion->setBackgroundImage(ui::imageNamed(model.condionImageView));
+    condtion->setImage(ui::imageNamed("manager_click"));
+    condtion->setUserInteractionEnabled(true);
+    const bool none = value == "0";
+    condtion->setTitle(value + "个");
+    condtion->setTitleColor(none ? device::kAccent : kAlarmRed);
+    resultLabel->setAttributedText(resultRuns(none ? "结果：正常" : "结果：异常", !none));
+}
+
+// --- CarCheckViewController ---
+
+void CarCheckViewController::viewDidLoad() {
+    AbsViewController::viewDidLoad();
+    view()->setBackgroundColor(device::kBackground);
+    mCustomBar()->addNavigationBarTitle("JXBot数据");
+    mCustomBar()->rightButton->setImage(ui::imageNamed("leftSlider_help"));
+    mCustomBar()->rightButton->setTitle("");
+    mCustomBar()->rightButton->setHidden(false);
+    getTheCarDetectionData();
+    creatBottomTwoBtn();
+}
+
+void CarCheckViewController::getTheCarDetectionData() {
+    auto request = std::make_shared<NWJXBot>();
+    request->setCompletion(bindWeak(*this, [](CarCheckViewController& screen, const ApiAnswer& answer) {
+        auto check = answer.ok() ? answer.record<JXBotCarDetectionModel>("carDetection") : std::nullopt;
+        if (!check) return screen.noDataTips();
+        screen.detection = carcheck::normalised(*check);
+        screen.CreatHeadView();
+        screen.configureTableView();
+    }));
+    request->jxbotGetcarDetectionWithCarId(carId.value_or(""));
+}
+
+int CarCheckViewController::judgeCurrentCarCheckState() const {
+    return detection ? carcheck::verdict(*detection) : 0;
+}
+
+void CarCheckViewController::CreatHeadView() {
+    const double W = view()->bounds().width();
+    headerView = std::make_shared<ui::View>(ui::Rect{0, 0, W, kHeaderHeight});
+    const int code = judgeCurrentCarCheckState();
+    auto ring = std::make_shared<ui::ImageView>(ui::Rect{(W - 265) / 2, 40, 265, 265});
+    ring->setImage(ui::imageNamed("manager_condition"));
+    headerView->addSubview(ring);
+    auto picture = std::make_shared<ui::ImageView>(ui::Rect{82.5, 70, 100, 100});
+    picture->setImage(ui::imageNamed("manager_carDetection_" + std::to_string(code)));
+    ring->addSubview(picture);
+    auto verdict = device::label(carcheck::verdictText(code), {0, 180, 265, 20}, 15, device::kAccent);
+    verdict->setTextAlignment(ui::TextAlignment::Center);
+    ring->addSubview(verdict);
+    auto time = device::label("本次检测时间：" + detection->detectGenTime.value_or(""), {0, ring->frame().maxY() + 30, W, 18},
+                              15, device::kSecondText);
+    time->setTextAlignment(ui::TextAlignment::Center);
+    headerView->addSubview(time);
+    auto note = device::label("本次检测是对您爱车以下系统状态得出结论", {0, time->frame().maxY() + 5, W, 14}, 12,
+                              device::kSecondText);
+    note->setTextAlignment(ui::TextAlignment::Center);
+    headerView->addSubview(note);
+}
+
+void CarCheckViewController::configureTableView() {
+    const ui::Rect bounds = view()->bounds();
+    if (tableView) tableView->removeFromSuperview();
+    tableView = std::make_shared<ui::TableView>(
+        ui::Rect{0, AbsNavigationBar::kHeight, bounds.width(), bounds.height() - AbsNavigationBar::kHeight - kBottomHeight},
+        ui::TableViewStyle::Grouped);
+    tableView->setBackgroundColor(device::kBackground);
+    tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableView->setShowsVerticalScrollIndicator(false);
+    auto self = std::static_pointer_cast<CarCheckViewController>(weakOf<ui::ViewController>(*this).lock());
+    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    tableView->setTableDelegate(self);
+    tableView->setTableHeaderView(headerView);
+    view()->insertSubviewBelow(tableView, *mCustomBar());
+}
+
+long CarCheckViewController::numberOfSectionsInTableView(ui::TableView&) {
+    return detection ? static_cast<long>(carcheck::rows().size()) : 0;
+}
+
+std::shared_ptr<ui::TableViewCell> CarCheckViewController::tableViewCellForRowAtIndexPath(ui::TableView& table,
+                                                                                          const ui::IndexPath& path) {
+    auto cell = std::dynamic_pointer_cast<CarCheckCell>(table.dequeueReusableCellWithIdentifier(kCheckCellIdentifier));
+    if (!cell) cell = std::make_shared<CarCheckCell>(kCheckCellIdentifier);
+    const int row = static_cast<int>(path.section);
+    const std::string value = detection ? carcheck::rowValue(row, *detection) : std::string();
+    cell->condtion->setTitle(value);
+    cell->directiveLabel->setText(value);
+    cell->buttonAction = bindWeak(*this, [row](CarCheckViewController& screen, ui::Button&) {
+        screen.showAlertViewWithIndexPath(row);
+    });
+    cell->conditionAction = nullptr;
+    if (row == carcheck::kFaultRow) cell->conditionAction = bindWeak(*this, &CarCheckViewController::buttonClicked);
+    cell->configueContentWithModel(carcheck::rows()[static_cast<std::size_t>(row)]);
+    return cell;
+}
+
+void CarCheckViewController::noDataTips() {
+    const ui::Rect bounds = view()->bounds();
+    if (noDataView) noDataView->removeFromSuperview();
+    noDataView = std::make_shared<CommonNoDataView>(
+        ui::Rect{0, AbsNavigationBar::kHeight, bounds.width(), bounds.height() - AbsNavigationBar::kHeight - kBottomHeight});
+    noDataView->showNoDataViewWithText("暂无数据", "有疑问？可以联系客服哦");
+    view()->addSubview(noDataView);
+}
+
+void CarCheckViewController::creatBottomTwoBtn() {
+    const ui::Rect bounds = view()->bounds();
+    const double half = (bounds.width() - 1) / 2;
+    const char* titles[] = {"里程油耗", "车辆定位"};
+    for (int index = 0; index < 2; ++index) {
+        auto button = std::make_shared<ui::Button>(
+            ui::Rect{index * (half + 1), bounds.height() - kBottomHeight, half, kBottomHeight});
+        button->setBackgroundColor(device::kAccent);
+        button->setTitle(titles[index]);
+        button->setTitleColor(ui::Color::white(1));
+        const int tag = 100 + index;
+        button->setTag(tag);
+        button->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, [tag](CarCheckViewController& screen) {
+            screen.bottomBtnDidPressed(tag);
+        }));
+        view()->addSubview(button);
+    }
+}
+
+void CarCheckViewController::bottomBtnDidPressed(int tag) {
+    auto* navigation = navigationController();
+    if (!navigation) return;
+    if (tag == 100) {
+        platform::AnalyticsService::shared().event("cardata");
+        auto statistics = std::make_shared<JXBotViewController>();
+        statistics->carId = carId;
+        navigation->pushViewController(statistics, true);
+    } else if (tag == 101) {
+        platform::AnalyticsService::shared().event("OBD_CarLocation");
+        auto map = std::make_shared<JXBotMapViewController>();
+        map->carId = carId;
+        navigation->pushViewController(map, true);
+    }
+}
+
+void CarCheckViewController::showAlertViewWithIndexPath(int row) {
+    if (row < 0 || row >= static_cast<int>(carcheck::tips().size())) return;
+    auto window = ui::Application::shared().keyWindow();
+    if (!window) return;
+    cancleAction();
+    const auto& tip = carcheck::tips()[static_cast<std::size_t>(row)];
+    const ui::Rect screen = window->bounds();
+    tipsPopup = std::make_shared<ui::ImageView>(screen);
+    std::static_pointer_cast<ui::ImageView>(tipsPopup)->setImage(ui::imageNamed("common_bg_black"));
+    tipsPopup->setBackgroundColor(ui::Color::rgb(0, 0, 0, 0.5));
+    tipsPopup->setUserInteractionEnabled(true);
+    const double contentHeight = calculateTextHeight(tip.content, screen.width() - 100, 15) + 10;
+    const double cardHeight = 20 + 40 + contentHeight + 20;
+    auto card = std::make_shared<ui::View>(
+        ui::Rect{30, (screen.height() - cardHeight) / 2, screen.width() - 60, cardHeight});
+    card->setBackgroundColor(device::kBackground);
+    card->setCornerRadius(10);
+    auto title = device::label(tip.title, {0, 20, card->frame().width(), 40}, 20, device::kMainText);
+    title->setFont(ui::Font::boldSystem(20));
+    title->setTextAlignment(ui::TextAlignment::Center);
+    card->addSubview(title);
+    auto content = device::label(tip.content, {20, 60, card->frame().width() - 40, contentHeight}, 15, device::kMainText);
+    content->setNumberOfLines(0);
+    content->setTextAlignment(ui::TextAlignment::Center);
+    card->addSubview(content);
+    tipsPopup->addSubview(card);
+    auto close = std::make_shared<ui::Button>(ui::Rect{(screen.width() - 39) / 2, card->frame().maxY() + 25, 39, 39});
+    close->setImage(ui::imageNamed("manager_cancel"));
+    close->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &CarCheckViewController::cancleAction));
+    tipsPopup->addSubview(close);
+    window->addSubview(tipsPopup);
+}
+
+void CarCheckViewController::cancleAction() {
+    if (tipsPopup) tipsPopup->removeFromSuperview();
+    tipsPopup.reset();
+}
+
+void CarCheckViewController::buttonClicked() {
+    auto codes = std::make_shared<ErrorCodeCheckViewController>();
+    codes->carId = carId;
+    if (auto* navigation = navigationController()) navigation->pushViewController(codes, true);
+}
+
+void CarCheckViewController::rightBtnClicked() {
+    if (auto* navigation = navigationController()) {
+        navigation->pushViewController(std::make_shared<HelpViewController>(), true);
+    }
+}
+
+}  // namespace mulan

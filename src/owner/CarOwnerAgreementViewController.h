@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "misc/CommonWebViewController.h"
+#include "platform/ui/Button.h"
+
+namespace mulan {
+
+// The car listing declaration: the page the opener gives (titleStr, urlStr) with a bottom button "我同意此声明书"
+// that runs agreementCompletion and closes the page; leaving by the back button runs nothing.
+class CarOwnerAgreementViewController : public CommonWebViewController {
+public:
+    CarOwnerAgreementViewController() = default;
+    std::string className() const override { return "CarOwnerAgreementViewController"; }
+
+    std::function<void()> agreementCompletion;
+    std::shared_ptr<ui::Button> agreeButton;
+
+    void viewDidLoad() override;
+    void agreeAction();
+};
+
+}  // namespace mulan

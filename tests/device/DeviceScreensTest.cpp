@@ -1,0 +1,158 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Services/Notifications.h"
+#include "Services/Singleton/JXSingleton.h"
+#include "app/AppFrameHooks.h"
+#include "device/JXBotBindViewController.h"
+#include "device/JXBotViewController.h"
+#include "platform/ui/Application.h"
+#include "screen/AbsNavigationController.h"
+#include "support/AppHarness.h"
+#include "support/TestServer.h"
+#include "support/UserActions.h"
+
+namespace mulan {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kSavePath = "/jxapi/carapi/saveObdLocation.do";
+constexpr const char* kStatisticsPath = "/jxapi/obdapi/statistics.do";
+
+json ok(json data = json::object()) { return {{"code", "200"}, {"msg", "ok"}, {"data", std::move(data)}}; }
+
+class DeviceScreensTest : public ::testing::Test {
+protected:
+    DeviceScreensTest() : app(options()) {
+        installAppFrameHooks();
+        JXSingleton::shareInstance().global.userModel.token = "tok-owner";
+    }
+    test::AppHarness::Options options() {
+        test::AppHarness::Options o;
+        o.config = server.clientConfig();
+        o.config["clientCertificate"] = "";
+        return o;
+    }
+    void open(std::shared_ptr<ui::ViewController> screen, ui::Size size = {375, 667}) {
+        ui::Application::shared().setScreenSize(size);
+        navigation = std::make_shared<AbsNavigationController>(std::make_shared<AbsViewController>());
+        window = test::showInWindow(navigation);
+        navigation->pushViewController(std::move(screen), false);
+        idle();
+    }
+    std::shared_ptr<JXBotBindViewController> openForm(ui::Size size = {375, 667}) {
+        auto form = std::make_shared<JXBotBindViewController>();
+        form->carId = "20003";
+        open(form, size);
+        return form;
+    }
+    void idle(double seconds = 0.3) {
+        app.waitFor([] { return false; }, seconds);
+        ui::Application::shared().layoutIfNeeded();
+    }
+
+    test::TestServer server;
+    test::AppHarness app;
+    std::shared_ptr<AbsNavigationController> navigation;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(DeviceScreensTest, TheEmojiKeyboardIsRefusedPerKeystrokeWhileAPastedEmojiIsCaughtOnSaving) {
+    auto form = openForm();
+    ASSERT_TRUE(form->nameTextField);
+    EXPECT_TRUE(form->nameTextField->isEditing()) << "the name takes the keyboard when shown";
+    ASSERT_TRUE(test::typeText(form->nameTextField, "李😀建国"));
+    EXPECT_EQ(form->nameTextField->text(), "李建国");
+    EXPECT_EQ(test::tips().back(), "不可以输入表情字符");
+
+    ASSERT_TRUE(test::typeText(form->phoneNumTextField, "13800000002"));
+    form->areaTextField->setText("北京 北京 朝阳区");
+    ASSERT_TRUE(test::pasteText(form->detailAddressTextField, "望京街10号😀"));
+    form->scanButtonClick();
+    EXPECT_EQ(test::tips().back(), "详细地址中含有特殊字符");
+    EXPECT_TRUE(form->detailAddressTextField->isEditing());
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(DeviceScreensTest, ASavedAddressIsSentJoinedThenTheListsRefreshInOrderAndTheScreenCloses) {
+    server.route("POST", kSavePath, ok());
+    auto form = openForm();
+    std::vector<std::string> posted;
+    auto observer = std::make_shared<int>(0);
+    notify::observe(observer, notify::RefreshCarInfo, [&](int&) { posted.push_back("RefreshCarInfo"); });
+    notify::observe(observer, notify::AddCarRefreshInfo, [&](int&) { posted.push_back("AddCarRefreshInfo"); });
+
+    form->scanButtonClick();
+    EXPECT_EQ(test::tips().back(), "请输入收货人姓名");
+    ASSERT_TRUE(test::typeText(form->nameTextField, "李建国"));
+    ASSERT_TRUE(test::typeText(form->phoneNumTextField, "1380000000"));
+    form->scanButtonClick();
+    EXPECT_EQ(test::tips().back(), "请输入11位正确的手机号");
+    ASSERT_TRUE(test::typeText(form->phoneNumTextField, "2"));
+    form->scanButtonClick();
+    EXPECT_EQ(test::tips().back(), "请选择所在地区");
+    EXPECT_FALSE(test::viewsWithText("选择所在区域").empty()) << "the area picker opens";
+    ASSERT_TRUE(test::tapText("完成"));
+    idle();
+    const std::string area = form->areaTextField->text();
+    ASSERT_FALSE(area.empty());
+    ASSERT_TRUE(test::typeText(form->detailAddressTextField, "望京街10号"));
+    form->scanButtonClick();
+    ASSERT_TRUE(app.waitFor([&] { return navigation->viewControllers().size() == 1; }));
+
+    auto sent = server.lastRequest();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->formValue("jxbotLocation"), area + "望京街10号");
+    EXPECT_EQ(sent->formValue("jxbotUserName"), "李建国");
+    EXPECT_EQ(sent->formValue("jxbotPhone"), "13800000002");
+    EXPECT_EQ(sent->formValue("id"), "20003");
+    EXPECT_EQ(posted, (std::vector<std::string>{"RefreshCarInfo", "AddCarRefreshInfo"}));
+}
+
+TEST_F(DeviceScreensTest, OnAShortScreenTheLowerFieldsLiftTheScreenBy166UntilTheKeyboardHides) {
+    auto form = openForm({320, 568});
+    const double top = form->view()->frame().y();
+    ASSERT_TRUE(form->phoneNumTextField->becomeFirstResponder());
+    idle();
+    EXPECT_EQ(form->view()->frame().y(), top - JXBotBindViewController::kLift);
+    ASSERT_TRUE(form->detailAddressTextField->becomeFirstResponder());
+    idle();
+    EXPECT_EQ(form->view()->frame().y(), top - JXBotBindViewController::kLift) << "moved once";
+    form->view()->endEditing(true);
+    idle();
+    EXPECT_EQ(form->view()->frame().y(), top);
+}
+
+TEST_F(DeviceScreensTest, StatisticsAskTheMonthPickedAndShowTwoDecimals) {
+    server.route("GET", kStatisticsPath, [](const test::ReceivedRequest& request) {
+        const bool march = request.queryValue("month") == std::optional<std::string>("3");
+        json figures = march ? json{{"tripCostFee", "12.3"}, {"tripMileage", "abc"}}
+                             : json{{"tripCostFee", "99"}, {"tripMileage", "1"}};
+        return test::Reply::json(ok({{"obdIndexInfo", figures}}));
+    });
+    auto stats = std::make_shared<JXBotViewController>();
+    stats->carId = "20002";
+    open(stats);
+    ASSERT_TRUE(app.waitFor([&] { return stats->totalCost->text() != "0.00"; }, 5));
+    const std::string opening = stats->titleLabel->text();
+    stats->changeTime();
+    idle();
+    // March of the current year (the current year is preselected).
+    stats->obdPickerActionSheet->pickerView->selectRow(2, 1, false);
+    ASSERT_TRUE(test::tapText("完成"));
+    ASSERT_TRUE(app.waitFor([&] { return stats->totalCost->text() == "12.30"; }, 5));
+    EXPECT_EQ(stats->titleLabel->text(), opening.substr(0, 4) + "年3月");
+    EXPECT_FALSE(test::viewsWithText("0.00").empty()) << "a figure that is no number";
+    const auto sent = server.lastRequest();
+    EXPECT_EQ(sent->queryValue("month"), "3");
+    EXPECT_EQ(sent->queryValue("year"), opening.substr(0, 4));
+    EXPECT_EQ(sent->queryValue("carId"), "20002");
+}
+
+}  // namespace
+}  // namespace mulan
