@@ -46,6 +46,11 @@ void Api::answerWith(const std::string& path, json answer) {
     handle(path, [answer = std::move(answer)](const ApiCall&) { return answer; });
 }
 
+void Api::handleNotice(const std::string& path, Handler handler) {
+    handle(path, std::move(handler));
+    notices_.insert(path);
+}
+
 void Api::makePublic(std::string_view path) { public_.emplace(path); }
 
 bool Api::isPublic(const std::string& path) const { return public_.count(path) != 0; }
@@ -78,6 +83,11 @@ ApiAnswer Api::answer(const ApiRequest& request) const {
     if (route == routes_.end()) return {404, envelope::failure("404", "请求的接口不存在")};
 
     const double now = now_();
+    if (notices_.count(request.path) != 0) {
+        json body = route->second(ApiCall{request, std::nullopt, now});
+        if (!body.is_object()) body = envelope::failure("500", "服务器繁忙，请稍后再试");
+        return {200, std::move(body)};
+    }
     if (!request.timestamp || !timestampIsCurrent(*request.timestamp, now)) {
         return {200, envelope::failure(envelope::kBadTimestamp, "请求时间无效，请检查手机的日期和时间设置")};
     }

@@ -69,6 +69,9 @@ public:
     void handle(const std::string& path, Handler handler);
     // Registers a fixed answer.
     void answerWith(const std::string& path, nlohmann::json answer);
+    // Registers the handler of a payment provider's notice: it comes from the provider, not from the client, so
+    // it carries neither the client's signed headers nor a token; the handler checks the notice's own proof.
+    void handleNotice(const std::string& path, Handler handler);
     // Marks a path as open to anyone; every other path needs a signed-in user's token.
     void makePublic(std::string_view path);
     bool isPublic(const std::string& path) const;
@@ -98,6 +101,7 @@ private:
     Accounts& accounts_;
     std::map<std::string, Handler, std::less<>> routes_;
     std::set<std::string, std::less<>> public_;
+    std::set<std::string, std::less<>> notices_;
     std::map<std::string, PageHandler, std::less<>> pages_;
 };
 

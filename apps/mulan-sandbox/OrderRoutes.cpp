@@ -240,6 +240,12 @@ json detailRecord(const StoredOrder& order, const Accounts& accounts, const CarC
                             {"xOrderStatus", std::to_string(order.state)},
                             {"xStartTime", orderTimeText(order.end)},
                             {"xEndTime", orderTimeText(order.renewalEnd)}});
+        if (const auto* car = catalogue.find(order.carId)) {
+            const auto cost = renewalCost(order, catalogueFen(car->field("money")));
+            renewals.back()["xRentCost"] = yuanOf(cost.rentFen);
+            renewals.back()["xInsuranceCost"] = yuanOf(cost.insuranceFen);
+            renewals.back()["xTotalCost"] = yuanOf(cost.totalFen());
+        }
     }
     record["xOrders"] = std::move(renewals);
     // A finished order offers its renter a red envelope to share.

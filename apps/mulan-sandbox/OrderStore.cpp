@@ -1,6 +1,7 @@
 #include "mulan-sandbox/OrderStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace mulan::sandbox {
@@ -20,6 +21,12 @@ void OrderStore::saveDays(const std::string& carId, std::vector<long long> days)
 void OrderStore::expire(double now) {
     for (auto& order : orders_) {
         if ((order.state == 0 || order.state == 1) && order.deadline > 0 && now >= order.deadline) order.state = 7;
+        // An unpaid renewal lapses: the order goes on to its first return.
+        if (order.state == -1 && order.deadline > 0 && now >= order.deadline) {
+            order.state = 4;
+            order.renewalEnd = 0;
+            order.deadline = 0;
+        }
     }
 }
 
@@ -94,6 +101,12 @@ std::int64_t catalogueFen(const std::string& yuan) {
     }
     if (decimals == 1) cents *= 10;
     return whole * 100 + cents;
+}
+
+RenewalCost renewalCost(const StoredOrder& order, std::int64_t dayFen) {
+    if (order.renewalEnd <= order.end || order.end <= 0) return {};
+    const auto days = static_cast<std::int64_t>(std::ceil((order.renewalEnd - order.end) / 86400.0));
+    return {dayFen * days, kInsuranceFenPerDay * days};
 }
 
 std::string yuanOf(std::int64_t fen) {

@@ -59,6 +59,16 @@ private:
     long long nextId_ = 70001;
 };
 
+// The insurance of an order, per day begun.
+inline constexpr std::int64_t kInsuranceFenPerDay = 3000;
+
+// What a renewal (from the order's return to the renewal's) costs, at the car's day price, per day begun.
+struct RenewalCost {
+    std::int64_t rentFen = 0, insuranceFen = 0;
+    std::int64_t totalFen() const { return rentFen + insuranceFen; }
+};
+RenewalCost renewalCost(const StoredOrder& order, std::int64_t dayFen);
+
 // The fen of a yuan text of the catalogue or the accounts ("158", "500", "12.5"); 0 for anything else.
 std::int64_t catalogueFen(const std::string& yuan);
 // "316.00" of 31600 fen.

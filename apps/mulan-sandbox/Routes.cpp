@@ -16,6 +16,7 @@
 #include "mulan-sandbox/OrderRoutes.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/OwnerRoutes.h"
+#include "mulan-sandbox/PayRoutes.h"
 #include "mulan-sandbox/PriceRoutes.h"
 #include "mulan-sandbox/SceneRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
@@ -216,6 +217,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     auto orders = std::make_shared<OrderStore>();
     registerBookingRoutes(api, accounts, cars, orders);  // wraps the car answers, so after the car detail
     registerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
+    registerPayRoutes(api, accounts, cars, orders, settings.dataDir);
     registerMapRoutes(api, accounts, cars);
     registerPriceRoutes(api, accounts, cars, settings.dataDir);  // wraps the car detail's auto-accept answer
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);

@@ -173,6 +173,8 @@ void SandboxServer::Impl::installHandlers() {
         res.set_content(*content, pictureType(*content).value_or("application/octet-stream"));
     });
     server->Post(R"(/+jxapi/.*)", apiHandler);
+    // Payment providers' notices.
+    server->Post(R"(/+provider/.*)", apiHandler);
 
     // Method, path and status only: queries and bodies carry tokens and passwords.
     server->set_logger([](const httplib::Request& req, const httplib::Response& res) {

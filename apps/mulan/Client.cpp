@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationMain.h"
 #include "mulan-sandbox/SandboxServer.h"
+#include "mulan/PaymentSheets.h"
 #include "mulan/Places.h"
 #include "platform/base/Files.h"
 #include "platform/outside/Maps.h"
@@ -81,6 +82,8 @@ void Client::install() {
     }
     // The camera sees a flat picture (the photo library holds its demo photos); camera and album are allowed.
     platform::Camera::shared().setFrame(platform::LibraryPhoto{"相机", 1600, 1200}.picture());
+    // Payments handed to a provider show its sheet.
+    installPaymentSheets();
     // As the phone starts an app: launched, then active.
     applicationMain();
     AppDelegate::shared().applicationDidBecomeActive();

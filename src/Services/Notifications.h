@@ -55,6 +55,8 @@ inline constexpr Name<None> RefreshCoupon{"RefreshCoupon"};
 inline constexpr Name<None> RefreshMessageList{"RefreshMessageList"};
 // The payment app came back; the payload is the user-info map {"code": the payment app's result status}.
 inline constexpr Name<nlohmann::json> AlipayResult{"AlipayResult"};
+// An order's coupon was bound or removed: the payment screen asks for the pay information again.
+inline constexpr Name<None> ReloadPayVC{"ReloadPayVC"};
 // A login completed; the payload is the text "LoginRefresh".
 inline constexpr Name<std::string> LoginInRefresh{"LoginInRefresh"};
 // The user logged out; the payload is the text "LogOutRefresh".

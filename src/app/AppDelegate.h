@@ -43,8 +43,6 @@ class AppDelegate : public AppDelegateInterface,
                     public JXActiveMenuDelegate,
                     public JXVersionUpdateMenuDelegate {
 public:
-    // The client's own URL scheme.
-    static constexpr const char* kURLScheme = "Tessaro";
     // The launch option that holds a home-screen shortcut.
     static constexpr const char* kLaunchShortcutItemKey = "UIApplicationLaunchOptionsShortcutItemKey";
     // The dotted version for which the guide was last left; "AppVersion" keeps the joined-digit number beside it
@@ -134,7 +132,7 @@ public:
     bool returnUrl(const std::string& url);
     bool openURL(const std::string& url) { return returnUrl(url); }
     // Starts a payment of the chat-and-pay platform with the server's answer to the payment request.
-    void payWithWxPay(const nlohmann::json& answer);
+    void payWithWxPay(const nlohmann::json& answer) override;
     void onResp(const platform::ChatPayResponse& response) override;
 
     // --- Shortcuts, Spotlight, car labels ---

@@ -1,25 +1,133 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "Services/Models/Mapping.h"
 #include "Services/Models/OrderModels.h"
+#include "payment/PayRules.h"
+#include "platform/base/RunLoop.h"
+#include "platform/outside/Payment.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/TableView.h"
 #include "screen/AbsViewController.h"
+
+namespace mulan::ui {
+class Button;
+class Label;
+}  // namespace mulan::ui
 
 namespace mulan {
 
-// The payment of an order's rent, deposit or renewal. The opener sets the order, the title, what is paid
-// (`payType`: 0 the rent, 2 a renewal's rent) and, for a renewal, an empty payment record.
-class PayViewController : public AbsViewController {
+class ApiAnswer;
+
+// The payment of an order's rent (payType 0) or of its renewal's rent (2). The opener sets the order, what is paid
+// and the title before pushing it.
+//
+// The screen shows the amounts, the order's coupons and the wallet balance with its switch, and counts down the
+// time left to pay. When the balance covers what is due, "提交" pays from the wallet; otherwise a channel row
+// starts a payment attempt: the balance is held first while the switch is on, then the channel asks the service
+// for what its provider needs and hands the payment over. Each attempt ends once: the result alert (which closes
+// the screen), the reloads of the order screens after a success, and the return of the held balance after a
+// failure or cancellation.
+class PayViewController : public AbsViewController,
+                          public ui::TableViewDataSource,
+                          public ui::TableViewDelegate,
+                          public ui::AlertViewDelegate,
+                          public platform::CardPayReceiver {
 public:
     PayViewController() { setTitle("支付"); }
+    ~PayViewController() override;
     std::string className() const override { return "PayViewController"; }
 
-    mapping::Text orderId;
-    std::optional<std::string> titleStr;
-    int payType = 0;
+    // Set by the opener.
+    std::optional<std::string> orderId;
+    int payType = payrules::kPayRent;
+    std::string titleStr;
     std::optional<OrderPayInfoModel> orderPayInfoModel;
+
+    // State.
+    payrules::Amounts amounts;
+    payrules::BalanceSwitch balance;
+    long long tempTime = 0;
+    platform::Timer timer;
+    std::vector<OrderCouponModel> tempArray;
+    std::size_t couponListCount = 0;
+    std::vector<payrules::AmountRow> sectionOneArray;
+    std::vector<std::string> sectionThreeTitleArray;
+    std::vector<payrules::AmountRow> sectionFourArray;
+
+    // Views.
+    std::shared_ptr<ui::View> timeBar;  // made at the first pay-info answer
+    std::shared_ptr<ui::Label> timeLabel;
+    std::shared_ptr<ui::TableView> payListTableView;
+    std::shared_ptr<ui::Button> submitButton;
+
+    // One tap on a channel row: the channel, and whether it held the balance first.
+    struct Attempt {
+        payrules::Channel channel = payrules::Channel::UnionPay;
+        bool heldBalance = false;
+        bool ended = false;
+        bool returned = false;
+    };
+    std::shared_ptr<Attempt> attempt;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    // What remains to pay through a channel now.
+    std::int64_t amountDue() const { return payrules::dueFen(amounts, balance.on); }
+    bool checkBoxSelected() const { return balance.on; }
+
+    void getPayInfo();
+    void getCouponListWithPage(int page);
+    void resetThePayListTableView();
+    void checkBoxClicked();
+    void onSubmitClick();
+    void noMoneyPay();
+    void payUtilsAction(long index);
+    void pushResultVCWithResult(const std::string& result);
+    void payReturnUserMoney();
+
+    // Provider answers.
+    void unionPayResult(const std::string& result) override;
+    void applePayResult(int status, const std::string& errorDescription) override;
+    void alipayResult(const std::string& resultStatus);
+    void weChatResult(int errorCode);
+
+    long numberOfSectionsInTableView(ui::TableView&) override { return 5; }
+    long tableViewNumberOfRowsInSection(ui::TableView&, long section) override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double tableViewHeightForHeaderInSection(ui::TableView&, long section) override;
+    std::shared_ptr<ui::View> tableViewViewForHeaderInSection(ui::TableView&, long section) override;
+    void tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    void alertView(ui::AlertView& alert, long buttonIndex) override;
+
+private:
+    void applyPayInfo(const ApiAnswer& answer);
+    void startCountdown();
+    void tick();
+    void showExpiryAlert();
+    void updateSubmitVisibility();
+    void holdBalanceThenPay(long index);
+    void startChannel(long index);
+    void startApplePay();
+    void startAlipay();
+    void startWeChat();
+    void queryOrderState(const std::shared_ptr<Attempt>& forAttempt);
+    // Ends the attempt with the outcome: reloads, alert, return of a hold. Nothing for an attempt already ended.
+    void finish(const std::shared_ptr<Attempt>& forAttempt, const payrules::Outcome& outcome);
+    // An attempt that could not start (failed request, no trade number, unusable device): its hold goes back.
+    void abandon(const std::shared_ptr<Attempt>& forAttempt);
+    static void returnHold(const std::shared_ptr<Attempt>& forAttempt, const OrderPayInfoModel& model, int payType);
+
+    bool leftForBestPay_ = false;
+    bool payInfoLoaded_ = false;
+    std::weak_ptr<ui::ViewController> stack_;  // the stack the screen was last shown in
 };
 
 }  // namespace mulan

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace mulan {
 
 namespace ui {
@@ -17,9 +19,15 @@ class AppDelegateInterface {
 public:
     virtual ~AppDelegateInterface() = default;
 
+    // The client's own URL scheme, through which payment apps return.
+    static constexpr const char* kURLScheme = "Tessaro";
+
     std::shared_ptr<ui::Window> window;
     bool isWechatLogin = false;                   // a social login of the chat-and-pay platform is under way
     std::function<void(int errorCode)> payBlock;  // told the chat-and-pay platform's payment result
+
+    // Hands a payment to the chat-and-pay platform, from the server's answer with the prepared fields; nothing here.
+    virtual void payWithWxPay(const nlohmann::json& answer) { (void)answer; }
 
     // The delegate of the installed platform services, made on first use by the installed maker (a plain
     // AppDelegateInterface where the application is not linked in, as in tests of single screens).

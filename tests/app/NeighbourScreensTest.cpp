@@ -21,7 +21,7 @@
 #include "owner/BecomeCarOwnerViewController.h"
 #include "owner/OwnerViewController.h"
 #include "payment/MyWalletViewController.h"
-#include "payment/PayViewController.h"
+#include "payment/YiPayViewController.h"
 #include "screen/AbsNavigationController.h"
 #include "misc/CommonWebViewController.h"
 #include "search/SearchCarListViewController.h"
@@ -56,7 +56,7 @@ TEST(NeighbourScreensTest, EachOpensWithItsTitleAndGoesBack) {
         {std::make_shared<SearchCarListViewController>(), "搜索结果"},
         {std::make_shared<OrderListViewController>(), "租车订单"},
         {std::make_shared<OrderOwnerListViewController>(), "车主订单"},
-        {std::make_shared<PayViewController>(), "支付"},
+        {std::make_shared<YiPayViewController>(), "翼支付"},
         {std::make_shared<MyWalletViewController>(), "我的钱包"},
         {std::make_shared<OwnerViewController>(), "车辆管理"},
         {std::make_shared<AddCarViewController>(), "上传车辆"},

@@ -49,11 +49,11 @@ protected:
 };
 
 TEST_F(OrderRoutesTest, ListsByRoleTabAndPlateLatestPickUpFirst) {
-    EXPECT_EQ(ids(renter, "0", "0"), (std::vector<std::string>{"30101", "30102", "30103", "30004"}));
+    EXPECT_EQ(ids(renter, "0", "0"), (std::vector<std::string>{"30101", "30102", "30103", "30110", "30004"}));
     EXPECT_EQ(ids(renter, "0", "1"), std::vector<std::string>{"30105"});
     EXPECT_EQ(ids(renter, "0", "2"), std::vector<std::string>{"30104"});
     EXPECT_EQ(ids(owner, "1", "0"),
-              (std::vector<std::string>{"30106", "30101", "30102", "30103", "30108", "30107", "30003"}));
+              (std::vector<std::string>{"30106", "30101", "30102", "30103", "30110", "30108", "30107", "30003"}));
     EXPECT_EQ(ids(owner, "1", "0", "沪C·5R8T2"), (std::vector<std::string>{"30102", "30108", "30107"}));
     EXPECT_TRUE(ids(owner, "0", "0").empty());
     EXPECT_TRUE(ids(renter, "0", "0", "", "2").empty());

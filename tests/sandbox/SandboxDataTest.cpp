@@ -89,7 +89,7 @@ TEST_F(SandboxTest, ServesEveryDemoAnswerToTheRightCaller) {
     const std::set<std::string> kByCaller{"jxapi/carapi/collectCarList.do", "jxapi/appindexapi/getFeatureList.do",
                                           "jxapi/appindexapi/getRecommendedVehicle.do",
                                           "jxapi/appindexapi/getBrowsingHistory.do", "jxapi/orderapi/orderRemind.do",
-                                          "jxapi/orderapi/listOrder.do"};
+                                          "jxapi/orderapi/listOrder.do", "jxapi/userapi/getUserMoney.do"};
     std::set<std::string> open;
     for (const auto& [path, answer] : *fixtures) {
         if (kByParameters.count(path) != 0) continue;

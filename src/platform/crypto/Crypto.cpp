@@ -194,4 +194,17 @@ std::optional<std::string> rsaSha1SignBase64(std::string_view bytes, std::string
     return base64Encode(signature);
 }
 
+bool rsaSha1VerifyBase64(std::string_view bytes, std::string_view signatureBase64, std::string_view publicKeyPem) {
+    const auto signature = base64Decode(signatureBase64);
+    if (!signature || signature->empty()) return false;
+    std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(publicKeyPem.data(), static_cast<int>(publicKeyPem.size())));
+    if (!bio) return false;
+    std::unique_ptr<EVP_PKEY, PkeyFree> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
+    if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA) return false;
+    std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha1(), nullptr, key.get()) != 1) return false;
+    return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
+                            bytesOf(bytes), bytes.size()) == 1;
+}
+
 }  // namespace mulan::platform::crypto

@@ -27,5 +27,8 @@ std::optional<std::string> base64Decode(std::string_view text);
 // without its "-----BEGIN/END PRIVATE KEY-----" lines (a bare Base64 body is accepted); a PKCS#1 "RSA PRIVATE KEY"
 // PEM is accepted too. Empty when the key cannot be read or is not an RSA key.
 std::optional<std::string> rsaSha1SignBase64(std::string_view bytes, std::string_view privateKeyPem);
+// Whether `signatureBase64` is an RSA-SHA-1 (PKCS#1 v1.5) signature of the bytes under the public key (a PEM
+// "PUBLIC KEY"). False for anything that cannot be read.
+bool rsaSha1VerifyBase64(std::string_view bytes, std::string_view signatureBase64, std::string_view publicKeyPem);
 
 }  // namespace mulan::platform::crypto

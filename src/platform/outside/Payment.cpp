@@ -20,6 +20,22 @@ void SimulatedPaymentAppService::processOrderWithPaymentResult(const std::string
     RunLoop::main().post([callback = std::move(callback), answer = result] { callback(answer); });
 }
 
+void SimulatedPaymentAppService::payOrder(const std::string& orderString, const std::string& fromScheme,
+                                         ResultCallback callback) {
+    payments.push_back({orderString, fromScheme});
+    pending_ = std::move(callback);
+    PhoneActivity::shared().record("opened the payment app to pay an order");
+    if (onPay) onPay(payments.back());
+}
+
+bool SimulatedPaymentAppService::answerPayment(const nlohmann::json& answer) {
+    if (!pending_) return false;
+    auto callback = std::move(pending_);
+    pending_ = nullptr;
+    callback(answer);
+    return true;
+}
+
 ChatPayPlatform& ChatPayPlatform::shared() { return sharedFacility<ChatPayPlatform, SimulatedChatPayPlatform>(); }
 
 SimulatedChatPayPlatform& SimulatedChatPayPlatform::installed() {
@@ -35,6 +51,7 @@ bool SimulatedChatPayPlatform::sendReq(const ChatPayRequest& request) {
     sentRequests.push_back(request);
     PhoneActivity::shared().record("opened " + appName(SocialPlatform::ChatAndPay) + " to pay (prepay id " +
                                    request.prepayId + ")");
+    if (onSend) onSend(request);
     return sends;
 }
 
@@ -46,6 +63,48 @@ bool SimulatedChatPayPlatform::handleOpenURL(const std::string& url, std::weak_p
         });
     }
     return handlesUrls;
+}
+
+CardPayControl& CardPayControl::shared() { return sharedFacility<CardPayControl, SimulatedCardPayControl>(); }
+
+SimulatedCardPayControl& SimulatedCardPayControl::installed() {
+    return installedSimulation<CardPayControl, SimulatedCardPayControl>();
+}
+
+bool SimulatedCardPayControl::startPay(const std::string& tradeNumber, const std::string& mode,
+                                       std::weak_ptr<CardPayReceiver> receiver) {
+    starts.push_back({false, tradeNumber, mode, ""});
+    pending_ = std::move(receiver);
+    waiting_ = true;
+    if (onStart) onStart(starts.back());
+    return true;
+}
+
+bool SimulatedCardPayControl::startApplePay(const std::string& tradeNumber, const std::string& mode,
+                                            std::weak_ptr<CardPayReceiver> receiver, const std::string& merchantId) {
+    starts.push_back({true, tradeNumber, mode, merchantId});
+    pending_ = std::move(receiver);
+    waiting_ = true;
+    if (onStart) onStart(starts.back());
+    return true;
+}
+
+bool SimulatedCardPayControl::answerUnionPay(const std::string& result) {
+    auto receiver = waiting_ ? pending_.lock() : nullptr;
+    waiting_ = false;
+    pending_.reset();
+    if (!receiver) return false;
+    receiver->unionPayResult(result);
+    return true;
+}
+
+bool SimulatedCardPayControl::answerApplePay(int status, const std::string& errorDescription) {
+    auto receiver = waiting_ ? pending_.lock() : nullptr;
+    waiting_ = false;
+    pending_.reset();
+    if (!receiver) return false;
+    receiver->applePayResult(status, errorDescription);
+    return true;
 }
 
 }  // namespace mulan::platform

@@ -11,6 +11,7 @@
 #include "Services/Models/CarModels.h"
 #include "Services/Models/CityModel.h"
 #include "Services/Models/OrderModels.h"
+#include "Services/Models/PaymentModels.h"
 #include "Services/Models/SearchModels.h"
 #include "Services/Models/UserModels.h"
 #include "platform/base/Files.h"
@@ -41,6 +42,7 @@ const std::map<std::string, RecordKind>& recordKinds() {
         {"AKeyRentSearchCarListModel", kind<AKeyRentSearchCarListModel>()},
         {"AKeyRentSearchCarModel", kind<AKeyRentSearchCarModel>()},
         {"AppVersionModel", kind<AppVersionModel>()},
+        {"BankModel", kind<BankModel>()},
         {"BannerModel", kind<BannerModel>()},
         {"BaseUserModel", kind<BaseUserModel>()},
         {"CarBrandModel", kind<CarBrandModel>()},
@@ -51,11 +53,13 @@ const std::map<std::string, RecordKind>& recordKinds() {
         {"CarManageModel", kind<CarManageModel>()},
         {"CarModel", kind<CarModel>()},
         {"CarTagsModel", kind<CarTagsModel>()},
+        {"CardModel", kind<CardModel>()},
         {"CityModel", kind<CityModel>()},
         {"CommonHolidaysModel", kind<CommonHolidaysModel>()},
         {"CoreSpotlightModel", kind<CoreSpotlightModel>()},
         {"CouponModel", kind<CouponModel>()},
         {"CustomSearchModel", kind<CustomSearchModel>()},
+        {"DiscountModel", kind<DiscountModel>()},
         {"FeatureModel", kind<FeatureModel>()},
         {"HomeScenesMapModel", kind<HomeScenesMapModel>()},
         {"HomeScenesModel", kind<HomeScenesModel>()},
@@ -76,11 +80,14 @@ const std::map<std::string, RecordKind>& recordKinds() {
         {"OrderXOrderModel", kind<OrderXOrderModel>()},
         {"PointModel", kind<PointModel>()},
         {"PositionModel", kind<PositionModel>()},
+        {"PresentHistoryAccountModel", kind<PresentHistoryAccountModel>()},
         {"RecommendedVehicleModel", kind<RecommendedVehicleModel>()},
         {"RedEnvelopeShareModel", kind<RedEnvelopeShareModel>()},
+        {"ReletOrderModel", kind<ReletOrderModel>()},
         {"RentPlanningModel", kind<RentPlanningModel>()},
         {"SearchListConditionModel", kind<SearchListConditionModel>()},
         {"ShareInfoModel", kind<ShareInfoModel>()},
+        {"TKitingModel", kind<TKitingModel>()},
         {"UserModel", kind<UserModel>()},
         {"UserMoneyModel", kind<UserMoneyModel>()},
         {"UserPicturesModel", kind<UserPicturesModel>()},

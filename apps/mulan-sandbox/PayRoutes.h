@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "mulan-sandbox/Api.h"
+
+namespace mulan::sandbox {
+
+class Accounts;
+class CarCatalogue;
+class OrderStore;
+
+// Paying orders: the wallets of users.json ("userMoney", the spendable "withdrawalAmount" and the frozen
+// "unfreeMoney") with the coupons of coupons.json ("getUserMoney.do", "getCouponByOrderId.do"), the pay information
+// of a rent (state 1) or a renewal (-1) to pay, payment from the balance and its holds ("balancePay.do",
+// "returnUserMoney.do"), the trade numbers of the four provider channels, the chat-and-pay confirmation, and the
+// providers' notices (the order-string provider's signed notice to its notify_url, "/provider/unionpay/notify" and
+// "/provider/wxpay/notify"), an accepted one paying the order.
+void registerPayRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                       const std::shared_ptr<OrderStore>& store, const std::filesystem::path& dataDir);
+
+// A signed order string of the order-string provider read back: its fields, the part that was signed and the
+// signature (percent-escapes undone). Nothing for a string of another shape.
+struct SignedOrder {
+    std::map<std::string, std::string> fields;
+    std::string signedPart;
+    std::string signature;
+};
+std::optional<SignedOrder> readSignedOrder(const std::string& text);
+
+}  // namespace mulan::sandbox

@@ -1,0 +1,547 @@
+#include "payment/PayViewController.h"
+
+#include "Services/Network/ApiAnswer.h"
+#include "Services/Notifications.h"
+#include "Services/Requests/NWCoupon.h"
+#include "Services/Requests/NWOrder.h"
+#include "Services/Requests/NWPay.h"
+#include "Utils/Money.h"
+#include "controls/BlockAlert.h"
+#include "controls/JXProgressHUD.h"
+#include "payment/AlipayOrder.h"
+#include "payment/CouponViewController.h"
+#include "payment/PayCells.h"
+#include "payment/UPPayObject.h"
+#include "payment/YiPayViewController.h"
+#include "platform/Services.h"
+#include "platform/base/WeakBind.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "screen/AppDelegateInterface.h"
+
+namespace mulan {
+
+namespace {
+
+constexpr double kPayBarHeight = 64, kTimeBarHeight = 30, kSubmitHeight = 44;
+constexpr int kResultAlertTag = 2222;
+constexpr const char* kPayMode = "00";
+constexpr const char* kNoTradeNumberTip = "获取银联交易流水号失败";
+const ui::Color kPayBackground = ui::Color::rgb(246, 246, 246);
+const ui::Color kCountBlue = ui::Color::rgb(10, 138, 201);
+
+namespace pr = payrules;
+
+struct PayChannelRow {
+    const char* icon;
+    const char* title;
+    const char* descrip;
+};
+constexpr PayChannelRow kPayChannels[] = {
+    {"pay_apple_icon", "Apple Pay", "Apple Pay支付需要绑定银行卡"},
+    {"pay_union_icon", "银联在线", "支持银联储蓄卡、信用卡支付"},
+    {"pay_ali_icon", "支付宝", "如果您有支付宝账号，推荐使用"},
+    {"pay_weixin_icon", "微信支付", "微信支付需要绑定银行卡"},
+    {"pay_yi_icon", "翼支付", "翼支付需要绑定银行卡"},
+};
+
+const OrderPayInfoModel& emptyPayInfo() {
+    static const OrderPayInfoModel empty;
+    return empty;
+}
+
+bool leavesForOrders(const ui::NavigationController* navigation) {
+    if (!navigation || navigation->viewControllers().empty()) return false;
+    const std::string top = navigation->viewControllers().back()->className();
+    return top == "OrderListViewController" || top == "RentOrderDetailViewController";
+}
+
+}  // namespace
+
+PayViewController::~PayViewController() { timer.cancel(); }
+
+void PayViewController::viewDidLoad() {
+    AbsViewController::viewDidLoad();
+    view()->setBackgroundColor(kPayBackground);
+    mCustomBar()->addNavigationBarTitle(titleStr);
+    auto self = std::static_pointer_cast<PayViewController>(weakOf(*this).lock());
+    notify::observe(self, notify::AlipayResult, [](PayViewController& screen, const nlohmann::json& info) {
+        const auto code = info.is_object() ? mapping::text(info.value("code", nlohmann::json())) : std::nullopt;
+        screen.alipayResult(code.value_or(""));
+    });
+    notify::observe(self, notify::ReloadPayVC, [](PayViewController& screen) { screen.getPayInfo(); });
+
+    const ui::Rect screen = ui::Application::shared().screenBounds();
+    const double top = kPayBarHeight + kTimeBarHeight;
+    payListTableView = std::make_shared<ui::TableView>(ui::Rect{10, top, screen.width() - 20, screen.height() - top});
+    payListTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    payListTableView->setBackgroundColor(kPayBackground);
+    payListTableView->setShowsVerticalScrollIndicator(false);
+    payListTableView->setTableFooterView(std::make_shared<ui::View>());
+    payListTableView->setDataSource(weakOf(*this));
+    payListTableView->setTableDelegate(self);
+    view()->addSubview(payListTableView);
+    getPayInfo();
+
+    submitButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - kSubmitHeight, screen.width(), kSubmitHeight});
+    submitButton->setBackgroundColor(ui::Color::rgb(0, 105, 183));
+    submitButton->setTitle("提交");
+    submitButton->setTitleColor(ui::Color::whiteColor());
+    submitButton->addTarget(this, "onSubmitClick", ui::ControlEvent::TouchUpInside,
+                            bindWeak(*this, &PayViewController::onSubmitClick));
+    submitButton->setHidden(true);
+    view()->addSubview(submitButton);
+
+    balance = {};
+    resetThePayListTableView();
+    getCouponListWithPage(1);
+}
+
+void PayViewController::viewWillAppear(bool animated) {
+    AbsViewController::viewWillAppear(animated);
+    if (leftForBestPay_) {
+        // Back from the card payment without paying: it ended there.
+        leftForBestPay_ = false;
+        abandon(attempt);
+    }
+    if (isViewLoaded()) getCouponListWithPage(1);
+}
+
+void PayViewController::viewDidAppear(bool animated) {
+    AbsViewController::viewDidAppear(animated);
+    if (auto* navigation = navigationController()) stack_ = weakOf(*static_cast<ui::ViewController*>(navigation));
+}
+
+void PayViewController::viewDidDisappear(bool animated) {
+    AbsViewController::viewDidDisappear(animated);
+    // A pop has taken the screen off its stack already: ask the stack it was shown in.
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(stack_.lock());
+    if (leavesForOrders(stack ? stack.get() : navigationController())) timer.cancel();
+}
+
+// ---- Pay information and coupons ----
+
+void PayViewController::getPayInfo() {
+    auto request = std::make_shared<NWOrder>();
+    request->setCompletion(bindWeak(*this, &PayViewController::applyPayInfo));
+    request->orderPayInfoRequestWithOrderId(orderId, std::to_string(payType));
+}
+
+void PayViewController::applyPayInfo(const ApiAnswer& answer) {
+    if (!answer.ok()) return;
+    OrderPayInfoModel model = answer.record<OrderPayInfoModel>("orderPayInfo").value_or(OrderPayInfoModel{});
+    model.userBalance = answer.record<UserMoneyModel>("orderPayInfo");
+    model.id = orderId;
+    model.payType = std::to_string(payType);
+    orderPayInfoModel = std::move(model);
+    payInfoLoaded_ = true;
+    resetThePayListTableView();
+    tempTime = mapping::leadingInteger(orderPayInfoModel->expirationTime.value_or(""));
+    if (!timeBar) {
+        const double width = ui::Application::shared().screenBounds().width();
+        timeBar = std::make_shared<ui::View>(ui::Rect{0, kPayBarHeight, width, kTimeBarHeight});
+        timeBar->setBackgroundColor(ui::Color::rgb(240, 132, 0));
+        auto caption = std::make_shared<ui::Label>(ui::Rect{0, 0, width / 2, kTimeBarHeight});
+        caption->setText("剩余支付时间：");
+        caption->setTextAlignment(ui::TextAlignment::Right);
+        caption->setFont(ui::Font::system(13));
+        caption->setTextColor(ui::Color::whiteColor());
+        timeBar->addSubview(caption);
+        timeLabel = std::make_shared<ui::Label>(ui::Rect{width / 2 + 5, 0, width / 2 - 5, kTimeBarHeight});
+        timeLabel->setText("00:00");
+        timeLabel->setFont(ui::Font::system(13));
+        timeLabel->setTextColor(ui::Color::whiteColor());
+        timeBar->addSubview(timeLabel);
+        view()->addSubview(timeBar);
+    }
+    payListTableView->reloadData();
+    updateSubmitVisibility();
+    if (tempTime > 0) return startCountdown();
+    timer.cancel();
+    showExpiryAlert();
+}
+
+void PayViewController::getCouponListWithPage(int page) {
+    auto request = std::make_shared<NWCoupon>();
+    request->setCompletion(bindWeak(*this, [](PayViewController& screen, const ApiAnswer& answer) {
+        if (answer.ok()) {
+            screen.tempArray = answer.records<OrderCouponModel>("couponList").value_or(std::vector<OrderCouponModel>{});
+            screen.couponListCount = screen.tempArray.size();
+        } else {
+            screen.couponListCount = 0;
+        }
+        screen.resetThePayListTableView();
+    }));
+    request->getOrderCouponListRequestWithPage(std::to_string(page), "100", orderId);
+}
+
+void PayViewController::resetThePayListTableView() {
+    const auto& model = orderPayInfoModel ? *orderPayInfoModel : emptyPayInfo();
+    amounts = pr::readAmounts(model);
+    balance.rebuild(amounts);
+    sectionOneArray = pr::amountRows(amounts, payType);
+    sectionThreeTitleArray = pr::couponTitles(amounts, payType);
+    // Without a balance the wallet rows stay as they are.
+    if (auto wallet = pr::walletRows(amounts, balance.on); !wallet.empty()) sectionFourArray = std::move(wallet);
+    if (orderPayInfoModel) orderPayInfoModel->isBalance = balance.on ? "1" : "0";
+    if (payListTableView) payListTableView->reloadData();
+    updateSubmitVisibility();
+}
+
+void PayViewController::checkBoxClicked() {
+    balance.toggle();
+    if (orderPayInfoModel) orderPayInfoModel->isBalance = balance.on ? "1" : "0";
+    if (sectionFourArray.size() == 2) sectionFourArray[1] = pr::walletRows(amounts, balance.on).back();
+    payListTableView->reloadData();
+    updateSubmitVisibility();
+}
+
+void PayViewController::updateSubmitVisibility() {
+    if (!payInfoLoaded_ || !submitButton) return;
+    submitButton->setHidden(amountDue() > 0);
+}
+
+// ---- Countdown ----
+
+void PayViewController::startCountdown() {
+    timer.cancel();
+    timer = platform::RunLoop::main().every(1, bindWeak(*this, &PayViewController::tick));
+}
+
+void PayViewController::tick() {
+    --tempTime;
+    if (timeLabel) timeLabel->setText(pr::countdownText(tempTime));
+    if (tempTime > 0) return;
+    timer.cancel();
+    showExpiryAlert();
+}
+
+void PayViewController::showExpiryAlert() {
+    auto alert = std::make_shared<ui::AlertView>("", "您超时未支付，订单已失效", std::weak_ptr<ui::AlertViewDelegate>{},
+                                                 "确定", std::vector<std::string>{});
+    AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](PayViewController& screen) {
+        if (auto* navigation = screen.navigationController()) navigation->popViewControllerAnimated(true);
+    }));
+}
+
+// ---- Paying from the balance ----
+
+void PayViewController::onSubmitClick() {
+    if (!balance.on) return noMoneyPay();
+    auto alert = std::make_shared<ui::AlertView>("支付确认", pr::balanceConfirmMessage(amounts),
+                                                 std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
+                                                 std::vector<std::string>{"确定"});
+    AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](PayViewController& screen, long index) {
+        if (index == 1) screen.noMoneyPay();
+    }));
+}
+
+void PayViewController::noMoneyPay() {
+    const auto& model = orderPayInfoModel ? *orderPayInfoModel : emptyPayInfo();
+    auto request = std::make_shared<NWPay>();
+    request->setCompletion(bindWeak(*this, [](PayViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return;
+        notify::post(notify::ReloadOrder);
+        notify::post(notify::ReloadOrderList);
+        auto* navigation = screen.navigationController();
+        if (navigation) navigation->popViewControllerAnimated(true);
+        // The tip stands over the screen the renter is back on.
+        const auto under = navigation && !navigation->viewControllers().empty()
+                               ? navigation->viewControllers().back()->view()
+                               : screen.view();
+        screen.progressHUD->showMessageTip(answer.message, under);
+    }));
+    request->balancePayWithOrderId(model.id, std::to_string(payType));
+}
+
+// ---- Rows ----
+
+long PayViewController::tableViewNumberOfRowsInSection(ui::TableView&, long section) {
+    switch (section) {
+    case 0: return static_cast<long>(sectionOneArray.size());
+    case 1: return 1;
+    case 2: return static_cast<long>(sectionThreeTitleArray.size());
+    case 3: return static_cast<long>(sectionFourArray.size());
+    default: return static_cast<long>(std::size(kPayChannels));
+    }
+}
+
+double PayViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
+    switch (indexPath.section) {
+    case 0:
+    case 1: return 33;
+    case 2: return 39;
+    case 3: return amounts.available > 0 ? 39 : 0;
+    default: return 78;
+    }
+}
+
+double PayViewController::tableViewHeightForHeaderInSection(ui::TableView&, long section) {
+    if (section == 1) return 1;
+    if (section == 2 && sectionThreeTitleArray.empty()) return 0;
+    if (section == 3 && amounts.available <= 0) return 0;
+    return 10;
+}
+
+std::shared_ptr<ui::View> PayViewController::tableViewViewForHeaderInSection(ui::TableView& table, long section) {
+    auto header = std::make_shared<ui::View>(ui::Rect{0, 0, table.frame().width(), 10});
+    header->setBackgroundColor(ui::Color::clear());
+    (void)section;
+    return header;
+}
+
+std::shared_ptr<ui::TableViewCell> PayViewController::tableViewCellForRowAtIndexPath(ui::TableView& table,
+                                                                                    const ui::IndexPath& indexPath) {
+    const long section = indexPath.section, row = indexPath.row;
+    if (section == 4) {
+        auto cell = std::dynamic_pointer_cast<PayStyleCell>(table.dequeueReusableCellWithIdentifier("PayStyleCell"));
+        if (!cell) cell = std::make_shared<PayStyleCell>("PayStyleCell");
+        const auto& channel = kPayChannels[row];
+        cell->payIconImv->setImage(ui::imageNamed(channel.icon));
+        cell->payTitleLabel->setText(channel.title);
+        cell->payDesLabel->setText(channel.descrip);
+        cell->uppayQuickImageView->setHidden(row != 0);
+        cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+        cell->setHidden(amountDue() <= 0);
+        updateSubmitVisibility();
+        return cell;
+    }
+    if (section == 2 && row == 1) {
+        auto cell = std::dynamic_pointer_cast<PayCouponCell>(table.dequeueReusableCellWithIdentifier("PayCouponCell"));
+        if (!cell) cell = std::make_shared<PayCouponCell>("PayCouponCell");
+        cell->nameLabel->setText(amounts.couponName);
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<MoneyCell>(table.dequeueReusableCellWithIdentifier("MoneyCell"));
+    if (!cell) cell = std::make_shared<MoneyCell>("MoneyCell");
+    cell->hideCheckBox();
+    cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
+    cell->moneyLabel->setText("");
+    if (section == 2) {
+        const auto count = pr::couponCountText(couponListCount);
+        const ui::Font font = ui::Font::system(16);
+        cell->titleLabel->setAttributedText({{count.before, font, std::nullopt},
+                                             {count.count, font, kCountBlue},
+                                             {count.after, font, std::nullopt}});
+        cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+        return cell;
+    }
+    const pr::AmountRow amountRow = section == 0   ? sectionOneArray[row]
+                                    : section == 1 ? pr::totalRow(amounts)
+                                                   : sectionFourArray[row];
+    cell->titleLabel->setText(amountRow.title);
+    cell->moneyLabel->setText(amountRow.money);
+    if (section == 3 && row == 0) {
+        cell->resetFrame();
+        cell->checkBox->setSelected(balance.on);
+        cell->checkBox->removeTarget(this);
+        cell->checkBox->addTarget(this, "checkBoxClicked", ui::ControlEvent::TouchUpInside,
+                                  bindWeak(*this, &PayViewController::checkBoxClicked));
+    }
+    return cell;
+}
+
+void PayViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+    table.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.section == 2 && indexPath.row == 0) {
+        auto coupons = std::make_shared<CouponViewController>();
+        coupons->appearStyle = 1;
+        coupons->orderId = orderId;
+        coupons->couponListArray = tempArray;
+        if (orderPayInfoModel && orderPayInfoModel->coupon) coupons->selectedCouponModel = orderPayInfoModel->coupon;
+        if (auto* navigation = navigationController()) navigation->pushViewController(coupons, true);
+        return;
+    }
+    if (indexPath.section != 4 || amountDue() <= 0) return;
+    if (balance.on) return holdBalanceThenPay(indexPath.row);
+    attempt = std::make_shared<Attempt>(Attempt{pr::channelAt(indexPath.row), false});
+    startChannel(indexPath.row);
+}
+
+// ---- Channels ----
+
+void PayViewController::holdBalanceThenPay(long index) {
+    const auto& model = orderPayInfoModel ? *orderPayInfoModel : emptyPayInfo();
+    auto request = std::make_shared<NWPay>();
+    request->setCompletion(bindWeak(*this, [index](PayViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return;  // the request layer said why; no channel starts
+        screen.attempt = std::make_shared<Attempt>(Attempt{pr::channelAt(index), true});
+        screen.startChannel(index);
+    }));
+    request->balancePayWithOrderId(model.id, std::to_string(payType));
+}
+
+void PayViewController::payUtilsAction(long index) {
+    attempt = std::make_shared<Attempt>(Attempt{pr::channelAt(index), balance.on});
+    startChannel(index);
+}
+
+void PayViewController::startChannel(long index) {
+    switch (pr::channelAt(index)) {
+    case pr::Channel::ApplePay: return startApplePay();
+    case pr::Channel::UnionPay: {
+        auto forAttempt = attempt;
+        const OrderPayInfoModel model = orderPayInfoModel.value_or(OrderPayInfoModel{});
+        const int type = payType;
+        UPPayObject::startUpPayWithOrderModel(model, kPayMode, weakOf(*this), false,
+                                              [forAttempt, model, type](bool started) {
+                                                  if (started) return;
+                                                  forAttempt->ended = true;
+                                                  returnHold(forAttempt, model, type);
+                                              });
+        return;
+    }
+    case pr::Channel::Alipay: return startAlipay();
+    case pr::Channel::WeChat: return startWeChat();
+    case pr::Channel::BestPay: {
+        auto next = std::make_shared<YiPayViewController>();
+        if (orderPayInfoModel) next->orderId = orderPayInfoModel->id;
+        next->payOrderModel = orderPayInfoModel;
+        leftForBestPay_ = true;
+        if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
+        return;
+    }
+    }
+}
+
+void PayViewController::startApplePay() {
+    auto& control = platform::CardPayControl::shared();
+    if (!control.canMakePayments()) {
+        showMessage("该设备不支持支付");
+        return abandon(attempt);
+    }
+    const auto& model = orderPayInfoModel ? *orderPayInfoModel : emptyPayInfo();
+    auto request = std::make_shared<NWPay>();
+    request->setCompletion(bindWeak(*this, [forAttempt = attempt](PayViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return screen.abandon(forAttempt);
+        if (!usableTradeNumber(answer.data("tn"))) {
+            screen.showMessage(kNoTradeNumberTip);
+            return screen.abandon(forAttempt);
+        }
+        auto& cards = platform::CardPayControl::shared();
+        if (!cards.canMakePaymentsUsingChinaUnionPay()) return screen.abandon(forAttempt);
+        cards.startApplePay(answer.data("tn").get<std::string>(), kPayMode, weakOf(screen),
+                            platform::Services::current().config().string("applePayMerchantId"));
+    }));
+    request->applePayPurchaseRequestWithOrderId(model.id, pr::applePayType(model.payType.value_or("")), model.isBalance);
+}
+
+void PayViewController::startAlipay() {
+    const auto& model = orderPayInfoModel ? *orderPayInfoModel : emptyPayInfo();
+    auto request = std::make_shared<NWPay>();
+    request->setCompletion(bindWeak(*this, [forAttempt = attempt](PayViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return screen.abandon(forAttempt);
+        const auto& payInfo = screen.orderPayInfoModel ? *screen.orderPayInfoModel : emptyPayInfo();
+        const std::int64_t due = screen.balance.on && screen.amountDue() > 0 ? screen.amountDue() : screen.amounts.total;
+        const AlipayOrder order = makeAlipayOrder(AlipayMerchant::fromConfig(), payInfo.orderNum.value_or(""),
+                                                  money::yuanText(due), screen.payType != pr::kPayRent,
+                                                  mapping::text(answer.data("expiredTime")));
+        const std::string orderString = order.description();
+        const auto signature = AlipaySigner::fromConfig().sign(orderString);
+        if (!signature) return screen.finish(forAttempt, pr::alipayOutcome(""));
+        platform::PaymentAppService::shared().payOrder(
+            signedOrderString(orderString, *signature), AppDelegateInterface::kURLScheme,
+            bindWeak(screen, [](PayViewController& payScreen, const nlohmann::json& result) {
+                const auto status = result.is_object() ? mapping::text(result.value("resultStatus", nlohmann::json()))
+                                                       : std::nullopt;
+                payScreen.alipayResult(status.value_or(""));
+            }));
+    }));
+    request->aliayAliExpiredTimeWithOrderNum(model.orderNum, pr::alipayOrderType(payType));
+}
+
+void PayViewController::startWeChat() {
+    const auto& model = orderPayInfoModel ? *orderPayInfoModel : emptyPayInfo();
+    auto request = std::make_shared<NWPay>();
+    request->setCompletion(bindWeak(*this, [forAttempt = attempt](PayViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok() || !answer.dictionary()) return screen.abandon(forAttempt);
+        auto* delegate = screen.appDelegate;
+        delegate->isWechatLogin = false;
+        const OrderPayInfoModel payInfo = screen.orderPayInfoModel.value_or(OrderPayInfoModel{});
+        const int type = screen.payType;
+        // The attempt and what its hold's return needs stay with the block: a failure that comes back after the
+        // screen is gone still gives the held balance back.
+        delegate->payBlock = [weakScreen = weakOf(screen), forAttempt, payInfo, type](int code) {
+            const auto outcome = pr::weChatOutcome(code);
+            auto live = weakScreen.lock();
+            if (live && outcome.queriesServer) return live->queryOrderState(forAttempt);
+            if (live) return live->finish(forAttempt, outcome);
+            if (forAttempt->ended || !outcome.returnsHold) return;
+            forAttempt->ended = true;
+            returnHold(forAttempt, payInfo, type);
+        };
+        delegate->payWithWxPay(*answer.dictionary());
+    }));
+    request->getWxPayInfo(orderId, pr::weChatType(payType), model.isBalance);
+}
+
+void PayViewController::queryOrderState(const std::shared_ptr<Attempt>& forAttempt) {
+    if (!forAttempt || forAttempt->ended) return;
+    const auto& model = orderPayInfoModel ? *orderPayInfoModel : emptyPayInfo();
+    auto request = std::make_shared<NWPay>();
+    request->setCompletion(bindWeak(*this, [forAttempt](PayViewController& screen, const ApiAnswer& answer) {
+        screen.finish(forAttempt, pr::weChatConfirmed(answer.ok(), answer.message));
+    }));
+    request->getWxOrderInfo(model.orderNum);
+}
+
+// ---- Results ----
+
+void PayViewController::unionPayResult(const std::string& result) { finish(attempt, pr::unionPayOutcome(result)); }
+
+void PayViewController::applePayResult(int status, const std::string& errorDescription) {
+    finish(attempt, pr::applePayOutcome(status, errorDescription));
+}
+
+void PayViewController::alipayResult(const std::string& resultStatus) {
+    if (!attempt || attempt->channel != pr::Channel::Alipay) return;
+    finish(attempt, pr::alipayOutcome(resultStatus));
+}
+
+void PayViewController::weChatResult(int errorCode) {
+    if (appDelegate && appDelegate->payBlock) appDelegate->payBlock(errorCode);
+}
+
+void PayViewController::finish(const std::shared_ptr<Attempt>& forAttempt, const pr::Outcome& outcome) {
+    if (!forAttempt || forAttempt->ended) return;
+    forAttempt->ended = true;
+    if (outcome.reload) {
+        notify::post(notify::ReloadOrder);
+        notify::post(notify::ReloadOrderList);
+    }
+    if (outcome.message) pushResultVCWithResult(*outcome.message);
+    if (outcome.returnsHold) returnHold(forAttempt, orderPayInfoModel.value_or(OrderPayInfoModel{}), payType);
+}
+
+void PayViewController::abandon(const std::shared_ptr<Attempt>& forAttempt) {
+    if (!forAttempt || forAttempt->ended) return;
+    forAttempt->ended = true;
+    returnHold(forAttempt, orderPayInfoModel.value_or(OrderPayInfoModel{}), payType);
+}
+
+void PayViewController::returnHold(const std::shared_ptr<Attempt>& forAttempt, const OrderPayInfoModel& model,
+                                   int type) {
+    if (!forAttempt->heldBalance || forAttempt->returned) return;
+    forAttempt->returned = true;
+    auto request = std::make_shared<NWPay>();
+    request->payReturnUserMoney(model.orderNum, pr::returnOrderType(type));
+}
+
+void PayViewController::payReturnUserMoney() { returnHold(attempt, orderPayInfoModel.value_or(OrderPayInfoModel{}), payType); }
+
+void PayViewController::pushResultVCWithResult(const std::string& result) {
+    auto alert = std::make_shared<ui::AlertView>("支付结果", result,
+                                                 std::static_pointer_cast<PayViewController>(weakOf(*this).lock()),
+                                                 "确定", std::vector<std::string>{});
+    alert->setTag(kResultAlertTag);
+    alert->show();
+}
+
+void PayViewController::alertView(ui::AlertView& alert, long) {
+    if (alert.tag() != kResultAlertTag) return;
+    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+}  // namespace mulan

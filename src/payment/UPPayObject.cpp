@@ -1,0 +1,40 @@
+#include "payment/UPPayObject.h"
+
+#include "Services/Network/ApiAnswer.h"
+#include "Services/Requests/NWPay.h"
+#include "payment/PayRules.h"
+#include "platform/outside/Payment.h"
+#include "platform/ui/ToastCenter.h"
+
+namespace mulan {
+
+namespace {
+constexpr const char* kNoTradeNumber = "获取银联交易流水号失败";
+}
+
+bool usableTradeNumber(const nlohmann::json& value) {
+    const auto text = mapping::text(value);
+    return value.is_string() && text && !text->empty();
+}
+
+void UPPayObject::startUpPayWithOrderModel(const OrderPayInfoModel& model, const std::string& mode,
+                                           std::weak_ptr<platform::CardPayReceiver> delegate, bool isApplePay,
+                                           Started started) {
+    (void)isApplePay;  // the device-wallet form is started by the payment screen itself
+    auto request = std::make_shared<NWPay>();
+    // Nothing here belongs to a screen: the control answers the delegate, which may be gone by then.
+    request->setCompletion([mode, delegate = std::move(delegate), started = std::move(started)](const ApiAnswer& answer) {
+        const bool usable = answer.ok() && usableTradeNumber(answer.data("tradeNumer"));
+        if (answer.ok() && !usable) ui::ToastCenter::defaultCenter().postToastWithMessage(kNoTradeNumber);
+        if (usable) startUpPay(answer.data("tradeNumer").get<std::string>(), mode, delegate);
+        if (started) started(usable);
+    });
+    request->purchaseRequestWithOrderId(model.id, payrules::unionPayType(model.payType.value_or("")), model.isBalance);
+}
+
+bool UPPayObject::startUpPay(const std::string& tradeNumber, const std::string& mode,
+                             std::weak_ptr<platform::CardPayReceiver> delegate) {
+    return platform::CardPayControl::shared().startPay(tradeNumber, mode, std::move(delegate));
+}
+
+}  // namespace mulan

@@ -1,0 +1,365 @@
+#include "payment/PayViewController.h"
+
+#include "orders/OrderListViewController.h"
+#include "payment/CouponViewController.h"
+#include "payment/PayCells.h"
+#include "payment/UPPayObject.h"
+#include "payment/YiPayViewController.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/outside/Payment.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ToastCenter.h"
+#include "screen/AppDelegateInterface.h"
+#include "search/SearchFixture.h"
+
+namespace mulan::test {
+namespace {
+
+constexpr const char* kPayInfoPath = "/jxapi/orderapi/getPayInfo.do";
+constexpr const char* kCouponPath = "/jxapi/couponapi/getCouponByOrderId.do";
+constexpr const char* kBalancePath = "/jxapi/orderapi/balancePay.do";
+constexpr const char* kReturnPath = "/jxapi/orderapi/returnUserMoney.do";
+constexpr const char* kUnionPath = "/jxapi/upmpapi/getPayNumByOrderId.do";
+constexpr const char* kApplePath = "/jxapi/applePayApi/getPayNumByOrderId.do";
+constexpr const char* kAlipayPath = "/jxapi/alipayapi/getOrderExpiredTime.do";
+constexpr const char* kWeChatPath = "/jxapi/wxPayApi/getWxPayInfo.do";
+constexpr const char* kWeChatQueryPath = "/jxapi/wxPayApi/getWxOrderInfo.do";
+
+json payInfo(const char* total, const char* available, const char* expiration = "1800") {
+    json info{{"orderNum", "ML30101"}, {"rent", "100.00"}, {"insuranceMoney", "20.00"}, {"carDoorMoney", "0.00"},
+              {"totalMoney", total},   {"expirationTime", expiration}};
+    if (available) info["availableMoney"] = available;
+    return info;
+}
+
+class PayScreenTest : public SearchFixture {
+protected:
+    void SetUp() override {
+        JXSingleton::shareInstance().global.userModel.token = "token-1";
+        server.route("POST", kCouponPath,
+                     okAnswer({{"couponList", json::array({{{"id", "60001"}, {"name", "20元租车券"}, {"money", "20.00"},
+                                                            {"couponState", "1"}}})}}));
+        server.route("POST", kBalancePath, okAnswer());
+        server.route("POST", kReturnPath, okAnswer());
+        server.route("POST", kUnionPath, okAnswer({{"tradeNumer", "880001"}}));
+        server.route("POST", kApplePath, okAnswer({{"tn", "AP880001"}}));
+        server.route("POST", kAlipayPath, okAnswer({{"expiredTime", "29m"}}));
+        server.route("POST", kWeChatPath, okAnswer({{"appId", "wx1"}, {"prepayId", "wx880001"}, {"timeStamp", "1"}}));
+        server.route("POST", kWeChatQueryPath, okAnswer());
+        for (const char* name : {"ReloadOrder", "ReloadOrderList"}) {
+            platform::NotificationCenter::defaultCenter().addObserver(
+                this, name, [this, name](const platform::Notification&) { reloads.push_back(name); });
+        }
+        cards().devicePays = true;
+        cards().deviceHasUnionPayCard = true;
+    }
+    void TearDown() override { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
+    static platform::SimulatedCardPayControl& cards() { return platform::SimulatedCardPayControl::installed(); }
+    static platform::SimulatedPaymentAppService& alipay() { return platform::SimulatedPaymentAppService::installed(); }
+
+    void openPay(const json& info, int payType = 0) {
+        server.route("POST", kPayInfoPath, okAnswer({{"orderPayInfo", info}}));
+        pay = std::make_shared<PayViewController>();
+        pay->orderId = "30101";
+        pay->payType = payType;
+        pay->titleStr = payType == 0 ? "支付租金" : "支付续租租金";
+        open(pay);
+        waitForRequests(kPayInfoPath, 1);
+        settle();
+    }
+    std::shared_ptr<ui::TableViewCell> cell(long section, long row) {
+        return pay->payListTableView->cellForRowAtIndexPath({section, row});
+    }
+    std::string money(long section, long row) {
+        auto moneyCell = std::dynamic_pointer_cast<MoneyCell>(cell(section, row));
+        return moneyCell ? moneyCell->moneyLabel->text() : "";
+    }
+    void tapChannel(long index) {
+        pay->tableViewDidSelectRowAtIndexPath(*pay->payListTableView, {4, index});
+        settle();
+    }
+
+    std::shared_ptr<PayViewController> pay;
+    std::vector<std::string> reloads;
+};
+
+TEST_F(PayScreenTest, ABalanceThatCoversTheTotalPaysOnSubmit) {
+    openPay(payInfo("120.00", "300.00"));
+    EXPECT_TRUE(pay->checkBoxSelected());
+    EXPECT_EQ(money(3, 0), "120.00元");
+    EXPECT_EQ(money(3, 1), "0.00元");
+    EXPECT_TRUE(cell(4, 2)->isHidden());
+    ASSERT_FALSE(pay->submitButton->isHidden());
+    EXPECT_EQ(pay->timeLabel->text(), "00:00");
+
+    ASSERT_TRUE(tap(pay->submitButton));
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->title(), "支付确认");
+    EXPECT_EQ(topAlert()->message(), "该订单需支付租金120.00，将从您的钱包余额中扣除。");
+    ASSERT_TRUE(pressAlertButton("确定"));
+    waitForRequests(kBalancePath, 1);
+    settle();
+    EXPECT_EQ(requestsTo(kBalancePath)[0].form, (Pairs{{"orderId", "30101"}, {"token", "token-1"}, {"type", "0"}}));
+    EXPECT_EQ(reloads, (std::vector<std::string>{"ReloadOrder", "ReloadOrderList"}));
+    app.advance(1);
+    EXPECT_EQ(topScreen(), root);
+}
+
+TEST_F(PayScreenTest, APartBalanceLeavesTheRestToAChannelAndTheRentersChoiceStays) {
+    openPay(payInfo("120.00", "50.00"));
+    EXPECT_EQ(money(3, 0), "50.00元");
+    EXPECT_EQ(money(3, 1), "70.00元");
+    EXPECT_FALSE(cell(4, 1)->isHidden());
+    EXPECT_TRUE(pay->submitButton->isHidden());
+
+    // Every amount lines up at the right, also in a cell that showed the balance switch before.
+    for (long row : {0, 1}) {
+        auto amount = std::dynamic_pointer_cast<MoneyCell>(cell(0, row));
+        ASSERT_TRUE(amount);
+        amount->layoutSubviews();
+        EXPECT_TRUE(amount->checkBox->isHidden());
+        EXPECT_EQ(amount->moneyLabel->frame().origin.x, amount->contentView()->bounds().width() - 160);
+    }
+
+    auto wallet = std::dynamic_pointer_cast<MoneyCell>(cell(3, 0));
+    ASSERT_TRUE(tap(wallet->checkBox));
+    EXPECT_FALSE(pay->checkBoxSelected());
+    EXPECT_EQ(money(3, 0), "50.00元");
+    EXPECT_EQ(money(3, 1), "120.00元");
+    // The coupon answer of the next appearance rebuilds the rows and keeps the switch off.
+    pay->viewWillAppear(false);
+    waitForRequests(kCouponPath, 3);
+    settle();
+    EXPECT_FALSE(pay->checkBoxSelected());
+    EXPECT_EQ(money(3, 1), "120.00元");
+
+    // The coupon row opens the list with what the screen holds; the countdown keeps running under it.
+    pay->tableViewDidSelectRowAtIndexPath(*pay->payListTableView, {2, 0});
+    app.advance(1);
+    auto coupons = std::dynamic_pointer_cast<CouponViewController>(topScreen());
+    ASSERT_TRUE(coupons);
+    EXPECT_EQ(coupons->appearStyle, 1);
+    EXPECT_EQ(coupons->orderId, "30101");
+    ASSERT_EQ(coupons->couponListArray.size(), 1u);
+    const std::string before = pay->timeLabel->text();
+    app.advance(2);
+    EXPECT_NE(pay->timeLabel->text(), before);
+}
+
+TEST_F(PayScreenTest, CountdownEndsInTheExpiryAlertAndOneTimerRunsAfterAReload) {
+    openPay(payInfo("120.00", nullptr, "65"));
+    app.advance(1);
+    EXPECT_EQ(pay->timeLabel->text(), "01:04");
+    app.advance(63);
+    EXPECT_FALSE(topAlert());
+    app.advance(1);
+    EXPECT_EQ(pay->timeLabel->text(), "00:00");
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->message(), "您超时未支付，订单已失效");
+    ASSERT_TRUE(pressAlertButton("确定"));
+
+    openPay(payInfo("120.00", nullptr, "3725"));
+    server.route("POST", kPayInfoPath, okAnswer({{"orderPayInfo", payInfo("120.00", nullptr, "3725")}}));
+    platform::NotificationCenter::defaultCenter().post("ReloadPayVC");
+    waitForRequests(kPayInfoPath, 3);
+    settle();
+    app.advance(1);
+    EXPECT_EQ(pay->timeLabel->text(), "62:04");
+    app.advance(1);
+    EXPECT_EQ(pay->timeLabel->text(), "62:03");
+}
+
+TEST_F(PayScreenTest, LeavingForTheOrderListStopsTheCountdown) {
+    server.route("POST", kPayInfoPath, okAnswer({{"orderPayInfo", payInfo("120.00", nullptr, "600")}}));
+    root = std::make_shared<OrderListViewController>();
+    stack = std::make_shared<AbsNavigationController>(root);
+    window = showInWindow(stack);
+    pay = std::make_shared<PayViewController>();
+    pay->orderId = "30101";
+    stack->pushViewController(pay, false);
+    waitForRequests(kPayInfoPath, 1);
+    settle();
+    EXPECT_TRUE(pay->timer.isValid());
+    stack->popViewControllerAnimated(false);
+    settle();
+    EXPECT_FALSE(pay->timer.isValid());
+}
+
+TEST_F(PayScreenTest, ExpiredOnArrivalAndAFailedFirstLoad) {
+    openPay(payInfo("120.00", nullptr, "0"));
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->message(), "您超时未支付，订单已失效");
+
+    server.route("POST", kPayInfoPath, json{{"code", "1008"}, {"msg", "订单状态已变化，请刷新"}});
+    pay = std::make_shared<PayViewController>();
+    pay->orderId = "30101";
+    stack->pushViewController(pay, false);
+    waitForRequests(kPayInfoPath, 2);
+    settle();
+    EXPECT_FALSE(pay->timeBar);
+    EXPECT_TRUE(pay->submitButton->isHidden());
+}
+
+// What each provider's answer leads to, for an attempt that held the balance (50 of 120).
+TEST_F(PayScreenTest, EachOutcomeShowsItsAlertReloadsAndReturnsTheHoldOnceOrNever) {
+    struct Case {
+        long channel;
+        std::function<void()> answer;
+        const char* alert;  // nullptr: none
+        bool reloads;
+        bool returns;
+    };
+    const Case cases[] = {
+        {1, [] { cards().answerUnionPay("success"); }, "付款成功", true, false},
+        {1, [] { cards().answerUnionPay("fail"); }, "付款失败", false, true},
+        {1, [] { cards().answerUnionPay("cancel"); }, "支付取消", false, true},
+        {1, [] { cards().answerUnionPay("other"); }, nullptr, false, false},
+        {0, [] { cards().answerApplePay(0); }, "支付成功", true, false},
+        {0, [] { cards().answerApplePay(1, "银行卡余额不足"); }, "银行卡余额不足", false, true},
+        {0, [] { cards().answerApplePay(2); }, "支付取消", false, true},
+        {0, [] { cards().answerApplePay(3); }, "支付过程中用户取消了，请查询后台确认订单", false, false},
+        {2, [] { alipay().answerPayment({{"resultStatus", "9000"}}); }, "付款成功", true, false},
+        {2, [] { alipay().answerPayment({{"resultStatus", "4000"}}); }, "付款失败", false, true},
+        {2, [] { platform::NotificationCenter::defaultCenter().post("AlipayResult", {}, {{"code", "6001"}}); },
+         "付款失败", false, true},
+        {3, [] { AppDelegateInterface::current().payBlock(0); }, "付款成功", true, false},
+        {3, [] { AppDelegateInterface::current().payBlock(-2); }, "取消支付", false, true},
+        {3, [] { AppDelegateInterface::current().payBlock(-1); }, "支付失败", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("channel " + std::to_string(c.channel) + " → " + (c.alert ? c.alert : "no alert"));
+        reloads.clear();
+        server.clearRequests();
+        openPay(payInfo("120.00", "50.00"));
+        tapChannel(c.channel);
+        ASSERT_EQ(requestsTo(kBalancePath).size(), 1u) << "the balance is held first";
+        c.answer();
+        settle();
+        EXPECT_EQ(!reloads.empty(), c.reloads);
+        if (c.alert) {
+            ASSERT_TRUE(topAlert());
+            EXPECT_EQ(topAlert()->title(), "支付结果");
+            EXPECT_EQ(topAlert()->message(), c.alert);
+        } else {
+            EXPECT_FALSE(topAlert());
+        }
+        // A second answer of any kind changes nothing.
+        c.answer();
+        settle();
+        EXPECT_EQ(requestsTo(kReturnPath).size(), c.returns ? 1u : 0u);
+        if (c.returns) {
+            EXPECT_EQ(requestsTo(kReturnPath)[0].form,
+                      (Pairs{{"orderNum", "ML30101"}, {"orderType", "0"}, {"token", "token-1"}}));
+        }
+        if (c.alert) {
+            ASSERT_TRUE(pressAlertButton("确定"));
+        } else {
+            stack->popViewControllerAnimated(false);  // nothing closed the screen
+        }
+        app.advance(1);
+        EXPECT_EQ(topScreen(), root);
+    }
+}
+
+TEST_F(PayScreenTest, TheServerSeesEachChannelsCodesAndTheAmountDue) {
+    openPay(payInfo("128.00", "50.00"), 2);
+    tapChannel(1);
+    EXPECT_EQ(requestsTo(kBalancePath)[0].form, (Pairs{{"orderId", "30101"}, {"token", "token-1"}, {"type", "2"}}));
+    EXPECT_EQ(requestsTo(kUnionPath)[0].form,
+              (Pairs{{"isBalance", "1"}, {"orderId", "30101"}, {"token", "token-1"}, {"type", "2"}}));
+    EXPECT_EQ(cards().starts.back().tradeNumber, "880001");
+    EXPECT_EQ(cards().starts.back().mode, "00");
+    cards().answerUnionPay("cancel");
+    settle();
+    ASSERT_TRUE(pressAlertButton("确定"));
+
+    openPay(payInfo("128.00", "50.00"), 2);
+    tapChannel(2);
+    EXPECT_EQ(requestsTo(kAlipayPath).back().form,
+              (Pairs{{"orderNum", "ML30101"}, {"orderType", "1"}, {"token", "token-1"}}));
+    const std::string order = alipay().payments.back().orderString;
+    EXPECT_NE(order.find("total_fee=\"78.00\""), std::string::npos);
+    EXPECT_NE(order.find("callBackAliPayXZ.do"), std::string::npos);
+    EXPECT_NE(order.find("it_b_pay=\"29m\""), std::string::npos);
+    EXPECT_EQ(alipay().payments.back().fromScheme, "Tessaro");
+
+    // Switched off, no hold: the whole total, and the trade-number list ends before the missing balance flag.
+    openPay(payInfo("128.00", "50.00"), 2);
+    pay->checkBoxClicked();
+    tapChannel(2);
+    EXPECT_NE(alipay().payments.back().orderString.find("total_fee=\"128.00\""), std::string::npos);
+    tapChannel(3);
+    EXPECT_EQ(requestsTo(kWeChatPath).back().form,
+              (Pairs{{"isBalance", "0"}, {"orderId", "30101"}, {"token", "token-1"}, {"type", "2"}}));
+    EXPECT_FALSE(AppDelegateInterface::current().isWechatLogin);
+    tapChannel(0);
+    EXPECT_EQ(requestsTo(kApplePath).back().form,
+              (Pairs{{"isBalance", "0"}, {"orderId", "30101"}, {"token", "token-1"}, {"type", "2"}}));
+    EXPECT_EQ(cards().starts.back().merchantId, "merchant.example.mulanzuche");
+    EXPECT_TRUE(cards().starts.back().applePay);
+    EXPECT_EQ(requestsTo(kBalancePath).size(), 2u) << "only attempts with the switch on hold the balance";
+
+    // A model without the balance flag (the deposit's): the list ends before it.
+    OrderPayInfoModel deposit;
+    deposit.id = "30101";
+    deposit.payType = "1";
+    UPPayObject::startUpPayWithOrderModel(deposit, "00", {}, false);
+    settle();
+    EXPECT_EQ(requestsTo(kUnionPath).back().form, (Pairs{{"orderId", "30101"}, {"token", "token-1"}, {"type", "1"}}));
+}
+
+TEST_F(PayScreenTest, AttemptsThatCannotStartReturnTheirHoldOnce) {
+    // No usable trade number.
+    server.route("POST", kUnionPath, okAnswer({{"tradeNumer", nullptr}}));
+    openPay(payInfo("120.00", "50.00"));
+    tapChannel(1);
+    EXPECT_EQ(ui::ToastCenter::defaultCenter().postedMessages().back(), "获取银联交易流水号失败");
+    EXPECT_TRUE(cards().starts.empty());
+    EXPECT_EQ(requestsTo(kReturnPath).size(), 1u);
+
+    // A device that cannot pay: the tip, and the hold back.
+    cards().devicePays = false;
+    tapChannel(0);
+    EXPECT_EQ(tips().back(), "该设备不支持支付");
+    EXPECT_EQ(requestsTo(kReturnPath).size(), 2u);
+    EXPECT_TRUE(requestsTo(kApplePath).empty());
+
+    // A refused hold starts nothing.
+    server.route("POST", kBalancePath, json{{"code", "1020"}, {"msg", "钱包余额不足"}});
+    tapChannel(1);
+    EXPECT_EQ(requestsTo(kUnionPath).size(), 1u);
+
+    // Back from the card-payment screen unpaid.
+    server.route("POST", kBalancePath, okAnswer());
+    tapChannel(4);
+    app.advance(1);
+    auto card = std::dynamic_pointer_cast<YiPayViewController>(topScreen());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->orderId, "30101");
+    stack->popViewControllerAnimated(false);
+    settle();
+    pay->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(requestsTo(kReturnPath).size(), 3u);
+}
+
+TEST_F(PayScreenTest, APaymentResultAfterTheScreenIsGone) {
+    openPay(payInfo("120.00", "50.00"));
+    tapChannel(3);
+    auto block = AppDelegateInterface::current().payBlock;
+    stack->popViewControllerAnimated(false);
+    pay.reset();
+    settle();
+    block(-1);
+    settle();
+    EXPECT_FALSE(topAlert());
+    EXPECT_EQ(requestsTo(kReturnPath).size(), 1u) << "the held balance still goes back";
+    block(-1);
+    settle();
+    EXPECT_EQ(requestsTo(kReturnPath).size(), 1u);
+}
+
+}  // namespace
+}  // namespace mulan::test
