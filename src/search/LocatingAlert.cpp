@@ -7,6 +7,8 @@
 #include "controls/BlockAlert.h"
 #include "platform/outside/UrlOpener.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/MapView.h"
+#include "search/MapPickerRules.h"
 
 namespace mulan {
 
@@ -19,6 +21,15 @@ void showLocatingAlert(std::function<void()> afterSettings) {
         platform::UrlOpener::shared().openURL("prefs:root=LOCATION_SERVICES");
         if (afterSettings) afterSettings();
     });
+}
+
+void centreOnUserOrLastPosition(ui::MapView& map, std::map<std::string, std::string>& currentLocation) {
+    if (const auto& you = map.userLocation()) {
+        map.setCenterCoordinate(you->coordinate, false);
+        mapPicker::storeCurrentLocation(currentLocation, you->coordinate);
+    } else if (auto held = mapPicker::currentLocationCoordinate(currentLocation)) {
+        map.setCenterCoordinate(*held, false);
+    }
 }
 
 }  // namespace mulan

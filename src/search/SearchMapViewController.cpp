@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
+#include "search/LocatingAlert.h"
 #include "search/MapListCell.h"
 #include "search/MapPickerRules.h"
 #include "search/MapPins.h"
@@ -258,15 +259,7 @@ void SearchMapViewController::toCarDetailView(int index) {
 void SearchMapViewController::resetLocation() {
     if (!nearby::locatingPermitted()) return showMessage("您还未开启定位功能");
     mapView->setZoomLevel(kZoomLevel, false);
-    if (const auto& you = mapView->userLocation()) {
-        mapView->setCenterCoordinate(you->coordinate, false);
-        mapPicker::storeCurrentLocation(globalModel->currentLocation, you->coordinate);
-        return;
-    }
-    // Without a held position the map stays where it is, rather than going to the point 0, 0.
-    if (auto held = mapPicker::currentLocationCoordinate(globalModel->currentLocation)) {
-        mapView->setCenterCoordinate(*held, false);
-    }
+    centreOnUserOrLastPosition(*mapView, globalModel->currentLocation);
 }
 
 void SearchMapViewController::failedToLocate() {

@@ -408,15 +408,7 @@ void SetLocationMapViewController::alertLocationServicesOff() {
 
 void SetLocationMapViewController::locationBtnClick() {
     if (!mapPicker::locatingAllowed()) return alertLocationServicesOff();
-    if (const auto& you = mapView->userLocation()) {
-        mapView->setCenterCoordinate(you->coordinate, false);
-        mapPicker::storeCurrentLocation(globalModel->currentLocation, you->coordinate);
-        return;
-    }
-    // Without a held position the map stays where it is, rather than going to the point 0, 0.
-    if (auto held = mapPicker::currentLocationCoordinate(globalModel->currentLocation)) {
-        mapView->setCenterCoordinate(*held, false);
-    }
+    centreOnUserOrLastPosition(*mapView, globalModel->currentLocation);
 }
 
 void SetLocationMapViewController::failedToLocate() {
