@@ -9,6 +9,7 @@
 #include "platform/ui/MapView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ToastCenter.h"
+#include "search/LocatingAlert.h"
 #include "search/MapPickerRules.h"
 #include "search/MapPins.h"
 
@@ -213,15 +214,7 @@ void DetailLocalMapViewController::userAddress(const std::string& street, const 
 void DetailLocalMapViewController::resetLocation() {
     if (!mapPicker::locatingAllowed()) return ui::ToastCenter::defaultCenter().postToastWithMessage(kNoLocation);
     mapView->setZoomLevel(kZoom, false);
-    if (const auto& you = mapView->userLocation()) {
-        mapView->setCenterCoordinate(you->coordinate, false);
-        mapPicker::storeCurrentLocation(globalModel->currentLocation, you->coordinate);
-        return;
-    }
-    // Without a held position the map stays where it is, rather than going to the point 0, 0.
-    if (auto held = mapPicker::currentLocationCoordinate(globalModel->currentLocation)) {
-        mapView->setCenterCoordinate(*held, false);
-    }
+    centreOnUserOrLastPosition(*mapView, globalModel->currentLocation);
 }
 
 void DetailLocalMapViewController::failedToLocate() {

@@ -2,6 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+
+#include "Services/Singleton/GlobalModel.h"
+#include "search/MapPickerRules.h"
 
 namespace mulan::nearby {
 
@@ -89,5 +93,67 @@ ListState stateAfterDrag(double top, double height) {
 }
 
 bool pullMovesListDown(double overscroll) { return overscroll + kNearbyBarHeight > kPullThreshold; }
+
+bool locatingPermitted() {
+    return platform::LocationManager::locationServicesEnabled() &&
+           platform::LocationManager::authorizationStatus() != platform::AuthorizationStatus::Denied;
+}
+
+namespace {
+
+bool inSelectedCity(const GlobalModel& global) {
+    return global.selectedCity && global.locationCityName == global.selectedCity->dicName;
+}
+
+platform::Coordinate selectedCityCentre(const GlobalModel& global) {
+    const auto& city = global.selectedCity;
+    return {mapPicker::number(city ? city->latitude : std::nullopt),
+            mapPicker::number(city ? city->longitude : std::nullopt)};
+}
+
+}  // namespace
+
+std::optional<platform::Coordinate> entryFirstCentre(const GlobalModel& global) {
+    if (!inSelectedCity(global)) {
+        if (!global.selectedCity) return std::nullopt;
+        return selectedCityCentre(global);
+    }
+    auto entry = [&](const char* key) -> std::optional<std::string> {
+        auto it = global.currentLocation.find(key);
+        return it == global.currentLocation.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+    const auto longitude = entry("longitude");
+    if (!longitude || longitude->empty()) return std::nullopt;
+    return platform::Coordinate{mapPicker::number(entry("latitude")), mapPicker::number(longitude)};
+}
+
+platform::Coordinate firstFixCentre(const GlobalModel& global, const platform::Coordinate& fix) {
+    return inSelectedCity(global) ? fix : selectedCityCentre(global);
+}
+
+std::string sixDigits(double degrees) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", degrees);
+    return text;
+}
+
+std::string cityWithoutShi(const std::string& name) {
+    const auto at = name.find("市");
+    return at == std::string::npos ? name : name.substr(0, at);
+}
+
+std::optional<GeocodedPlace> placeOfAnswer(const platform::ReGeocode& answer) {
+    if (answer.pois.empty()) return std::nullopt;
+    const auto& first = answer.pois.front();
+    GeocodedPlace place;
+    place.name = first.name.value_or("");
+    if (first.location) {
+        place.latitude = sixDigits(first.location->latitude);
+        place.longitude = sixDigits(first.location->longitude);
+    }
+    const auto& parts = answer.addressComponent;
+    place.city = cityWithoutShi(parts.city.empty() ? parts.province : parts.city);
+    return place;
+}
 
 }  // namespace mulan::nearby

@@ -7,6 +7,11 @@
 
 #include "Services/Models/CarModels.h"
 #include "platform/outside/Location.h"
+#include "platform/outside/Maps.h"
+
+namespace mulan {
+struct GlobalModel;
+}
 
 namespace mulan::nearby {
 
@@ -77,5 +82,31 @@ enum class ListState { HalfOpen, FullyOpen, Collapsed, Free };
 ListState stateAfterDrag(double top, double height);
 // Whether letting go of the rows over-scrolled at the top by `overscroll` points moves the list down to a third.
 bool pullMovesListDown(double overscroll);
+
+// --- The nearby entry ---
+
+// Whether the entry may locate the phone: location services on and the client not denied (a restricted or not yet
+// answered authorisation counts as allowed).
+bool locatingPermitted();
+
+// Where the entry's map starts: the last located position when the phone is in the selected city (none while no
+// position is held: the map stays where it starts), else the selected city's centre.
+std::optional<platform::Coordinate> entryFirstCentre(const GlobalModel& global);
+// Where the first fix takes the map and what is looked up: the fix in the selected city, else the city's centre.
+platform::Coordinate firstFixCentre(const GlobalModel& global, const platform::Coordinate& fix);
+
+// A coordinate as the entry writes a looked-up place: six significant digits ("%g").
+std::string sixDigits(double degrees);
+// A city name without its "市" and what follows ("北京市" → "北京"); a name without "市" stays whole.
+std::string cityWithoutShi(const std::string& name);
+
+// What a reverse-geocoding answer gives the entry: its first listed place's name and "%g" coordinates, and the
+// answer's city (its province when the city is empty) without "市". None when no place is listed.
+struct GeocodedPlace {
+    std::string name;
+    std::optional<std::string> latitude, longitude;
+    std::string city;
+};
+std::optional<GeocodedPlace> placeOfAnswer(const platform::ReGeocode& answer);
 
 }  // namespace mulan::nearby

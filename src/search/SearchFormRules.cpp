@@ -56,4 +56,13 @@ std::map<std::string, std::string> priceAttributes(const CustomSearchModel& mode
     return {{"MinPrice", low}, {"MaxPrice", high}, {"PriceRange", low + "-" + high}};
 }
 
+std::map<std::string, std::string> recordAttributes(const CustomSearchModel& model) {
+    std::map<std::string, std::string> fields;
+    const auto record = model.toJson();  // kept: items() only refers to it
+    for (const auto& [key, value] : record.items()) {
+        if (value.is_string()) fields[key] = value.get<std::string>();
+    }
+    return fields;
+}
+
 }  // namespace mulan::SearchFormRules

@@ -71,4 +71,7 @@ bool returnNotAfterPickUp(const CustomSearchModel& model);
 // absent) and "PriceRange" ("min-max").
 std::map<std::string, std::string> priceAttributes(const CustomSearchModel& model);
 
+// "SearchVC_search"'s attributes: every field of the record that is present, under its own name.
+std::map<std::string, std::string> recordAttributes(const CustomSearchModel& model);
+
 }  // namespace mulan::SearchFormRules

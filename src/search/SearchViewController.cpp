@@ -20,6 +20,7 @@
 #include "search/CarBrandViewController.h"
 #include "search/CarTypeViewController.h"
 #include "search/RentTimeRule.h"
+#include "search/RentTimeSheet.h"
 #include "search/SearchButton.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SetLocationMapViewController.h"
@@ -29,7 +30,6 @@ namespace mulan {
 namespace {
 
 constexpr double kBarHeightSearchViewController = 64, kSearchBarHeight = 44, kSide = 10, kRowHeightSearchViewController = 50;
-constexpr double kBeijingOffsetSearchViewController = 8 * 3600;
 const ui::Color kGrey2 = ui::Color::white(0.2);
 const ui::Color kGrey6 = ui::Color::white(0.6);
 const ui::Color kBlueSearchViewController = ui::Color::rgb(0, 105, 183);
@@ -314,20 +314,11 @@ void SearchViewController::timeBtnClick(bool pickUp) {
     const auto wheel = pickUp ? RentTimeRule::pickUp(now, byCarDate) : RentTimeRule::giveBack(now, byCarDate, backCarDate);
     if (!pickUp) returnMinimum_ = wheel.minimum;
 
-    const ui::Rect bounds = view()->bounds();
-    auto sheet = std::make_shared<DatePickerViewActionSheet>(
-        ui::Rect{0, bounds.height(), bounds.width(), CustomActionSheetBase::kSheetHeight});
-    sheet->customView(nullptr, pickUp ? "选择取车时间" : "选择还车时间", std::nullopt, false, std::nullopt);
-    sheet->datePicker->setTimeZoneOffset(static_cast<int>(kBeijingOffsetSearchViewController));
-    sheet->datePicker->setMinuteInterval(RentTimeRule::kMinuteStep);
-    sheet->datePicker->setMinimumDate(wheel.minimum);
-    sheet->datePicker->setDate(wheel.start);
-    sheet->finishPicker = bindWeak(*this, [pickUp](SearchViewController& screen, const std::string& text, double) {
-        if (auto date = ZRCalendarLogic::dateFromString(text)) pickUp ? screen.pickedUp(*date) : screen.givenBack(*date);
-    });
-    sheet->touchView = bindWeak(*this, [](SearchViewController& screen) { screen.changeTimeViewWithCanTouch(true); });
-    sheet->showInView(view());
-    timeSheet = sheet;
+    timeSheet = showRentTimeSheet(
+        view(), pickUp, wheel, bindWeak(*this, [pickUp](SearchViewController& screen, double date) {
+            pickUp ? screen.pickedUp(date) : screen.givenBack(date);
+        }),
+        bindWeak(*this, [](SearchViewController& screen) { screen.changeTimeViewWithCanTouch(true); }));
 }
 
 void SearchViewController::pickedUp(double date) {
@@ -485,12 +476,7 @@ void SearchViewController::onSearchButtonClick() {
     }
     userDefaults->saveOrderCarDateWithByCarDate(searchModel->byCarTime.value_or(""),
                                                 searchModel->backCarTime.value_or(""));
-    platform::AnalyticsService::Attributes fields;
-    const auto record = searchModel->toJson();
-    for (const auto& [key, value] : record.items()) {
-        if (value.is_string()) fields[key] = value.get<std::string>();
-    }
-    report("SearchVC_search", fields);
+    report("SearchVC_search", SearchFormRules::recordAttributes(*searchModel));
     auto list = std::make_shared<SearchCarListViewController>();
     list->setSearchModel(searchModel);
     if (auto* navigation = navigationController()) navigation->pushViewController(list, true);

@@ -7,16 +7,16 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWSearch.h"
 #include "Services/Singleton/GlobalModel.h"
-#include "controls/BlockAlert.h"
 #include "controls/JXProgressHUD.h"
 #include "platform/base/WeakBind.h"
-#include "platform/outside/UrlOpener.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Toolbar.h"
+#include "search/LocatingAlert.h"
+#include "search/MapListCell.h"
 #include "search/MapPickerRules.h"
 #include "search/PositionTableViewController.h"
 
@@ -26,40 +26,6 @@ namespace {
 
 constexpr double kListHeight = 250;
 constexpr const char* kListCell = "identifier";
-
-// A row of the place list: the name over the address, and a check mark at the right.
-class MapListCell : public ui::TableViewCell {
-public:
-    explicit MapListCell(const std::string& identifier) : ui::TableViewCell(ui::TableViewCellStyle::Default, identifier) {
-        nameLabel = std::make_shared<ui::Label>();
-        nameLabel->setFont(ui::Font::system(15));
-        addrLabel = std::make_shared<ui::Label>();
-        addrLabel->setFont(ui::Font::system(13));
-        addrLabel->setTextColor(ui::Color::rgb(132, 132, 132));
-        chooseImageView = std::make_shared<ui::ImageView>(ui::imageNamed("common_choose_click"));
-        chooseImageView->setHidden(true);
-        contentView()->addSubview(nameLabel);
-        contentView()->addSubview(addrLabel);
-        contentView()->addSubview(chooseImageView);
-        setSelectionStyle(ui::TableViewCellSelectionStyle::Gray);
-    }
-    std::string className() const override { return "MapListCell"; }
-    void updateContentViewsWithName(const std::string& name, const std::string& addr) {
-        nameLabel->setText(name);
-        addrLabel->setText(addr);
-    }
-    void layoutSubviews() override {
-        ui::TableViewCell::layoutSubviews();
-        const double width = bounds().width();
-        nameLabel->setFrame({25, 10, width - 25 - 55, 20});
-        addrLabel->setFrame({25, 30, width - 25 - 55, 20});
-        chooseImageView->setFrame({width - 20 - 29, 10, 29, 29});
-    }
-
-    std::shared_ptr<ui::Label> nameLabel;
-    std::shared_ptr<ui::Label> addrLabel;
-    std::shared_ptr<ui::ImageView> chooseImageView;
-};
 
 }  // namespace
 
@@ -435,27 +401,14 @@ void SetLocationMapViewController::deliver(const SearchPlace& place, const std::
 // --- Locating ---
 
 void SetLocationMapViewController::alertLocationServicesOff() {
-    auto alert = std::make_shared<ui::AlertView>("打开“定位服务”来允许“沐岚租车”确定您的位置", "",
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, std::nullopt,
-                                                 std::vector<std::string>{"设置", "取消"});
-    AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](SetLocationMapViewController& s, long index) {
-        if (index != 0) return;
-        platform::UrlOpener::shared().openURL("prefs:root=LOCATION_SERVICES");
+    showLocatingAlert(bindWeak(*this, [](SetLocationMapViewController& s) {
         if (auto* navigation = s.navigationController()) navigation->popViewControllerAnimated(true);
     }));
 }
 
 void SetLocationMapViewController::locationBtnClick() {
     if (!mapPicker::locatingAllowed()) return alertLocationServicesOff();
-    if (const auto& you = mapView->userLocation()) {
-        mapView->setCenterCoordinate(you->coordinate, false);
-        mapPicker::storeCurrentLocation(globalModel->currentLocation, you->coordinate);
-        return;
-    }
-    // Without a held position the map stays where it is, rather than going to the point 0, 0.
-    if (auto held = mapPicker::currentLocationCoordinate(globalModel->currentLocation)) {
-        mapView->setCenterCoordinate(*held, false);
-    }
+    centreOnUserOrLastPosition(*mapView, globalModel->currentLocation);
 }
 
 void SetLocationMapViewController::failedToLocate() {

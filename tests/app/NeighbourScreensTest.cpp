@@ -24,7 +24,6 @@
 #include "payment/YiPayViewController.h"
 #include "screen/AbsNavigationController.h"
 #include "misc/CommonWebViewController.h"
-#include "search/NearbyViewController.h"
 #include "search/SearchCarListViewController.h"
 #include "support/AppHarness.h"
 #include "support/UserActions.h"
@@ -54,7 +53,6 @@ TEST(NeighbourScreensTest, EachOpensWithItsTitleAndGoesBack) {
         {std::make_shared<RenterMaterialAuthViewController>(), "租客认证"},
         {web(std::make_shared<AuthenticationTipViewController>(), "租客认证状态"), "租客认证"},  // the renter page names itself
         {std::make_shared<InviteFriendViewController>(), "邀请好友"},
-        {std::make_shared<NearbyViewController>(), "附近的车"},
         {std::make_shared<SearchCarListViewController>(), "搜索结果"},
         {std::make_shared<OrderListViewController>(), "租车订单"},
         {std::make_shared<OrderOwnerListViewController>(), "车主订单"},

@@ -174,11 +174,12 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::replaceStack(
         if (oldTop && oldTop->isViewLoaded() && oldTop->view()->superview() == container.get()) {
             oldTop->view()->removeFromSuperview();
         }
+        // A screen that left the stack has no navigation controller any more when it hears it disappeared.
+        if (oldTopRemoved) releaseChild(*oldTop);
         if (onScreen) {
             if (oldTop) oldTop->endAppearanceTransition();
             if (newTop) newTop->endAppearanceTransition();
         }
-        if (oldTopRemoved) releaseChild(*oldTop);
     });
     return removed;
 }

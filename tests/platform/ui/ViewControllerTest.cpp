@@ -20,8 +20,13 @@ public:
     void viewWillAppear(bool) override { log_.push_back(name_ + ":willAppear"); }
     void viewDidAppear(bool) override { log_.push_back(name_ + ":didAppear"); }
     void viewWillDisappear(bool) override { log_.push_back(name_ + ":willDisappear"); }
-    void viewDidDisappear(bool) override { log_.push_back(name_ + ":didDisappear"); }
+    void viewDidDisappear(bool) override {
+        log_.push_back(name_ + ":didDisappear");
+        onStackAtDidDisappear = navigationController() != nullptr;
+    }
     StatusBarStyle preferredStatusBarStyle() const override { return style_; }
+
+    bool onStackAtDidDisappear = false;
 
 private:
     std::string name_;
@@ -78,6 +83,7 @@ TEST_F(ViewControllerTest, TheStackChangesAtOnceAndTheDidCallsComeAfterTheTransi
     nav->pushViewController(pay, false);
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"pay:load", "pay:willAppear", "detail:willDisappear",
                                                    "detail:didDisappear", "pay:didAppear"}));
+    EXPECT_TRUE(detail->onStackAtDidDisappear) << "covered, not gone";
 
     // The back button of the platform bar pops with animation.
     ASSERT_TRUE(test::tap(nav->navigationBar()->backButton()));
@@ -86,6 +92,7 @@ TEST_F(ViewControllerTest, TheStackChangesAtOnceAndTheDidCallsComeAfterTheTransi
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"detail:willAppear", "pay:willDisappear", "pay:didDisappear",
                                                    "detail:didAppear"}));
     EXPECT_EQ(pay->navigationController(), nullptr);
+    EXPECT_FALSE(pay->onStackAtDidDisappear) << "popped: already off the stack when told";
 
     nav->pushViewController(pay, false);
     takeLog();
