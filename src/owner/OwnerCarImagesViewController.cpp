@@ -71,8 +71,8 @@ void OwnerCarImagesViewController::getCarImagesService() {
 void OwnerCarImagesViewController::initBtns() {
     const double width = scrollView->bounds().width();
     slots.clear();
-    for (const auto& spec : carimages::photoSlots()) {
-        const int i = spec.index;
+    for (const auto& photoSlot : carimages::photoSlots()) {
+        const int i = photoSlot.index;
         const auto& record = existedCarImgs[i - 1];
         const auto look = carimages::slotLook(record.state);
         SlotViews slot;
