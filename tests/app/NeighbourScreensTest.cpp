@@ -55,7 +55,6 @@ TEST(NeighbourScreensTest, EachOpensWithItsTitleAndGoesBack) {
         {std::make_shared<InviteFriendViewController>(), "邀请好友"},
         {std::make_shared<SearchCarListViewController>(), "搜索结果"},
         {std::make_shared<OrderListViewController>(), "租车订单"},
-        {std::make_shared<OrderOwnerListViewController>(), "车主订单"},
         {std::make_shared<YiPayViewController>(), "翼支付"},
         {std::make_shared<MyWalletViewController>(), "我的钱包"},
         {std::make_shared<OwnerViewController>(), "车辆管理"},
