@@ -1,5 +1,7 @@
 #include "orders/OrderOwnerListCell.h"
 
+#include <algorithm>
+
 #include "Utils/DealString.h"
 #include "orders/OrderListRules.h"
 #include "platform/ui/Application.h"
@@ -73,11 +75,15 @@ OrderOwnerListCell::OrderOwnerListCell(const std::string& reuseIdentifier)
     divider->setFrame({10, 40, card - 20, 1});
     body.addSubview(divider);
 
+    // The captions take 75 points, or the widest of them where the font sets it wider, so none is cut.
     const char* captions[] = {"租        客：", "租金收入：", "用车时间："};
-    for (int i = 0; i < 3; ++i) ownerLabel(body, {10, 50.0 + 30 * i, kOwnerCaption, kOwnerLine}, 14, kOwnerGrey, captions[i]);
-    rentNameLabel = ownerLabel(body, {10 + kOwnerCaption, 50, kOwnerValue, kOwnerLine}, 14, kOwnerGrey);
-    orderLabel1 = ownerLabel(body, {10 + kOwnerCaption, 80, kOwnerValue + 60, kOwnerLine}, 14, kOwnerGrey);
-    orderLabel2 = ownerLabel(body, {10 + kOwnerCaption, 110, kOwnerValue, kOwnerLine}, 14, kOwnerGrey);
+    double captionWidth = kOwnerCaption;
+    for (const char* caption : captions) captionWidth = std::max(captionWidth, ui::text::width(caption, ui::Font::system(14)));
+    for (int i = 0; i < 3; ++i) ownerLabel(body, {10, 50.0 + 30 * i, captionWidth, kOwnerLine}, 14, kOwnerGrey, captions[i]);
+    const double valueX = 10 + captionWidth;
+    rentNameLabel = ownerLabel(body, {valueX, 50, kOwnerValue, kOwnerLine}, 14, kOwnerGrey);
+    orderLabel1 = ownerLabel(body, {valueX, 80, card - valueX - 10, kOwnerLine}, 14, kOwnerGrey);
+    orderLabel2 = ownerLabel(body, {valueX, 110, kOwnerValue, kOwnerLine}, 14, kOwnerGrey);
 
     discountButton = std::make_shared<ui::Button>(ui::Rect{0, 79, 75, 17});
     discountButton->titleLabel()->setFont(ui::Font::system(12));

@@ -16,7 +16,6 @@
 #include "misc/MessageListViewController.h"
 #include "misc/SettingViewController.h"
 #include "orders/OrderListViewController.h"
-#include "orders/OrderOwnerListViewController.h"
 #include "owner/AddCarViewController.h"
 #include "owner/BecomeCarOwnerViewController.h"
 #include "owner/OwnerViewController.h"
