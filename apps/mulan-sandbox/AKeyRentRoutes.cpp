@@ -261,12 +261,16 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
 
     api.handle("jxapi/smartCarApi/clickSmartRentCar.do",
                forUser([&catalogue, keys](const ApiCall& call, const std::string& renterId) {
+                   // The client sends "1" for a coordinate it does not know.
+                   const auto latitude = coordinate(call.param("latitude")), longitude = coordinate(call.param("longitude"));
+                   std::optional<std::pair<double, double>> from;
+                   if (latitude && longitude && call.param("latitude") != "1") from.emplace(*latitude, *longitude);
                    std::lock_guard lock(keys->mutex);
                    const auto* batch = keys->openBatch(renterId, "");
                    json list = json::array();
                    if (batch) {
                        for (auto* one : keys->timelyAnswers(batch->batchId, call.now)) {
-                           list.push_back(answerRecord(catalogue, *one, *batch, call.now, std::nullopt));
+                           list.push_back(answerRecord(catalogue, *one, *batch, call.now, from));
                        }
                    }
                    if (list.empty()) return envelope::success({{"listCar", json::array()}, {"requestId", ""}, {"batchId", ""}});
@@ -278,11 +282,13 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                forUser([&accounts, &catalogue, keys](const ApiCall& call, const std::string& ownerId) {
                    const int page = std::max(1, std::atoi(call.param("page").c_str()));
                    std::lock_guard lock(keys->mutex);
+                   // Newest request first; one request's cars in the catalogue's order.
                    std::vector<const Transit*> mine;
-                   for (const auto& one : keys->transits) {
-                       if (one.ownerId == ownerId) mine.push_back(&one);
+                   for (auto batch = keys->batches.rbegin(); batch != keys->batches.rend(); ++batch) {
+                       for (const auto& one : keys->transits) {
+                           if (one.ownerId == ownerId && one.batchId == batch->batchId) mine.push_back(&one);
+                       }
                    }
-                   std::reverse(mine.begin(), mine.end());  // newest first
                    json list = json::array();
                    const auto first = static_cast<std::size_t>(page - 1) * kAKeyPageSize;
                    for (std::size_t i = first; i < mine.size() && i < first + kAKeyPageSize; ++i) {

@@ -73,6 +73,7 @@ void ResponseListViewController::viewDidLoad() {
 
     bottomView = std::make_shared<ui::ImageView>(ui::Rect{0, height - kFootResponseList, width, kFootResponseList});
     std::static_pointer_cast<ui::ImageView>(bottomView)->setImage(ui::imageNamed("akey_tips_02"));
+    bottomView->setBackgroundColor(ui::Color::rgb(0x00, 0x69, 0xB7));  // under the picture, for the white count
     bottomView->setUserInteractionEnabled(false);
     bottomLabel = JXCustom::labelWithTitle("", {15, 0, 200, kFootResponseList}, 20, ui::Color::whiteColor(),
                                            ui::TextAlignment::Left);
