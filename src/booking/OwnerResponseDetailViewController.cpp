@@ -65,8 +65,8 @@ void OwnerResponseDetailViewController::viewDidLoad() {
 
 void OwnerResponseDetailViewController::viewDidDisappear(bool animated) {
     AbsViewController::viewDidDisappear(animated);
-    // Nothing opens over this screen: gone from sight, it was left.
-    tableTimer.cancel();
+    // Off the stack (back, or after an answer): the countdown ends. Covered by another screen it goes on.
+    if (!navigationController()) tableTimer.cancel();
 }
 
 double OwnerResponseDetailViewController::addPanel(double top, const char* header, double height,

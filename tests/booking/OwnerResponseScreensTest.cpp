@@ -181,7 +181,11 @@ TEST_F(OwnerResponseTest, AnOpenRequestCountsDownOnTheRespondButtonAndHidesItsBa
     EXPECT_TRUE(detail->bottomView->isHidden());
     EXPECT_EQ(detail->returnModel->surplusTime, "-500");
 
-    // Leaving stops the countdown.
+    // A screen over it leaves the countdown running; leaving stops it.
+    stack->pushViewController(std::make_shared<AbsViewController>(), false);
+    app.advance(1);
+    EXPECT_TRUE(detail->tableTimer.isValid());
+    stack->popViewControllerAnimated(false);
     stack->popViewControllerAnimated(false);
     app.advance(1);
     EXPECT_FALSE(detail->tableTimer.isValid());
