@@ -3,7 +3,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
-#include "account/BottomButton.h"
+#include "controls/PlaceholderTextView.h"
 #include "owner/CarSettingRules.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
@@ -48,7 +48,10 @@ void CarDescriptionViewController::createTextView() {
     view()->addSubview(box);
 
     const std::string stored = carDetailModel->carDesc.value_or("");
-    descTextView = std::make_shared<ui::TextView>(ui::Rect(10, 10, boxWidth - 20, 160));
+    // The placeholder shows only while the text is empty, and names the field for the shell's `type`.
+    auto editor = std::make_shared<PlaceholderTextView>(ui::Rect(10, 10, boxWidth - 20, 160));
+    editor->setPlaceholder("请输入车辆描述");
+    descTextView = editor;
     descTextView->setFont(ui::Font::system(15));
     descTextView->setTextColor(ui::Color::rgb(0x33, 0x33, 0x33));
     descTextView->setReturnKeyType(ui::ReturnKeyType::Done);
@@ -66,8 +69,14 @@ void CarDescriptionViewController::createTextView() {
 }
 
 void CarDescriptionViewController::createFinishButton() {
-    finishButton = addBottomButton(*view(), "完成", "person_finish_bg", "person_finish_bg_click",
-                                   ui::ControlState::Highlighted);
+    const ui::Rect bounds = view()->bounds();
+    finishButton = std::make_shared<ui::Button>(ui::Rect(0, bounds.height() - 44, bounds.width(), 44));
+    finishButton->setTitle("完成");
+    finishButton->setTitleColor(ui::Color::whiteColor());
+    finishButton->titleLabel()->setFont(ui::Font::system(16));
+    finishButton->setBackgroundImage(ui::imageNamed("person_finish_bg"));
+    finishButton->setBackgroundImage(ui::imageNamed("person_finish_bg_click"), ui::ControlState::Highlighted);
+    view()->addSubview(finishButton);
     finishButton->addAction(ui::ControlEvent::TouchUpInside,
                             bindWeak(*this, &CarDescriptionViewController::finishChangeDesc));
 }
