@@ -6,7 +6,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config ccache \
             libcurl4-openssl-dev libssl-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libcpp-httplib-dev \
             libsecret-1-dev \
             libpng-dev libjpeg62-turbo-dev libzxing-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            librsvg2-bin fonts-wqy-microhei
+            librsvg2-bin fonts-wqy-microhei python3
 
 SANITIZE ?= 0
 SCREENS ?= 1
