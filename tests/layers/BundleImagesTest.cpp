@@ -83,7 +83,7 @@ std::map<std::string, Use> namesTheCodeUses(const std::set<std::string>& bundle)
     }
     const std::regex literal(R"re("([A-Za-z0-9][A-Za-z0-9_.@%-]*)"(\s*\+)?)re");
     const std::regex call(R"(imageNamed\(([^;]*))");
-    const std::regex shaped(R"([A-Za-z][A-Za-z0-9]*([_-][A-Za-z0-9]*)+(\.png|\.jpg)?)");
+    const std::regex shaped(R"([A-Za-z][A-Za-z0-9]*([_-][A-Za-z0-9%]*)+(\.png|\.jpg)?)");
     std::map<std::string, Use> uses;
     // A name seen whole anywhere must be in the bundle whole.
     auto note = [&](const std::string& name, bool prefix, const std::string& where) {
