@@ -60,7 +60,7 @@ bool satisfied(const std::string& name, Use::Kind kind, const std::set<std::stri
         case Use::Kind::Prefix:
             return std::any_of(bundle.begin(), bundle.end(), [&](const std::string& n) { return n.starts_with(name); });
         case Use::Kind::Format: {
-            const std::regex pattern(std::regex_replace(name, std::regex("%[a-z]*[diu]"), "[0-9]+"));
+            const std::regex pattern(std::regex_replace(name, std::regex("%[0-9]*[a-z]*[diu]"), "[0-9]+"));
             return std::any_of(bundle.begin(), bundle.end(),
                                [&](const std::string& n) { return std::regex_match(n, pattern); });
         }
