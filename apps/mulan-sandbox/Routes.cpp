@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "mulan-sandbox/AKeyRentRoutes.h"
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarDetailRoutes.h"
@@ -20,6 +21,7 @@
 #include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/PayRoutes.h"
 #include "mulan-sandbox/PriceRoutes.h"
+#include "mulan-sandbox/RenewalRoutes.h"
 #include "mulan-sandbox/SceneRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "mulan-sandbox/SettingsRoutes.h"
@@ -226,9 +228,11 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerSceneRoutes(api, cars, settings);
     registerHomeActionRoutes(api, accounts, settings, orders);
+    registerAKeyRentRoutes(api, accounts, cars, orders);  // replaces the home's empty one-key answer
     registerSettingsRoutes(api, accounts, settings);
     registerDeviceRoutes(api, accounts, cars, settings.dataDir);  // wraps the owner's car answers
     registerCarSettingRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's car list
+    registerRenewalRoutes(api, accounts, cars, orders);  // wraps the device position, so after the device routes
 }
 
 }  // namespace mulan::sandbox
