@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -104,7 +105,8 @@ std::map<std::string, Use> namesTheCodeUses(const std::set<std::string>& bundle)
             for (std::sregex_iterator c(line.begin(), line.end(), call), end; c != end; ++c) {
                 const std::string argument = (*c)[1];
                 for (std::sregex_iterator l(argument.begin(), argument.end(), literal); l != end; ++l) {
-                    note((*l)[1], (*l)[2].matched, where);
+                    const std::string name = (*l)[1];
+                    if (std::isalpha(static_cast<unsigned char>(name.front()))) note(name, (*l)[2].matched, where);
                 }
             }
             for (std::sregex_iterator l(line.begin(), line.end(), literal), end; l != end; ++l) {
