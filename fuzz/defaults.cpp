@@ -1,15 +1,17 @@
-// The defaults store opened over a file of any content: a file that is not a JSON object is set aside and the
-// store starts empty; one that loads is read through every typed read, and what the store saves it reads back.
+// The defaults store opened over a file of any content: a file that is not a JSON object is set aside as it was and
+// the store starts empty; one that loads is read through every typed read, and what the store saves it reads back.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
 #include "platform/base/Defaults.h"
+#include "platform/base/Files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace mulan;
@@ -24,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::Defaults defaults(file);
     if (fs::exists(aside, ec)) {
         fuzz::require(!fs::exists(file, ec) && defaults.stored().empty(), "a damaged file was half kept");
+        fuzz::require(platform::files::read(aside) == std::string(fuzz::text(data, size)),
+                      "a damaged file was changed when set aside");
         return 0;
     }
     fuzz::require(defaults.stored().is_object(), "the loaded defaults are no object");

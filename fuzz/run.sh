@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs fuzz targets for a while each: run.sh BINARY_DIR SECONDS [TARGET...] (every target when none is named).
-# Each target starts from its seed corpus in fuzz/corpus/<name>/ and the examples named below (read, never written)
-# and the inputs earlier runs found in BINARY_DIR/corpus/<name>/; a crash, a leak or an input slower than FUZZ_TIMEOUT seconds (default 10)
-# stops the target and leaves the input in BINARY_DIR/findings/<name>/. Prints one line per target and fails when
-# any target found something. Extra libFuzzer flags: FUZZ_FLAGS.
+# Each target starts from its seed corpus in fuzz/corpus/<name>/ and the examples named below (read, never
+# written), and from the inputs earlier runs found in BINARY_DIR/corpus/<name>/. A crash, a broken property, a leak
+# or an input slower than FUZZ_TIMEOUT seconds (default 30; wall time, so generous on a busy machine) stops the
+# target and leaves the input in BINARY_DIR/findings/<name>/. Prints one line per target and fails when any target
+# found something. Extra libFuzzer flags: FUZZ_FLAGS.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="$(cd "$1" && pwd)"
@@ -39,7 +40,7 @@ for name in "${targets[@]}"; do
   log="$bin/logs/$name.log"
   mkdir -p "$work" "$findings" "$bin/logs"
   # shellcheck disable=SC2086
-  (cd "$bin" && "$program" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-10}" -print_final_stats=1 \
+  (cd "$bin" && "$program" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-30}" -print_final_stats=1 \
       -artifact_prefix="$findings/" ${FUZZ_FLAGS:-} "$work" $(seeds "$name")) > "$log" 2>&1
   status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "FuzzSupport.h"
+#include "platform/base/Files.h"
 #include "platform/secrets/SecretStore.h"
 
 namespace {
@@ -63,11 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeFile(folder / "keychain.id", kId);
     fuzz::writeFile(keys / (std::string(kId) + ".key"), kKey);
     const auto rest = fuzz::text(data + 1, size - 1);
-    fuzz::writeFile(folder / "keychain.dat", (data[0] & 1) ? seal(rest) : std::string(rest));
+    const std::string written = (data[0] & 1) ? seal(rest) : std::string(rest);
+    fuzz::writeFile(folder / "keychain.dat", written);
 
     const platform::SecretStore::KeyPlace place{keys, false};
     {
         platform::SecretStore store(folder, place);
+        // A file the store cannot read is set aside as it was, never rewritten in place.
+        if (fs::exists(folder / "keychain.dat.damaged", ec)) {
+            fuzz::require(!fs::exists(folder / "keychain.dat", ec), "a damaged data file was kept in use");
+            fuzz::require(platform::files::read(folder / "keychain.dat.damaged") == written,
+                          "a damaged data file was changed when set aside");
+        }
         (void)store.get("token");
         fuzz::require(store.set("fuzz.probe", "密钥"), "a secret could not be stored");
     }
