@@ -69,23 +69,16 @@ bench: deps
 	build-release/bench/mulan_bench $(BENCH_ARGS)
 
 # The fuzz build: clang, libFuzzer's coverage and the sanitizers over the libraries the targets need, nothing else.
-# FUZZ_SCREENS=1 builds the whole client too (in build-fuzz-screens/), for the target that drives the running client.
 FUZZ_SECONDS ?= 60
-FUZZ_SCREENS ?= 0
-ifeq ($(FUZZ_SCREENS),1)
-  FUZZ_BUILD_DIR ?= build-fuzz-screens
-else
-  FUZZ_BUILD_DIR ?= build-fuzz
-endif
+FUZZ_BUILD_DIR ?= build-fuzz
 fuzz:
 	@$(MAKE) --no-print-directory deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
 	@[ -f $(FUZZ_BUILD_DIR)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja \
-	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DMULAN_FUZZ=ON \
-	  -DMULAN_SCREENS=$(if $(filter 1,$(FUZZ_SCREENS)),ON,OFF) \
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DMULAN_FUZZ=ON -DMULAN_SCREENS=OFF \
 	  -DMULAN_BENCH=OFF -DMULAN_WERROR=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target mulan_fuzz
 	fuzz/run.sh $(FUZZ_BUILD_DIR)/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
-	rm -rf build build-core build-sanitize build-sanitize-core build-release build-fuzz build-fuzz-screens
+	rm -rf build build-core build-sanitize build-sanitize-core build-release build-fuzz
