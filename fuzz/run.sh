@@ -27,6 +27,14 @@ seeds() {
   esac
 }
 
+# The answer target's inputs reach tens of thousands of coverage features; libFuzzer's entropic schedule then spends
+# most of the time on its own bookkeeping (a tenth of the runs), so that target uses the plain schedule.
+flags() {
+  case "$1" in
+    answer) echo "-entropic=0" ;;
+  esac
+}
+
 failed=0
 for name in "${targets[@]}"; do
   program="$bin/fuzz_$name"
@@ -41,7 +49,7 @@ for name in "${targets[@]}"; do
   mkdir -p "$work" "$findings" "$bin/logs"
   # shellcheck disable=SC2086
   (cd "$bin" && "$program" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-30}" -print_final_stats=1 \
-      -artifact_prefix="$findings/" ${FUZZ_FLAGS:-} "$work" $(seeds "$name")) > "$log" 2>&1
+      -artifact_prefix="$findings/" $(flags "$name") ${FUZZ_FLAGS:-} "$work" $(seeds "$name")) > "$log" 2>&1
   status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   stats=$(grep -E '^#[0-9]+' "$log" | tail -1 | grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' || true)
