@@ -8,6 +8,7 @@
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarDetailRoutes.h"
+#include "mulan-sandbox/CarSettingRoutes.h"
 #include "mulan-sandbox/DiscoverRoutes.h"
 #include "mulan-sandbox/FavouriteCars.h"
 #include "mulan-sandbox/HomeActionRoutes.h"
@@ -19,6 +20,7 @@
 #include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/PayRoutes.h"
 #include "mulan-sandbox/PriceRoutes.h"
+#include "mulan-sandbox/RenewalRoutes.h"
 #include "mulan-sandbox/SceneRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "mulan-sandbox/SettingsRoutes.h"
@@ -227,6 +229,8 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerHomeActionRoutes(api, accounts, settings, orders);
     registerSettingsRoutes(api, accounts, settings);
     registerDeviceRoutes(api, accounts, cars, settings.dataDir);  // wraps the owner's car answers
+    registerCarSettingRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's car list
+    registerRenewalRoutes(api, accounts, cars, orders);  // wraps the device position, so after the device routes
 }
 
 }  // namespace mulan::sandbox
