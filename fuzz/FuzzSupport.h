@@ -16,7 +16,8 @@ namespace mulan::fuzz {
 void quietStart();
 [[gnu::weak]] void prepare();
 
-// A folder of this process, removed at exit: every target writes its files here and nowhere else.
+// A folder of this process (removed by the next run once this one has ended): every target writes its files here
+// and nowhere else.
 const std::filesystem::path& scratch();
 
 // Installs the platform's registry over a home in the scratch folder, with a virtual clock; once per process.
