@@ -1,5 +1,9 @@
 #include "Services/Database/LocalDatabases.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 #include "Services/Models/Mapping.h"
 #include "platform/Services.h"
 #include "platform/base/Files.h"
@@ -34,6 +38,14 @@ bool isSound(SqliteDatabase& db) {
     if (!db.isOpen() || db.intForQuery("SELECT count(*) FROM sqlite_master").value_or(0) == 0) return false;
     const auto check = db.executeQuery("PRAGMA quick_check(1)");
     return check.size() == 1 && check.front().text("quick_check") == "ok";
+}
+
+// The version row's number as the float it is compared as; a value no float holds (not finite, or beyond the
+// float's range) is no version, so the copy counts as outdated.
+std::optional<float> databaseVersion(const std::string& text) {
+    const double value = mapping::leadingNumber(text);
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(value);
 }
 
 }  // namespace
@@ -78,8 +90,8 @@ void LocalDatabases::checkDatabaseVersion(SqliteDatabase& db, const std::string&
         // A sound file without a version row or config table stays as it is.
         auto rows = db.executeQuery("SELECT value FROM config WHERE key = 'database_version'");
         if (rows.empty()) return;
-        const auto version = static_cast<float>(mapping::leadingNumber(rows.front().text("value").value_or("")));
-        if (version == (isPublic ? kPublicVersion : kUserVersion)) return;
+        const auto version = databaseVersion(rows.front().text("value").value_or(""));
+        if (version && *version == (isPublic ? kPublicVersion : kUserVersion)) return;
     }
     if (replaced_) {
         platform::log::warn("the shipped database " + orginName + " has another version than expected; kept");

@@ -117,6 +117,8 @@ TEST(LocalDatabaseVersionTest, WorkingCopyIsKeptOrReplacedByItsVersionRow) {
         {"per-user version", versioned("0.6"), false},
         {"version that is no number", versioned("v0.5"), false},
         {"empty version", versioned(""), false},
+        {"version beyond a float's range", versioned("1e300"), false},
+        {"negative version beyond a float's range", versioned("-1e300"), false},
         {"no config table", {"CREATE TABLE city (id, dicName, longitude, latitude)",
                              "INSERT INTO city VALUES ('9', 'Marker', '0', '0')"}, true},
         {"no version row", {"CREATE TABLE config (key, value)", "INSERT INTO config VALUES ('other', '0.1')",
