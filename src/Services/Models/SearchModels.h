@@ -25,7 +25,7 @@ struct CustomSearchModel : mapping::Record<CustomSearchModel> {
     // The home screen and the Spotlight entry: only the chosen category.
     static CustomSearchModel forCategory(mapping::Text categoryId);
     // The owners' answers to a one-key rent: only the times of the request, given in milliseconds since 1970,
-    // written "yyyy-MM-dd HH:mm" in the phone's zone.
+    // written "yyyy-MM-dd HH:mm" in Beijing time, as the server writes its times.
     static CustomSearchModel forOwnerAnswers(std::int64_t byCarMilliseconds, std::int64_t backCarMilliseconds);
 
     mapping::Text byCarTime;

@@ -296,6 +296,16 @@ TEST(MappingTest, SearchConditionsAreCreatedWithEachScreensValues) {
     }
 }
 
+// The owners' answers carry the request's times as the server writes them, whatever zone the phone is in.
+TEST(MappingTest, OwnerAnswerTimesAreBeijingTimeInAnyPhoneZone) {
+    for (const char* zone : {"UTC0", "EST5", "CST-8"}) {
+        test::ScopedTimeZone phone(zone);
+        const auto made = CustomSearchModel::forOwnerAnswers(1'765'000'800'000, 1'765'260'000'999);
+        EXPECT_EQ(made.byCarTime, "2025-12-06 14:00") << zone;
+        EXPECT_EQ(made.backCarTime, "2025-12-09 14:00") << zone;
+    }
+}
+
 TEST(MappingTest, CarDetailCopyCarriesOnlyTheDescriptionFields) {
     // Every text field holds its own key; the nested records and lists hold something recognisable.
     json full = json::object();
