@@ -60,9 +60,8 @@ void RateStarView::notifyDelegate() {
     if (auto listener = delegate.lock()) listener->rateView(*this, static_cast<float>(rate_));
 }
 
-void RateStarView::drawRect(ui::GraphicsContext& context, const ui::Rect&) {
+void RateStarView::placeStars() {
     const double fw = fullStarImage_ ? fullStarImage_->width() : 0;
-    const double fh = fullStarImage_ ? fullStarImage_->height() : 0;
     const double row = kStarCount * fw + (kStarCount - 1) * padding_;
     const double width = bounds().width();
     switch (alignment_) {
@@ -71,6 +70,12 @@ void RateStarView::drawRect(ui::GraphicsContext& context, const ui::Rect&) {
         case Right: origin_ = {width - row, 0}; break;
         default: break;
     }
+}
+
+void RateStarView::drawRect(ui::GraphicsContext& context, const ui::Rect&) {
+    const double fw = fullStarImage_ ? fullStarImage_->width() : 0;
+    const double fh = fullStarImage_ ? fullStarImage_->height() : 0;
+    placeStars();
     const double emptyWidth = emptyStarImage_ ? emptyStarImage_->width() : 0;
     const double emptyHeight = emptyStarImage_ ? emptyStarImage_->height() : 0;
     double x = origin_.x;
@@ -96,6 +101,7 @@ void RateStarView::drawRect(ui::GraphicsContext& context, const ui::Rect&) {
 
 void RateStarView::handleTouchAtLocation(ui::Point location) {
     if (!editable_) return;
+    placeStars();  // the view may have been resized since it was last drawn
     const double fw = fullStarImage_ ? fullStarImage_->width() : 0;
     for (int i = kStarCount - 1; i >= 0; --i) {
         if (location.x > origin_.x + i * (fw + padding_) - padding_ / 2) {

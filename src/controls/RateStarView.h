@@ -46,7 +46,7 @@ public:
     bool editable() const { return editable_; }
     void setEditable(bool editable);
     std::weak_ptr<RateViewDelegate> delegate;
-    // The top-left corner of the first star, as the last drawing worked it out.
+    // The top-left corner of the first star, as the last drawing or touch worked it out from the view's width.
     ui::Point origin() const { return origin_; }
 
     void handleTouchAtLocation(ui::Point location);
@@ -59,6 +59,8 @@ protected:
 
 private:
     void commonSetup();
+    // Works out where the first star stands in the current bounds (an unknown alignment keeps the last place).
+    void placeStars();
 
     platform::Image fullStarImage_;
     platform::Image emptyStarImage_;

@@ -94,6 +94,26 @@ TEST_F(RatingTest, TouchesSetWholeStarsFromZonesStartingHalfAPaddingEarly) {
     EXPECT_EQ(rates->rates.back(), 4.5f);
 }
 
+TEST_F(RatingTest, TouchesFollowTheStarsOfTheCurrentFrameWithoutARedraw) {
+    auto stars = std::make_shared<RateStarView>(ui::Rect{0, 100, 300, 40});
+    stars->setAlignment(RateStarView::Center);
+    stars->setEditable(true);
+    window->addSubview(stars);
+    ASSERT_TRUE(test::tapPoint({87, 120}));  // never drawn: the stars still stand centred, the second zone from 84
+    EXPECT_EQ(stars->rate(), 2);
+
+    stars->drawing();
+    stars->setFrame({20, 100, 400, 40});  // moved and widened: the first star now at 20 + 92, its zone from 110
+    const struct {
+        double x;
+        double rate;
+    } cases[] = {{109, 0}, {111, 1}, {155, 2}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(test::tapPoint({c.x, 120}));
+        EXPECT_EQ(stars->rate(), c.rate) << c.x;
+    }
+}
+
 TEST_F(RatingTest, TheRatingBarRevealsOneHalfStarMoreThanItsNumber) {
     auto bar = std::make_shared<RatingBar>(ui::Rect{0, 200, 140, 20});  // stars 20 apart, centred at 20…100
     window->addSubview(bar);
