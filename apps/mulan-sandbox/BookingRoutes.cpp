@@ -103,6 +103,33 @@ std::variant<json, BookingQuote> bookingQuote(const ApiCall& call, const std::st
     return quote;
 }
 
+json addBookedOrder(const ApiCall& call, const std::string& userId, const BookingQuote& quote, OrderStore& store,
+                    const std::string& orderType) {
+    if (quote.carDoor && call.param("carDoorAddress").empty()) return refusal("请选择送车地点");
+    StoredOrder order;
+    order.orderType = orderType;
+    order.carId = quote.car->id;
+    order.renterId = userId;
+    order.cityId = call.param("cityId");
+    order.leaveMessage = call.param("leaveMessage");
+    order.isCarDoor = quote.carDoor ? "1" : "0";
+    order.carDoorAddress = call.param("carDoorAddress");
+    order.carDoorLatitude = call.param("carDoorLatitude");
+    order.carDoorLongitude = call.param("carDoorLongitude");
+    order.start = quote.start;
+    order.end = quote.end;
+    order.created = call.now;
+    order.deadline = call.now + kOwnerDeadline;
+    order.rentFen = quote.rentFen;
+    order.insuranceFen = quote.insuranceFen;
+    order.carDoorFen = quote.carDoorFen;
+    order.depositFen = quote.depositFen;
+    order.totalFen = quote.totalFen;
+    auto id = store.add(order, call.now);
+    if (!id) return refusal("该时段车辆已被预订");
+    return envelope::success({{"orderId", *id}}, "订单提交成功");
+}
+
 std::string beijingMinuteText(double seconds) { return bookingMinuteText(seconds); }
 
 bool carTakenBetween(const CarCatalogue::Entry& car, OrderStore& store, double start, double end, double now,
@@ -211,29 +238,7 @@ void registerBookingRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    auto checked = bookingQuote(call, userId, accounts, catalogue, *store);
                    if (auto* refused = std::get_if<json>(&checked)) return *refused;
-                   const auto& quote = std::get<Quote>(checked);
-                   if (quote.carDoor && call.param("carDoorAddress").empty()) return refusal("请选择送车地点");
-                   StoredOrder order;
-                   order.carId = quote.car->id;
-                   order.renterId = userId;
-                   order.cityId = call.param("cityId");
-                   order.leaveMessage = call.param("leaveMessage");
-                   order.isCarDoor = quote.carDoor ? "1" : "0";
-                   order.carDoorAddress = call.param("carDoorAddress");
-                   order.carDoorLatitude = call.param("carDoorLatitude");
-                   order.carDoorLongitude = call.param("carDoorLongitude");
-                   order.start = quote.start;
-                   order.end = quote.end;
-                   order.created = call.now;
-                   order.deadline = call.now + kOwnerDeadline;
-                   order.rentFen = quote.rentFen;
-                   order.insuranceFen = quote.insuranceFen;
-                   order.carDoorFen = quote.carDoorFen;
-                   order.depositFen = quote.depositFen;
-                   order.totalFen = quote.totalFen;
-                   auto id = store->add(order, call.now);
-                   if (!id) return refusal("该时段车辆已被预订");
-                   return envelope::success({{"orderId", *id}}, "订单提交成功");
+                   return addBookedOrder(call, userId, std::get<Quote>(checked), *store);
                }));
 
     api.handle("jxapi/carapi/getCarDoorMoneyLimitArea.do", [&catalogue](const ApiCall& call) {

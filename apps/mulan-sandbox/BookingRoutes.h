@@ -46,6 +46,11 @@ std::variant<nlohmann::json, BookingQuote> bookingQuote(const ApiCall& call, con
                                                         OrderStore& store, const BookingQuoteRules& rules = {});
 // The quote's "data" as "orderInfo.do" answers it.
 nlohmann::json bookingQuoteRecord(const BookingQuote& quote);
+// Books the quoted span for the renter as an order of `orderType` ("1" by the day, "2" by the month) with the call's
+// city, message and delivery place, the owner to answer within 30 minutes: the "orderId" answer, else the refusal
+// (delivery asked for without a place, or the car taken meanwhile).
+nlohmann::json addBookedOrder(const ApiCall& call, const std::string& userId, const BookingQuote& quote,
+                              OrderStore& store, const std::string& orderType = "1");
 // "yyyy-MM-dd HH:mm" of an instant in Beijing time.
 std::string beijingMinuteText(double seconds);
 // Whether a not-rentable day of the car or a live order other than `exceptOrderId` (up to its renewal's return)

@@ -141,30 +141,7 @@ void registerRenewalRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    auto checked = monthlyQuote(call, userId, accounts, catalogue, *store, true);
                    if (auto* refused = std::get_if<json>(&checked)) return *refused;
-                   const auto& quote = std::get<BookingQuote>(checked);
-                   if (quote.carDoor && call.param("carDoorAddress").empty()) return renewalRefusal("请选择送车地点");
-                   StoredOrder order;
-                   order.orderType = "2";
-                   order.carId = quote.car->id;
-                   order.renterId = userId;
-                   order.cityId = call.param("cityId");
-                   order.leaveMessage = call.param("leaveMessage");
-                   order.isCarDoor = quote.carDoor ? "1" : "0";
-                   order.carDoorAddress = call.param("carDoorAddress");
-                   order.carDoorLatitude = call.param("carDoorLatitude");
-                   order.carDoorLongitude = call.param("carDoorLongitude");
-                   order.start = quote.start;
-                   order.end = quote.end;
-                   order.created = call.now;
-                   order.deadline = call.now + kRenewalOwnerDeadline;
-                   order.rentFen = quote.rentFen;
-                   order.insuranceFen = quote.insuranceFen;
-                   order.carDoorFen = quote.carDoorFen;
-                   order.depositFen = quote.depositFen;
-                   order.totalFen = quote.totalFen;
-                   auto id = store->add(order, call.now);
-                   if (!id) return renewalRefusal("该时段车辆已被预订");
-                   return envelope::success({{"orderId", *id}}, "订单提交成功");
+                   return addBookedOrder(call, userId, std::get<BookingQuote>(checked), *store, "2");
                }));
 
     if (auto ownerAnswer = api.handler("jxapi/obdapi/location.do")) {
