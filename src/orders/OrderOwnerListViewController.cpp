@@ -4,65 +4,43 @@
 #include "Services/Notifications.h"
 #include "Services/Requests/NWOrder.h"
 #include "Services/Singleton/JXSingleton.h"
-#include "controls/BlockAlert.h"
-#include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
-#include "device/PeccancyListViewController.h"
-#include "orders/NewCommentViewController.h"
 #include "orders/OrderOwnerListCell.h"
 #include "orders/OrderPageCommands.h"
 #include "orders/OwnerOrderDetailViewController.h"
 #include "orders/RenterInfoPageWebViewController.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
-#include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Refresh.h"
 #include "screen/AbsNavigationBar.h"
 
 namespace mulan {
 
 namespace {
 
-using orderstate::Role;
-
-constexpr double kOwnerListTabY = 64;
-constexpr double kOwnerListTableY = 108;
 constexpr double kPlateRowHeight = 44;
 constexpr const char* kPlateCellId = "PlateCell";
-const char* const kOwnerListEmptyTexts[] = {"您还没有进行中的订单", "您还没有已完成的订单", "您还没有已取消的订单"};
 
-void ownerListEvent(const char* id) { platform::AnalyticsService::shared().event(id, {}); }
-double ownerListNow() { return platform::Services::current().clock().now(); }
 std::string ownerListToken() { return JXSingleton::shareInstance().global.userModel.token.value_or(""); }
-
-void ownerListAsk(const std::string& message, AlertView::CompletionBlock completion) {
-    auto alert = std::make_shared<ui::AlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"确定"});
-    AlertView::showWithCompletionHandler(alert, std::move(completion));
-}
 
 }  // namespace
 
-OrderOwnerListViewController::~OrderOwnerListViewController() { gcdTimer.cancel(); }
+void OrderOwnerListViewController::registerOrderCell(ui::TableView& table) {
+    table.registerCellFactory(OrderOwnerListCell::kReuseIdentifier,
+                              [](const std::string& id) { return std::make_shared<OrderOwnerListCell>(id); });
+}
 
-void OrderOwnerListViewController::viewDidLoad() {
-    AbsViewController::viewDidLoad();
+bool OrderOwnerListViewController::morePagesAfter(std::size_t) const {
+    return orderlist::ownerHaveMoreData(orderListArray.size());
+}
+
+void OrderOwnerListViewController::didBuildList() {
     auto self = std::static_pointer_cast<OrderOwnerListViewController>(weakOf(*this).lock());
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
-    currentPage = 1;
-    notify::observe(self, notify::ReloadOrderOwnerList,
-                    [](OrderOwnerListViewController& screen) { screen.reloadTheOrderList(); });
-
-    tabView = std::make_shared<ButtonTabView>(std::vector<std::string>{"进行中", "已完成", "已取消"}, kOwnerListTabY);
-    tabView->setDelegate(std::static_pointer_cast<TabViewDelegate>(self));
-    view()->addSubview(tabView);
-
     // The filter's title in place of the bar's own.
     auto& bar = *mCustomBar();
     bar.titleLabel->setText("");
@@ -81,21 +59,6 @@ void OrderOwnerListViewController::viewDidLoad() {
     bar.addSubview(filterTitle);
 
     const ui::Rect screen = ui::Application::shared().screenBounds();
-    orderTable = std::make_shared<ui::TableView>(
-        ui::Rect{0, kOwnerListTableY, screen.width(), screen.height() - kOwnerListTableY});
-    orderTable->setBackgroundColor(ui::Color::rgb(0xEE, 0xEE, 0xEE));
-    orderTable->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    orderTable->setTableFooterView(std::make_shared<ui::View>());
-    orderTable->registerCellFactory(OrderOwnerListCell::kReuseIdentifier,
-                                    [](const std::string& id) { return std::make_shared<OrderOwnerListCell>(id); });
-    orderTable->setDataSource(weakOf(*this));
-    orderTable->setTableDelegate(self);
-    refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &OrderOwnerListViewController::headerRereshing));
-    refreshHeader->attachTo(*orderTable);
-    refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &OrderOwnerListViewController::footerRereshing));
-    refreshFooter->attachTo(*orderTable);
-    view()->addSubview(orderTable);
-
     // The plate filter: over the whole screen, its bar included; a tap beside the plates closes it.
     filterOverlay = std::make_shared<ui::ImageView>(ui::imageNamed("common_bg_black"));
     filterOverlay->setFrame(screen);
@@ -123,7 +86,6 @@ void OrderOwnerListViewController::viewDidLoad() {
     view()->addSubview(filterOverlay);
 
     selectPlateNum.clear();
-    selectIndex = 0;
     if (ownerListToken().empty()) {
         filterTitle->setUserInteractionEnabled(false);
         filterTitle->setText(orderlist::kAllPlates);
@@ -132,8 +94,6 @@ void OrderOwnerListViewController::viewDidLoad() {
         request->setCompletion(bindWeak(*this, &OrderOwnerListViewController::didLoadPlates));
         request->getOrderPlateNumRequest();
     }
-    showNoDataView(true, kOwnerListEmptyTexts[0]);
-    if (!tabView->tabButtons.empty()) tabView->buttonClicked(*tabView->tabButtons[0]);
 }
 
 // ---- Plate filter ----
@@ -201,113 +161,15 @@ std::shared_ptr<ui::TableViewCell> OrderOwnerListViewController::plateCell(ui::T
 
 // ---- Loading ----
 
-void OrderOwnerListViewController::tabClicked(unsigned long index) {
-    if (index > 2) return;
-    currentPage = 1;
-    selectIndex = index;
-    orderListArray.clear();
-    orderTable->reloadData();
-    showNoDataView(true, kOwnerListEmptyTexts[index]);
-    getOrderData(index);
-}
-
 void OrderOwnerListViewController::getOrderData(unsigned long index) {
     if (ownerListToken().empty()) {
         refreshHeader->endRefreshing();
         return;
     }
-    auto request = std::make_shared<NWOrder>();
-    request->setCompletion(bindWeak(*this, [index](OrderOwnerListViewController& screen, const ApiAnswer& answer) {
-        screen.didLoadPage(index, answer);
-    }));
-    request->orderListRequest(std::to_string(index), selectPlateNum, currentPage, orderlist::kPageSize, "1");
-}
-
-void OrderOwnerListViewController::didLoadPage(unsigned long tab, const ApiAnswer& answer) {
-    refreshHeader->endRefreshing();
-    refreshFooter->endRefreshing();
-    if (!answer.ok() || tab != selectIndex) return;
-    auto rows = answer.records<OrderListModel>("listOrder").value_or(std::vector<OrderListModel>{});
-    if (currentPage == 1) orderListArray.clear();
-    orderListArray.insert(orderListArray.end(), rows.begin(), rows.end());
-    orderTable->reloadData();
-    if (orderListArray.empty()) {
-        showNoDataView(true, kOwnerListEmptyTexts[tab]);
-    } else {
-        showNoDataView(false, "");
-        if (countdown.counts(orderListArray)) {
-            platform::RunLoop::main().post(bindWeak(*this, &OrderOwnerListViewController::orderTableStartTimer));
-        }
-    }
-    haveMoreData = orderlist::ownerHaveMoreData(orderListArray.size());
-}
-
-void OrderOwnerListViewController::headerRereshing() {
-    currentPage = 1;
-    getOrderData(selectIndex);
-}
-
-void OrderOwnerListViewController::footerRereshing() {
-    if (haveMoreData) {
-        currentPage = orderlist::nextPage(orderListArray.size());
-        getOrderData(selectIndex);
-        return;
-    }
-    showMessage("已经是最后一页了");
-    refreshFooter->endRefreshing();
-}
-
-void OrderOwnerListViewController::reloadTheOrderList() {
-    haveMoreData = false;
-    currentPage = 1;
-    getOrderData(selectIndex);
-}
-
-void OrderOwnerListViewController::refreshOrderState() { notify::post(notify::ReloadOrderOwnerList); }
-
-void OrderOwnerListViewController::showNoDataView(bool show, const std::string& desc) {
-    CommonNoDataView::showIn(*orderTable, show, desc);
-}
-
-// ---- Countdown ----
-
-void OrderOwnerListViewController::orderTableStartTimer() {
-    cancelGCDTime();
-    // The timer holds the screen weakly: a released screen ends the updates.
-    gcdTimer = platform::RunLoop::main().every(1, bindWeak(*this, &OrderOwnerListViewController::tickCountdown));
-    gcdTimer.fire();
-}
-
-void OrderOwnerListViewController::cancelGCDTime() {
-    gcdTimer.cancel();
-    gcdTimer = {};
-}
-
-void OrderOwnerListViewController::tickCountdown() {
-    const auto tick = countdown.tick(orderListArray);
-    if (!tick.running) {
-        cancelGCDTime();
-    } else {
-        orderTable->reloadData();
-    }
-    if (tick.reload) notify::post(notify::ReloadOrderOwnerList);
+    OrderListScreen::getOrderData(index);
 }
 
 // ---- Rows ----
-
-std::string OrderOwnerListViewController::getOrderStateMethod(OrderListModel& order) {
-    const auto entry = orderstate::listEntry(Role::Owner, orderlist::factsOf(order), ownerListNow());
-    if (!entry) return "";
-    mapping::List descriptors;
-    for (auto action : entry->buttons) {
-        const auto descriptor = orderstate::descriptor(action, Role::Owner);
-        descriptors.push_back({{"title", descriptor.title}, {"selector", descriptor.selector}});
-    }
-    order.bottomButtonArray = std::move(descriptors);
-    const std::string event = orderstate::listShownEvent(Role::Owner, order.orderState.value_or(""));
-    if (!event.empty()) ownerListEvent(event.c_str());
-    return entry->text;
-}
 
 long OrderOwnerListViewController::tableViewNumberOfRowsInSection(ui::TableView& table, long) {
     return static_cast<long>(&table == plateTable.get() ? plateNumArray.size() : orderListArray.size());
@@ -367,11 +229,6 @@ void OrderOwnerListViewController::openRenterPage(long row) {
 
 // ---- Buttons ----
 
-const OrderListModel* OrderOwnerListViewController::orderAt(const ui::Button& button) const {
-    const auto row = static_cast<std::size_t>(button.tag());
-    return button.tag() >= 0 && row < orderListArray.size() ? &orderListArray[row] : nullptr;
-}
-
 void OrderOwnerListViewController::performSelector(const std::string& selector, ui::Button& button) {
     using Operation = void (OrderOwnerListViewController::*)(ui::Button&);
     static const std::pair<const char*, Operation> kOperations[] = {
@@ -396,7 +253,7 @@ void OrderOwnerListViewController::handle(const OrderListModel& order, const cha
     request->setCompletion(bindWeak(*this, [successTip, refusal](OrderOwnerListViewController& screen,
                                                                  const ApiAnswer& answer) {
         if (!answer.ok()) return;
-        if (refusal) ownerListEvent("Refuse");
+        if (refusal) listEvent("Refuse");
         screen.showMessage(successTip);
         screen.refreshOrderState();
     }));
@@ -406,14 +263,14 @@ void OrderOwnerListViewController::handle(const OrderListModel& order, const cha
 void OrderOwnerListViewController::acceptOrderClicked(ui::Button& button) {
     const auto* order = orderAt(button);
     if (!order) return;
-    ownerListEvent("RentalOrderList_Agree");
+    listEvent("RentalOrderList_Agree");
     handle(*order, "0", "0", "", "", "接受订单成功");
 }
 
 void OrderOwnerListViewController::refuseOrderClicked(ui::Button& button) {
     const auto* order = orderAt(button);
     if (!order) return;
-    ownerListEvent("RentalOrderList_Refuse");
+    listEvent("RentalOrderList_Refuse");
     if (refuseView) refuseView->removeFromSuperview();
     refuseView = OrderOwnerDetailRefuseView::create(view()->bounds());
     refuseView->orderModel = *order;
@@ -436,15 +293,15 @@ void OrderOwnerListViewController::OrderOwnerDetailRefuseViewDidClickRefuseButto
 void OrderOwnerListViewController::acceptReletOrderClicked(ui::Button& button) {
     const auto* order = orderAt(button);
     if (!order) return;
-    ownerListEvent("Accept_RentAgain");
+    listEvent("Accept_RentAgain");
     handle(*order, "0", "1", "", "", "接受续租订单成功");
 }
 
 void OrderOwnerListViewController::refuseReletOrderClicked(ui::Button& button) {
     const auto* order = orderAt(button);
     if (!order) return;
-    ownerListEvent("Refuse_RentAgain");
-    ownerListAsk("您确定拒绝续租订单吗？", bindWeak(*this, [chosen = *order](OrderOwnerListViewController& screen, long index) {
+    listEvent("Refuse_RentAgain");
+    askToConfirm("您确定拒绝续租订单吗？", bindWeak(*this, [chosen = *order](OrderOwnerListViewController& screen, long index) {
                      if (index != 1 || !chosen.id) return;
                      screen.handle(chosen, "2", "1", "", "", "拒绝续租订单成功");
                  }));
@@ -453,8 +310,8 @@ void OrderOwnerListViewController::refuseReletOrderClicked(ui::Button& button) {
 void OrderOwnerListViewController::confirmBackCarClicked(ui::Button& button) {
     const auto* order = orderAt(button);
     if (!order) return;
-    ownerListEvent("RentalOrderList_ReturnConfirm");
-    ownerListAsk("您确认还车吗？", bindWeak(*this, [chosen = *order](OrderOwnerListViewController& screen, long index) {
+    listEvent("RentalOrderList_ReturnConfirm");
+    askToConfirm("您确认还车吗？", bindWeak(*this, [chosen = *order](OrderOwnerListViewController& screen, long index) {
                      if (index != 1) return;
                      if (chosen.orderState != "5") return screen.showMessage("租客还未确认还车，请等待");
                      auto request = std::make_shared<NWOrder>();
@@ -471,27 +328,20 @@ void OrderOwnerListViewController::confirmBackCarClicked(ui::Button& button) {
 void OrderOwnerListViewController::commentOrderClicked(ui::Button& button) {
     const auto* order = orderAt(button);
     if (!order) return;
-    ownerListEvent("RentOrderList_Evaluation");
+    listEvent("RentOrderList_Evaluation");
     jumpToCommentVC(order->id.value_or(""));
 }
 
 void OrderOwnerListViewController::jumpToCommentVC(const std::string& orderId) {
-    ownerListEvent("RentOrderList_Evaluation");
-    auto comment = std::make_shared<NewCommentViewController>();
-    comment->orderId = orderId;
-    comment->type = 1;
-    if (auto* navigation = navigationController()) navigation->pushViewController(comment, true);
+    listEvent("RentOrderList_Evaluation");
+    OrderListScreen::jumpToCommentVC(orderId);
 }
 
 void OrderOwnerListViewController::searchHitchClicked(ui::Button& button) {
     const auto* order = orderAt(button);
     if (!order) return;
-    ownerListEvent("RentalOrderList_CheckIllegal");
-    auto violations = std::make_shared<PeccancyListViewController>();
-    violations->orderId = order->id;
-    violations->carOrderFlag = true;
-    violations->titleName = "违章记录";
-    if (auto* navigation = navigationController()) navigation->pushViewController(violations, true);
+    listEvent("RentalOrderList_CheckIllegal");
+    openViolations(*order, "违章记录");
 }
 
 }  // namespace mulan

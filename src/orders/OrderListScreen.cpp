@@ -1,0 +1,211 @@
+#include "orders/OrderListScreen.h"
+
+#include "Services/Network/ApiAnswer.h"
+#include "Services/Requests/NWOrder.h"
+#include "controls/CommonNoDataView.h"
+#include "controls/JXRefreshHeader.h"
+#include "device/PeccancyListViewController.h"
+#include "orders/NewCommentViewController.h"
+#include "platform/Services.h"
+#include "platform/base/WeakBind.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Refresh.h"
+
+namespace mulan {
+
+namespace {
+
+constexpr double kListTabY = 64;
+constexpr double kListTableY = 108;
+const char* const kListEmptyTexts[] = {"您还没有进行中的订单", "您还没有已完成的订单", "您还没有已取消的订单"};
+
+}  // namespace
+
+OrderListScreen::OrderListScreen(orderstate::Role role) : countdown(role), role_(role) {}
+
+OrderListScreen::~OrderListScreen() { gcdTimer.cancel(); }
+
+const char* OrderListScreen::emptyText(unsigned long tab) { return kListEmptyTexts[tab < 3 ? tab : 0]; }
+
+void OrderListScreen::listEvent(const char* id) { platform::AnalyticsService::shared().event(id, {}); }
+
+double OrderListScreen::listNow() { return platform::Services::current().clock().now(); }
+
+void OrderListScreen::askToConfirm(const std::string& message, AlertView::CompletionBlock completion) {
+    auto alert = std::make_shared<ui::AlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
+                                                 std::vector<std::string>{"确定"});
+    AlertView::showWithCompletionHandler(alert, std::move(completion));
+}
+
+notify::Name<notify::None> OrderListScreen::reloadName() const {
+    return role_ == orderstate::Role::Owner ? notify::ReloadOrderOwnerList : notify::ReloadOrderList;
+}
+
+void OrderListScreen::viewDidLoad() {
+    AbsViewController::viewDidLoad();
+    auto self = std::static_pointer_cast<OrderListScreen>(weakOf(*this).lock());
+    notify::observe(self, reloadName(), [](OrderListScreen& screen) { screen.reloadTheOrderList(); });
+    currentPage = 1;
+    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+
+    tabView = std::make_shared<ButtonTabView>(std::vector<std::string>{"进行中", "已完成", "已取消"}, kListTabY);
+    tabView->setDelegate(std::static_pointer_cast<TabViewDelegate>(self));
+    view()->addSubview(tabView);
+
+    const ui::Rect screen = ui::Application::shared().screenBounds();
+    orderTable = std::make_shared<ui::TableView>(ui::Rect{0, kListTableY, screen.width(), screen.height() - kListTableY});
+    orderTable->setBackgroundColor(ui::Color::rgb(0xEE, 0xEE, 0xEE));
+    orderTable->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    orderTable->setTableFooterView(std::make_shared<ui::View>());
+    registerOrderCell(*orderTable);
+    orderTable->setDataSource(weakOf(*this));
+    orderTable->setTableDelegate(self);
+    refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &OrderListScreen::headerRereshing));
+    refreshHeader->attachTo(*orderTable);
+    refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &OrderListScreen::footerRereshing));
+    refreshFooter->attachTo(*orderTable);
+    view()->addSubview(orderTable);
+
+    selectIndex = 0;
+    didBuildList();
+    showNoDataView(true, emptyText(0));
+    if (!tabView->tabButtons.empty()) tabView->buttonClicked(*tabView->tabButtons[0]);
+}
+
+// ---- Loading ----
+
+void OrderListScreen::tabClicked(unsigned long index) {
+    if (index > 2) return;
+    currentPage = 1;
+    selectIndex = index;
+    orderListArray.clear();
+    orderTable->reloadData();
+    showNoDataView(true, emptyText(index));
+    getOrderData(index);
+}
+
+void OrderListScreen::getOrderData(unsigned long index) {
+    auto request = std::make_shared<NWOrder>();
+    request->setCompletion(bindWeak(*this, [index](OrderListScreen& screen, const ApiAnswer& answer) {
+        screen.didLoadPage(index, answer);
+    }));
+    request->orderListRequest(std::to_string(index), plateFilter(), currentPage, orderlist::kPageSize,
+                              role_ == orderstate::Role::Owner ? "1" : "0");
+}
+
+void OrderListScreen::didLoadPage(unsigned long tab, const ApiAnswer& answer) {
+    refreshHeader->endRefreshing();
+    refreshFooter->endRefreshing();
+    if (!answer.ok() || tab != selectIndex) return;
+    auto rows = answer.records<OrderListModel>("listOrder").value_or(std::vector<OrderListModel>{});
+    if (currentPage == 1) orderListArray.clear();
+    orderListArray.insert(orderListArray.end(), rows.begin(), rows.end());
+    orderTable->reloadData();
+    if (orderListArray.empty()) {
+        showNoDataView(true, emptyText(tab));
+    } else {
+        showNoDataView(false, "");
+        if (countdown.counts(orderListArray)) {
+            platform::RunLoop::main().post(bindWeak(*this, &OrderListScreen::orderTableStartTimer));
+        }
+    }
+    haveMoreData = morePagesAfter(rows.size());
+}
+
+void OrderListScreen::headerRereshing() {
+    currentPage = 1;
+    getOrderData(selectIndex);
+}
+
+void OrderListScreen::footerRereshing() {
+    if (haveMoreData) {
+        currentPage = orderlist::nextPage(orderListArray.size());
+        getOrderData(selectIndex);
+        return;
+    }
+    showMessage("已经是最后一页了");
+    refreshFooter->endRefreshing();
+}
+
+void OrderListScreen::reloadTheOrderList() {
+    haveMoreData = false;
+    currentPage = 1;
+    getOrderData(selectIndex);
+}
+
+void OrderListScreen::refreshOrderState() { notify::post(reloadName()); }
+
+void OrderListScreen::showNoDataView(bool show, const std::string& desc) {
+    CommonNoDataView::showIn(*orderTable, show, desc);
+}
+
+// ---- Countdown ----
+
+void OrderListScreen::orderTableStartTimer() {
+    cancelGCDTime();
+    // The timer holds the screen weakly: a released screen ends the updates.
+    gcdTimer = platform::RunLoop::main().every(1, bindWeak(*this, &OrderListScreen::tickCountdown));
+    gcdTimer.fire();
+}
+
+void OrderListScreen::cancelGCDTime() {
+    gcdTimer.cancel();
+    gcdTimer = {};
+}
+
+void OrderListScreen::tickCountdown() {
+    const auto tick = countdown.tick(orderListArray);
+    if (!tick.running) {
+        cancelGCDTime();
+    } else {
+        orderTable->reloadData();
+    }
+    if (tick.reload) notify::post(reloadName());
+}
+
+// ---- Rows ----
+
+std::string OrderListScreen::getOrderStateMethod(OrderListModel& order) {
+    const auto entry = orderstate::listEntry(role_, orderlist::factsOf(order), listNow());
+    if (!entry) return "";
+    mapping::List descriptors;
+    for (auto action : entry->buttons) {
+        const auto descriptor = orderstate::descriptor(action, role_);
+        descriptors.push_back({{"title", descriptor.title}, {"selector", descriptor.selector}});
+    }
+    order.bottomButtonArray = std::move(descriptors);
+    const std::string event = orderstate::listShownEvent(role_, order.orderState.value_or(""));
+    if (!event.empty()) listEvent(event.c_str());
+    return entry->text;
+}
+
+long OrderListScreen::tableViewNumberOfRowsInSection(ui::TableView&, long) {
+    return static_cast<long>(orderListArray.size());
+}
+
+const OrderListModel* OrderListScreen::orderAt(const ui::Button& button) const {
+    const auto row = static_cast<std::size_t>(button.tag());
+    return button.tag() >= 0 && row < orderListArray.size() ? &orderListArray[row] : nullptr;
+}
+
+// ---- Pages the rows open ----
+
+void OrderListScreen::jumpToCommentVC(const std::string& orderId) {
+    auto comment = std::make_shared<NewCommentViewController>();
+    comment->orderId = orderId;
+    comment->type = role_ == orderstate::Role::Owner ? 1 : 0;
+    if (auto* navigation = navigationController()) navigation->pushViewController(comment, true);
+}
+
+void OrderListScreen::openViolations(const OrderListModel& order, const std::string& title) {
+    auto violations = std::make_shared<PeccancyListViewController>();
+    violations->orderId = order.id;
+    violations->titleName = title;
+    violations->carOrderFlag = true;
+    if (auto* navigation = navigationController()) navigation->pushViewController(violations, true);
+}
+
+}  // namespace mulan
