@@ -429,6 +429,7 @@ TEST_F(OwnerDetailTest, TheHeaderCutsTimesThePhoneFollowsTheStateAndTheOfferIsRe
     ASSERT_TRUE(tap(header->contactRentButton));
     ASSERT_TRUE(topAlert());
     EXPECT_EQ(topAlert()->message(), "您暂时不能联系租客!");
+    EXPECT_EQ(topAlert()->numberOfButtons(), 1);  // 知道了 alone, no empty second button
     ASSERT_TRUE(pressAlertButton("知道了"));
 
     notify::post(notify::ReloadOrder);
