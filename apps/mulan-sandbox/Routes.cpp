@@ -13,6 +13,7 @@
 #include "mulan-sandbox/HomeActionRoutes.h"
 #include "mulan-sandbox/HomeRoutes.h"
 #include "mulan-sandbox/MapRoutes.h"
+#include "mulan-sandbox/NeedRoutes.h"
 #include "mulan-sandbox/OrderRoutes.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/OwnerPictureRoutes.h"
@@ -227,6 +228,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerHomeActionRoutes(api, accounts, settings, orders);
     registerSettingsRoutes(api, accounts, settings);
     registerDeviceRoutes(api, accounts, cars, settings.dataDir);  // wraps the owner's car answers
+    registerNeedRoutes(api, accounts, cars, orders, settings.dataDir);
 }
 
 }  // namespace mulan::sandbox
