@@ -83,12 +83,11 @@ std::string phoneOf(const Accounts& accounts, const std::string& userId) {
     return accounts.userRecord(userId).value("phone", "");
 }
 
-// The cars an owner can offer: his approved, online cars of the catalogue (a paused one too).
+// The cars an owner can offer: the approved, online cars of his car list (a paused one too).
 std::vector<const CarCatalogue::Entry*> ownersCars(const CarCatalogue& catalogue, const std::string& phone) {
     std::vector<const CarCatalogue::Entry*> cars;
     for (const auto& entry : catalogue.cars()) {
-        const bool approved = entry.ownerCar.is_null() || entry.ownerSideOnly ||
-                              entry.ownerCar.value("carState", "") == "3";
+        const bool approved = entry.ownerCar.is_object() && entry.ownerCar.value("carState", "") == "3";
         if (!phone.empty() && entry.ownerPhone == phone && approved && entry.field("paltformState") == "1") {
             cars.push_back(&entry);
         }
