@@ -136,7 +136,9 @@ void AllNeedRentCarTableViewCell::loadData(const NeedRentCarModel& need, long an
     daysLabel->setFrame({10 + indentTime, top + 32, w - 30 - indentTime - 80, 20});
     placeTitle->setFrame({10, top + 54, indentTime, 20});
     placeButton->setFrame({10 + indentTime, top + 54, 0, 20});
-    needviews::setPlace(*placeButton, need.address, 13, w - 20 - indentTime - 80);
+    const auto controls = needs::recommendControls(need, allNeedUserId());
+    // The badge stands at the right of the detail area: beside it the place is cut.
+    needviews::setPlace(*placeButton, need.address, 13, w - 20 - indentTime - (controls.badge.empty() ? 0 : 80));
     demandLabel->setText(needs::demandLine(need));
     demandLabel->setFrame({10, top + 76, w - 20, 20});
     double bottom = top + 96;
@@ -150,7 +152,6 @@ void AllNeedRentCarTableViewCell::loadData(const NeedRentCarModel& need, long an
         modelsLabel->setFrame({10 + indentDemand, top + 96, 0, 0});
     }
 
-    const auto controls = needs::recommendControls(need, allNeedUserId());
     badge->setHidden(controls.badge.empty());
     if (!controls.badge.empty()) badge->setImage(ui::imageNamed(controls.badge));
     badge->setFrame({w - 80, top + 5, 70, 90});

@@ -77,7 +77,7 @@ MyNeedRentCarTableViewCell::MyNeedRentCarTableViewCell(const std::string& reuseI
     deleteButton = std::make_shared<ui::Button>(ui::Rect{w - 10 - 30, 5, 30, 30});
     deleteButton->setImage(ui::imageNamed("MyNeedRentCar_delete_normal"));
     deleteButton->setImage(ui::imageNamed("MyNeedRentCar_delete_selected"), ui::ControlState::Highlighted);
-    deleteButton->setImageEdgeInsets({5, 5, 5, 5});
+    deleteButton->setContentEdgeInsets({5, 5, 5, 5});
     deleteButton->addTarget(this, "deleteAction", ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
         deleteAction();
     });

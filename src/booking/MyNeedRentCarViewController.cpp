@@ -124,9 +124,17 @@ void MyNeedRentCarViewController::didLoadPage(const ApiAnswer& answer) {
     refreshFooter->endRefreshing();
     if (answer.ok()) {
         auto page = answer.records<NeedRentCarModel>("list").value_or(std::vector<NeedRentCarModel>{});
+        const auto& elements = answer.data("list");
         if (_currentPage == 1) myDataSource.clear();
         _total = needs::pageTotal(page.size());
-        for (auto& need : page) myDataSource.push_back(needs::shownNeed(std::move(need)));
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            // The recommended cars come under "recommendCarList".
+            const auto& cars = elements.is_array() && i < elements.size() && elements[i].is_object()
+                                   ? elements[i].value("recommendCarList", nlohmann::json::array())
+                                   : nlohmann::json::array();
+            if (cars.is_array()) page[i].recommendCars = cars.get<mapping::List>();
+            myDataSource.push_back(needs::shownNeed(std::move(page[i])));
+        }
         showNoDataView(myDataSource.empty());
     }
     myTableView->reloadData();
