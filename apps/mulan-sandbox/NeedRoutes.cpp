@@ -79,7 +79,7 @@ std::optional<double> needInstant(const std::string& text) {
     return *minute + seconds;
 }
 
-std::string phoneOf(const Accounts& accounts, const std::string& userId) {
+std::string needCallerPhone(const Accounts& accounts, const std::string& userId) {
     return accounts.userRecord(userId).value("phone", "");
 }
 
@@ -278,7 +278,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                    const std::string type = call.param("type");
                    if (!paging || (type != "0" && type != "1")) return needBadParameter();
                    const std::string city = call.param("city");
-                   const auto myCars = ownersCars(catalogue, phoneOf(accounts, userId));
+                   const auto myCars = ownersCars(catalogue, needCallerPhone(accounts, userId));
                    std::lock_guard lock(store->mutex);
                    std::vector<const StoredNeed*> chosen;
                    for (const auto& need : store->needs) {
@@ -315,7 +315,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
 
     api.handle("jxapi/carapi/getCarListByPlanId.do",
                forUser([store, orders, &accounts, &catalogue](const ApiCall& call, const std::string& userId) {
-                   const auto cars = ownersCars(catalogue, phoneOf(accounts, userId));
+                   const auto cars = ownersCars(catalogue, needCallerPhone(accounts, userId));
                    if (cars.empty()) {
                        return json{{"code", "1060"},
                                    {"msg", "您还不是认证车主，不能推荐车辆"},
@@ -339,7 +339,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                    const StoredNeed* need = store->find(call.param("planId"));
                    if (!need) return needMissing();
                    if (need->renterId == userId) return needFailure("1061", "不可以推荐车辆给您自己的计划");
-                   const auto cars = ownersCars(catalogue, phoneOf(accounts, userId));
+                   const auto cars = ownersCars(catalogue, needCallerPhone(accounts, userId));
                    auto car = std::ranges::find(cars, call.param("carId"), &CarCatalogue::Entry::id);
                    if (car == cars.end()) return needFailure("1003", "无权推荐该车辆");
                    const int state = carStateFor(**car, *need, *store, *orders, call.now);
@@ -381,7 +381,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                    std::lock_guard lock(store->mutex);
                    need.planId = std::to_string(store->nextPlan++);
                    store->needs.push_back(std::move(need));
-                   const json profile = store->profiles.value(phoneOf(accounts, userId), json::object());
+                   const json profile = store->profiles.value(needCallerPhone(accounts, userId), json::object());
                    json data{{"isHaveHeadPic", profile.value("isHaveHeadPic", true)},
                              {"isZmxyUser", profile.value("isZmxyUser", true)},
                              {"isOccupationUser", profile.value("isOccupationUser", true)}};
