@@ -65,20 +65,9 @@ std::vector<long long> notRentDays(const CarCatalogue::Entry& entry, const Order
     return days;
 }
 
-<<<<<<< HEAD
 namespace {
 
-struct Quote {
-    const CarCatalogue::Entry* car = nullptr;
-    double start = 0, end = 0;
-    long long days = 0;
-    bool carDoor = false;
-    std::int64_t rentFen = 0, insuranceFen = 0, carDoorFen = 0, depositFen = 0, discountFen = 0, totalFen = 0;
-    std::string discountDeposit;
-};
-=======
 using Quote = BookingQuote;
->>>>>>> main
 
 json refusal(const char* msg) { return envelope::failure(envelope::kBadParameter, msg); }
 

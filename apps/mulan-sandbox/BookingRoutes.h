@@ -2,12 +2,9 @@
 
 #include <cstdint>
 #include <memory>
-<<<<<<< HEAD
-#include <vector>
-=======
 #include <string>
 #include <variant>
->>>>>>> main
+#include <vector>
 
 #include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/CarCatalogue.h"

@@ -231,11 +231,8 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerSettingsRoutes(api, accounts, settings);
     registerDeviceRoutes(api, accounts, cars, settings.dataDir);  // wraps the owner's car answers
     registerCarSettingRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's car list
-<<<<<<< HEAD
-    registerNeedRoutes(api, accounts, cars, orders, settings.dataDir);
-=======
     registerRenewalRoutes(api, accounts, cars, orders);  // wraps the device position, so after the device routes
->>>>>>> main
+    registerNeedRoutes(api, accounts, cars, orders, settings.dataDir);
 }
 
 }  // namespace mulan::sandbox
