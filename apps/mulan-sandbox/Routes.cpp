@@ -8,6 +8,7 @@
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarDetailRoutes.h"
+#include "mulan-sandbox/CarSettingRoutes.h"
 #include "mulan-sandbox/DiscoverRoutes.h"
 #include "mulan-sandbox/FavouriteCars.h"
 #include "mulan-sandbox/HomeActionRoutes.h"
@@ -231,6 +232,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerHomeActionRoutes(api, accounts, settings, orders);
     registerSettingsRoutes(api, accounts, settings);
     registerDeviceRoutes(api, accounts, cars, settings.dataDir);  // wraps the owner's car answers
+    registerCarSettingRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's car list
 }
 
 }  // namespace mulan::sandbox

@@ -196,7 +196,7 @@ void CarManageDetailViewController::selectButtonAction(int index) {
     if (index == 1) {
         rentDateView = RentDateView::initWithFrame(frame);
         rentDateView->parentVC = self;
-        rentDateView->carDetailModel = carDetailModel;
+        rentDateView->setCarDetailModel(carDetailModel);
         scrollView->addSubview(rentDateView);
     } else {
         carBaseInfoView = CarBaseInfoView::initWithFrame(frame);

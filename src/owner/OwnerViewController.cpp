@@ -219,7 +219,7 @@ void OwnerViewController::notRentDateAction(long row) {
     const CarManageModel* car = carAt(row);
     if (!car) return;
     auto screen = std::make_shared<OwnerRentConditionController>();
-    CarDetailModel& model = screen->carDetailModel;
+    CarDetailModel& model = *screen->carDetailModel;
     model.notRentDate = splitDates(car->notRentDate);
     model.holidayMoney = car->holidayMoney;
     model.id = car->carId;

@@ -208,7 +208,7 @@ TEST_F(OwnerViewControllerTest, RowTapsAndButtonsOpenTheirScreensWithTheCar) {
     ASSERT_TRUE(test::tap(row(2)->leftButton));
     auto periods = top<OwnerRentConditionController>();
     ASSERT_TRUE(periods);
-    EXPECT_EQ(periods->carDetailModel.notRentDate, (mapping::List{"2026-12-20", "2026-12-21"}));
+    EXPECT_EQ(periods->carDetailModel->notRentDate, (mapping::List{"2026-12-20", "2026-12-21"}));
     navigation->popViewControllerAnimated(false);
 
     ASSERT_TRUE(test::tap(row(2)->rightButton));

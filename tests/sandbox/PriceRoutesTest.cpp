@@ -164,7 +164,7 @@ TEST_F(PriceRoutesTest, TheManagementAnswerCarriesTheOwnersRecordAndCounts) {
     ASSERT_EQ(answer.value("code", ""), "200");
     const auto& data = answer["data"];
     EXPECT_EQ(data.value("carIntentionCount", ""), "128");
-    EXPECT_EQ(data.value("byCarPeriod", ""), "08:00-21:00");
+    EXPECT_EQ(data.value("byCarPeriod", "x"), "");  // the owner has set no hours for 20002
     const auto& car = data["car"];
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
              {"userrate", "76"}, {"successRentTimes", "17"}, {"isPrompt", "1"}, {"holidayMoney", "282"},
