@@ -23,10 +23,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::int64_t kInsuranceFenPerDay = 3000;
 constexpr std::int64_t kCarDoorFen = 5000;
 constexpr std::int64_t kDepositFen = 300000;
-constexpr double kLongestRent = 20 * 86400.0;
 constexpr double kOwnerDeadline = 30 * 60.0;
 constexpr long long kBeijingSeconds = 8 * 3600;
 
@@ -65,20 +63,16 @@ std::vector<long long> notRentDays(const CarCatalogue::Entry& entry, const Order
     return days;
 }
 
-struct Quote {
-    const CarCatalogue::Entry* car = nullptr;
-    double start = 0, end = 0;
-    long long days = 0;
-    bool carDoor = false;
-    std::int64_t rentFen = 0, insuranceFen = 0, carDoorFen = 0, depositFen = 0, discountFen = 0, totalFen = 0;
-    std::string discountDeposit;
-};
+using Quote = BookingQuote;
 
 json refusal(const char* msg) { return envelope::failure(envelope::kBadParameter, msg); }
 
-// The quote of a daily rent with the checks both the quote and the order make, in order.
-std::variant<json, Quote> quoteFor(const ApiCall& call, const std::string& userId, const Accounts& accounts,
-                                   const CarCatalogue& catalogue, OrderStore& store) {
+}  // namespace
+
+// The quote of a rent with the checks both the quote and the order make, in order.
+std::variant<json, BookingQuote> bookingQuote(const ApiCall& call, const std::string& userId, const Accounts& accounts,
+                                              const CarCatalogue& catalogue, OrderStore& store,
+                                              const BookingQuoteRules& rules) {
     Quote quote;
     quote.car = catalogue.find(call.param("carId"));
     if (!quote.car) return refusal("车辆不存在");
@@ -91,13 +85,9 @@ std::variant<json, Quote> quoteFor(const ApiCall& call, const std::string& userI
     }
     if (*end <= *start) return refusal("还车时间必须大于取车时间");
     if (*start < call.now) return refusal("取车时间必须晚于当前时间");
-    if (*end - *start > kLongestRent) return refusal("用车时间不能超过20天");
-    const long long firstDay = beijingDay(*start), lastDay = beijingDay(*end);
-    for (long long day : notRentDays(*quote.car, store, call.now)) {
-        if (day >= firstDay && day <= lastDay) return refusal("该时段车辆已被预订");
-    }
-    for (const auto& order : store.liveOrders(quote.car->id, call.now)) {
-        if (*start <= order.end && *end >= order.start) return refusal("该时段车辆已被预订");
+    if (*end - *start > rules.longest) return refusal("用车时间不能超过20天");
+    if (rules.checksTaken && carTakenBetween(*quote.car, store, *start, *end, call.now, rules.exceptOrderId)) {
+        return refusal("该时段车辆已被预订");
     }
     quote.start = *start;
     quote.end = *end;
@@ -113,6 +103,23 @@ std::variant<json, Quote> quoteFor(const ApiCall& call, const std::string& userI
     return quote;
 }
 
+std::string beijingMinuteText(double seconds) { return bookingMinuteText(seconds); }
+
+bool carTakenBetween(const CarCatalogue::Entry& car, OrderStore& store, double start, double end, double now,
+                     const std::string& exceptOrderId) {
+    const long long firstDay = beijingDay(start), lastDay = beijingDay(end);
+    for (long long day : notRentDays(car, store, now)) {
+        if (day >= firstDay && day <= lastDay) return true;
+    }
+    for (const auto& order : store.liveOrders(car.id, now)) {
+        if (order.id == exceptOrderId) continue;
+        if (start <= std::max(order.end, order.renewalEnd) && end >= order.start) return true;
+    }
+    return false;
+}
+
+namespace {
+
 json limitArea() {
     return {{"id", "1"},
             {"city", "北京"},
@@ -127,7 +134,9 @@ json limitArea() {
             {"westLatitude", "39.996794"}};
 }
 
-json quoteRecord(const Quote& quote) {
+}  // namespace
+
+json bookingQuoteRecord(const BookingQuote& quote) {
     return {{"beforeDeposit", yuanOf(kDepositFen)},
             {"discountDeposit", quote.discountDeposit},
             {"deposit", yuanOf(quote.depositFen)},
@@ -143,6 +152,8 @@ json quoteRecord(const Quote& quote) {
             {"days", std::to_string(quote.days)},
             {"backCarTime", bookingMinuteText(quote.end)}};
 }
+
+namespace {
 
 // The car answer with the owner's saved days and the live orders' spans: "occupyTime" gets each day an order
 // touches ({"date", "time": ["HH:mm-HH:mm"]}), "notRentTimeMapping" each order's span.
@@ -191,14 +202,14 @@ void registerBookingRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
 
     api.handle("jxapi/orderapi/orderInfo.do",
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
-                   auto quote = quoteFor(call, userId, accounts, catalogue, *store);
+                   auto quote = bookingQuote(call, userId, accounts, catalogue, *store);
                    if (auto* refused = std::get_if<json>(&quote)) return *refused;
-                   return envelope::success(quoteRecord(std::get<Quote>(quote)));
+                   return envelope::success(bookingQuoteRecord(std::get<Quote>(quote)));
                }));
 
     api.handle("jxapi/orderapi/addOrder.do",
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
-                   auto checked = quoteFor(call, userId, accounts, catalogue, *store);
+                   auto checked = bookingQuote(call, userId, accounts, catalogue, *store);
                    if (auto* refused = std::get_if<json>(&checked)) return *refused;
                    const auto& quote = std::get<Quote>(checked);
                    if (quote.carDoor && call.param("carDoorAddress").empty()) return refusal("请选择送车地点");

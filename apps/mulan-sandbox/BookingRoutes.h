@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <variant>
 
 #include "mulan-sandbox/Api.h"
+#include "mulan-sandbox/CarCatalogue.h"
 
 namespace mulan::sandbox {
 
 class Accounts;
-class CarCatalogue;
 class OrderStore;
 
 // Booking by the day over the sandbox's order store (OrderStore.h): the quote ("orderInfo.do"), the
@@ -16,5 +19,38 @@ class OrderStore;
 // Amounts are kept in fen and times in Beijing time.
 void registerBookingRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                            const std::shared_ptr<OrderStore>& store);
+
+// A priced span of a car: rent per day begun at the car's day price, insurance, delivery when asked for and offered,
+// and the deposit less the renter's reduction.
+struct BookingQuote {
+    const CarCatalogue::Entry* car = nullptr;
+    double start = 0, end = 0;
+    long long days = 0;
+    bool carDoor = false;
+    std::int64_t rentFen = 0, insuranceFen = 0, carDoorFen = 0, depositFen = 0, discountFen = 0, totalFen = 0;
+    std::string discountDeposit;
+};
+
+// What may differ between the daily, monthly and renewal quotes: the longest span, and the order whose own time a
+// renewal may run on from.
+struct BookingQuoteRules {
+    double longest = 20 * 86400.0;
+    std::string exceptOrderId;
+    bool checksTaken = true;  // the car's not-rentable days and other orders
+};
+
+// The quote of "carId", "byCarTime" to "backCarTime" and "isCarDoor" of the call, with the checks in order (car,
+// own car, time format, return after pick-up, pick-up to come, longest span, the car free); else the refusal.
+std::variant<nlohmann::json, BookingQuote> bookingQuote(const ApiCall& call, const std::string& userId,
+                                                        const Accounts& accounts, const CarCatalogue& catalogue,
+                                                        OrderStore& store, const BookingQuoteRules& rules = {});
+// The quote's "data" as "orderInfo.do" answers it.
+nlohmann::json bookingQuoteRecord(const BookingQuote& quote);
+// "yyyy-MM-dd HH:mm" of an instant in Beijing time.
+std::string beijingMinuteText(double seconds);
+// Whether a not-rentable day of the car or a live order other than `exceptOrderId` (up to its renewal's return)
+// meets the span.
+bool carTakenBetween(const CarCatalogue::Entry& car, OrderStore& store, double start, double end, double now,
+                     const std::string& exceptOrderId = {});
 
 }  // namespace mulan::sandbox

@@ -491,6 +491,8 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                            if (renewal) {
                                order.state = accept ? -1 : 4;
                                if (!accept) order.renewalEnd = 0;
+                               // A renewal asked for by the client has the owner's deadline; the renter's follows.
+                               if (order.deadline > 0) order.deadline = accept ? now + kPayDeadline : 0;
                            } else {
                                order.state = accept ? 1 : 8;
                                order.deadline = accept ? now + kPayDeadline : 0;

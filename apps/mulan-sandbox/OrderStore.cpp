@@ -21,8 +21,8 @@ void OrderStore::saveDays(const std::string& carId, std::vector<long long> days)
 void OrderStore::expire(double now) {
     for (auto& order : orders_) {
         if ((order.state == 0 || order.state == 1) && order.deadline > 0 && now >= order.deadline) order.state = 7;
-        // An unpaid renewal lapses: the order goes on to its first return.
-        if (order.state == -1 && order.deadline > 0 && now >= order.deadline) {
+        // An unanswered or unpaid renewal lapses: the order goes on to its first return.
+        if ((order.state == -2 || order.state == -1) && order.deadline > 0 && now >= order.deadline) {
             order.state = 4;
             order.renewalEnd = 0;
             order.deadline = 0;

@@ -36,10 +36,23 @@ std::string rentTimeText(double seconds) {
     return std::to_string(time.day) + "天" + std::to_string(time.hour) + "时" + std::to_string(time.minute) + "分";
 }
 
-std::optional<std::string> submissionRefusal(double begin, double end, double now, const CarDetailModel& car) {
+std::optional<std::string> submissionRefusal(double begin, double end, double now, const CarDetailModel& car,
+                                             bool fromOwnReturn) {
     if (begin < now) return "取车时间必须晚于当前时间";
     if (end <= begin) return "还车时间必须大于取车时间";
     if (end - begin > kLongestRent) return "用车时间不能超过20天";
+    return unavailableRefusal(begin, end, car, fromOwnReturn);
+}
+
+std::optional<std::string> monthlyRefusal(double begin, std::optional<double> end, double now,
+                                          const CarDetailModel& car) {
+    if (begin < now) return "取车时间必须晚于当前时间";
+    if (!end || *end <= begin) return std::nullopt;
+    return unavailableRefusal(begin, *end, car, false);
+}
+
+std::optional<std::string> unavailableRefusal(double begin, double end, const CarDetailModel& car,
+                                              bool fromOwnReturn) {
     const std::string firstDay = ZRCalendarLogic::dateToStringWithDate(begin);
     const std::string lastDay = ZRCalendarLogic::dateToStringWithDate(end);
     for (const auto& entry : car.notRentDate.value_or(mapping::List{})) {
@@ -48,7 +61,8 @@ std::optional<std::string> submissionRefusal(double begin, double end, double no
         if (!ZRCalendarLogic::stringToNsDateWithString(day)) continue;  // a day that does not read is skipped
         if (firstDay <= day && day <= lastDay) return kNotRentable;
     }
-    const double from = minuteOf(begin), to = minuteOf(end);
+    // An extension starts on the minute its own order still holds: from the next one on, the car must be free.
+    const double from = minuteOf(begin) + (fromOwnReturn ? 60 : 0), to = minuteOf(end);
     for (const auto& entry : car.notRentTimeMapping.value_or(mapping::List{})) {
         const auto span = OnRentTimeModel::fromJson(entry);
         if (!span) continue;
@@ -90,6 +104,29 @@ std::vector<std::vector<OrderRow>> initialRows(const CarDetailModel& car) {
     if (car.isCarDoor.value_or("") == "1") rows.push_back({{"送车服务", "", "30"}, {"需要送车上门", ""}});
     rows.push_back({{"费用", "", "30"}, {kTotalTitle, ""}, {kDepositUnquoted, "0元"}, {"同意", "《沐岚租车订单协议》"}});
     return rows;
+}
+
+std::vector<std::vector<OrderRow>> extensionRows() {
+    auto rows = initialRows(CarDetailModel{});
+    rows[1].pop_back();  // a renewal carries no message
+    return rows;
+}
+
+std::vector<std::vector<OrderRow>> monthlyRows(const CarDetailModel& car) {
+    auto rows = initialRows(car);
+    rows[0] = {{carLine(car), "", "30"},
+               {"租车时间", "", "30"},
+               {"取车时间", "请选择取车时间"},
+               {kMonthsTitle, "请选择月数"},
+               {"租车时间", "0天0时0分"}};
+    rows[3][2] = {kMonthlyInsuranceTitle, "0元"};
+    return rows;
+}
+
+std::vector<std::string> monthChoices() {
+    std::vector<std::string> months;
+    for (int month = 1; month <= 12; ++month) months.push_back(std::to_string(month) + "个月");
+    return months;
 }
 
 }  // namespace mulan::OrderCommitRules

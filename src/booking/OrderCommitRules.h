@@ -44,9 +44,16 @@ RentTime lastRentTimeWithTimeInterval(double seconds);
 std::string rentTimeText(double seconds);
 
 // The first of the submission checks that the chosen span fails, in their order: pick-up before now, return not
-// after pick-up, over 20 days, a whole-day unavailable day of the car between the pick-up and return days (Beijing
-// time), a span of the car's unavailable spans met (ends included, to the minute). Nothing when all pass.
-std::optional<std::string> submissionRefusal(double begin, double end, double now, const CarDetailModel& car);
+// after pick-up, over 20 days, then the car's unavailable days and spans (below). Nothing when all pass.
+std::optional<std::string> submissionRefusal(double begin, double end, double now, const CarDetailModel& car,
+                                             bool fromOwnReturn = false);
+// A whole-day unavailable day of the car between the pick-up and return days (Beijing time), or a span of the
+// car's unavailable spans met (ends included, to the minute). An extension (`fromOwnReturn`) starts on the minute
+// its own order ends, which the car's spans still hold, so the spans count from the minute after it.
+std::optional<std::string> unavailableRefusal(double begin, double end, const CarDetailModel& car, bool fromOwnReturn);
+// A monthly order: a pick-up before now; then, once the quote fixed a return, the car's days and spans up to it.
+std::optional<std::string> monthlyRefusal(double begin, std::optional<double> end, double now,
+                                          const CarDetailModel& car);
 
 // "%.2f元" of a yuan text, exact to the fen; a missing or unreadable amount is 0.00元.
 std::string yuan(const mapping::Text& amount);
@@ -63,6 +70,16 @@ std::string carLine(const CarDetailModel& car);
 // The rows of a new daily order for a car, before anything is chosen. With delivery the car has six sections,
 // else five; the deposit is row 2 of the last section.
 std::vector<std::vector<OrderRow>> initialRows(const CarDetailModel& car);
+// The rows of an extension before its car is known: no delivery, no message row.
+std::vector<std::vector<OrderRow>> extensionRows();
+
+inline constexpr const char* kMonthsTitle = "租用月数";
+inline constexpr const char* kMonthlyInsuranceTitle = "保险费用(享受月享保优惠)";
+inline constexpr long kMonthlyInsuranceBracketAt = 4;  // "(享受月享保优惠)" begins there, in UTF-16 units
+// The rows of a monthly order: pick-up, months and the rent length in the first section, the monthly insurance.
+std::vector<std::vector<OrderRow>> monthlyRows(const CarDetailModel& car);
+// "1个月" … "12个月".
+std::vector<std::string> monthChoices();
 
 }  // namespace OrderCommitRules
 

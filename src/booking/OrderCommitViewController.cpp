@@ -3,6 +3,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWAddOrder.h"
+#include "Services/Requests/NWCarManage.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "booking/CalendarHomeViewController.h"
 #include "booking/FuelExplainViewController.h"
@@ -81,12 +82,48 @@ void OrderCommitViewController::viewDidLoad() {
     view()->addSubview(commitButton);
 
     orderModel = OrderListModel{};
+    applyOpeningTimes();
+    if (orderCommitEnterType == 1) getDetailInfo();
+}
+
+void OrderCommitViewController::applyOpeningTimes() {
+    // An extension's pick-up is fixed when its car arrives; the searched times are a new order's.
     const std::string preset = nonEmpty(preBackCarTime);
-    if (orderCommitEnterType == 0 && !preset.empty()) {
-        cellDataArray()[0][2] = {"取车时间", preset};
-        orderModel.byCarTime = preset;
-    }
-    if (!preset.empty()) applyStoredSearchTimes();
+    if (orderCommitEnterType != 0 || preset.empty()) return;
+    cellDataArray()[0][2] = {"取车时间", preset};
+    orderModel.byCarTime = preset;
+    applyStoredSearchTimes();
+}
+
+// ---- Extension ----
+
+void OrderCommitViewController::getDetailInfo() {
+    auto request = std::make_shared<NWCarManage>();
+    request->setCompletion(bindWeak(*this, [](OrderCommitViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return;  // the request layer told; no car, no pick-up, no quote
+        auto car = answer.record<CarDetailModel>("car");
+        if (!car) return;
+        screen.carDetailModel = std::move(car);
+        screen.initOrderEnter();
+    }));
+    request->carDetaiRequestWithCarId(txCarId, "0");
+}
+
+void OrderCommitViewController::initOrderEnter() {
+    if (!carDetailModel) return;
+    auto& data = cellDataArray();
+    data[0][0] = {rows::carLine(*carDetailModel), "", "30"};
+    orderModel.byCarTime = preBackCarTime;
+    data[0][2] = {"取车时间", nonEmpty(preBackCarTime)};
+    auto& fees = data.back();
+    if (fees.size() == 4) fees.erase(fees.begin() + 2);  // no deposit on an extension
+    readSpan();
+    if (tableView) tableView->reloadData();
+}
+
+void OrderCommitViewController::readSpan() {
+    beginDate = ZRCalendarLogic::dateFromString(nonEmpty(orderModel.byCarTime));
+    endDate = ZRCalendarLogic::dateFromString(nonEmpty(orderModel.backCarTime));
 }
 
 // The times chosen on the search screens apply as a complete, readable pair, and only with a preset pick-up.
@@ -102,12 +139,13 @@ void OrderCommitViewController::applyStoredSearchTimes() {
 }
 
 std::vector<std::vector<OrderRow>>& OrderCommitViewController::cellDataArray() {
-    if (!rows_) {
-        CarDetailModel car = carDetailModel.value_or(CarDetailModel{});
-        if (orderCommitEnterType != 0) car.isCarDoor = "0";  // an extension has no delivery
-        rows_ = rows::initialRows(car);
-    }
+    if (!rows_) rows_ = initialRowModel();
     return *rows_;
+}
+
+std::vector<std::vector<OrderRow>> OrderCommitViewController::initialRowModel() {
+    if (orderCommitEnterType != 0) return rows::extensionRows();
+    return rows::initialRows(carDetailModel.value_or(CarDetailModel{}));
 }
 
 std::optional<long> OrderCommitViewController::carDoorSection() {
@@ -141,8 +179,7 @@ void OrderCommitViewController::chooseDateWithIndexPath(const ui::IndexPath& ind
         reloadRowAtIndexPath({0, 3}, {"还车时间", dateTime});
     }
     if (nonEmpty(orderModel.byCarTime).empty() || nonEmpty(orderModel.backCarTime).empty()) return;
-    beginDate = ZRCalendarLogic::dateFromString(*orderModel.byCarTime);
-    endDate = ZRCalendarLogic::dateFromString(*orderModel.backCarTime);
+    readSpan();
     if (!beginDate || !endDate) return;
     if (*endDate - *beginDate > 0) return getOrderInfoToReloadAllData();
     commitButton->setEnabled(false);
@@ -172,8 +209,13 @@ void OrderCommitViewController::getOrderInfoToReloadAllData() {
         if (serial != screen.quoteSerial_) return;  // a later quote was asked for
         screen.applyQuote(answer, seconds);
     }));
-    request->getMoneyRequestWithCarId(carDetailModel->id, nonEmpty(orderModel.byCarTime), nonEmpty(orderModel.backCarTime),
-                                      "0", isCarDoor ? "1" : "0");
+    sendQuote(*request);
+}
+
+void OrderCommitViewController::sendQuote(NWAddOrder& request) {
+    if (orderCommitEnterType == 1) return request.getPreReletOrderRequestWithOrderId(orderId, orderModel.backCarTime);
+    request.getMoneyRequestWithCarId(carDetailModel->id, nonEmpty(orderModel.byCarTime), nonEmpty(orderModel.backCarTime),
+                                     "0", isCarDoor ? "1" : "0");
 }
 
 void OrderCommitViewController::applyQuote(const ApiAnswer& answer, double seconds) {
@@ -185,12 +227,17 @@ void OrderCommitViewController::applyQuote(const ApiAnswer& answer, double secon
     commitButton->setEnabled(true);
     infoModel = answer.record<OrderInfoModel>().value_or(OrderInfoModel{});
     updateRentTimeWithTimeInterval(seconds);
+    applyQuotePrices(rows::kInsuranceTitle, "保险:租车减免保险费用");
+}
+
+void OrderCommitViewController::applyQuotePrices(const std::string& insuranceTitle,
+                                                 const std::string& activityInsurance) {
     if (infoModel->isActivity.value_or("") == "1") {
         alertViewWithTitle("温馨提示", "您租车，保险我埋单。\n真正实现租车一口价。");
         orderModel.rent = infoModel->rentMoney;
-        reloadRowAtIndexPath({3, 2}, {rows::kInsuranceTitle, "保险:租车减免保险费用"});
+        reloadRowAtIndexPath({3, 2}, {rows::kInsuranceTitle, activityInsurance});
     } else {
-        reloadRowAtIndexPath({3, 2}, {rows::kInsuranceTitle, rows::yuan(infoModel->insuranceMoney)});
+        reloadRowAtIndexPath({3, 2}, {insuranceTitle, rows::yuan(infoModel->insuranceMoney)});
     }
     reloadRowAtIndexPath({2, 1}, {rows::kRentTitle, rows::yuan(infoModel->rentMoney)});
     if (orderCommitEnterType == 0) {
@@ -222,8 +269,7 @@ void OrderCommitViewController::reloadTotalMoneyAtCarDoorClick() {
         if (serial != screen.totalSerial_ || screen.totalQuoteSerial_ != screen.quoteSerial_) return;
         screen.applyTotal(answer);
     }));
-    request->getMoneyRequestWithCarId(carDetailModel->id, nonEmpty(orderModel.byCarTime), nonEmpty(orderModel.backCarTime),
-                                      "0", isCarDoor ? "1" : "0");
+    sendQuote(*request);
 }
 
 void OrderCommitViewController::applyTotal(const ApiAnswer& answer) {
@@ -391,6 +437,12 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::rowCell(ui::TableV
         cell->discountButton->setHidden(false);
     }
     cell->arrowImv->setHidden(!(path.section == 2 && path.row == 2));
+    if (data.title == rows::kMonthlyInsuranceTitle) {
+        const std::string head = utf16::prefix(data.title, rows::kMonthlyInsuranceBracketAt);
+        cell->titleLabel->setAttributedText({{head, ui::Font::system(17), ui::Color::rgb(106, 106, 106)},
+                                             {data.title.substr(head.size()), ui::Font::system(15),
+                                              ui::Color::rgb(240, 132, 0)}});
+    }
     if (isCarDoor && carDoorSection() && path.section == *carDoorSection() && path.row == 3) {
         cell->setTipButtonFrame(false);
         cell->tipMessage = "送车上门费用会因市场情况出现浮动。";
@@ -423,15 +475,23 @@ void OrderCommitViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& 
         reloadErrorRowWithString("", true);
         return openCalendar(path);
     }
-    if (path.section == 1) return openMessage();
-    if (path.section == 2 && path.row == 2) {
-        if (auto* navigation = navigationController()) {
-            navigation->pushViewController(std::make_shared<FuelExplainViewController>(), true);
-        }
+    if (path.section == 1) {
+        if (orderCommitEnterType == 0) openMessage();  // an extension has no message
         return;
     }
+    if (path.section == 2 && path.row == 2) return openFuelExplain();
     if (isCarDoor && carDoorSection() && path.section == *carDoorSection() && path.row == 2) return setCarDoorAddress();
-    if (path.section == lastSection() && path.row == 2) openDepositReduction();
+    if (orderCommitEnterType == 0 && path.section == lastSection() && path.row == 2) {
+        const bool priced = !nonEmpty(orderModel.byCarTime).empty() && !nonEmpty(orderModel.backCarTime).empty();
+        openDepositReduction(priced ? bindWeak(*this, &OrderCommitViewController::getOrderInfoToReloadAllData)
+                                    : std::function<void()>());
+    }
+}
+
+void OrderCommitViewController::openFuelExplain() {
+    if (auto* navigation = navigationController()) {
+        navigation->pushViewController(std::make_shared<FuelExplainViewController>(), true);
+    }
 }
 
 void OrderCommitViewController::openCalendar(const ui::IndexPath& path) {
@@ -442,7 +502,7 @@ void OrderCommitViewController::openCalendar(const ui::IndexPath& path) {
     calendar->receiveCarModel = carDetailModel;
     calendar->getCarDateTime = ZRCalendarLogic::dateFromString(nonEmpty(orderModel.byCarTime));
     calendar->indexRow = path.row == 2 ? 1 : 2;
-    calendar->notRentToDay = 60;
+    calendar->notRentToDay = calendarDays;
     calendar->calendarblock = bindWeak(*this, [path](OrderCommitViewController& screen, const std::string&,
                                                      const std::string& dateTime) {
         screen.chooseDateWithIndexPath(path, dateTime);
@@ -459,21 +519,20 @@ void OrderCommitViewController::openMessage() {
     });
 }
 
-void OrderCommitViewController::openDepositReduction() {
+void OrderCommitViewController::openDepositReduction(std::function<void()> requote) {
     platform::AnalyticsService::shared().event("SubmitOrder_DepositExempitionClick");
     auto reduction = std::make_shared<SesameViewController>();
-    if (!nonEmpty(orderModel.byCarTime).empty() && !nonEmpty(orderModel.backCarTime).empty()) {
-        reduction->authorizationAction = bindWeak(*this, &OrderCommitViewController::getOrderInfoToReloadAllData);
-    }
+    if (requote) reduction->authorizationAction = std::move(requote);
     if (auto* navigation = navigationController()) navigation->pushViewController(reduction, true);
 }
 
 // ---- Submission ----
 
 void OrderCommitViewController::commitOrder() {
+    readSpan();
     if (!beginDate || !endDate || !carDetailModel) return;
     const double now = platform::Services::current().clock().now();
-    if (auto refusal = rows::submissionRefusal(*beginDate, *endDate, now, *carDetailModel)) {
+    if (auto refusal = rows::submissionRefusal(*beginDate, *endDate, now, *carDetailModel, orderCommitEnterType == 1)) {
         return progressHUD->showMessageTip(*refusal, view());
     }
     auto& analytics = platform::AnalyticsService::shared();
@@ -482,18 +541,29 @@ void OrderCommitViewController::commitOrder() {
     if (carDetailModel->isCarDoor.value_or("") == "1" && isCarDoor && nonEmpty(carDoorAddress).empty()) {
         return progressHUD->showMessageTip("您开启了送车上门服务,请选择指定送车地点", view());
     }
-    if (orderCommitEnterType != 0) return;  // an extension is submitted by its own screen
+    if (orderCommitEnterType == 1) {
+        auto renewal = std::make_shared<NWAddOrder>();
+        renewal->setCompletion(bindWeak(*this, &OrderCommitViewController::didSubmit));
+        return renewal->orderSaveTxOrderRequestWithOrderId(orderId, orderModel.backCarTime);
+    }
     const auto& city = globalModel->selectedCity.value_or(CityModel{});
-    const auto& location = globalModel->currentLocation;
-    const auto longitude = location.find("longitude");
-    const bool located = longitude != location.end() && !longitude->second.empty();
-    const std::string lat = located ? location.at("latitude") : nonEmpty(city.latitude);
-    const std::string lon = located ? longitude->second : nonEmpty(city.longitude);
+    const auto [lat, lon] = orderPosition();
     auto request = std::make_shared<NWAddOrder>();
     request->setCompletion(bindWeak(*this, &OrderCommitViewController::didSubmit));
     request->addOrderRequestWithCarId(carDetailModel->id, city.id, orderModel.byCarTime, orderModel.backCarTime,
                                       leaveMessage.value_or(""), lat, lon, isCarDoor ? "1" : "0",
                                       nonEmpty(carDoorAddress), nonEmpty(carDoorLatitude), nonEmpty(carDoorLongitude));
+}
+
+std::pair<std::string, std::string> OrderCommitViewController::orderPosition() const {
+    const auto& city = globalModel->selectedCity.value_or(CityModel{});
+    const auto& location = globalModel->currentLocation;
+    const auto longitude = location.find("longitude");
+    const auto latitude = location.find("latitude");
+    if (longitude != location.end() && !longitude->second.empty()) {
+        return {latitude != location.end() ? latitude->second : std::string(), longitude->second};
+    }
+    return {nonEmpty(city.latitude), nonEmpty(city.longitude)};
 }
 
 void OrderCommitViewController::didSubmit(const ApiAnswer& answer) {

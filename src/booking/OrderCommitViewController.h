@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Services/Models/BookingModels.h"
@@ -20,6 +22,7 @@ class Button;
 namespace mulan {
 
 class ApiAnswer;
+class NWAddOrder;
 
 // The daily-rent order submission. The opener sets the car, the entry type (0 a new order), the two lists of
 // dates not for rent and the proposed pick-up time before pushing it; an extension of an order (entry type 1)
@@ -58,6 +61,9 @@ public:
     std::shared_ptr<ui::Button> commitButton;
 
     void viewDidLoad() override;
+    // An extension: fetches the order's car, then fills the fixed pick-up (initOrderEnter).
+    void getDetailInfo();
+    void initOrderEnter();
     // The row model, built at first use from the car of that moment.
     std::vector<std::vector<OrderRow>>& cellDataArray();
     const OrderRow& row(long section, long item) { return cellDataArray()[section][item]; }
@@ -65,13 +71,13 @@ public:
     std::optional<long> carDoorSection();
     long lastSection() { return static_cast<long>(cellDataArray().size()) - 1; }
 
-    void chooseDateWithIndexPath(const ui::IndexPath& indexPath, const std::string& dateTime);
+    virtual void chooseDateWithIndexPath(const ui::IndexPath& indexPath, const std::string& dateTime);
     void updateRentTimeWithTimeInterval(double seconds);
     void reloadRowAtIndexPath(const ui::IndexPath& indexPath, const OrderRow& row);
     void reloadErrorRowWithString(const std::string& text, bool hidden);
-    void commitOrder();
-    void getOrderInfoToReloadAllData();
-    void reloadTotalMoneyAtCarDoorClick();
+    virtual void commitOrder();
+    virtual void getOrderInfoToReloadAllData();
+    virtual void reloadTotalMoneyAtCarDoorClick();
     void getCarDoorMoenyAndLimitArea();
     void setCarDoorAddress();
     void carDoorSwitched(bool on);
@@ -82,14 +88,27 @@ public:
     double tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
 
-private:
+protected:
+    // What the monthly screen builds differently: its rows, and what it takes from the opener at load.
+    virtual std::vector<std::vector<OrderRow>> initialRowModel();
+    virtual void applyOpeningTimes();
+    // Sends the quote of the screen's inputs with the delivery switch as it is now.
+    virtual void sendQuote(NWAddOrder& request);
+    // The renter's position for an order: the last located one, else the selected city's (latitude, longitude).
+    std::pair<std::string, std::string> orderPosition() const;
+    int calendarDays = 60;  // how far ahead the calendar offers days
     void openCalendar(const ui::IndexPath& indexPath);
     void openMessage();
-    void openDepositReduction();
+    void openFuelExplain();
+    void openDepositReduction(std::function<void()> requote);
+    // The price rows of a successful quote, the same on both screens but for the insurance row's texts.
+    void applyQuotePrices(const std::string& insuranceTitle, const std::string& activityInsurance);
     void applyQuote(const ApiAnswer& answer, double seconds);
     void applyTotal(const ApiAnswer& answer);
     void didSubmit(const ApiAnswer& answer);
     void applyStoredSearchTimes();
+    // Reads beginDate and endDate again from the two time texts.
+    void readSpan();
     std::shared_ptr<ui::TableViewCell> titleCell(ui::TableView& table, const OrderRow& row);
     std::shared_ptr<ui::TableViewCell> agreementCell(ui::TableView& table);
     std::shared_ptr<ui::TableViewCell> switchCell(ui::TableView& table, const OrderRow& row);

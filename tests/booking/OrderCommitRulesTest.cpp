@@ -58,6 +58,34 @@ TEST(OrderCommitRulesTest, SubmissionChecksInOrderAtTheirBoundaries) {
                                                      CarDetailModel{}));
 }
 
+TEST(OrderCommitRulesTest, AnExtensionRunsOnFromItsOwnReturnAndAMonthlyOrderFromItsQuotedOne) {
+    const double now = orderAt("2016-04-30 12:00");
+    const CarDetailModel car = unavailableCar();
+    const char* notRentable = OrderCommitRules::kNotRentable;
+    // The taken span is the order's own up to 18:00: its extension may start there, a new order may not.
+    const double ownReturn = orderAt("2016-05-02 18:00");
+    EXPECT_FALSE(OrderCommitRules::submissionRefusal(ownReturn, orderAt("2016-05-02 23:00"), now, car, true));
+    EXPECT_EQ(OrderCommitRules::submissionRefusal(ownReturn, orderAt("2016-05-02 23:00"), now, car, false), notRentable);
+    EXPECT_EQ(OrderCommitRules::submissionRefusal(orderAt("2016-05-02 17:59"), orderAt("2016-05-02 23:00"), now, car, true),
+              notRentable);
+
+    const struct {
+        const char* begin;
+        const char* end;  // nullptr: no quoted return yet
+        const char* refusal;
+    } monthly[] = {
+        {"2016-04-30 11:45", nullptr, "取车时间必须晚于当前时间"},
+        {"2016-04-30 12:00", nullptr, nullptr},
+        {"2016-05-04 10:00", "2016-06-03 10:00", nullptr},  // over 20 days is a monthly order's nature
+        {"2016-04-30 12:00", "2016-05-30 12:00", notRentable},
+    };
+    for (const auto& c : monthly) {
+        const auto end = c.end ? std::optional<double>(orderAt(c.end)) : std::nullopt;
+        const auto refusal = OrderCommitRules::monthlyRefusal(orderAt(c.begin), end, now, car);
+        EXPECT_EQ(refusal.value_or("passes"), c.refusal ? c.refusal : "passes") << c.begin;
+    }
+}
+
 TEST(OrderCommitRulesTest, RentLengthAndPriceTexts) {
     EXPECT_EQ(OrderCommitRules::rentTimeText(86400 + 2 * 3600 + 30 * 60 + 59), "1天2时30分");
     EXPECT_EQ(OrderCommitRules::rentTimeText(20 * 86400), "20天0时0分");

@@ -324,6 +324,15 @@ TEST_F(OrderDetailScreenTest, HeaderBarAndWebRowFollowTheOrder) {
     EXPECT_EQ(detail->barButtons[1]->frame().x(), 375.0 / 2 + 1);
     EXPECT_EQ(header()->carNamePlateLabel->text(), "大众 朗逸 · 京A·3K721");
     EXPECT_TRUE(detail->mCustomBar()->rightButton->currentTitle().empty());
+    // Its renewal starts at the current return, cut to the minute.
+    ASSERT_TRUE(tap(detail->barButtons[1]));
+    app.advance(1);
+    auto extension = top<OrderCommitViewController>();
+    ASSERT_TRUE(extension);
+    EXPECT_EQ(extension->preBackCarTime, "2016-05-19 12:07");
+    EXPECT_EQ(extension->orderId, "30101");
+    EXPECT_EQ(extension->orderCommitEnterType, 1);
+    stack->popToViewController(*detail, false);
 
     // Returned and commented: no bar, a taller web row.
     order["orderState"] = "5";

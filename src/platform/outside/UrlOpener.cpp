@@ -23,6 +23,11 @@ UrlOpener& UrlOpener::shared() {
     return Services::current().get<UrlOpener>([] { return std::make_shared<UrlOpener>(); });
 }
 
+bool UrlOpener::canOpenURL(const std::string& url) const {
+    const auto colon = url.find(':');
+    return colon != std::string::npos && colon > 0 && installedSchemes_.contains(url.substr(0, colon));
+}
+
 bool UrlOpener::openURL(const std::string& url, bool confirmFirst) {
     if (url.empty()) return false;
     requests_.push_back({url, confirmFirst});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,18 @@ public:
 
     // Hands the URL to the system. True when the system takes it (an empty URL is refused).
     bool openURL(const std::string& url, bool confirmFirst = false);
+    // Whether an app on the phone takes the URL: its scheme ("baidumap://…") is one of the installed apps'. The
+    // stand-in has none installed until a test or the shell installs one.
+    bool canOpenURL(const std::string& url) const;
+    void setInstalledSchemes(std::set<std::string> schemes) { installedSchemes_ = std::move(schemes); }
+    const std::set<std::string>& installedSchemes() const { return installedSchemes_; }
     // What the system was asked so far, oldest first.
     const std::vector<Request>& requests() const { return requests_; }
 
 private:
     std::string deviceModel_ = "iPhone";
     std::vector<Request> requests_;
+    std::set<std::string> installedSchemes_;  // "baidumap", "iosamap"…
 };
 
 }  // namespace mulan::platform
