@@ -214,10 +214,14 @@ private:
 }  // namespace
 
 void registerWithdrawRoutes(Api& api, Accounts& accounts, const std::shared_ptr<WalletBook>& book,
-                            const std::filesystem::path& dataDir, const std::string& desKey,
-                            const std::string& desIv) {
-    auto desk = std::make_shared<WithdrawDesk>(accounts, book, catalogueObject(dataDir / "withdrawals.json"),
-                                               api.now(), desKey, desIv);
+                            const RouteSettings& settings) {
+    if (settings.desKey.size() != 8 || settings.desIv.size() != 8) {
+        platform::log::warn("sandbox: \"desKey\" and \"desIv\" of the configuration are not 8 characters each; "
+                            "account numbers go out empty");
+    }
+    auto desk = std::make_shared<WithdrawDesk>(accounts, book,
+                                               catalogueObject(settings.dataDir / "withdrawals.json"), api.now(),
+                                               settings.desKey, settings.desIv);
     api.handle("jxapi/userapi/getPresentHistoryAccount.do",
                forUser([desk](const ApiCall& call, const std::string& userId) {
                    if (call.param("userId") != userId) return notYourAccount();

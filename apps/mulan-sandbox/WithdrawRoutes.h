@@ -1,8 +1,6 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
-#include <string>
 
 #include "mulan-sandbox/Api.h"
 
@@ -10,6 +8,7 @@ namespace mulan::sandbox {
 
 class Accounts;
 class WalletBook;
+struct RouteSettings;
 
 // Cash withdrawal (withdrawals.json): the users' withdrawal accounts, their numbers DES-enciphered with the
 // configured key and initial value ("getPresentHistoryAccount.do", "unBindCreditCard.do"), the banks
@@ -17,7 +16,6 @@ class WalletBook;
 // which takes the amount from the wallet at once and adds a bill ("saveTKitingApply.do"), and the applications
 // ("listTKitingApply.do").
 void registerWithdrawRoutes(Api& api, Accounts& accounts, const std::shared_ptr<WalletBook>& book,
-                            const std::filesystem::path& dataDir, const std::string& desKey,
-                            const std::string& desIv);
+                            const RouteSettings& settings);
 
 }  // namespace mulan::sandbox
