@@ -101,13 +101,14 @@ void JXAddAccountFormBase::clickNextBtn() {
     activeMenu->show();
 }
 
-std::shared_ptr<ui::View> JXAddAccountFormBase::headerMessageViewForActiveMenu(JXActiveMenu&) {
+std::shared_ptr<ui::View> JXAddAccountFormBase::headerMessageViewForActiveMenu(JXActiveMenu& menu) {
     const auto lines = summaryLines();
-    const double width = ui::Application::shared().screenBounds().width();
+    // As wide as the menu's content, which lies 15 points in from either side.
+    const double width = menu.frame().width() - 30;
     auto summary = std::make_shared<ui::View>(ui::Rect{0, 0, width, 30.0 * static_cast<double>(lines.size()) + 7});
     double y = 0;
     for (const auto& line : lines) {
-        auto label = std::make_shared<ui::Label>(ui::Rect{15, y, width - 30, 30});
+        auto label = std::make_shared<ui::Label>(ui::Rect{0, y, width, 30});
         label->setText(line);
         label->setFont(ui::Font::system(16));
         label->setTextColor(ui::Color::rgb(85, 85, 85));

@@ -79,8 +79,8 @@ void JXDrawCashMoneyViewController::buildLayout() {
     bankNumLabel->setFont(ui::Font::system(13));
     bankNumLabel->setTextColor(ui::Color::rgb(153, 153, 153));
     headerView->addSubview(bankNumLabel);
-    arrowImageView = std::make_shared<ui::ImageView>(ui::Rect{width - 30, 27.5, 15, 15});
-    arrowImageView->setImage(ui::imageNamed("common_arrow_right"));
+    arrowImageView = std::make_shared<ui::ImageView>(ui::Rect{width - 25, 27.5, 10, 15});
+    arrowImageView->setImage(ui::imageNamed("arrow_right_gray"));
     arrowImageView->setHidden(true);
     headerView->addSubview(arrowImageView);
 

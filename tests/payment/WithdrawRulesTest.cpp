@@ -74,7 +74,9 @@ TEST(WithdrawRules, OnlyAPositiveDecimalOfTwoPlacesIsSentTrimmed) {
     for (const auto& c : cases) {
         const auto check = wd::checkAmount(c.typed);
         EXPECT_EQ(check.tip, c.tip) << c.typed;
-        if (!c.tip) EXPECT_EQ(check.money, c.sent) << c.typed;
+        if (!c.tip) {
+            EXPECT_EQ(check.money, c.sent) << c.typed;
+        }
     }
 
     const auto prompt = wd::balancePrompt("2360");

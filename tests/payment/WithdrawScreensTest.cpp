@@ -19,17 +19,17 @@
 namespace mulan::test {
 namespace {
 
-constexpr const char* kAccountsPath = "/jxapi/userapi/getPresentHistoryAccount.do";
-constexpr const char* kUnbindPath = "/jxapi/userapi/unBindCreditCard.do";
-constexpr const char* kBanksPath = "/jxapi/userapi/getBankList.do";
-constexpr const char* kBindPath = "/jxapi/userapi/bindCreditCard.do";
-constexpr const char* kApplyPath = "/jxapi/userapi/saveTKitingApply.do";
-constexpr const char* kRecordsPath = "/jxapi/userapi/listTKitingApply.do";
-constexpr const char* kBalancePath = "/jxapi/userapi/getUserMoney.do";
+constexpr const char* kWithdrawAccountsPath = "/jxapi/userapi/getPresentHistoryAccount.do";
+constexpr const char* kWithdrawUnbindPath = "/jxapi/userapi/unBindCreditCard.do";
+constexpr const char* kWithdrawBanksPath = "/jxapi/userapi/getBankList.do";
+constexpr const char* kWithdrawBindPath = "/jxapi/userapi/bindCreditCard.do";
+constexpr const char* kWithdrawApplyPath = "/jxapi/userapi/saveTKitingApply.do";
+constexpr const char* kWithdrawRecordsPath = "/jxapi/userapi/listTKitingApply.do";
+constexpr const char* kWithdrawBalancePath = "/jxapi/userapi/getUserMoney.do";
 
-json refused(const char* code, const char* msg) { return {{"code", code}, {"msg", msg}}; }
+json withdrawRefusal(const char* code, const char* msg) { return {{"code", code}, {"msg", msg}}; }
 
-json account(const char* id, const char* name, const char* number, const char* type, const char* isDefault) {
+json withdrawAccount(const char* id, const char* name, const char* number, const char* type, const char* isDefault) {
     const std::string key = platform::Services::current().config().string("desKey");
     return {{"id", id},
             {"bankName", name},
@@ -60,8 +60,8 @@ protected:
         user.userName = "李建国";
         user.idCard = "310104********4411";
         user.carownerType = "4";
-        server.route("POST", kBalancePath, okAnswer({{"userBalance", {{"userMoney", "2360"}}}}));
-        server.route("POST", kBanksPath,
+        server.route("POST", kWithdrawBalancePath, okAnswer({{"userBalance", {{"userMoney", "2360"}}}}));
+        server.route("POST", kWithdrawBanksPath,
                      okAnswer({{"bankList", json::array({{{"id", "1"}, {"name", "招商银行"}},
                                                           {{"id", "2"}, {"name", "中国工商银行"}},
                                                           {{"id", "7"}, {"name", "招商银行"}}})}}));
@@ -104,9 +104,9 @@ protected:
 // ---- Accounts ----
 
 TEST_F(WithdrawScreensTest, AccountsListedMaskedWithTheAddRowsAndDeletedAfterTheQuestion) {
-    server.route("POST", kUnbindPath, okAnswer());
-    auto screen = openAccounts(json::array({account("61001", "招商银行", "6225880288886789", "2", "1"),
-                                            account("61002", "支付宝", "lijianguo@example.com", "3", "0")}));
+    server.route("POST", kWithdrawUnbindPath, okAnswer());
+    auto screen = openAccounts(json::array({withdrawAccount("61001", "招商银行", "6225880288886789", "2", "1"),
+                                            withdrawAccount("61002", "支付宝", "lijianguo@example.com", "3", "0")}));
     auto& table = *screen->drawCashCardTableView;
     ASSERT_EQ(table.numberOfSections(), 2);
     EXPECT_EQ(titlesOfSection(table, 0), (std::vector<std::string>{"储蓄卡    尾号 6789", "lij***@example.com"}));
@@ -121,15 +121,15 @@ TEST_F(WithdrawScreensTest, AccountsListedMaskedWithTheAddRowsAndDeletedAfterThe
     EXPECT_EQ(topAlert()->title(), "确定删除此账号");
     ASSERT_TRUE(pressAlertButton("取消"));
     settle();
-    EXPECT_TRUE(requestsTo(kUnbindPath).empty());
+    EXPECT_TRUE(requestsTo(kWithdrawUnbindPath).empty());
     for (int i = 0; i < 2; ++i) {
         screen->tableViewCommitDeleteForRowAtIndexPath(table, {0, 0});
         ASSERT_TRUE(pressAlertButton("确定"));
-        waitForRequests(kUnbindPath, static_cast<std::size_t>(i) + 1);
+        waitForRequests(kWithdrawUnbindPath, static_cast<std::size_t>(i) + 1);
         settle();
     }
-    EXPECT_EQ(requestsTo(kUnbindPath)[0].formValue("id"), "61001");
-    EXPECT_EQ(requestsTo(kUnbindPath)[1].formValue("id"), "61002");
+    EXPECT_EQ(requestsTo(kWithdrawUnbindPath)[0].formValue("id"), "61001");
+    EXPECT_EQ(requestsTo(kWithdrawUnbindPath)[1].formValue("id"), "61002");
     ASSERT_EQ(table.numberOfSections(), 1);
     EXPECT_EQ(titlesOfSection(table, 0), (std::vector<std::string>{"添加银行卡", "添加支付宝"}));
     EXPECT_TRUE(viewsWithText("最近使用").empty());
@@ -152,7 +152,7 @@ TEST_F(WithdrawScreensTest, OnlyAllowedPaymentAccountsAreOfferedAndRowsLeadOn) {
         auto screen = openAccounts(json::array(), allowed);
         EXPECT_EQ(titlesOfSection(*screen->drawCashCardTableView, 0), std::vector<std::string>{"添加银行卡"});
     }
-    auto screen = openAccounts(json::array({account("61001", "招商银行", "6225880288886789", "2", "1")}));
+    auto screen = openAccounts(json::array({withdrawAccount("61001", "招商银行", "6225880288886789", "2", "1")}));
     screen->tableViewDidSelectRowAtIndexPath(*screen->drawCashCardTableView, {1, 1});
     auto alipay = std::dynamic_pointer_cast<JXAddAlipayInfoViewController>(topScreen());
     ASSERT_TRUE(alipay);
@@ -168,8 +168,8 @@ TEST_F(WithdrawScreensTest, OnlyAllowedPaymentAccountsAreOfferedAndRowsLeadOn) {
 // ---- Amount ----
 
 TEST_F(WithdrawScreensTest, TheAmountIsCheckedThenSentAsTypedWithTheDefaultFlag) {
-    server.route("POST", kApplyPath, refused("1032", "提现金额不能低于100元"));
-    auto screen = openAmount(account("61002", "支付宝", "13800000002", "3", "0"), false);
+    server.route("POST", kWithdrawApplyPath, withdrawRefusal("1032", "提现金额不能低于100元"));
+    auto screen = openAmount(withdrawAccount("61002", "支付宝", "13800000002", "3", "0"), false);
     EXPECT_EQ(screen->bankNumLabel->text(), "138***0002");
     EXPECT_EQ(screen->drawCashAmountPromtLabel->text(), "可提现金额：2360.00元，最低提现金额100元。");
     EXPECT_TRUE(screen->arrowImageView->isHidden());
@@ -188,7 +188,7 @@ TEST_F(WithdrawScreensTest, TheAmountIsCheckedThenSentAsTypedWithTheDefaultFlag)
         ASSERT_TRUE(tap(screen->drawCashButton));
         EXPECT_EQ(tips().back(), c.tip) << c.typed;
     }
-    EXPECT_TRUE(requestsTo(kApplyPath).empty());
+    EXPECT_TRUE(requestsTo(kWithdrawApplyPath).empty());
 
     // Toggled twice the switch is off again; a refusal keeps the amount.
     ASSERT_TRUE(tap(screen->defaultDrawCashFlagButton));
@@ -197,9 +197,9 @@ TEST_F(WithdrawScreensTest, TheAmountIsCheckedThenSentAsTypedWithTheDefaultFlag)
     ASSERT_TRUE(clearText(screen->drawCashAmountTextField));
     ASSERT_TRUE(typeText(screen->drawCashAmountTextField, " 100.5 "));
     ASSERT_TRUE(tap(screen->drawCashButton));
-    waitForRequests(kApplyPath, 1);
+    waitForRequests(kWithdrawApplyPath, 1);
     settle();
-    EXPECT_EQ(requestsTo(kApplyPath)[0].form,
+    EXPECT_EQ(requestsTo(kWithdrawApplyPath)[0].form,
               (Pairs{{"id", "61002"}, {"isDefault", "0"}, {"money", "100.5"}, {"token", "token-2"}}));
     EXPECT_EQ(screen->drawCashAmountTextField->text(), " 100.5 ");
     EXPECT_EQ(topScreen(), screen);
@@ -208,19 +208,20 @@ TEST_F(WithdrawScreensTest, TheAmountIsCheckedThenSentAsTypedWithTheDefaultFlag)
     EXPECT_FALSE(screen->drawCashButton->isEnabled());
     tap(screen->headerView);
     settle();
-    EXPECT_TRUE(requestsTo(kAccountsPath).empty()) << "the header leads nowhere unless the wallet opened the screen";
+    EXPECT_TRUE(requestsTo(kWithdrawAccountsPath).empty()) << "the header leads nowhere unless the wallet opened the screen";
 }
 
 TEST_F(WithdrawScreensTest, FromTheWalletTheHeaderLeadsToTheAccountsAndFinishingReturnsToTheWallet) {
-    server.route("POST", kAccountsPath, okAnswer({{"list", json::array({account("61001", "招商银行", "6225880288886789", "2", "1")})}}));
-    server.route("POST", kApplyPath, okAnswer());
+    server.route("POST", kWithdrawAccountsPath, okAnswer({{"list", json::array({withdrawAccount("61001", "招商银行", "6225880288886789", "2", "1")})}}));
+    server.route("POST", kWithdrawApplyPath, okAnswer());
     server.route("POST", "/jxapi/couponapi/getCoupon.do", okAnswer());
     auto wallet = std::make_shared<MyWalletViewController>();
     open(wallet);
     settle();
     auto screen = std::make_shared<JXDrawCashMoneyViewController>();
-    screen->presentHistoryAccountModel = PresentHistoryAccountModel::fromJson(account("61001", "招商银行", "6225880288886789", "2", "1"));
+    screen->presentHistoryAccountModel = PresentHistoryAccountModel::fromJson(withdrawAccount("61001", "招商银行", "6225880288886789", "2", "1"));
     screen->myWalletPageIntoFlag = true;
+    screen->isDisplayAlipay = "1";
     stack->pushViewController(screen, false);
     settle();
     EXPECT_FALSE(screen->arrowImageView->isHidden());
@@ -228,7 +229,7 @@ TEST_F(WithdrawScreensTest, FromTheWalletTheHeaderLeadsToTheAccountsAndFinishing
     EXPECT_EQ(screen->isDefault, 1);
 
     ASSERT_TRUE(tap(screen->headerView));
-    waitForRequests(kAccountsPath, 1);
+    waitForRequests(kWithdrawAccountsPath, 1);
     settle();
     auto accounts = std::dynamic_pointer_cast<JXDrawCashViewController>(topScreen());
     ASSERT_TRUE(accounts);
@@ -238,9 +239,9 @@ TEST_F(WithdrawScreensTest, FromTheWalletTheHeaderLeadsToTheAccountsAndFinishing
 
     ASSERT_TRUE(typeText(screen->drawCashAmountTextField, "300"));
     ASSERT_TRUE(tap(screen->drawCashButton));
-    waitForRequests(kApplyPath, 1);
+    waitForRequests(kWithdrawApplyPath, 1);
     settle();
-    EXPECT_EQ(requestsTo(kApplyPath)[0].formValue("isDefault"), "1");
+    EXPECT_EQ(requestsTo(kWithdrawApplyPath)[0].formValue("isDefault"), "1");
     ASSERT_EQ(topScreen()->className(), "JXDrawCashFinishedViewController");
     EXPECT_FALSE(viewsWithText(JXDrawCashFinishedViewController::kFinishedText).empty());
     ASSERT_TRUE(tap(std::static_pointer_cast<AbsViewController>(topScreen())->mCustomBar()->rightButton));
@@ -259,12 +260,12 @@ TEST_F(WithdrawScreensTest, FromTheWalletTheHeaderLeadsToTheAccountsAndFinishing
 // ---- Binding ----
 
 TEST_F(WithdrawScreensTest, TheCardFormEnablesPicksTheBankConfirmsAndLeadsToTheNewAccount) {
-    server.route("POST", kBindPath, okAnswer({{"list", json::array({account("61003", "招商银行", "6222020200112233445", "2", "0")})}}));
+    server.route("POST", kWithdrawBindPath, okAnswer({{"list", json::array({withdrawAccount("61003", "招商银行", "6222020200112233445", "2", "0")})}}));
     auto form = std::make_shared<JXAddDepositCardInfoViewController>();
     std::vector<std::string> told;
     form->block = [&told](const PresentHistoryAccountModel& bound) { told.push_back(bound.id.value_or("")); };
     open(form);
-    waitForRequests(kBanksPath, 1);
+    waitForRequests(kWithdrawBanksPath, 1);
     settle();
     EXPECT_EQ(form->nameLabel->text(), "李建国");
     EXPECT_FALSE(form->nextButton->isEnabled());
@@ -292,13 +293,13 @@ TEST_F(WithdrawScreensTest, TheCardFormEnablesPicksTheBankConfirmsAndLeadsToTheN
     EXPECT_FALSE(viewsWithText("储蓄卡号：622202020011223344567").empty());
     ASSERT_TRUE(tapText("取消"));
     settle();
-    EXPECT_TRUE(requestsTo(kBindPath).empty());
+    EXPECT_TRUE(requestsTo(kWithdrawBindPath).empty());
 
     ASSERT_TRUE(tap(form->nextButton));
     ASSERT_TRUE(tapText("确认无误"));
-    waitForRequests(kBindPath, 1);
+    waitForRequests(kWithdrawBindPath, 1);
     settle();
-    EXPECT_EQ(requestsTo(kBindPath)[0].form,
+    EXPECT_EQ(requestsTo(kWithdrawBindPath)[0].form,
               (Pairs{{"accountBranch", "望京支行"}, {"bankId", "1"}, {"bankName", "招商银行"},
                      {"cardNum", "622202020011223344567"}, {"cardType", "2"}, {"city", "北京"}, {"isDefault", "0"},
                      {"token", "token-2"}, {"userName", "李建国"}}));
@@ -312,7 +313,7 @@ TEST_F(WithdrawScreensTest, TheCardFormEnablesPicksTheBankConfirmsAndLeadsToTheN
 }
 
 TEST_F(WithdrawScreensTest, ThePaymentFormChecksInOrderAndNeverSendsTheIdNumber) {
-    server.route("POST", kBindPath, okAnswer({{"list", json::array({account("61004", "支付宝", "13800000002", "3", "0")})}}));
+    server.route("POST", kWithdrawBindPath, okAnswer({{"list", json::array({withdrawAccount("61004", "支付宝", "13800000002", "3", "0")})}}));
     auto form = std::make_shared<JXAddAlipayInfoViewController>();
     open(form);
     struct Case {
@@ -341,9 +342,9 @@ TEST_F(WithdrawScreensTest, ThePaymentFormChecksInOrderAndNeverSendsTheIdNumber)
     ASSERT_TRUE(tap(form->nextButton));
     EXPECT_FALSE(viewsWithText("身份证号：310104********4411").empty());
     ASSERT_TRUE(tapText("确认无误"));
-    waitForRequests(kBindPath, 1);
+    waitForRequests(kWithdrawBindPath, 1);
     settle();
-    EXPECT_EQ(requestsTo(kBindPath)[0].form, (Pairs{{"cardNum", "13800000002"}, {"cardType", "3"}, {"isDefault", "0"},
+    EXPECT_EQ(requestsTo(kWithdrawBindPath)[0].form, (Pairs{{"cardNum", "13800000002"}, {"cardType", "3"}, {"isDefault", "0"},
                                                     {"token", "token-2"}, {"userName", "李建国"}}));
     EXPECT_EQ(topScreen()->className(), "JXDrawCashMoneyViewController");
 }
@@ -359,7 +360,7 @@ TEST_F(WithdrawScreensTest, WithoutARealNameOrAnAccountInTheAnswerNothingOpens) 
     EXPECT_FALSE(form->activeMenu);
 
     JXSingleton::shareInstance().global.userModel.userName = "李建国";
-    server.route("POST", kBindPath, okAnswer({{"list", json::array()}}));
+    server.route("POST", kWithdrawBindPath, okAnswer({{"list", json::array()}}));
     auto again = std::make_shared<JXAddAlipayInfoViewController>();
     bool told = false;
     again->block = [&told](const PresentHistoryAccountModel&) { told = true; };
@@ -368,20 +369,46 @@ TEST_F(WithdrawScreensTest, WithoutARealNameOrAnAccountInTheAnswerNothingOpens) 
     ASSERT_TRUE(typeText(again->idCardTextField, "310104********4411"));
     ASSERT_TRUE(tap(again->nextButton));
     ASSERT_TRUE(tapText("确认无误"));
-    waitForRequests(kBindPath, 1);
+    waitForRequests(kWithdrawBindPath, 1);
     settle();
     EXPECT_EQ(tips().back(), "成功");
     EXPECT_EQ(topScreen(), again);
     EXPECT_FALSE(told);
 
     // No banks: the bank field opens nothing.
-    server.route("POST", kBanksPath, refused("500", "服务器繁忙"));
+    server.route("POST", kWithdrawBanksPath, withdrawRefusal("500", "服务器繁忙"));
     auto card = std::make_shared<JXAddDepositCardInfoViewController>();
     open(card);
     settle();
     tap(card->depositaryBankNameTextField);
     EXPECT_FALSE(bankPicker());
     EXPECT_EQ(card->depositaryBankNameTextField->text(), "");
+}
+
+TEST_F(WithdrawScreensTest, TheReturnKeyWalksBothFormsInOrder) {
+    auto card = std::make_shared<JXAddDepositCardInfoViewController>();
+    open(card);
+    waitForRequests(kWithdrawBanksPath, 1);
+    settle();
+    EXPECT_TRUE(card->depositCardNumTextField->isFirstResponder()) << "the number takes the keyboard on appearance";
+    ASSERT_TRUE(card->depositCardNumTextField->pressReturn());
+    EXPECT_TRUE(bankPicker()) << "the bank comes next, from the picker";
+    EXPECT_FALSE(card->depositaryBankNameTextField->isFirstResponder());
+    bankPicker()->cancel(nullptr);
+    settle();
+    ASSERT_TRUE(tap(card->depositaryBankAddressTextField));
+    ASSERT_TRUE(card->depositaryBankAddressTextField->pressReturn());
+    EXPECT_TRUE(card->depositaryBankNetworkTextField->isFirstResponder());
+    ASSERT_TRUE(card->depositaryBankNetworkTextField->pressReturn());
+    EXPECT_FALSE(ui::Application::shared().firstResponder());
+
+    auto alipay = std::make_shared<JXAddAlipayInfoViewController>();
+    open(alipay);
+    ASSERT_TRUE(tap(alipay->alipayNumTextField));
+    ASSERT_TRUE(alipay->alipayNumTextField->pressReturn());
+    EXPECT_TRUE(alipay->idCardTextField->isFirstResponder());
+    ASSERT_TRUE(alipay->idCardTextField->pressReturn());
+    EXPECT_FALSE(ui::Application::shared().firstResponder());
 }
 
 TEST_F(WithdrawScreensTest, TheLowerCardFieldsLiftAShortScreen) {
@@ -401,15 +428,15 @@ TEST_F(WithdrawScreensTest, TheLowerCardFieldsLiftAShortScreen) {
 // ---- Records ----
 
 TEST_F(WithdrawScreensTest, RecordsByMonthFoldAndShowTheirState) {
-    server.route("GET", kRecordsPath,
+    server.route("GET", kWithdrawRecordsPath,
                  okAnswer({{"listTKitingApply", json::array({{{"adminTime", "2016-03-02 10:00:00"}, {"applyState", "0"}, {"money", 1000}},
                                                               {{"adminTime", "2016-04-01 09:00:00"}, {"applyState", "2"}, {"money", 150.5}},
                                                               {{"adminTime", "2016-03-01 08:00:00"}, {"applyState", "5"}, {"money", 1}}})}}));
     auto screen = std::make_shared<ShowCashRecordViewController>();
     open(screen);
-    waitForRequests(kRecordsPath, 1);
+    waitForRequests(kWithdrawRecordsPath, 1);
     settle();
-    const auto request = requestsTo(kRecordsPath)[0];
+    const auto request = requestsTo(kWithdrawRecordsPath)[0];
     EXPECT_EQ(request.queryValue("page"), "1");
     EXPECT_EQ(request.queryValue("pageSize"), "100");
     EXPECT_EQ(request.queryValue("token"), "token-2");
@@ -433,16 +460,16 @@ TEST_F(WithdrawScreensTest, RecordsByMonthFoldAndShowTheirState) {
     EXPECT_FALSE(showsEmptyView(*screen->tableView));
 
     // This month reads 本月 (the virtual clock stands in May 2016); no records or a failure show the empty view.
-    server.route("GET", kRecordsPath, okAnswer({{"listTKitingApply", json::array({{{"adminTime", "2016-05-02 10:00:00"}, {"applyState", "1"}, {"money", 5}}})}}));
+    server.route("GET", kWithdrawRecordsPath, okAnswer({{"listTKitingApply", json::array({{{"adminTime", "2016-05-02 10:00:00"}, {"applyState", "1"}, {"money", 5}}})}}));
     auto current = std::make_shared<ShowCashRecordViewController>();
     open(current);
-    waitForRequests(kRecordsPath, 2);
+    waitForRequests(kWithdrawRecordsPath, 2);
     settle();
     EXPECT_FALSE(viewsWithText("本月").empty());
-    server.route("GET", kRecordsPath, refused("500", "服务器繁忙"));
+    server.route("GET", kWithdrawRecordsPath, withdrawRefusal("500", "服务器繁忙"));
     auto failed = std::make_shared<ShowCashRecordViewController>();
     open(failed);
-    waitForRequests(kRecordsPath, 3);
+    waitForRequests(kWithdrawRecordsPath, 3);
     settle();
     EXPECT_TRUE(showsEmptyView(*failed->tableView));
     EXPECT_FALSE(viewsWithText("暂未有相关数据").empty());
