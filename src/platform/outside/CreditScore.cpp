@@ -1,5 +1,8 @@
 #include "platform/outside/CreditScore.h"
 
+#include <utility>
+
+#include "platform/Services.h"
 #include "platform/outside/Facility.h"
 
 namespace mulan::platform {
@@ -10,6 +13,23 @@ CreditScoreService& CreditScoreService::shared() {
 
 SimulatedCreditScoreService& SimulatedCreditScoreService::installed() {
     return installedSimulation<CreditScoreService, SimulatedCreditScoreService>();
+}
+
+void SimulatedCreditScoreService::queryUserAuthReq(const std::string& appId, const std::string& sign,
+                                                    const std::string& params,
+                                                    const std::map<std::string, std::string>& extParams,
+                                                    Result result) {
+    queries.push_back({appId, sign, params, extParams});
+    pending_ = std::move(result);
+    if (onQuery) return onQuery(queries.back());
+    Services::current().runLoop().after(kAnswerDelay, [this, params] { answer({{"params", params}}); });
+}
+
+bool SimulatedCreditScoreService::answer(const std::map<std::string, std::string>& result) {
+    auto pending = std::exchange(pending_, nullptr);
+    if (!pending) return false;
+    pending(result);
+    return true;
 }
 
 }  // namespace mulan::platform
