@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "mulan-sandbox/AKeyRentRoutes.h"
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarDetailRoutes.h"
@@ -228,6 +229,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerSceneRoutes(api, cars, settings);
     registerHomeActionRoutes(api, accounts, settings, orders);
+    registerAKeyRentRoutes(api, accounts, cars, orders);  // replaces the home's empty one-key answer
     registerSettingsRoutes(api, accounts, settings);
     registerDeviceRoutes(api, accounts, cars, settings.dataDir);  // wraps the owner's car answers
     registerCarSettingRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's car list

@@ -1,10 +1,12 @@
 #include "mulan/Interpreter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include "Services/Models/UserModels.h"
 #include "Services/Requests/NWUserInfo.h"
 #include "Services/Singleton/JXSingleton.h"
+#include "Utils/DateTexts.h"
 #include "app/AppDelegate.h"
 #include "controls/PlaceholderTextView.h"
 #include "misc/QFChatToolBar.h"
@@ -571,6 +574,28 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
+namespace {
+
+// "$DAY+N" (days) or "$DAY+Nh" (hours) at `at`: the day of the month, in Beijing time, that far from now, as a
+// calendar cell writes it ("5", "15"). The length of the name is set; none when the text there is no such name.
+std::optional<std::string> dayFromNow(std::string_view text, std::size_t at, std::size_t& length) {
+    constexpr std::string_view kDay = "$DAY+";
+    if (text.substr(at, kDay.size()) != kDay) return std::nullopt;
+    const auto digits = text.substr(at + kDay.size());
+    std::size_t count = 0;
+    while (count < digits.size() && count < 4 && std::isdigit(static_cast<unsigned char>(digits[count]))) ++count;
+    if (count == 0) return std::nullopt;
+    int amount = 0;
+    std::from_chars(digits.data(), digits.data() + count, amount);
+    const bool hours = count < digits.size() && digits[count] == 'h';
+    length = kDay.size() + count + (hours ? 1 : 0);
+    const double moment = platform::Services::current().clock().now() + amount * (hours ? 3600.0 : 86400.0);
+    const std::string date = dateTexts::confromOnlyDate(moment);  // "yyyy-MM-dd"
+    return std::to_string(std::stoi(date.substr(8, 2)));
+}
+
+}  // namespace
+
 std::string Interpreter::expandAddresses(std::string_view text) {
     std::string host = platform::Services::current().config().string("webHost");
     if (host.ends_with(":443")) host.resize(host.size() - 4);
@@ -583,6 +608,10 @@ std::string Interpreter::expandAddresses(std::string_view text) {
         for (auto at = expanded.find(name); at != std::string::npos; at = expanded.find(name, at + address.size())) {
             expanded.replace(at, name.size(), address);
         }
+    }
+    for (auto at = expanded.find("$DAY+"); at != std::string::npos; at = expanded.find("$DAY+", at + 1)) {
+        std::size_t length = 0;
+        if (auto day = dayFromNow(expanded, at, length)) expanded.replace(at, length, *day);
     }
     return expanded;
 }

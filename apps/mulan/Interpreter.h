@@ -42,8 +42,9 @@ public:
     static std::string display(ui::OutlineFrames frames = ui::OutlineFrames::InParent);
     // One line per command.
     static std::string help();
-    // A command line with "$WEB" standing for the https address of the web host and "$OUTSIDE" for that of the
-    // other site the sandbox serves (its outside name, "localhost", at the same port).
+    // A command line with "$WEB" standing for the https address of the web host, "$OUTSIDE" for that of the
+    // other site the sandbox serves (its outside name, "localhost", at the same port), and "$DAY+N" ("$DAY+Nh")
+    // for the day of the month, in Beijing time, N days (hours) from now.
     static std::string expandAddresses(std::string_view line);
 
 private:

@@ -525,6 +525,18 @@ TEST_F(InterpreterTest, ShotWritesAPictureOfTheScreen) {
     EXPECT_EQ(run("shot " + (file / "x.svg").string()).error, "shot: could not write " + (file / "x.svg").string());
 }
 
+TEST_F(InterpreterTest, DayNamesAreTheDayOfTheMonthInBeijingTimeFromNow) {
+    // The virtual clock starts at 2023-11-14 22:13:20 UTC, already the 15th in Beijing.
+    ASSERT_DOUBLE_EQ(harness.now(), 1'700'000'000.0);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"tap $DAY+0", "tap 15"},          {"tap $DAY+1", "tap 16"},          {"tap $DAY+16", "tap 1"},
+        {"tap $DAY+17h", "tap 15"},        {"tap $DAY+18h", "tap 16"},        {"tap $DAY+1#2", "tap 16#2"},
+        {"tap $DAY+ 1", "tap $DAY+ 1"},    {"tap $DAY-1", "tap $DAY-1"},      {"tap $DAYS", "tap $DAYS"},
+        {"tap $DAY+1 $DAY+2", "tap 16 17"},
+    };
+    for (const auto& [line, expanded] : cases) EXPECT_EQ(Interpreter::expandAddresses(line), expanded) << line;
+}
+
 TEST_F(InterpreterTest, BadLinesGetAOneLineErrorAndNothingElseHappens) {
     button({20, 300, 100, 44}, "登录");
     const std::string before = test::screenOutline();

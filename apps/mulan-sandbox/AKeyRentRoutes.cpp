@@ -1,0 +1,383 @@
+#include "mulan-sandbox/AKeyRentRoutes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/OrderStore.h"
+
+namespace mulan::sandbox {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr double kOfferRadiusKm = 50;
+constexpr double kOwnerWindow = 30 * 60.0;   // an owner may answer for 30 minutes after the request
+constexpr double kRenterWindow = 10 * 60.0;  // a renter may rent an answering car for 10 minutes
+constexpr double kPayWindow = 30 * 60.0;     // the order made waits 30 minutes for payment
+constexpr std::int64_t kAKeyDepositFen = 300000;
+constexpr int kAKeyPageSize = 10;
+constexpr const char* kRenterDesc = "已租车6次，驾龄5年";
+
+// One owner's copy of a request. States: 1 awaiting the owner, 2 answered, 3 another car chosen (or the request
+// ended), 4 this car chosen, 5 given up.
+struct Transit {
+    std::string id, batchId, carId, ownerId;
+    int state = 1;
+    double offered = 0, answered = 0;
+    bool reported = false;
+};
+
+struct Batch {
+    std::string batchId, requestId, renterId;
+    double start = 0, end = 0, created = 0;
+    bool open = true;
+};
+
+json aKeyRefusal(const char* msg) { return envelope::failure(envelope::kBadParameter, msg); }
+
+std::string msText(double seconds) { return std::to_string(static_cast<long long>(std::floor(seconds)) * 1000); }
+std::string leftMs(double until, double now) { return std::to_string(static_cast<long long>(std::llround((until - now) * 1000))); }
+
+std::optional<double> coordinate(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+long long rentDays(const Batch& batch) {
+    return std::max<long long>(1, static_cast<long long>(std::ceil((batch.end - batch.start) / 86400.0)));
+}
+
+// Whether the car fits the gearbox and seat codes of a request ("1" any; gearbox "2" automatic, "3" manual; seats
+// "2" five or fewer, "3" six or more, on the catalogue's seat codes 2 two, 3 four, 4 five, 5 seven, 6 more).
+bool fitsRequest(const CarCatalogue::Entry& car, const std::string& gearbox, const std::string& seats) {
+    const std::string own = car.field("transmission");
+    if (gearbox == "2" && own != "2") return false;
+    if (gearbox == "3" && own != "3") return false;
+    const int seatCode = std::atoi(car.field("number").c_str());
+    if (seats == "2" && (seatCode <= 0 || seatCode > 4)) return false;
+    if (seats == "3" && seatCode < 5) return false;
+    return true;
+}
+
+// Whether [from, to] is free of the car's days not for rent, its occupied spans and its live orders.
+bool isFree(const CarCatalogue::Entry& car, OrderStore& store, double from, double to, double now) {
+    const long long today = beijingDay(now), first = beijingDay(from), last = beijingDay(to);
+    std::vector<long long> days;
+    if (auto saved = store.savedDays(car.id)) {
+        days = *saved;
+    } else {
+        for (int offset : car.notRentDays) days.push_back(today + offset);
+    }
+    for (long long day : days) {
+        if (day >= first && day <= last) return false;
+    }
+    const auto dayStart = [&](int offset) { return static_cast<double>((today + offset) * 86400) - 8 * 3600.0; };
+    for (const auto& day : car.occupyDays) {
+        for (const auto& span : day.time) {
+            int h1 = 0, m1 = 0, h2 = 0, m2 = 0;
+            if (std::sscanf(span.c_str(), "%d:%d-%d:%d", &h1, &m1, &h2, &m2) != 4) continue;
+            const double start = dayStart(day.day) + h1 * 3600 + m1 * 60, end = dayStart(day.day) + h2 * 3600 + m2 * 60;
+            if (start < to && from < end) return false;
+        }
+    }
+    for (const auto& order : store.liveOrders(car.id, now)) {
+        if (from <= order.end && to >= order.start) return false;
+    }
+    return true;
+}
+
+std::string maskedPhone(const std::string& phone) {
+    return phone.size() == 11 ? phone.substr(0, 3) + "****" + phone.substr(7) : phone;
+}
+
+// The one-key store: requests and their copies, kept under one lock.
+class AKeyRentStore {
+public:
+    std::mutex mutex;
+    std::vector<Batch> batches;
+    std::vector<Transit> transits;
+    long long next = 1;
+
+    std::string newId(const char* prefix) { return prefix + std::to_string(next++); }
+    Batch* openBatch(const std::string& renterId, const std::string& batchId) {
+        for (auto& batch : batches) {
+            if (batch.renterId == renterId && batch.open && (batchId.empty() || batch.batchId == batchId)) return &batch;
+        }
+        return nullptr;
+    }
+    Batch* ownBatch(const std::string& renterId, const std::string& batchId) {
+        for (auto& one : batches) {
+            if (one.renterId == renterId && one.batchId == batchId) return &one;
+        }
+        return nullptr;
+    }
+    const Batch* batch(const std::string& batchId) const {
+        for (const auto& one : batches) {
+            if (one.batchId == batchId) return &one;
+        }
+        return nullptr;
+    }
+    Transit* transit(const std::string& id) {
+        for (auto& one : transits) {
+            if (one.id == id) return &one;
+        }
+        return nullptr;
+    }
+    // Ends a request: its copies not yet decided go to 3.
+    void close(Batch& batch, const std::string& chosen = {}) {
+        batch.open = false;
+        for (auto& one : transits) {
+            if (one.batchId != batch.batchId) continue;
+            if (one.id == chosen) {
+                one.state = 4;
+            } else if (one.state == 1 || one.state == 2) {
+                one.state = 3;
+            }
+        }
+    }
+    // The batch's answers a renter may still rent, newest answer first.
+    std::vector<Transit*> timelyAnswers(const std::string& batchId, double now) {
+        std::vector<Transit*> found;
+        for (auto& one : transits) {
+            if (one.batchId == batchId && one.state == 2 && one.answered + kRenterWindow > now) found.push_back(&one);
+        }
+        std::stable_sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->answered > b->answered; });
+        return found;
+    }
+};
+
+// An answering car as the renter sees it.
+json answerRecord(const CarCatalogue& catalogue, const Transit& transit, const Batch& batch, double now,
+                  std::optional<std::pair<double, double>> from) {
+    const auto* entry = catalogue.find(transit.carId);
+    json car = entry ? CarCatalogue::listRecord(*entry) : json::object();
+    if (entry && from) {
+        auto latitude = coordinate(entry->field("latitude")), longitude = coordinate(entry->field("longitude"));
+        if (latitude && longitude) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1fkm", distanceKm(from->first, from->second, *latitude, *longitude));
+            car["distance"] = text;
+        }
+    }
+    car["carId"] = transit.carId;
+    car["transitId"] = transit.id;
+    car["surplusTime"] = leftMs(transit.answered + kRenterWindow, now);
+    car["byCarTime"] = msText(batch.start);
+    car["backCarTime"] = msText(batch.end);
+    return car;
+}
+
+// A request as its owner sees it.
+json requestRecord(const CarCatalogue& catalogue, const Accounts& accounts, const Transit& transit, const Batch& batch) {
+    const auto* entry = catalogue.find(transit.carId);
+    const json renter = accounts.userRecord(batch.renterId);
+    return {{"transitId", transit.id},
+            {"carId", transit.carId},
+            {"carName", entry ? entry->field("carName") : ""},
+            {"plateNum", entry ? entry->field("plateNum") : ""},
+            {"imagePic", entry ? entry->field("imagePic") : ""},
+            {"byCarTime", msText(batch.start)},
+            {"backCarTime", msText(batch.end)},
+            {"useLongTime", std::to_string(rentDays(batch)) + "天"},
+            {"renterName", renter.value("userName", "")},
+            {"renterDesc", kRenterDesc},
+            {"renterHead", renter.value("headPic", "")},
+            {"state", std::to_string(transit.state)}};
+}
+
+}  // namespace
+
+void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                            const std::shared_ptr<OrderStore>& orders) {
+    auto keys = std::make_shared<AKeyRentStore>();
+
+    api.handle("jxapi/smartCarApi/smartSearchCar.do",
+               forUser([&accounts, &catalogue, orders, keys](const ApiCall& call, const std::string& renterId) {
+                   const auto latitude = coordinate(call.param("latitude")), longitude = coordinate(call.param("longitude"));
+                   std::optional<std::pair<double, double>> from;
+                   if (latitude && longitude) from.emplace(*latitude, *longitude);
+                   std::lock_guard lock(keys->mutex);
+                   Batch* batch = nullptr;
+                   if (call.param("requestNum") == "1" && call.param("batchId").empty()) {
+                       const auto start = beijingInstant(call.param("byCarTime"));
+                       const auto end = beijingInstant(call.param("backCarTime"));
+                       if (!start || !end) return aKeyRefusal("时间格式有误");
+                       if (*end <= *start) return aKeyRefusal("还车时间必须大于取车时间");
+                       if (*start < call.now) return aKeyRefusal("取车时间必须晚于当前时间");
+                       if (!from) return aKeyRefusal("请选择取车位置");
+                       // A renter has one request open at a time: a new one ends the earlier one.
+                       if (auto* earlier = keys->openBatch(renterId, "")) keys->close(*earlier);
+                       Batch made;
+                       made.batchId = keys->newId("B");
+                       made.requestId = keys->newId("R");
+                       made.renterId = renterId;
+                       made.start = *start;
+                       made.end = *end;
+                       made.created = call.now;
+                       for (const auto& car : catalogue.cars()) {
+                           auto carLatitude = coordinate(car.field("latitude"));
+                           auto carLongitude = coordinate(car.field("longitude"));
+                           if (!car.isListed() || !carLatitude || !carLongitude) continue;
+                           if (distanceKm(from->first, from->second, *carLatitude, *carLongitude) > kOfferRadiusKm) continue;
+                           const auto ownerId = accounts.userIdForPhone(car.ownerPhone);
+                           if (!ownerId || *ownerId == renterId) continue;
+                           if (!fitsRequest(car, call.param("transmission"), call.param("seatNum"))) continue;
+                           if (!isFree(car, *orders, made.start, made.end, call.now)) continue;
+                           keys->transits.push_back({keys->newId("T"), made.batchId, car.id, *ownerId, 1, call.now, 0, false});
+                       }
+                       keys->batches.push_back(made);
+                       batch = &keys->batches.back();
+                   } else {
+                       // A later round of an ended request (rented or cancelled) reports what is left to report.
+                       batch = keys->ownBatch(renterId, call.param("batchId"));
+                       if (!batch) return aKeyRefusal("该请求不存在");
+                   }
+                   std::vector<Transit*> fresh;
+                   for (auto& one : keys->transits) {
+                       if (one.batchId == batch->batchId && one.answered > 0 && !one.reported) fresh.push_back(&one);
+                   }
+                   std::stable_sort(fresh.begin(), fresh.end(), [](auto* a, auto* b) { return a->answered > b->answered; });
+                   json list = json::array();
+                   for (auto* one : fresh) {
+                       one->reported = true;
+                       list.push_back(answerRecord(catalogue, *one, *batch, call.now, from));
+                   }
+                   return envelope::success(
+                       {{"batchId", batch->batchId}, {"requestId", batch->requestId}, {"listCar", std::move(list)}});
+               }));
+
+    api.handle("jxapi/smartCarApi/clickSmartRentCar.do",
+               forUser([&catalogue, keys](const ApiCall& call, const std::string& renterId) {
+                   // The client sends "1" for a coordinate it does not know.
+                   const auto latitude = coordinate(call.param("latitude")), longitude = coordinate(call.param("longitude"));
+                   std::optional<std::pair<double, double>> from;
+                   if (latitude && longitude && call.param("latitude") != "1") from.emplace(*latitude, *longitude);
+                   std::lock_guard lock(keys->mutex);
+                   const auto* batch = keys->openBatch(renterId, "");
+                   json list = json::array();
+                   if (batch) {
+                       for (auto* one : keys->timelyAnswers(batch->batchId, call.now)) {
+                           list.push_back(answerRecord(catalogue, *one, *batch, call.now, from));
+                       }
+                   }
+                   if (list.empty()) return envelope::success({{"listCar", json::array()}, {"requestId", ""}, {"batchId", ""}});
+                   return envelope::success(
+                       {{"batchId", batch->batchId}, {"requestId", batch->requestId}, {"listCar", std::move(list)}});
+               }));
+
+    api.handle("jxapi/smartCarApi/carRentalRequestList.do",
+               forUser([&accounts, &catalogue, keys](const ApiCall& call, const std::string& ownerId) {
+                   const int page = std::max(1, std::atoi(call.param("page").c_str()));
+                   std::lock_guard lock(keys->mutex);
+                   // Newest request first; one request's cars in the catalogue's order.
+                   std::vector<const Transit*> mine;
+                   for (auto batch = keys->batches.rbegin(); batch != keys->batches.rend(); ++batch) {
+                       for (const auto& one : keys->transits) {
+                           if (one.ownerId == ownerId && one.batchId == batch->batchId) mine.push_back(&one);
+                       }
+                   }
+                   json list = json::array();
+                   const auto first = static_cast<std::size_t>(page - 1) * kAKeyPageSize;
+                   for (std::size_t i = first; i < mine.size() && i < first + kAKeyPageSize; ++i) {
+                       if (const auto* batch = keys->batch(mine[i]->batchId)) {
+                           list.push_back(requestRecord(catalogue, accounts, *mine[i], *batch));
+                       }
+                   }
+                   return envelope::success({{"listCar", std::move(list)}});
+               }));
+
+    api.handle("jxapi/smartCarApi/carRentalRequest.do",
+               forUser([&accounts, &catalogue, keys](const ApiCall& call, const std::string& ownerId) {
+                   std::lock_guard lock(keys->mutex);
+                   const auto* transit = keys->transit(call.param("transitId"));
+                   const Batch* batch = transit ? keys->batch(transit->batchId) : nullptr;
+                   if (!batch || transit->ownerId != ownerId) return aKeyRefusal("该请求不存在");
+                   json record = requestRecord(catalogue, accounts, *transit, *batch);
+                   record["surplusTime"] = leftMs(transit->offered + kOwnerWindow, call.now);
+                   const auto* entry = catalogue.find(transit->carId);
+                   record["money"] = yuanOf(catalogueFen(entry ? entry->field("money") : "") * rentDays(*batch));
+                   record["renterPhone"] = maskedPhone(accounts.userRecord(batch->renterId).value("phone", ""));
+                   return envelope::success({{"listCar", std::move(record)}});
+               }));
+
+    api.handle("jxapi/smartCarApi/responseRentCar.do",
+               forUser([keys](const ApiCall& call, const std::string& ownerId) {
+                   std::lock_guard lock(keys->mutex);
+                   auto* transit = keys->transit(call.param("transitId"));
+                   if (!transit || transit->ownerId != ownerId) return aKeyRefusal("该请求不存在");
+                   const auto* batch = keys->batch(transit->batchId);
+                   if (transit->state != 1 || !batch || !batch->open || call.now >= transit->offered + kOwnerWindow) {
+                       return aKeyRefusal("该请求已失效");
+                   }
+                   transit->state = 2;
+                   transit->answered = call.now;
+                   return envelope::success(json::object(), "响应成功");
+               }));
+
+    api.handle("jxapi/smartCarApi/giveUpResponse.do",
+               forUser([keys](const ApiCall& call, const std::string& ownerId) {
+                   std::lock_guard lock(keys->mutex);
+                   auto* transit = keys->transit(call.param("transitId"));
+                   if (!transit || transit->ownerId != ownerId) return aKeyRefusal("该请求不存在");
+                   if (transit->state != 1) return aKeyRefusal("该请求已失效");
+                   transit->state = 5;
+                   return envelope::success();
+               }));
+
+    api.handle("jxapi/smartCarApi/rentCar.do",
+               forUser([&accounts, &catalogue, orders, keys](const ApiCall& call, const std::string& renterId) {
+                   std::lock_guard lock(keys->mutex);
+                   auto* batch = keys->openBatch(renterId, call.param("batchId"));
+                   if (!batch || call.param("batchId").empty()) return aKeyRefusal("该请求已结束");
+                   auto* transit = keys->transit(call.param("transitId"));
+                   if (!transit || transit->batchId != batch->batchId || transit->state != 2 ||
+                       transit->answered + kRenterWindow <= call.now) {
+                       return aKeyRefusal("车主的响应已失效");
+                   }
+                   const auto* entry = catalogue.find(transit->carId);
+                   if (!entry) return aKeyRefusal("车辆不存在");
+                   const long long days = rentDays(*batch);
+                   StoredOrder order;
+                   order.carId = entry->id;
+                   order.renterId = renterId;
+                   order.cityId = call.param("cityId");
+                   order.state = 1;
+                   order.start = batch->start;
+                   order.end = batch->end;
+                   order.created = call.now;
+                   order.deadline = call.now + kPayWindow;
+                   order.rentFen = catalogueFen(entry->field("money")) * days;
+                   order.insuranceFen = kInsuranceFenPerDay * days;
+                   const auto discount = catalogueFen(accounts.userRecord(renterId).value("discountDeposit", "0"));
+                   order.depositFen = kAKeyDepositFen - std::clamp<std::int64_t>(discount, 0, kAKeyDepositFen);
+                   order.totalFen = order.rentFen + order.insuranceFen;
+                   auto id = orders->add(order, call.now);
+                   if (!id) return aKeyRefusal("该时段车辆已被预订");
+                   keys->close(*batch, transit->id);
+                   return envelope::success({{"orderId", *id}}, "租车成功");
+               }));
+
+    api.handle("jxapi/smartCarApi/cancelSmartCar.do",
+               forUser([keys](const ApiCall& call, const std::string& renterId) {
+                   std::lock_guard lock(keys->mutex);
+                   auto* batch = keys->openBatch(renterId, call.param("batchId"));
+                   if (!batch || call.param("batchId").empty()) return aKeyRefusal("该请求已结束");
+                   keys->close(*batch);
+                   return envelope::success(json::object(), "已结束");
+               }));
+}
+
+}  // namespace mulan::sandbox
