@@ -108,7 +108,7 @@ void Api::handlePage(const std::string& path, PageHandler handler) { pages_[path
 
 bool Api::hasPage(const std::string& path) const { return pages_.count(path) != 0; }
 
-std::optional<std::string> Api::page(const ApiRequest& request) const {
+std::optional<Api::WebPage> Api::page(const ApiRequest& request) const {
     auto handler = pages_.find(request.path);
     if (handler == pages_.end()) return std::nullopt;
     ApiCall call{request, std::nullopt, now_()};

@@ -82,11 +82,17 @@ public:
     ApiAnswer answer(const ApiRequest& request) const;
 
     // A web page made per request: its handler gets the query (path without the leading '/') with the user of its
-    // "token", and answers the page, or nothing to leave the request to the web folder's file.
-    using PageHandler = std::function<std::optional<std::string>(const ApiCall&)>;
+    // "token", and answers the page, or nothing to leave the request to the web folder's file. A page may carry
+    // another HTTP status than 200 (a refused page: 403).
+    struct WebPage {
+        WebPage(std::string text, int code = 200) : html(std::move(text)), status(code) {}
+        std::string html;
+        int status = 200;
+    };
+    using PageHandler = std::function<std::optional<WebPage>(const ApiCall&)>;
     void handlePage(const std::string& path, PageHandler handler);
     bool hasPage(const std::string& path) const;
-    std::optional<std::string> page(const ApiRequest& request) const;
+    std::optional<WebPage> page(const ApiRequest& request) const;
     // The server's clock.
     double now() const { return now_(); }
 

@@ -12,6 +12,7 @@
 #include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
+#include "mulan-sandbox/WebPages.h"
 #include "orders/OrderState.h"
 #include "platform/base/Log.h"
 
@@ -34,20 +35,6 @@ constexpr const char* kOrderChanged = "订单状态已变化，请刷新";
 json orderMissing() { return envelope::failure("1007", kOrderMissing); }
 json orderChanged() { return envelope::failure("1008", kOrderChanged); }
 json badParameter() { return envelope::failure(envelope::kBadParameter, "参数错误"); }
-
-// "yyyy-MM-dd HH:mm:ss" of an instant in Beijing time; "" for no time.
-std::string orderTimeText(double seconds) {
-    if (seconds <= 0) return "";
-    const auto local = static_cast<long long>(std::floor(seconds)) + kOrderBeijingOffset;
-    const long long day = local >= 0 ? local / 86400 : (local - 86399) / 86400;
-    const long long within = local - day * 86400;
-    const std::chrono::year_month_day civil{std::chrono::sys_days{std::chrono::days{day}}};
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld", static_cast<int>(civil.year()),
-                  static_cast<unsigned>(civil.month()), static_cast<unsigned>(civil.day()), within / 3600,
-                  within % 3600 / 60, within % 60);
-    return text;
-}
 
 // A time of orders.json relative to the server's start: "S+6 10:00" (that many days after the start's Beijing day,
 // at that clock time) or "N+30m", "N-2h", "N" (the start rounded up to the quarter hour, moved by minutes or hours).
@@ -264,21 +251,6 @@ bool inTab(int state, const std::string& tab) {
     if (tab == "0") return state >= -2 && state <= 5;
     if (tab == "1") return state == 6 || state == 9;
     return state == 7 || state == 8;
-}
-
-std::string escapeHtml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 std::string pageOf(const std::string& title, const std::string& body) {

@@ -1,10 +1,15 @@
 #include "mulan-sandbox/OrderStore.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 namespace mulan::sandbox {
+
+namespace {
+constexpr long long kStoreBeijingOffset = 8 * 3600;
+}  // namespace
 
 std::optional<std::vector<long long>> OrderStore::savedDays(const std::string& carId) const {
     std::lock_guard lock(mutex_);
@@ -107,6 +112,19 @@ RenewalCost renewalCost(const StoredOrder& order, std::int64_t dayFen) {
     if (order.renewalEnd <= order.end || order.end <= 0) return {};
     const auto days = static_cast<std::int64_t>(std::ceil((order.renewalEnd - order.end) / 86400.0));
     return {dayFen * days, kInsuranceFenPerDay * days};
+}
+
+std::string orderTimeText(double seconds) {
+    if (seconds <= 0) return "";
+    const auto local = static_cast<long long>(std::floor(seconds)) + kStoreBeijingOffset;
+    const long long day = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+    const long long within = local - day * 86400;
+    const std::chrono::year_month_day civil{std::chrono::sys_days{std::chrono::days{day}}};
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld", static_cast<int>(civil.year()),
+                  static_cast<unsigned>(civil.month()), static_cast<unsigned>(civil.day()), within / 3600,
+                  within % 3600 / 60, within % 60);
+    return text;
 }
 
 std::string yuanOf(std::int64_t fen) {

@@ -21,6 +21,8 @@ struct StoredOrder {
     double deadline = 0;
     double renewalEnd = 0;       // the return a renewal (states -2 and -1) asks for
     double returnConfirmed = 0;  // when the renter confirmed the return
+    double ownerConfirmed = 0;   // when the owner confirmed it (5 → 6)
+    std::string orderComment, choiceComment;  // the owner's reason of a refusal
     std::string rentCommentType = "0", carCommentType = "0";
     std::int64_t rentFen = 0, insuranceFen = 0, carDoorFen = 0, depositFen = 0, totalFen = 0;
 
@@ -71,6 +73,8 @@ RenewalCost renewalCost(const StoredOrder& order, std::int64_t dayFen);
 
 // The fen of a yuan text of the catalogue or the accounts ("158", "500", "12.5"); 0 for anything else.
 std::int64_t catalogueFen(const std::string& yuan);
+// "yyyy-MM-dd HH:mm:ss" of an instant in Beijing time; "" for no time.
+std::string orderTimeText(double seconds);
 // "316.00" of 31600 fen.
 std::string yuanOf(std::int64_t fen);
 

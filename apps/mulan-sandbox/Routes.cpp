@@ -18,6 +18,7 @@
 #include "mulan-sandbox/MapRoutes.h"
 #include "mulan-sandbox/OrderRoutes.h"
 #include "mulan-sandbox/OrderStore.h"
+#include "mulan-sandbox/OwnerOrderRoutes.h"
 #include "mulan-sandbox/OwnerPictureRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/PayRoutes.h"
@@ -229,6 +230,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerSceneRoutes(api, cars, settings);
     registerHomeActionRoutes(api, accounts, settings, orders);
+    registerOwnerOrderRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the reminder and order actions
     registerAKeyRentRoutes(api, accounts, cars, orders);  // replaces the home's empty one-key answer
     registerSettingsRoutes(api, accounts, settings);
     registerDeviceRoutes(api, accounts, cars, settings.dataDir);  // wraps the owner's car answers

@@ -139,7 +139,8 @@ void SandboxServer::Impl::installHandlers() {
             const ApiRequest request = toApiRequest(req);
             if (api->hasPage(request.path)) {
                 if (auto page = api->page(request)) {
-                    res.set_content(filledWebPage(*page, req.local_port), "text/html; charset=utf-8");
+                    res.status = page->status;
+                    res.set_content(filledWebPage(page->html, req.local_port), "text/html; charset=utf-8");
                     return httplib::Server::HandlerResponse::Handled;
                 }
             }

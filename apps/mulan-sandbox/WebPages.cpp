@@ -34,4 +34,19 @@ void fillWebPage(const httplib::Request& request, httplib::Response& response) {
     response.set_content(filledWebPage(std::move(response.body), request.local_port), type);
 }
 
+std::string escapeHtml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace mulan::sandbox

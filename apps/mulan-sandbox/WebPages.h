@@ -21,4 +21,7 @@ std::string filledWebPage(std::string page, int port);
 // `webHost`, as the demo data writes them) name the sandbox's own web host on `port` instead.
 std::string withOwnWebSite(std::string answer, const std::string& webHost, int port);
 
+// The text with the characters that HTML reads as markup (& < > " ') written as entities.
+std::string escapeHtml(const std::string& text);
+
 }  // namespace mulan::sandbox

@@ -51,6 +51,8 @@ inline constexpr Name<None> ReloadOrderOwnerList{"ReloadOrderOwnerList"};
 inline constexpr Name<None> ReloadOrderList{"ReloadOrderList"};
 // An order changed (paid, a coupon bound, commented): the open order details load it again.
 inline constexpr Name<None> ReloadOrder{"ReloadOrder"};
+// The owner commented on an order: the owner's order detail loads it again.
+inline constexpr Name<None> ReloadOrderOwnerDetail{"ReloadOrderOwnerDetail"};
 inline constexpr Name<None> RefreshCoupon{"RefreshCoupon"};
 inline constexpr Name<None> RefreshMessageList{"RefreshMessageList"};
 // The payment app came back; the payload is the user-info map {"code": the payment app's result status}.

@@ -353,6 +353,7 @@ void HomeViewController::setUpHomeOrderRemindView() {
             auto prompt = std::make_shared<HomeCommentAlertViewController>();
             prompt->type = static_cast<int>(home::integerValue(remind->loginType));
             prompt->orderId = remind->orderId;
+            prompt->modalPresentationStyle = ui::ModalPresentationStyle::OverCurrentContext;
             home.presentViewController(prompt, true);
             return;
         }

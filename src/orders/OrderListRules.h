@@ -65,4 +65,29 @@ private:
     std::set<std::string> posted_;
 };
 
+// ---- The owner's list ----
+
+// Pulling up may ask for a further page while the rows are a whole number of pages; after an empty further page
+// the same page is asked for again.
+bool ownerHaveMoreData(std::size_t rows);
+// The seconds of the answer countdown a row shows: state 0 or -2 with seconds above 0; else 0.
+long long ownerSeconds(const OrderListModel& order);
+bool ownerCounts(const OrderListModel& order);
+// A leave message to show: a counting row's message, present and not empty.
+bool ownerShowsMessage(const OrderListModel& order);
+// 145, 163 for a counting row, 233 for one with a message; 64 more with buttons.
+double ownerRowHeight(const OrderListModel& order, bool withButtons);
+// "300元", or with a delivery income above 0 "300元        送车收入:50元"; the amounts as sent.
+std::string ownerRentLine(const OrderListModel& order);
+// "MM-dd HH:mm 至 MM-dd HH:mm": a full "yyyy-MM-dd HH:mm:ss" is cut to its month, day and minute; another text
+// shows as sent, an absent one as "".
+std::string ownerSpanLine(const OrderListModel& order);
+// The renter's line: the name, and "(租车N次)" for N of 1 or more.
+std::string ownerRenterLine(const OrderListModel& order, bool withCount);
+// The plate filter: "全    部" and the plates; the plate table's height for that many entries (44 each, five at
+// most on show).
+inline constexpr const char* kAllPlates = "全    部";
+std::vector<std::string> plateEntries(const std::vector<std::string>& plates);
+double plateTableHeight(std::size_t entries);
+
 }  // namespace mulan::orderlist

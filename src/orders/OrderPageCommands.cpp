@@ -69,4 +69,12 @@ std::string orderPageAddress(std::string_view webHost, std::string_view page, st
            "&orderId=" + platform::HttpEngine::percentEscape(std::string(orderId)) + "&type=" + std::string(role);
 }
 
+std::string renterPageAddress(std::string_view webHost, std::string_view userId, std::string_view orderId,
+                              std::string_view token) {
+    return "https://" + std::string(webHost) + "/activities/tenantInfo/index.html?userId=" +
+           platform::HttpEngine::percentEscape(std::string(userId)) +
+           "&orderId=" + platform::HttpEngine::percentEscape(std::string(orderId)) +
+           "&token=" + platform::HttpEngine::percentEscape(std::string(token));
+}
+
 }  // namespace mulan::orderpage

@@ -36,4 +36,9 @@ const std::vector<std::string>& ownerCommands();
 std::string orderPageAddress(std::string_view webHost, std::string_view page, std::string_view token,
                              std::string_view orderId, std::string_view role);
 
+// The renter's page for an owner ("/activities/tenantInfo/index.html?userId=…&orderId=…") on the web host; the
+// owner's token follows, so that the service shows the renter only to an owner of one of the renter's orders.
+std::string renterPageAddress(std::string_view webHost, std::string_view userId, std::string_view orderId,
+                              std::string_view token);
+
 }  // namespace mulan::orderpage

@@ -189,7 +189,7 @@ std::optional<CancelConfirmation> cancelConfirmation(Role role, const OrderFacts
             *code == 2 ? "Owner_CancelOrder_hadPayBNpayent_V3.1.0" : "Owner_CancleOrder_WaitGetCar_V3.1.0";
         const std::string& insurance = order.insuranceMoney;
         if (penalty) {
-            return CancelConfirmation{event, "取消订单将收取车辆当前日租金的%50作为违约金，且赔偿租客已支付的保险费用" +
+            return CancelConfirmation{event, "取消订单将收取车辆当前日租金的50%作为违约金，且赔偿租客已支付的保险费用" +
                                                  insurance + "元。确定取消订单吗？"};
         }
         return CancelConfirmation{event, "取消订单后，您须赔偿租客已支付的保险费用" + insurance + "元。确定取消订单吗？"};

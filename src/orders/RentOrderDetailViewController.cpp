@@ -10,10 +10,10 @@
 #include "controls/BlockAlert.h"
 #include "controls/JXRefreshHeader.h"
 #include "device/PeccancyListViewController.h"
-#include "home/JXSocialShareView.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "misc/JXH5tmlViewController.h"
 #include "orders/NewCommentViewController.h"
+#include "orders/OrderDetailParts.h"
 #include "orders/OrderListRules.h"
 #include "orders/OrderMapViewController.h"
 #include "orders/OrderPageCommands.h"
@@ -136,26 +136,17 @@ void RentOrderDetailViewController::roloadBottomViewWithOrderState(const std::st
     const double w = bottomView->frame().width();
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const auto descriptor = orderstate::descriptor(actions[i], Role::Renter);
-        const ui::Rect frame = actions.size() == 1 ? ui::Rect{0, 0, w, kDetailBarHeight}
-                               : i == 0            ? ui::Rect{0, 0, w / 2, kDetailBarHeight}
-                                                   : ui::Rect{w / 2 + 1, 0, w / 2 - 1, kDetailBarHeight};
-        barButtons.push_back(buttonWithTitle(descriptor.title, descriptor.selector, frame));
+        barButtons.push_back(buttonWithTitle(descriptor.title, descriptor.selector,
+                                             orderdetail::barButtonFrame(i, actions.size(), w, 1)));
     }
 }
 
 std::shared_ptr<ui::Button> RentOrderDetailViewController::buttonWithTitle(const std::string& title,
                                                                            const std::string& selector,
                                                                            const ui::Rect& frame) {
-    auto button = std::make_shared<ui::Button>(frame);
-    button->setTitle(title);
-    button->titleLabel()->setFont(ui::Font::system(18));
-    button->setTitleColor(ui::Color::whiteColor());
-    button->setBackgroundImage(ui::imageNamed("common_button_blue"));
-    button->setBackgroundImage(ui::imageNamed("common_button_blueclick"), ui::ControlState::Highlighted);
-    button->addTarget(this, selector, ui::ControlEvent::TouchUpInside,
-                      bindWeak(*this, [selector](RentOrderDetailViewController& screen, ui::Control&) {
-                          screen.performSelector(selector);
-                      }));
+    auto button = orderdetail::barButton(title, frame, bindWeak(*this, [selector](RentOrderDetailViewController& screen) {
+                                             screen.performSelector(selector);
+                                         }));
     bottomView->addSubview(button);
     return button;
 }
@@ -404,38 +395,12 @@ void RentOrderDetailViewController::pushH5HtmlDocuments(const std::string& addre
 
 void RentOrderDetailViewController::resetRedEnvelopeViewWithShareModel(const RedEnvelopeShareModel& share) {
     redEnvelopeShareModel = share;
-    for (const auto& subview : std::vector<std::shared_ptr<ui::View>>(redEnvelopeView->subviews())) {
-        subview->removeFromSuperview();
-    }
-    for (const auto& recognizer : std::vector(redEnvelopeView->gestureRecognizers())) {
-        redEnvelopeView->removeGestureRecognizer(*recognizer);
-    }
-    const ui::Rect bounds = redEnvelopeView->bounds();
-    auto picture = std::make_shared<ui::ImageView>(bounds);
-    picture->setContentMode(ui::ContentMode::ScaleToFill);
-    remoteImage::setImageWithURL(share.shareButtonImg, *picture, "order_redEnvelope_placeholder");
-    redEnvelopeView->addSubview(picture);
-    if (!share.shareButtonTitle.value_or("").empty()) {
-        auto label = std::make_shared<ui::Label>(ui::Rect{0, bounds.height() - 20, bounds.width(), 20});
-        label->setFont(ui::Font::system(10));
-        label->setTextColor(ui::Color::whiteColor());
-        label->setTextAlignment(ui::TextAlignment::Center);
-        label->setText(*share.shareButtonTitle);
-        redEnvelopeView->addSubview(label);
-    }
-    redEnvelopeView->setUserInteractionEnabled(true);
-    redEnvelopeView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
-        bindWeak(*this, [](RentOrderDetailViewController& screen, ui::GestureRecognizer&) { screen.shareRedEnvelope(); })));
+    orderdetail::fillShareOffer(*redEnvelopeView, share, false,
+                                bindWeak(*this, &RentOrderDetailViewController::shareRedEnvelope));
 }
 
 void RentOrderDetailViewController::shareRedEnvelope() {
-    if (!redEnvelopeShareModel) return;
-    ShareInfoModel share;
-    share.shareContent = redEnvelopeShareModel->shareContent;
-    share.shareImageUrl = redEnvelopeShareModel->shareImageUrl;
-    share.shareTitle = redEnvelopeShareModel->shareTitle;
-    share.wapUrl = redEnvelopeShareModel->wapUrl;
-    JXSocialShareView::create(share, 3)->show();
+    if (redEnvelopeShareModel) orderdetail::shareOffer(*redEnvelopeShareModel);
 }
 
 // ---- Table ----
@@ -471,14 +436,11 @@ double RentOrderDetailViewController::tableViewHeightForRowAtIndexPath(ui::Table
 }
 
 std::shared_ptr<ui::View> RentOrderDetailViewController::tableViewViewForHeaderInSection(ui::TableView&, long section) {
-    auto header = std::make_shared<ui::View>(ui::Rect{0, 0, ui::Application::shared().screenBounds().width(),
-                                                      section == 0 ? 5.0 : 8.0});
-    header->setBackgroundColor(kDetailBackground);
-    return header;
+    return orderdetail::sectionGapView(section);
 }
 
 double RentOrderDetailViewController::tableViewHeightForHeaderInSection(ui::TableView&, long section) {
-    return section == 0 ? 5 : 8;
+    return orderdetail::sectionGap(section);
 }
 
 }  // namespace mulan

@@ -30,8 +30,8 @@ std::shared_ptr<CarBaseInfoView> CarBaseInfoView::initWithFrame(const ui::Rect& 
     return menu;
 }
 
-void CarBaseInfoView::setCarDetailModel(CarDetailModel& model) {
-    carDetailModel = &model;
+void CarBaseInfoView::setCarDetailModel(std::shared_ptr<CarDetailModel> model) {
+    carDetailModel = std::move(model);
     tableView->reloadData();
 }
 
@@ -86,13 +86,13 @@ void CarBaseInfoView::tableViewDidSelectRowAtIndexPath(ui::TableView& table, con
         }
         case 3: {
             auto configuration = std::make_shared<CarConfigurationViewController>();
-            configuration->carDetailModel = *carDetailModel;
+            configuration->carDetailModel = carDetailModel;
             next = configuration;
             break;
         }
         case 4: {
             auto description = std::make_shared<CarDescriptionViewController>();
-            description->carDetailModel = *carDetailModel;
+            description->carDetailModel = carDetailModel;
             next = description;
             break;
         }

@@ -21,13 +21,13 @@ public:
     explicit CarBaseInfoView(const ui::Rect& frame) : ui::View(frame) {}
     std::string className() const override { return "CarBaseInfoView"; }
 
-    CarDetailModel* carDetailModel = nullptr;  // car management's record, shared
+    std::shared_ptr<CarDetailModel> carDetailModel;  // car management's record, shared
     std::weak_ptr<AbsViewController> parentVC;
     std::vector<std::string> tableArray{"车辆信息", "证件资料", "车辆图片", "车辆配置", "车辆描述"};
     std::shared_ptr<ui::TableView> tableView;
 
     void setParentVC(const std::shared_ptr<AbsViewController>& parent) { parentVC = parent; }
-    void setCarDetailModel(CarDetailModel& model);
+    void setCarDetailModel(std::shared_ptr<CarDetailModel> model);
 
     long numberOfSectionsInTableView(ui::TableView&) override { return static_cast<long>(tableArray.size()); }
     long tableViewNumberOfRowsInSection(ui::TableView&, long) override { return 1; }

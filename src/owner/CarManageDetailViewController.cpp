@@ -201,7 +201,7 @@ void CarManageDetailViewController::selectButtonAction(int index) {
     } else {
         carBaseInfoView = CarBaseInfoView::initWithFrame(frame);
         carBaseInfoView->setParentVC(self);
-        carBaseInfoView->setCarDetailModel(*carDetailModel);
+        carBaseInfoView->setCarDetailModel(carDetailModel);
         scrollView->addSubview(carBaseInfoView);
     }
     scrollView->setContentSize({screen.width(), screen.height()});

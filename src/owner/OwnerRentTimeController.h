@@ -1,20 +1,17 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "Services/Models/CarModels.h"
-#include "screen/AbsViewController.h"
+#include "owner/TimeWindowViewController.h"
 
 namespace mulan {
 
-// The hours in which renters may pick up and return a car; the opener hands over the shared car record.
-class OwnerRentTimeController : public AbsViewController {
+// The hours of the day in which renters may pick up and return a car ("取还车时间"); the opener hands over the
+// shared car record.
+class OwnerRentTimeController : public TimeWindowViewController {
 public:
-    OwnerRentTimeController() { setTitle("取还车时间"); }
+    OwnerRentTimeController();
     std::string className() const override { return "OwnerRentTimeController"; }
-
-    std::shared_ptr<CarDetailModel> carDetailModel = std::make_shared<CarDetailModel>();
 };
 
 }  // namespace mulan

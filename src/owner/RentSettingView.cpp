@@ -113,7 +113,7 @@ void RentSettingView::openRow(const std::string& title) {
     } else if (title == "接单语音提醒") {
         platform::AnalyticsService::shared().event("RentPlan_Setup_Click");
         auto next = std::make_shared<VoiceRemindViewController>();
-        next->rentSettingVC = std::static_pointer_cast<RentSettingView>(shared());
+        next->carDetailModel = carDetailModel;
         next->voiceRemindBlock = bindWeak(*this, [](RentSettingView& view, const std::string& value) {
             view.carDetailModel->isVoiceToOrder = value;
             view.redraw();

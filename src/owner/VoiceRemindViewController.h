@@ -1,24 +1,23 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "screen/AbsViewController.h"
+#include "owner/TimeWindowViewController.h"
 
 namespace mulan {
 
-class RentSettingView;
-
-// The voice reminder of new orders; the opener sets itself as `rentSettingVC` (whose car record the screen reads
-// and writes) and a block told "1" or "0" after a save.
-class VoiceRemindViewController : public AbsViewController {
+// The voice reminder of new orders ("接单语音提醒") and the daily period in which it sounds. The opener hands over
+// the shared car record and a block told "1" or "0" after a save the server accepted.
+class VoiceRemindViewController : public TimeWindowViewController {
 public:
-    VoiceRemindViewController() { setTitle("接单语音提醒"); }
+    VoiceRemindViewController();
     std::string className() const override { return "VoiceRemindViewController"; }
 
     std::function<void(const std::string& isVoiceToOrder)> voiceRemindBlock;
-    std::weak_ptr<RentSettingView> rentSettingVC;
+
+protected:
+    std::function<void(const std::string& flag)> savedBlock() const override { return voiceRemindBlock; }
 };
 
 }  // namespace mulan

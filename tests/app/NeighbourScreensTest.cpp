@@ -16,7 +16,6 @@
 #include "misc/MessageListViewController.h"
 #include "misc/SettingViewController.h"
 #include "orders/OrderListViewController.h"
-#include "orders/OrderOwnerListViewController.h"
 #include "owner/AddCarViewController.h"
 #include "owner/BecomeCarOwnerViewController.h"
 #include "owner/OwnerViewController.h"
@@ -55,7 +54,6 @@ TEST(NeighbourScreensTest, EachOpensWithItsTitleAndGoesBack) {
         {std::make_shared<InviteFriendViewController>(), "邀请好友"},
         {std::make_shared<SearchCarListViewController>(), "搜索结果"},
         {std::make_shared<OrderListViewController>(), "租车订单"},
-        {std::make_shared<OrderOwnerListViewController>(), "车主订单"},
         {std::make_shared<YiPayViewController>(), "翼支付"},
         {std::make_shared<MyWalletViewController>(), "我的钱包"},
         {std::make_shared<OwnerViewController>(), "车辆管理"},

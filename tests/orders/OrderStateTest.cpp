@@ -156,7 +156,7 @@ TEST(OrderStateCancel, TextsInsideAndOutsideThePenaltyWindowAndForRenewals) {
         {Role::Renter, "-1", "2016-05-01 10:00:00", "", "确定取消续租吗？"},
         {Role::Owner, "1", "2016-05-10 10:00:00", "Owner_CancelOrder_WaitPay_V3.1.0", "取消之后将无法恢复，您确定取消当前订单吗？"},
         {Role::Owner, "3", "2016-05-02 22:00:00", "Owner_CancleOrder_WaitGetCar_V3.1.0",
-         "取消订单将收取车辆当前日租金的%50作为违约金，且赔偿租客已支付的保险费用30元。确定取消订单吗？"},
+         "取消订单将收取车辆当前日租金的50%作为违约金，且赔偿租客已支付的保险费用30元。确定取消订单吗？"},
         {Role::Owner, "2", "2016-05-04 12:00:00", "Owner_CancelOrder_hadPayBNpayent_V3.1.0",
          "取消订单后，您须赔偿租客已支付的保险费用30元。确定取消订单吗？"},
         {Role::Owner, "-1", "2016-05-01 10:00:00", "", "您确定取消租客的续租请求吗？"},

@@ -202,7 +202,7 @@ TEST_F(CarManageScreenTest, EachRowOpensItsScreenWithTheSharedRecordAndItsComple
     auto voice = std::dynamic_pointer_cast<VoiceRemindViewController>(open("接单语音提醒"));
     ASSERT_TRUE(voice);
     EXPECT_EQ(platform::SimulatedAnalyticsService::installed().eventIds().back(), "RentPlan_Setup_Click");
-    EXPECT_EQ(voice->rentSettingVC.lock(), tab);
+    EXPECT_EQ(voice->carDetailModel, screen->carDetailModel);
     voice->voiceRemindBlock("1");
     EXPECT_EQ(screen->carDetailModel->isVoiceToOrder, "1");
     back();

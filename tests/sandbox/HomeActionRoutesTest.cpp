@@ -47,10 +47,10 @@ TEST_F(HomeActionRoutesTest, TheRentersOrderMovesThroughPickUpAndReturnAndItsRem
     EXPECT_EQ(code(again), "1008");
     EXPECT_EQ(again["msg"], "订单状态已变化，请刷新");
 
-    // Returned: the renter has nothing more to do.
+    // Returned: no card any more, the comment is asked for instead.
     EXPECT_EQ(code(confirmBack(renter, "30003", "1")), "1007");
     EXPECT_EQ(code(confirmBack(renter, "30003", "0")), "200");
-    EXPECT_EQ(reminder(renter), json::object());
+    EXPECT_EQ(reminder(renter), json({{"isComment", "1"}, {"loginType", "0"}, {"orderId", "30003"}}));
     EXPECT_EQ(code(confirmBack(renter, "30003", "x")), "1003");
 }
 
@@ -60,7 +60,8 @@ TEST_F(HomeActionRoutesTest, TheOwnersConfirmationEndsTheReminder) {
     EXPECT_EQ(code(confirmBack(renter, "30004", "1")), "1007");  // and the owner's is not the renter's to make
     EXPECT_EQ(reminder(owner)["order"]["orderState"], "5");
     EXPECT_EQ(code(confirmBack(owner, "30004", "1")), "200");
-    EXPECT_EQ(reminder(owner), json::object());
+    EXPECT_FALSE(reminder(owner).contains("order"));
+    EXPECT_EQ(reminder(owner)["isComment"], "1");
     EXPECT_EQ(code(confirmBack(owner, "30004", "1")), "1008");
 }
 

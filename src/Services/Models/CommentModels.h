@@ -1,6 +1,6 @@
 #pragma once
 
-// Records of renters' comments on a car.
+// Records of comments: renters' comments on a car, and the comment page of an order.
 
 #include <optional>
 #include <string>
@@ -35,6 +35,31 @@ struct CommentScoreModel : mapping::Record<CommentScoreModel> {
     mapping::Text userScore;
     mapping::Text car_score;
     MULAN_FIELDS(CommentScoreModel);
+};
+
+// One tag a commenter may choose for a star level of an order's comment.
+struct OrderCommentTagModel : mapping::Record<OrderCommentTagModel> {
+    mapping::Text id;       // sent when chosen
+    mapping::Text content;  // shown
+    mapping::Text level;
+    MULAN_FIELDS(OrderCommentTagModel);
+};
+
+// The comment page of an order ("data"."commentInfo"): the car, both parties, the times and the tags per star level.
+struct OrderCommentInfoModel : mapping::Record<OrderCommentInfoModel> {
+    mapping::Text id;
+    mapping::Text byCarTime;
+    mapping::Text backCarTime;
+    mapping::Text carPic;
+    mapping::Text carName;
+    mapping::Text rentUserName;
+    mapping::Text carUserName;
+    std::optional<std::vector<OrderCommentTagModel>> level1;
+    std::optional<std::vector<OrderCommentTagModel>> level2;
+    std::optional<std::vector<OrderCommentTagModel>> level3;
+    std::optional<std::vector<OrderCommentTagModel>> level4;
+    std::optional<std::vector<OrderCommentTagModel>> level5;
+    MULAN_FIELDS(OrderCommentInfoModel);
 };
 
 }  // namespace mulan

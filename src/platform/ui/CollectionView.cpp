@@ -136,6 +136,14 @@ void CollectionView::layOutVertically(CollectionViewDataSource& source, long sec
         }
         y += inset.top;
         const double available = width - inset.left - inset.right;
+        if (count > 0 && source.collectionViewSizeForItemAtIndexPath(*this, {s, 0})) {
+            y = flowItemsOfOwnSize(source, s, items, y);
+            y += inset.bottom;
+            header.bottom = y;
+            headers_.push_back(std::move(header));
+            sections_.push_back(std::move(items));
+            continue;
+        }
         const double w = layout_.itemSize.width, h = layout_.itemSize.height;
         const long perLine = std::max(1L, static_cast<long>((available + layout_.minimumInteritemSpacing) /
                                                             (w + layout_.minimumInteritemSpacing)));
@@ -161,6 +169,35 @@ void CollectionView::layOutVertically(CollectionViewDataSource& source, long sec
         addSubview(header.view);
     }
     setContentSize({width, y});
+}
+
+double CollectionView::flowItemsOfOwnSize(CollectionViewDataSource& source, long section, std::vector<Item>& items,
+                                          double y) {
+    const auto& inset = layout_.sectionInset;
+    const double available = bounds().width() - inset.left - inset.right;
+    const double gap = layout_.minimumInteritemSpacing;
+    std::vector<Size> sizes;
+    for (long i = 0; i < static_cast<long>(items.size()); ++i) {
+        sizes.push_back(source.collectionViewSizeForItemAtIndexPath(*this, {section, i}).value_or(layout_.itemSize));
+    }
+    for (std::size_t first = 0; first < items.size();) {
+        std::size_t end = first + 1;
+        double used = sizes[first].width;
+        while (end < items.size() && used + gap + sizes[end].width <= available) used += gap + sizes[end++].width;
+        double lineHeight = 0;
+        for (std::size_t i = first; i < end; ++i) lineHeight = std::max(lineHeight, sizes[i].height);
+        const std::size_t inLine = end - first;
+        const bool last = end == items.size();
+        const double spacing = inLine > 1 && !last ? gap + (available - used) / static_cast<double>(inLine - 1) : gap;
+        double x = inLine == 1 && !last ? inset.left + (available - used) / 2 : inset.left;
+        for (std::size_t i = first; i < end; ++i) {
+            items[i].frame = {x, y + (lineHeight - sizes[i].height) / 2, sizes[i].width, sizes[i].height};
+            x += sizes[i].width + spacing;
+        }
+        y += lineHeight + (last ? 0 : layout_.minimumLineSpacing);
+        first = end;
+    }
+    return y;
 }
 
 void CollectionView::layOutHorizontally(CollectionViewDataSource& source, long sectionCount) {

@@ -48,6 +48,13 @@ public:
                                                                                      const IndexPath& indexPath) = 0;
     // The header view of a section, asked for when the layout gives headers a height; none leaves the space empty.
     virtual std::shared_ptr<View> collectionViewHeaderForSection(CollectionView&, long) { return nullptr; }
+    // An item's own size in a vertical flow; none takes the layout's item size. With sizes of their own, a line
+    // takes items while they fit with the least spacing between them; the space left over is shared out between
+    // the items of a line that another line follows, the last line keeps the least spacing from the left, and the
+    // items of a line are centred on its height.
+    virtual std::optional<Size> collectionViewSizeForItemAtIndexPath(CollectionView&, const IndexPath&) {
+        return std::nullopt;
+    }
 };
 
 // Told about taps and scrolling; every call is optional.
@@ -138,6 +145,8 @@ private:
     void touchDown(Point point);
     void touchLifted();
     void layOutVertically(CollectionViewDataSource& source, long sectionCount);
+    // Lays out a section's items of their own sizes from `y`; the bottom of the last line.
+    double flowItemsOfOwnSize(CollectionViewDataSource& source, long section, std::vector<Item>& items, double y);
     void layOutHorizontally(CollectionViewDataSource& source, long sectionCount);
     void addCells(CollectionViewDataSource& source);
 

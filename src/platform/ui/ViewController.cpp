@@ -114,16 +114,17 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     const auto& presentedView = controller->view();
     presentedView->setFrame(window->bounds());
     window->addSubview(presentedView);
+    const bool overContext = controller->modalPresentationStyle == ModalPresentationStyle::OverCurrentContext;
     controller->beginAppearanceTransition(true, animated);
-    host->beginAppearanceTransition(false, animated);
-    host->runTransition(animated, [host, controller, completion = std::move(completion)] {
+    if (!overContext) host->beginAppearanceTransition(false, animated);
+    host->runTransition(animated, [host, controller, overContext, completion = std::move(completion)] {
         // A full-screen presentation takes the covered screen's view off the window until the dismissal.
-        if (host->view_->window() != nullptr && host->view_->window() == controller->view_->window()) {
+        if (!overContext && host->view_->window() != nullptr && host->view_->window() == controller->view_->window()) {
             host->presenterView_ = host->view_;
             host->view_->removeFromSuperview();
         }
         controller->endAppearanceTransition();
-        host->endAppearanceTransition();
+        if (!overContext) host->endAppearanceTransition();
         if (completion) completion();
     });
 }
@@ -139,12 +140,13 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
         window->insertSubviewBelow(covered, *presented->view_);
     }
     host->presenterView_.reset();
+    const bool overContext = presented->modalPresentationStyle == ModalPresentationStyle::OverCurrentContext;
     presented->beginAppearanceTransition(false, animated);
-    host->beginAppearanceTransition(true, animated);
-    host->runTransition(animated, [host, presented, completion = std::move(completion)] {
+    if (!overContext) host->beginAppearanceTransition(true, animated);
+    host->runTransition(animated, [host, presented, overContext, completion = std::move(completion)] {
         presented->view_->removeFromSuperview();
         presented->endAppearanceTransition();
-        host->endAppearanceTransition();
+        if (!overContext) host->endAppearanceTransition();
         host->presented_.reset();
         presented->presenting_ = nullptr;
         if (completion) completion();

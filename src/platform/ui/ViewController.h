@@ -13,6 +13,10 @@ namespace mulan::ui {
 class NavigationController;
 
 enum class StatusBarStyle { Default, LightContent };  // Default: dark content
+// How a presented screen covers its presenter: FullScreen takes the presenter's view off the window until the
+// dismissal; OverCurrentContext leaves it under the presented view (which may let it show through), and the
+// presenter neither disappears nor appears again.
+enum class ModalPresentationStyle { FullScreen, OverCurrentContext };
 
 // How long an animated push, pop, presentation or dismissal takes; the "did" calls come after it.
 constexpr double kTransitionDuration = 0.35;
@@ -58,6 +62,8 @@ public:
                                std::function<void()> completion = {});
     // Dismisses the screen this one presents, or, when it presents none, this screen itself.
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
+    // Set before presenting.
+    ModalPresentationStyle modalPresentationStyle = ModalPresentationStyle::FullScreen;
 
     // The status bar.
     virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::Default; }

@@ -1,0 +1,111 @@
+#include "device/PeccancyListViewController.h"
+
+#include "Services/Network/ApiAnswer.h"
+#include "Services/Requests/NWCarManage.h"
+#include "Utils/TextLayout.h"
+#include "Utils/Utf16.h"
+#include "device/PeccancyDetailViewController.h"
+#include "device/PeccancyViews.h"
+#include "platform/base/WeakBind.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+
+namespace mulan {
+
+namespace {
+constexpr std::size_t kNoticeMarkUnits = 5;  // "温馨提示："
+}  // namespace
+
+void PeccancyListViewController::viewDidLoad() {
+    AbsViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    mCustomBar()->addNavigationBarTitle(titleName.value_or(""));
+    configureTableView();
+    getList();
+}
+
+void PeccancyListViewController::configureTableView() {
+    const ui::Rect bounds = view()->bounds();
+    tableView = std::make_shared<ui::TableView>(ui::Rect(10, 64, bounds.width() - 20, bounds.height() - 64 - 10));
+    tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableView->setShowsVerticalScrollIndicator(false);
+    tableView->setShowsHorizontalScrollIndicator(false);
+    tableView->setBackgroundColor(ui::Color::clear());
+    auto self = std::static_pointer_cast<PeccancyListViewController>(shared_from_this());
+    tableView->setDataSource(self);
+    tableView->setTableDelegate(self);
+    view()->addSubview(tableView);
+}
+
+void PeccancyListViewController::getList() {
+    const bool byOrder = orderId && !orderId->empty();
+    auto request = std::make_shared<NWCarManage>();
+    request->setCompletion(bindWeak(*this, [](PeccancyListViewController& screen, const ApiAnswer& answer) {
+        // Whatever the answer says, its list (none for a failure) is what the screen shows.
+        for (auto& record : answer.records<PeccancyListModel>("list").value_or(std::vector<PeccancyListModel>{})) {
+            screen.dataArray.push_back(std::move(record));
+        }
+        screen.tableView->reloadData();
+        if (screen.dataArray.empty()) return screen.showNoDataView(true, !answer.ok());
+        if (screen.carOrderFlag) screen.setupPromptMessage();
+        screen.showNoDataView(false);
+    }));
+    request->carIllegalRequestWithId(byOrder ? *orderId : "", byOrder ? "" : plateNum.value_or(""), byOrder ? "0" : "1",
+                                     1, 10);
+}
+
+void PeccancyListViewController::showNoDataView(bool show, bool failed) {
+    for (const auto& view : ui::subviewsOfType<JXPeccancyNoDataView>(*tableView, false)) view->removeFromSuperview();
+    if (!show) return;
+    if (!peccancyNoDataView) peccancyNoDataView = std::make_shared<JXPeccancyNoDataView>(ui::Rect());
+    const std::string message = failed ? peccancy::kNoData : carOrderFlag ? peccancy::kOrderEmpty : peccancy::kCarEmpty;
+    peccancyNoDataView->setMessage(message);
+    const double textHeight = textLayout::calculateTextHeight(
+        message, ui::Application::shared().screenBounds().width() - 40, JXPeccancyNoDataView::kFont);
+    peccancyNoDataView->setFrame(ui::Rect(0, 10, tableView->bounds().width(), textHeight + 80));
+    tableView->addSubview(peccancyNoDataView);
+}
+
+void PeccancyListViewController::setupPromptMessage() {
+    if (promptView) return;
+    const ui::Rect bounds = view()->bounds();
+    promptView = std::make_shared<ui::View>(ui::Rect(0, bounds.height() - kNoticeHeight, bounds.width(), kNoticeHeight));
+    promptView->setBackgroundColor(ui::Color::rgb(0xFF, 0xFF, 0xFF, 0.8));
+    auto rule = std::make_shared<ui::View>(ui::Rect(0, 0, bounds.width(), 1));
+    rule->setBackgroundColor(ui::Color::rgb(0xDD, 0xDD, 0xDD));
+    promptView->addSubview(rule);
+    auto text = std::make_shared<ui::Label>(ui::Rect(10, 0, bounds.width() - 20, kNoticeHeight));
+    text->setFont(ui::Font::system(14));
+    text->setNumberOfLines(0);
+    const std::string notice = peccancy::kNotice;
+    const std::size_t markBytes = utf16::byteOffset(notice, kNoticeMarkUnits);
+    text->setAttributedText({{notice.substr(0, markBytes), ui::Font::system(14), ui::Color::rgb(0xDD, 0x33, 0x5A)},
+                             {notice.substr(markBytes), ui::Font::system(14), ui::Color::rgb(0x55, 0x55, 0x55)}});
+    promptView->addSubview(text);
+    view()->addSubview(promptView);
+}
+
+void PeccancyListViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
+    // The notice goes at the first drag and does not come back.
+    if (!promptView) return;
+    promptView->removeFromSuperview();
+}
+
+std::shared_ptr<ui::TableViewCell> PeccancyListViewController::tableViewCellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<JXPeccancyCell>(table.dequeueReusableCellWithIdentifier(JXPeccancyCell::kIdentifier));
+    if (!cell) cell = std::make_shared<JXPeccancyCell>(JXPeccancyCell::kIdentifier);
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Gray);
+    cell->setPeccancyListModel(dataArray[static_cast<std::size_t>(indexPath.row)]);
+    return cell;
+}
+
+void PeccancyListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+    table.deselectRowAtIndexPath(indexPath, true);
+    auto detail = std::make_shared<PeccancyDetailViewController>();
+    detail->peccancyDetailModel = dataArray[static_cast<std::size_t>(indexPath.row)];
+    if (plateNum && !plateNum->empty()) detail->peccancyDetailModel.hphm = plateNum;
+    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+}
+
+}  // namespace mulan

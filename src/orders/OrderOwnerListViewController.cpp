@@ -1,0 +1,497 @@
+#include "orders/OrderOwnerListViewController.h"
+
+#include "Services/Network/ApiAnswer.h"
+#include "Services/Notifications.h"
+#include "Services/Requests/NWOrder.h"
+#include "Services/Singleton/JXSingleton.h"
+#include "controls/BlockAlert.h"
+#include "controls/CommonNoDataView.h"
+#include "controls/JXRefreshHeader.h"
+#include "device/PeccancyListViewController.h"
+#include "orders/NewCommentViewController.h"
+#include "orders/OrderOwnerListCell.h"
+#include "orders/OrderPageCommands.h"
+#include "orders/OwnerOrderDetailViewController.h"
+#include "orders/RenterInfoPageWebViewController.h"
+#include "platform/Services.h"
+#include "platform/base/WeakBind.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Refresh.h"
+#include "screen/AbsNavigationBar.h"
+
+namespace mulan {
+
+namespace {
+
+using orderstate::Role;
+
+constexpr double kOwnerListTabY = 64;
+constexpr double kOwnerListTableY = 108;
+constexpr double kPlateRowHeight = 44;
+constexpr const char* kPlateCellId = "PlateCell";
+const char* const kOwnerListEmptyTexts[] = {"您还没有进行中的订单", "您还没有已完成的订单", "您还没有已取消的订单"};
+
+void ownerListEvent(const char* id) { platform::AnalyticsService::shared().event(id, {}); }
+double ownerListNow() { return platform::Services::current().clock().now(); }
+std::string ownerListToken() { return JXSingleton::shareInstance().global.userModel.token.value_or(""); }
+
+void ownerListAsk(const std::string& message, AlertView::CompletionBlock completion) {
+    auto alert = std::make_shared<ui::AlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
+                                                 std::vector<std::string>{"确定"});
+    AlertView::showWithCompletionHandler(alert, std::move(completion));
+}
+
+}  // namespace
+
+OrderOwnerListViewController::~OrderOwnerListViewController() { gcdTimer.cancel(); }
+
+void OrderOwnerListViewController::viewDidLoad() {
+    AbsViewController::viewDidLoad();
+    auto self = std::static_pointer_cast<OrderOwnerListViewController>(weakOf(*this).lock());
+    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    currentPage = 1;
+    notify::observe(self, notify::ReloadOrderOwnerList,
+                    [](OrderOwnerListViewController& screen) { screen.reloadTheOrderList(); });
+
+    tabView = std::make_shared<ButtonTabView>(std::vector<std::string>{"进行中", "已完成", "已取消"}, kOwnerListTabY);
+    tabView->setDelegate(std::static_pointer_cast<TabViewDelegate>(self));
+    view()->addSubview(tabView);
+
+    // The filter's title in place of the bar's own.
+    auto& bar = *mCustomBar();
+    bar.titleLabel->setText("");
+    filterTitle = std::make_shared<ui::Label>(ui::Rect{bar.titleLabel->frame().x(), 20, bar.titleLabel->frame().width(), 44});
+    filterTitle->setFont(ui::Font::system(20));
+    filterTitle->setTextColor(ui::Color::rgb(0x33, 0x33, 0x33));
+    filterTitle->setTextAlignment(ui::TextAlignment::Center);
+    filterTitle->setTag(kFilterTitleTag);
+    filterTitle->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        bindWeak(*this, [](OrderOwnerListViewController& screen, ui::GestureRecognizer&) { screen.toggleFilter(); })));
+    const double centre = filterTitle->frame().width() / 2;
+    filterArrow = std::make_shared<ui::ImageView>(ui::imageNamed("common_arrow_blue_down"));
+    filterArrow->setFrame({centre + 50, 16, 12, 12});
+    filterArrow->setHidden(true);
+    filterTitle->addSubview(filterArrow);
+    bar.addSubview(filterTitle);
+
+    const ui::Rect screen = ui::Application::shared().screenBounds();
+    orderTable = std::make_shared<ui::TableView>(
+        ui::Rect{0, kOwnerListTableY, screen.width(), screen.height() - kOwnerListTableY});
+    orderTable->setBackgroundColor(ui::Color::rgb(0xEE, 0xEE, 0xEE));
+    orderTable->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    orderTable->setTableFooterView(std::make_shared<ui::View>());
+    orderTable->registerCellFactory(OrderOwnerListCell::kReuseIdentifier,
+                                    [](const std::string& id) { return std::make_shared<OrderOwnerListCell>(id); });
+    orderTable->setDataSource(weakOf(*this));
+    orderTable->setTableDelegate(self);
+    refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &OrderOwnerListViewController::headerRereshing));
+    refreshHeader->attachTo(*orderTable);
+    refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &OrderOwnerListViewController::footerRereshing));
+    refreshFooter->attachTo(*orderTable);
+    view()->addSubview(orderTable);
+
+    // The plate filter: over the whole screen, its bar included; a tap beside the plates closes it.
+    filterOverlay = std::make_shared<ui::ImageView>(ui::imageNamed("common_bg_black"));
+    filterOverlay->setFrame(screen);
+    filterOverlay->setUserInteractionEnabled(true);
+    filterOverlay->setHidden(true);
+    filterOverlay->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        bindWeak(*this, [](OrderOwnerListViewController& list, ui::GestureRecognizer& tap) {
+            if (!list.plateTable->frame().contains(tap.locationInView(list.filterOverlay.get()))) list.toggleFilter();
+        })));
+    auto pointer = std::make_shared<ui::ImageView>(ui::imageNamed("home_sort_arrow_up"));
+    pointer->setFrame({(screen.width() - 20) / 2, 64, 20, 10});
+    filterOverlay->addSubview(pointer);
+    plateTable = std::make_shared<ui::TableView>(ui::Rect{(screen.width() - 150) / 2, 74, 150, 0});
+    plateTable->setAlpha(0.7);
+    plateTable->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    plateTable->setCornerRadius(2);
+    plateTable->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
+    plateTable->setShowsVerticalScrollIndicator(false);
+    plateTable->registerCellFactory(kPlateCellId, [](const std::string& id) {
+        return std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, id);
+    });
+    plateTable->setDataSource(weakOf(*this));
+    plateTable->setTableDelegate(self);
+    filterOverlay->addSubview(plateTable);
+    view()->addSubview(filterOverlay);
+
+    selectPlateNum.clear();
+    selectIndex = 0;
+    if (ownerListToken().empty()) {
+        filterTitle->setUserInteractionEnabled(false);
+        filterTitle->setText(orderlist::kAllPlates);
+    } else {
+        auto request = std::make_shared<NWOrder>();
+        request->setCompletion(bindWeak(*this, &OrderOwnerListViewController::didLoadPlates));
+        request->getOrderPlateNumRequest();
+    }
+    showNoDataView(true, kOwnerListEmptyTexts[0]);
+    if (!tabView->tabButtons.empty()) tabView->buttonClicked(*tabView->tabButtons[0]);
+}
+
+// ---- Plate filter ----
+
+void OrderOwnerListViewController::didLoadPlates(const ApiAnswer& answer) {
+    if (!answer.ok()) return;
+    auto plates = answer.data("plateNumList");
+    std::vector<std::string> list;
+    if (plates.is_array()) {
+        for (const auto& plate : plates) {
+            if (plate.is_string()) list.push_back(plate.get<std::string>());
+        }
+    }
+    if (list.empty()) {
+        filterTitle->setText("出租订单");
+        filterTitle->setUserInteractionEnabled(false);
+        return;
+    }
+    plateNumArray = orderlist::plateEntries(list);
+    colorArray.assign(plateNumArray.size(), false);
+    colorArray[0] = true;
+    filterTitle->setUserInteractionEnabled(true);
+    filterArrow->setHidden(false);
+    filterTitle->setText(plateNumArray[0]);
+    const auto frame = plateTable->frame();
+    plateTable->setFrame({frame.x(), frame.y(), frame.width(), orderlist::plateTableHeight(plateNumArray.size())});
+    plateTable->reloadData();
+}
+
+void OrderOwnerListViewController::toggleFilter() {
+    const bool open = filterOverlay->isHidden();
+    filterOverlay->setHidden(!open);
+    filterArrow->setImage(ui::imageNamed(open ? "common_arrow_blue_up" : "common_arrow_blue_down"));
+    plateTable->reloadData();
+}
+
+void OrderOwnerListViewController::chooseFilterEntry(std::size_t index) {
+    if (index >= plateNumArray.size()) return;
+    filterTitle->setText(plateNumArray[index]);
+    selectPlateNum = index == 0 ? "" : plateNumArray[index];
+    orderListArray.clear();
+    orderTable->reloadData();
+    currentPage = 1;
+    getOrderData(selectIndex);
+    colorArray.assign(plateNumArray.size(), false);
+    colorArray[index] = true;
+    plateTable->reloadData();
+    filterOverlay->setHidden(true);
+    filterArrow->setImage(ui::imageNamed("common_arrow_blue_down"));
+}
+
+std::shared_ptr<ui::TableViewCell> OrderOwnerListViewController::plateCell(ui::TableView& table,
+                                                                           const ui::IndexPath& path) {
+    auto cell = table.dequeueReusableCellWithIdentifierForIndexPath(kPlateCellId, path);
+    const auto row = static_cast<std::size_t>(path.row);
+    const bool chosen = row < colorArray.size() && colorArray[row];
+    auto& label = *cell->textLabel();
+    label.setText(plateNumArray[row]);
+    label.setFont(ui::Font::system(15));
+    label.setTextAlignment(ui::TextAlignment::Center);
+    label.setTextColor(chosen ? ui::Color::whiteColor() : ui::Color::rgb(0x33, 0x33, 0x33));
+    cell->setBackgroundColor(chosen ? ui::Color::rgb(0x00, 0x4A, 0x9C) : ui::Color::pattern("home_sort_normal"));
+    return cell;
+}
+
+// ---- Loading ----
+
+void OrderOwnerListViewController::tabClicked(unsigned long index) {
+    if (index > 2) return;
+    currentPage = 1;
+    selectIndex = index;
+    orderListArray.clear();
+    orderTable->reloadData();
+    showNoDataView(true, kOwnerListEmptyTexts[index]);
+    getOrderData(index);
+}
+
+void OrderOwnerListViewController::getOrderData(unsigned long index) {
+    if (ownerListToken().empty()) {
+        refreshHeader->endRefreshing();
+        return;
+    }
+    auto request = std::make_shared<NWOrder>();
+    request->setCompletion(bindWeak(*this, [index](OrderOwnerListViewController& screen, const ApiAnswer& answer) {
+        screen.didLoadPage(index, answer);
+    }));
+    request->orderListRequest(std::to_string(index), selectPlateNum, currentPage, orderlist::kPageSize, "1");
+}
+
+void OrderOwnerListViewController::didLoadPage(unsigned long tab, const ApiAnswer& answer) {
+    refreshHeader->endRefreshing();
+    refreshFooter->endRefreshing();
+    if (!answer.ok() || tab != selectIndex) return;
+    auto rows = answer.records<OrderListModel>("listOrder").value_or(std::vector<OrderListModel>{});
+    if (currentPage == 1) orderListArray.clear();
+    orderListArray.insert(orderListArray.end(), rows.begin(), rows.end());
+    orderTable->reloadData();
+    if (orderListArray.empty()) {
+        showNoDataView(true, kOwnerListEmptyTexts[tab]);
+    } else {
+        showNoDataView(false, "");
+        if (countdown.counts(orderListArray)) {
+            platform::RunLoop::main().post(bindWeak(*this, &OrderOwnerListViewController::orderTableStartTimer));
+        }
+    }
+    haveMoreData = orderlist::ownerHaveMoreData(orderListArray.size());
+}
+
+void OrderOwnerListViewController::headerRereshing() {
+    currentPage = 1;
+    getOrderData(selectIndex);
+}
+
+void OrderOwnerListViewController::footerRereshing() {
+    if (haveMoreData) {
+        currentPage = orderlist::nextPage(orderListArray.size());
+        getOrderData(selectIndex);
+        return;
+    }
+    showMessage("已经是最后一页了");
+    refreshFooter->endRefreshing();
+}
+
+void OrderOwnerListViewController::reloadTheOrderList() {
+    haveMoreData = false;
+    currentPage = 1;
+    getOrderData(selectIndex);
+}
+
+void OrderOwnerListViewController::refreshOrderState() { notify::post(notify::ReloadOrderOwnerList); }
+
+void OrderOwnerListViewController::showNoDataView(bool show, const std::string& desc) {
+    CommonNoDataView::showIn(*orderTable, show, desc);
+}
+
+// ---- Countdown ----
+
+void OrderOwnerListViewController::orderTableStartTimer() {
+    cancelGCDTime();
+    // The timer holds the screen weakly: a released screen ends the updates.
+    gcdTimer = platform::RunLoop::main().every(1, bindWeak(*this, &OrderOwnerListViewController::tickCountdown));
+    gcdTimer.fire();
+}
+
+void OrderOwnerListViewController::cancelGCDTime() {
+    gcdTimer.cancel();
+    gcdTimer = {};
+}
+
+void OrderOwnerListViewController::tickCountdown() {
+    const auto tick = countdown.tick(orderListArray);
+    if (!tick.running) {
+        cancelGCDTime();
+    } else {
+        orderTable->reloadData();
+    }
+    if (tick.reload) notify::post(notify::ReloadOrderOwnerList);
+}
+
+// ---- Rows ----
+
+std::string OrderOwnerListViewController::getOrderStateMethod(OrderListModel& order) {
+    const auto entry = orderstate::listEntry(Role::Owner, orderlist::factsOf(order), ownerListNow());
+    if (!entry) return "";
+    mapping::List descriptors;
+    for (auto action : entry->buttons) {
+        const auto descriptor = orderstate::descriptor(action, Role::Owner);
+        descriptors.push_back({{"title", descriptor.title}, {"selector", descriptor.selector}});
+    }
+    order.bottomButtonArray = std::move(descriptors);
+    const std::string event = orderstate::listShownEvent(Role::Owner, order.orderState.value_or(""));
+    if (!event.empty()) ownerListEvent(event.c_str());
+    return entry->text;
+}
+
+long OrderOwnerListViewController::tableViewNumberOfRowsInSection(ui::TableView& table, long) {
+    return static_cast<long>(&table == plateTable.get() ? plateNumArray.size() : orderListArray.size());
+}
+
+std::shared_ptr<ui::TableViewCell> OrderOwnerListViewController::tableViewCellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& path) {
+    if (&table == plateTable.get()) return plateCell(table, path);
+    auto cell = std::dynamic_pointer_cast<OrderOwnerListCell>(
+        table.dequeueReusableCellWithIdentifierForIndexPath(OrderOwnerListCell::kReuseIdentifier, path));
+    auto& order = orderListArray[static_cast<std::size_t>(path.row)];
+    const std::string text = getOrderStateMethod(order);
+    cell->setOrderListModel(order, path.row, text,
+                            bindWeak(*this, [](OrderOwnerListViewController& screen, const std::string& selector,
+                                               ui::Button& button) { screen.performSelector(selector, button); }));
+    const bool firstTab = selectIndex == 0;
+    cell->checkRentInfoTitle->setHidden(!firstTab);
+    cell->pushLogo->setHidden(!firstTab);
+    cell->goUserInfoPageCtr->setHidden(!firstTab);
+    cell->goUserInfoPageCtr->setTag(static_cast<int>(path.row));
+    cell->goUserInfoPageCtr->removeTarget(nullptr);
+    cell->goUserInfoPageCtr->addTarget(cell.get(), "goUserInfoPage", ui::ControlEvent::TouchUpInside,
+                                       bindWeak(*this, [](OrderOwnerListViewController& screen, ui::Control& control) {
+                                           screen.openRenterPage(control.tag());
+                                       }));
+    return cell;
+}
+
+double OrderOwnerListViewController::tableViewHeightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    if (&table == plateTable.get()) return kPlateRowHeight;
+    auto& order = orderListArray[static_cast<std::size_t>(path.row)];
+    getOrderStateMethod(order);  // the actions count before the first display
+    return orderlist::ownerRowHeight(order, !order.bottomButtonArray.value_or(mapping::List{}).empty());
+}
+
+void OrderOwnerListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    table.deselectRowAtIndexPath(path, false);
+    const auto row = static_cast<std::size_t>(path.row);
+    if (&table == plateTable.get()) return chooseFilterEntry(row);
+    if (row >= orderListArray.size()) return;
+    const auto& order = orderListArray[row];
+    auto detail = std::make_shared<OwnerOrderDetailViewController>();
+    detail->orderId = order.id;
+    detail->userId = order.rentInfo ? order.rentInfo->id : std::nullopt;
+    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+}
+
+void OrderOwnerListViewController::openRenterPage(long row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= orderListArray.size()) return;
+    const auto& order = orderListArray[static_cast<std::size_t>(row)];
+    auto page = std::make_shared<RenterInfoPageWebViewController>();
+    page->urlStr = orderpage::renterPageAddress(platform::Services::current().config().string("webHost"),
+                                                order.rentInfo ? order.rentInfo->id.value_or("") : "",
+                                                order.id.value_or(""), ownerListToken());
+    if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+}
+
+// ---- Buttons ----
+
+const OrderListModel* OrderOwnerListViewController::orderAt(const ui::Button& button) const {
+    const auto row = static_cast<std::size_t>(button.tag());
+    return button.tag() >= 0 && row < orderListArray.size() ? &orderListArray[row] : nullptr;
+}
+
+void OrderOwnerListViewController::performSelector(const std::string& selector, ui::Button& button) {
+    using Operation = void (OrderOwnerListViewController::*)(ui::Button&);
+    static const std::pair<const char*, Operation> kOperations[] = {
+        {"acceptOrderClicked:", &OrderOwnerListViewController::acceptOrderClicked},
+        {"refuseOrderClicked:", &OrderOwnerListViewController::refuseOrderClicked},
+        {"acceptReletOrderClicked:", &OrderOwnerListViewController::acceptReletOrderClicked},
+        {"refuseReletOrderClicked:", &OrderOwnerListViewController::refuseReletOrderClicked},
+        {"confirmBackCarClicked:", &OrderOwnerListViewController::confirmBackCarClicked},
+        {"commentOrderClicked:", &OrderOwnerListViewController::commentOrderClicked},
+        {"searchHitchClicked:", &OrderOwnerListViewController::searchHitchClicked},
+    };
+    for (const auto& [name, operation] : kOperations) {
+        if (selector == name) return (this->*operation)(button);
+    }
+}
+
+void OrderOwnerListViewController::handle(const OrderListModel& order, const char* action, const char* target,
+                                          const std::string& comment, const std::string& choice,
+                                          const std::string& successTip) {
+    auto request = std::make_shared<NWOrder>();
+    const bool refusal = std::string(action) == "2" && std::string(target) == "0";
+    request->setCompletion(bindWeak(*this, [successTip, refusal](OrderOwnerListViewController& screen,
+                                                                 const ApiAnswer& answer) {
+        if (!answer.ok()) return;
+        if (refusal) ownerListEvent("Refuse");
+        screen.showMessage(successTip);
+        screen.refreshOrderState();
+    }));
+    request->handleOrderRequestWithOrderId(order.id, action, "1", target, comment, choice);
+}
+
+void OrderOwnerListViewController::acceptOrderClicked(ui::Button& button) {
+    const auto* order = orderAt(button);
+    if (!order) return;
+    ownerListEvent("RentalOrderList_Agree");
+    handle(*order, "0", "0", "", "", "接受订单成功");
+}
+
+void OrderOwnerListViewController::refuseOrderClicked(ui::Button& button) {
+    const auto* order = orderAt(button);
+    if (!order) return;
+    ownerListEvent("RentalOrderList_Refuse");
+    if (refuseView) refuseView->removeFromSuperview();
+    refuseView = OrderOwnerDetailRefuseView::create(view()->bounds());
+    refuseView->orderModel = *order;
+    refuseView->delegate = std::static_pointer_cast<OrderOwnerDetailRefuseViewDelegate>(weakOf(*this).lock());
+    view()->addSubview(refuseView);
+}
+
+void OrderOwnerListViewController::OrderOwnerDetailRefuseViewDidClickCancleButton(OrderOwnerDetailRefuseView& sheet) {
+    sheet.removeFromSuperview();
+    if (refuseView.get() == &sheet) refuseView.reset();
+}
+
+void OrderOwnerListViewController::OrderOwnerDetailRefuseViewDidClickRefuseButton(OrderOwnerDetailRefuseView& sheet) {
+    const auto reason = sheet.refuseReason();
+    if (!reason) return showMessage("请选择拒绝理由");
+    if (sheet.orderModel) handle(*sheet.orderModel, "2", "0", reason->other, reason->choice, "拒绝订单成功");
+    OrderOwnerDetailRefuseViewDidClickCancleButton(sheet);
+}
+
+void OrderOwnerListViewController::acceptReletOrderClicked(ui::Button& button) {
+    const auto* order = orderAt(button);
+    if (!order) return;
+    ownerListEvent("Accept_RentAgain");
+    handle(*order, "0", "1", "", "", "接受续租订单成功");
+}
+
+void OrderOwnerListViewController::refuseReletOrderClicked(ui::Button& button) {
+    const auto* order = orderAt(button);
+    if (!order) return;
+    ownerListEvent("Refuse_RentAgain");
+    ownerListAsk("您确定拒绝续租订单吗？", bindWeak(*this, [chosen = *order](OrderOwnerListViewController& screen, long index) {
+                     if (index != 1 || !chosen.id) return;
+                     screen.handle(chosen, "2", "1", "", "", "拒绝续租订单成功");
+                 }));
+}
+
+void OrderOwnerListViewController::confirmBackCarClicked(ui::Button& button) {
+    const auto* order = orderAt(button);
+    if (!order) return;
+    ownerListEvent("RentalOrderList_ReturnConfirm");
+    ownerListAsk("您确认还车吗？", bindWeak(*this, [chosen = *order](OrderOwnerListViewController& screen, long index) {
+                     if (index != 1) return;
+                     if (chosen.orderState != "5") return screen.showMessage("租客还未确认还车，请等待");
+                     auto request = std::make_shared<NWOrder>();
+                     request->setCompletion(bindWeak(screen, [id = chosen.id.value_or("")](
+                                                                 OrderOwnerListViewController& list, const ApiAnswer& answer) {
+                         if (!answer.ok()) return;
+                         list.jumpToCommentVC(id);
+                         list.refreshOrderState();
+                     }));
+                     request->confirmBackCarRequestWithOrderId(chosen.id, "1");
+                 }));
+}
+
+void OrderOwnerListViewController::commentOrderClicked(ui::Button& button) {
+    const auto* order = orderAt(button);
+    if (!order) return;
+    ownerListEvent("RentOrderList_Evaluation");
+    jumpToCommentVC(order->id.value_or(""));
+}
+
+void OrderOwnerListViewController::jumpToCommentVC(const std::string& orderId) {
+    ownerListEvent("RentOrderList_Evaluation");
+    auto comment = std::make_shared<NewCommentViewController>();
+    comment->orderId = orderId;
+    comment->type = 1;
+    if (auto* navigation = navigationController()) navigation->pushViewController(comment, true);
+}
+
+void OrderOwnerListViewController::searchHitchClicked(ui::Button& button) {
+    const auto* order = orderAt(button);
+    if (!order) return;
+    ownerListEvent("RentalOrderList_CheckIllegal");
+    auto violations = std::make_shared<PeccancyListViewController>();
+    violations->orderId = order->id;
+    violations->carOrderFlag = true;
+    violations->titleName = "违章记录";
+    if (auto* navigation = navigationController()) navigation->pushViewController(violations, true);
+}
+
+}  // namespace mulan
