@@ -1,12 +1,16 @@
 # The README's commands: `make run` and `make test`. Both install what a fresh Debian machine lacks, then build.
 # Also: `make` (build everything), `make bench`, `make test SANITIZE=1` (AddressSanitizer + UBSan).
 # SCREENS=0 builds and tests only the platform, the service layer and the sandbox (CI's sanitizer run).
+# `make fuzz` builds the fuzz targets of fuzz/ with clang and runs each for FUZZ_SECONDS (default 60) on its corpus.
 
 PACKAGES := build-essential cmake ninja-build pkg-config ccache \
             libcurl4-openssl-dev libssl-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libcpp-httplib-dev \
             libsecret-1-dev \
             libpng-dev libjpeg62-turbo-dev libzxing-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            librsvg2-bin fonts-wqy-microhei
+            librsvg2-bin fonts-wqy-microhei python3
+
+# What `make fuzz` needs besides: clang and its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 
 SANITIZE ?= 0
 SCREENS ?= 1
@@ -31,12 +35,12 @@ export CCACHE_MAXSIZE ?= 5G
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test run bench fuzz clean
 
 all: build
 
 deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	@missing=$$(for p in $(PACKAGES) $(EXTRA_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
@@ -64,5 +68,17 @@ bench: deps
 	cmake --build build-release -j $(JOBS) --target mulan_bench
 	build-release/bench/mulan_bench $(BENCH_ARGS)
 
+# The fuzz build: clang, libFuzzer's coverage and the sanitizers over the libraries the targets need, nothing else.
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD_DIR ?= build-fuzz
+fuzz:
+	@$(MAKE) --no-print-directory deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
+	@[ -f $(FUZZ_BUILD_DIR)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja \
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DMULAN_FUZZ=ON -DMULAN_SCREENS=OFF \
+	  -DMULAN_BENCH=OFF -DMULAN_WERROR=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target mulan_fuzz
+	fuzz/run.sh $(FUZZ_BUILD_DIR)/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf build build-core build-sanitize build-sanitize-core build-release
+	rm -rf build build-core build-sanitize build-sanitize-core build-release build-fuzz

@@ -15,6 +15,17 @@ if(MULAN_SANITIZE)
     target_compile_options(mulan_options INTERFACE -Wno-maybe-uninitialized)
   endif()
 endif()
+if(MULAN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "MULAN_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  # Libraries get the fuzzer's coverage counters without its main(); the targets of fuzz/ link the fuzzer itself.
+  set(_fuzz_san -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_options(mulan_options INTERFACE ${_fuzz_san})
+  target_link_options(mulan_options INTERFACE -fsanitize=address,undefined)
+  # GCC's warning options that clang does not know.
+  target_compile_options(mulan_options INTERFACE -Wno-unknown-warning-option)
+endif()
 
 # A precompiled header that does not fit a target's flags is an error, not a silent slow build.
 target_compile_options(mulan_options INTERFACE -Winvalid-pch)

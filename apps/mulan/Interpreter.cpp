@@ -36,6 +36,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/ScreenPicture.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
@@ -364,6 +365,72 @@ Reply swipeCommand(const CommandLine& line, const Interpreter::Hooks&) {
     return replyOf(user::drag(points));
 }
 
+// The text a picker row shows: its own, or that of the first view inside it that shows one.
+std::string rowText(const ui::View& row) {
+    if (auto text = user::shownText(row); !text.empty()) return text;
+    for (const auto& subview : row.subviews()) {
+        if (auto text = rowText(*subview); !text.empty()) return text;
+    }
+    return {};
+}
+
+// Turns one column of the picker to the row showing `text` by tapping rows, as a person turns a wheel: up to the
+// first row the column lets it reach, then down until the row shows; a tapped row that does not settle (a date
+// wheel keeps to its earliest time) ends that direction.
+Outcome turnColumn(ui::PickerView& picker, long column, const std::string& text) {
+    auto visibleRowShowing = [&]() -> std::optional<long> {
+        const long selected = picker.selectedRowInComponent(column);
+        for (long row = selected - ui::PickerView::kVisibleRowsAround; row <= selected + ui::PickerView::kVisibleRowsAround; ++row) {
+            auto view = row >= 0 ? picker.viewForRow(row, column) : nullptr;
+            if (view && rowText(*view) == text) return row;
+        }
+        return std::nullopt;
+    };
+    auto tapRow = [&](long row) {
+        const ui::Point centre = picker.centerOfRow(row, column);
+        const ui::Point origin = user::frameOnScreen(picker).origin;
+        return user::tapPoint({origin.x + centre.x, origin.y + centre.y});
+    };
+    // Each step moves the column by up to the rows shown above or below the middle one.
+    const long steps = picker.numberOfRowsInComponent(column) + 1;
+    for (int direction : {-1, 1}) {
+        for (long step = 0; step < steps; ++step) {
+            if (auto row = visibleRowShowing()) {
+                if (*row == picker.selectedRowInComponent(column)) return Outcome::done();
+                if (auto tapped = tapRow(*row); !tapped) return tapped;
+                if (picker.selectedRowInComponent(column) == *row) return Outcome::done();
+                return Outcome::failed("pick: the row " + text + " of column " + std::to_string(column + 1) +
+                                       " did not stay chosen");
+            }
+            const long selected = picker.selectedRowInComponent(column);
+            const long next = std::clamp(selected + direction * ui::PickerView::kVisibleRowsAround, 0L,
+                                         picker.numberOfRowsInComponent(column) - 1);
+            if (next == selected) break;
+            if (auto tapped = tapRow(next); !tapped) return tapped;
+            if (picker.selectedRowInComponent(column) == selected) break;
+        }
+    }
+    return Outcome::failed("pick: no row of column " + std::to_string(column + 1) + " shows " + text);
+}
+
+Reply pickCommand(const CommandLine& line, const Interpreter::Hooks&) {
+    if (line.argumentCount() == 0) return fail("usage: pick TEXT [TEXT ...]");
+    std::shared_ptr<ui::PickerView> picker;
+    user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
+        if (auto wheel = std::dynamic_pointer_cast<ui::PickerView>(view)) picker = wheel;
+    });
+    if (!picker) return fail("pick: no picker on screen");
+    if (static_cast<long>(line.argumentCount()) > picker->numberOfComponents()) {
+        return fail("pick: the picker has " + std::to_string(picker->numberOfComponents()) + " columns");
+    }
+    for (std::size_t column = 0; column < line.argumentCount(); ++column) {
+        const std::string text = line.argument(column);
+        if (text == "-" && !line.isQuoted(column)) continue;
+        if (auto turned = turnColumn(*picker, static_cast<long>(column), text); !turned) return fail(turned.error);
+    }
+    return {};
+}
+
 Reply waitCommand(const CommandLine& line, const Interpreter::Hooks&) {
     auto seconds = number(line.argumentCount() == 1 ? line.argument(0) : std::string());
     if (!seconds || *seconds < 0 || *seconds > kLongestWait) return fail("usage: wait SECONDS (0 to 3600)");
@@ -552,6 +619,8 @@ constexpr Command kCommands[] = {
     {"back", "back", "press the navigation bar's back button", backCommand, true},
     {"swipe", "swipe left|right|up|down", "drag the scroll view under the centre by a screen or a page", swipeCommand,
      true},
+    {"pick", "pick TEXT [TEXT ...]", "turn the picker's columns, left to right, to the rows showing these texts (- keeps one)",
+     pickCommand, true},
     {"wait", "wait SECONDS", "let the client run", waitCommand},
     {"expect", "expect TEXT", "wait up to 5 seconds until a text on screen holds TEXT", expectCommand},
     {"expect-not", "expect-not TEXT", "wait up to 5 seconds until no text on screen holds TEXT", expectNotCommand},

@@ -8,6 +8,7 @@
 #include "platform/image/NamedImages.h"
 #include "platform/ui/Window.h"
 #include "support/AppHarness.h"
+#include "support/PlaceholderImages.h"
 #include "support/UserActions.h"
 
 namespace mulan {
@@ -54,8 +55,8 @@ protected:
 
     test::AppHarness harness;
     std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect{0, 0, 375, 667});
-    // Bundle pictures as the client loads them: the bubbles are 40-point placeholders without artwork.
-    bool loaders = (ui::ImageLoaders::shared().named = platform::imageNamed, true);
+    // Named pictures as 40-point stand-ins, whatever the bundle ships: the bubbles' geometry is worked out on them.
+    bool loaders = (ui::ImageLoaders::shared().named = test::placeholderImageNamed, true);
     std::shared_ptr<JXRangeSlider> slider;
     std::shared_ptr<SliderRecorder> recorder = std::make_shared<SliderRecorder>();
     std::shared_ptr<platform::NumberFormatter> days = std::make_shared<platform::NumberFormatter>();

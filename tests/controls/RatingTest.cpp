@@ -7,6 +7,7 @@
 #include "platform/image/NamedImages.h"
 #include "platform/ui/Window.h"
 #include "support/AppHarness.h"
+#include "support/PlaceholderImages.h"
 #include "support/UserActions.h"
 
 namespace mulan {
@@ -17,11 +18,11 @@ struct Rates : RateViewDelegate {
     void rateView(RateStarView&, float rate) override { rates.push_back(rate); }
 };
 
-// Stars of the bundle are 40-point placeholders without artwork; padding 4, so a star and its gap take 44.
+// Stars are 40-point stand-ins here, whatever the bundle ships; padding 4, so a star and its gap take 44.
 class RatingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::ImageLoaders::shared().named = platform::imageNamed;
+        ui::ImageLoaders::shared().named = test::placeholderImageNamed;
         window->makeKeyAndVisible();
     }
     static std::vector<double> imageXs(const std::vector<ui::Shape>& shapes, const std::string& name) {

@@ -52,7 +52,9 @@ TEST_F(WebFailurePageTest, ThePageIsCentredOnTheWebViewWithLabelsAsWideAsTheScre
     auto reload = ui::subviewsOfType<ui::Button>(*webView).at(0);
     EXPECT_EQ(reload->frame().origin.y, hint.origin.y + 12 + 28);
     EXPECT_EQ(reload->center().x, 100);
-    EXPECT_EQ(reload->frame().size, (ui::Size{40, 40}));  // the normal background's size
+    const auto background = reload->backgroundImageForState(ui::ControlState::Normal);
+    ASSERT_TRUE(background);
+    EXPECT_EQ(reload->frame().size, (ui::Size{background->width(), background->height()}));  // its normal background's
     EXPECT_EQ(reload->backgroundImageForState(ui::ControlState::Highlighted)->name, "webView_loadBtn_highlighted");
 }
 

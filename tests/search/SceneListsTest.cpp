@@ -1,5 +1,6 @@
 #include "search/CarHearderListViewController.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -260,9 +261,11 @@ TEST_F(SceneListTest, OnlyTheLatestRefreshFillsTheListAndASortTabSendsItsOrderFr
     std::atomic<int> calls = 0;
     server.route("POST", kHotBrandPath, okAnswer({{"hotBrandList", brands(1)}}));
     server.route("POST", kHotBrandCarsPath, [&calls](const ReceivedRequest& request) {
+        ++calls;
+        const std::string order = request.formValue("orderType").value_or("0");
         // The answer of the first sort order comes late, after that of the second.
-        if (++calls == 2) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return Reply::json(okAnswer({{"listcar", cars(3, std::stoi(request.formValue("orderType").value_or("0")) * 10)}}));
+        if (order == "2") std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return Reply::json(okAnswer({{"listcar", cars(3, std::stoi(order) * 10)}}));
     });
     openList(0);
     settle();
@@ -272,7 +275,10 @@ TEST_F(SceneListTest, OnlyTheLatestRefreshFillsTheListAndASortTabSendsItsOrderFr
     app.waitFor([&] { return calls == 3; });
     app.waitFor([] { return false; }, 0.5);
     app.runLoop().runUntilIdle();
-    EXPECT_EQ(sent(kHotBrandCarsPath, "orderType"), (std::vector<std::string>{"1", "2", "4"}));
+    // The two sort orders go out together, on two connections: they may reach the server in either order.
+    auto orders = sent(kHotBrandCarsPath, "orderType");
+    std::sort(orders.begin(), orders.end());
+    EXPECT_EQ(orders, (std::vector<std::string>{"1", "2", "4"}));
     EXPECT_EQ(sent(kHotBrandCarsPath, "page"), (std::vector<std::string>{"1", "1", "1"}));
     ASSERT_EQ(list->list.rows.size(), 3u);
     EXPECT_EQ(list->list.rows[0].id, "40") << "the late answer of the older order is dropped";

@@ -17,6 +17,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -404,6 +405,52 @@ TEST_F(InterpreterTest, SwipeMovesTheScrollViewUnderTheCentreByAPageOrAScreen) {
     EXPECT_EQ(run("swipe").error, "usage: swipe left|right|up|down");
 }
 
+// Hours 00 to 23 and the quarters; like a date wheel with an earliest time, the hours column springs back to 06.
+class ClockWheel : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+public:
+    long numberOfComponentsInPickerView(ui::PickerView&) override { return 2; }
+    long numberOfRowsInComponent(ui::PickerView&, long column) override { return column == 0 ? 24 : 4; }
+    std::optional<std::string> titleForRow(ui::PickerView&, long row, long column) override {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02ld", column == 0 ? row : row * 15);
+        return text;
+    }
+    void didSelectRow(ui::PickerView& picker, long row, long column) override {
+        if (column == 0 && row < 6) picker.selectRow(6, 0, true);
+        ++selections;
+    }
+    int selections = 0;
+};
+
+TEST_F(InterpreterTest, PickTurnsEachColumnToTheRowShowingTheTextAsTapsDo) {
+    EXPECT_EQ(run("pick 08").error, "pick: no picker on screen");
+    auto wheel = std::make_shared<ClockWheel>();
+    auto picker = add(std::make_shared<ui::PickerView>(ui::Rect{0, 451, 375, 216}));
+    picker->setDataSource(wheel);
+    picker->setDelegate(wheel);
+    picker->reloadAllComponents();
+    picker->selectRow(12, 0, false);
+
+    // Down to a row out of sight, then across the middle of the wheel and up again; "-" leaves a column.
+    ok("pick 08 30");
+    EXPECT_EQ(picker->selectedRowInComponent(0), 8);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 2);
+    ok("pick 21");
+    EXPECT_EQ(picker->selectedRowInComponent(0), 21);
+    ok("pick - 45");
+    EXPECT_EQ(picker->selectedRowInComponent(0), 21);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 3);
+    EXPECT_GT(wheel->selections, 0);
+
+    // Rows the wheel does not let one settle on, rows it lacks, and more columns than it has.
+    EXPECT_EQ(run("pick 05").error, "pick: the row 05 of column 1 did not stay chosen");
+    EXPECT_EQ(picker->selectedRowInComponent(0), 6);
+    EXPECT_EQ(run("pick 02").error, "pick: no row of column 1 shows 02");
+    EXPECT_EQ(run("pick - 20").error, "pick: no row of column 2 shows 20");
+    EXPECT_EQ(run("pick 08 00 00").error, "pick: the picker has 2 columns");
+    EXPECT_EQ(run("pick").error, "usage: pick TEXT [TEXT ...]");
+}
+
 TEST_F(InterpreterTest, WaitAndExpectLetTheClientRun) {
     auto late = add(std::make_shared<ui::Label>(ui::Rect{20, 100, 200, 30}));
     late->setHidden(true);
@@ -566,7 +613,7 @@ TEST_F(InterpreterTest, BadLinesGetAOneLineErrorAndNothingElseHappens) {
     EXPECT_EQ(run("# nothing to do").error, "");
     EXPECT_TRUE(run("quit").quit);
     const std::string help = ok("help");
-    for (const char* command : {"screen", "tap", "where", "type", "clear", "alert", "back", "swipe", "wait", "expect", "expect-not",
+    for (const char* command : {"screen", "tap", "where", "type", "clear", "alert", "back", "swipe", "pick", "wait", "expect", "expect-not",
                                 "push", "open", "location", "shot", "script", "sign-in", "restart", "quit"}) {
         EXPECT_TRUE(has(help, std::string("\n") + command + " ") || help.starts_with(std::string(command) + " "))
             << command;

@@ -1,6 +1,10 @@
 #include "platform/base/Defaults.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 #include "platform/Services.h"
@@ -58,9 +62,16 @@ double Defaults::number(const std::string& key) const {
 }
 
 long long Defaults::integer(const std::string& key) const {
+    constexpr long long kLargest = std::numeric_limits<long long>::max();
     const auto* value = find(key);
+    if (value && value->is_number_unsigned()) return std::min<std::uint64_t>(value->get<std::uint64_t>(), kLargest);
     if (value && value->is_number_integer()) return value->get<long long>();
-    return static_cast<long long>(number(key));
+    // A value beyond the range gives its nearest end, as the phone reads a long number; not a number gives 0.
+    const double read = number(key);
+    if (std::isnan(read)) return 0;
+    if (read >= 0x1p63) return kLargest;
+    if (read < -0x1p63) return std::numeric_limits<long long>::min();
+    return static_cast<long long>(read);
 }
 
 bool Defaults::boolean(const std::string& key) const {

@@ -29,6 +29,15 @@ std::weak_ptr<T> weakOf(T& object) {
     return std::shared_ptr<T>(owner, &object);  // shares the owner's count, points at T
 }
 
+namespace detail {
+// `fn(object)`, the callback's arguments dropped. A function of its own so that the call depends on those
+// arguments' types: clang checks a call that does not at once, even in the branch `if constexpr` discards.
+template <class F, class T, class... Ignored>
+void invokeWithObject(const F& fn, T& object, Ignored&&...) {
+    (void)std::invoke(fn, object);
+}
+}  // namespace detail
+
 template <class T, class F>
 auto bindWeak(std::weak_ptr<T> object, F&& fn) {
     return [object = std::move(object), fn = std::forward<F>(fn)](auto&&... args) {
@@ -38,7 +47,7 @@ auto bindWeak(std::weak_ptr<T> object, F&& fn) {
             (void)std::invoke(fn, *self, std::forward<decltype(args)>(args)...);
         } else {
             // The callback's arguments (the pressed control, the recogniser…) are not wanted: `fn(object)`.
-            (void)std::invoke(fn, *self);
+            detail::invokeWithObject(fn, *self, std::forward<decltype(args)>(args)...);
         }
     };
 }

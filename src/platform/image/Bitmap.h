@@ -16,6 +16,11 @@ struct Bitmap {
     double scale = 1.0;
     std::vector<std::uint8_t> pixels;  // pixelWidth * pixelHeight * 4 bytes
     std::string name;                  // the bundle name it was loaded by, if any
+    // Stretchable caps in points, as a phone's stretchable picture: drawn at another size, the parts left of the
+    // one-point column at capLeft and right of it keep their width, and the parts above and below the one-point row
+    // at capTop keep their height; only that column and row stretch. A cap of 0 scales that direction whole.
+    double capLeft = 0;
+    double capTop = 0;
 
     Bitmap() = default;
     Bitmap(int width, int height, double scaleFactor = 1.0)
@@ -25,6 +30,7 @@ struct Bitmap {
     double width() const { return scale > 0 ? pixelWidth / scale : pixelWidth; }
     double height() const { return scale > 0 ? pixelHeight / scale : pixelHeight; }
     bool empty() const { return pixelWidth <= 0 || pixelHeight <= 0; }
+    bool isStretchable() const { return capLeft > 0 || capTop > 0; }
     std::uint8_t* pixel(int x, int y) { return pixels.data() + (static_cast<std::size_t>(y) * pixelWidth + x) * 4; }
     const std::uint8_t* pixel(int x, int y) const {
         return pixels.data() + (static_cast<std::size_t>(y) * pixelWidth + x) * 4;

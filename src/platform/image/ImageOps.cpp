@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/image/ImageCodec.h"
 
@@ -124,6 +125,59 @@ Image croppedImage(const Bitmap& image, int x, int y, int width, int height) {
         std::memcpy(result->pixel(0, static_cast<int>(row - top)), image.pixel(static_cast<int>(left), static_cast<int>(row)),
                     rowBytes);
     }
+    return result;
+}
+
+Image stretchableImage(const Image& image, double capLeft, double capTop) {
+    if (!image) return nullptr;
+    auto copy = std::make_shared<Bitmap>(*image);
+    copy->capLeft = std::max(0.0, capLeft);
+    copy->capTop = std::max(0.0, capTop);
+    return copy;
+}
+
+namespace {
+
+// One piece of a stretched direction: `length` source pixels from `from`, drawn over `size` target pixels at `at`.
+struct StretchPiece {
+    int from = 0;
+    int length = 0;
+    double at = 0;
+    double size = 0;
+};
+
+// The pieces of one direction of `source` pixels drawn over `target` pixels with a cap of `cap` pixels: the whole
+// scaled when there is no cap, else the part before the cap, the stretched pixel at the cap and the part after it.
+std::vector<StretchPiece> stretchPieces(int source, double target, int cap) {
+    if (cap <= 0 || source < 2) return {{0, source, 0, target}};
+    cap = std::min(cap, source - 1);
+    const int after = source - cap - 1;
+    const double fixed = cap + after;
+    const double shrink = fixed > target ? target / fixed : 1.0;
+    const double middle = std::max(0.0, target - fixed);
+    return {{0, cap, 0, cap * shrink},
+            {cap, 1, cap * shrink, middle},
+            {cap + 1, after, cap * shrink + middle, after * shrink}};
+}
+
+}  // namespace
+
+Image stretchedImage(const Bitmap& image, int pixelWidth, int pixelHeight) {
+    if (!image.isStretchable()) return scaledImage(image, pixelWidth, pixelHeight, image.scale);
+    if (!hasPixels(image) || !isAcceptableImageSize(pixelWidth, pixelHeight)) return nullptr;
+    auto result = std::make_shared<Bitmap>(pixelWidth, pixelHeight, image.scale);
+    const auto columns = stretchPieces(image.pixelWidth, pixelWidth, static_cast<int>(std::lround(image.capLeft * image.scale)));
+    const auto rows = stretchPieces(image.pixelHeight, pixelHeight, static_cast<int>(std::lround(image.capTop * image.scale)));
+    for (const auto& row : rows) {
+        for (const auto& column : columns) {
+            if (row.length <= 0 || column.length <= 0 || !(row.size > 0) || !(column.size > 0)) continue;
+            const auto piece = croppedImage(image, column.from, row.from, column.length, row.length);
+            if (piece) drawImage(*result, *piece, column.at, row.at, column.size, row.size);
+        }
+    }
+    result->capLeft = image.capLeft;
+    result->capTop = image.capTop;
+    result->name = image.name;
     return result;
 }
 

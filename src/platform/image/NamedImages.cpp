@@ -1,19 +1,52 @@
 #include "platform/image/NamedImages.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Services.h"
+#include "platform/base/Log.h"
 #include "platform/image/ImageCodec.h"
 
 namespace mulan::platform {
 
 namespace {
 
-// The pictures already looked up, by the name asked for; a facility of the installed services.
+struct Caps {
+    double left = 0;
+    double top = 0;
+};
+
+// The pictures already looked up, by the name asked for, and the bundle's stretchable caps, read at the first
+// look-up; a facility of the installed services.
 struct NamedImageCache {
     std::unordered_map<std::string, Image> images;
+    std::optional<std::unordered_map<std::string, Caps>> caps;
 };
+
+std::unordered_map<std::string, Caps> readCaps(const fs::path& file) {
+    std::unordered_map<std::string, Caps> caps;
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) return caps;
+    const auto text = files::read(file);
+    const auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!json.is_object()) {
+        log::warn("stretchable caps not readable: " + file.string());
+        return caps;
+    }
+    for (const auto& [name, entry] : json.items()) {
+        if (!entry.is_object()) continue;
+        const auto number = [&entry](const char* key) {
+            const auto found = entry.find(key);
+            return found != entry.end() && found->is_number() ? std::max(0.0, found->get<double>()) : 0.0;
+        };
+        caps[name] = {number("left"), number("top")};
+    }
+    return caps;
+}
 
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -40,7 +73,7 @@ std::shared_ptr<Bitmap> loadFile(const fs::path& path, double scale) {
     return bitmap;
 }
 
-Image load(std::string_view name) {
+Image load(std::string_view name, NamedImageCache& cache) {
     if (!isPlainName(name)) return placeholder(name);
     std::string_view base = name;
     std::string_view extension = ".png";
@@ -65,6 +98,12 @@ Image load(std::string_view name) {
     }
     if (!bitmap) return placeholder(name);
     bitmap->name = std::string(name);
+    if (!cache.caps) cache.caps = readCaps(folder / "caps.json");
+    if (endsWith(base, "@2x") || endsWith(base, "@3x")) base.remove_suffix(3);
+    if (auto found = cache.caps->find(std::string(base)); found != cache.caps->end()) {
+        bitmap->capLeft = found->second.left;
+        bitmap->capTop = found->second.top;
+    }
     return bitmap;
 }
 
@@ -76,7 +115,7 @@ Image imageNamed(std::string_view name) {
     const std::string key(name);
     auto found = cache.images.find(key);
     if (found != cache.images.end()) return found->second;
-    Image image = load(name);
+    Image image = load(name, cache);
     cache.images.emplace(key, image);
     return image;
 }

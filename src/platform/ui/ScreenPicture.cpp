@@ -7,6 +7,7 @@
 #include "platform/base/Utf16.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/image/ImageCodec.h"
+#include "platform/image/ImageOps.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -350,7 +351,8 @@ private:
             if (!label.empty()) placeholder(box, label);
             return;
         }
-        auto png = platform::encodePng(bitmap);
+        const platform::Image stretched = stretchedToFill(bitmap, box, mode);
+        auto png = platform::encodePng(stretched ? *stretched : bitmap);
         if (!png) return;
         Rect place = box;
         std::string fit = "none";
@@ -372,6 +374,16 @@ private:
         }
         body += "<image" + rectAttributes(place) + " preserveAspectRatio=\"" + fit +
                 "\" xlink:href=\"data:image/png;base64," + platform::crypto::base64Encode(*png) + "\"/>\n";
+    }
+
+    // A stretchable picture filling a box of another size keeps its caps: it is drawn at the box's size first
+    // (nullptr when the picture goes in as it is).
+    static platform::Image stretchedToFill(const platform::Bitmap& bitmap, const Rect& box, ContentMode mode) {
+        if (mode != ContentMode::ScaleToFill || !bitmap.isStretchable()) return nullptr;
+        const auto width = static_cast<int>(std::lround(box.width() * bitmap.scale));
+        const auto height = static_cast<int>(std::lround(box.height() * bitmap.scale));
+        if (width == bitmap.pixelWidth && height == bitmap.pixelHeight) return nullptr;
+        return platform::stretchedImage(bitmap, width, height);
     }
 
     // A picture that is not there: a light dashed box with the picture's name.

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <utility>
 
 #include "platform/base/Log.h"
 #include "support/AppHarness.h"
@@ -49,6 +51,27 @@ TEST(DefaultsTest, ConversionsBetweenTextAndNumbers) {
     EXPECT_FALSE(defaults.contains("n"));
     defaults.set("yes", nullptr);
     EXPECT_FALSE(defaults.contains("yes"));
+}
+
+TEST(DefaultsTest, IntegersBeyondTheRangeGiveItsNearestEnd) {
+    test::AppHarness app;
+    auto& defaults = app.defaults();
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    constexpr long long kMin = std::numeric_limits<long long>::min();
+    const std::pair<nlohmann::json, long long> cases[] = {
+        {"1701111111111111111111111111111111111114038400000", kMax},  // a damaged "upTime"
+        {"-1e83", kMin},
+        {1e300, kMax},
+        {18446744073709551615ull, kMax},
+        {"nan", 0},
+        {"9223372036854775807", kMax},
+        {"-9007199254740992", -9007199254740992LL},
+    };
+    for (const auto& [stored, expected] : cases) {
+        SCOPED_TRACE(stored.dump());
+        defaults.set("upTime", stored);
+        EXPECT_EQ(defaults.integer("upTime"), expected);
+    }
 }
 
 TEST(DefaultsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {

@@ -103,5 +103,44 @@ TEST(ImageOpsTest, DrawingPlacesComposesAndCuts) {
     EXPECT_EQ(at(green, 2, 2), (Rgba{0, 0, 0, 0}));
 }
 
+// A 5 × 5 frame whose middle column and row (the caps' stretching pixels) are green and whose corners are red.
+Bitmap cappedFrame() {
+    Bitmap frame = filled(5, 5, {255, 0, 0, 255});
+    for (int i = 0; i < 5; ++i) {
+        for (std::uint8_t* p : {frame.pixel(2, i), frame.pixel(i, 2)}) {
+            p[0] = 0;
+            p[1] = 255;
+        }
+    }
+    return frame;
+}
+
+TEST(ImageOpsTest, StretchingKeepsTheCapsAndRepeatsTheMiddle) {
+    const auto plain = std::make_shared<const Bitmap>(cappedFrame());
+    const Image capped = stretchableImage(plain, 2, 2);
+    ASSERT_TRUE(capped);
+    EXPECT_FALSE(plain->isStretchable());  // the original is left as it was
+    const Image stretched = stretchedImage(*capped, 21, 11);
+    ASSERT_TRUE(stretched);
+    EXPECT_EQ(stretched->pixelWidth, 21);
+    EXPECT_EQ(stretched->pixelHeight, 11);
+    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    for (auto [x, y] : {std::pair{0, 0}, {1, 1}, {19, 0}, {20, 1}, {0, 9}, {1, 10}, {19, 9}, {20, 10}}) {
+        expectNear(at(*stretched, x, y), red, 0, "corner " + std::to_string(x) + "," + std::to_string(y));
+    }
+    for (auto [x, y] : {std::pair{3, 0}, {10, 0}, {18, 10}, {0, 3}, {20, 8}, {10, 5}}) {
+        expectNear(at(*stretched, x, y), green, 0, "middle " + std::to_string(x) + "," + std::to_string(y));
+    }
+    // Scaled whole instead, the corner grows with the picture.
+    const Image scaled = stretchedImage(*plain, 21, 11);
+    ASSERT_TRUE(scaled);
+    expectNear(at(*scaled, 3, 0), red, 0, "plain scaling");
+    // Smaller than its caps, the capped parts shrink together.
+    const Image small = stretchedImage(*capped, 3, 3);
+    ASSERT_TRUE(small);
+    expectNear(at(*small, 0, 0), red, 0, "small corner");
+    expectNear(at(*small, 2, 2), red, 0, "small corner");
+}
+
 }  // namespace
 }  // namespace mulan::platform

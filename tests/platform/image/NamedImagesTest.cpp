@@ -54,6 +54,17 @@ TEST_F(NamedImagesTest, PicksTheScaleVariantsLikeThePhone) {
     EXPECT_EQ(imageNamed("plain"), imageNamed("plain"));  // looked up once
 }
 
+TEST_F(NamedImagesTest, TheBundleListMakesPicturesStretchable) {
+    put("bar@2x.png", 40, 20);
+    put("dot@2x.png", 8, 8);
+    ASSERT_TRUE(files::writeAtomically(images() / "caps.json", R"({"bar": {"left": 8, "top": 5}, "dot": "none"})"));
+    const Image bar = imageNamed("bar");
+    EXPECT_EQ(bar->capLeft, 8);
+    EXPECT_EQ(bar->capTop, 5);
+    EXPECT_EQ(imageNamed("bar@2x.png")->capLeft, 8);  // by the name without scale or extension
+    EXPECT_FALSE(imageNamed("dot")->isStretchable());
+}
+
 TEST_F(NamedImagesTest, MissingDamagedOrEscapingNamesGivePlaceholders) {
     ASSERT_TRUE(files::writeAtomically(images() / "broken.png", "\x89PNG\r\n\x1a\n and then nothing"));
     ASSERT_TRUE(files::writeAtomically(home_.path() / "bundle" / "outside.png", *encodePng(Bitmap(3, 3))));

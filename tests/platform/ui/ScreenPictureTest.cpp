@@ -2,6 +2,7 @@
 
 #include "platform/crypto/Crypto.h"
 #include "platform/image/ImageCodec.h"
+#include "platform/image/ImageOps.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -124,6 +125,30 @@ TEST_F(ScreenPictureTest, ImagesAreEmbeddedWhenLoadedAndLabelledPlaceholdersOthe
     EXPECT_TRUE(has(svg, ">guide_page_1</text>"));
     EXPECT_TRUE(has(svg, ">car-1.png</text>"));
     EXPECT_EQ(count(svg, "<image "), 1u);
+}
+
+// A stretchable background goes in drawn at its button's size, so its caps keep their size; a plain one goes in as
+// it is and the picture scales it.
+TEST_F(ScreenPictureTest, StretchableBackgroundsAreDrawnAtTheirButtonsSize) {
+    auto artwork = std::make_shared<platform::Bitmap>(20, 20, 2.0);
+    for (std::size_t i = 0; i < artwork->pixels.size(); ++i) artwork->pixels[i] = 120;
+    for (const bool stretchable : {true, false}) {
+        SCOPED_TRACE(stretchable);
+        auto button = add(std::make_shared<Button>(Rect{0, 0, 100, 44}));
+        button->setBackgroundImage(stretchable ? platform::stretchableImage(artwork, 4, 4) : platform::Image(artwork));
+        const std::string svg = svgPicture(*button);
+        const std::string marker = "data:image/png;base64,";
+        const auto at = svg.find(marker);
+        ASSERT_NE(at, std::string::npos) << svg;
+        const auto end = svg.find('"', at);
+        const auto png = platform::crypto::base64Decode(svg.substr(at + marker.size(), end - at - marker.size()));
+        ASSERT_TRUE(png);
+        const auto embedded = platform::decodeImage(*png);
+        ASSERT_TRUE(embedded);
+        EXPECT_EQ(embedded->pixelWidth, stretchable ? 200 : 20);
+        EXPECT_EQ(embedded->pixelHeight, stretchable ? 88 : 20);
+        button->removeFromSuperview();
+    }
 }
 
 TEST_F(ScreenPictureTest, ScrolledContentIsClippedAndWindowsComeLowestFirst) {
