@@ -55,6 +55,8 @@ std::optional<long long> realDay(const std::string& text) {
     return std::chrono::sys_days{civil}.time_since_epoch().count();
 }
 
+}  // namespace
+
 // The car's not-rentable days: the owner's saved ones, else the catalogue's (offsets after today).
 std::vector<long long> notRentDays(const CarCatalogue::Entry& entry, const OrderStore& store, double now) {
     if (auto saved = store.savedDays(entry.id)) return *saved;
@@ -62,6 +64,8 @@ std::vector<long long> notRentDays(const CarCatalogue::Entry& entry, const Order
     for (int offset : entry.notRentDays) days.push_back(beijingDay(now) + offset);
     return days;
 }
+
+namespace {
 
 using Quote = BookingQuote;
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/CarCatalogue.h"
@@ -12,6 +13,9 @@ namespace mulan::sandbox {
 
 class Accounts;
 class OrderStore;
+
+// The car's not-rentable days as Beijing day numbers: the owner's saved ones, else the catalogue's.
+std::vector<long long> notRentDays(const CarCatalogue::Entry& entry, const OrderStore& store, double now);
 
 // Booking by the day over the sandbox's order store (OrderStore.h): the quote ("orderInfo.do"), the
 // order ("addOrder.do"), a car's delivery fee and area, and the owner's not-rentable days. The car answers of

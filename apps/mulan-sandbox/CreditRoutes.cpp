@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "mulan-sandbox/Accounts.h"
 
@@ -26,6 +27,13 @@ json authorisedInfo() {
             {"stateDesc", "已授权"}, {"isReduced", "1"}, {"scoreInterval", "700-750"}};
 }
 
+// The credit service hands back the parameters it was given behind its mark of consent; the plain parameters count
+// as well.
+std::string issuedParams(const std::string& answered) {
+    constexpr std::string_view consent = "authorized:";
+    return answered.starts_with(consent) ? answered.substr(consent.size()) : answered;
+}
+
 }  // namespace
 
 void registerCreditRoutes(Api& api, Accounts& accounts) {
@@ -41,7 +49,7 @@ void registerCreditRoutes(Api& api, Accounts& accounts) {
     api.handle("jxapi/zmxyapi/parseParams.do",
                forUser([store, &accounts](const ApiCall& call, const std::string& userId) {
                    std::lock_guard lock(store->mutex);
-                   const auto owner = store->ownerOfParams.find(call.param("params"));
+                   const auto owner = store->ownerOfParams.find(issuedParams(call.param("params")));
                    if (owner == store->ownerOfParams.end() || owner->second != userId) {
                        return envelope::success({{"success", "0"}, {"isAuthorized", "0"}, {"stateDesc", "授权失败"}});
                    }

@@ -36,6 +36,8 @@ json orderMissing() { return envelope::failure("1007", kOrderMissing); }
 json orderChanged() { return envelope::failure("1008", kOrderChanged); }
 json badParameter() { return envelope::failure(envelope::kBadParameter, "参数错误"); }
 
+}  // namespace
+
 // A time of orders.json relative to the server's start: "S+6 10:00" (that many days after the start's Beijing day,
 // at that clock time) or "N+30m", "N-2h", "N" (the start rounded up to the quarter hour, moved by minutes or hours).
 std::optional<double> relativeTime(const std::string& text, double start) {
@@ -66,6 +68,8 @@ std::optional<double> relativeTime(const std::string& text, double start) {
     if (text[at] == 'm') return quarter + static_cast<double>(amount) * 60;
     return std::nullopt;
 }
+
+namespace {
 
 std::string seedText(const json& seed, const char* key) {
     auto it = seed.find(key);

@@ -16,6 +16,7 @@
 #include "mulan-sandbox/HomeActionRoutes.h"
 #include "mulan-sandbox/HomeRoutes.h"
 #include "mulan-sandbox/MapRoutes.h"
+#include "mulan-sandbox/NeedRoutes.h"
 #include "mulan-sandbox/OrderRoutes.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/OwnerOrderRoutes.h"
@@ -236,6 +237,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerDeviceRoutes(api, accounts, cars, settings.dataDir);  // wraps the owner's car answers
     registerCarSettingRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's car list
     registerRenewalRoutes(api, accounts, cars, orders);  // wraps the device position, so after the device routes
+    registerNeedRoutes(api, accounts, cars, orders, settings.dataDir);
     registerCreditRoutes(api, accounts);  // wraps the user detail
 }
 

@@ -35,12 +35,17 @@ void closeCreditSheet() {
 }
 
 // The sheet answers once and goes; the answer runs after the tap, the sheet (and its button) gone first.
-void answerCredit(const std::string& params) {
+void answerCredit(bool agree) {
     closeCreditSheet();
-    platform::SimulatedCreditScoreService::installed().answer({{"params", params}});
+    auto& service = platform::SimulatedCreditScoreService::installed();
+    if (agree) {
+        service.consent();
+    } else {
+        service.refuse();
+    }
 }
 
-void showCreditSheet(const platform::SimulatedCreditScoreService::Query& query) {
+void showCreditSheet(const platform::SimulatedCreditScoreService::Query&) {
     closeCreditSheet();
     const ui::Rect screen = ui::Application::shared().screenBounds();
     auto window = std::make_shared<JXCoverWindow>(screen);
@@ -68,9 +73,8 @@ void showCreditSheet(const platform::SimulatedCreditScoreService::Query& query) 
         button->setTitle(agree ? "同意授权" : "取消授权");
         button->setTitleColor(agree ? ui::Color::whiteColor() : ui::Color::rgb(51, 51, 51));
         button->setBackgroundColor(agree ? ui::Color::rgb(0, 161, 233) : ui::Color::rgb(240, 240, 240));
-        const std::string params = agree ? query.params : std::string();
-        button->addAction(ui::ControlEvent::TouchUpInside, [params](ui::Control&) {
-            platform::RunLoop::main().post([params] { answerCredit(params); });
+        button->addAction(ui::ControlEvent::TouchUpInside, [agree](ui::Control&) {
+            platform::RunLoop::main().post([agree] { answerCredit(agree); });
         });
         panel->addSubview(button);
         y += kCreditButtonHeight + 8;

@@ -15,8 +15,8 @@ std::string jobPageAddress(const std::string& userId) {
 
 bool applyAuthorization(GlobalModel& global, const nlohmann::json& data) {
     const auto user = UserModel::fromJson(data).value_or(UserModel{});
-    global.userModel.depositReducedWay = user.depositReducedWay.value_or("0");
-    global.userModel.discountDeposit = user.discountDeposit;
+    if (user.depositReducedWay) global.userModel.depositReducedWay = user.depositReducedWay;
+    if (user.discountDeposit) global.userModel.discountDeposit = user.discountDeposit;
     global.zhimaInfoModel = ZhimaInfoModel::fromJson(data);
     return global.zhimaInfoModel && global.zhimaInfoModel->success == "1";
 }

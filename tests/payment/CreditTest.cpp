@@ -96,18 +96,20 @@ TEST(CreditRulesTest, TheResultTextsTurnAt650) {
     EXPECT_FALSE(reduced.showsPositionButton);
 }
 
-TEST(CreditRulesTest, AnAuthorisationRewritesTheUsersWayAndAmount) {
+TEST(CreditRulesTest, AnAuthorisationTakesTheWayAndAmountItGives) {
     GlobalModel global;
     global.userModel.depositReducedWay = "2";
     global.userModel.discountDeposit = "1000";
     EXPECT_TRUE(credit::applyAuthorization(global, {{"success", "1"}, {"zmScore", "712"}, {"discountDeposit", "500"}}));
-    EXPECT_EQ(global.userModel.depositReducedWay, "0") << "an answer without a way means none";
+    EXPECT_EQ(global.userModel.depositReducedWay, "2") << "an answer without a way keeps the user's";
     EXPECT_EQ(global.userModel.discountDeposit, "500");
     EXPECT_EQ(global.zhimaInfoModel->zmScore, "712");
 
     EXPECT_FALSE(credit::applyAuthorization(global, {{"success", "0"}, {"stateDesc", "授权失败"}}));
     EXPECT_EQ(global.zhimaInfoModel->stateDesc, "授权失败") << "a refusal still replaces the record";
-    EXPECT_FALSE(global.userModel.discountDeposit.has_value());
+    EXPECT_EQ(global.userModel.discountDeposit, "500");
+    EXPECT_TRUE(credit::applyAuthorization(global, {{"success", "1"}, {"depositReducedWay", "1"}}));
+    EXPECT_EQ(global.userModel.depositReducedWay, "1");
 
     UserModel user;
     EXPECT_EQ(credit::footerText(user), "通过芝麻信用或在职认证可减1000元押金。");
@@ -204,7 +206,7 @@ TEST_F(SesameScreenTest, AReducingAuthorisationRefreshesPushesTheResultAndRunsTh
     app.advance(platform::SimulatedCreditScoreService::kAnswerDelay);
     waitForRequests(kParsePath, 1);
     settle();
-    EXPECT_EQ(requestsTo(kParsePath)[0].form, (Pairs{{"params", "p1"}, {"token", "token-1"}}));
+    EXPECT_EQ(requestsTo(kParsePath)[0].form, (Pairs{{"params", "authorized:p1"}, {"token", "token-1"}}));
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(actions, 1);
     EXPECT_TRUE(std::dynamic_pointer_cast<ZhiMaViewController>(stack->topViewController()));

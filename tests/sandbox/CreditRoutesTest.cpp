@@ -41,7 +41,7 @@ TEST_F(CreditRoutesTest, ParametersIssuedToTheCallerAuthoriseAndReduceTheDeposit
     EXPECT_NE(issue(renter), params) << "each authorisation has its own parameters";
     EXPECT_EQ(zhimaInfo(renter).value("isAuthorized", ""), "0");
 
-    const json answer = parse(params, renter);
+    const json answer = parse("authorized:" + params, renter);  // as the credit service hands them back
     ASSERT_EQ(answer.value("code", ""), "200") << answer.dump();
     const json& data = answer["data"];
     const json expected{{"success", "1"},         {"isAuthorized", "1"},      {"zmScore", "712"},

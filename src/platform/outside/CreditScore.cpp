@@ -22,13 +22,19 @@ void SimulatedCreditScoreService::queryUserAuthReq(const std::string& appId, con
     queries.push_back({appId, sign, params, extParams});
     pending_ = std::move(result);
     if (onQuery) return onQuery(queries.back());
-    Services::current().runLoop().after(kAnswerDelay, [this, params] { answer({{"params", params}}); });
+    Services::current().runLoop().after(kAnswerDelay, [this] { consent(); });
 }
 
-bool SimulatedCreditScoreService::answer(const std::map<std::string, std::string>& result) {
+bool SimulatedCreditScoreService::consent() {
+    return !queries.empty() && answer(kConsentMark + queries.back().params);
+}
+
+bool SimulatedCreditScoreService::refuse() { return answer(""); }
+
+bool SimulatedCreditScoreService::answer(const std::string& params) {
     auto pending = std::exchange(pending_, nullptr);
     if (!pending) return false;
-    pending(result);
+    pending({{"params", params}});
     return true;
 }
 

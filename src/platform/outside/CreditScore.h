@@ -24,12 +24,14 @@ public:
                                   const std::map<std::string, std::string>& extParams, Result result) = 0;
 };
 
-// Records the registrations and the authorisations asked for. Without onQuery the user consents at once and the
-// service reports kAnswerDelay seconds later with the "params" it was given; with onQuery (the shell's sheet) the
-// authorisation waits for answer().
+// Records the registrations and the authorisations asked for. The service's answer on consent is
+// {"params": "authorized:" followed by the parameters it was given}; on refusal {"params": ""}. Without onQuery the
+// user consents at once and the service reports kAnswerDelay seconds later; with onQuery (the shell's sheet) the
+// authorisation waits for consent() or refuse().
 class SimulatedCreditScoreService : public CreditScoreService {
 public:
     static constexpr double kAnswerDelay = 0.5;
+    static constexpr const char* kConsentMark = "authorized:";
     static SimulatedCreditScoreService& installed();
     void registerApp() override { ++registrations; }
     void queryUserAuthReq(const std::string& appId, const std::string& sign, const std::string& params,
@@ -39,14 +41,16 @@ public:
         std::string appId, sign, params;
         std::map<std::string, std::string> extParams;
     };
-    // Reports the waiting authorisation with `result`; false when none waits. Each authorisation reports once.
-    bool answer(const std::map<std::string, std::string>& result);
+    // Report the waiting authorisation; false when none waits. Each authorisation reports once.
+    bool consent();
+    bool refuse();
 
     int registrations = 0;
     std::vector<Query> queries;
     std::function<void(const Query&)> onQuery;
 
 private:
+    bool answer(const std::string& params);
     Result pending_;
 };
 

@@ -1,0 +1,274 @@
+#include "booking/MyNeedRentCarViewController.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Services/Network/ApiAnswer.h"
+#include "Services/Requests/NWNeedRentCar.h"
+#include "Services/Requests/NWPersonCenter.h"
+#include "Services/Singleton/JXSingleton.h"
+#include "account/MaterialAuthRules.h"
+#include "account/PersonCenterController.h"
+#include "booking/NeedRentCarRules.h"
+#include "booking/NeedRentCarViews.h"
+#include "booking/NewNeedRentCarViewController.h"
+#include "booking/OptimizeInfoTipsView.h"
+#include "cardetail/CarDetailViewController.h"
+#include "controls/CommonNoDataView.h"
+#include "controls/JXRefreshHeader.h"
+#include "misc/CommonWebViewController.h"
+#include "payment/CreditRules.h"
+#include "payment/ZhiMaViewController.h"
+#include "platform/Services.h"
+#include "platform/base/WeakBind.h"
+#include "platform/outside/Analytics.h"
+#include "platform/outside/CreditScore.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Refresh.h"
+#include "screen/AbsNavigationBar.h"
+#include "search/DetailLocalMapViewController.h"
+
+namespace mulan {
+
+namespace {
+
+constexpr double kMyNeedsTableTop = 64, kMyNeedsButtonHeight = 44, kMyNeedsButtonGap = 49;
+
+GlobalModel& myNeedsGlobal() { return JXSingleton::shareInstance().global; }
+
+void myNeedsPush(ui::NavigationController* navigation, const std::shared_ptr<ui::ViewController>& screen) {
+    if (navigation) navigation->pushViewController(screen, true);
+}
+
+}  // namespace
+
+void MyNeedRentCarViewController::viewDidLoad() {
+    AbsViewController::viewDidLoad();
+    view()->setBackgroundColor(needviews::kBackground);
+    myDataSource.clear();
+    _total = 0;
+    _currentPage = 1;
+    const ui::Rect bounds = ui::Application::shared().screenBounds();
+    const double bottom = fromType == 1 ? kMyNeedsButtonGap : 0;
+    myTableView = std::make_shared<ui::TableView>(
+        ui::Rect{0, kMyNeedsTableTop, bounds.width(), bounds.height() - kMyNeedsTableTop - bottom});
+    myTableView->setBackgroundColor(needviews::kBackground);
+    myTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    myTableView->registerCellFactory(MyNeedRentCarTableViewCell::kReuseIdentifier, [](const std::string& id) {
+        return std::make_shared<MyNeedRentCarTableViewCell>(id);
+    });
+    myTableView->setDataSource(weakOf(*this));
+    myTableView->setTableDelegate(std::static_pointer_cast<MyNeedRentCarViewController>(weakOf(*this).lock()));
+    refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &MyNeedRentCarViewController::headerRereshing));
+    refreshHeader->attachTo(*myTableView);
+    refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &MyNeedRentCarViewController::footerRereshing));
+    refreshFooter->attachTo(*myTableView);
+    view()->addSubview(myTableView);
+    if (fromType == 1) {
+        publishButton = std::make_shared<ui::Button>(
+            ui::Rect{0, bounds.height() - kMyNeedsButtonHeight, bounds.width(), kMyNeedsButtonHeight});
+        publishButton->setBackgroundImage(ui::imageNamed("home_bottom_bg"));
+        publishButton->setTitle("发布计划");
+        publishButton->setTitleColor(ui::Color::whiteColor());
+        publishButton->titleLabel()->setFont(ui::Font::system(16));
+        publishButton->addTarget(this, "newNeedRentCarPlanAction", ui::ControlEvent::TouchUpInside,
+                                 bindWeak(*this, [](MyNeedRentCarViewController& screen, ui::Control&) {
+                                     screen.newNeedRentCarPlanAction();
+                                 }));
+        view()->addSubview(publishButton);
+    }
+    headerRereshing();
+    if (isPrompt) showPrompt();
+}
+
+void MyNeedRentCarViewController::viewWillAppear(bool animated) {
+    AbsViewController::viewWillAppear(animated);
+    if (!isShowSDK) return;
+    isShowSDK = false;
+    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
+}
+
+void MyNeedRentCarViewController::viewWillDisappear(bool animated) {
+    AbsViewController::viewWillDisappear(animated);
+    // The credit-score service's pages need the platform's own bar.
+    if (!isShowSDK) return;
+    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
+}
+
+// ---- Pages ----
+
+void MyNeedRentCarViewController::headerRereshing() {
+    _currentPage = 1;
+    getNeedRentCarListMethod();
+}
+
+void MyNeedRentCarViewController::footerRereshing() {
+    if (_total == 1) {
+        ++_currentPage;
+        getNeedRentCarListMethod();
+        return;
+    }
+    showMessage(needs::kLastPageTip);
+    refreshFooter->endRefreshing();
+}
+
+void MyNeedRentCarViewController::getNeedRentCarListMethod() {
+    auto request = std::make_shared<NWNeedRentCar>();
+    request->setCompletion(bindWeak(*this, &MyNeedRentCarViewController::didLoadPage));
+    request->getNeedRentCarPlanningListWith("1", std::to_string(_currentPage), std::to_string(needs::kPageSize),
+                                            std::nullopt);
+}
+
+void MyNeedRentCarViewController::didLoadPage(const ApiAnswer& answer) {
+    refreshHeader->endRefreshing();
+    refreshFooter->endRefreshing();
+    if (answer.ok()) {
+        auto page = answer.records<NeedRentCarModel>("list").value_or(std::vector<NeedRentCarModel>{});
+        const auto& elements = answer.data("list");
+        if (_currentPage == 1) myDataSource.clear();
+        _total = needs::pageTotal(page.size());
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            // The recommended cars come under "recommendCarList".
+            const auto& cars = elements.is_array() && i < elements.size() && elements[i].is_object()
+                                   ? elements[i].value("recommendCarList", nlohmann::json::array())
+                                   : nlohmann::json::array();
+            if (cars.is_array()) page[i].recommendCars = cars.get<mapping::List>();
+            myDataSource.push_back(needs::shownNeed(std::move(page[i])));
+        }
+        showNoDataView(myDataSource.empty());
+    }
+    myTableView->reloadData();
+}
+
+void MyNeedRentCarViewController::showNoDataView(bool show) { CommonNoDataView::showIn(*myTableView, show, kEmptyText); }
+
+// ---- Rows ----
+
+long MyNeedRentCarViewController::tableViewNumberOfRowsInSection(ui::TableView&, long) {
+    return static_cast<long>(myDataSource.size());
+}
+
+std::shared_ptr<ui::TableViewCell> MyNeedRentCarViewController::tableViewCellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& path) {
+    auto cell = std::dynamic_pointer_cast<MyNeedRentCarTableViewCell>(
+        table.dequeueReusableCellWithIdentifierForIndexPath(MyNeedRentCarTableViewCell::kReuseIdentifier, path));
+    cell->delegate = std::static_pointer_cast<MyNeedRentCarViewController>(weakOf(*this).lock());
+    cell->loadData(myDataSource[static_cast<std::size_t>(path.row)], path.row);
+    return cell;
+}
+
+double MyNeedRentCarViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
+    return MyNeedRentCarTableViewCell::instance().getCellheight(myDataSource[static_cast<std::size_t>(path.row)]);
+}
+
+void MyNeedRentCarViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+    table.deselectRowAtIndexPath(path, true);
+}
+
+void MyNeedRentCarViewController::myNeedRentCarDeleteSuccess(long row) {
+    if (row < 0 || row >= static_cast<long>(myDataSource.size())) return;
+    myDataSource.erase(myDataSource.begin() + row);
+    myTableView->reloadData();
+    if (myDataSource.empty()) showNoDataView(true);
+}
+
+void MyNeedRentCarViewController::recommendCarDidSelect(long row, long catTag) {
+    if (row < 0 || row >= static_cast<long>(myDataSource.size())) return;
+    auto& need = myDataSource[static_cast<std::size_t>(row)];
+    const auto cars = needs::recommendCarsOf(need);
+    if (catTag < 0 || static_cast<std::size_t>(catTag) >= cars.size()) return;
+    const CarModel car = cars[static_cast<std::size_t>(catTag)];
+    platform::AnalyticsService::shared().event("CarPlan_Historic_RecommendCar_Click", {});
+    needs::markCarSeen(need, static_cast<std::size_t>(catTag));
+    // The answer does not matter: the mark stays off here whatever the server says.
+    std::make_shared<NWNeedRentCar>()->cancelRecommendCarRed(car.recommendId);
+    auto detail = std::make_shared<CarDetailViewController>();
+    detail->carModel = car;
+    myNeedsPush(navigationController(), detail);
+}
+
+void MyNeedRentCarViewController::byCarLocationBtnClick(long row) {
+    if (row < 0 || row >= static_cast<long>(myDataSource.size())) return;
+    const auto& need = myDataSource[static_cast<std::size_t>(row)];
+    auto map = std::make_shared<DetailLocalMapViewController>();
+    map->isFromNeedRentPlan = true;
+    map->latitude = need.latitude;
+    map->longitude = need.longitude;
+    map->address = need.address;
+    myNeedsPush(navigationController(), map);
+}
+
+// ---- Publishing and the prompt ----
+
+void MyNeedRentCarViewController::newNeedRentCarPlanAction() {
+    auto form = std::make_shared<NewNeedRentCarViewController>();
+    form->saveSuccessBlock = bindWeak(*this, &MyNeedRentCarViewController::published);
+    myNeedsPush(navigationController(), form);
+}
+
+void MyNeedRentCarViewController::published(const nlohmann::json& data) {
+    isHaveHeadPic = needs::flagOf(data, "isHaveHeadPic");
+    isOccupationUser = needs::flagOf(data, "isOccupationUser");
+    isPrompt = needs::flagOf(data, "isPrompt");
+    isZmxyUser = needs::flagOf(data, "isZmxyUser");
+    if (isPrompt) showPrompt();
+    headerRereshing();
+}
+
+void MyNeedRentCarViewController::showPrompt() {
+    std::vector<std::string> titles, logos;
+    for (const auto& item : needs::promptItems(isHaveHeadPic, isZmxyUser, isOccupationUser)) {
+        titles.push_back(item.title);
+        logos.push_back(item.logo);
+    }
+    tipsView = std::make_shared<OptimizeInfoTipsView>(ui::Application::shared().screenBounds(), titles, logos);
+    tipsView->setBlock(bindWeak(*this, &MyNeedRentCarViewController::promptChosen));
+    view()->addSubview(tipsView);
+}
+
+void MyNeedRentCarViewController::promptChosen(const std::string& title) {
+    if (title == needs::kHeadItem) return myNeedsPush(navigationController(), std::make_shared<PersonCenterController>());
+    if (title == needs::kCreditItem) {
+        const auto& zhima = myNeedsGlobal().zhimaInfoModel;
+        if (zhima && zhima->isAuthorized == "1") {
+            return myNeedsPush(navigationController(), std::make_shared<ZhiMaViewController>());
+        }
+        return launchSDK();
+    }
+    if (title == needs::kJobItem) {
+        auto page = std::make_shared<CommonWebViewController>();
+        page->titleStr = "在职认证";
+        page->urlStr = needs::jobPage(materialauth::webHostAddress(), myNeedsGlobal().userModel.id.value_or(""));
+        myNeedsPush(navigationController(), page);
+    }
+}
+
+void MyNeedRentCarViewController::launchSDK() {
+    auto request = std::make_shared<NWPersonCenter>();
+    request->setCompletion(bindWeak(*this, [](MyNeedRentCarViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return;
+        const auto& sign = answer.data("sign");
+        const auto& params = answer.data("params");
+        if (!sign.is_string() || !params.is_string()) return;
+        screen.isShowSDK = true;
+        platform::CreditScoreService::shared().queryUserAuthReq(
+            platform::Services::current().config().string("creditScoreAppId"), sign.get<std::string>(),
+            params.get<std::string>(), {}, bindWeak(screen, &MyNeedRentCarViewController::result));
+    }));
+    request->getZmxyParamsAndSign();
+}
+
+void MyNeedRentCarViewController::result(const std::map<std::string, std::string>& dictionary) {
+    auto request = std::make_shared<NWPersonCenter>();
+    request->setCompletion(bindWeak(*this, [](MyNeedRentCarViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return;
+        if (credit::applyAuthorization(myNeedsGlobal(), answer.data())) {
+            myNeedsPush(screen.navigationController(), std::make_shared<ZhiMaViewController>());
+        }
+    }));
+    const auto params = dictionary.find("params");
+    request->parseParams(params == dictionary.end() ? std::optional<std::string>{} : std::optional{params->second});
+}
+
+}  // namespace mulan
