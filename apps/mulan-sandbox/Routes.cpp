@@ -24,6 +24,7 @@
 #include "mulan-sandbox/PayRoutes.h"
 #include "mulan-sandbox/PriceRoutes.h"
 #include "mulan-sandbox/RenewalRoutes.h"
+#include "mulan-sandbox/RentPlanRoutes.h"
 #include "mulan-sandbox/SceneRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "mulan-sandbox/SettingsRoutes.h"
@@ -237,6 +238,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerCarSettingRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's car list
     registerRenewalRoutes(api, accounts, cars, orders);  // wraps the device position, so after the device routes
     registerNeedRoutes(api, accounts, cars, orders, settings.dataDir);
+    registerRentPlanRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's order plates
 }
 
 }  // namespace mulan::sandbox
