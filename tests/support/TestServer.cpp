@@ -136,8 +136,7 @@ struct TestServer::Impl {
         if (!server->is_valid()) fail("cannot set up TLS");
         const std::size_t threads = std::max<std::size_t>(1, options.threads);
         server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-        // An idle kept-alive connection holds a server thread and delays stop(): keep them short.
-        server->set_keep_alive_timeout(1);
+        server->set_keep_alive_timeout(options.keepAliveSeconds);
         server->set_tcp_nodelay(true);
         server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             answer(record(request), response);

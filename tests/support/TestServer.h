@@ -68,6 +68,9 @@ public:
         std::size_t threads = 8;
         // Keep every request for requests(); off for long runs such as benchmarks.
         bool recordRequests = true;
+        // How long an idle kept-alive connection stays open. Short by default: such a connection holds a server
+        // thread and delays the server's stop.
+        int keepAliveSeconds = 1;
     };
 
     TestServer();

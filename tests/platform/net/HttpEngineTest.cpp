@@ -257,7 +257,14 @@ TEST_F(HttpEngineTest, MultipartCarriesFieldsThenFilesAsTheServerSeesThem) {
     EXPECT_EQ(seen->header("Content-Type")->rfind("multipart/form-data; boundary=", 0), 0u);
 }
 
-TEST_F(HttpEngineTest, ARequestCutOnAPooledConnectionBeforeAnyAnswerGoesOutAgainOnAFreshOne) {
+// The pooled connection must outlive the pause between the two uploads however slowly a loaded machine runs them,
+// or the second goes out on a fresh connection and is never cut.
+class PooledConnectionTest : public HttpEngineTest {
+protected:
+    PooledConnectionTest() : HttpEngineTest(TestServer::Options{.keepAliveSeconds = 30}) {}
+};
+
+TEST_F(PooledConnectionTest, ARequestCutOnAPooledConnectionBeforeAnyAnswerGoesOutAgainOnAFreshOne) {
     // The server never saw the cut request, so sending it again cannot repeat it; an upload larger than the
     // socket's buffers fails half-way through its body, where curl itself does not try again.
     server_.route("POST", "/jxapi/userapi/upload.do", nlohmann::json{{"code", "200"}});
