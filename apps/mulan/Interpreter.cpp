@@ -440,15 +440,22 @@ Reply pickCommand(const CommandLine& line, const Interpreter::Hooks&) {
         return fail("pick: the picker has " + std::to_string(picker->numberOfComponents()) + " columns");
     }
     for (std::size_t column = 0; column < line.argumentCount(); ++column) {
-        std::string text = line.argument(column);
+        const std::string text = line.argument(column);
         if (text == "-" && !line.isQuoted(column)) continue;
-        // "+N" / "-N": the row N below or above the one the column stands on, whatever it shows.
+        // "+N" / "-N": N rows below or above the one the column stands on, whatever they show, a row at a time.
         if (auto steps = rowSteps(text); steps && !line.isQuoted(column)) {
             const auto at = static_cast<long>(column);
-            const long row = picker->selectedRowInComponent(at) + *steps;
-            auto view = row >= 0 && row < picker->numberOfRowsInComponent(at) ? picker->viewForRow(row, at) : nullptr;
-            if (!view) return fail("pick: column " + std::to_string(column + 1) + " has no row " + text + " from its own");
-            text = rowText(*view);
+            const long target = picker->selectedRowInComponent(at) + *steps;
+            if (target < 0 || target >= picker->numberOfRowsInComponent(at)) {
+                return fail("pick: column " + std::to_string(column + 1) + " has no row " + text + " from its own");
+            }
+            while (picker->selectedRowInComponent(at) != target) {
+                const long next = picker->selectedRowInComponent(at) + (*steps > 0 ? 1 : -1);
+                auto view = picker->viewForRow(next, at);
+                if (!view) return fail("pick: the row " + text + " of column " + std::to_string(column + 1) + " is out of reach");
+                if (auto turned = turnColumn(*picker, at, rowText(*view)); !turned) return fail(turned.error);
+            }
+            continue;
         }
         if (auto turned = turnColumn(*picker, static_cast<long>(column), text); !turned) return fail(turned.error);
     }
