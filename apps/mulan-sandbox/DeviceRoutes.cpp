@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +23,6 @@ namespace {
 
 constexpr const char* kCarDetailPath = "jxapi/carapi/carManageDetail.do";
 constexpr const char* kCarListPath = "jxapi/carapi/listUserCar.do";
-constexpr const char* kCouponListPath = "jxapi/couponapi/getCoupon.do";
 constexpr std::size_t kDeviceCodeLength = 11;
 
 std::string deviceText(const json& object, const char* key) {
@@ -65,7 +63,7 @@ std::optional<long> wholeNumber(const std::string& text) {
 // takes the lock.
 class DeviceService {
 public:
-    DeviceService(const json& devices, const json& coupons) {
+    explicit DeviceService(const json& devices) {
         for (const auto& device : devices.value("devices", json::array())) {
             const std::string carId = deviceText(device, "carId");
             if (carId.empty()) continue;
@@ -77,9 +75,6 @@ public:
         detection_ = devices.value("detection", json::array());
         faults_ = devices.value("faults", json::array());
         tracks_ = devices.value("tracks", json::array());
-        for (const auto& code : coupons.value("codes", json::array())) {
-            if (!deviceText(code, "code").empty()) couponCodes_[deviceText(code, "code")] = code;
-        }
     }
 
     // The fields this service changed for a car, laid over a record of the owner's answers.
@@ -133,44 +128,12 @@ public:
         return point;
     }
 
-    // "1601" unknown, "1602" already taken by this user, else the new coupon.
-    json activate(const std::string& userId, const std::string& code, double now) {
-        std::lock_guard lock(mutex_);
-        auto known = couponCodes_.find(code);
-        if (known == couponCodes_.end()) return envelope::failure("1601", "优惠券码无效");
-        if (!redeemed_.insert({userId, code}).second) return envelope::failure("1602", "该优惠券已兑换");
-        const long days = known->second.value("validDays", 30L);
-        coupons_[userId].push_back({{"id", "9" + std::to_string(5000 + redeemed_.size())},
-                                    {"name", deviceText(known->second, "name")},
-                                    {"money", deviceText(known->second, "money")},
-                                    {"couponState", "1"},
-                                    {"expiredTime", beijingDate(now + days * 86400.0) + " 23:59:59"},
-                                    {"description", deviceText(known->second, "description")},
-                                    {"userId", userId},
-                                    {"orderId", ""},
-                                    {"couponNum", code}});
-        return envelope::success(json::object(), "兑换成功");
-    }
-
-    json coupons(const std::string& userId) const {
-        std::lock_guard lock(mutex_);
-        auto it = coupons_.find(userId);
-        json list = json::array();
-        if (it != coupons_.end()) {
-            for (auto coupon = it->second.rbegin(); coupon != it->second.rend(); ++coupon) list.push_back(*coupon);
-        }
-        return list;
-    }
-
 private:
     mutable std::mutex mutex_;
     std::map<std::string, json> fields_;       // car id → changed fields
     std::map<std::string, std::string> codes_;  // device code → the car it was shipped for
     json statistics_, detection_, faults_, tracks_;
     std::map<std::string, std::size_t> trackAt_;
-    std::map<std::string, json> couponCodes_;
-    std::set<std::pair<std::string, std::string>> redeemed_;
-    std::map<std::string, std::vector<json>> coupons_;
 };
 
 // Whether the seven pieces an owner gives before the review are all there, as the client checks them.
@@ -192,8 +155,7 @@ bool stepTwoComplete(const json& car, const json& finish) {
 
 void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                           const std::filesystem::path& dataDir) {
-    auto service = std::make_shared<DeviceService>(catalogueObject(dataDir / "devices.json"),
-                                                   catalogueObject(dataDir / "coupons.json"));
+    auto service = std::make_shared<DeviceService>(catalogueObject(dataDir / "devices.json"));
     const json driving = catalogueObject(dataDir / "drive-scores.json").value("users", json::object());
     const Api::Handler detail = api.handler(kCarDetailPath);
     const Api::Handler list = api.handler(kCarListPath);
@@ -366,22 +328,6 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
             rows.push_back(std::move(row));
         }
         return envelope::success({{"driveData", rows}});
-    });
-
-    api.handle("jxapi/couponapi/activateCoupon.do", [service](const ApiCall& call) {
-        return service->activate(*call.userId, call.param("couponCode"), call.now);
-    });
-
-    // The coupon list holds the activated coupons, newest first, before those of an earlier handler.
-    const Api::Handler couponList = api.handler(kCouponListPath);
-    api.handle(kCouponListPath, [service, couponList](const ApiCall& call) {
-        json coupons = service->coupons(*call.userId);
-        if (couponList) {
-            json answer = couponList(call);
-            if (deviceText(answer, "code") != envelope::kSuccess) return answer;
-            for (const auto& coupon : answer["data"].value("couponList", json::array())) coupons.push_back(coupon);
-        }
-        return envelope::success({{"couponList", coupons}});
     });
 
     api.handle("jxapi/carapi/setCarOwnerById.do", [=](const ApiCall& call) {

@@ -8,10 +8,10 @@
 #include <set>
 #include <vector>
 
-#include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
+#include "mulan-sandbox/WalletBook.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/crypto/Crypto.h"
@@ -36,21 +36,6 @@ std::optional<PayKind> payKindOf(const StoredOrder& order) {
     return std::nullopt;
 }
 
-struct PayCoupon {
-    std::string id, ownerId, name, state, expiredTime, description, orderId;
-    std::int64_t moneyFen = 0;
-    json record() const {
-        return {{"id", id},         {"name", name},         {"money", yuanOf(moneyFen)}, {"couponState", state},
-                {"expiredTime", expiredTime}, {"description", description}, {"userId", ownerId},
-                {"orderId", orderId},         {"couponNum", "ML" + id}};
-    }
-};
-
-struct Wallet {
-    std::int64_t spendable = 0, frozen = 0;
-    std::int64_t total() const { return spendable + frozen; }
-};
-
 // A payment opened by a trade number: the order, what it pays and what remains due through the provider.
 struct Attempt {
     std::string orderId, userId;
@@ -60,7 +45,7 @@ struct Attempt {
 
 struct Amounts {
     std::int64_t rent = 0, insurance = 0, carDoor = 0, coupon = 0, total = 0;
-    const PayCoupon* boundCoupon = nullptr;
+    std::optional<WalletCoupon> boundCoupon;
 };
 
 std::string percentDecoded(const std::string& text) {
@@ -77,29 +62,13 @@ std::string percentDecoded(const std::string& text) {
     return out;
 }
 
-// The payment desk: wallets, holds, coupons, open attempts and paid orders, under one lock.
+// The payment desk: holds, open attempts and paid orders, under one lock; wallets, coupons and bills are the
+// book's.
 class PayDesk {
 public:
-    PayDesk(Accounts& accounts, const CarCatalogue& catalogue, std::shared_ptr<OrderStore> store,
+    PayDesk(const CarCatalogue& catalogue, std::shared_ptr<OrderStore> store, std::shared_ptr<WalletBook> book,
             const std::filesystem::path& dataDir)
-        : accounts_(accounts), catalogue_(catalogue), store_(std::move(store)) {
-        const json coupons = catalogueObject(dataDir / "coupons.json").value("coupons", json::array());
-        for (const auto& entry : coupons) {
-            PayCoupon coupon;
-            coupon.id = entry.value("id", "");
-            coupon.ownerId = accounts.userIdForPhone(entry.value("owner", "")).value_or("");
-            coupon.name = entry.value("name", "");
-            coupon.moneyFen = catalogueFen(entry.value("money", ""));
-            coupon.state = entry.value("couponState", "");
-            coupon.expiredTime = entry.value("expiredTime", "");
-            coupon.description = entry.value("description", "");
-            coupon.orderId = entry.value("orderId", "");
-            if (coupon.id.empty() || coupon.ownerId.empty()) {
-                platform::log::warn("sandbox: coupons.json has a coupon it cannot read: " + coupon.id);
-                continue;
-            }
-            coupons_.push_back(std::move(coupon));
-        }
+        : catalogue_(catalogue), store_(std::move(store)), book_(std::move(book)) {
         publicKey_ = platform::files::read(dataDir / "alipay-merchant-public.pem").value_or("");
     }
 
@@ -107,7 +76,7 @@ public:
         std::lock_guard lock(mutex_);
         releaseLapsed(now);
         const Wallet wallet = walletOf(userId);
-        const std::string count = std::to_string(unusedCoupons(userId));
+        const std::string count = std::to_string(book_->unusedCount(userId));
         return {{"userBalance",
                  {{"userMoney", yuanOf(wallet.total())},
                   {"availableMoney", yuanOf(wallet.spendable)},
@@ -122,8 +91,8 @@ public:
         if (!order || order->renterId != userId) return envelope::failure("1007", kPayMissing);
         json list = json::array();
         const bool renewal = order->state == -2 || order->state == -1;
-        for (const auto& coupon : coupons_) {
-            if (renewal || coupon.ownerId != userId) continue;
+        for (const auto& coupon : book_->coupons(userId)) {
+            if (renewal) continue;
             if (coupon.orderId == orderId) {
                 json record = coupon.record();
                 record["couponState"] = "2";
@@ -154,7 +123,7 @@ public:
                   {"userMoney", yuanOf(wallet.total())},
                   {"availableMoney", yuanOf(wallet.spendable + holdOf(order->id))},
                   {"unfreeMoney", yuanOf(wallet.frozen)},
-                  {"couponCount", std::to_string(unusedCoupons(userId))}};
+                  {"couponCount", std::to_string(book_->unusedCount(userId))}};
         if (amounts.boundCoupon) info["coupon"] = amounts.boundCoupon->record();
         return envelope::success({{"orderPayInfo", std::move(info)}});
     }
@@ -174,6 +143,7 @@ public:
             holds_.erase(order->id);
             setWallet(userId, wallet);
             settle(*order, now);
+            book_->addBill(userId, billName(*order), total, 1, now);
             return envelope::success({}, "支付成功");
         }
         // A hold already made for the order stands (and grows by what became spendable since).
@@ -234,6 +204,7 @@ public:
             Wallet wallet = walletOf(hold->second.userId);
             wallet.frozen -= hold->second.fen;
             setWallet(hold->second.userId, wallet);
+            book_->addBill(hold->second.userId, billName(*order), hold->second.fen, 1, now);
             holds_.erase(hold);
         }
         settle(*order, now);
@@ -290,30 +261,19 @@ private:
         amounts.rent = order.rentFen;
         amounts.insurance = order.insuranceFen;
         amounts.carDoor = order.carDoorFen;
-        for (const auto& coupon : coupons_) {
-            if (coupon.orderId == order.id) {
-                amounts.boundCoupon = &coupon;
-                amounts.coupon = coupon.moneyFen;
-            }
-        }
+        amounts.boundCoupon = book_->boundTo(order.id);
+        if (amounts.boundCoupon) amounts.coupon = amounts.boundCoupon->moneyFen;
         amounts.total = std::max<std::int64_t>(0, amounts.rent + amounts.insurance + amounts.carDoor - amounts.coupon);
         return amounts;
     }
 
-    Wallet walletOf(const std::string& userId) {
-        auto it = wallets_.find(userId);
-        if (it != wallets_.end()) return it->second;
-        const json record = accounts_.userRecord(userId);
-        Wallet wallet{catalogueFen(record.value("withdrawalAmount", "")), catalogueFen(record.value("unfreeMoney", ""))};
-        wallets_[userId] = wallet;
-        return wallet;
-    }
+    Wallet walletOf(const std::string& userId) { return book_->wallet(userId); }
+    void setWallet(const std::string& userId, const Wallet& wallet) { book_->setWallet(userId, wallet); }
 
-    void setWallet(const std::string& userId, const Wallet& wallet) {
-        wallets_[userId] = wallet;
-        accounts_.updateRecord(userId, {{"userMoney", yuanOf(wallet.total())},
-                                        {"withdrawalAmount", yuanOf(wallet.spendable)},
-                                        {"unfreeMoney", yuanOf(wallet.frozen)}});
+    // The expense a payment from the wallet adds: what was paid and the car's plate.
+    std::string billName(const StoredOrder& order) const {
+        const auto* car = catalogue_.find(order.carId);
+        return std::string(order.state == -1 ? "支付续租租金-" : "支付租金-") + (car ? car->field("plateNum") : "");
     }
 
     std::int64_t holdOf(const std::string& orderId) const {
@@ -341,12 +301,6 @@ private:
         for (const auto& orderId : lapsed) release(orderId);
     }
 
-    std::size_t unusedCoupons(const std::string& userId) const {
-        return static_cast<std::size_t>(std::ranges::count_if(coupons_, [&](const PayCoupon& coupon) {
-            return coupon.ownerId == userId && coupon.state == "1" && coupon.orderId.empty();
-        }));
-    }
-
     // The order is paid: a rent goes on to 2, a renewal to 4 with its new return; a bound coupon is used.
     void settle(const StoredOrder& paid, double now) {
         store_->update(paid.id, now, [](StoredOrder& order) {
@@ -359,20 +313,16 @@ private:
             }
             order.deadline = 0;
         });
-        for (auto& coupon : coupons_) {
-            if (coupon.orderId == paid.id) coupon.state = "2";
-        }
+        book_->markUsed(paid.id);
         std::erase_if(attempts_, [&](const auto& entry) { return entry.second.orderId == paid.id; });
         paid_.insert(paid.id);
         paidBy_[paid.id] = paid.renterId;
     }
 
-    Accounts& accounts_;
     const CarCatalogue& catalogue_;
     std::shared_ptr<OrderStore> store_;
+    std::shared_ptr<WalletBook> book_;
     std::mutex mutex_;
-    std::vector<PayCoupon> coupons_;
-    std::map<std::string, Wallet> wallets_;
     std::map<std::string, Hold> holds_;
     std::map<std::string, Attempt> attempts_;
     std::set<std::string> paid_;
@@ -418,9 +368,9 @@ std::optional<SignedOrder> readSignedOrder(const std::string& text) {
     return order;
 }
 
-void registerPayRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                       const std::shared_ptr<OrderStore>& store, const std::filesystem::path& dataDir) {
-    auto desk = std::make_shared<PayDesk>(accounts, catalogue, store, dataDir);
+void registerPayRoutes(Api& api, const CarCatalogue& catalogue, const std::shared_ptr<OrderStore>& store,
+                       const std::shared_ptr<WalletBook>& book, const std::filesystem::path& dataDir) {
+    auto desk = std::make_shared<PayDesk>(catalogue, store, book, dataDir);
 
     api.handle("jxapi/userapi/getUserMoney.do", forUser([desk](const ApiCall& call, const std::string& userId) {
                    return envelope::success(desk->userMoney(userId, call.now));

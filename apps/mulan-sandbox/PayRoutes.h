@@ -10,18 +10,17 @@
 
 namespace mulan::sandbox {
 
-class Accounts;
 class CarCatalogue;
 class OrderStore;
+class WalletBook;
 
-// Paying orders: the wallets of users.json ("userMoney", the spendable "withdrawalAmount" and the frozen
-// "unfreeMoney") with the coupons of coupons.json ("getUserMoney.do", "getCouponByOrderId.do"), the pay information
+// Paying orders: the wallets and coupons of the book ("getUserMoney.do", "getCouponByOrderId.do"), the pay information
 // of a rent (state 1) or a renewal (-1) to pay, payment from the balance and its holds ("balancePay.do",
 // "returnUserMoney.do"), the trade numbers of the four provider channels, the chat-and-pay confirmation, and the
 // providers' notices (the order-string provider's signed notice to its notify_url, "/provider/unionpay/notify" and
 // "/provider/wxpay/notify"), an accepted one paying the order.
-void registerPayRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                       const std::shared_ptr<OrderStore>& store, const std::filesystem::path& dataDir);
+void registerPayRoutes(Api& api, const CarCatalogue& catalogue, const std::shared_ptr<OrderStore>& store,
+                       const std::shared_ptr<WalletBook>& book, const std::filesystem::path& dataDir);
 
 // A signed order string of the order-string provider read back: its fields, the part that was signed and the
 // signature (percent-escapes undone). Nothing for a string of another shape.

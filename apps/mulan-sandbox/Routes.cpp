@@ -28,6 +28,8 @@
 #include "mulan-sandbox/SceneRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "mulan-sandbox/SettingsRoutes.h"
+#include "mulan-sandbox/WalletBook.h"
+#include "mulan-sandbox/WalletRoutes.h"
 #include "platform/crypto/Crypto.h"
 
 namespace mulan::sandbox {
@@ -225,7 +227,9 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     auto orders = std::make_shared<OrderStore>();
     registerBookingRoutes(api, accounts, cars, orders);  // wraps the car answers, so after the car detail
     registerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
-    registerPayRoutes(api, accounts, cars, orders, settings.dataDir);
+    auto wallets = std::make_shared<WalletBook>(accounts, settings.dataDir, api.now());
+    registerPayRoutes(api, cars, orders, wallets, settings.dataDir);
+    registerWalletRoutes(api, orders, wallets);  // wraps the card network's trade numbers and notices
     registerMapRoutes(api, accounts, cars);
     registerPriceRoutes(api, accounts, cars, settings.dataDir);  // wraps the car detail's auto-accept answer
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);

@@ -59,8 +59,8 @@ void MoneyCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const ui::Rect bounds = contentView()->bounds();
     const double right = showsCheckBox_ ? 25 : 0;
-    titleLabel->setFrame({10, 0, 250, bounds.height()});
-    moneyLabel->setFrame({bounds.width() - 10 - right - 150, 0, 150, bounds.height()});
+    titleLabel->setFrame({10, labelsTop, 250, bounds.height() - labelsTop});
+    moneyLabel->setFrame({bounds.width() - 10 - right - 150, labelsTop, 150, bounds.height() - labelsTop});
     checkBox->setFrame({bounds.width() - 5 - kCheckBoxSize, (bounds.height() - kCheckBoxSize) / 2, kCheckBoxSize,
                         kCheckBoxSize});
 }

@@ -23,6 +23,7 @@ public:
     std::shared_ptr<ui::Label> titleLabel;
     std::shared_ptr<ui::Label> moneyLabel;
     std::shared_ptr<ui::Button> checkBox;
+    double labelsTop = 0;  // how far below the row's top the title and the value start
 
     void resetFrame();
     // Back to a plain amount row (a reused wallet row).

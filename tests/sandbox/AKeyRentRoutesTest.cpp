@@ -86,7 +86,8 @@ TEST_F(AKeyRentRoutesTest, ARequestReachesTheNearFreeFittingCarsOfOtherOwners) {
         std::set<std::string> ownerCars, otherOwnerCars;
     };
     const std::vector<Case> cases{
-        {"manual", "3", "1", "39.99", "116.48", {"20016"}, {"20011", "20015"}},
+        // 陈思雨's manual 大众 朗逸 (20011) is taken tomorrow by 30109, waiting for its deposit.
+        {"manual", "3", "1", "39.99", "116.48", {"20016"}, {"20015"}},
         {"six seats or more", "1", "3", "39.99", "116.48", {}, {"20010", "20017", "20020"}},
         {"far from Beijing", "1", "1", "30.65", "104.08", {}, {}},
     };

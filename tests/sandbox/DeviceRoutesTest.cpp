@@ -86,8 +86,9 @@ TEST_F(DeviceRoutesTest, ACouponCodeIsTakenOnceAndShowsInTheList) {
     EXPECT_EQ(activate("MLXR20").value("msg", ""), "兑换成功");
     EXPECT_EQ(activate("MLXR20").value("msg", ""), "该优惠券已兑换");
     auto list = post("jxapi/couponapi/getCoupon.do", {{"token", renter}, {"page", "1"}, {"pageSize", "10"}});
-    ASSERT_EQ(list["data"]["couponList"].size(), 1u);
-    EXPECT_EQ(list["data"]["couponList"][0].value("money", ""), "20");
+    ASSERT_FALSE(list["data"]["couponList"].empty());
+    EXPECT_EQ(list["data"]["couponList"].back().value("couponNum", ""), "MLXR20");
+    EXPECT_EQ(list["data"]["couponList"].back().value("money", ""), "20.00");
     // Another user may take the same code.
     EXPECT_EQ(code(post("jxapi/couponapi/activateCoupon.do", {{"token", signIn("13800000003")}, {"couponCode", "MLXR20"}})),
               "200");

@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(OrderRoutesTest, ListsByRoleTabAndPlateLatestPickUpFirst) {
-    EXPECT_EQ(ids(renter, "0", "0"), (std::vector<std::string>{"30101", "30102", "30103", "30110", "30004"}));
+    EXPECT_EQ(ids(renter, "0", "0"), (std::vector<std::string>{"30101", "30102", "30109", "30103", "30110", "30004"}));
     EXPECT_EQ(ids(renter, "0", "1"), std::vector<std::string>{"30105"});
     EXPECT_EQ(ids(renter, "0", "2"), std::vector<std::string>{"30104"});
     EXPECT_EQ(ids(owner, "1", "0"),

@@ -137,8 +137,10 @@ TEST_F(OwnerOrderRoutesTest, TheRenterPageIsForAnOwnerOfOneOfTheRentersOrders) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->status, 200);
     EXPECT_NE(shown->body.find("王晓明"), std::string::npos);
+    // 王晓明 himself owns none of his orders' cars (13800000003 owns the car of 30109).
+    const std::string stranger = signIn("13800000001");
     for (const auto& [token, orderId] : std::vector<std::pair<std::string, std::string>>{
-             {otherRenter, "30105"}, {"", "30105"}, {owner, "30106"}}) {
+             {stranger, "30105"}, {"", "30105"}, {owner, "30106"}}) {
         auto refused = get(token, orderId);
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->status, 403) << orderId;

@@ -24,4 +24,6 @@ MULAN_RECORD(PresentHistoryAccountModel,
 
 MULAN_RECORD(TKitingModel, MULAN_FIELD(adminTime), MULAN_FIELD(applyState), MULAN_FIELD_REQUIRED(money))
 
+MULAN_RECORD(BillRecordModel, MULAN_FIELD(createTime), MULAN_FIELD(billName), MULAN_FIELD(billMoney), MULAN_FIELD(type))
+
 }  // namespace mulan

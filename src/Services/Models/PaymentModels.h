@@ -43,4 +43,10 @@ struct TKitingModel : mapping::Record<TKitingModel> {
     MULAN_FIELDS(TKitingModel);
 };
 
+// An entry of the wallet's bills; "billMoney" arrives as a number, "type" 0 income, 1 expense.
+struct BillRecordModel : mapping::Record<BillRecordModel> {
+    mapping::Text createTime, billName, billMoney, type;
+    MULAN_FIELDS(BillRecordModel);
+};
+
 }  // namespace mulan

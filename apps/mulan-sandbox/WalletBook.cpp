@@ -1,0 +1,250 @@
+#include "mulan-sandbox/WalletBook.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/Api.h"
+#include "mulan-sandbox/OrderStore.h"
+#include "mulan-sandbox/Routes.h"
+#include "platform/base/Log.h"
+
+namespace mulan::sandbox {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr long kWalletBeijingOffset = 8 * 3600;
+constexpr long kFirstRedeemedCoupon = 60005;
+
+std::string walletText(const json& object, const char* key) {
+    auto it = object.is_object() ? object.find(key) : object.end();
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::tm walletBeijingParts(double seconds) {
+    const std::time_t shifted = static_cast<std::time_t>(seconds) + kWalletBeijingOffset;
+    std::tm parts{};
+    gmtime_r(&shifted, &parts);
+    return parts;
+}
+
+}  // namespace
+
+std::optional<double> walletTime(const std::string& text, double start) {
+    std::tm parts = walletBeijingParts(start);
+    int day = 0, hour = 0, minute = 0, second = 0;
+    if (std::sscanf(text.c_str(), "D %2d:%2d:%2d", &hour, &minute, &second) == 3 && text[0] == 'D') {
+        day = parts.tm_mday;
+    } else if (std::sscanf(text.c_str(), "M-%2d %2d:%2d:%2d", &day, &hour, &minute, &second) == 4 && text[0] == 'M') {
+        parts.tm_mon -= 1;
+        if (parts.tm_mon < 0) {
+            parts.tm_mon = 11;
+            parts.tm_year -= 1;
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_min = minute;
+    parts.tm_sec = second;
+    return static_cast<double>(timegm(&parts) - kWalletBeijingOffset);
+}
+
+std::string walletTimeText(double seconds) {
+    const std::tm parts = walletBeijingParts(seconds);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+json WalletCoupon::record() const {
+    return {{"id", id},
+            {"name", name},
+            {"money", yuanOf(moneyFen)},
+            {"couponState", state},
+            {"expiredTime", expiredTime},
+            {"description", description},
+            {"userId", ownerId},
+            {"orderId", orderId},
+            {"couponNum", couponNum}};
+}
+
+WalletBook::WalletBook(Accounts& accounts, const std::filesystem::path& dataDir, double start) : accounts_(accounts) {
+    const json catalogue = catalogueObject(dataDir / "coupons.json");
+    long highest = kFirstRedeemedCoupon - 1;
+    for (const auto& entry : catalogue.value("coupons", json::array())) {
+        WalletCoupon coupon;
+        coupon.id = walletText(entry, "id");
+        coupon.ownerId = accounts.userIdForPhone(walletText(entry, "owner")).value_or("");
+        coupon.name = walletText(entry, "name");
+        coupon.moneyFen = catalogueFen(walletText(entry, "money"));
+        coupon.state = walletText(entry, "couponState");
+        coupon.expiredTime = walletText(entry, "expiredTime");
+        coupon.description = walletText(entry, "description");
+        coupon.orderId = walletText(entry, "orderId");
+        coupon.couponNum = "ML" + coupon.id;
+        if (coupon.id.empty() || coupon.ownerId.empty()) {
+            platform::log::warn("sandbox: coupons.json has a coupon it cannot read: " + coupon.id);
+            continue;
+        }
+        highest = std::max(highest, std::atol(coupon.id.c_str()));
+        coupons_.push_back(std::move(coupon));
+    }
+    nextCouponId_ = highest + 1;
+    for (const auto& code : catalogue.value("codes", json::array())) {
+        if (!walletText(code, "code").empty()) codes_[walletText(code, "code")] = code;
+    }
+    loadBills(catalogueObject(dataDir / "bills.json"), start);
+}
+
+void WalletBook::loadBills(const json& catalogue, double start) {
+    for (const auto& entry : catalogue.value("bills", json::array())) {
+        const auto userId = accounts_.userIdForPhone(walletText(entry, "owner"));
+        const auto at = walletTime(walletText(entry, "createTime"), start);
+        const int type = entry.value("type", -1);
+        if (!userId || !at || (type != 0 && type != 1)) {
+            platform::log::warn("sandbox: bills.json has a bill it cannot read: " + walletText(entry, "billName"));
+            continue;
+        }
+        bills_.push_back({*userId, walletText(entry, "billName"), catalogueFen(walletText(entry, "billMoney")), type,
+                          *at, ++billSerial_});
+    }
+}
+
+// ---- Wallets ----
+
+Wallet WalletBook::wallet(const std::string& userId) {
+    std::lock_guard lock(mutex_);
+    auto it = wallets_.find(userId);
+    if (it != wallets_.end()) return it->second;
+    const json record = accounts_.userRecord(userId);
+    Wallet loaded{catalogueFen(record.value("withdrawalAmount", "")), catalogueFen(record.value("unfreeMoney", ""))};
+    wallets_[userId] = loaded;
+    return loaded;
+}
+
+void WalletBook::setWallet(const std::string& userId, const Wallet& wallet) {
+    std::lock_guard lock(mutex_);
+    wallets_[userId] = wallet;
+    accounts_.updateRecord(userId, {{"userMoney", yuanOf(wallet.total())},
+                                    {"withdrawalAmount", yuanOf(wallet.spendable)},
+                                    {"unfreeMoney", yuanOf(wallet.frozen)}});
+}
+
+// ---- Coupons ----
+
+std::vector<WalletCoupon> WalletBook::coupons(const std::string& userId) const {
+    std::lock_guard lock(mutex_);
+    std::vector<WalletCoupon> mine;
+    for (const auto& coupon : coupons_) {
+        if (coupon.ownerId == userId) mine.push_back(coupon);
+    }
+    std::ranges::sort(mine, [](const WalletCoupon& a, const WalletCoupon& b) {
+        return std::atol(a.id.c_str()) < std::atol(b.id.c_str());
+    });
+    return mine;
+}
+
+std::optional<WalletCoupon> WalletBook::boundTo(const std::string& orderId) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& coupon : coupons_) {
+        if (!orderId.empty() && coupon.orderId == orderId) return coupon;
+    }
+    return std::nullopt;
+}
+
+std::size_t WalletBook::unusedCount(const std::string& userId) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::size_t>(std::ranges::count_if(coupons_, [&](const WalletCoupon& coupon) {
+        return coupon.ownerId == userId && coupon.state == "1" && coupon.orderId.empty();
+    }));
+}
+
+json WalletBook::bindOrUnbind(const std::string& userId, const std::string& orderId, const std::string& couponId,
+                              const std::string& actionType) {
+    std::lock_guard lock(mutex_);
+    const json refused = envelope::failure("1024", "该优惠券不可用");
+    auto bound = std::ranges::find_if(coupons_, [&](const WalletCoupon& coupon) { return coupon.orderId == orderId; });
+    if (actionType == "1") {
+        if (bound == coupons_.end()) return refused;
+        bound->orderId.clear();
+        bound->state = "1";
+        return envelope::success(json::object(), "操作成功");
+    }
+    if (actionType != "2") return refused;
+    auto chosen = std::ranges::find_if(coupons_, [&](const WalletCoupon& coupon) {
+        return coupon.id == couponId && coupon.ownerId == userId &&
+               ((coupon.state == "1" && coupon.orderId.empty()) || coupon.orderId == orderId);
+    });
+    if (chosen == coupons_.end()) return refused;
+    if (bound != coupons_.end() && bound != chosen) {
+        bound->orderId.clear();
+        bound->state = "1";
+    }
+    chosen->orderId = orderId;
+    chosen->state = "2";
+    return envelope::success(json::object(), "操作成功");
+}
+
+json WalletBook::activate(const std::string& userId, const std::string& code, double now) {
+    std::lock_guard lock(mutex_);
+    auto known = codes_.find(code);
+    if (known == codes_.end()) return envelope::failure("1601", "优惠券码无效");
+    if (!redeemed_.insert({userId, code}).second) return envelope::failure("1602", "该优惠券已兑换");
+    const long days = known->second.value("validDays", 30L);
+    WalletCoupon coupon;
+    coupon.id = std::to_string(nextCouponId_++);
+    coupon.ownerId = userId;
+    coupon.name = walletText(known->second, "name");
+    coupon.moneyFen = catalogueFen(walletText(known->second, "money"));
+    coupon.state = "1";
+    coupon.expiredTime = walletTimeText(now + static_cast<double>(days) * 86400).substr(0, 10) + " 23:59:59";
+    coupon.description = walletText(known->second, "description");
+    coupon.couponNum = code;
+    coupons_.push_back(std::move(coupon));
+    return envelope::success(json::object(), "兑换成功");
+}
+
+void WalletBook::markUsed(const std::string& orderId) {
+    std::lock_guard lock(mutex_);
+    for (auto& coupon : coupons_) {
+        if (!orderId.empty() && coupon.orderId == orderId) coupon.state = "2";
+    }
+}
+
+// ---- Bills ----
+
+void WalletBook::addBill(const std::string& userId, const std::string& name, std::int64_t fen, int type, double now) {
+    std::lock_guard lock(mutex_);
+    bills_.push_back({userId, name, fen, type, now, ++billSerial_});
+}
+
+json WalletBook::bills(const std::string& userId, const std::string& selectType, long page, long pageSize) const {
+    std::vector<Bill> mine;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& bill : bills_) {
+            if (bill.userId != userId) continue;
+            if ((selectType == "1" && bill.type != 0) || (selectType == "2" && bill.type != 1)) continue;
+            mine.push_back(bill);
+        }
+    }
+    std::ranges::sort(mine, [](const Bill& a, const Bill& b) { return a.at != b.at ? a.at > b.at : a.serial > b.serial; });
+    json list = json::array();
+    const long first = (std::max(page, 1L) - 1) * std::max(pageSize, 1L);
+    for (long at = first; at < first + std::max(pageSize, 1L) && at < static_cast<long>(mine.size()); ++at) {
+        const Bill& bill = mine[static_cast<std::size_t>(at)];
+        list.push_back({{"createTime", walletTimeText(bill.at)},
+                        {"billName", bill.name},
+                        {"billMoney", static_cast<double>(bill.fen) / 100.0},
+                        {"type", bill.type}});
+    }
+    return list;
+}
+
+}  // namespace mulan::sandbox

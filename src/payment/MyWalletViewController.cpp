@@ -1,0 +1,171 @@
+#include "payment/MyWalletViewController.h"
+
+#include "Services/Network/ApiAnswer.h"
+#include "Services/Requests/NWBankCard.h"
+#include "Services/Requests/NWPersonCenter.h"
+#include "Services/Singleton/GlobalModel.h"
+#include "payment/CouponViewController.h"
+#include "payment/JXDrawCashMoneyViewController.h"
+#include "payment/JXDrawCashViewController.h"
+#include "payment/SettingPaymentDetailsViewController.h"
+#include "payment/WalletRules.h"
+#include "platform/base/WeakBind.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+namespace mulan {
+
+namespace {
+
+namespace wr = walletrules;
+
+constexpr double kWalletBarHeight = 64, kWalletHeaderHeight = 150, kWalletStripHeight = 44;
+const ui::Color kWalletGrey = ui::Color::rgb(51, 51, 51);
+
+void walletEvent(const char* id) { platform::AnalyticsService::shared().event(id, {}); }
+
+}  // namespace
+
+void MyWalletViewController::viewDidLoad() {
+    AbsViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    mCustomBar()->addNavigationBarTitle("我的钱包");
+    mCustomBar()->addRightTitle("明细", this, bindWeak(*this, [](MyWalletViewController& screen, ui::Control&) {
+                                    screen.onDetailClick();
+                                }),
+                                std::nullopt, std::nullopt);
+    mCustomBar()->rightButton->setTitleColor(ui::Color::rgb(0, 105, 183));
+
+    const double width = ui::Application::shared().screenBounds().width();
+    auto header = std::make_shared<ui::ImageView>(ui::Rect{0, kWalletBarHeight, width, kWalletHeaderHeight});
+    header->setImage(ui::imageNamed("myWallet_header_bg"));
+    view()->addSubview(header);
+    auto caption = std::make_shared<ui::Label>(ui::Rect{0, 50 - 10, width, 20});
+    caption->setText("账户余额(元)");
+    caption->setFont(ui::Font::system(16));
+    caption->setTextColor(kWalletGrey);
+    caption->setTextAlignment(ui::TextAlignment::Center);
+    header->addSubview(caption);
+    balanceLabel = std::make_shared<ui::Label>(ui::Rect{0, caption->frame().maxY() + 35 - 22, width, 44});
+    balanceLabel->setFont(ui::Font::system(38));
+    balanceLabel->setTextColor(ui::Color::rgb(241, 46, 82));
+    balanceLabel->setTextAlignment(ui::TextAlignment::Center);
+    header->addSubview(balanceLabel);
+
+    auto strip = std::make_shared<ui::View>(ui::Rect{0, header->frame().maxY(), width, kWalletStripHeight});
+    strip->setBackgroundColor(ui::Color::whiteColor());
+    strip->setBorderWidth(1);
+    strip->setBorderColor(ui::Color::rgb(223, 223, 223));
+    view()->addSubview(strip);
+    drawCashButton = std::make_shared<ui::Button>(ui::Rect{0, 0, width, kWalletStripHeight});
+    drawCashButton->setTitle("  提现");
+    drawCashButton->setImage(ui::imageNamed("myWallet_drawCash_button"));
+    drawCashButton->titleLabel()->setFont(ui::Font::system(15));
+    drawCashButton->setTitleColor(kWalletGrey);
+    drawCashButton->setTitleColor(ui::Color::rgb(155, 155, 155), ui::ControlState::Disabled);
+    drawCashButton->addTarget(this, "nowApplyMethod", ui::ControlEvent::TouchUpInside,
+                              bindWeak(*this, &MyWalletViewController::nowApplyMethod));
+    strip->addSubview(drawCashButton);
+
+    tableView = std::make_shared<ui::TableView>(ui::Rect{0, strip->frame().maxY() + 10, width, 200},
+                                                ui::TableViewStyle::Grouped);
+    tableView->setBounces(false);
+    tableView->setBackgroundColor(ui::Color::clear());
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(std::static_pointer_cast<MyWalletViewController>(weakOf(*this).lock()));
+    view()->addSubview(tableView);
+
+    checkDrawCashButtonState();
+    getCouponCount();
+}
+
+void MyWalletViewController::viewDidAppear(bool animated) {
+    AbsViewController::viewDidAppear(animated);
+    if (!globalModel->userModel.token.value_or("").empty()) getBalance();
+}
+
+void MyWalletViewController::checkDrawCashButtonState() {
+    drawCashButton->setEnabled(wr::canWithdraw(globalModel->userModel));
+}
+
+void MyWalletViewController::getCouponCount() {
+    auto request = std::make_shared<NWPersonCenter>();
+    request->setCompletion(bindWeak(*this, [](MyWalletViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return;  // the row keeps its count
+        screen.couponCount = mapping::text(answer.data("couponCount"));
+        screen.tableView->reloadData();
+    }));
+    request->getUserMoneyRequestWithToken();
+}
+
+void MyWalletViewController::getBalance() {
+    auto request = std::make_shared<NWPersonCenter>();
+    request->setCompletion(bindWeak(*this, [](MyWalletViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return;  // the balance shown stays
+        const auto money = answer.record<UserMoneyModel>("userBalance").value_or(UserMoneyModel{});
+        screen.balanceLabel->setText(wr::balanceText(money.userMoney));
+    }));
+    request->getUserMoneyRequestWithToken();
+}
+
+void MyWalletViewController::onDetailClick() {
+    walletEvent("make money");
+    if (auto* navigation = navigationController()) {
+        navigation->pushViewController(std::make_shared<SettingPaymentDetailsViewController>(), true);
+    }
+}
+
+void MyWalletViewController::nowApplyMethod() {
+    walletEvent("applygetmoney");
+    getPresentHistoryAccountList();
+}
+
+void MyWalletViewController::getPresentHistoryAccountList() {
+    auto request = std::make_shared<NWBankCard>();
+    request->setCompletion(bindWeak(*this, &MyWalletViewController::leadToWithdrawal));
+    request->getPresentHistoryAccountRequestListWithUserId(globalModel->userModel.id);
+}
+
+void MyWalletViewController::leadToWithdrawal(const ApiAnswer& answer) {
+    if (answer.ok()) {
+        drawCashCardArray = answer.records<PresentHistoryAccountModel>("list").value_or(
+            std::vector<PresentHistoryAccountModel>{});
+        presentState = mapping::text(answer.data("presentState"));
+        isDisplayAlipay = mapping::text(answer.data("isDisplayAlipay"));
+    }
+    const auto route = wr::withdrawRoute(answer.ok(), presentState, drawCashCardArray);
+    auto* navigation = navigationController();
+    if (!navigation || route.kind == wr::WithdrawRoute::Kind::Nothing) return;
+    if (route.kind == wr::WithdrawRoute::Kind::Amount) {
+        auto amount = std::make_shared<JXDrawCashMoneyViewController>();
+        amount->isDisplayAlipay = isDisplayAlipay;
+        amount->presentHistoryAccountModel = route.account;
+        amount->myWalletPageIntoFlag = true;
+        return navigation->pushViewController(amount, true);
+    }
+    auto accounts = std::make_shared<JXDrawCashViewController>();
+    accounts->drawCashCardArray = drawCashCardArray;
+    accounts->isDisplayAlipay = isDisplayAlipay;
+    navigation->pushViewController(accounts, true);
+}
+
+std::shared_ptr<ui::TableViewCell> MyWalletViewController::tableViewCellForRowAtIndexPath(ui::TableView& table,
+                                                                                         const ui::IndexPath&) {
+    auto cell = table.dequeueReusableCellWithIdentifier("WalletCouponCell");
+    if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "WalletCouponCell");
+    cell->imageView()->setImage(ui::imageNamed("myWallet_icon_coupon"));
+    cell->textLabel()->setText("优惠劵");
+    cell->detailTextLabel()->setText(wr::couponCountText(couponCount));
+    return cell;
+}
+
+void MyWalletViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+    table.deselectRowAtIndexPath(indexPath, true);
+    if (auto* navigation = navigationController()) navigation->pushViewController(std::make_shared<CouponViewController>(), true);
+}
+
+}  // namespace mulan

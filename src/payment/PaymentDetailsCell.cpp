@@ -1,0 +1,36 @@
+#include "payment/PaymentDetailsCell.h"
+
+#include "payment/WalletRules.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+
+namespace mulan {
+
+PaymentDetailsCell::PaymentDetailsCell(const std::string& reuseIdentifier)
+    : ui::TableViewCell(ui::TableViewCellStyle::Value1, reuseIdentifier) {
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    const double width = ui::Application::shared().screenBounds().width();
+    nameLabel = std::make_shared<ui::Label>(ui::Rect{15, 15, width - 20, 20});
+    nameLabel->setFont(ui::Font::system(18));
+    nameLabel->setTextColor(ui::Color::rgb(85, 85, 85));
+    contentView()->addSubview(nameLabel);
+    dateLabel = std::make_shared<ui::Label>(ui::Rect{15, 40, width - 20, 15});
+    dateLabel->setFont(ui::Font::system(12));
+    dateLabel->setTextColor(ui::Color::rgb(51, 51, 51));
+    contentView()->addSubview(dateLabel);
+    detailTextLabel()->setFont(ui::Font::system(24));
+}
+
+void PaymentDetailsCell::configWithModel(const BillRecordModel& entry) {
+    nameLabel->setText(entry.billName.value_or(""));
+    dateLabel->setText(walletrules::billDateText(entry.createTime));
+    const auto amount = walletrules::billAmount(entry);
+    detailTextLabel()->setText(amount.text);
+    switch (amount.kind) {
+    case walletrules::BillKind::Income: detailTextLabel()->setTextColor(ui::Color::rgb(240, 132, 0)); break;
+    case walletrules::BillKind::Expense: detailTextLabel()->setTextColor(ui::Color::rgb(0, 105, 183)); break;
+    case walletrules::BillKind::Other: detailTextLabel()->setTextColor(ui::Color::black()); break;
+    }
+}
+
+}  // namespace mulan

@@ -1,0 +1,197 @@
+#include "payment/SettingPaymentDetailsViewController.h"
+
+#include <cmath>
+
+#include "Services/Network/ApiAnswer.h"
+#include "Services/Requests/NWPersonCenter.h"
+#include "controls/CommonNoDataView.h"
+#include "controls/MenuView.h"
+#include "payment/PaymentDetailsCell.h"
+#include "platform/Services.h"
+#include "platform/base/WeakBind.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Transform.h"
+
+namespace mulan {
+
+namespace {
+
+namespace wr = walletrules;
+
+constexpr double kBillBarHeight = 64;
+const ui::Color kBillBackground = ui::Color::rgb(246, 246, 246);
+const ui::Color kBillTitleGrey = ui::Color::rgb(51, 51, 51);
+// The analytics events of the three filters; the first has an empty id.
+constexpr const char* kBillFilterEvents[] = {"", "checksmoney", "checkcost"};
+
+double billNow() { return platform::Services::current().clock().now(); }
+
+}  // namespace
+
+void SettingPaymentDetailsViewController::viewDidLoad() {
+    AbsViewController::viewDidLoad();
+    view()->setBackgroundColor(kBillBackground);
+    const ui::Rect screen = ui::Application::shared().screenBounds();
+
+    // The title is the filter shown, with an arrow; a tap opens the menu.
+    const ui::Rect titleArea = mCustomBar()->titleLabel->frame();
+    mCustomBar()->titleLabel->setText("");
+    titleLabel = std::make_shared<ui::Label>(ui::Rect{titleArea.x(), 20, titleArea.width(), 44});
+    titleLabel->setText(menuArray[0]);
+    titleLabel->setFont(ui::Font::system(20));
+    titleLabel->setTextColor(kBillTitleGrey);
+    titleLabel->setTextAlignment(ui::TextAlignment::Center);
+    titleLabel->setUserInteractionEnabled(true);
+    titleLabel->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        bindWeak(*this, [](SettingPaymentDetailsViewController& bills, ui::GestureRecognizer&) { bills.changeCity(); })));
+    mCustomBar()->addSubview(titleLabel);
+    titleArrow = std::make_shared<ui::ImageView>(ui::Rect{titleArea.width() / 2 + 50, 16, 12, 12});
+    titleArrow->setImage(ui::imageNamed("common_arrow_blue_down"));
+    titleLabel->addSubview(titleArrow);
+
+    tabClicked(0);
+
+    tableView = std::make_shared<ui::TableView>(
+        ui::Rect{0, kBillBarHeight, screen.width(), screen.height() - kBillBarHeight});
+    tableView->setBackgroundColor(kBillBackground);
+    tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
+    tableView->setShowsVerticalScrollIndicator(false);
+    tableView->setTableFooterView(std::make_shared<ui::View>());
+    tableView->registerCellFactory(PaymentDetailsCell::kReuseIdentifier,
+                                   [](const std::string& id) { return std::make_shared<PaymentDetailsCell>(id); });
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(std::static_pointer_cast<SettingPaymentDetailsViewController>(weakOf(*this).lock()));
+    view()->addSubview(tableView);
+
+    // The menu layer covers the whole screen, bar included, until a choice or a tap beside the menu closes it.
+    menuLayer = std::make_shared<ui::ImageView>(ui::Rect{0, 0, screen.width(), screen.height()});
+    menuLayer->setImage(ui::imageNamed("common_bg_black"));
+    menuLayer->setUserInteractionEnabled(true);
+    menuLayer->setHidden(true);
+    auto arrowUp = std::make_shared<ui::ImageView>(ui::Rect{screen.width() / 2 - 10, kBillBarHeight, 20, 10});
+    arrowUp->setImage(ui::imageNamed("home_sort_arrow_up"));
+    menuLayer->addSubview(arrowUp);
+    menuView = std::make_shared<MenuView>(ui::Rect{screen.width() / 2 - 75, 73, 150, 132}, menuArray);
+    menuView->setCornerRadius(2);
+    menuView->setAlpha(0.7);
+    menuView->setBackgroundColor(ui::Color::rgb(238, 238, 238));
+    menuView->setBorderWidth(1);
+    menuView->setBorderColor(ui::Color::clear());
+    for (const auto& item : menuView->buttons) {
+        auto line = std::make_shared<ui::View>(ui::Rect{0, 0, 150, 1});
+        line->setBackgroundColor(ui::Color::rgb(153, 153, 153));
+        line->setUserInteractionEnabled(false);
+        item->addSubview(line);
+    }
+    menuView->setClickBlock(bindWeak(*this, [](SettingPaymentDetailsViewController& bills, long index) {
+        bills.chooseFilter(index);
+    }));
+    menuLayer->addSubview(menuView);
+    menuLayer->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
+        bindWeak(*this, [](SettingPaymentDetailsViewController& bills, ui::GestureRecognizer& tap) {
+            if (!bills.menuView->frame().contains(tap.locationInView(bills.menuLayer.get()))) bills.onHideCityView();
+        })));
+    view()->addSubview(menuLayer);
+}
+
+void SettingPaymentDetailsViewController::changeCity() {
+    menuLayer->setHidden(false);
+    ui::setTransform(*titleArrow, ui::AffineTransform::rotation(M_PI));
+    tableView->reloadData();
+}
+
+void SettingPaymentDetailsViewController::onHideCityView() {
+    menuLayer->setHidden(true);
+    ui::setTransform(*titleArrow, ui::AffineTransform::identity());
+    titleArrow->setImage(ui::imageNamed("common_arrow_blue_down"));
+}
+
+void SettingPaymentDetailsViewController::chooseFilter(long index) {
+    if (index < 0 || index >= static_cast<long>(menuArray.size())) return;
+    platform::AnalyticsService::shared().event(kBillFilterEvents[index], {});
+    tabClicked(index);
+    titleLabel->setText(menuArray[static_cast<std::size_t>(index)]);
+    onHideCityView();
+}
+
+void SettingPaymentDetailsViewController::tabClicked(long index) {
+    displayArray.clear();
+    shownFilter = index;
+    getOrderData(index);
+}
+
+void SettingPaymentDetailsViewController::getOrderData(long index) {
+    auto request = std::make_shared<NWPersonCenter>();
+    request->setCompletion(bindWeak(*this, [index](SettingPaymentDetailsViewController& bills, const ApiAnswer& answer) {
+        bills.showBills(index, answer);
+    }));
+    request->userBillListRequestWithBillType(wr::selectType(index), "1", std::to_string(wr::kBillLimit));
+}
+
+void SettingPaymentDetailsViewController::showBills(long filter, const ApiAnswer& answer) {
+    if (filter != shownFilter) return;  // an answer for a filter chosen away from
+    if (answer.ok()) {
+        displayArray = answer.records<BillRecordModel>("billRecord").value_or(std::vector<BillRecordModel>{});
+        dataArray = wr::groupBills(displayArray);
+        tableView->reloadData();
+    }
+    showNoDataView(displayArray.empty());
+}
+
+void SettingPaymentDetailsViewController::buttonAction(long section) {
+    if (section < 0 || section >= static_cast<long>(dataArray.size())) return;
+    auto& group = dataArray[static_cast<std::size_t>(section)];
+    group.expanded = !group.expanded;
+    tableView->reloadData();
+}
+
+void SettingPaymentDetailsViewController::showNoDataView(bool show) {
+    CommonNoDataView::showIn(*tableView, show, "暂未有相关数据");
+}
+
+long SettingPaymentDetailsViewController::tableViewNumberOfRowsInSection(ui::TableView&, long section) {
+    if (section < 0 || section >= static_cast<long>(dataArray.size())) return 0;
+    const auto& group = dataArray[static_cast<std::size_t>(section)];
+    return group.expanded ? static_cast<long>(group.entries.size()) : 0;
+}
+
+std::shared_ptr<ui::TableViewCell> SettingPaymentDetailsViewController::tableViewCellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<PaymentDetailsCell>(
+        table.dequeueReusableCellWithIdentifier(PaymentDetailsCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<PaymentDetailsCell>(PaymentDetailsCell::kReuseIdentifier);
+    const auto& group = dataArray[static_cast<std::size_t>(indexPath.section)];
+    cell->configWithModel(group.entries[static_cast<std::size_t>(indexPath.row)]);
+    return cell;
+}
+
+std::shared_ptr<ui::View> SettingPaymentDetailsViewController::tableViewViewForHeaderInSection(ui::TableView& table,
+                                                                                              long section) {
+    const double width = table.frame().width();
+    auto strip = std::make_shared<ui::View>(ui::Rect{0, 0, width, 30});
+    strip->setBackgroundColor(kBillBackground);
+    auto button = std::make_shared<ui::Button>(ui::Rect{0, 0, width, 30});
+    button->setTitle(wr::billHeaderTitle(dataArray[static_cast<std::size_t>(section)].key, billNow()));
+    button->titleLabel()->setFont(ui::Font::system(18));
+    button->setTitleColor(kBillTitleGrey);
+    button->setContentHorizontalAlignment(ui::ContentAlignment::Left);
+    button->setTitleEdgeInsets({0, 15, 0, 0});
+    button->setBackgroundColor(ui::Color::clear());
+    button->addTarget(this, "buttonAction", ui::ControlEvent::TouchUpInside,
+                      bindWeak(*this, [section](SettingPaymentDetailsViewController& bills, ui::Control&) {
+                          bills.buttonAction(section);
+                      }));
+    strip->addSubview(button);
+    auto line = std::make_shared<ui::View>(ui::Rect{0, 29, width, 1});
+    line->setBackgroundColor(ui::Color::rgb(200, 200, 200));
+    line->setAlpha(0.3);
+    strip->addSubview(line);
+    return strip;
+}
+
+}  // namespace mulan

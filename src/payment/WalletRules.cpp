@@ -1,0 +1,191 @@
+#include "payment/WalletRules.h"
+
+#include <algorithm>
+
+#include "Services/Models/UserModels.h"
+#include "Utils/DatePattern.h"
+#include "Utils/Money.h"
+#include "Utils/Utf16.h"
+
+namespace mulan::walletrules {
+
+// ---- Wallet ----
+
+std::string balanceText(const std::optional<std::string>& userMoney) {
+    return money::yuanText(money::fen(userMoney.value_or("")));
+}
+
+std::string couponCountText(const std::optional<std::string>& couponCount) {
+    return "可用" + std::to_string(mapping::leadingInteger(couponCount.value_or(""))) + "张";
+}
+
+bool canWithdraw(const UserModel& user) { return user.carownerType == "4" || user.tenantType == "4"; }
+
+WithdrawRoute withdrawRoute(bool answered, const std::optional<std::string>& presentState,
+                            const std::vector<PresentHistoryAccountModel>& accounts) {
+    if (!answered) return {};
+    if (presentState == "3") {
+        const auto account = std::ranges::find_if(
+            accounts, [](const PresentHistoryAccountModel& each) { return each.isDefault == "1"; });
+        if (account != accounts.end()) return {WithdrawRoute::Kind::Amount, *account};
+    }
+    return {WithdrawRoute::Kind::Accounts, std::nullopt};
+}
+
+// ---- Coupons ----
+
+std::vector<CouponSection> groupCoupons(const std::vector<OrderCouponModel>& coupons, int appearStyle) {
+    CouponSection unused{"未使用", {}}, used{"已使用", {}}, expired{"已过期", {}};
+    for (std::size_t at = 0; at < coupons.size(); ++at) {
+        switch (coupons[at].state()) {
+        case OrderCouponModel::State::Unused: unused.rows.push_back(at); break;
+        case OrderCouponModel::State::Used: used.rows.push_back(at); break;
+        case OrderCouponModel::State::Expired: expired.rows.push_back(at); break;
+        case OrderCouponModel::State::Other: break;
+        }
+    }
+    std::vector<CouponSection> sections;
+    if (!unused.rows.empty()) sections.push_back(std::move(unused));
+    if (appearStyle != kMyCoupons) return sections;
+    if (!used.rows.empty()) sections.push_back(std::move(used));
+    if (!expired.rows.empty()) sections.push_back(std::move(expired));
+    return sections;
+}
+
+std::vector<CouponSection> openingSection(const std::vector<OrderCouponModel>& coupons) {
+    if (coupons.empty()) return {};
+    CouponSection all{"未使用", {}};
+    for (std::size_t at = 0; at < coupons.size(); ++at) all.rows.push_back(at);
+    return {all};
+}
+
+bool haveMoreData(std::size_t held) { return held > 0 && held % kCouponPageSize == 0; }
+
+int nextPage(std::size_t held) { return static_cast<int>(held / kCouponPageSize) + 1; }
+
+double couponRowHeight(double descriptionHeight) { return descriptionHeight <= 40 ? 160 : descriptionHeight + 120; }
+
+std::string couponPicture(const std::optional<std::string>& couponState, int appearStyle) {
+    if (couponState == "1" || (appearStyle == kOrderCoupons && couponState == "2")) return "coupon_1";
+    return "coupon_2";
+}
+
+CouponPicker::CouponPicker(std::optional<OrderCouponModel> selected) : selectedCouponModel(std::move(selected)) {
+    if (selectedCouponModel) lastBindCouponId = selectedCouponModel->id;
+}
+
+bool CouponPicker::showsCheck(const std::vector<OrderCouponModel>& coupons, std::size_t at) const {
+    if (at >= coupons.size()) return false;
+    if (recordIndexPath) return *recordIndexPath == at;
+    return coupons[at].couponState == "2";
+}
+
+void CouponPicker::tap(std::vector<OrderCouponModel>& coupons, std::size_t at) {
+    if (at >= coupons.size()) return;
+    OrderCouponModel& tapped = coupons[at];
+    // The picked coupon again: unmarked.
+    if (recordIndexPath == at) {
+        tapped.couponState = "1";
+        recordIndexPath.reset();
+        selectedCouponModel.reset();
+        return;
+    }
+    // The coupon shown as bound, nothing picked: its mark toggles.
+    if (!recordIndexPath && selectedCouponModel && selectedCouponModel->id == tapped.id) {
+        const bool wasChecked = showsCheck(coupons, at);
+        tapped.couponState = wasChecked ? "1" : "2";
+        if (wasChecked) selectedCouponModel.reset();
+        return;
+    }
+    // Another coupon: it is picked; the one picked before and the one shown as bound are marked no longer.
+    if (recordIndexPath && *recordIndexPath < coupons.size()) coupons[*recordIndexPath].couponState = "1";
+    for (auto& coupon : coupons) {
+        if (lastBindCouponId && coupon.id == lastBindCouponId) coupon.couponState = "1";
+    }
+    recordIndexPath = at;
+    tapped.couponState = "2";
+    selectedCouponModel = tapped;
+}
+
+CouponPicker::Confirm CouponPicker::confirm() const {
+    if (selectedCouponModel) return {Confirm::Action::Bind, selectedCouponModel->id.value_or("")};
+    if (lastBindCouponId) return {Confirm::Action::Unbind, *lastBindCouponId};
+    return {};
+}
+
+// ---- Bills ----
+
+const std::vector<std::string> kBillFilters{"收支明细", "收入记录", "支出记录"};
+
+std::string selectType(long index) {
+    if (index == 1 || index == 2) return std::to_string(index);
+    return "0";
+}
+
+namespace {
+
+// The first seven characters (UTF-16 units, as the phone counts) of a time, when it has that many.
+std::optional<std::string> billMonthKey(const std::optional<std::string>& createTime) {
+    if (!createTime || utf16::length(*createTime) < 7) return std::nullopt;
+    return utf16::prefix(*createTime, 7);
+}
+
+}  // namespace
+
+std::vector<BillGroup> groupBills(const std::vector<BillRecordModel>& entries) {
+    std::vector<BillGroup> groups;
+    BillGroup others{kOtherMonths, true, {}};
+    const std::size_t count = std::min(entries.size(), kBillLimit);
+    for (std::size_t at = 0; at < count; ++at) {
+        const auto key = billMonthKey(entries[at].createTime);
+        if (!key) {
+            others.entries.push_back(entries[at]);
+            continue;
+        }
+        auto group = std::ranges::find_if(groups, [&](const BillGroup& each) { return each.key == *key; });
+        if (group == groups.end()) {
+            groups.push_back({*key, true, {}});
+            group = groups.end() - 1;
+        }
+        group->entries.push_back(entries[at]);
+    }
+    if (!others.entries.empty()) groups.push_back(std::move(others));
+    return groups;
+}
+
+std::string monthKey(double seconds) {
+    return dates::format(static_cast<std::int64_t>(seconds), "yyyy-MM", dates::Zone::Beijing).value_or("");
+}
+
+std::string billHeaderTitle(const std::string& key, double now) { return key == monthKey(now) ? "本月" : key; }
+
+std::string billDateText(const std::optional<std::string>& createTime) {
+    if (!createTime) return "";
+    if (dates::parse(*createTime, "yyyy-MM-dd HH:mm:ss", dates::Zone::Beijing) && createTime->size() == 19) {
+        return createTime->substr(0, 16);
+    }
+    return *createTime;
+}
+
+BillAmount billAmount(const BillRecordModel& entry) {
+    const std::string amount = entry.billMoney.value_or("");
+    const auto type = entry.type ? std::optional(mapping::leadingInteger(*entry.type)) : std::nullopt;
+    if (type == 0) return {"+" + money::yuanText(money::fen(amount)), BillKind::Income};
+    if (type == 1) return {"-" + money::yuanText(money::fen(amount)), BillKind::Expense};
+    return {amount, BillKind::Other};
+}
+
+// ---- Deposit ----
+
+std::string depositAmountText(const std::optional<std::string>& depositMoney) {
+    if (!depositMoney) return "0.00";
+    return money::yuanText(money::fen(*depositMoney)) + "元";
+}
+
+Frame depositBanksFrame(bool supported, double screenWidth, double screenHeight) {
+    const double pictureHeight = screenWidth < 375 ? (supported ? 176 : 394) : (supported ? 206 : 424);
+    if (screenWidth < 375) return {15, screenHeight / 2 - pictureHeight / 2, screenWidth - 30, pictureHeight};
+    return {screenWidth / 2 - 160, screenHeight / 2 - pictureHeight / 2, 320, pictureHeight};
+}
+
+}  // namespace mulan::walletrules
