@@ -30,6 +30,7 @@
 #include "mulan-sandbox/SettingsRoutes.h"
 #include "mulan-sandbox/WalletBook.h"
 #include "mulan-sandbox/WalletRoutes.h"
+#include "mulan-sandbox/WithdrawRoutes.h"
 #include "platform/crypto/Crypto.h"
 
 namespace mulan::sandbox {
@@ -230,6 +231,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     auto wallets = std::make_shared<WalletBook>(accounts, settings.dataDir, api.now());
     registerPayRoutes(api, cars, orders, wallets, settings.dataDir);
     registerWalletRoutes(api, orders, wallets);  // wraps the card network's trade numbers and notices
+    registerWithdrawRoutes(api, accounts, wallets, settings);
     registerMapRoutes(api, accounts, cars);
     registerPriceRoutes(api, accounts, cars, settings.dataDir);  // wraps the car detail's auto-accept answer
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);

@@ -118,6 +118,8 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
     RouteSettings settings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate, dataDir,
                            &uploads};
     settings.offerUpdate = options.offerUpdate;
+    settings.desKey = config.string("desKey");
+    settings.desIv = config.string("desIv");
     registerRoutes(*api, *fixtures, *accounts, *cars, settings);
     return true;
 }

@@ -159,6 +159,11 @@ def main():
     document("auth/demo-10003-1.png", (235, 240, 250), (0, 105, 183))
     document("auth/demo-10003-2.png", (245, 238, 220), (60, 160, 90))
     document("auth/demo-10003-3.png", (245, 238, 220), (150, 110, 70))
+    # The withdrawal accounts' icons: the banks of getBankList.do by their lower-case codes, and the payment app.
+    bank_colours = {"cmb": (200, 30, 40), "icbc": (190, 20, 30), "ccb": (0, 70, 150), "abc": (0, 130, 100),
+                    "bocom": (20, 50, 120), "alipay": (22, 119, 255)}
+    for code, colour in bank_colours.items():
+        logo(f"bank/{code}.png", colour)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,5 @@
 #include "app/AppDelegate.h"
 
-#include <cctype>
-
 #include "Services/AppHooks.h"
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Models/CarModels.h"
@@ -14,6 +12,7 @@
 #include "account/LoginViewController.h"
 #include "app/AppFrameHooks.h"
 #include "app/GuideViewController.h"
+#include "app/IntakeRules.h"
 #include "app/LaunchImageViewController.h"
 #include "controls/BlockAlert.h"
 #include "controls/JXCoverWindow.h"
@@ -48,49 +47,12 @@ constexpr const char* kAppName = "沐岚租车";
 constexpr const char* kStoreChannel = "App Store";
 constexpr const char* kDistributionChannel = "9101";
 
-// Push message types whose alert offers "查看".
-bool opensScreen(std::int64_t type) {
-    static const std::int64_t types[] = {1,   100, 200, 300, 400, 500, 501, 502, 503,
-                                         504, 600, 700, 800, 801, 802, 900, 901};
-    return std::find(std::begin(types), std::end(types), type) != std::end(types);
-}
-
 platform::Config& config() { return platform::Services::current().config(); }
 platform::Defaults& appDefaults() { return platform::Services::current().defaults(); }
 GlobalModel& appGlobal() { return JXSingleton::shareInstance().global; }
 
 // The service's web site: scheme and host, no trailing "/".
 std::string webSite() { return "https://" + config().string("webHost"); }
-
-std::string lowered(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The scheme and host of a URL text; empty parts when it has none.
-std::pair<std::string, std::string> schemeAndHost(const std::string& url) {
-    const auto colon = url.find(':');
-    if (colon == std::string::npos || colon == 0) return {};
-    const std::string scheme = url.substr(0, colon);
-    if (!std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
-            return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-        })) {
-        return {};
-    }
-    std::string host;
-    if (url.compare(colon + 1, 2, "//") == 0) {
-        const auto start = colon + 3;
-        const auto end = url.find_first_of("/?#", start);
-        host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    }
-    return {scheme, host};
-}
-
-// A payload value as text: texts as they are, numbers as their decimal text.
-std::optional<std::string> payloadText(const nlohmann::json& payload, const char* key) {
-    if (!payload.is_object() || !payload.contains(key)) return std::nullopt;
-    return mapping::text(payload[key]);
-}
 
 }  // namespace
 
@@ -307,26 +269,18 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const std::st
 void AppDelegate::didReceiveRemoteNotification(const nlohmann::json& payload,
                                                std::function<void(platform::FetchResult)> completion) {
     platform::AnalyticsService::shared().event("Push");
-    std::string alert;
-    if (payload.is_object() && payload.contains("aps") && payload["aps"].is_object()) {
-        alert = payloadText(payload["aps"], "alert").value_or("");
-    }
+    const auto message = intake::readPushMessage(payload);
     badgeTotal = 0;
-    actionType = mapping::leadingInteger(payloadText(payload, "actionType").value_or(""));
-    paramId = payloadText(payload, "paramId");
-    BannerModel banner;
-    banner.externalUrl = payloadText(payload, "wapUrl");
-    banner.shareContent = payloadText(payload, "shareContent");
-    banner.shareTitle = payloadText(payload, "shareTitle");
-    banner.shareImageUrl = payloadText(payload, "shareImageUrl");
-    appGlobal().gBannerModel = banner;
+    actionType = message.actionType;
+    paramId = message.paramId;
+    appGlobal().gBannerModel = message.banner;
 
-    if (actionType == 1) notify::post(notify::QuickReceiveOrder);
-    if (opensScreen(actionType)) {
-        pushMethod(alert);
+    if (message.quickReceiveOrder()) notify::post(notify::QuickReceiveOrder);
+    if (message.opensScreen()) {
+        pushMethod(message.alert);
     } else {
-        auto plain = std::make_shared<ui::AlertView>(kAppName, alert, std::weak_ptr<ui::AlertViewDelegate>{}, "确定",
-                                                     std::vector<std::string>{});
+        auto plain = std::make_shared<ui::AlertView>(kAppName, message.alert, std::weak_ptr<ui::AlertViewDelegate>{},
+                                                     "确定", std::vector<std::string>{});
         plain->show();
     }
     platform::PushService::shared().handleRemoteNotification(payload);
@@ -359,10 +313,7 @@ bool AppDelegate::homeIsRoot() const {
 }
 
 nlohmann::json AppDelegate::PendingPush::userInfo() const {
-    nlohmann::json info{{"actionType", std::to_string(actionType)}};
-    if (paramId) info["paramId"] = *paramId;
-    if (banner) info["banner"] = banner->toJson();
-    return info;
+    return intake::pushUserInfo(actionType, paramId, banner);
 }
 
 void AppDelegate::actOnPendingPush() {
@@ -379,20 +330,19 @@ void AppDelegate::actOnPendingPush() {
 // --- URLs and payments ---
 
 bool AppDelegate::returnUrl(const std::string& url) {
-    const auto [scheme, host] = schemeAndHost(url);
-    if (!scheme.empty() && lowered(scheme) == lowered(kURLScheme)) {
-        if (host == "safepay") {
-            platform::PaymentAppService::shared().processOrderWithPaymentResult(url, [](const nlohmann::json& result) {
-                nlohmann::json info = {{"code", payloadText(result, "resultStatus").value_or("")}};
-                notify::post(notify::AlipayResult, info);
-            });
-        }
+    switch (intake::returnUrlHandler(url, kURLScheme, config().string("chatPayAppId"), isWechatLogin)) {
+    case intake::ReturnUrlHandler::PaymentResult:
+        platform::PaymentAppService::shared().processOrderWithPaymentResult(url, [](const nlohmann::json& result) {
+            nlohmann::json info = {{"code", intake::payloadText(result, "resultStatus").value_or("")}};
+            notify::post(notify::AlipayResult, info);
+        });
         return true;
-    }
-    const std::string chatPayId = config().string("chatPayAppId");
-    if (!scheme.empty() && !chatPayId.empty() && lowered(scheme) == lowered(chatPayId)) {
-        if (isWechatLogin) return platform::ShareService::shared().handleOpenURL(url);
+    case intake::ReturnUrlHandler::OwnScheme:
+        return true;
+    case intake::ReturnUrlHandler::ChatPay:
         return platform::ChatPayPlatform::shared().handleOpenURL(url, weak_from_this());
+    case intake::ReturnUrlHandler::ShareService:
+        break;
     }
     return platform::ShareService::shared().handleOpenURL(url);
 }
@@ -401,13 +351,14 @@ void AppDelegate::payWithWxPay(const nlohmann::json& answer) {
     if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_object()) return;
     const auto& data = answer["data"];
     platform::ChatPayRequest request;
-    request.openID = payloadText(data, "appId").value_or("");
-    request.partnerId = payloadText(data, "partnerId").value_or("");
-    request.prepayId = payloadText(data, "prepayId").value_or("");
-    request.nonceStr = payloadText(data, "nonceStr").value_or("");
-    request.timeStamp = static_cast<std::uint32_t>(mapping::leadingInteger(payloadText(data, "timeStamp").value_or("")));
+    request.openID = intake::payloadText(data, "appId").value_or("");
+    request.partnerId = intake::payloadText(data, "partnerId").value_or("");
+    request.prepayId = intake::payloadText(data, "prepayId").value_or("");
+    request.nonceStr = intake::payloadText(data, "nonceStr").value_or("");
+    request.timeStamp =
+        static_cast<std::uint32_t>(mapping::leadingInteger(intake::payloadText(data, "timeStamp").value_or("")));
     request.package = "Sign=WXPay";
-    request.sign = payloadText(data, "paySign").value_or("");
+    request.sign = intake::payloadText(data, "paySign").value_or("");
     platform::ChatPayPlatform::shared().sendReq(request);
 }
 
@@ -420,12 +371,11 @@ void AppDelegate::onResp(const platform::ChatPayResponse& response) {
 void AppDelegate::performActionForShortcutItem(const platform::ShortcutItem& item,
                                                const std::function<void(bool)>& completion) {
     std::shared_ptr<ui::ViewController> screen;
-    if (item.type == "one") {
-        screen = std::make_shared<SearchViewController>();
-    } else if (item.type == "two") {
-        screen = std::make_shared<NearbyViewController>();
-    } else if (item.type == "three") {
-        screen = std::make_shared<OrderListViewController>();
+    switch (intake::shortcutScreen(item.type)) {
+    case intake::ShortcutScreen::Search: screen = std::make_shared<SearchViewController>(); break;
+    case intake::ShortcutScreen::Nearby: screen = std::make_shared<NearbyViewController>(); break;
+    case intake::ShortcutScreen::OrderList: screen = std::make_shared<OrderListViewController>(); break;
+    case intake::ShortcutScreen::None: break;
     }
     if (screen) {
         auto stack = std::make_shared<AbsNavigationController>(std::make_shared<HomeViewController>());
@@ -436,22 +386,13 @@ void AppDelegate::performActionForShortcutItem(const platform::ShortcutItem& ite
     if (completion) completion(screen != nullptr);
 }
 
-bool AppDelegate::isPureInt(const std::string& text) {
-    std::size_t i = 0;
-    auto blank = [&](std::size_t at) { return at < text.size() && std::isspace(static_cast<unsigned char>(text[at])); };
-    while (blank(i)) ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t digits = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    if (i == digits) return false;
-    while (blank(i)) ++i;
-    return i == text.size();
-}
+bool AppDelegate::isPureInt(const std::string& text) { return intake::isPureInt(text); }
 
 bool AppDelegate::continueUserActivity(const platform::UserActivity& activity) {
-    if (activity.activityType != platform::kSearchableItemActionType) return false;
-    const std::string identifier = payloadText(activity.userInfo, platform::kSearchableItemActivityIdentifier).value_or("");
-    if (!isPureInt(identifier)) return true;
+    const auto request = intake::spotlightRequest(activity);
+    if (!request) return false;
+    if (!request->categoryId) return true;
+    const std::string& identifier = *request->categoryId;
     auto& state = appGlobal();
     state.sceneStr = "iOS快捷搜索";
     state.clickType = 2;

@@ -123,4 +123,38 @@ long integerValue(const mapping::Text& text) {
     return std::strtol(text->c_str(), nullptr, 10);
 }
 
+PushTarget readPushTarget(const nlohmann::json& message, const nlohmann::json& lastMessage) {
+    auto field = [&](const char* key) {
+        return message.is_object() && message.contains(key) ? jsonText(message, key) : jsonText(lastMessage, key);
+    };
+    PushTarget target;
+    target.type = mapping::leadingInteger(field("actionType").value_or(""));
+    target.paramId = field("paramId");
+    if (message.is_object() && message.contains("banner")) target.banner = BannerModel::fromJson(message["banner"]);
+    return target;
+}
+
+std::optional<PushScreen> pushScreenFor(std::int64_t type) {
+    switch (type) {
+        case 1: return PushScreen::OwnerResponseList;
+        case 100: return PushScreen::OrderOwnerList;
+        case 200: return PushScreen::OrderList;
+        case 300: return PushScreen::Wallet;
+        case 301: return PushScreen::Coupons;
+        case 500: return PushScreen::OwnerCars;
+        case 501: return PushScreen::CarDetail;
+        case 502: return PushScreen::CarManageDetail;
+        case 503: return PushScreen::OwnerCarLicence;
+        case 504: return PushScreen::OwnerCarImages;
+        case 600: return PushScreen::Messages;
+        case 700: return PushScreen::WebPage;
+        case 800: return PushScreen::RenterDocuments;
+        case 801: return PushScreen::DepositExemption;
+        case 802: return PushScreen::OwnerIdentity;
+        case 900: return PushScreen::MyNeeds;
+        case 901: return PushScreen::AllNeeds;
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace mulan::home

@@ -3,6 +3,7 @@
 // The rules of the home screen that need no view: row and header heights, the bar's fade, the footer's height,
 // the city grid, city names, the position the home requests send, and which floating entries a user gets.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,39 @@ std::optional<int> rentPlanEntryType(const UserModel& user);
 std::optional<std::string> jsonText(const nlohmann::json& object, const char* key);
 // The whole-number value of a text as the phone reads it: leading blanks and digits with a sign, else 0.
 long integerValue(const mapping::Text& text);
+
+// A push message as the home screen routes it: the type and parameter of the notification's own message, each
+// taken from the application's last message when the notification lacks it, and the banner the notification
+// carries (it replaces the global one).
+struct PushTarget {
+    std::int64_t type = 0;
+    std::optional<std::string> paramId;
+    std::optional<BannerModel> banner;
+};
+PushTarget readPushTarget(const nlohmann::json& message, const nlohmann::json& lastMessage);
+
+// The screen a push type opens, or refreshes when one of its kind is on the stack; nothing for 400 and unknown
+// types.
+enum class PushScreen {
+    OwnerResponseList,  // 1
+    OrderOwnerList,     // 100
+    OrderList,          // 200
+    Wallet,             // 300
+    Coupons,            // 301
+    OwnerCars,          // 500
+    CarDetail,          // 501, the car of the parameter
+    CarManageDetail,    // 502, the car of the parameter
+    OwnerCarLicence,    // 503, the owner's documents of the parameter's car
+    OwnerCarImages,     // 504, the car of the parameter
+    Messages,           // 600
+    WebPage,            // 700, the banner's page
+    RenterDocuments,    // 800
+    DepositExemption,   // 801
+    OwnerIdentity,      // 802, the owner's documents of the parameter's car
+    MyNeeds,            // 900
+    AllNeeds,           // 901
+};
+std::optional<PushScreen> pushScreenFor(std::int64_t type);
 
 }  // namespace home
 }  // namespace mulan

@@ -63,15 +63,9 @@ Route route(std::optional<notify::Name<notify::None>> refresh, std::function<std
 void HomeViewController::pushAction(const nlohmann::json& message) {
     // The alert's own message; the application's last one for the fields the notification does not carry.
     const auto last = HomeFrame::current().lastPushMessage;
-    const nlohmann::json fallback = last ? last() : nlohmann::json::object();
-    auto field = [&](const char* key) {
-        return message.is_object() && message.contains(key) ? home::jsonText(message, key) : home::jsonText(fallback, key);
-    };
-    const std::int64_t type = mapping::leadingInteger(field("actionType").value_or(""));
-    const std::optional<std::string> paramId = field("paramId");
-    if (message.is_object() && message.contains("banner")) {
-        if (auto banner = BannerModel::fromJson(message["banner"])) homeViewControllerPushGlobal().gBannerModel = *banner;
-    }
+    const auto target = home::readPushTarget(message, last ? last() : nlohmann::json::object());
+    const std::optional<std::string> paramId = target.paramId;
+    if (target.banner) homeViewControllerPushGlobal().gBannerModel = *target.banner;
     auto* navigation = navigationController();
     if (navigation == nullptr) return;
 
@@ -85,27 +79,30 @@ void HomeViewController::pushAction(const nlohmann::json& message) {
             return screen;
         };
     };
-    std::optional<Route> chosen;
-    switch (type) {
-        case 1:
+    const auto kind = home::pushScreenFor(target.type);
+    if (!kind) return;  // 400 and unknown types open nothing
+    using home::PushScreen;
+    Route chosen;
+    switch (*kind) {
+        case PushScreen::OwnerResponseList:
             chosen = route<OwnerResponseListViewController>(notify::RefreshAkeyOwnerList);
             break;
-        case 100:
+        case PushScreen::OrderOwnerList:
             chosen = route<OrderOwnerListViewController>(notify::ReloadOrderOwnerList);
             break;
-        case 200:
+        case PushScreen::OrderList:
             chosen = route<OrderListViewController>(notify::ReloadOrderList);
             break;
-        case 300:
+        case PushScreen::Wallet:
             chosen = route<MyWalletViewController>(notify::RefreshCoupon);
             break;
-        case 301:
+        case PushScreen::Coupons:
             chosen = route<CouponViewController>(notify::RefreshCoupon);
             break;
-        case 500:
+        case PushScreen::OwnerCars:
             chosen = route<OwnerViewController>(notify::RefreshCarInfo);
             break;
-        case 501:
+        case PushScreen::CarDetail:
             chosen = route<CarDetailViewController>(std::nullopt, [paramId] {
                 auto screen = std::make_shared<CarDetailViewController>();
                 screen->carModel.emplace().id = paramId;
@@ -113,7 +110,7 @@ void HomeViewController::pushAction(const nlohmann::json& message) {
                 return screen;
             });
             break;
-        case 502:
+        case PushScreen::CarManageDetail:
             chosen = route<CarManageDetailViewController>(std::nullopt, [paramId] {
                 auto screen = std::make_shared<CarManageDetailViewController>();
                 screen->carManageModel.carId = paramId;
@@ -121,20 +118,20 @@ void HomeViewController::pushAction(const nlohmann::json& message) {
                 return screen;
             });
             break;
-        case 503:
+        case PushScreen::OwnerCarLicence:
             chosen = route<OwnerMaterialAuthViewController>(std::nullopt, ownerDocuments(2));
             break;
-        case 504:
+        case PushScreen::OwnerCarImages:
             chosen = route<OwnerCarImagesViewController>(std::nullopt, [paramId] {
                 auto screen = std::make_shared<OwnerCarImagesViewController>();
                 screen->carId = paramId;
                 return screen;
             });
             break;
-        case 600:
+        case PushScreen::Messages:
             chosen = route<MessageListViewController>(notify::RefreshMessageList);
             break;
-        case 700:
+        case PushScreen::WebPage:
             chosen = route<WebViewController>(std::nullopt, [] {
                 auto screen = std::make_shared<WebViewController>();
                 const auto banner = homeViewControllerPushGlobal().gBannerModel.value_or(BannerModel{});
@@ -146,7 +143,7 @@ void HomeViewController::pushAction(const nlohmann::json& message) {
                 return screen;
             });
             break;
-        case 800:
+        case PushScreen::RenterDocuments:
             chosen = route<RenterMaterialAuthViewController>(notify::RefreshCoupon, [user] {
                 auto screen = std::make_shared<RenterMaterialAuthViewController>();
                 screen->userModel = user;
@@ -154,33 +151,31 @@ void HomeViewController::pushAction(const nlohmann::json& message) {
                 return screen;
             });
             break;
-        case 801:
+        case PushScreen::DepositExemption:
             chosen = route<SesameViewController>(notify::RefreshCoupon, [] {
                 platform::AnalyticsService::shared().event("Push_DepositExempitionClick");
                 return std::make_shared<SesameViewController>();
             });
             break;
-        case 802:
+        case PushScreen::OwnerIdentity:
             chosen = route<OwnerMaterialAuthViewController>(std::nullopt, ownerDocuments(1));
             break;
-        case 900:
+        case PushScreen::MyNeeds:
             chosen = route<MyNeedRentCarViewController>(std::nullopt, [] {
                 auto screen = std::make_shared<MyNeedRentCarViewController>();
                 screen->fromType = 1;
                 return screen;
             });
             break;
-        case 901:
+        case PushScreen::AllNeeds:
             chosen = route<MyNeedRentCarViewController>(std::nullopt, [] { return std::make_shared<AllNeedRentCarViewController>(); });
             break;
-        default:
-            return;  // 400 and unknown types open nothing
     }
-    if (chosen->isOnStack(*navigation)) {
-        if (chosen->refresh) notify::post(*chosen->refresh);
+    if (chosen.isOnStack(*navigation)) {
+        if (chosen.refresh) notify::post(*chosen.refresh);
         return;
     }
-    navigation->pushViewController(chosen->open(), true);
+    navigation->pushViewController(chosen.open(), true);
 }
 
 void HomeViewController::jumpToOwnerResponseList() {

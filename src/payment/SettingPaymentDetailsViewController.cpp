@@ -6,6 +6,7 @@
 #include "Services/Requests/NWPersonCenter.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/MenuView.h"
+#include "payment/MonthSectionHeader.h"
 #include "payment/PaymentDetailsCell.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
@@ -172,26 +173,11 @@ std::shared_ptr<ui::TableViewCell> SettingPaymentDetailsViewController::tableVie
 
 std::shared_ptr<ui::View> SettingPaymentDetailsViewController::tableViewViewForHeaderInSection(ui::TableView& table,
                                                                                               long section) {
-    const double width = table.frame().width();
-    auto strip = std::make_shared<ui::View>(ui::Rect{0, 0, width, 30});
-    strip->setBackgroundColor(kBillBackground);
-    auto button = std::make_shared<ui::Button>(ui::Rect{0, 0, width, 30});
-    button->setTitle(wr::billHeaderTitle(dataArray[static_cast<std::size_t>(section)].key, billNow()));
-    button->titleLabel()->setFont(ui::Font::system(18));
-    button->setTitleColor(kBillTitleGrey);
-    button->setContentHorizontalAlignment(ui::ContentAlignment::Left);
-    button->setTitleEdgeInsets({0, 15, 0, 0});
-    button->setBackgroundColor(ui::Color::clear());
-    button->addTarget(this, "buttonAction", ui::ControlEvent::TouchUpInside,
-                      bindWeak(*this, [section](SettingPaymentDetailsViewController& bills, ui::Control&) {
-                          bills.buttonAction(section);
-                      }));
-    strip->addSubview(button);
-    auto line = std::make_shared<ui::View>(ui::Rect{0, 29, width, 1});
-    line->setBackgroundColor(ui::Color::rgb(200, 200, 200));
-    line->setAlpha(0.3);
-    strip->addSubview(line);
-    return strip;
+    return monthSectionHeader(table.frame().width(),
+                              wr::billHeaderTitle(dataArray[static_cast<std::size_t>(section)].key, billNow()), section,
+                              this, bindWeak(*this, [section](SettingPaymentDetailsViewController& bills, ui::Control&) {
+                                  bills.buttonAction(section);
+                              }));
 }
 
 }  // namespace mulan

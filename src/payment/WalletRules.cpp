@@ -1,7 +1,5 @@
 #include "payment/WalletRules.h"
 
-#include <algorithm>
-
 #include "Services/Models/UserModels.h"
 #include "Utils/DatePattern.h"
 #include "Utils/Money.h"
@@ -122,35 +120,13 @@ std::string selectType(long index) {
     return "0";
 }
 
-namespace {
-
-// The first seven characters (UTF-16 units, as the phone counts) of a time, when it has that many.
-std::optional<std::string> billMonthKey(const std::optional<std::string>& createTime) {
-    if (!createTime || utf16::length(*createTime) < 7) return std::nullopt;
-    return utf16::prefix(*createTime, 7);
+std::optional<std::string> monthKeyOf(const std::optional<std::string>& time) {
+    if (!time || utf16::length(*time) < 7) return std::nullopt;
+    return utf16::prefix(*time, 7);
 }
 
-}  // namespace
-
 std::vector<BillGroup> groupBills(const std::vector<BillRecordModel>& entries) {
-    std::vector<BillGroup> groups;
-    BillGroup others{kOtherMonths, true, {}};
-    const std::size_t count = std::min(entries.size(), kBillLimit);
-    for (std::size_t at = 0; at < count; ++at) {
-        const auto key = billMonthKey(entries[at].createTime);
-        if (!key) {
-            others.entries.push_back(entries[at]);
-            continue;
-        }
-        auto group = std::ranges::find_if(groups, [&](const BillGroup& each) { return each.key == *key; });
-        if (group == groups.end()) {
-            groups.push_back({*key, true, {}});
-            group = groups.end() - 1;
-        }
-        group->entries.push_back(entries[at]);
-    }
-    if (!others.entries.empty()) groups.push_back(std::move(others));
-    return groups;
+    return groupByMonth(entries, &BillRecordModel::createTime, kBillLimit);
 }
 
 std::string monthKey(double seconds) {

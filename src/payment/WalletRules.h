@@ -4,6 +4,7 @@
 // amounts and counts, where the withdrawal button leads, how coupons and bills are grouped, which coupon a tap
 // picks and what "确定" then asks of the service, and where the deposit screen's bank pictures lie.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -100,14 +101,37 @@ inline constexpr const char* kOtherMonths = "其他";
 extern const std::vector<std::string> kBillFilters;
 std::string selectType(long index);
 
-// A month of bills: its key ("yyyy-MM", or "其他" for entries without one), whether it is open, its entries.
-struct BillGroup {
+// A month of entries: its key ("yyyy-MM", or "其他" for entries without one), whether it is open, its entries.
+template <class Entry>
+struct MonthGroup {
     std::string key;
     bool expanded = true;
-    std::vector<BillRecordModel> entries;
+    std::vector<Entry> entries;
 };
-// The first 100 entries grouped by month in order of first appearance, each group in answer order; entries whose
-// time has under seven characters go to a last group "其他".
+// The first seven characters of a time, when it has that many.
+std::optional<std::string> monthKeyOf(const std::optional<std::string>& time);
+// The first `limit` entries grouped by the month of their time, months in order of first appearance and entries
+// in the order given; entries whose time has under seven characters go to a last group "其他".
+template <class Entry>
+std::vector<MonthGroup<Entry>> groupByMonth(const std::vector<Entry>& entries, std::optional<std::string> Entry::*time,
+                                            std::size_t limit) {
+    std::vector<MonthGroup<Entry>> groups;
+    MonthGroup<Entry> others{kOtherMonths, true, {}};
+    for (std::size_t at = 0; at < entries.size() && at < limit; ++at) {
+        const auto key = monthKeyOf(entries[at].*time);
+        if (!key) {
+            others.entries.push_back(entries[at]);
+            continue;
+        }
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& each) { return each.key == *key; });
+        if (group == groups.end()) group = groups.insert(groups.end(), MonthGroup<Entry>{*key, true, {}});
+        group->entries.push_back(entries[at]);
+    }
+    if (!others.entries.empty()) groups.push_back(std::move(others));
+    return groups;
+}
+using BillGroup = MonthGroup<BillRecordModel>;
+// The bills: the first 100, by month.
 std::vector<BillGroup> groupBills(const std::vector<BillRecordModel>& entries);
 // "yyyy-MM" of an instant in Beijing time, the service's time.
 std::string monthKey(double seconds);

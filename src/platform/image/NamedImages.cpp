@@ -37,13 +37,14 @@ std::unordered_map<std::string, Caps> readCaps(const fs::path& file) {
         log::warn("stretchable caps not readable: " + file.string());
         return caps;
     }
-    for (const auto& [name, entry] : json.items()) {
+    for (const auto& item : json.items()) {
+        const auto& entry = item.value();
         if (!entry.is_object()) continue;
         const auto number = [&entry](const char* key) {
             const auto found = entry.find(key);
             return found != entry.end() && found->is_number() ? std::max(0.0, found->get<double>()) : 0.0;
         };
-        caps[name] = {number("left"), number("top")};
+        caps[item.key()] = {number("left"), number("top")};
     }
     return caps;
 }

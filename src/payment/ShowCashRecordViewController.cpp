@@ -1,0 +1,126 @@
+#include "payment/ShowCashRecordViewController.h"
+
+#include "Services/Network/ApiAnswer.h"
+#include "Services/Requests/NWPersonCenter.h"
+#include "controls/CommonNoDataView.h"
+#include "payment/MonthSectionHeader.h"
+#include "payment/WithdrawRules.h"
+#include "platform/Services.h"
+#include "platform/base/WeakBind.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+
+namespace mulan {
+
+namespace {
+
+constexpr std::size_t kRecordPageSize = 100;
+const ui::Color kRecordText = ui::Color::rgb(51, 51, 51);
+
+std::shared_ptr<ui::Label> recordLabel(const ui::Rect& frame, double fontSize) {
+    auto label = std::make_shared<ui::Label>(frame);
+    label->setFont(ui::Font::system(fontSize));
+    label->setTextColor(kRecordText);
+    return label;
+}
+
+}  // namespace
+
+ShowCashCell::ShowCashCell(const std::string& reuseIdentifier)
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    const double width = ui::Application::shared().screenBounds().width();
+    stateLabel = recordLabel({15, 15, width - 20, 20}, 18);
+    contentView()->addSubview(stateLabel);
+    dateLabel = recordLabel({15, 40, width - 20, 15}, 12);
+    contentView()->addSubview(dateLabel);
+    moneyLabel = recordLabel({width - 15 - 150, 21, 150, 20}, 24);
+    moneyLabel->setTextAlignment(ui::TextAlignment::Right);
+    contentView()->addSubview(moneyLabel);
+}
+
+void ShowCashCell::configWithModel(const TKitingModel& record) {
+    const auto row = withdrawrules::recordRow(record);
+    dateLabel->setText(row.date);
+    moneyLabel->setText(row.amount);
+    stateLabel->setText(row.state);
+    switch (row.colour) {
+    case withdrawrules::RecordRow::Colour::Blue: moneyLabel->setTextColor(ui::Color::rgb(0, 105, 183)); break;
+    case withdrawrules::RecordRow::Colour::Orange: moneyLabel->setTextColor(ui::Color::rgb(240, 132, 0)); break;
+    case withdrawrules::RecordRow::Colour::Unchanged: break;
+    }
+}
+
+void ShowCashRecordViewController::viewDidLoad() {
+    AbsViewController::viewDidLoad();
+    mCustomBar()->addNavigationBarTitle("提现记录");
+    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    configureTableView();
+    getCashRecordList();
+}
+
+void ShowCashRecordViewController::configureTableView() {
+    const ui::Rect screen = ui::Application::shared().screenBounds();
+    tableView = std::make_shared<ui::TableView>(ui::Rect{0, 64, screen.width(), screen.height() - 64});
+    tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
+    tableView->setBackgroundColor(ui::Color::clear());
+    tableView->setShowsVerticalScrollIndicator(false);
+    tableView->setTableFooterView(std::make_shared<ui::View>());
+    tableView->registerCellFactory(ShowCashCell::kReuseIdentifier,
+                                   [](const std::string& id) { return std::make_shared<ShowCashCell>(id); });
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(std::static_pointer_cast<ShowCashRecordViewController>(weakOf(*this).lock()));
+    view()->addSubview(tableView);
+}
+
+void ShowCashRecordViewController::getCashRecordList() {
+    auto request = std::make_shared<NWPersonCenter>();
+    request->setCompletion(bindWeak(*this, [](ShowCashRecordViewController& screen, const ApiAnswer& answer) {
+        if (answer.ok()) {
+            screen.recordListArray =
+                answer.records<TKitingModel>("listTKitingApply").value_or(std::vector<TKitingModel>{});
+            screen.dataArray =
+                walletrules::groupByMonth(screen.recordListArray, &TKitingModel::adminTime, screen.recordListArray.size());
+            screen.tableView->reloadData();
+        }
+        screen.showNoDataView(screen.recordListArray.empty());
+    }));
+    request->listTKitingApplyRequestForApplyList(1, static_cast<int>(kRecordPageSize));
+}
+
+void ShowCashRecordViewController::buttonAction(long section) {
+    if (section < 0 || section >= static_cast<long>(dataArray.size())) return;
+    auto& group = dataArray[static_cast<std::size_t>(section)];
+    group.expanded = !group.expanded;
+    tableView->reloadData();
+}
+
+void ShowCashRecordViewController::showNoDataView(bool show) {
+    CommonNoDataView::showIn(*tableView, show, "暂未有相关数据");
+}
+
+long ShowCashRecordViewController::tableViewNumberOfRowsInSection(ui::TableView&, long section) {
+    if (section < 0 || section >= static_cast<long>(dataArray.size())) return 0;
+    const auto& group = dataArray[static_cast<std::size_t>(section)];
+    return group.expanded ? static_cast<long>(group.entries.size()) : 0;
+}
+
+std::shared_ptr<ui::TableViewCell> ShowCashRecordViewController::tableViewCellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<ShowCashCell>(table.dequeueReusableCellWithIdentifier(ShowCashCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<ShowCashCell>(ShowCashCell::kReuseIdentifier);
+    cell->configWithModel(dataArray[static_cast<std::size_t>(indexPath.section)].entries[static_cast<std::size_t>(indexPath.row)]);
+    return cell;
+}
+
+std::shared_ptr<ui::View> ShowCashRecordViewController::tableViewViewForHeaderInSection(ui::TableView& table,
+                                                                                       long section) {
+    const double now = platform::Services::current().clock().now();
+    return monthSectionHeader(table.frame().width(),
+                              walletrules::billHeaderTitle(dataArray[static_cast<std::size_t>(section)].key, now),
+                              section, this, bindWeak(*this, [section](ShowCashRecordViewController& screen, ui::Control&) {
+                                  screen.buttonAction(section);
+                              }));
+}
+
+}  // namespace mulan
