@@ -412,24 +412,6 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                    }
                    return needFailure("1003", "推荐不存在");
                }));
-
-    api.handle("jxapi/zmxyapi/getZmxyParamsAndSign.do", forUser([](const ApiCall&, const std::string& userId) {
-                   return envelope::success({{"sign", "mulan-demo-sign-" + userId}, {"params", "mulan-demo-params-" + userId}});
-               }));
-
-    api.handle("jxapi/zmxyapi/parseParams.do", forUser([&accounts](const ApiCall& call, const std::string& userId) {
-                   if (call.param("params").empty()) return needBadParameter();
-                   const std::map<std::string, std::string> credit{{"success", "1"},
-                                                                   {"isAuthorized", "1"},
-                                                                   {"depositReducedWay", "1"},
-                                                                   {"discountDeposit", "500"},
-                                                                   {"zmScore", "720"},
-                                                                   {"isReduced", "1"}};
-                   accounts.updateRecord(userId, {{"depositReducedWay", "1"}, {"discountDeposit", "500"}});
-                   json data = accounts.userRecord(userId);
-                   for (const auto& [key, value] : credit) data[key] = value;
-                   return envelope::success(std::move(data));
-               }));
 }
 
 }  // namespace mulan::sandbox

@@ -18,8 +18,8 @@ class OrderStore;
 // "isOccupationUser"}}}): the lists ("needCarPlanList.do", "type" "0" a city's needs, "1" the caller's own with the
 // recommended cars), an owner's cars towards a need ("getCarListByPlanId.do"), recommending ("recommendCar.do"),
 // publishing ("releaseNeedCarPlan.do"), deleting ("delNeedCarPlan.do") and the renter's reading of a
-// recommendation ("cancelRecommendCarRed.do"); and the credit-score authorisation's server side
-// ("getZmxyParamsAndSign.do", "parseParams.do").
+// recommendation ("cancelRecommendCarRed.do"). The credit-score authorisation of the profile prompt is served by
+// registerCreditRoutes.
 void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                         const std::shared_ptr<OrderStore>& orders, const std::filesystem::path& dataDir);
 

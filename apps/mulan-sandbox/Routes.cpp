@@ -10,6 +10,7 @@
 #include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarDetailRoutes.h"
 #include "mulan-sandbox/CarSettingRoutes.h"
+#include "mulan-sandbox/CreditRoutes.h"
 #include "mulan-sandbox/DiscoverRoutes.h"
 #include "mulan-sandbox/FavouriteCars.h"
 #include "mulan-sandbox/HomeActionRoutes.h"
@@ -245,6 +246,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerRenewalRoutes(api, accounts, cars, orders);  // wraps the device position, so after the device routes
     registerNeedRoutes(api, accounts, cars, orders, settings.dataDir);
     registerRentPlanRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's order plates
+    registerCreditRoutes(api, accounts);  // wraps the user detail
 }
 
 }  // namespace mulan::sandbox

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationMain.h"
 #include "mulan-sandbox/SandboxServer.h"
+#include "mulan/CreditSheet.h"
 #include "mulan/PaymentSheets.h"
 #include "mulan/Places.h"
 #include "platform/base/Files.h"
@@ -84,6 +85,7 @@ void Client::install() {
     platform::Camera::shared().setFrame(platform::LibraryPhoto{"相机", 1600, 1200}.picture());
     // Payments handed to a provider show its sheet.
     installPaymentSheets();
+    installCreditSheet();
     // As the phone starts an app: launched, then active.
     applicationMain();
     AppDelegate::shared().applicationDidBecomeActive();

@@ -16,6 +16,7 @@
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "misc/CommonWebViewController.h"
+#include "payment/CreditRules.h"
 #include "payment/ZhiMaViewController.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
@@ -262,10 +263,7 @@ void MyNeedRentCarViewController::result(const std::map<std::string, std::string
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](MyNeedRentCarViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;
-        auto& global = myNeedsGlobal();
-        needs::applyCreditResult(global.userModel, answer.data());
-        global.zhimaInfoModel = answer.record<ZhimaInfoModel>();
-        if (global.zhimaInfoModel && global.zhimaInfoModel->success == "1") {
+        if (credit::applyAuthorization(myNeedsGlobal(), answer.data())) {
             myNeedsPush(screen.navigationController(), std::make_shared<ZhiMaViewController>());
         }
     }));

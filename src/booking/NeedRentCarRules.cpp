@@ -281,10 +281,4 @@ std::vector<PromptItem> promptItems(bool isHaveHeadPic, bool isZmxyUser, bool is
 
 double promptBoxHeight(std::size_t items) { return 175 + 50 * static_cast<double>(items); }
 
-void applyCreditResult(UserModel& user, const nlohmann::json& data) {
-    auto parsed = UserModel::fromJson(data).value_or(UserModel{});
-    if (parsed.depositReducedWay) user.depositReducedWay = parsed.depositReducedWay;
-    if (parsed.discountDeposit) user.discountDeposit = parsed.discountDeposit;
-}
-
 }  // namespace mulan::needs

@@ -146,7 +146,5 @@ inline constexpr const char* kJobItem = "完成在职认证";
 // One item for each missing part, in the fixed order head picture, credit score, job.
 std::vector<PromptItem> promptItems(bool isHaveHeadPic, bool isZmxyUser, bool isOccupationUser);
 double promptBoxHeight(std::size_t items);
-// The user after a credit-score result: its deposit reduction way (kept when the answer has none) and discount.
-void applyCreditResult(UserModel& user, const nlohmann::json& data);
 
 }  // namespace mulan::needs

@@ -203,7 +203,7 @@ TEST(NeedRentCarRulesTest, FormHelpers) {
     EXPECT_FALSE(needs::isNotAnOwner(json::array()));
 }
 
-TEST(NeedRentCarRulesTest, PromptItemsAndCreditResult) {
+TEST(NeedRentCarRulesTest, PromptItems) {
     auto titles = [](const std::vector<needs::PromptItem>& items) {
         std::vector<std::string> out;
         for (const auto& item : items) out.push_back(item.title);
@@ -214,16 +214,6 @@ TEST(NeedRentCarRulesTest, PromptItemsAndCreditResult) {
     EXPECT_TRUE(needs::promptItems(true, true, true).empty());
     EXPECT_EQ(needs::promptBoxHeight(0), 175);
     EXPECT_EQ(needs::promptItems(true, false, true).front().logo, "optimizeInfoTipsView_zhimaLogo");
-
-    UserModel user;
-    user.depositReducedWay = "2";
-    user.discountDeposit = "300";
-    needs::applyCreditResult(user, {{"success", "1"}});
-    EXPECT_EQ(user.depositReducedWay, "2");
-    EXPECT_EQ(user.discountDeposit, "300");
-    needs::applyCreditResult(user, {{"depositReducedWay", "1"}, {"discountDeposit", "500"}});
-    EXPECT_EQ(user.depositReducedWay, "1");
-    EXPECT_EQ(user.discountDeposit, "500");
 }
 
 }  // namespace

@@ -141,12 +141,17 @@ TEST_F(NeedRoutesTest, CreditScoreParametersAndResult) {
     const auto sign = post("zmxyapi/getZmxyParamsAndSign.do", {}, renter)["data"];
     EXPECT_FALSE(sign.value("sign", "").empty());
     EXPECT_FALSE(sign.value("params", "").empty());
-    const auto result = post("zmxyapi/parseParams.do", {{"params", "authorized:x"}}, renter)["data"];
+    // The credit service hands the parameters back behind its mark of consent.
+    const auto result =
+        post("zmxyapi/parseParams.do", {{"params", "authorized:" + sign.value("params", "")}}, renter)["data"];
     EXPECT_EQ(result.value("success", ""), "1");
     EXPECT_EQ(result.value("isAuthorized", ""), "1");
     EXPECT_EQ(result.value("depositReducedWay", ""), "1");
     EXPECT_EQ(result.value("discountDeposit", ""), "500");
-    EXPECT_EQ(post("zmxyapi/parseParams.do", {{"params", ""}}, renter).value("code", ""), "1003");
+    for (const char* params : {"", "authorized:x"}) {
+        EXPECT_EQ(post("zmxyapi/parseParams.do", {{"params", params}}, renter)["data"].value("success", ""), "0")
+            << params;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/outside/CreditScore.h"
 
+#include <utility>
+
 #include "platform/Services.h"
 #include "platform/outside/Facility.h"
 
@@ -18,8 +20,22 @@ void SimulatedCreditScoreService::queryUserAuthReq(const std::string& appId, con
                                                     const std::map<std::string, std::string>& extParams,
                                                     Result result) {
     queries.push_back({appId, sign, params, extParams});
-    if (!result) return;
-    Services::current().runLoop().after(kAnswerDelay, [result, params] { result({{"params", "authorized:" + params}}); });
+    pending_ = std::move(result);
+    if (onQuery) return onQuery(queries.back());
+    Services::current().runLoop().after(kAnswerDelay, [this] { consent(); });
+}
+
+bool SimulatedCreditScoreService::consent() {
+    return !queries.empty() && answer(kConsentMark + queries.back().params);
+}
+
+bool SimulatedCreditScoreService::refuse() { return answer(""); }
+
+bool SimulatedCreditScoreService::answer(const std::string& params) {
+    auto pending = std::exchange(pending_, nullptr);
+    if (!pending) return false;
+    pending({{"params", params}});
+    return true;
 }
 
 }  // namespace mulan::platform

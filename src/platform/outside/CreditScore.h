@@ -24,11 +24,14 @@ public:
                                   const std::map<std::string, std::string>& extParams, Result result) = 0;
 };
 
-// Records the registrations and the authorisations asked for; the user consents at once and the service reports
-// kAnswerDelay seconds later with "params" "authorized:" followed by the parameters it was given.
+// Records the registrations and the authorisations asked for. The service's answer on consent is
+// {"params": "authorized:" followed by the parameters it was given}; on refusal {"params": ""}. Without onQuery the
+// user consents at once and the service reports kAnswerDelay seconds later; with onQuery (the shell's sheet) the
+// authorisation waits for consent() or refuse().
 class SimulatedCreditScoreService : public CreditScoreService {
 public:
     static constexpr double kAnswerDelay = 0.5;
+    static constexpr const char* kConsentMark = "authorized:";
     static SimulatedCreditScoreService& installed();
     void registerApp() override { ++registrations; }
     void queryUserAuthReq(const std::string& appId, const std::string& sign, const std::string& params,
@@ -38,8 +41,17 @@ public:
         std::string appId, sign, params;
         std::map<std::string, std::string> extParams;
     };
+    // Report the waiting authorisation; false when none waits. Each authorisation reports once.
+    bool consent();
+    bool refuse();
+
     int registrations = 0;
     std::vector<Query> queries;
+    std::function<void(const Query&)> onQuery;
+
+private:
+    bool answer(const std::string& params);
+    Result pending_;
 };
 
 }  // namespace mulan::platform

@@ -1,0 +1,78 @@
+#include "mulan-sandbox/CreditRoutes.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "mulan-sandbox/Accounts.h"
+
+namespace mulan::sandbox {
+
+namespace {
+
+using json = nlohmann::json;
+
+// The parameters issued so far (to whom) and the users who authorised.
+struct CreditStore {
+    std::mutex mutex;
+    int issued = 0;
+    std::map<std::string, std::string> ownerOfParams;
+    std::map<std::string, json> authorised;  // user id → "zhimaInfo"
+};
+
+json authorisedInfo() {
+    return {{"isAuthorized", "1"}, {"zmScore", "712"},     {"success", "1"},  {"openId", ""},
+            {"stateDesc", "已授权"}, {"isReduced", "1"}, {"scoreInterval", "700-750"}};
+}
+
+// The credit service hands back the parameters it was given behind its mark of consent; the plain parameters count
+// as well.
+std::string issuedParams(const std::string& answered) {
+    constexpr std::string_view consent = "authorized:";
+    return answered.starts_with(consent) ? answered.substr(consent.size()) : answered;
+}
+
+}  // namespace
+
+void registerCreditRoutes(Api& api, Accounts& accounts) {
+    auto store = std::make_shared<CreditStore>();
+
+    api.handle("jxapi/zmxyapi/getZmxyParamsAndSign.do", forUser([store](const ApiCall&, const std::string& userId) {
+                   std::lock_guard lock(store->mutex);
+                   const std::string params = "zm-" + userId + "-" + std::to_string(++store->issued);
+                   store->ownerOfParams[params] = userId;
+                   return envelope::success({{"params", params}, {"sign", "sign-" + params}});
+               }));
+
+    api.handle("jxapi/zmxyapi/parseParams.do",
+               forUser([store, &accounts](const ApiCall& call, const std::string& userId) {
+                   std::lock_guard lock(store->mutex);
+                   const auto owner = store->ownerOfParams.find(issuedParams(call.param("params")));
+                   if (owner == store->ownerOfParams.end() || owner->second != userId) {
+                       return envelope::success({{"success", "0"}, {"isAuthorized", "0"}, {"stateDesc", "授权失败"}});
+                   }
+                   accounts.updateRecord(userId, {{"depositReducedWay", "1"}, {"discountDeposit", "500"}});
+                   const json info = authorisedInfo();
+                   store->authorised[userId] = info;
+                   json data = accounts.userRecord(userId);
+                   for (const auto& [key, value] : info.items()) data[key] = value;
+                   return envelope::success(std::move(data));
+               }));
+
+    auto detail = api.handler("jxapi/userapi/getUserDetail.do");
+    if (!detail) return;
+    api.handle("jxapi/userapi/getUserDetail.do", [store, detail](const ApiCall& call) {
+        json answer = detail(call);
+        const std::string userId = answer.contains("data") && answer["data"].contains("user")
+                                       ? answer["data"]["user"].value("id", "")
+                                       : std::string();
+        std::lock_guard lock(store->mutex);
+        const auto found = store->authorised.find(userId);
+        if (found != store->authorised.end()) answer["data"]["zhimaInfo"] = found->second;
+        return answer;
+    });
+}
+
+}  // namespace mulan::sandbox

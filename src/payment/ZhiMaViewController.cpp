@@ -1,0 +1,93 @@
+#include "payment/ZhiMaViewController.h"
+
+#include "Services/Singleton/GlobalModel.h"
+#include "payment/CreditRules.h"
+#include "payment/JobCertificationViewController.h"
+#include "payment/SesameViewController.h"
+#include "platform/base/WeakBind.h"
+#include "platform/outside/Analytics.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+
+namespace mulan {
+
+namespace {
+
+constexpr double kZhiMaBarHeight = 64, kDialSide = 320;
+
+std::shared_ptr<ui::Label> zhiMaLabel(const ui::Rect& frame, double size, int grey, ui::TextAlignment alignment) {
+    auto label = std::make_shared<ui::Label>(frame);
+    label->setFont(ui::Font::system(size));
+    label->setTextColor(ui::Color::rgb(grey, grey, grey));
+    label->setTextAlignment(alignment);
+    return label;
+}
+
+}  // namespace
+
+void ZhiMaViewController::viewDidLoad() {
+    AbsViewController::viewDidLoad();
+    const ui::Rect screen = ui::Application::shared().screenBounds();
+    const double width = screen.width();
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    currentScrollView = std::make_shared<ui::ScrollView>(
+        ui::Rect{0, kZhiMaBarHeight, width, screen.height() - kZhiMaBarHeight});
+    currentScrollView->setContentSize({width, 600});
+    view()->addSubview(currentScrollView);
+
+    const auto& zhima = globalModel->zhimaInfoModel;
+    grade = credit::gradeOf(zhima ? zhima->zmScore.value_or("") : "");
+    cView = std::make_shared<CreditView>(ui::Rect{(width - kDialSide) / 2, 0, kDialSide, kDialSide}, randomSource);
+    currentScrollView->addSubview(cView);
+    cView->showCreditMessage(grade);
+
+    const auto texts = credit::resultTexts(grade, globalModel->userModel.discountDeposit.value_or(""));
+    tipLabel = zhiMaLabel({10, kDialSide + 30, width - 20, 45}, 15, 85, ui::TextAlignment::Center);
+    tipLabel->setNumberOfLines(0);
+    tipLabel->setText(texts.tip);
+    currentScrollView->addSubview(tipLabel);
+
+    rulesButton = std::make_shared<ui::Button>(ui::Rect{(width - 150) / 2, tipLabel->frame().maxY() + 10, 150, 44});
+    rulesButton->setTitle(" 规则说明");
+    rulesButton->setTitleColor(ui::Color::rgb(119, 119, 119));
+    rulesButton->titleLabel()->setFont(ui::Font::system(14));
+    rulesButton->setImage(ui::imageNamed("driverscore_tips"));
+    rulesButton->addTarget(this, "rulesClick:", ui::ControlEvent::TouchUpInside,
+                           bindWeak(*this, [](ZhiMaViewController& page, ui::Control&) {
+                               platform::AnalyticsService::shared().event("DepositExempition_RulesClick");
+                               if (auto* navigation = page.navigationController()) {
+                                   navigation->pushViewController(depositRulesPage(), true);
+                               }
+                           }));
+    currentScrollView->addSubview(rulesButton);
+
+    const double aboutTop = rulesButton->frame().maxY() + 30;
+    aboutTitleLabel = zhiMaLabel({10, aboutTop, width - 20, 15}, 14, 119, ui::TextAlignment::Left);
+    aboutTitleLabel->setText(texts.aboutTitle);
+    currentScrollView->addSubview(aboutTitleLabel);
+    aboutLabel = zhiMaLabel({10, aboutTop + 25, width - 20, 75}, 12, 169, ui::TextAlignment::Left);
+    aboutLabel->setNumberOfLines(0);
+    aboutLabel->setText(texts.aboutText);
+    currentScrollView->addSubview(aboutLabel);
+
+    positionButton = std::make_shared<ui::Button>(ui::Rect{15, aboutTop, width - 30, 44});
+    positionButton->setTitleColor(ui::Color::whiteColor());
+    positionButton->titleLabel()->setFont(ui::Font::system(16));
+    positionButton->setBackgroundImage(ui::imageNamed("login_register_button_click"));
+    positionButton->setBackgroundImage(ui::imageNamed("login_register_button_click_highlight"),
+                                       ui::ControlState::Highlighted);
+    positionButton->setHidden(!texts.showsPositionButton);
+    if (texts.showsPositionButton) positionButton->setTitle("在职认证减免1000元押金");
+    positionButton->addTarget(this, "positionClick:", ui::ControlEvent::TouchUpInside,
+                              bindWeak(*this, [](ZhiMaViewController& page, ui::Control&) {
+                                  platform::AnalyticsService::shared().event("DepositExempition_Zm_ProfessionClick");
+                                  if (auto* navigation = page.navigationController()) {
+                                      navigation->pushViewController(
+                                          std::make_shared<JobCertificationViewController>(), true);
+                                  }
+                              }));
+    currentScrollView->addSubview(positionButton);
+}
+
+}  // namespace mulan
