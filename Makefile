@@ -1,7 +1,8 @@
 # The README's commands: `make run` and `make test`. Both install what a fresh Debian machine lacks, then build.
 # Also: `make` (build everything), `make bench`, `make test SANITIZE=1` (AddressSanitizer + UBSan).
 # SCREENS=0 builds and tests only the platform, the service layer and the sandbox (CI's sanitizer run).
-# `make fuzz` builds the fuzz targets of fuzz/ with clang and runs each for FUZZ_SECONDS (default 60) on its corpus.
+# `make fuzz` builds the fuzz targets of fuzz/ with clang and runs each for FUZZ_SECONDS (default 60) on its corpus,
+# FUZZ_JOBS targets at once (default 1).
 
 PACKAGES := build-essential cmake ninja-build pkg-config ccache \
             libcurl4-openssl-dev libssl-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libcpp-httplib-dev \
@@ -70,6 +71,7 @@ bench: deps
 
 # The fuzz build: clang, libFuzzer's coverage and the sanitizers over the libraries the targets need, nothing else.
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 FUZZ_BUILD_DIR ?= build-fuzz
 fuzz:
 	@$(MAKE) --no-print-directory deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
@@ -78,7 +80,7 @@ fuzz:
 	  -DMULAN_BENCH=OFF -DMULAN_WERROR=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target mulan_fuzz
-	fuzz/run.sh $(FUZZ_BUILD_DIR)/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run.sh $(FUZZ_BUILD_DIR)/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build build-core build-sanitize build-sanitize-core build-release build-fuzz
