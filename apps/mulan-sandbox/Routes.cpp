@@ -7,6 +7,7 @@
 
 #include "mulan-sandbox/AKeyRentRoutes.h"
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/BestPayRoutes.h"
 #include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarDetailRoutes.h"
 #include "mulan-sandbox/CarSettingRoutes.h"
@@ -230,7 +231,8 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerBookingRoutes(api, accounts, cars, orders);  // wraps the car answers, so after the car detail
     registerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
     auto wallets = std::make_shared<WalletBook>(accounts, settings.dataDir, api.now());
-    registerPayRoutes(api, cars, orders, wallets, settings.dataDir);
+    const auto accountPayment = registerPayRoutes(api, cars, orders, wallets, settings.dataDir);
+    registerBestPayRoutes(api, accounts, accountPayment, settings);
     registerWalletRoutes(api, orders, wallets);  // wraps the card network's trade numbers and notices
     registerWithdrawRoutes(api, accounts, wallets, settings);
     registerMapRoutes(api, accounts, cars);
