@@ -28,7 +28,8 @@ constexpr std::int64_t kDepositFen = 300000;
 constexpr double kOwnerDeadline = 30 * 60.0;
 constexpr long long kBeijingSeconds = 8 * 3600;
 
-// "yyyy-MM-dd" and "HH:mm" of an instant in Beijing time.
+}  // namespace
+
 std::string bookingDayText(long long day) {
     const std::chrono::year_month_day civil{std::chrono::sys_days{std::chrono::days{day}}};
     char text[16];
@@ -36,6 +37,10 @@ std::string bookingDayText(long long day) {
                   static_cast<unsigned>(civil.month()), static_cast<unsigned>(civil.day()));
     return text;
 }
+
+namespace {
+
+// "HH:mm" of an instant in Beijing time.
 std::string bookingClock(double seconds) {
     const auto within = (static_cast<long long>(std::floor(seconds)) + kBeijingSeconds) % 86400;
     char text[8];
@@ -44,7 +49,8 @@ std::string bookingClock(double seconds) {
 }
 std::string bookingMinuteText(double seconds) { return bookingDayText(beijingDay(seconds)) + " " + bookingClock(seconds); }
 
-// The day number of a real "yyyy-MM-dd" date, else nothing.
+}  // namespace
+
 std::optional<long long> realDay(const std::string& text) {
     int y = 0;
     unsigned m = 0, d = 0;
@@ -54,8 +60,6 @@ std::optional<long long> realDay(const std::string& text) {
     if (!civil.ok()) return std::nullopt;
     return std::chrono::sys_days{civil}.time_since_epoch().count();
 }
-
-}  // namespace
 
 // The car's not-rentable days: the owner's saved ones, else the catalogue's (offsets after today).
 std::vector<long long> notRentDays(const CarCatalogue::Entry& entry, const OrderStore& store, double now) {

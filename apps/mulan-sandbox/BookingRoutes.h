@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -13,6 +14,10 @@ namespace mulan::sandbox {
 
 class Accounts;
 class OrderStore;
+
+// "yyyy-MM-dd" of a Beijing day number (days since 1970-01-01), and the day number of a real "yyyy-MM-dd" date.
+std::string bookingDayText(long long day);
+std::optional<long long> realDay(const std::string& text);
 
 // The car's not-rentable days as Beijing day numbers: the owner's saved ones, else the catalogue's.
 std::vector<long long> notRentDays(const CarCatalogue::Entry& entry, const OrderStore& store, double now);

@@ -368,8 +368,8 @@ std::optional<SignedOrder> readSignedOrder(const std::string& text) {
     return order;
 }
 
-void registerPayRoutes(Api& api, const CarCatalogue& catalogue, const std::shared_ptr<OrderStore>& store,
-                       const std::shared_ptr<WalletBook>& book, const std::filesystem::path& dataDir) {
+AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const std::shared_ptr<OrderStore>& store,
+                                 const std::shared_ptr<WalletBook>& book, const std::filesystem::path& dataDir) {
     auto desk = std::make_shared<PayDesk>(catalogue, store, book, dataDir);
 
     api.handle("jxapi/userapi/getUserMoney.do", forUser([desk](const ApiCall& call, const std::string& userId) {
@@ -442,6 +442,19 @@ void registerPayRoutes(Api& api, const CarCatalogue& catalogue, const std::share
         if (prepayId.rfind("wx", 0) != 0) return envelope::failure("1022", "交易不存在");
         return desk->notice(prepayId.substr(2), std::nullopt, std::nullopt, call.now);
     });
+
+    // An account payment is an attempt its channel confirms at once.
+    return [desk](const std::string& userId, const std::string& orderId, const std::string& orderType, double now) {
+        const auto kind = orderType == "1"   ? std::optional(PayKind::Rent)
+                          : orderType == "2" ? std::optional(PayKind::Renewal)
+                                             : std::nullopt;
+        const std::string number = "account:" + orderId;
+        json opened = desk->openAttempt(userId, orderId, kind, number,
+                                        [](const std::string&) { return json::object(); }, now);
+        if (opened.value("code", "") != "200") return opened;
+        json paid = desk->notice(number, std::nullopt, kind, now);
+        return paid.value("code", "") == "200" ? envelope::success({}, "支付成功") : paid;
+    };
 }
 
 }  // namespace mulan::sandbox

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,8 +20,13 @@ class WalletBook;
 // "returnUserMoney.do"), the trade numbers of the four provider channels, the chat-and-pay confirmation, and the
 // providers' notices (the order-string provider's signed notice to its notify_url, "/provider/unionpay/notify" and
 // "/provider/wxpay/notify"), an accepted one paying the order.
-void registerPayRoutes(Api& api, const CarCatalogue& catalogue, const std::shared_ptr<OrderStore>& store,
-                       const std::shared_ptr<WalletBook>& book, const std::filesystem::path& dataDir);
+// Answers the payment of an order at once from an account the channel signed (the telecom wallet's cards): the due
+// amount (the total less a balance hold, which pays the rest) of the rent, "orderType" "1", in state 1, or of the
+// renewal, "2", in state -1; another type or state "1008", not the caller's order "1007".
+using AccountPayment = std::function<nlohmann::json(const std::string& userId, const std::string& orderId,
+                                                    const std::string& orderType, double now)>;
+AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const std::shared_ptr<OrderStore>& store,
+                                 const std::shared_ptr<WalletBook>& book, const std::filesystem::path& dataDir);
 
 // A signed order string of the order-string provider read back: its fields, the part that was signed and the
 // signature (percent-escapes undone). Nothing for a string of another shape.

@@ -182,13 +182,6 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         car->saveFields(fields);
         return envelope::success();
     });
-
-    api.handle("jxapi/carapi/isCarRentPlan.do", [ownCar](const ApiCall& call) {
-        const CarCatalogue::Entry* car = nullptr;
-        if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
-        if (car->ownerField("state") == "1") return refused("1607", "车辆已暂停出租，不能发布出租计划");
-        return envelope::success();
-    });
 }
 
 }  // namespace mulan::sandbox

@@ -12,7 +12,7 @@ class CarCatalogue;
 // An owner's prices and rent settings of a listed car: the price ranges of a car model (rent-ranges.json of the
 // data folder: {"ranges": [{"categoryId", "isLongRent" ("0" by day, "1" by month), "rent" (the suggestion),
 // "minRent", "maxRent"}]}), the day and holiday prices, monthly rent, the length discounts, delivery to the door,
-// automatic acceptance and the rent-plan check. What an owner saves is kept on the car in the catalogue, so the
+// automatic acceptance. What an owner saves is kept on the car in the catalogue, so the
 // car's detail and the owner's management answer follow.
 void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                          const std::filesystem::path& dataDir);

@@ -7,6 +7,7 @@
 
 #include "mulan-sandbox/AKeyRentRoutes.h"
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/BestPayRoutes.h"
 #include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarDetailRoutes.h"
 #include "mulan-sandbox/CarSettingRoutes.h"
@@ -25,6 +26,7 @@
 #include "mulan-sandbox/PayRoutes.h"
 #include "mulan-sandbox/PriceRoutes.h"
 #include "mulan-sandbox/RenewalRoutes.h"
+#include "mulan-sandbox/RentPlanRoutes.h"
 #include "mulan-sandbox/SceneRoutes.h"
 #include "mulan-sandbox/SearchRoutes.h"
 #include "mulan-sandbox/SettingsRoutes.h"
@@ -229,7 +231,8 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerBookingRoutes(api, accounts, cars, orders);  // wraps the car answers, so after the car detail
     registerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
     auto wallets = std::make_shared<WalletBook>(accounts, settings.dataDir, api.now());
-    registerPayRoutes(api, cars, orders, wallets, settings.dataDir);
+    const auto accountPayment = registerPayRoutes(api, cars, orders, wallets, settings.dataDir);
+    registerBestPayRoutes(api, accounts, accountPayment, settings);
     registerWalletRoutes(api, orders, wallets);  // wraps the card network's trade numbers and notices
     registerWithdrawRoutes(api, accounts, wallets, settings);
     registerMapRoutes(api, accounts, cars);
@@ -244,6 +247,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerCarSettingRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's car list
     registerRenewalRoutes(api, accounts, cars, orders);  // wraps the device position, so after the device routes
     registerNeedRoutes(api, accounts, cars, orders, settings.dataDir);
+    registerRentPlanRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's order plates
     registerCreditRoutes(api, accounts);  // wraps the user detail
 }
 

@@ -18,7 +18,8 @@ struct RouteSettings {
     std::filesystem::path dataDir;  // the demo data folder, for catalogues read by stateful handlers
     Uploads* uploads = nullptr;     // where uploaded pictures are kept for the web host
     bool offerUpdate = false;       // the version check offers the next version, not compulsory
-    std::string desKey, desIv;      // the cipher of withdrawal account numbers, as the client deciphers them
+    std::string desKey, desIv;      // the cipher of account numbers, as the client deciphers them
+    std::string bestPayVerifyConstant;  // the constant of the card payment's "verify"
 };
 
 // Puts the fixed answers, the stateful handlers and the list of public operations into `api`.

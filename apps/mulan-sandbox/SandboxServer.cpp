@@ -120,6 +120,7 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
     settings.offerUpdate = options.offerUpdate;
     settings.desKey = config.string("desKey");
     settings.desIv = config.string("desIv");
+    settings.bestPayVerifyConstant = config.string("bestPayVerifyConstant");
     registerRoutes(*api, *fixtures, *accounts, *cars, settings);
     return true;
 }

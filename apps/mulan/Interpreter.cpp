@@ -344,10 +344,18 @@ Reply backCommand(const CommandLine&, const Interpreter::Hooks&) {
 Reply swipeCommand(const CommandLine& line, const Interpreter::Hooks&) {
     static const std::map<std::string, ui::Point> kDirections = {
         {"left", {-1, 0}}, {"right", {1, 0}}, {"up", {0, -1}}, {"down", {0, 1}}};
-    auto direction = line.argumentCount() == 1 ? kDirections.find(line.argument(0)) : kDirections.end();
-    if (direction == kDirections.end()) return fail("usage: swipe left|right|up|down");
+    auto direction = line.argumentCount() >= 1 ? kDirections.find(line.argument(0)) : kDirections.end();
+    if (direction == kDirections.end()) return fail("usage: swipe left|right|up|down [TEXT]");
     const ui::Rect screen = app().screenBounds();
-    const ui::Point centre = screen.center();
+    ui::Point centre = screen.center();
+    if (line.argumentCount() > 1) {
+        // From the view showing TEXT, such as a row that a swipe opens for deleting.
+        const Target target = targetOf(line, 1);
+        std::string error;
+        auto view = viewOf(target, user::viewsWithText(target.text, true, target.match), "swipe", error);
+        if (!view) return fail(error);
+        centre = user::frameOnScreen(*view).center();
+    }
     std::shared_ptr<ui::ScrollView> scroll;
     for (auto view = app().hitTest(centre); view && !scroll;
          view = view->superview() ? view->superview()->shared() : nullptr) {
@@ -413,6 +421,14 @@ Outcome turnColumn(ui::PickerView& picker, long column, const std::string& text)
     return Outcome::failed("pick: no row of column " + std::to_string(column + 1) + " shows " + text);
 }
 
+// The number of "+N" or "-N" (1 to 999 rows), else nothing.
+std::optional<long> rowSteps(const std::string& text) {
+    if (text.size() < 2 || text.size() > 4 || (text[0] != '+' && text[0] != '-')) return std::nullopt;
+    if (text.find_first_not_of("0123456789", 1) != std::string::npos) return std::nullopt;
+    const long steps = std::stol(text.substr(1));
+    return text[0] == '+' ? steps : -steps;
+}
+
 Reply pickCommand(const CommandLine& line, const Interpreter::Hooks&) {
     if (line.argumentCount() == 0) return fail("usage: pick TEXT [TEXT ...]");
     std::shared_ptr<ui::PickerView> picker;
@@ -426,6 +442,21 @@ Reply pickCommand(const CommandLine& line, const Interpreter::Hooks&) {
     for (std::size_t column = 0; column < line.argumentCount(); ++column) {
         const std::string text = line.argument(column);
         if (text == "-" && !line.isQuoted(column)) continue;
+        // "+N" / "-N": N rows below or above the one the column stands on, whatever they show, a row at a time.
+        if (auto steps = rowSteps(text); steps && !line.isQuoted(column)) {
+            const auto at = static_cast<long>(column);
+            const long target = picker->selectedRowInComponent(at) + *steps;
+            if (target < 0 || target >= picker->numberOfRowsInComponent(at)) {
+                return fail("pick: column " + std::to_string(column + 1) + " has no row " + text + " from its own");
+            }
+            while (picker->selectedRowInComponent(at) != target) {
+                const long next = picker->selectedRowInComponent(at) + (*steps > 0 ? 1 : -1);
+                auto view = picker->viewForRow(next, at);
+                if (!view) return fail("pick: the row " + text + " of column " + std::to_string(column + 1) + " is out of reach");
+                if (auto turned = turnColumn(*picker, at, rowText(*view)); !turned) return fail(turned.error);
+            }
+            continue;
+        }
         if (auto turned = turnColumn(*picker, static_cast<long>(column), text); !turned) return fail(turned.error);
     }
     return {};
@@ -617,9 +648,9 @@ constexpr Command kCommands[] = {
     {"clear", "clear FIELD", "empty the field with the placeholder FIELD", clearCommand, true},
     {"alert", "alert BUTTON", "press a button of the alert on top", alertCommand},
     {"back", "back", "press the navigation bar's back button", backCommand, true},
-    {"swipe", "swipe left|right|up|down", "drag the scroll view under the centre by a screen or a page", swipeCommand,
+    {"swipe", "swipe left|right|up|down [TEXT]", "drag the scroll view under the centre (or under TEXT) by a screen or a page", swipeCommand,
      true},
-    {"pick", "pick TEXT [TEXT ...]", "turn the picker's columns, left to right, to the rows showing these texts (- keeps one)",
+    {"pick", "pick TEXT [TEXT ...]", "turn the picker's columns, left to right, to the rows showing these texts (- keeps one, +N/-N moves N rows)",
      pickCommand, true},
     {"wait", "wait SECONDS", "let the client run", waitCommand},
     {"expect", "expect TEXT", "wait up to 5 seconds until a text on screen holds TEXT", expectCommand},

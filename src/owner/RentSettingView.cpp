@@ -141,7 +141,7 @@ void RentSettingView::checkRentPlan() {
     request->setCompletion(bindWeak(*this, [](RentSettingView& view, const ApiAnswer& answer) {
         if (!answer.ok()) return;  // the request layer has shown the server's message
         auto next = std::make_shared<RentPlanningViewController>();
-        next->carDetailModel = *view.carDetailModel;
+        next->carDetailModel = view.carDetailModel;
         next->formType = 2;
         next->delegate = std::static_pointer_cast<RentSettingView>(view.shared());
         view.push(next);

@@ -399,6 +399,7 @@ void PayViewController::startChannel(long index) {
         auto next = std::make_shared<YiPayViewController>();
         if (orderPayInfoModel) next->orderId = orderPayInfoModel->id;
         next->payOrderModel = orderPayInfoModel;
+        next->payType = payType;
         leftForBestPay_ = true;
         if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
         return;

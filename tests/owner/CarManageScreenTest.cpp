@@ -233,7 +233,7 @@ TEST_F(CarManageScreenTest, TheRentPlanOpensOnlyWhenTheServerAllowsOne) {
     auto plan = top<RentPlanningViewController>();
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->formType, 2);
-    EXPECT_EQ(plan->carDetailModel.id, "20002");
+    EXPECT_EQ(plan->carDetailModel->id, "20002");
     auto delegate = plan->delegate.lock();
     ASSERT_TRUE(delegate);
     delegate->rentPlanningVCChangeCarDetail({{"notRentTime", "2026-12-24"}});

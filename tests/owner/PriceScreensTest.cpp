@@ -13,6 +13,7 @@
 #include "misc/WebDetailViewController.h"
 #include "owner/CarManageNoRentCell.h"
 #include "owner/LongRentSetViewController.h"
+#include "owner/PriceRules.h"
 #include "owner/PromotionToolsViewController.h"
 #include "owner/SendCarViewController.h"
 #include "platform/outside/Analytics.h"

@@ -401,8 +401,19 @@ TEST_F(InterpreterTest, SwipeMovesTheScrollViewUnderTheCentreByAPageOrAScreen) {
     ok("swipe up");
     EXPECT_EQ(pages->contentOffset(), (ui::Point{0, 333}));
 
-    EXPECT_EQ(run("swipe sideways").error, "usage: swipe left|right|up|down");
-    EXPECT_EQ(run("swipe").error, "usage: swipe left|right|up|down");
+    // From a named view: the scroll view under it moves, not the one under the centre.
+    auto strip = add(std::make_shared<ui::ScrollView>(ui::Rect{0, 20, 375, 60}));
+    strip->setContentSize({375 * 3, 60});
+    auto label = std::make_shared<ui::Label>(ui::Rect{10, 10, 100, 30});
+    label->setText("出租时间：12-15");
+    strip->addSubview(label);
+    ok("swipe left 出租时间：*");
+    EXPECT_EQ(strip->contentOffset(), (ui::Point{375, 0}));
+    EXPECT_EQ(pages->contentOffset(), (ui::Point{0, 333}));
+    EXPECT_EQ(run("swipe left 闲置时长").error.rfind("swipe: ", 0), 0u);
+
+    EXPECT_EQ(run("swipe sideways").error, "usage: swipe left|right|up|down [TEXT]");
+    EXPECT_EQ(run("swipe").error, "usage: swipe left|right|up|down [TEXT]");
 }
 
 // Hours 00 to 23 and the quarters; like a date wheel with an earliest time, the hours column springs back to 06.
@@ -448,6 +459,13 @@ TEST_F(InterpreterTest, PickTurnsEachColumnToTheRowShowingTheTextAsTapsDo) {
     EXPECT_EQ(run("pick 02").error, "pick: no row of column 1 shows 02");
     EXPECT_EQ(run("pick - 20").error, "pick: no row of column 2 shows 20");
     EXPECT_EQ(run("pick 08 00 00").error, "pick: the picker has 2 columns");
+
+    // "+N" and "-N" count rows from where a column stands, whatever they show.
+    ok("pick -3 -2");
+    EXPECT_EQ(picker->selectedRowInComponent(0), 20);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 1);
+    EXPECT_EQ(run("pick +20").error, "pick: column 1 has no row +20 from its own");
+    EXPECT_EQ(run("pick \"+1\"").error, "pick: no row of column 1 shows +1");  // quoted: the text itself
     EXPECT_EQ(run("pick").error, "usage: pick TEXT [TEXT ...]");
 }
 

@@ -86,17 +86,18 @@ public:
     long lastDay() const {
         return std::max(firstDay(), owner_.maximum_ ? localDay(*owner_.maximum_, owner_.zoneOffset_) : kLastDay);
     }
-    bool hasDays() const { return owner_.mode_ == DatePickerMode::DateAndTime; }
+    bool hasDays() const { return owner_.mode_ != DatePickerMode::Time; }
+    bool hasTime() const { return owner_.mode_ != DatePickerMode::Date; }
     long hourComponent() const { return hasDays() ? 1 : 0; }
 
-    long numberOfComponentsInPickerView(PickerView&) override { return hasDays() ? 3 : 2; }
+    long numberOfComponentsInPickerView(PickerView&) override { return (hasDays() ? 1 : 0) + (hasTime() ? 2 : 0); }
     long numberOfRowsInComponent(PickerView&, long component) override {
         if (hasDays() && component == 0) return lastDay() - firstDay() + 1;
         return component == hourComponent() ? 24 : 60 / owner_.minuteInterval_;
     }
     double widthForComponent(PickerView& picker, long component) override {
         const double width = picker.bounds().width();
-        if (!hasDays()) return 0;
+        if (!hasDays() || !hasTime()) return 0;
         return component == 0 ? width * 0.45 : width * 0.2;
     }
     std::optional<std::string> titleForRow(PickerView&, long row, long component) override {
@@ -191,6 +192,7 @@ void DatePicker::setMinuteInterval(int interval) {
 void DatePicker::showDate() {
     const std::tm tm = localTime(date_, zoneOffset_);
     if (columns_->hasDays()) wheel_->selectRow(localDay(date_, zoneOffset_) - columns_->firstDay(), 0, false);
+    if (!columns_->hasTime()) return;
     wheel_->selectRow(tm.tm_hour, columns_->hourComponent(), false);
     wheel_->selectRow(tm.tm_min / minuteInterval_, columns_->hourComponent() + 1, false);
 }
@@ -199,8 +201,11 @@ void DatePicker::wheelChanged() {
     const long hourColumn = columns_->hourComponent();
     const long day = columns_->hasDays() ? columns_->firstDay() + wheel_->selectedRowInComponent(0)
                                          : localDay(date_, zoneOffset_);
-    const auto hour = static_cast<int>(wheel_->selectedRowInComponent(hourColumn));
-    const auto minute = static_cast<int>(wheel_->selectedRowInComponent(hourColumn + 1) * minuteInterval_);
+    const std::tm shown = localTime(date_, zoneOffset_);
+    const auto hour = columns_->hasTime() ? static_cast<int>(wheel_->selectedRowInComponent(hourColumn)) : shown.tm_hour;
+    const auto minute = columns_->hasTime()
+                            ? static_cast<int>(wheel_->selectedRowInComponent(hourColumn + 1) * minuteInterval_)
+                            : shown.tm_min;
     date_ = limited(fromLocal(day, hour, minute, zoneOffset_));
     showDate();
     sendActionsForControlEvents(ControlEvent::ValueChanged);

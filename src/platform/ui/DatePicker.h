@@ -9,13 +9,14 @@
 
 namespace mulan::ui {
 
-enum class DatePickerMode { Time, DateAndTime };
+enum class DatePickerMode { Time, DateAndTime, Date };
 
 // The platform's date wheel in the phone's time zone (the process's local zone) unless a fixed zone is set, 24-hour
 // clock. Dates are seconds
 // since 1970, as the platform clock gives them.
 //  - Time mode: an hour column (00–23) and a minute column.
 //  - Date-and-time mode: a day column ("3月8日 周二", "今天" for the present day), an hour and a minute column.
+//  - Date mode: the day column alone; turning it keeps the date's time of day.
 // The minute column offers the multiples of minuteInterval. A date set from code is limited to the minimum and
 // maximum; with an interval above 1 it is then snapped to what the wheel can show (whole minutes, rounded down to
 // the interval, or up to the next step when rounding down would fall below the minimum), so that the date always

@@ -146,6 +146,22 @@ TEST_F(DatePickerTest, TheDayColumnNamesTheDaysAndTheLimitsHoldAgainstTheUser) {
     EXPECT_EQ(shown(*picker), "2016-03-20 18:00");
 }
 
+TEST_F(DatePickerTest, TheDateWheelTurnsDaysAndKeepsTheTimeOfDay) {
+    auto picker = std::make_shared<ui::DatePicker>(ui::Rect{0, 400, 375, 216});
+    window->addSubview(picker);
+    picker->setDatePickerMode(ui::DatePickerMode::Date);
+    picker->setMinuteInterval(15);
+    picker->setMinimumDate(at("2016-03-07 11:15"));
+    picker->setDate(at("2016-03-09 00:00"));
+    const auto& wheel = picker->wheel();
+    ASSERT_EQ(wheel->numberOfComponents(), 1);
+    EXPECT_EQ(test::rowText(*wheel, wheel->selectedRowInComponent(0), 0), "3月9日 周三");
+    ASSERT_TRUE(test::spin(wheel, 0, 4));
+    EXPECT_EQ(shown(*picker), "2016-03-11 00:00");
+    ASSERT_TRUE(test::spin(wheel, 0, 0));  // the first day's midnight lies before the minimum: the minimum
+    EXPECT_EQ(shown(*picker), "2016-03-07 11:15");
+}
+
 TEST_F(DatePickerTest, TheCurrentDayReadsToday) {
     auto picker = std::make_shared<ui::DatePicker>(ui::Rect{0, 400, 375, 216});
     picker->setDate(harness.now());

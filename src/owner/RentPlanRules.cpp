@@ -1,0 +1,105 @@
+#include "owner/RentPlanRules.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "Utils/DatePattern.h"
+#include "Utils/DateTexts.h"
+#include "Utils/Extensions.h"
+
+namespace mulan::rentplan {
+
+namespace {
+
+constexpr double kDay = 86400;
+constexpr long long kPlanZoneSeconds = 8 * 3600;
+
+// Milliseconds since 1970 of a decimal text, whole and nothing more; else nothing.
+std::optional<std::int64_t> planMilliseconds(const std::optional<std::string>& text) {
+    if (!text || text->empty()) return std::nullopt;
+    std::int64_t value = 0;
+    const char* end = text->data() + text->size();
+    auto [stop, error] = std::from_chars(text->data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+int quarterStep(double now) {
+    const auto seconds = static_cast<long long>(std::floor(now)) + kPlanZoneSeconds;
+    const long long minute = ((seconds % 3600) + 3600) % 3600 / 60;
+    return static_cast<int>(15 - minute % 15);
+}
+
+SheetMoments pickUpSheet(double now, std::optional<double> firstDay) {
+    const double q = quarterStep(now) * 60.0;
+    return {now + q + 3600, firstDay ? *firstDay : now + kDay + q};
+}
+
+SheetMoments returnSheet(double now, std::optional<double> firstDay, std::optional<double> lastDay) {
+    SheetMoments moments;
+    moments.minimum = firstDay ? *firstDay + kDay : now + quarterStep(now) * 60.0 + 2 * 3600;
+    if (lastDay) {
+        moments.shown = *lastDay;
+    } else if (firstDay) {
+        moments.shown = *firstDay + kDay;
+    } else {
+        moments.shown = moments.minimum + 2 * kDay;
+    }
+    return moments;
+}
+
+std::optional<double> dayStart(const std::string& day) {
+    auto seconds = dates::parse(day, "yyyy-MM-dd", dates::Zone::Beijing);
+    if (!seconds) return std::nullopt;
+    return static_cast<double>(*seconds);
+}
+
+std::optional<Refusal> checkPublish(const PlanForm& form) {
+    if (!form.hasCar) {
+        // The car's settings without a car record cannot name one: a tip, as its other checks.
+        return Refusal{form.pageCommand ? Refusal::Kind::Alert : Refusal::Kind::Tip, kChooseCar};
+    }
+    if (form.byCarDate && form.backCarDate && *form.backCarDate - *form.byCarDate <= 0) {
+        return Refusal{Refusal::Kind::TitledAlert, "还车时间必须大于取车时间"};
+    }
+    if (form.startTime.empty() || form.endTime.empty()) return Refusal{Refusal::Kind::Tip, "请选择取还车日期"};
+    return std::nullopt;
+}
+
+std::string requestDay(const std::string& day) { return day + " 00:00:00"; }
+
+RefusalShown refusalShown(long type) {
+    if (type == 1 || type == 2) return RefusalShown::Confirm;
+    return type == 3 ? RefusalShown::Alert : RefusalShown::Tip;
+}
+
+int pageFlag(std::size_t plans) { return static_cast<int>(plans / kPageSize); }
+
+void showPlan(RentPlanningModel& plan) {
+    auto convert = [](std::optional<std::string>& field, std::string (*format)(double)) {
+        if (auto ms = planMilliseconds(field)) field = format(static_cast<double>(*ms / 1000));
+    };
+    convert(plan.startTime, dateTexts::confromOnlyDate);
+    convert(plan.endTime, dateTexts::confromOnlyDate);
+    convert(plan.publishTime, dateTexts::confromOnlyMD);
+}
+
+std::string spanLine(const RentPlanningModel& plan) {
+    return "出租时间：" + plan.startTime.value_or("") + "至" + plan.endTime.value_or("");
+}
+
+std::string idleLine(const RentPlanningModel& plan) { return "闲置时长：" + plan.days.value_or("") + "天"; }
+
+std::string viewersLine(const RentPlanningModel& plan) {
+    const std::string count = plan.carIntentionCount.value_or("");
+    return Extensions::intValue(count) > 0 ? count + "人浏览过车辆" : std::string();
+}
+
+std::string switchDetail(const std::optional<std::string>& flag) {
+    return Extensions::intValue(flag.value_or("")) != 0 ? "已开启" : "已关闭";
+}
+
+}  // namespace mulan::rentplan

@@ -1,0 +1,77 @@
+#pragma once
+
+// The rules of rent plans without a screen: the editor's date sheets and checks, the answer of a publish, the plans
+// list's paging and rows, and the rent settings menu's switch texts. Days and clock times are Beijing time.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "Services/Models/SearchModels.h"
+
+namespace mulan::rentplan {
+
+inline constexpr int kPageSize = 10;
+inline constexpr const char* kLastPageTip = "已经是最后一页了";
+inline constexpr const char* kEmptyText = "您还没发布过出租计划哦!";
+inline constexpr const char* kChooseCar = "请选择出租车辆";
+inline constexpr const char* kNoCars = "您暂无可出租车辆，请设置后发布";
+inline constexpr const char* kPublished = "发布成功";
+inline constexpr const char* kFailed = "操作失败";
+
+// ---- The editor ----
+
+// Minutes from `now` to the next quarter hour of the Beijing clock, 1 to 15 (15 on a quarter hour).
+int quarterStep(double now);
+
+struct SheetMoments {
+    double minimum = 0;  // the earliest the wheel offers
+    double shown = 0;    // where the wheel stands when it opens
+};
+// `firstDay` and `lastDay` are 00:00 of the chosen days.
+// Pick-up: from now + q minutes + 1 hour; shown the first day, else now + 1 day + q minutes.
+SheetMoments pickUpSheet(double now, std::optional<double> firstDay);
+// Return: from now + q minutes + 2 hours, or the day after the first day; shown the last day, else the day after the
+// first day, else two days after the minimum.
+SheetMoments returnSheet(double now, std::optional<double> firstDay, std::optional<double> lastDay);
+
+// 00:00 of a "yyyy-MM-dd" day; nothing for another text.
+std::optional<double> dayStart(const std::string& day);
+
+struct PlanForm {
+    bool hasCar = false;
+    bool pageCommand = true;  // form 1 (the list or the page command) rather than the car's settings
+    std::optional<double> byCarDate, backCarDate;
+    std::string startTime, endTime;  // "yyyy-MM-dd"
+};
+struct Refusal {
+    enum class Kind { Alert, TitledAlert, Tip } kind = Kind::Tip;
+    std::string message;
+};
+// The first check "发布" fails, in order: the car, the order of the days, both days there.
+std::optional<Refusal> checkPublish(const PlanForm& form);
+// A day as the server takes it: "yyyy-MM-dd 00:00:00".
+std::string requestDay(const std::string& day);
+
+// What a refused publish shows, by the answer's "data"."type": 1 and 2 ask to confirm, 3 an alert, else a tip.
+enum class RefusalShown { Confirm, Alert, Tip };
+RefusalShown refusalShown(long type);
+
+// ---- The plans list ----
+
+// After a page of `plans`: 1 when another page may follow (exactly a full page), else 0.
+int pageFlag(std::size_t plans);
+// The plan as a page brings it, made ready to show: the times (milliseconds) become "yyyy-MM-dd" and, for
+// publishing, "MM-dd". A time that does not read is left as it came.
+void showPlan(RentPlanningModel& plan);
+std::string spanLine(const RentPlanningModel& plan);  // "出租时间：<start>至<end>"
+std::string idleLine(const RentPlanningModel& plan);  // "闲置时长：<days>天"
+// "<count>人浏览过车辆" when the count read as an integer is above 0, else "".
+std::string viewersLine(const RentPlanningModel& plan);
+
+// ---- The rent settings menu ----
+
+// "已开启" when the flag reads as a non-zero integer, else (absent, "", "0", not a number) "已关闭".
+std::string switchDetail(const std::optional<std::string>& flag);
+
+}  // namespace mulan::rentplan
