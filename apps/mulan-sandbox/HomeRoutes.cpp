@@ -124,11 +124,6 @@ void registerHomeRoutes(Api& api, Accounts& accounts, const CarCatalogue& cars, 
         return envelope::success({{"tCars", std::move(list)}});
     });
 
-    // Nobody has a one-key rent running: no answering cars.
-    api.handle("jxapi/smartCarApi/clickSmartRentCar.do", [](const ApiCall&) {
-        return envelope::success({{"listCar", json::array()}, {"requestId", ""}, {"batchId", ""}});
-    });
-
     // The caller's recently viewed cars, newest first.
     api.handle("jxapi/appindexapi/getBrowsingHistory.do", [&cars, histories, &accounts](const ApiCall& call) {
         if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
