@@ -50,6 +50,53 @@ class Canvas:
                     chunk(b"IEND", b""))
 
 
+class ClearCanvas(Canvas):
+    """A canvas with transparency: every colour has four values (red, green, blue, alpha); clear at first."""
+
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.rows = [bytearray(bytes((255, 255, 255, 0)) * width) for _ in range(height)]
+
+    def pixel(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.rows[y][4 * x:4 * x + 4] = bytes(colour)
+
+    def rect(self, x0, y0, x1, y1, colour):
+        for y in range(max(0, y0), min(self.height, y1)):
+            for x in range(max(0, x0), min(self.width, x1)):
+                self.pixel(x, y, colour)
+
+    def blend(self, x, y, colour, coverage):
+        """Lays `coverage` (0…1) of the colour over the pixel (source over)."""
+        below = self.rows[y][4 * x:4 * x + 4]
+        top_alpha = colour[3] / 255 * coverage
+        below_alpha = below[3] / 255
+        alpha = top_alpha + below_alpha * (1 - top_alpha)
+        if alpha <= 0:
+            return
+        rgb = [round((c * top_alpha + b * below_alpha * (1 - top_alpha)) / alpha) for c, b in zip(colour[:3], below[:3])]
+        self.pixel(x, y, rgb + [round(alpha * 255)])
+
+    def shape(self, inside, colour, samples=4):
+        """Paints the colour where inside(x, y) holds; an edge pixel in part, by samples² points of it."""
+        offsets = [(i + 0.5) / samples for i in range(samples)]
+        for y in range(self.height):
+            for x in range(self.width):
+                hits = sum(1 for dy in offsets for dx in offsets if inside(x + dx, y + dy))
+                if hits:
+                    self.blend(x, y, colour, hits / samples ** 2)
+
+    def save(self, relative):
+        """Writes the rows as Canvas does, then marks the header RGBA (colour type 6) and signs it again."""
+        super().save(relative)
+        with open(os.path.join(ROOT, relative), "r+b") as f:
+            png = bytearray(f.read())
+            png[25] = 6  # after the signature (8), the header's length and kind (8), width, height (8) and depth (1)
+            png[29:33] = struct.pack(">I", zlib.crc32(bytes(png[12:29])) & 0xFFFFFFFF)
+            f.seek(0)
+            f.write(png)
+
+
 WHITE, DARK, GREY = (255, 255, 255), (51, 51, 51), (197, 197, 197)
 BLUE = (0, 105, 183)
 
@@ -127,6 +174,37 @@ def document(relative, paper, band):
     c.save(relative)
 
 
+def card_watermark(relative, mark):
+    """A bank card's picture behind the right of its row: the bank's mark large in translucent white, with two
+    faint rings round it, on a clear ground, so that the row's colour (blue, orange when chosen) shows through."""
+    c = ClearCanvas(108, 100)
+    cx, cy = 54, 50
+
+    def ring(inner, outer):
+        return lambda x, y: inner ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= outer ** 2
+
+    for inner, outer in ((44, 45.5), (50, 51)):
+        c.shape(ring(inner, outer), (255, 255, 255, 36))
+    c.shape(ring(28, 37), (255, 255, 255, 70))
+    c.shape(mark(cx, cy), (255, 255, 255, 70))
+    c.save(relative)
+
+
+def bar_mark(cx, cy):
+    """招商银行: a bar across the ring."""
+    return lambda x, y: abs(y - cy) <= 5 and abs(x - cx) <= 20
+
+
+def square_mark(cx, cy):
+    """中国工商银行: a square with a square hole."""
+    return lambda x, y: 8 <= max(abs(x - cx), abs(y - cy)) <= 16
+
+
+def diamond_mark(cx, cy):
+    """中国建设银行: a diamond with a round hole."""
+    return lambda x, y: abs(x - cx) + abs(y - cy) <= 22 and (x - cx) ** 2 + (y - cy) ** 2 >= 7 ** 2
+
+
 def main():
     bodies = [(200, 40, 40), (245, 245, 245), (30, 60, 120), (90, 90, 95), (200, 160, 60), (20, 20, 25)]
     for i, colour in enumerate(bodies, 1):
@@ -164,6 +242,9 @@ def main():
                     "bocom": (20, 50, 120), "alipay": (22, 119, 255)}
     for code, colour in bank_colours.items():
         logo(f"bank/{code}.png", colour)
+    # The telecom wallet's card pictures (bestpay.json's "backgroundPath"), watermarks with transparency.
+    for code, mark in {"cmb": bar_mark, "icbc": square_mark, "ccb": diamond_mark}.items():
+        card_watermark(f"bank/{code}-card.png", mark)
 
 
 if __name__ == "__main__":
