@@ -129,7 +129,7 @@ TEST_F(OwnerResponseTest, WithoutRequestsTheExplanationTakesTheListsPlaceUntilRe
     ASSERT_TRUE(list->progressView);
     EXPECT_TRUE(list->progressView->superview());
     EXPECT_TRUE(list->mCustomBar()->rightButton->isHidden());
-    EXPECT_EQ(list->progressView->request->url, "https://" + server.host() + kExplainPage);
+    EXPECT_EQ(list->progressView->webView->request->url, "https://" + server.host() + kExplainPage);
     ASSERT_TRUE(app.waitFor([&] { return list->progressView->webView->pageContent().find("接单规则说明") != std::string::npos; }));
 
     pages({requestRows(1)});

@@ -233,7 +233,7 @@ TEST_F(InviteScreenTest, TheExplanationPageIsCheckedBeforeItLoads) {
         const bool missing = status != 200;
         EXPECT_EQ(!viewsWithText("暂无结果").empty(), missing);
         EXPECT_EQ(page->webView->pageContent().find("邀请好友注册得优惠券") != std::string::npos, !missing);
-        EXPECT_EQ(page->request->url, "https://" + server.host() + kPage);
+        EXPECT_EQ(page->webView->request->url, "https://" + server.host() + kPage);
     }
 }
 

@@ -38,20 +38,9 @@ json withdrawAccount(const char* id, const char* name, const char* number, const
             {"isDefault", isDefault}};
 }
 
-// The sheet of that kind shown in the view tree under `root`, if any.
-template <class Sheet>
-std::shared_ptr<Sheet> sheetUnder(const std::shared_ptr<ui::View>& root) {
-    if (!root) return nullptr;
-    if (auto sheet = std::dynamic_pointer_cast<Sheet>(root)) return sheet;
-    for (const auto& child : root->subviews()) {
-        if (auto sheet = sheetUnder<Sheet>(child)) return sheet;
-    }
-    return nullptr;
-}
-
 class WithdrawScreensTest : public SearchFixture {
 protected:
-    std::shared_ptr<CommonPickerViewActionSheet> bankPicker() { return sheetUnder<CommonPickerViewActionSheet>(window); }
+    std::shared_ptr<CommonPickerViewActionSheet> bankPicker() { return firstViewOfType<CommonPickerViewActionSheet>(window); }
 
     void SetUp() override {
         auto& user = JXSingleton::shareInstance().global.userModel;

@@ -54,4 +54,15 @@ std::string screenOutline();
 // The views (of any type) showing exactly this text, front-most last.
 std::vector<std::shared_ptr<ui::View>> viewsWithText(std::string_view text);
 
+// The first view of that type in the tree under `root` (depth first, `root` itself included), if any.
+template <class V>
+std::shared_ptr<V> firstViewOfType(const std::shared_ptr<ui::View>& root) {
+    if (!root) return nullptr;
+    if (auto found = std::dynamic_pointer_cast<V>(root)) return found;
+    for (const auto& child : root->subviews()) {
+        if (auto found = firstViewOfType<V>(child)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace mulan::test
