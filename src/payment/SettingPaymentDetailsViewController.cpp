@@ -145,10 +145,7 @@ void SettingPaymentDetailsViewController::showBills(long filter, const ApiAnswer
 }
 
 void SettingPaymentDetailsViewController::buttonAction(long section) {
-    if (section < 0 || section >= static_cast<long>(dataArray.size())) return;
-    auto& group = dataArray[static_cast<std::size_t>(section)];
-    group.expanded = !group.expanded;
-    tableView->reloadData();
+    if (wr::toggleMonth(dataArray, section)) tableView->reloadData();
 }
 
 void SettingPaymentDetailsViewController::showNoDataView(bool show) {
@@ -156,9 +153,7 @@ void SettingPaymentDetailsViewController::showNoDataView(bool show) {
 }
 
 long SettingPaymentDetailsViewController::tableViewNumberOfRowsInSection(ui::TableView&, long section) {
-    if (section < 0 || section >= static_cast<long>(dataArray.size())) return 0;
-    const auto& group = dataArray[static_cast<std::size_t>(section)];
-    return group.expanded ? static_cast<long>(group.entries.size()) : 0;
+    return wr::shownRows(dataArray, section);
 }
 
 std::shared_ptr<ui::TableViewCell> SettingPaymentDetailsViewController::tableViewCellForRowAtIndexPath(

@@ -89,10 +89,7 @@ void ShowCashRecordViewController::getCashRecordList() {
 }
 
 void ShowCashRecordViewController::buttonAction(long section) {
-    if (section < 0 || section >= static_cast<long>(dataArray.size())) return;
-    auto& group = dataArray[static_cast<std::size_t>(section)];
-    group.expanded = !group.expanded;
-    tableView->reloadData();
+    if (walletrules::toggleMonth(dataArray, section)) tableView->reloadData();
 }
 
 void ShowCashRecordViewController::showNoDataView(bool show) {
@@ -100,9 +97,7 @@ void ShowCashRecordViewController::showNoDataView(bool show) {
 }
 
 long ShowCashRecordViewController::tableViewNumberOfRowsInSection(ui::TableView&, long section) {
-    if (section < 0 || section >= static_cast<long>(dataArray.size())) return 0;
-    const auto& group = dataArray[static_cast<std::size_t>(section)];
-    return group.expanded ? static_cast<long>(group.entries.size()) : 0;
+    return walletrules::shownRows(dataArray, section);
 }
 
 std::shared_ptr<ui::TableViewCell> ShowCashRecordViewController::tableViewCellForRowAtIndexPath(

@@ -130,6 +130,22 @@ std::vector<MonthGroup<Entry>> groupByMonth(const std::vector<Entry>& entries, s
     if (!others.entries.empty()) groups.push_back(std::move(others));
     return groups;
 }
+// A month header's tap: an open month closes, a closed one opens. False for a section outside the list, which
+// changes nothing.
+template <class Entry>
+bool toggleMonth(std::vector<MonthGroup<Entry>>& groups, long section) {
+    if (section < 0 || section >= static_cast<long>(groups.size())) return false;
+    auto& group = groups[static_cast<std::size_t>(section)];
+    group.expanded = !group.expanded;
+    return true;
+}
+// The rows a month shows: its entries while open, none while closed or outside the list.
+template <class Entry>
+long shownRows(const std::vector<MonthGroup<Entry>>& groups, long section) {
+    if (section < 0 || section >= static_cast<long>(groups.size())) return 0;
+    const auto& group = groups[static_cast<std::size_t>(section)];
+    return group.expanded ? static_cast<long>(group.entries.size()) : 0;
+}
 using BillGroup = MonthGroup<BillRecordModel>;
 // The bills: the first 100, by month.
 std::vector<BillGroup> groupBills(const std::vector<BillRecordModel>& entries);
