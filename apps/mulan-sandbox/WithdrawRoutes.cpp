@@ -21,11 +21,6 @@ namespace {
 
 constexpr std::int64_t kLeastWithdrawalFen = 10000;
 
-std::string withdrawText(const json& object, const char* key) {
-    auto it = object.is_object() ? object.find(key) : object.end();
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 long withdrawNumber(const std::string& text, long fallback) {
     long value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -55,10 +50,13 @@ public:
         : accounts_(accounts), book_(std::move(book)), desKey_(std::move(desKey)), desIv_(std::move(desIv)) {
         long highest = 61000;
         for (const auto& entry : catalogue.value("accounts", json::array())) {
-            WithdrawAccount account{withdrawText(entry, "id"),        accounts.userIdForPhone(withdrawText(entry, "owner")).value_or(""),
-                                    withdrawText(entry, "bankName"),  withdrawText(entry, "cardNum"),
-                                    withdrawText(entry, "cardType"),  withdrawText(entry, "isDefault"),
-                                    withdrawText(entry, "iconPath")};
+            WithdrawAccount account{catalogueText(entry, "id"),
+                                    accounts.userIdForPhone(catalogueText(entry, "owner")).value_or(""),
+                                    catalogueText(entry, "bankName"),
+                                    catalogueText(entry, "cardNum"),
+                                    catalogueText(entry, "cardType"),
+                                    catalogueText(entry, "isDefault"),
+                                    catalogueText(entry, "iconPath")};
             if (account.id.empty() || account.userId.empty()) {
                 platform::log::warn("sandbox: withdrawals.json has an account it cannot read: " + account.id);
                 continue;
@@ -69,14 +67,14 @@ public:
         nextAccountId_ = highest + 1;
         banks_ = catalogue.value("banks", json::array());
         for (const auto& entry : catalogue.value("records", json::array())) {
-            const auto userId = accounts.userIdForPhone(withdrawText(entry, "owner"));
-            const auto at = walletTime(withdrawText(entry, "adminTime"), start);
+            const auto userId = accounts.userIdForPhone(catalogueText(entry, "owner"));
+            const auto at = walletTime(catalogueText(entry, "adminTime"), start);
             if (!userId || !at) {
                 platform::log::warn("sandbox: withdrawals.json has a record it cannot read");
                 continue;
             }
-            applications_.push_back({*userId, *at, catalogueFen(withdrawText(entry, "money")),
-                                     withdrawText(entry, "applyState"), ++serial_});
+            applications_.push_back({*userId, *at, catalogueFen(catalogueText(entry, "money")),
+                                     catalogueText(entry, "applyState"), ++serial_});
         }
     }
 
@@ -103,20 +101,20 @@ public:
     json banks() const { return envelope::success({{"bankList", banks_}}); }
 
     json bind(const std::string& userId, const ApiCall& call) {
-        const std::string userName = withdrawText(accounts_.userRecord(userId), "userName");
+        const std::string userName = catalogueText(accounts_.userRecord(userId), "userName");
         if (userName.empty() || call.param("userName") != userName) return envelope::failure("1030", "只能绑定本人的账户");
         WithdrawAccount account{"", userId, call.param("bankName"), call.param("cardNum"), call.param("cardType"),
                                 call.param("isDefault") == "1" ? "1" : "0", ""};
         if (account.cardType == "2") {
             static const std::regex cardDigits(R"(^\d{16,19}$)");
             const auto bank = std::ranges::find_if(banks_, [&](const json& each) {
-                return withdrawText(each, "id") == call.param("bankId") && withdrawText(each, "name") == account.bankName;
+                return catalogueText(each, "id") == call.param("bankId") && catalogueText(each, "name") == account.bankName;
             });
             if (bank == banks_.end() || !std::regex_match(account.number, cardDigits) || call.param("city").empty() ||
                 call.param("accountBranch").empty()) {
                 return badAccountNumber();
             }
-            account.iconPath = "/upload/bank/" + lowerCode(withdrawText(*bank, "code")) + ".png";
+            account.iconPath = "/upload/bank/" + lowerCode(catalogueText(*bank, "code")) + ".png";
         } else if (account.cardType == "3") {
             static const std::regex email(R"(^[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,4}$)");
             if (!isMobile(account.number) && !std::regex_match(account.number, email)) return badAccountNumber();
