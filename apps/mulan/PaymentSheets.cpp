@@ -6,21 +6,18 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "controls/JXCoverWindow.h"
 #include "mulan-sandbox/PayRoutes.h"
+#include "mulan/ShellSheet.h"
 #include "platform/Services.h"
-#include "platform/base/RunLoop.h"
 #include "platform/net/HttpEngine.h"
 #include "platform/outside/Payment.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
 
 namespace mulan::shell {
 
 namespace {
 
-constexpr double kPanelHeight = 280, kButtonHeight = 44;
+constexpr double kPanelHeight = 280;
 
 // The three answers of a sheet, and the notice a success sends first.
 struct SheetAnswers {
@@ -31,36 +28,9 @@ struct SheetAnswers {
     std::function<void()> paid, failed, cancelled;
 };
 
-// The sheet on screen; one at a time.
-struct SheetHolder {
-    std::shared_ptr<JXCoverWindow> window;
-};
-
-SheetHolder& holder() {
-    return platform::Services::current().get<SheetHolder>([] { return std::make_shared<SheetHolder>(); });
-}
-
-void closeSheet() {
-    auto& sheet = holder();
-    if (!sheet.window) return;
-    sheet.window->hide();
-    for (const auto& view : std::vector(sheet.window->subviews())) view->removeFromSuperview();
-    sheet.window.reset();
-}
-
-std::shared_ptr<ui::Label> sheetLabel(const ui::Rect& frame, const std::string& text, double size, ui::Color color) {
-    auto label = std::make_shared<ui::Label>(frame);
-    label->setText(text);
-    label->setFont(ui::Font::system(size));
-    label->setTextColor(color);
-    label->setTextAlignment(ui::TextAlignment::Center);
-    return label;
-}
-
 // A success: the provider tells the service first and answers the client once the service has answered; a refused
 // or lost notice makes the payment fail.
 void confirm(const std::shared_ptr<SheetAnswers>& answers) {
-    closeSheet();
     if (answers->noticeUrl.empty()) return answers->failed();
     platform::HttpRequest request;
     request.method = platform::HttpMethod::Post;
@@ -74,43 +44,18 @@ void confirm(const std::shared_ptr<SheetAnswers>& answers) {
 }
 
 void showSheet(const std::shared_ptr<SheetAnswers>& answers) {
-    closeSheet();
-    const ui::Rect screen = ui::Application::shared().screenBounds();
-    auto window = std::make_shared<JXCoverWindow>(screen);
-    window->show();
-    auto panel = std::make_shared<ui::View>(ui::Rect{0, screen.height() - kPanelHeight, screen.width(), kPanelHeight});
-    panel->setBackgroundColor(ui::Color::whiteColor());
-    window->addSubview(panel);
-    panel->addSubview(sheetLabel({0, 12, screen.width(), 26}, answers->title, 18, ui::Color::rgb(51, 51, 51)));
+    auto panel = openSheet(kPanelHeight, answers->title);
+    const double width = panel->frame().width();
     double y = 44;
     for (const auto& line : answers->lines) {
-        panel->addSubview(sheetLabel({0, y, screen.width(), 22}, line, 15, ui::Color::rgb(102, 102, 102)));
+        panel->addSubview(sheetLabel({0, y, width, 22}, line, 15, ui::Color::rgb(102, 102, 102)));
         y += 24;
     }
-    y = kPanelHeight - 3 * (kButtonHeight + 8) - 4;
-    const struct {
-        const char* title;
-        std::function<void()> action;
-        bool primary;
-    } buttons[] = {
-        {"确认支付", [answers] { confirm(answers); }, true},
-        {"支付失败", [answers] { closeSheet(); answers->failed(); }, false},
-        {"取消支付", [answers] { closeSheet(); answers->cancelled(); }, false},
-    };
-    for (const auto& entry : buttons) {
-        auto button = std::make_shared<ui::Button>(ui::Rect{20, y, screen.width() - 40, kButtonHeight});
-        button->setTitle(entry.title);
-        button->setTitleColor(entry.primary ? ui::Color::whiteColor() : ui::Color::rgb(51, 51, 51));
-        button->setBackgroundColor(entry.primary ? ui::Color::rgb(0, 105, 183) : ui::Color::rgb(240, 240, 240));
-        // The sheet's own buttons, gone with the sheet.
-        button->addAction(ui::ControlEvent::TouchUpInside, [action = entry.action](ui::Control&) {
-            // Run after the tap: the action takes the sheet (and this button) away.
-            platform::RunLoop::main().post(action);
-        });
-        panel->addSubview(button);
-        y += kButtonHeight + 8;
-    }
-    holder().window = window;
+    addSheetButtons(*panel, 12,
+                    {{"确认支付", [answers] { confirm(answers); }, true},
+                     {"支付失败", [answers] { answers->failed(); }},
+                     {"取消支付", [answers] { answers->cancelled(); }}},
+                    ui::Color::rgb(0, 105, 183));
 }
 
 std::string apiUrl(const std::string& path) {
