@@ -1,7 +1,6 @@
 #include "owner/RentPlanRules.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 
 #include "Utils/DatePattern.h"
@@ -13,7 +12,6 @@ namespace mulan::rentplan {
 namespace {
 
 constexpr double kDay = 86400;
-constexpr long long kPlanZoneSeconds = 8 * 3600;
 
 // Milliseconds since 1970 of a decimal text, whole and nothing more; else nothing.
 std::optional<std::int64_t> planMilliseconds(const std::optional<std::string>& text) {
@@ -27,28 +25,10 @@ std::optional<std::int64_t> planMilliseconds(const std::optional<std::string>& t
 
 }  // namespace
 
-int quarterStep(double now) {
-    const auto seconds = static_cast<long long>(std::floor(now)) + kPlanZoneSeconds;
-    const long long minute = ((seconds % 3600) + 3600) % 3600 / 60;
-    return static_cast<int>(15 - minute % 15);
-}
-
-SheetMoments pickUpSheet(double now, std::optional<double> firstDay) {
-    const double q = quarterStep(now) * 60.0;
-    return {now + q + 3600, firstDay ? *firstDay : now + kDay + q};
-}
-
-SheetMoments returnSheet(double now, std::optional<double> firstDay, std::optional<double> lastDay) {
-    SheetMoments moments;
-    moments.minimum = firstDay ? *firstDay + kDay : now + quarterStep(now) * 60.0 + 2 * 3600;
-    if (lastDay) {
-        moments.shown = *lastDay;
-    } else if (firstDay) {
-        moments.shown = *firstDay + kDay;
-    } else {
-        moments.shown = moments.minimum + 2 * kDay;
-    }
-    return moments;
+RentTimeRule::Wheel returnSheet(double now, std::optional<double> firstDay, std::optional<double> lastDay) {
+    auto wheel = RentTimeRule::giveBack(now, firstDay, lastDay);
+    if (firstDay) wheel.minimum = *firstDay + kDay;
+    return wheel;
 }
 
 std::optional<double> dayStart(const std::string& day) {

@@ -22,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "search/RentTimeRule.h"
 
 namespace mulan {
 
@@ -169,7 +170,7 @@ void RentPlanningViewController::timeBtnClick(int tag) {
         return text ? rentplan::dayStart(*text) : std::nullopt;
     };
     const bool pickUp = tag == kPickUpTag;
-    const auto moments = pickUp ? rentplan::pickUpSheet(now, dayOf(rentPlanningModel.startTime))
+    const auto moments = pickUp ? RentTimeRule::pickUp(now, dayOf(rentPlanningModel.startTime))
                                 : rentplan::returnSheet(now, dayOf(rentPlanningModel.startTime),
                                                         dayOf(rentPlanningModel.endTime));
     const ui::Rect bounds = view()->bounds();
@@ -180,7 +181,7 @@ void RentPlanningViewController::timeBtnClick(int tag) {
     sheet->datePicker->setTimeZoneOffset(8 * 3600);
     sheet->datePicker->setMinuteInterval(15);
     sheet->datePicker->setMinimumDate(moments.minimum);
-    sheet->datePicker->setDate(moments.shown);
+    sheet->datePicker->setDate(moments.start);
     sheet->touchView = bindWeak(*this, [](RentPlanningViewController& editor) { editor.setTimeButtonsEnabled(true); });
     sheet->finishPicker = bindWeak(*this, [tag, minimum = moments.minimum](RentPlanningViewController& editor,
                                                                            const std::string& text, double date) {
