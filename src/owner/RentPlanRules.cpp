@@ -1,28 +1,14 @@
 #include "owner/RentPlanRules.h"
 
-#include <charconv>
-#include <cstdint>
-
 #include "Utils/DatePattern.h"
 #include "Utils/DateTexts.h"
 #include "Utils/Extensions.h"
+#include "booking/AKeyRentRules.h"
 
 namespace mulan::rentplan {
 
 namespace {
-
 constexpr double kDay = 86400;
-
-// Milliseconds since 1970 of a decimal text, whole and nothing more; else nothing.
-std::optional<std::int64_t> planMilliseconds(const std::optional<std::string>& text) {
-    if (!text || text->empty()) return std::nullopt;
-    std::int64_t value = 0;
-    const char* end = text->data() + text->size();
-    auto [stop, error] = std::from_chars(text->data(), end, value);
-    if (error != std::errc() || stop != end) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 RentTimeRule::Wheel returnSheet(double now, std::optional<double> firstDay, std::optional<double> lastDay) {
@@ -60,7 +46,7 @@ int pageFlag(std::size_t plans) { return static_cast<int>(plans / kPageSize); }
 
 void showPlan(RentPlanningModel& plan) {
     auto convert = [](std::optional<std::string>& field, std::string (*format)(double)) {
-        if (auto ms = planMilliseconds(field)) field = format(static_cast<double>(*ms / 1000));
+        if (auto ms = AKeyRentRules::milliseconds(field)) field = format(static_cast<double>(*ms / 1000));
     };
     convert(plan.startTime, dateTexts::confromOnlyDate);
     convert(plan.endTime, dateTexts::confromOnlyDate);
