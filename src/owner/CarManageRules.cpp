@@ -41,15 +41,16 @@ std::vector<std::string> rentSettingTitles(const CarDetailModel& car) {
     return titles;
 }
 
+std::string switchDetail(const std::optional<std::string>& flag) { return number(flag) != 0 ? "已开启" : "已关闭"; }
+
 std::string rentSettingValue(std::string_view title, const CarDetailModel& car) {
-    auto onOff = [](const std::optional<std::string>& flag) { return number(flag) != 0 ? "已开启" : "已关闭"; };
     if (title == "出租价格") {
         return !Extensions::isEmpty(car.money) && car.money != "0" ? *car.money + "元/天" : std::string();
     }
     if (title == "交车地点") return car.address.value_or("");
-    if (title == "送车上门") return onOff(car.isCarDoor);
-    if (title == "自动接单") return onOff(car.isAutoReceived);
-    if (title == "接单语音提醒") return onOff(car.isVoiceToOrder);
+    if (title == "送车上门") return switchDetail(car.isCarDoor);
+    if (title == "自动接单") return switchDetail(car.isAutoReceived);
+    if (title == "接单语音提醒") return switchDetail(car.isVoiceToOrder);
     if (title == "长租设置") {
         if (car.isLongRent == "0") return "未申请";
         if (car.isLongRent == "1") return "已申请";

@@ -27,6 +27,8 @@ bool showsPromptDot(const std::optional<std::string>& isPrompt);
 // The offline banner's text, or none for a missing or empty reason.
 std::optional<std::string> offlineReason(const std::optional<std::string>& reason);
 
+// A switch's value: "已开启" when the flag reads as a non-zero integer, else (absent, "", "0", not a number) "已关闭".
+std::string switchDetail(const std::optional<std::string>& flag);
 // The rent settings' rows, in order; "长租设置" only when "isShowLongRent" is present, not empty and not "0".
 std::vector<std::string> rentSettingTitles(const CarDetailModel& car);
 // The value at the right of a row.

@@ -64,8 +64,4 @@ std::string viewersLine(const RentPlanningModel& plan) {
     return Extensions::intValue(count) > 0 ? count + "人浏览过车辆" : std::string();
 }
 
-std::string switchDetail(const std::optional<std::string>& flag) {
-    return Extensions::intValue(flag.value_or("")) != 0 ? "已开启" : "已关闭";
-}
-
 }  // namespace mulan::rentplan

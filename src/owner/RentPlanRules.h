@@ -1,7 +1,7 @@
 #pragma once
 
-// The rules of rent plans without a screen: the editor's date sheets and checks, the answer of a publish, the plans
-// list's paging and rows, and the rent settings menu's switch texts. Days and clock times are Beijing time.
+// The rules of rent plans without a screen: the editor's date sheets and checks, the answer of a publish and the plans
+// list's paging and rows. Days and clock times are Beijing time.
 
 #include <cstddef>
 #include <optional>
@@ -60,10 +60,5 @@ std::string spanLine(const RentPlanningModel& plan);  // "出租时间：<start>
 std::string idleLine(const RentPlanningModel& plan);  // "闲置时长：<days>天"
 // "<count>人浏览过车辆" when the count read as an integer is above 0, else "".
 std::string viewersLine(const RentPlanningModel& plan);
-
-// ---- The rent settings menu ----
-
-// "已开启" when the flag reads as a non-zero integer, else (absent, "", "0", not a number) "已关闭".
-std::string switchDetail(const std::optional<std::string>& flag);
 
 }  // namespace mulan::rentplan

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "owner/CarManageRules.h"
 #include "owner/RentPlanRules.h"
 #include "support/ScopedTimeZone.h"
 
@@ -74,10 +75,10 @@ TEST(RentPlanRules, AnswersListsAndSwitches) {
     EXPECT_EQ(pageFlag(9), 0);
     EXPECT_EQ(pageFlag(0), 0);
 
-    for (const char* on : {"1", "2", "-1"}) EXPECT_EQ(switchDetail(std::string(on)), "已开启") << on;
+    for (const char* on : {"1", "2", "-1"}) EXPECT_EQ(carmanage::switchDetail(std::string(on)), "已开启") << on;
     for (std::optional<std::string> off : {std::optional<std::string>("0"), std::optional<std::string>(""),
                                            std::optional<std::string>("关"), std::optional<std::string>()}) {
-        EXPECT_EQ(switchDetail(off), "已关闭") << off.value_or("(none)");
+        EXPECT_EQ(carmanage::switchDetail(off), "已关闭") << off.value_or("(none)");
     }
 }
 
