@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "Services/Models/CarModels.h"
 #include "Utils/Extensions.h"
 
@@ -58,6 +60,15 @@ std::string rentSettingValue(std::string_view title, const CarDetailModel& car) 
         return car.longRentPrice.value_or("") + "元/月";
     }
     return {};
+}
+
+void takePublishedPlan(CarDetailModel& car, const nlohmann::json& data) {
+    car.state = "0";
+    if (!data.is_object()) return;
+    if (auto dates = data.find("notRentDate"); dates != data.end() && dates->is_array()) car.notRentDate = *dates;
+    if (auto time = data.find("notRentTime"); time != data.end() && time->is_string()) {
+        car.notRentTime = time->get<std::string>();
+    }
 }
 
 }  // namespace carmanage

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace mulan {
 
 struct CarDetailModel;
@@ -33,6 +35,9 @@ std::string switchDetail(const std::optional<std::string>& flag);
 std::vector<std::string> rentSettingTitles(const CarDetailModel& car);
 // The value at the right of a row.
 std::string rentSettingValue(std::string_view title, const CarDetailModel& car);
+// A rent plan published for the car, from the answer's "data": the car rents again (state "0") and takes the
+// "notRentDate" list and the "notRentTime" text that come with it.
+void takePublishedPlan(CarDetailModel& car, const nlohmann::json& data);
 
 }  // namespace carmanage
 

@@ -11,6 +11,7 @@
 #include "booking/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
 #include "controls/BlockAlert.h"
+#include "owner/CarManageRules.h"
 #include "owner/MyRentPlanningViewController.h"
 #include "owner/RentPlanRules.h"
 #include "platform/base/RunLoop.h"
@@ -291,13 +292,7 @@ void RentPlanningViewController::published(const std::string& actionType, const 
     }
     if (confirmed && formType == 2 && carDetailModel) {
         const auto& data = answer.data();
-        carDetailModel->state = "0";
-        if (data.contains("notRentDate") && data["notRentDate"].is_array()) {
-            carDetailModel->notRentDate = data["notRentDate"].get<mapping::List>();
-        }
-        if (data.contains("notRentTime") && data["notRentTime"].is_string()) {
-            carDetailModel->notRentTime = data["notRentTime"].get<std::string>();
-        }
+        carmanage::takePublishedPlan(*carDetailModel, data);
         notify::post(notify::RefreshCarInfo);
         if (auto target = delegate.lock()) target->rentPlanningVCChangeCarDetail(data);
     }
