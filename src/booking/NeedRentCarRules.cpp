@@ -11,6 +11,7 @@
 #include "Utils/Extensions.h"
 #include "Utils/TextLayout.h"
 #include "platform/base/Utf16.h"
+#include "search/NearbyRules.h"
 
 namespace mulan::needs {
 
@@ -248,9 +249,7 @@ std::optional<Refusal> checkPublish(const PublishForm& form) {
 }
 
 std::string cityOfPlace(const std::string& city, const std::string& province) {
-    const std::string& name = city.empty() ? province : city;
-    const auto cut = name.find("市");
-    return cut == std::string::npos ? name : name.substr(0, cut);
+    return nearby::cityWithoutShi(city.empty() ? province : city);
 }
 
 std::string joinIds(const std::vector<std::string>& ids) {
