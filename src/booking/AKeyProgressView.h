@@ -9,9 +9,8 @@
 
 namespace mulan {
 
-// The service's page on how owners take one-key rent orders, in a view: the page's address is checked before it
-// loads (a missing or forbidden page shows "暂无结果" instead), and a failed load shows the failure page whose reload
-// goes through the check again.
+// The service's page on how owners take one-key rent orders, in a view: a missing or forbidden page shows "暂无结果"
+// instead, and a failed load shows the failure page whose reload loads the page again.
 class AKeyProgressView : public ui::View {
 public:
     // Makes the view and starts loading the page.

@@ -1,18 +1,9 @@
 #include "controls/CheckedWebView.h"
 
 #include "controls/CommonNoDataView.h"
-#include "platform/base/WeakBind.h"
-#include "platform/net/HttpEngine.h"
+#include "controls/WebPageSupport.h"
 
 namespace mulan {
-
-namespace {
-
-bool isCheckedWebAddress(const std::string& url) {
-    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-}
-
-}  // namespace
 
 std::shared_ptr<CheckedWebView> CheckedWebView::make(const ui::Rect& frame) {
     auto webView = std::make_shared<CheckedWebView>(frame);
@@ -26,32 +17,21 @@ void CheckedWebView::loadChecked(ui::URLRequest page) {
 }
 
 bool CheckedWebView::shouldStartLoadWithRequest(ui::WebView&, const ui::URLRequest& next, ui::WebNavigationType) {
-    if (!isCheckedWebAddress(next.url)) return true;
-    if (checkedAddress_ == next.url) {
-        checkedAddress_.reset();
-        return true;
-    }
-    platform::HttpRequest check;
-    check.url = next.url;
-    check.timeout = next.timeoutInterval;
-    platform::HttpEngine::shared().send(
-        std::move(check), bindWeak(*this, [next](CheckedWebView& view, platform::HttpResponse answer) {
-            view.didProbe(next, answer.completed() ? answer.status : 0);
-        }));
-    return false;
+    if (!isHttpAddress(next.url)) showNoDataView(false);  // no http answer: nothing is missing
+    return true;
 }
 
-void CheckedWebView::didProbe(const ui::URLRequest& probed, long status) {
-    if (status == 404 || status == 403) return showNoDataView(true);
-    showNoDataView(false);
-    checkedAddress_ = probed.url;
-    loadRequest(probed);
+bool CheckedWebView::shouldShowResponse(ui::WebView&, const ui::URLRequest&, long statusCode) {
+    const bool missing = isMissingPage(statusCode);
+    showNoDataView(missing);
+    return !missing;
 }
 
 void CheckedWebView::showNoDataView(bool show) { CommonNoDataView::showIn(*this, show, "暂无结果"); }
 
 void CheckedWebView::didFailLoadWithError(ui::WebView&, const ui::WebError& error) {
     if (error.code == ui::WebError::kCancelled || !request) return;
+    showNoDataView(false);  // no answer is not a missing page
     showFailPageWithRequest(*request);
 }
 

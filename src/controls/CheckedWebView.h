@@ -8,10 +8,10 @@
 
 namespace mulan {
 
-// A service page whose address is checked before it loads: a plain request to the address goes first, without
-// holding the screen up, and the page loads once it has answered; a missing or forbidden page (404, 403) shows
-// "暂无结果" over the web view instead. A failed load shows the failure page, whose reload goes through the check
-// again. The web view is its own delegate.
+// A service page checked by the status of its own answer, so that nothing is fetched twice: a missing or forbidden
+// page (404, 403) is not shown and "暂无结果" covers the web view instead; any other answer, or a navigation without
+// an http(s) answer, removes it. A failed load (other than a cancelled one) shows the failure page, whose reload
+// loads the first page again. The web view is its own delegate.
 class CheckedWebView : public JXWebView, public ui::WebViewDelegate {
 public:
     static std::shared_ptr<CheckedWebView> make(const ui::Rect& frame);
@@ -24,11 +24,8 @@ public:
     std::optional<ui::URLRequest> request;
 
     bool shouldStartLoadWithRequest(ui::WebView&, const ui::URLRequest&, ui::WebNavigationType) override;
+    bool shouldShowResponse(ui::WebView&, const ui::URLRequest&, long statusCode) override;
     void didFailLoadWithError(ui::WebView&, const ui::WebError&) override;
-
-private:
-    void didProbe(const ui::URLRequest& probed, long status);
-    std::optional<std::string> checkedAddress_;  // the address whose check let it through, for its load
 };
 
 }  // namespace mulan

@@ -13,9 +13,11 @@ namespace {
 
 constexpr double kBarHeight = 64;
 
-bool isHttp(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
-
 }  // namespace
+
+bool isHttpAddress(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
+
+bool isMissingPage(long statusCode) { return statusCode == 404 || statusCode == 403; }
 
 WebPageSupport::WebPageSupport(std::shared_ptr<ui::WebView> webView, Options options)
     : webView_(std::move(webView)), options_(options) {}
@@ -37,12 +39,12 @@ void WebPageSupport::loadFirstPage(const std::optional<std::string>& url) {
 }
 
 void WebPageSupport::navigationStarts(const ui::URLRequest& request) {
-    if (options_.checksPage && !isHttp(request.url)) showNoDataView(false);
+    if (options_.checksPage && !isHttpAddress(request.url)) showNoDataView(false);
 }
 
 bool WebPageSupport::acceptsResponse(long statusCode) {
     if (!options_.checksPage) return true;
-    const bool missing = statusCode == 404 || statusCode == 403;
+    const bool missing = isMissingPage(statusCode);
     showNoDataView(missing);
     return !missing;
 }

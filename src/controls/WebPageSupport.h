@@ -59,6 +59,11 @@ private:
 // The service's web site address: "https://" and the configured "webHost".
 std::string webSiteAddress();
 
+// Whether a navigation to this address brings an http(s) answer, whose status the page check reads.
+bool isHttpAddress(const std::string& url);
+// The page check's verdict on a main frame's answer: 404 and 403 are missing pages, shown as "暂无结果".
+bool isMissingPage(long statusCode);
+
 // The text a page element of class `className` holds (`document.querySelector('.NAME').textContent`); a missing
 // element reads as the empty text.
 std::string pageTextOfClass(ui::WebView& webView, const std::string& className);

@@ -8,8 +8,7 @@
 
 namespace mulan {
 
-// The page that explains the invitation rewards. Its address is checked before the page loads: a missing or
-// forbidden page shows "暂无结果" instead.
+// The page that explains the invitation rewards: a missing or forbidden page shows "暂无结果" instead.
 class InviteDescriptionController : public AbsViewController {
 public:
     InviteDescriptionController() { setTitle("邀请说明"); }

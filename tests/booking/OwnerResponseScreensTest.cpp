@@ -240,7 +240,7 @@ TEST_F(OwnerResponseTest, RespondingLeavesOnlyOnSuccessGivingUpAlwaysLeaves) {
     EXPECT_EQ(reloads, 2);
 }
 
-TEST_F(OwnerResponseTest, TheExplanationPageIsCheckedBeforeItLoadsAndAgainOnReload) {
+TEST_F(OwnerResponseTest, TheExplanationPageIsCheckedByItsAnswerAndAgainOnReload) {
     server.route("GET", kExplainPage, Reply::text("", 404));
     auto page = std::make_shared<AkeyProgressViewCtonroller>();
     open(page);
@@ -249,7 +249,7 @@ TEST_F(OwnerResponseTest, TheExplanationPageIsCheckedBeforeItLoadsAndAgainOnRelo
     EXPECT_FALSE(viewsWithText("暂无结果").empty());
     EXPECT_EQ(page->progressView->webView->pageContent().find("接单"), std::string::npos);
 
-    // No network: the check gets no answer, the load is tried and fails; the reload tries the same way again.
+    // No network: the load fails and shows the failure page; the reload tries again and fails the same way.
     platform::Services::current().config().set("webHost", "127.0.0.1:9");  // nothing listens there
     auto offline = std::make_shared<AkeyProgressViewCtonroller>();
     stack->pushViewController(offline, false);

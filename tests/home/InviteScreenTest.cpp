@@ -215,8 +215,9 @@ TEST_F(InviteScreenTest, RecordsUnfoldFromOneAnswerAndAnEmptyAnswerAsksAgainNext
     EXPECT_EQ(screen->inviteInfoTableView->numberOfRowsInSection(0), 2);
 }
 
-TEST_F(InviteScreenTest, TheExplanationPageIsCheckedBeforeItLoads) {
+TEST_F(InviteScreenTest, TheExplanationPageIsCheckedByItsOwnAnswer) {
     const char* kPage = "/agreement/new/inviteExplain.html";
+    std::size_t fetched = 0;
     for (int status : {404, 403, 200}) {
         SCOPED_TRACE(status);
         server.route("GET", kPage,
@@ -234,6 +235,7 @@ TEST_F(InviteScreenTest, TheExplanationPageIsCheckedBeforeItLoads) {
         EXPECT_EQ(!viewsWithText("暂无结果").empty(), missing);
         EXPECT_EQ(page->webView->pageContent().find("邀请好友注册得优惠券") != std::string::npos, !missing);
         EXPECT_EQ(page->webView->request->url, "https://" + server.host() + kPage);
+        EXPECT_EQ(requestsTo(kPage).size(), ++fetched) << "the page is fetched once";
     }
 }
 
