@@ -208,14 +208,7 @@ void CarManageDetailViewController::selectButtonAction(int index) {
 }
 
 void CarManageDetailViewController::changeCarStateComplete(const nlohmann::json& data) {
-    carDetailModel->state = "0";
-    if (!data.is_object()) return;
-    if (auto dates = data.find("notRentDate"); dates != data.end() && dates->is_array()) {
-        carDetailModel->notRentDate = *dates;
-    }
-    if (auto time = data.find("notRentTime"); time != data.end() && time->is_string()) {
-        carDetailModel->notRentTime = time->get<std::string>();
-    }
+    carmanage::takePublishedPlan(*carDetailModel, data);
 }
 
 void CarManageDetailViewController::showOfflineBanner(const std::string& text) {

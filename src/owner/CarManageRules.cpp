@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "Services/Models/CarModels.h"
 #include "Utils/Extensions.h"
 
@@ -41,15 +43,16 @@ std::vector<std::string> rentSettingTitles(const CarDetailModel& car) {
     return titles;
 }
 
+std::string switchDetail(const std::optional<std::string>& flag) { return number(flag) != 0 ? "已开启" : "已关闭"; }
+
 std::string rentSettingValue(std::string_view title, const CarDetailModel& car) {
-    auto onOff = [](const std::optional<std::string>& flag) { return number(flag) != 0 ? "已开启" : "已关闭"; };
     if (title == "出租价格") {
         return !Extensions::isEmpty(car.money) && car.money != "0" ? *car.money + "元/天" : std::string();
     }
     if (title == "交车地点") return car.address.value_or("");
-    if (title == "送车上门") return onOff(car.isCarDoor);
-    if (title == "自动接单") return onOff(car.isAutoReceived);
-    if (title == "接单语音提醒") return onOff(car.isVoiceToOrder);
+    if (title == "送车上门") return switchDetail(car.isCarDoor);
+    if (title == "自动接单") return switchDetail(car.isAutoReceived);
+    if (title == "接单语音提醒") return switchDetail(car.isVoiceToOrder);
     if (title == "长租设置") {
         if (car.isLongRent == "0") return "未申请";
         if (car.isLongRent == "1") return "已申请";
@@ -57,6 +60,15 @@ std::string rentSettingValue(std::string_view title, const CarDetailModel& car) 
         return car.longRentPrice.value_or("") + "元/月";
     }
     return {};
+}
+
+void takePublishedPlan(CarDetailModel& car, const nlohmann::json& data) {
+    car.state = "0";
+    if (!data.is_object()) return;
+    if (auto dates = data.find("notRentDate"); dates != data.end() && dates->is_array()) car.notRentDate = *dates;
+    if (auto time = data.find("notRentTime"); time != data.end() && time->is_string()) {
+        car.notRentTime = time->get<std::string>();
+    }
 }
 
 }  // namespace carmanage

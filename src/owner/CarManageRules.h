@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace mulan {
 
 struct CarDetailModel;
@@ -27,10 +29,15 @@ bool showsPromptDot(const std::optional<std::string>& isPrompt);
 // The offline banner's text, or none for a missing or empty reason.
 std::optional<std::string> offlineReason(const std::optional<std::string>& reason);
 
+// A switch's value: "已开启" when the flag reads as a non-zero integer, else (absent, "", "0", not a number) "已关闭".
+std::string switchDetail(const std::optional<std::string>& flag);
 // The rent settings' rows, in order; "长租设置" only when "isShowLongRent" is present, not empty and not "0".
 std::vector<std::string> rentSettingTitles(const CarDetailModel& car);
 // The value at the right of a row.
 std::string rentSettingValue(std::string_view title, const CarDetailModel& car);
+// A rent plan published for the car, from the answer's "data": the car rents again (state "0") and takes the
+// "notRentDate" list and the "notRentTime" text that come with it.
+void takePublishedPlan(CarDetailModel& car, const nlohmann::json& data);
 
 }  // namespace carmanage
 

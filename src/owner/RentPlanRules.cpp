@@ -1,54 +1,20 @@
 #include "owner/RentPlanRules.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-
 #include "Utils/DatePattern.h"
 #include "Utils/DateTexts.h"
 #include "Utils/Extensions.h"
+#include "booking/AKeyRentRules.h"
 
 namespace mulan::rentplan {
 
 namespace {
-
 constexpr double kDay = 86400;
-constexpr long long kPlanZoneSeconds = 8 * 3600;
-
-// Milliseconds since 1970 of a decimal text, whole and nothing more; else nothing.
-std::optional<std::int64_t> planMilliseconds(const std::optional<std::string>& text) {
-    if (!text || text->empty()) return std::nullopt;
-    std::int64_t value = 0;
-    const char* end = text->data() + text->size();
-    auto [stop, error] = std::from_chars(text->data(), end, value);
-    if (error != std::errc() || stop != end) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
-int quarterStep(double now) {
-    const auto seconds = static_cast<long long>(std::floor(now)) + kPlanZoneSeconds;
-    const long long minute = ((seconds % 3600) + 3600) % 3600 / 60;
-    return static_cast<int>(15 - minute % 15);
-}
-
-SheetMoments pickUpSheet(double now, std::optional<double> firstDay) {
-    const double q = quarterStep(now) * 60.0;
-    return {now + q + 3600, firstDay ? *firstDay : now + kDay + q};
-}
-
-SheetMoments returnSheet(double now, std::optional<double> firstDay, std::optional<double> lastDay) {
-    SheetMoments moments;
-    moments.minimum = firstDay ? *firstDay + kDay : now + quarterStep(now) * 60.0 + 2 * 3600;
-    if (lastDay) {
-        moments.shown = *lastDay;
-    } else if (firstDay) {
-        moments.shown = *firstDay + kDay;
-    } else {
-        moments.shown = moments.minimum + 2 * kDay;
-    }
-    return moments;
+RentTimeRule::Wheel returnSheet(double now, std::optional<double> firstDay, std::optional<double> lastDay) {
+    auto wheel = RentTimeRule::giveBack(now, firstDay, lastDay);
+    if (firstDay) wheel.minimum = *firstDay + kDay;
+    return wheel;
 }
 
 std::optional<double> dayStart(const std::string& day) {
@@ -80,7 +46,7 @@ int pageFlag(std::size_t plans) { return static_cast<int>(plans / kPageSize); }
 
 void showPlan(RentPlanningModel& plan) {
     auto convert = [](std::optional<std::string>& field, std::string (*format)(double)) {
-        if (auto ms = planMilliseconds(field)) field = format(static_cast<double>(*ms / 1000));
+        if (auto ms = AKeyRentRules::milliseconds(field)) field = format(static_cast<double>(*ms / 1000));
     };
     convert(plan.startTime, dateTexts::confromOnlyDate);
     convert(plan.endTime, dateTexts::confromOnlyDate);
@@ -96,10 +62,6 @@ std::string idleLine(const RentPlanningModel& plan) { return "闲置时长：" +
 std::string viewersLine(const RentPlanningModel& plan) {
     const std::string count = plan.carIntentionCount.value_or("");
     return Extensions::intValue(count) > 0 ? count + "人浏览过车辆" : std::string();
-}
-
-std::string switchDetail(const std::optional<std::string>& flag) {
-    return Extensions::intValue(flag.value_or("")) != 0 ? "已开启" : "已关闭";
 }
 
 }  // namespace mulan::rentplan

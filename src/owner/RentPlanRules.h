@@ -1,13 +1,14 @@
 #pragma once
 
-// The rules of rent plans without a screen: the editor's date sheets and checks, the answer of a publish, the plans
-// list's paging and rows, and the rent settings menu's switch texts. Days and clock times are Beijing time.
+// The rules of rent plans without a screen: the editor's date sheets and checks, the answer of a publish and the plans
+// list's paging and rows. Days and clock times are Beijing time.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 
 #include "Services/Models/SearchModels.h"
+#include "search/RentTimeRule.h"
 
 namespace mulan::rentplan {
 
@@ -21,19 +22,10 @@ inline constexpr const char* kFailed = "操作失败";
 
 // ---- The editor ----
 
-// Minutes from `now` to the next quarter hour of the Beijing clock, 1 to 15 (15 on a quarter hour).
-int quarterStep(double now);
-
-struct SheetMoments {
-    double minimum = 0;  // the earliest the wheel offers
-    double shown = 0;    // where the wheel stands when it opens
-};
-// `firstDay` and `lastDay` are 00:00 of the chosen days.
-// Pick-up: from now + q minutes + 1 hour; shown the first day, else now + 1 day + q minutes.
-SheetMoments pickUpSheet(double now, std::optional<double> firstDay);
-// Return: from now + q minutes + 2 hours, or the day after the first day; shown the last day, else the day after the
-// first day, else two days after the minimum.
-SheetMoments returnSheet(double now, std::optional<double> firstDay, std::optional<double> lastDay);
+// The sheets take 00:00 of the chosen days. The pick-up sheet is the search's pick-up wheel (RentTimeRule::pickUp
+// with the first day). The return sheet is the search's return wheel (RentTimeRule::giveBack with the first and the
+// last day), except that with a first day it begins a whole day after it.
+RentTimeRule::Wheel returnSheet(double now, std::optional<double> firstDay, std::optional<double> lastDay);
 
 // 00:00 of a "yyyy-MM-dd" day; nothing for another text.
 std::optional<double> dayStart(const std::string& day);
@@ -68,10 +60,5 @@ std::string spanLine(const RentPlanningModel& plan);  // "出租时间：<start>
 std::string idleLine(const RentPlanningModel& plan);  // "闲置时长：<days>天"
 // "<count>人浏览过车辆" when the count read as an integer is above 0, else "".
 std::string viewersLine(const RentPlanningModel& plan);
-
-// ---- The rent settings menu ----
-
-// "已开启" when the flag reads as a non-zero integer, else (absent, "", "0", not a number) "已关闭".
-std::string switchDetail(const std::optional<std::string>& flag);
 
 }  // namespace mulan::rentplan

@@ -11,6 +11,7 @@
 #include "booking/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
 #include "controls/BlockAlert.h"
+#include "owner/CarManageRules.h"
 #include "owner/MyRentPlanningViewController.h"
 #include "owner/RentPlanRules.h"
 #include "platform/base/RunLoop.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "search/RentTimeRule.h"
 
 namespace mulan {
 
@@ -169,7 +171,7 @@ void RentPlanningViewController::timeBtnClick(int tag) {
         return text ? rentplan::dayStart(*text) : std::nullopt;
     };
     const bool pickUp = tag == kPickUpTag;
-    const auto moments = pickUp ? rentplan::pickUpSheet(now, dayOf(rentPlanningModel.startTime))
+    const auto moments = pickUp ? RentTimeRule::pickUp(now, dayOf(rentPlanningModel.startTime))
                                 : rentplan::returnSheet(now, dayOf(rentPlanningModel.startTime),
                                                         dayOf(rentPlanningModel.endTime));
     const ui::Rect bounds = view()->bounds();
@@ -180,7 +182,7 @@ void RentPlanningViewController::timeBtnClick(int tag) {
     sheet->datePicker->setTimeZoneOffset(8 * 3600);
     sheet->datePicker->setMinuteInterval(15);
     sheet->datePicker->setMinimumDate(moments.minimum);
-    sheet->datePicker->setDate(moments.shown);
+    sheet->datePicker->setDate(moments.start);
     sheet->touchView = bindWeak(*this, [](RentPlanningViewController& editor) { editor.setTimeButtonsEnabled(true); });
     sheet->finishPicker = bindWeak(*this, [tag, minimum = moments.minimum](RentPlanningViewController& editor,
                                                                            const std::string& text, double date) {
@@ -290,13 +292,7 @@ void RentPlanningViewController::published(const std::string& actionType, const 
     }
     if (confirmed && formType == 2 && carDetailModel) {
         const auto& data = answer.data();
-        carDetailModel->state = "0";
-        if (data.contains("notRentDate") && data["notRentDate"].is_array()) {
-            carDetailModel->notRentDate = data["notRentDate"].get<mapping::List>();
-        }
-        if (data.contains("notRentTime") && data["notRentTime"].is_string()) {
-            carDetailModel->notRentTime = data["notRentTime"].get<std::string>();
-        }
+        carmanage::takePublishedPlan(*carDetailModel, data);
         notify::post(notify::RefreshCarInfo);
         if (auto target = delegate.lock()) target->rentPlanningVCChangeCarDetail(data);
     }

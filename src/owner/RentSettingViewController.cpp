@@ -3,7 +3,7 @@
 #include "Utils/TextLayout.h"
 #include "controls/PersonInfoCell.h"
 #include "owner/AutoOrderViewController.h"
-#include "owner/RentPlanRules.h"
+#include "owner/CarManageRules.h"
 #include "owner/RentPlanningViewController.h"
 #include "owner/SendCarViewController.h"
 #include "owner/VoiceRemindViewController.h"
@@ -46,9 +46,9 @@ std::shared_ptr<ui::TableViewCell> RentSettingViewController::tableViewCellForRo
     cell->rightLabel->setFont(ui::Font::system(15));
     const auto& car = *carDetailModel;
     switch (path.section) {
-        case 0: cell->rightLabel->setText(rentplan::switchDetail(car.isCarDoor)); break;
-        case 1: cell->rightLabel->setText(rentplan::switchDetail(car.isAutoReceived)); break;
-        case 3: cell->rightLabel->setText(rentplan::switchDetail(car.isVoiceToOrder)); break;
+        case 0: cell->rightLabel->setText(carmanage::switchDetail(car.isCarDoor)); break;
+        case 1: cell->rightLabel->setText(carmanage::switchDetail(car.isAutoReceived)); break;
+        case 3: cell->rightLabel->setText(carmanage::switchDetail(car.isVoiceToOrder)); break;
         default: {
             cell->rightLabel->setText("");
             const double w = cell->bounds().width();

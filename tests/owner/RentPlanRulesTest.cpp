@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "owner/CarManageRules.h"
 #include "owner/RentPlanRules.h"
 #include "support/ScopedTimeZone.h"
 
@@ -19,22 +20,22 @@ TEST(RentPlanRules, TheEarliestPickUpIsTheNextQuarterHourAndAnHourInBeijingTime)
         double now, earliest;
     } cases[] = {{rulesAt(10, 0), rulesAt(11, 15)}, {rulesAt(10, 7), rulesAt(11, 15)}, {rulesAt(10, 0, 30), rulesAt(11, 15, 30)},
                  {rulesAt(22, 44), rulesAt(23, 45)}, {rulesAt(22, 50), rulesAt(24, 0)}};
-    for (const auto& c : cases) EXPECT_EQ(pickUpSheet(c.now, std::nullopt).minimum, c.earliest) << c.now - kRulesMidnight;
+    for (const auto& c : cases) EXPECT_EQ(RentTimeRule::pickUp(c.now, std::nullopt).minimum, c.earliest) << c.now - kRulesMidnight;
     test::ScopedTimeZone far{"America/Los_Angeles"};  // the phone's zone does not move the quarter hours
-    EXPECT_EQ(pickUpSheet(rulesAt(22, 50), std::nullopt).minimum, rulesAt(24, 0));
+    EXPECT_EQ(RentTimeRule::pickUp(rulesAt(22, 50), std::nullopt).minimum, rulesAt(24, 0));
 }
 
 TEST(RentPlanRules, TheSheetsStandOnTheChosenDaysElseNearTheirMinimum) {
     const double now = rulesAt(10, 7), first = kRulesMidnight + 3 * 86400, last = kRulesMidnight + 5 * 86400;
-    EXPECT_EQ(pickUpSheet(now, std::nullopt).shown, rulesAt(10, 15) + 86400);
-    EXPECT_EQ(pickUpSheet(now, first).shown, first);
+    EXPECT_EQ(RentTimeRule::pickUp(now, std::nullopt).start, rulesAt(10, 15) + 86400);
+    EXPECT_EQ(RentTimeRule::pickUp(now, first).start, first);
 
     const auto open = returnSheet(now, std::nullopt, std::nullopt);
     EXPECT_EQ(open.minimum, rulesAt(12, 15));
-    EXPECT_EQ(open.shown, rulesAt(12, 15) + 2 * 86400);
+    EXPECT_EQ(open.start, rulesAt(12, 15) + 2 * 86400);
     EXPECT_EQ(returnSheet(now, first, std::nullopt).minimum, first + 86400);
-    EXPECT_EQ(returnSheet(now, first, std::nullopt).shown, first + 86400);
-    EXPECT_EQ(returnSheet(now, first, last).shown, last);
+    EXPECT_EQ(returnSheet(now, first, std::nullopt).start, first + 86400);
+    EXPECT_EQ(returnSheet(now, first, last).start, last);
     EXPECT_EQ(returnSheet(now, std::nullopt, last).minimum, rulesAt(12, 15));
     EXPECT_EQ(dayStart("2023-11-18"), first);
     EXPECT_FALSE(dayStart("2023-11-18 00:00"));
@@ -74,10 +75,10 @@ TEST(RentPlanRules, AnswersListsAndSwitches) {
     EXPECT_EQ(pageFlag(9), 0);
     EXPECT_EQ(pageFlag(0), 0);
 
-    for (const char* on : {"1", "2", "-1"}) EXPECT_EQ(switchDetail(std::string(on)), "已开启") << on;
+    for (const char* on : {"1", "2", "-1"}) EXPECT_EQ(carmanage::switchDetail(std::string(on)), "已开启") << on;
     for (std::optional<std::string> off : {std::optional<std::string>("0"), std::optional<std::string>(""),
                                            std::optional<std::string>("关"), std::optional<std::string>()}) {
-        EXPECT_EQ(switchDetail(off), "已关闭") << off.value_or("(none)");
+        EXPECT_EQ(carmanage::switchDetail(off), "已关闭") << off.value_or("(none)");
     }
 }
 
