@@ -234,12 +234,7 @@ void AllNeedRentCarViewController::goRenterInfoPageCtrClick(const std::string& u
 
 void AllNeedRentCarViewController::byCarLocationBtnClick(long row) {
     if (row < 0 || row >= static_cast<long>(myDataSource.size())) return;
-    const auto& need = myDataSource[static_cast<std::size_t>(row)];
-    auto map = std::make_shared<DetailLocalMapViewController>();
-    map->isFromNeedRentPlan = true;
-    map->latitude = need.latitude;
-    map->longitude = need.longitude;
-    map->address = need.address;
+    auto map = needviews::placeMap(myDataSource[static_cast<std::size_t>(row)]);
     if (auto* navigation = navigationController()) navigation->pushViewController(map, true);
 }
 

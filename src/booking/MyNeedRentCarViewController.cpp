@@ -190,13 +190,7 @@ void MyNeedRentCarViewController::recommendCarDidSelect(long row, long catTag) {
 
 void MyNeedRentCarViewController::byCarLocationBtnClick(long row) {
     if (row < 0 || row >= static_cast<long>(myDataSource.size())) return;
-    const auto& need = myDataSource[static_cast<std::size_t>(row)];
-    auto map = std::make_shared<DetailLocalMapViewController>();
-    map->isFromNeedRentPlan = true;
-    map->latitude = need.latitude;
-    map->longitude = need.longitude;
-    map->address = need.address;
-    myNeedsPush(navigationController(), map);
+    myNeedsPush(navigationController(), needviews::placeMap(myDataSource[static_cast<std::size_t>(row)]));
 }
 
 // ---- Publishing and the prompt ----

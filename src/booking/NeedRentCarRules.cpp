@@ -11,6 +11,8 @@
 #include "Utils/Extensions.h"
 #include "Utils/TextLayout.h"
 #include "platform/base/Utf16.h"
+#include "search/NearbyRules.h"
+#include "search/RentTimeRule.h"
 
 namespace mulan::needs {
 
@@ -203,33 +205,24 @@ double earliestMoment(double now) {
 double latestMoment(double now) { return now + kLatestAhead; }
 
 PickerMoments pickUpMoments(double now, std::optional<double> pickUp) {
-    const int mm = needMinuteOfDay(now) % 60;
     PickerMoments moments{earliestMoment(now), latestMoment(now), 0};
-    moments.initial = pickUp ? *pickUp : now + 2 * 86400.0 + (15 - mm % 15) * 60.0;
+    moments.initial = pickUp ? *pickUp : now + 2 * 86400.0 + RentTimeRule::minutesToNextQuarter(now) * 60.0;
     return moments;
 }
 
 PickerMoments returnMoments(double now, std::optional<double> pickUp, std::optional<double> backCar) {
-    const int minutes = needMinuteOfDay(now);
-    const int mm = minutes % 60;
     PickerMoments moments{pickUp ? *pickUp + 3600 : earliestMoment(now), latestMoment(now), 0};
     if (backCar) {
         moments.initial = *backCar;
     } else if (pickUp) {
         moments.initial = *pickUp + 3600;
     } else {
-        moments.initial = earliestMoment(now) + 3600 + (minutes - mm % 15 + 15) * 60.0;
+        moments.initial = now + 2 * 86400.0 + 3600 + RentTimeRule::minutesToNextQuarter(now) * 60.0;
     }
     return moments;
 }
 
 double pickedMoment(double parsed, double minimum) { return parsed < minimum ? minimum : parsed; }
-
-std::string threeLineTime(double date) {
-    std::string text = dateTexts::formatWeekDate(date);
-    std::replace(text.begin(), text.end(), ' ', '\n');
-    return text;
-}
 
 std::optional<Refusal> checkPublish(const PublishForm& form) {
     if (form.byCarDate && form.backCarDate && *form.backCarDate - *form.byCarDate <= 0) {
@@ -248,9 +241,7 @@ std::optional<Refusal> checkPublish(const PublishForm& form) {
 }
 
 std::string cityOfPlace(const std::string& city, const std::string& province) {
-    const std::string& name = city.empty() ? province : city;
-    const auto cut = name.find("市");
-    return cut == std::string::npos ? name : name.substr(0, cut);
+    return nearby::cityWithoutShi(city.empty() ? province : city);
 }
 
 std::string joinIds(const std::vector<std::string>& ids) {

@@ -112,8 +112,6 @@ PickerMoments pickUpMoments(double now, std::optional<double> pickUp);
 PickerMoments returnMoments(double now, std::optional<double> pickUp, std::optional<double> backCar);
 // The moment a picker's text stands for, raised to the picker's minimum when it lies before it.
 double pickedMoment(double parsed, double minimum);
-// The value label's three lines: date, weekday, time.
-std::string threeLineTime(double date);
 
 struct PublishForm {
     std::optional<double> byCarDate, backCarDate;

@@ -5,6 +5,7 @@
 #include "Utils/RemoteImage.h"
 #include "Utils/TextLayout.h"
 #include "booking/NeedRentCarRules.h"
+#include "search/DetailLocalMapViewController.h"
 
 namespace mulan::needviews {
 
@@ -59,6 +60,15 @@ void loadHead(ui::ImageView& view, const std::optional<std::string>& headpic, co
         return;
     }
     remoteImage::setImageWithURL(headpic, view, placeholder);
+}
+
+std::shared_ptr<DetailLocalMapViewController> placeMap(const NeedRentCarModel& need) {
+    auto map = std::make_shared<DetailLocalMapViewController>();
+    map->isFromNeedRentPlan = true;
+    map->latitude = need.latitude;
+    map->longitude = need.longitude;
+    map->address = need.address;
+    return map;
 }
 
 }  // namespace mulan::needviews

@@ -4,9 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "Services/Models/BookingModels.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+namespace mulan {
+class DetailLocalMapViewController;
+}
 
 namespace mulan::needviews {
 
@@ -27,5 +32,7 @@ std::shared_ptr<ui::Button> placeButton();
 void setPlace(ui::Button& button, const std::optional<std::string>& address, double fontSize, double maxWidth);
 // A head picture: the bundled picture of a "default_head…" name, else the web host's, the placeholder until then.
 void loadHead(ui::ImageView& view, const std::optional<std::string>& headpic, const std::string& placeholder);
+// The map of a need's pick-up place, as a tap on the place button of either need list opens it.
+std::shared_ptr<DetailLocalMapViewController> placeMap(const NeedRentCarModel& need);
 
 }  // namespace mulan::needviews

@@ -30,6 +30,7 @@
 #include "platform/ui/ScrollView.h"
 #include "screen/AbsNavigationController.h"
 #include "search/CarTypeViewController.h"
+#include "search/RentTimeRule.h"
 #include "search/SearchButton.h"
 #include "search/SetLocationMapViewController.h"
 
@@ -295,7 +296,7 @@ void NewNeedRentCarViewController::timePicked(int tag, const std::string& text, 
     setTimeButtonsEnabled(true);
     const double parsed = ZRCalendarLogic::dateFromString(text).value_or(date);
     const double moment = needs::pickedMoment(parsed, minimum);
-    const std::string shown = needs::threeLineTime(moment != parsed ? moment : date);
+    const std::string shown = RentTimeRule::threeLineDate(moment != parsed ? moment : date);
     if (tag == kPickUpTag) {
         byCarDate = moment;
         needRentCarModel.startTime = ZRCalendarLogic::stringFromDate(moment);

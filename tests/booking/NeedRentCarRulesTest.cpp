@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "booking/ZRCalendarLogic.h"
+#include "search/RentTimeRule.h"
 #include "support/ScopedTimeZone.h"
 
 namespace mulan {
@@ -140,7 +141,8 @@ TEST(NeedRentCarRulesTest, PickerMomentsInBeijingTime) {
     // A wheel value in the minimum's minute but before its seconds is the minimum itself.
     EXPECT_EQ(needs::pickedMoment(needAt("2026-12-16 00:00"), needAt("2026-12-16 00:00") + 17),
               needAt("2026-12-16 00:00") + 17);
-    EXPECT_EQ(needs::threeLineTime(needAt("2026-12-20 09:00")), "12月20日\n星期日\n09:00");
+    // The value label of a picked time.
+    EXPECT_EQ(RentTimeRule::threeLineDate(needAt("2026-12-20 09:00")), "12月20日\n星期日\n09:00");
 }
 
 TEST(NeedRentCarRulesTest, PublishChecksInOrder) {

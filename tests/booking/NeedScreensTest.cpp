@@ -22,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toolbar.h"
+#include "search/DetailLocalMapViewController.h"
 #include "search/SearchButton.h"
 #include "search/SetLocationMapViewController.h"
 #include "support/PickerActions.h"
@@ -80,6 +81,17 @@ protected:
     }
     ui::Button* toolbarDone(MyCarPickerView& picker) {
         return dynamic_cast<ui::Button*>(picker.doneItem->view().get());
+    }
+    // After a tap on a row's place button: the map of that need's pick-up place is on top.
+    void expectPlaceMap(const char* address, const char* latitude, const char* longitude) {
+        app.advance(1);
+        auto map = top<DetailLocalMapViewController>();
+        ASSERT_TRUE(map);
+        EXPECT_TRUE(map->isFromNeedRentPlan);
+        EXPECT_EQ(map->title(), "取车地点");
+        EXPECT_EQ(map->address, address);
+        EXPECT_EQ(map->latitude, latitude);
+        EXPECT_EQ(map->longitude, longitude);
     }
 };
 
@@ -236,7 +248,8 @@ TEST_F(AllNeedsTest, PagesByTheSizeOfThePage) {
 
 TEST_F(AllNeedsTest, RowsShowTheNeedAndItsControls) {
     openList(json::array({needRow("1", {{"transmission", "7"}, {"number", "3"}, {"counts", "2"}}),
-                          needRow("2", {{"isRecommend", "1"}, {"isExpired", "1"}}),
+                          needRow("2", {{"isRecommend", "1"}, {"isExpired", "1"}, {"address", "国贸"},
+                                        {"latitude", "39.9087"}, {"longitude", "116.4605"}}),
                           needRow("3", {{"userId", "10002"}})}));
     auto row = cell(0);
     ASSERT_TRUE(row);
@@ -257,6 +270,11 @@ TEST_F(AllNeedsTest, RowsShowTheNeedAndItsControls) {
     auto page = top<RenterInfoPageWebViewController>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->urlStr, "https://m.example/activities/tenantInfo/index.html?userId=10001");
+
+    stack->popViewControllerAnimated(false);
+    app.advance(1);
+    ASSERT_TRUE(tap(cell(1)->placeButton));
+    expectPlaceMap("国贸", "39.9087", "116.4605");
 }
 
 TEST_F(AllNeedsTest, RecommendingCountsAndDecidesWhetherAnotherCarRemains) {
@@ -547,6 +565,13 @@ TEST_F(MyNeedsTest, ANewRecommendationLosesItsMarkWhenOpened) {
     EXPECT_TRUE(viewsWithText("NEW").empty());  // drawn again without it
     EXPECT_DOUBLE_EQ(mine->tableViewHeightForRowAtIndexPath(*mine->myTableView, {0, 0}),
                      needs::myNeedCentreBottom(mine->myDataSource[0], 375) + 2 * 121 + 8);
+}
+
+TEST_F(MyNeedsTest, ThePlaceButtonOpensTheMapOfItsNeed) {
+    openMine(json::array({needRow("50001"), needRow("50002", {{"address", "国贸"}, {"latitude", "39.9087"},
+                                                              {"longitude", "116.4605"}})}));
+    ASSERT_TRUE(tap(cell(1)->byCarLocationBtn));
+    expectPlaceMap("国贸", "39.9087", "116.4605");
 }
 
 TEST_F(MyNeedsTest, DeletingAskedAndOnlyWhatTheServerDeletedGoes) {
