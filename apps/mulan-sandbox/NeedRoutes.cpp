@@ -225,19 +225,6 @@ void seedNeeds(NeedStore& store, const Accounts& accounts, const std::filesystem
     }
 }
 
-// "page" from 1 and "pageSize" (10 when absent, at most 50); nothing for a bad value.
-std::optional<std::pair<std::size_t, std::size_t>> needPaging(const ApiCall& call) {
-    const std::string page = call.param("page"), size = call.param("pageSize");
-    auto number = [](const std::string& text, long long fallback) -> long long {
-        if (text.empty()) return fallback;
-        if (text.find_first_not_of("0123456789") != std::string::npos || text.size() > 6) return -1;
-        return std::stoll(text);
-    };
-    const long long p = number(page, 1), s = number(size, 10);
-    if (p < 1 || s < 1 || s > 50) return std::nullopt;
-    return std::pair{static_cast<std::size_t>(p), static_cast<std::size_t>(s)};
-}
-
 json publishRefusal(const ApiCall& call, const CarCatalogue& catalogue, const StoredNeed& need) {
     const double now = call.now;
     if (need.end - need.start < 3600) return needFailure("1066", "取还车时间间隔不可以少于1小时");
@@ -274,7 +261,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                    if (call.param("type") == "1" && userId.empty()) {
                        return envelope::notSignedIn(!call.param("token").empty());
                    }
-                   const auto paging = needPaging(call);
+                   const auto paging = pageAndSize(call);
                    const std::string type = call.param("type");
                    if (!paging || (type != "0" && type != "1")) return needBadParameter();
                    const std::string city = call.param("city");

@@ -82,18 +82,6 @@ std::optional<long long> planDay(const std::string& text) {
     return realDay(text.substr(0, 10));
 }
 
-// "page" from 1 and "pageSize" 1–50 (10 when absent); nothing for a bad value.
-std::optional<std::pair<std::size_t, std::size_t>> planPaging(const ApiCall& call) {
-    auto number = [](const std::string& text, long long fallback) -> long long {
-        if (text.empty()) return fallback;
-        if (text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
-        return std::stoll(text);
-    };
-    const long long page = number(call.param("page"), 1), size = number(call.param("pageSize"), 10);
-    if (page < 1 || size < 1 || size > 50) return std::nullopt;
-    return std::pair{static_cast<std::size_t>(page), static_cast<std::size_t>(size)};
-}
-
 json planWarning(int type, const char* msg) {
     json answer = envelope::failure(kPlanRefusedCode, msg);
     answer["data"] = {{"type", type}};
@@ -121,7 +109,7 @@ void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
     api.handle("jxapi/carapi/searchCarRentPlan.do", [=](const ApiCall& call) {
         const auto* car = ownCar(call, call.param("id"), false);
         if (!car) return notYours;
-        const auto paging = planPaging(call);
+        const auto paging = pageAndSize(call);
         if (!paging) return badParameter;
         std::lock_guard lock(store->mutex);
         std::vector<const StoredPlan*> plans;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/Fixtures.h"
@@ -42,5 +45,8 @@ nlohmann::json signedIn(Accounts& accounts, const ApiCall& call, const std::stri
 // not a text). The mainland mobile rule is `isMobile` (Api.h).
 nlohmann::json catalogueObject(const std::filesystem::path& file);
 std::string catalogueText(const nlohmann::json& object, const char* key);
+
+// A list's "page" (from 1, 1 when absent) and "pageSize" (1–50, 10 when absent); nothing for a bad value.
+std::optional<std::pair<std::size_t, std::size_t>> pageAndSize(const ApiCall& call);
 
 }  // namespace mulan::sandbox
