@@ -71,11 +71,6 @@ std::optional<double> relativeTime(const std::string& text, double start) {
 
 namespace {
 
-std::string seedText(const json& seed, const char* key) {
-    auto it = seed.find(key);
-    return it != seed.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // The demo orders of orders.json ({"orders": [{"id", "carId", "renter" (phone), "orderState", "byCarTime",
 // "backCarTime", "deadline", "renewalTo", "returnConfirmed" (relative times), "rentCommentType", "carCommentType",
 // "leaveMessage"}]}), priced as a booking would be.
@@ -84,13 +79,13 @@ void seedOrders(OrderStore& store, const Accounts& accounts, const CarCatalogue&
     const json seeds = catalogueObject(file).value("orders", json::array());
     for (const auto& seed : seeds) {
         StoredOrder order;
-        order.id = seedText(seed, "id");
-        order.carId = seedText(seed, "carId");
-        order.renterId = accounts.userIdForPhone(seedText(seed, "renter")).value_or("");
-        const auto state = os::stateCode(seedText(seed, "orderState"));
+        order.id = catalogueText(seed, "id");
+        order.carId = catalogueText(seed, "carId");
+        order.renterId = accounts.userIdForPhone(catalogueText(seed, "renter")).value_or("");
+        const auto state = os::stateCode(catalogueText(seed, "orderState"));
         const auto* car = catalogue.find(order.carId);
-        const auto from = relativeTime(seedText(seed, "byCarTime"), start);
-        const auto to = relativeTime(seedText(seed, "backCarTime"), start);
+        const auto from = relativeTime(catalogueText(seed, "byCarTime"), start);
+        const auto to = relativeTime(catalogueText(seed, "backCarTime"), start);
         if (order.id.empty() || !car || order.renterId.empty() || !state || !from || !to || *to <= *from) {
             platform::log::warn("sandbox: orders.json has an order it cannot read: " + order.id);
             continue;
@@ -100,12 +95,12 @@ void seedOrders(OrderStore& store, const Accounts& accounts, const CarCatalogue&
         order.end = *to;
         order.created = std::min(start, *from);
         order.cityId = car->field("cityId");
-        order.deadline = relativeTime(seedText(seed, "deadline"), start).value_or(0);
-        order.renewalEnd = relativeTime(seedText(seed, "renewalTo"), start).value_or(0);
-        order.returnConfirmed = relativeTime(seedText(seed, "returnConfirmed"), start).value_or(0);
-        order.leaveMessage = seedText(seed, "leaveMessage");
-        if (auto comment = seedText(seed, "rentCommentType"); !comment.empty()) order.rentCommentType = comment;
-        if (auto comment = seedText(seed, "carCommentType"); !comment.empty()) order.carCommentType = comment;
+        order.deadline = relativeTime(catalogueText(seed, "deadline"), start).value_or(0);
+        order.renewalEnd = relativeTime(catalogueText(seed, "renewalTo"), start).value_or(0);
+        order.returnConfirmed = relativeTime(catalogueText(seed, "returnConfirmed"), start).value_or(0);
+        order.leaveMessage = catalogueText(seed, "leaveMessage");
+        if (auto comment = catalogueText(seed, "rentCommentType"); !comment.empty()) order.rentCommentType = comment;
+        if (auto comment = catalogueText(seed, "carCommentType"); !comment.empty()) order.carCommentType = comment;
         const auto days = static_cast<std::int64_t>(std::ceil((order.end - order.start) / 86400.0));
         order.rentFen = catalogueFen(car->field("money")) * days;
         order.insuranceFen = kOrderInsuranceFenPerDay * days;
