@@ -1,7 +1,6 @@
 #include "app/LeftViewController.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Models/CarModels.h"
@@ -11,6 +10,8 @@
 #include "Services/Requests/NWUserInfo.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "account/AuthenticationTipViewController.h"
+#include "account/MaterialAuthRules.h"
+#include "Services/Requests/RequestCatalog.h"
 #include "account/MyCollectionViewController.h"
 #include "account/PersonCenterController.h"
 #include "account/RenterMaterialAuthViewController.h"
@@ -81,20 +82,7 @@ std::optional<std::vector<long long>> promptNumbers(const std::optional<mapping:
 }
 
 // A value for a query of a web page address: everything but unreserved characters percent-encoded.
-std::string queryValue(const std::optional<std::string>& value) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value.value_or("")) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string queryValue(const std::optional<std::string>& value) { return request::encodeQueryValue(value.value_or("")); }
 
 long long integerOf(const std::optional<std::string>& text) { return text ? mapping::leadingInteger(*text) : 0; }
 
@@ -517,7 +505,7 @@ void LeftViewController::pushRenterStatePage(int typeAuth) {
     auto page = std::make_shared<AuthenticationTipViewController>();
     page->fromIdentity = 0;
     page->typeAuth = typeAuth;
-    page->urlStr = webBaseAddress() + "/activities/renterState/index.html?userId=" + queryValue(global().userModel.id);
+    page->urlStr = materialauth::renterStatePage(webBaseAddress(), global().userModel.id);
     pushScreen(page);
 }
 

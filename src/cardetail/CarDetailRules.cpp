@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <regex>
 #include <sstream>
 
 #include "Services/Models/UserModels.h"
+#include "account/MaterialAuthRules.h"
 #include "Utils/Extensions.h"
 
 namespace mulan::CarDetailRules {
@@ -127,18 +127,7 @@ RentStep rentDecision(const std::optional<UserModel>& user, const CarDetailModel
 }
 
 std::string renterStatePageAddress(const std::string& webHost, const std::optional<std::string>& userId) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string escaped;
-    for (unsigned char c : userId.value_or("")) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            escaped += static_cast<char>(c);
-        } else {
-            escaped += '%';
-            escaped += hex[c >> 4];
-            escaped += hex[c & 15];
-        }
-    }
-    return "https://" + webHost + "/activities/renterState/index.html?userId=" + escaped;
+    return materialauth::renterStatePage("https://" + webHost, userId);
 }
 
 std::vector<TagEntry> tagEntries(const CarDetailModel& car) {

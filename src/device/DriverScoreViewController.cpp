@@ -6,6 +6,7 @@
 #include "Services/Requests/NWJXBot.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "account/AuthenticationTipViewController.h"
+#include "account/MaterialAuthRules.h"
 #include "account/RenterMaterialAuthViewController.h"
 #include "device/JXBotPanels.h"
 #include "home/JXSocialShareView.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
-#include "Services/Requests/RequestCatalog.h"
 #include "Utils/Extensions.h"
 
 namespace mulan {
@@ -466,8 +466,7 @@ void DriverScoreViewController::authBtnDidPressed() {
     auto state = std::make_shared<AuthenticationTipViewController>();
     state->fromIdentity = 0;
     state->typeAuth = 0;
-    state->urlStr = scoreWebSite() + "/activities/renterState/index.html?userId=" +
-                    request::encodeQueryValue(user.id.value_or(""));
+    state->urlStr = materialauth::renterStatePage(scoreWebSite(), user.id);
     navigation->pushViewController(state, true);
 }
 

@@ -7,6 +7,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "account/AuthenticationTipViewController.h"
 #include "account/LoginViewController.h"
+#include "account/MaterialAuthRules.h"
 #include "account/MyCollectionViewController.h"
 #include "account/RenterMaterialAuthViewController.h"
 #include "booking/AKeyRentViewController.h"
@@ -230,7 +231,7 @@ void HomeViewController::goRentPlanningVC() {
         auto tip = std::make_shared<AuthenticationTipViewController>();
         tip->fromIdentity = 0;
         tip->typeAuth = 0;
-        tip->urlStr = home::webAddress("/activities/renterState/index.html?userId=" + user.id.value_or(""));
+        tip->urlStr = materialauth::renterStatePage(materialauth::webHostAddress(), user.id);
         navigation->pushViewController(tip, true);
     }
 }

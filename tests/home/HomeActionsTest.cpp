@@ -179,6 +179,14 @@ TEST_F(HomeActionsTest, TheRentPlanEntryOpensByRoleAndState) {
     auto tip = std::dynamic_pointer_cast<AuthenticationTipViewController>(top());
     ASSERT_TRUE(tip);
     EXPECT_EQ(tip->urlStr, "https://" + server.host() + "/activities/renterState/index.html?userId=77");
+
+    // The id is a query value: whatever it holds cannot add parameters of its own.
+    stack->popToRootViewControllerAnimated(false);
+    global().userModel.id = "77&token=x";
+    home->goRentPlanningVC();
+    tip = std::dynamic_pointer_cast<AuthenticationTipViewController>(top());
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->urlStr, "https://" + server.host() + "/activities/renterState/index.html?userId=77%26token%3Dx");
 }
 
 }  // namespace
