@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "mulan-sandbox/SandboxState.h"
 #include "platform/base/Files.h"
 
 namespace mulan::sandbox {
@@ -69,7 +70,58 @@ std::string passwordDigest(const std::string& password, const std::string& saltH
     return toHex(out, sizeof out);
 }
 
-std::unique_ptr<Accounts> Accounts::load(const std::filesystem::path& file, std::string& error) {
+namespace {
+
+constexpr const char* kUserKind = "user";
+
+}  // namespace
+
+std::optional<Accounts::User> Accounts::User::fromEntry(const json& entry, std::string& error) {
+    if (!entry.is_object() || !entry.contains("user") || !entry["user"].is_object()) {
+        error = "a user entry without a \"user\" record";
+        return std::nullopt;
+    }
+    User user;
+    user.record = entry["user"];
+    user.record.erase("token");
+    user.record.erase("password");
+    if (text(user.record, "id").empty() || text(user.record, "phone").empty()) {
+        error = "a user without \"id\" or \"phone\"";
+        return std::nullopt;
+    }
+    if (auto it = entry.find("password"); it != entry.end() && it->is_object()) {
+        PasswordDigest digest{text(*it, "salt"), it->value("iterations", 0), text(*it, "pbkdf2Sha256")};
+        if (digest.iterations <= 0 || digest.digest.empty() || !fromHex(digest.salt)) {
+            error = "a malformed password digest";
+            return std::nullopt;
+        }
+        user.password = digest;
+    }
+    user.wxOpenid = text(entry, "wxOpenid");
+    if (auto it = entry.find("cars"); it != entry.end() && it->is_array()) {
+        for (const auto& car : *it) {
+            if (!car.is_object()) continue;
+            user.cars.push_back(
+                {text(car, "carId"), text(car, "carName"), text(car, "plateNum"), text(car, "gasolineNum")});
+        }
+    }
+    return user;
+}
+
+json Accounts::User::toEntry() const {
+    json entry = {{"user", record}, {"wxOpenid", wxOpenid}, {"cars", json::array()}};
+    if (password) {
+        entry["password"] = {
+            {"salt", password->salt}, {"iterations", password->iterations}, {"pbkdf2Sha256", password->digest}};
+    }
+    for (const auto& car : cars) {
+        entry["cars"].push_back(
+            {{"carId", car.carId}, {"carName", car.carName}, {"plateNum", car.plateNum}, {"gasolineNum", car.gasolineNum}});
+    }
+    return entry;
+}
+
+std::unique_ptr<Accounts> Accounts::load(const std::filesystem::path& file, SandboxState& state, std::string& error) {
     auto contents = platform::files::read(file);
     if (!contents) {
         error = "cannot read " + file.string();
@@ -80,92 +132,77 @@ std::unique_ptr<Accounts> Accounts::load(const std::filesystem::path& file, std:
         error = file.string() + " is not an object with a \"users\" list";
         return nullptr;
     }
-    std::unique_ptr<Accounts> accounts(new Accounts);
-    accounts->demoCode_ = text(root, "demoCode");
+    std::vector<User> users;
     for (const auto& entry : root["users"]) {
-        if (!entry.is_object() || !entry.contains("user") || !entry["user"].is_object()) {
-            error = file.string() + ": a user entry without a \"user\" record";
+        auto user = User::fromEntry(entry, error);
+        if (!user) {
+            error = file.string() + ": " + error;
             return nullptr;
         }
-        User user;
-        user.record = entry["user"];
-        user.record.erase("token");
-        user.record.erase("password");
-        if (text(user.record, "id").empty() || text(user.record, "phone").empty()) {
-            error = file.string() + ": a user without \"id\" or \"phone\"";
-            return nullptr;
-        }
-        if (auto it = entry.find("password"); it != entry.end() && it->is_object()) {
-            PasswordDigest digest{text(*it, "salt"), it->value("iterations", 0), text(*it, "pbkdf2Sha256")};
-            if (digest.iterations <= 0 || digest.digest.empty() || !fromHex(digest.salt)) {
-                error = file.string() + ": a malformed password digest";
-                return nullptr;
-            }
-            user.password = digest;
-        }
-        user.wxOpenid = text(entry, "wxOpenid");
-        if (auto it = entry.find("cars"); it != entry.end() && it->is_array()) {
-            for (const auto& car : *it) {
-                if (!car.is_object()) continue;
-                user.cars.push_back({text(car, "carId"), text(car, "carName"), text(car, "plateNum"),
-                                     text(car, "gasolineNum")});
-            }
-        }
-        accounts->nextUserId_ = std::max(accounts->nextUserId_, std::atol(text(user.record, "id").c_str()) + 1);
-        accounts->users_.push_back(std::move(user));
+        users.push_back(std::move(*user));
     }
+    std::unique_ptr<Accounts> accounts(new Accounts(state));
+    accounts->demoCode_ = text(root, "demoCode");
+    state.seedOnce(kUserKind, [&] {
+        for (const auto& user : users) {
+            const std::string id = text(user.record, "id");
+            state.put(kUserKind, id, user.toEntry());
+            state.reserveNumber(kUserKind, std::atoll(id.c_str()));
+        }
+    });
     return accounts;
 }
 
-const Accounts::User* Accounts::findByPhone(const std::string& phone) const {
-    for (const auto& user : users_) {
-        if (text(user.record, "phone") == phone) return &user;
+std::vector<Accounts::User> Accounts::users() const {
+    std::vector<User> found;
+    std::string error;
+    for (const auto& entry : state_.documents(kUserKind)) {
+        if (auto user = User::fromEntry(entry, error)) found.push_back(std::move(*user));
     }
-    return nullptr;
+    return found;
 }
 
-const Accounts::User* Accounts::findById(const std::string& userId) const {
-    for (const auto& user : users_) {
-        if (text(user.record, "id") == userId) return &user;
+std::optional<Accounts::User> Accounts::findByPhone(const std::string& phone) const {
+    for (auto& user : users()) {
+        if (text(user.record, "phone") == phone) return std::move(user);
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-Accounts::User* Accounts::findById(const std::string& userId) {
-    return const_cast<User*>(std::as_const(*this).findById(userId));
+std::optional<Accounts::User> Accounts::findById(const std::string& userId) const {
+    auto entry = state_.document(kUserKind, userId);
+    std::string error;
+    return entry ? User::fromEntry(*entry, error) : std::nullopt;
 }
 
-bool Accounts::isKnownPhone(const std::string& phone) const {
-    std::lock_guard lock(mutex_);
-    return findByPhone(phone) != nullptr;
-}
+void Accounts::save(const User& user) { state_.put(kUserKind, text(user.record, "id"), user.toEntry()); }
+
+bool Accounts::isKnownPhone(const std::string& phone) const { return findByPhone(phone).has_value(); }
 
 std::optional<std::string> Accounts::userIdForPhone(const std::string& phone) const {
-    std::lock_guard lock(mutex_);
-    const User* user = findByPhone(phone);
+    auto user = findByPhone(phone);
     if (!user) return std::nullopt;
-    return user->record.value("id", "");
+    return text(user->record, "id");
 }
 
 bool Accounts::setPassword(const std::string& phone, const std::string& password) {
     constexpr int kDefaultIterations = 10000;
-    std::lock_guard lock(mutex_);
-    const User* found = findByPhone(phone);
-    if (!found) return false;
-    User* user = findById(text(found->record, "id"));
-    if (!user) return false;
-    PasswordDigest digest;
-    digest.salt = randomHex(16);
-    digest.iterations = user->password ? user->password->iterations : kDefaultIterations;
-    digest.digest = passwordDigest(password, digest.salt, digest.iterations);
-    if (digest.salt.empty() || digest.digest.empty()) return false;
-    user->password = std::move(digest);
-    return true;
+    return state_.transaction([&] {
+        auto user = findByPhone(phone);
+        if (!user) return false;
+        PasswordDigest digest;
+        digest.salt = randomHex(16);
+        digest.iterations = user->password ? user->password->iterations : kDefaultIterations;
+        digest.digest = passwordDigest(password, digest.salt, digest.iterations);
+        if (digest.salt.empty() || digest.digest.empty()) return false;
+        user->password = std::move(digest);
+        save(*user);
+        return true;
+    });
 }
 
 std::optional<std::string> Accounts::checkPassword(const std::string& phone, const std::string& password) const {
-    std::lock_guard lock(mutex_);
-    const User* user = findByPhone(phone);
+    auto user = findByPhone(phone);
     if (!user || !user->password) return std::nullopt;
     const auto& stored = *user->password;
     const std::string given = passwordDigest(password, stored.salt, stored.iterations);
@@ -176,9 +213,9 @@ std::optional<std::string> Accounts::checkPassword(const std::string& phone, con
     return text(user->record, "id");
 }
 
-Accounts::User& Accounts::addRenter(const std::string& phone) {
+Accounts::User Accounts::newRenter(const std::string& phone) {
     User user;
-    const std::string id = std::to_string(nextUserId_++);
+    const std::string id = std::to_string(state_.nextNumber(kUserKind, 1));
     user.record = {{"id", id},
                    {"phone", phone},
                    {"userName", ""},
@@ -197,59 +234,61 @@ Accounts::User& Accounts::addRenter(const std::string& phone) {
                    {"rejectState", "0"},
                    {"depositReducedWay", "0"},
                    {"isBindWeiXin", "0"}};
-    users_.push_back(std::move(user));
-    return users_.back();
+    return user;
 }
 
 std::string Accounts::userForCodeSignIn(const std::string& phone) {
-    std::lock_guard lock(mutex_);
-    if (const User* user = findByPhone(phone)) return text(user->record, "id");
-    return text(addRenter(phone).record, "id");
+    return state_.transaction([&] {
+        if (auto user = findByPhone(phone)) return text(user->record, "id");
+        User user = newRenter(phone);
+        save(user);
+        return text(user.record, "id");
+    });
 }
 
 std::optional<std::string> Accounts::bindOpenid(const std::string& phone, const std::string& openid,
                                                 const std::string& nickname) {
-    std::lock_guard lock(mutex_);
-    User* user = nullptr;
-    if (const User* known = findByPhone(phone)) {
-        user = findById(text(known->record, "id"));
-    } else {
-        user = &addRenter(phone);
-        if (!nickname.empty()) user->record["nickname"] = nickname;
-    }
-    if (!user->wxOpenid.empty() && user->wxOpenid != openid) return std::nullopt;
-    user->wxOpenid = openid;
-    user->record["isBindWeiXin"] = "1";
-    return text(user->record, "id");
+    return state_.transaction([&]() -> std::optional<std::string> {
+        auto user = findByPhone(phone);
+        if (!user) {
+            user = newRenter(phone);
+            if (!nickname.empty()) user->record["nickname"] = nickname;
+        }
+        if (!user->wxOpenid.empty() && user->wxOpenid != openid) return std::nullopt;
+        user->wxOpenid = openid;
+        user->record["isBindWeiXin"] = "1";
+        save(*user);
+        return text(user->record, "id");
+    });
 }
 
 bool Accounts::isInviteCode(const std::string& code) const {
     if (code.empty()) return true;
-    std::lock_guard lock(mutex_);
-    for (const auto& user : users_) {
+    for (const auto& user : users()) {
         if (text(user.record, "shareCode") == code) return true;
     }
     return false;
 }
 
 bool Accounts::setWechatOpenid(const std::string& userId, const std::string& openid) {
-    std::lock_guard lock(mutex_);
-    User* user = findById(userId);
-    if (user == nullptr) return false;
-    if (!openid.empty()) {
-        for (const auto& other : users_) {
-            if (&other != user && other.wxOpenid == openid) return false;
+    return state_.transaction([&] {
+        auto user = findById(userId);
+        if (!user) return false;
+        if (!openid.empty()) {
+            for (const auto& other : users()) {
+                if (text(other.record, "id") != userId && other.wxOpenid == openid) return false;
+            }
         }
-    }
-    user->wxOpenid = openid;
-    user->record["isBindWeiXin"] = openid.empty() ? "0" : "1";
-    return true;
+        user->wxOpenid = openid;
+        user->record["isBindWeiXin"] = openid.empty() ? "0" : "1";
+        save(*user);
+        return true;
+    });
 }
 
 std::optional<std::string> Accounts::userForOpenid(const std::string& openid) const {
     if (openid.empty()) return std::nullopt;
-    std::lock_guard lock(mutex_);
-    for (const auto& user : users_) {
+    for (const auto& user : users()) {
         if (user.wxOpenid == openid) return text(user.record, "id");
     }
     return std::nullopt;
@@ -257,40 +296,31 @@ std::optional<std::string> Accounts::userForOpenid(const std::string& openid) co
 
 std::string Accounts::issueToken(const std::string& userId, double now, double lifetime) {
     std::string token = randomHex(16);
-    std::lock_guard lock(mutex_);
-    sessions_[token] = Session{userId, now + lifetime};
+    state_.addSession(token, userId, now + lifetime);
     return token;
 }
 
 std::optional<std::string> Accounts::userForToken(const std::string& token, double now) {
-    if (token.empty()) return std::nullopt;
-    std::lock_guard lock(mutex_);
-    auto it = sessions_.find(token);
-    if (it == sessions_.end()) return std::nullopt;
-    if (now >= it->second.expires) {
-        sessions_.erase(it);
-        return std::nullopt;
-    }
-    return it->second.userId;
+    return state_.sessionUser(token, now);
 }
 
 json Accounts::userRecord(const std::string& userId) const {
-    std::lock_guard lock(mutex_);
-    const User* user = findById(userId);
+    auto user = findById(userId);
     return user ? user->record : json::object();
 }
 
 void Accounts::updateRecord(const std::string& userId, const std::map<std::string, std::string>& fields) {
-    std::lock_guard lock(mutex_);
-    if (User* user = findById(userId)) {
-        for (const auto& [key, value] : fields) user->record[key] = value;
-    }
+    state_.transaction([&] {
+        if (auto user = findById(userId)) {
+            for (const auto& [key, value] : fields) user->record[key] = value;
+            save(*user);
+        }
+    });
 }
 
 json Accounts::carsWithoutFuelGrade(const std::string& userId) const {
-    std::lock_guard lock(mutex_);
     json list = json::array();
-    if (const User* user = findById(userId)) {
+    if (auto user = findById(userId)) {
         for (const auto& car : user->cars) {
             if (!isFuelGrade(car.gasolineNum)) {
                 list.push_back({{"carId", car.carId}, {"carName", car.carName}, {"plateNum", car.plateNum}});
@@ -302,19 +332,22 @@ json Accounts::carsWithoutFuelGrade(const std::string& userId) const {
 
 bool Accounts::saveFuelGrades(const std::string& userId, const json& choices) {
     if (!choices.is_array()) return false;
-    std::lock_guard lock(mutex_);
-    User* user = findById(userId);
-    if (!user) return false;
-    std::vector<std::pair<Car*, std::string>> changes;
-    for (const auto& choice : choices) {
-        if (!choice.is_object()) return false;
-        const std::string carId = text(choice, "carId"), grade = text(choice, "gasolineNum");
-        auto car = std::find_if(user->cars.begin(), user->cars.end(), [&](const Car& c) { return c.carId == carId; });
-        if (car == user->cars.end() || !isFuelGrade(grade)) return false;
-        changes.emplace_back(&*car, grade);
-    }
-    for (auto& [car, grade] : changes) car->gasolineNum = grade;
-    return true;
+    return state_.transaction([&] {
+        auto user = findById(userId);
+        if (!user) return false;
+        std::vector<std::pair<Car*, std::string>> changes;
+        for (const auto& choice : choices) {
+            if (!choice.is_object()) return false;
+            const std::string carId = text(choice, "carId"), grade = text(choice, "gasolineNum");
+            auto car =
+                std::find_if(user->cars.begin(), user->cars.end(), [&](const Car& c) { return c.carId == carId; });
+            if (car == user->cars.end() || !isFuelGrade(grade)) return false;
+            changes.emplace_back(&*car, grade);
+        }
+        for (auto& [car, grade] : changes) car->gasolineNum = grade;
+        save(*user);
+        return true;
+    });
 }
 
 }  // namespace mulan::sandbox

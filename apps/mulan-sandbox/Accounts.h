@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,16 +11,21 @@
 
 namespace mulan::sandbox {
 
-// The demo users and their sign-in state, loaded from users.json of the data folder and kept in memory: changes
-// (new users, tokens, fuel grades) live as long as the server. Every member is safe to call from several threads.
+class SandboxState;
+
+// The users and their sign-in state, kept in the sandbox's state: users.json of the data folder seeds a new state,
+// and changes (new users, tokens, passwords, fuel grades) stay across restarts. Every member is safe to call from
+// several threads.
 //
 // users.json: {"demoCode": "6 digits", "users": [{"user": {UserModel keys}, "password": {"salt", "iterations",
 // "pbkdf2Sha256"}, "wxOpenid": "…", "cars": [{"carId", "carName", "plateNum", "gasolineNum"}]}]}. Passwords are kept
 // only as salted PBKDF2-HMAC-SHA256 digests.
 class Accounts {
 public:
-    // Reads the file; nothing, with `error` set, when it is missing or malformed.
-    static std::unique_ptr<Accounts> load(const std::filesystem::path& file, std::string& error);
+    // Reads the file, and seeds the state's users with it when the state is new; nothing, with `error` set, when
+    // the file is missing or malformed.
+    static std::unique_ptr<Accounts> load(const std::filesystem::path& file, SandboxState& state,
+                                          std::string& error);
 
     Accounts(const Accounts&) = delete;
     Accounts& operator=(const Accounts&) = delete;
@@ -79,24 +83,22 @@ private:
         std::optional<PasswordDigest> password;
         std::string wxOpenid;
         std::vector<Car> cars;
-    };
-    struct Session {
-        std::string userId;
-        double expires = 0;
+
+        // users.json's entry form, which the state keeps too.
+        static std::optional<User> fromEntry(const nlohmann::json& entry, std::string& error);
+        nlohmann::json toEntry() const;
     };
 
-    Accounts() = default;
-    const User* findByPhone(const std::string& phone) const;
-    User* findById(const std::string& userId);
-    // A new renter of the phone, added to the users; the caller holds the lock.
-    User& addRenter(const std::string& phone);
-    const User* findById(const std::string& userId) const;
+    explicit Accounts(SandboxState& state) : state_(state) {}
+    std::vector<User> users() const;
+    std::optional<User> findByPhone(const std::string& phone) const;
+    std::optional<User> findById(const std::string& userId) const;
+    void save(const User& user);
+    // A new renter of the phone, not saved yet.
+    User newRenter(const std::string& phone);
 
-    mutable std::mutex mutex_;
+    SandboxState& state_;
     std::string demoCode_;
-    std::vector<User> users_;
-    std::map<std::string, Session> sessions_;
-    long nextUserId_ = 0;
 };
 
 // Salted PBKDF2-HMAC-SHA256 of a password, hexadecimal; empty when the salt is not hexadecimal.

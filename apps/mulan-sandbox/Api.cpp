@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/SandboxState.h"
 #include "platform/crypto/Crypto.h"
 
 namespace mulan::sandbox {
@@ -37,8 +38,8 @@ json notSignedIn(bool hadToken) {
 
 }  // namespace envelope
 
-Api::Api(Secrets secrets, std::function<double()> now, Accounts& accounts)
-    : secrets_(std::move(secrets)), now_(std::move(now)), accounts_(accounts) {}
+Api::Api(Secrets secrets, std::function<double()> now, Accounts& accounts, SandboxState& state)
+    : secrets_(std::move(secrets)), now_(std::move(now)), accounts_(accounts), state_(state) {}
 
 void Api::handle(const std::string& path, Handler handler) { routes_[path] = std::move(handler); }
 
@@ -79,6 +80,10 @@ bool Api::signatureIsValid(const ApiRequest& request) const {
 }
 
 ApiAnswer Api::answer(const ApiRequest& request) const {
+    return state_.transaction([&] { return answerNow(request); });
+}
+
+ApiAnswer Api::answerNow(const ApiRequest& request) const {
     auto route = routes_.find(request.path);
     if (route == routes_.end()) return {404, envelope::failure("404", "请求的接口不存在")};
 
@@ -109,6 +114,10 @@ void Api::handlePage(const std::string& path, PageHandler handler) { pages_[path
 bool Api::hasPage(const std::string& path) const { return pages_.count(path) != 0; }
 
 std::optional<Api::WebPage> Api::page(const ApiRequest& request) const {
+    return state_.transaction([&] { return pageNow(request); });
+}
+
+std::optional<Api::WebPage> Api::pageNow(const ApiRequest& request) const {
     auto handler = pages_.find(request.path);
     if (handler == pages_.end()) return std::nullopt;
     ApiCall call{request, std::nullopt, now_()};

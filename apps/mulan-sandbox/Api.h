@@ -12,6 +12,7 @@
 namespace mulan::sandbox {
 
 class Accounts;
+class SandboxState;
 
 using Params = std::map<std::string, std::string>;
 
@@ -54,7 +55,8 @@ nlohmann::json notSignedIn(bool hadToken);
 }  // namespace envelope
 
 // The API's dispatch: checks the signed headers of every request, then the token of operations that act for a
-// user, then runs the operation's handler. Handlers may run on several threads at once.
+// user, then runs the operation's handler. Each request runs as one transaction of the sandbox's state, so
+// handlers never see another request half done.
 class Api {
 public:
     using Handler = std::function<nlohmann::json(const ApiCall&)>;
@@ -63,7 +65,7 @@ public:
         std::string signingConstant;
     };
 
-    Api(Secrets secrets, std::function<double()> now, Accounts& accounts);
+    Api(Secrets secrets, std::function<double()> now, Accounts& accounts, SandboxState& state);
 
     // Registers the handler of one path ("jxapi/group/op.do"); a later registration replaces an earlier one.
     void handle(const std::string& path, Handler handler);
@@ -100,11 +102,14 @@ public:
     static bool timestampIsCurrent(std::string_view timestamp, double now);
 
 private:
+    ApiAnswer answerNow(const ApiRequest& request) const;
+    std::optional<WebPage> pageNow(const ApiRequest& request) const;
     bool signatureIsValid(const ApiRequest& request) const;
 
     Secrets secrets_;
     std::function<double()> now_;
     Accounts& accounts_;
+    SandboxState& state_;
     std::map<std::string, Handler, std::less<>> routes_;
     std::set<std::string, std::less<>> public_;
     std::set<std::string, std::less<>> notices_;

@@ -4,6 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+#include "mulan-sandbox/SandboxState.h"
 
 namespace mulan::sandbox {
 
@@ -11,79 +16,152 @@ namespace {
 constexpr long long kStoreBeijingOffset = 8 * 3600;
 }  // namespace
 
+namespace {
+
+constexpr const char* kOrderKind = "order";
+constexpr const char* kSavedDaysKind = "notRentableDays";
+
+using nlohmann::json;
+
+// The text, number and amount fields of an order, by their names in the state.
+template <class Visit>
+void eachField(StoredOrder& order, Visit&& visit) {
+    visit("id", order.id);
+    visit("carId", order.carId);
+    visit("renterId", order.renterId);
+    visit("cityId", order.cityId);
+    visit("leaveMessage", order.leaveMessage);
+    visit("isCarDoor", order.isCarDoor);
+    visit("carDoorAddress", order.carDoorAddress);
+    visit("carDoorLatitude", order.carDoorLatitude);
+    visit("carDoorLongitude", order.carDoorLongitude);
+    visit("orderType", order.orderType);
+    visit("state", order.state);
+    visit("start", order.start);
+    visit("end", order.end);
+    visit("created", order.created);
+    visit("deadline", order.deadline);
+    visit("renewalEnd", order.renewalEnd);
+    visit("returnConfirmed", order.returnConfirmed);
+    visit("ownerConfirmed", order.ownerConfirmed);
+    visit("orderComment", order.orderComment);
+    visit("choiceComment", order.choiceComment);
+    visit("rentCommentType", order.rentCommentType);
+    visit("carCommentType", order.carCommentType);
+    visit("rentFen", order.rentFen);
+    visit("insuranceFen", order.insuranceFen);
+    visit("carDoorFen", order.carDoorFen);
+    visit("depositFen", order.depositFen);
+    visit("totalFen", order.totalFen);
+}
+
+json toDocument(StoredOrder order) {
+    json document = json::object();
+    eachField(order, [&](const char* key, const auto& value) { document[key] = value; });
+    return document;
+}
+
+StoredOrder fromDocument(const json& document) {
+    StoredOrder order;
+    eachField(order, [&](const char* key, auto& value) {
+        using Value = std::decay_t<decltype(value)>;
+        auto it = document.find(key);
+        if (it == document.end()) return;
+        if constexpr (std::is_same_v<Value, std::string>) {
+            if (it->is_string()) value = it->template get<std::string>();
+        } else {
+            if (it->is_number()) value = it->template get<Value>();
+        }
+    });
+    return order;
+}
+
+}  // namespace
+
+OrderStore::OrderStore(SandboxState& state) : state_(state) {}
+
 std::optional<std::vector<long long>> OrderStore::savedDays(const std::string& carId) const {
-    std::lock_guard lock(mutex_);
-    auto it = saved_.find(carId);
-    if (it == saved_.end()) return std::nullopt;
-    return it->second;
+    auto saved = state_.document(kSavedDaysKind, carId);
+    if (!saved || !saved->value("days", json()).is_array()) return std::nullopt;
+    std::vector<long long> days;
+    for (const auto& day : (*saved)["days"]) {
+        if (day.is_number_integer()) days.push_back(day.get<long long>());
+    }
+    return days;
 }
 
 void OrderStore::saveDays(const std::string& carId, std::vector<long long> days) {
-    std::lock_guard lock(mutex_);
-    saved_[carId] = std::move(days);
+    state_.put(kSavedDaysKind, carId, {{"days", std::move(days)}});
 }
 
-void OrderStore::expire(double now) {
-    for (auto& order : orders_) {
-        if ((order.state == 0 || order.state == 1) && order.deadline > 0 && now >= order.deadline) order.state = 7;
-        // An unanswered or unpaid renewal lapses: the order goes on to its first return.
-        if ((order.state == -2 || order.state == -1) && order.deadline > 0 && now >= order.deadline) {
-            order.state = 4;
-            order.renewalEnd = 0;
-            order.deadline = 0;
+std::vector<StoredOrder> OrderStore::expired(double now) {
+    return state_.transaction([&] {
+        std::vector<StoredOrder> orders;
+        for (const auto& document : state_.documents(kOrderKind)) {
+            StoredOrder order = fromDocument(document);
+            const int before = order.state;
+            const double renewalEnd = order.renewalEnd;
+            if ((order.state == 0 || order.state == 1) && order.deadline > 0 && now >= order.deadline) {
+                order.state = 7;
+            }
+            // An unanswered or unpaid renewal lapses: the order goes on to its first return.
+            if ((order.state == -2 || order.state == -1) && order.deadline > 0 && now >= order.deadline) {
+                order.state = 4;
+                order.renewalEnd = 0;
+                order.deadline = 0;
+            }
+            if (order.state != before || order.renewalEnd != renewalEnd) state_.put(kOrderKind, order.id, toDocument(order));
+            orders.push_back(std::move(order));
         }
-    }
+        return orders;
+    });
 }
 
 std::vector<StoredOrder> OrderStore::liveOrders(const std::string& carId, double now) {
-    std::lock_guard lock(mutex_);
-    expire(now);
     std::vector<StoredOrder> found;
-    std::ranges::copy_if(orders_, std::back_inserter(found),
+    std::ranges::copy_if(expired(now), std::back_inserter(found),
                          [&](const StoredOrder& order) { return order.carId == carId && order.isLive(); });
     return found;
 }
 
 std::optional<std::string> OrderStore::add(StoredOrder order, double now) {
-    std::lock_guard lock(mutex_);
-    expire(now);
-    for (const auto& other : orders_) {
-        if (other.carId == order.carId && other.isLive() && order.start <= other.end && order.end >= other.start) {
-            return std::nullopt;
+    return state_.transaction([&]() -> std::optional<std::string> {
+        for (const auto& other : expired(now)) {
+            if (other.carId == order.carId && other.isLive() && order.start <= other.end &&
+                order.end >= other.start) {
+                return std::nullopt;
+            }
         }
-    }
-    order.id = std::to_string(nextId_++);
-    orders_.push_back(order);
-    return order.id;
+        order.id = std::to_string(state_.nextNumber(kOrderKind, 70001));
+        state_.put(kOrderKind, order.id, toDocument(order));
+        return order.id;
+    });
 }
 
 void OrderStore::seed(StoredOrder order) {
-    std::lock_guard lock(mutex_);
-    if (std::ranges::any_of(orders_, [&](const StoredOrder& kept) { return kept.id == order.id; })) return;
-    orders_.push_back(std::move(order));
+    state_.transaction([&] {
+        if (!state_.document(kOrderKind, order.id)) state_.put(kOrderKind, order.id, toDocument(order));
+    });
 }
 
 std::optional<StoredOrder> OrderStore::find(const std::string& id, double now) {
-    std::lock_guard lock(mutex_);
-    expire(now);
-    auto it = std::ranges::find(orders_, id, &StoredOrder::id);
-    if (it == orders_.end() || id.empty()) return std::nullopt;
-    return *it;
+    if (id.empty()) return std::nullopt;
+    for (auto& order : expired(now)) {
+        if (order.id == id) return std::move(order);
+    }
+    return std::nullopt;
 }
 
-std::vector<StoredOrder> OrderStore::all(double now) {
-    std::lock_guard lock(mutex_);
-    expire(now);
-    return orders_;
-}
+std::vector<StoredOrder> OrderStore::all(double now) { return expired(now); }
 
 bool OrderStore::update(const std::string& id, double now, const std::function<void(StoredOrder&)>& change) {
-    std::lock_guard lock(mutex_);
-    expire(now);
-    auto it = std::ranges::find(orders_, id, &StoredOrder::id);
-    if (it == orders_.end() || id.empty()) return false;
-    change(*it);
-    return true;
+    return state_.transaction([&] {
+        auto order = find(id, now);
+        if (!order) return false;
+        change(*order);
+        state_.put(kOrderKind, order->id, toDocument(*order));
+        return true;
+    });
 }
 
 std::int64_t catalogueFen(const std::string& yuan) {

@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace mulan::sandbox {
+
+class SandboxState;
 
 // One order as the sandbox keeps it. Times are seconds since 1970 (0: none), amounts fen.
 struct StoredOrder {
@@ -30,11 +31,14 @@ struct StoredOrder {
     bool isLive() const { return state >= -2 && state <= 5; }
 };
 
-// Every order of the sandbox, the booked ones and the demo ones, and the owners' saved not-rentable days: one
-// catalogue that every handler reading or moving orders shares. An order whose deadline has passed is expired
-// (0 and 1 become 7) whenever it is read. Safe to use from several threads.
+// Every order of the sandbox, the booked ones and the demo ones, and the owners' saved not-rentable days, kept in
+// the sandbox's state: one catalogue that every handler reading or moving orders shares. An order whose deadline
+// has passed is expired (0 and 1 become 7) whenever it is read. Each member is one transaction of the state (or
+// part of the request's), so a check and the change it allows never meet another request's change.
 class OrderStore {
 public:
+    explicit OrderStore(SandboxState& state);
+
     // The owner's saved not-rentable days of the car (Beijing day numbers), when the owner ever saved.
     std::optional<std::vector<long long>> savedDays(const std::string& carId) const;
     void saveDays(const std::string& carId, std::vector<long long> days);
@@ -49,16 +53,14 @@ public:
     std::optional<StoredOrder> find(const std::string& id, double now);
     // Every order, in the order they were stored.
     std::vector<StoredOrder> all(double now);
-    // Runs `change` on the stored order under the lock; false when there is no such order.
+    // Runs `change` on the stored order and keeps the result; false when there is no such order.
     bool update(const std::string& id, double now, const std::function<void(StoredOrder&)>& change);
 
 private:
-    void expire(double now);
+    // Every order, in the order they were stored, after expiring those whose deadline has passed.
+    std::vector<StoredOrder> expired(double now);
 
-    mutable std::mutex mutex_;
-    std::vector<StoredOrder> orders_;
-    std::map<std::string, std::vector<long long>> saved_;
-    long long nextId_ = 70001;
+    SandboxState& state_;
 };
 
 // The insurance of an order, per day begun.

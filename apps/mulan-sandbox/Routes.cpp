@@ -226,7 +226,7 @@ std::optional<std::pair<std::size_t, std::size_t>> pageAndSize(const ApiCall& ca
 }
 
 void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& cars,
-                    const RouteSettings& settings) {
+                    SandboxState& state, const RouteSettings& settings) {
     for (auto path : kPublicPaths) api.makePublic(path);
     for (const auto& [path, answer] : fixtures) api.answerWith(path, answer);
     registerStartupRoutes(api, fixtures, accounts, settings);
@@ -238,10 +238,10 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerOwnerPictureRoutes(api, accounts, garage, settings);  // wraps the renter's upload, so after it
     auto favourites = std::make_shared<FavouriteCars>();
     registerCarDetailRoutes(api, accounts, cars, favourites);
-    auto orders = std::make_shared<OrderStore>();
+    auto orders = std::make_shared<OrderStore>(state);
     registerBookingRoutes(api, accounts, cars, orders);  // wraps the car answers, so after the car detail
     registerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
-    auto wallets = std::make_shared<WalletBook>(accounts, settings.dataDir, api.now());
+    auto wallets = std::make_shared<WalletBook>(accounts, state, settings.dataDir, api.now());
     const auto accountPayment = registerPayRoutes(api, cars, orders, wallets, settings.dataDir);
     registerBestPayRoutes(api, accounts, accountPayment, settings);
     registerWalletRoutes(api, orders, wallets);  // wraps the card network's trade numbers and notices

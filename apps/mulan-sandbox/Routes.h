@@ -13,6 +13,7 @@ namespace mulan::sandbox {
 class Accounts;
 class Uploads;
 class CarCatalogue;
+class SandboxState;
 
 struct RouteSettings {
     std::string voiceCodeConstant;  // the voice-code request's "key" is MD5 of this followed by the phone
@@ -26,9 +27,10 @@ struct RouteSettings {
 };
 
 // Puts the fixed answers, the stateful handlers and the list of public operations into `api`.
-// The demo cars' catalogue is read by every handler that lists or shows cars.
+// The demo cars' catalogue is read by every handler that lists or shows cars; the stores keep what changes in
+// `state`.
 void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& cars,
-                    const RouteSettings& settings);
+                    SandboxState& state, const RouteSettings& settings);
 
 // The newest version the version check reports when an update is forced: the client's version with its last
 // number raised by one ("3.1.9" gives "3.1.10"), so that it compares as newer however the client counts.

@@ -13,6 +13,7 @@
 #include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/Fixtures.h"
 #include "mulan-sandbox/Routes.h"
+#include "mulan-sandbox/SandboxState.h"
 #include "mulan-sandbox/Uploads.h"
 #include "mulan-sandbox/WebPages.h"
 #include "platform/base/Clock.h"
@@ -59,6 +60,7 @@ struct SandboxServer::Impl {
     fs::path dataDir;
     std::optional<fs::path> temporaryFolder;
     fs::path certificateFile, keyFile, caFile, clientIdentityFile;
+    std::unique_ptr<SandboxState> state;
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<CarCatalogue> cars;
     std::unique_ptr<Api> api;
@@ -68,11 +70,39 @@ struct SandboxServer::Impl {
     int port = 0;
     std::string webHost;  // the service's web site as the demo data names it
 
+    // The temporary folder of this run, made when first needed.
+    const std::optional<fs::path>& temporary();
     bool prepareCertificates();
+    bool openState();
     bool loadData(const platform::Config& config);
     void installHandlers();
     void removeTemporaryFolder();
 };
+
+const std::optional<fs::path>& SandboxServer::Impl::temporary() {
+    if (!temporaryFolder) temporaryFolder = makeTemporaryFolder();
+    return temporaryFolder;
+}
+
+bool SandboxServer::Impl::openState() {
+    std::optional<fs::path> folder = options.stateDir;
+    if (!folder && temporary()) folder = *temporaryFolder / "state";
+    if (!folder) {
+        platform::log::error("sandbox: cannot make a temporary state folder");
+        return false;
+    }
+    std::error_code ec;
+    if (options.resetState) {
+        for (const char* name : {"sandbox.sqlite", "sandbox.sqlite-wal", "sandbox.sqlite-shm"}) {
+            fs::remove(*folder / name, ec);
+        }
+        fs::remove_all(*folder / "upload", ec);
+    }
+    std::string error;
+    state = SandboxState::open(*folder, error);
+    if (!state) platform::log::error("sandbox: " + error);
+    return state != nullptr;
+}
 
 bool SandboxServer::Impl::prepareCertificates() {
     if (options.certFile || options.keyFile) {
@@ -85,8 +115,7 @@ bool SandboxServer::Impl::prepareCertificates() {
         caFile = certificateFile;
         return true;
     }
-    temporaryFolder = makeTemporaryFolder();
-    auto made = temporaryFolder ? platform::crypto::LoopbackCertificates::create(*temporaryFolder) : std::nullopt;
+    auto made = temporary() ? platform::crypto::LoopbackCertificates::create(*temporaryFolder) : std::nullopt;
     if (!made) {
         platform::log::error("sandbox: cannot make the loopback certificates");
         return false;
@@ -105,8 +134,9 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
         platform::log::error("sandbox: no \"signingConstant\" in the configuration");
         return false;
     }
+    if (!openState()) return false;
     std::string error;
-    accounts = Accounts::load(dataDir / "users.json", error);
+    accounts = Accounts::load(dataDir / "users.json", *state, error);
     if (accounts) cars = CarCatalogue::load(dataDir, error);
     auto fixtures = cars ? loadFixtures(dataDir, error) : std::nullopt;
     if (!fixtures) {
@@ -114,14 +144,14 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
         return false;
     }
     auto now = options.now ? options.now : [] { return platform::SystemClock().now(); };
-    api = std::make_unique<Api>(Api::Secrets{signingConstant}, now, *accounts);
+    api = std::make_unique<Api>(Api::Secrets{signingConstant}, now, *accounts, *state);
     RouteSettings settings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate, dataDir,
                            &uploads};
     settings.offerUpdate = options.offerUpdate;
     settings.desKey = config.string("desKey");
     settings.desIv = config.string("desIv");
     settings.bestPayVerifyConstant = config.string("bestPayVerifyConstant");
-    registerRoutes(*api, *fixtures, *accounts, *cars, settings);
+    registerRoutes(*api, *fixtures, *accounts, *cars, *state, settings);
     return true;
 }
 
@@ -263,6 +293,7 @@ void SandboxServer::stop() {
     d.api.reset();
     d.cars.reset();
     d.accounts.reset();
+    d.state.reset();
     d.port = 0;
     d.removeTemporaryFolder();
 }
@@ -284,6 +315,8 @@ fs::path SandboxServer::clientIdentityFile() const { return impl_->clientIdentit
 std::string SandboxServer::demoCode() const { return impl_->accounts ? impl_->accounts->demoCode() : std::string(); }
 
 const fs::path& SandboxServer::dataDirectory() const { return impl_->dataDir; }
+
+fs::path SandboxServer::stateDirectory() const { return impl_->state ? impl_->state->folder() : fs::path(); }
 
 fs::path SandboxServer::defaultDataDirectory() {
     return platform::AppHome::bundleDirectory().parent_path() / "sandbox";

@@ -10,14 +10,18 @@
 
 namespace mulan::sandbox {
 
-// A stand-in for the rental service on loopback: the HTTPS API (signed headers, token, envelope, demo answers and a
-// few stateful handlers) and the web host (pages and pictures) on one port of 127.0.0.1. The client shell starts it
-// in-process; tests drive it over real TLS.
+// A stand-in for the rental service on loopback: the HTTPS API (signed headers, token, envelope, demo answers and
+// stateful handlers over one state database) and the web host (pages and pictures) on one port of 127.0.0.1. The
+// client shell starts it in-process; tests drive it over real TLS.
 class SandboxServer {
 public:
     struct Options {
         int port = 0;                                  // 0: a free port chosen at start
         std::optional<std::filesystem::path> dataDir;  // default: defaultDataDirectory()
+        // The folder of the sandbox's state (its database and uploaded files), kept across restarts; default: a
+        // temporary folder, removed when the server stops.
+        std::optional<std::filesystem::path> stateDir;
+        bool resetState = false;  // forget the state of stateDir and start again from the demo data
         // The certificate and key to serve (PEM files). Without them a CA and a server certificate for 127.0.0.1
         // and localhost are made in a temporary folder at start.
         std::optional<std::filesystem::path> certFile;
@@ -69,6 +73,8 @@ public:
     // The verification code that code sign-in accepts for every phone.
     std::string demoCode() const;
     const std::filesystem::path& dataDirectory() const;
+    // The state folder in use; valid after start().
+    std::filesystem::path stateDirectory() const;
 
     // sandbox/ beside the bundle's resources/ folder (the repository root in a source tree).
     static std::filesystem::path defaultDataDirectory();

@@ -8,6 +8,7 @@
 #include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
+#include "mulan-sandbox/SandboxState.h"
 #include "platform/base/Log.h"
 
 namespace mulan::sandbox {
@@ -74,32 +75,64 @@ json WalletCoupon::record() const {
             {"couponNum", couponNum}};
 }
 
-WalletBook::WalletBook(Accounts& accounts, const std::filesystem::path& dataDir, double start) : accounts_(accounts) {
+namespace {
+
+constexpr const char* kWalletKind = "wallet";
+constexpr const char* kCouponKind = "coupon";
+constexpr const char* kRedeemedKind = "redeemedCode";
+constexpr const char* kBillKind = "bill";
+
+json couponDocument(const WalletCoupon& coupon) {
+    return {{"id", coupon.id},
+            {"ownerId", coupon.ownerId},
+            {"name", coupon.name},
+            {"state", coupon.state},
+            {"expiredTime", coupon.expiredTime},
+            {"description", coupon.description},
+            {"orderId", coupon.orderId},
+            {"couponNum", coupon.couponNum},
+            {"moneyFen", coupon.moneyFen}};
+}
+
+WalletCoupon couponOf(const json& document) {
+    WalletCoupon coupon{walletText(document, "id"),          walletText(document, "ownerId"),
+                        walletText(document, "name"),        walletText(document, "state"),
+                        walletText(document, "expiredTime"), walletText(document, "description"),
+                        walletText(document, "orderId"),     walletText(document, "couponNum")};
+    coupon.moneyFen = document.value("moneyFen", std::int64_t{0});
+    return coupon;
+}
+
+}  // namespace
+
+WalletBook::WalletBook(Accounts& accounts, SandboxState& state, const std::filesystem::path& dataDir, double start)
+    : accounts_(accounts), state_(state) {
     const json catalogue = catalogueObject(dataDir / "coupons.json");
-    long highest = kFirstRedeemedCoupon - 1;
-    for (const auto& entry : catalogue.value("coupons", json::array())) {
-        WalletCoupon coupon;
-        coupon.id = walletText(entry, "id");
-        coupon.ownerId = accounts.userIdForPhone(walletText(entry, "owner")).value_or("");
-        coupon.name = walletText(entry, "name");
-        coupon.moneyFen = catalogueFen(walletText(entry, "money"));
-        coupon.state = walletText(entry, "couponState");
-        coupon.expiredTime = walletText(entry, "expiredTime");
-        coupon.description = walletText(entry, "description");
-        coupon.orderId = walletText(entry, "orderId");
-        coupon.couponNum = "ML" + coupon.id;
-        if (coupon.id.empty() || coupon.ownerId.empty()) {
-            platform::log::warn("sandbox: coupons.json has a coupon it cannot read: " + coupon.id);
-            continue;
-        }
-        highest = std::max(highest, std::atol(coupon.id.c_str()));
-        coupons_.push_back(std::move(coupon));
-    }
-    nextCouponId_ = highest + 1;
     for (const auto& code : catalogue.value("codes", json::array())) {
         if (!walletText(code, "code").empty()) codes_[walletText(code, "code")] = code;
     }
-    loadBills(catalogueObject(dataDir / "bills.json"), start);
+    state_.seedOnce(kCouponKind, [&] {
+        state_.reserveNumber(kCouponKind, kFirstRedeemedCoupon - 1);
+        for (const auto& entry : catalogue.value("coupons", json::array())) {
+            WalletCoupon coupon;
+            coupon.id = walletText(entry, "id");
+            coupon.ownerId = accounts.userIdForPhone(walletText(entry, "owner")).value_or("");
+            coupon.name = walletText(entry, "name");
+            coupon.moneyFen = catalogueFen(walletText(entry, "money"));
+            coupon.state = walletText(entry, "couponState");
+            coupon.expiredTime = walletText(entry, "expiredTime");
+            coupon.description = walletText(entry, "description");
+            coupon.orderId = walletText(entry, "orderId");
+            coupon.couponNum = "ML" + coupon.id;
+            if (coupon.id.empty() || coupon.ownerId.empty()) {
+                platform::log::warn("sandbox: coupons.json has a coupon it cannot read: " + coupon.id);
+                continue;
+            }
+            state_.reserveNumber(kCouponKind, std::atol(coupon.id.c_str()));
+            state_.put(kCouponKind, coupon.id, couponDocument(coupon));
+        }
+    });
+    state_.seedOnce(kBillKind, [&] { loadBills(catalogueObject(dataDir / "bills.json"), start); });
 }
 
 void WalletBook::loadBills(const json& catalogue, double start) {
@@ -111,38 +144,44 @@ void WalletBook::loadBills(const json& catalogue, double start) {
             platform::log::warn("sandbox: bills.json has a bill it cannot read: " + walletText(entry, "billName"));
             continue;
         }
-        bills_.push_back({*userId, walletText(entry, "billName"), catalogueFen(walletText(entry, "billMoney")), type,
-                          *at, ++billSerial_});
+        addBill(*userId, walletText(entry, "billName"), catalogueFen(walletText(entry, "billMoney")), type, *at);
     }
 }
 
 // ---- Wallets ----
 
 Wallet WalletBook::wallet(const std::string& userId) {
-    std::lock_guard lock(mutex_);
-    auto it = wallets_.find(userId);
-    if (it != wallets_.end()) return it->second;
+    if (auto kept = state_.document(kWalletKind, userId)) {
+        return {kept->value("spendable", std::int64_t{0}), kept->value("frozen", std::int64_t{0})};
+    }
+    // Until money moves, a user's wallet is what the user's record says.
     const json record = accounts_.userRecord(userId);
-    Wallet loaded{catalogueFen(record.value("withdrawalAmount", "")), catalogueFen(record.value("unfreeMoney", ""))};
-    wallets_[userId] = loaded;
-    return loaded;
+    return {catalogueFen(record.value("withdrawalAmount", "")), catalogueFen(record.value("unfreeMoney", ""))};
 }
 
 void WalletBook::setWallet(const std::string& userId, const Wallet& wallet) {
-    std::lock_guard lock(mutex_);
-    wallets_[userId] = wallet;
-    accounts_.updateRecord(userId, {{"userMoney", yuanOf(wallet.total())},
-                                    {"withdrawalAmount", yuanOf(wallet.spendable)},
-                                    {"unfreeMoney", yuanOf(wallet.frozen)}});
+    state_.transaction([&] {
+        state_.put(kWalletKind, userId, {{"spendable", wallet.spendable}, {"frozen", wallet.frozen}});
+        accounts_.updateRecord(userId, {{"userMoney", yuanOf(wallet.total())},
+                                        {"withdrawalAmount", yuanOf(wallet.spendable)},
+                                        {"unfreeMoney", yuanOf(wallet.frozen)}});
+    });
 }
 
 // ---- Coupons ----
 
+std::vector<WalletCoupon> WalletBook::allCoupons() const {
+    std::vector<WalletCoupon> all;
+    for (const auto& document : state_.documents(kCouponKind)) all.push_back(couponOf(document));
+    return all;
+}
+
+void WalletBook::keep(const WalletCoupon& coupon) { state_.put(kCouponKind, coupon.id, couponDocument(coupon)); }
+
 std::vector<WalletCoupon> WalletBook::coupons(const std::string& userId) const {
-    std::lock_guard lock(mutex_);
     std::vector<WalletCoupon> mine;
-    for (const auto& coupon : coupons_) {
-        if (coupon.ownerId == userId) mine.push_back(coupon);
+    for (auto& coupon : allCoupons()) {
+        if (coupon.ownerId == userId) mine.push_back(std::move(coupon));
     }
     std::ranges::sort(mine, [](const WalletCoupon& a, const WalletCoupon& b) {
         return std::atol(a.id.c_str()) < std::atol(b.id.c_str());
@@ -151,88 +190,101 @@ std::vector<WalletCoupon> WalletBook::coupons(const std::string& userId) const {
 }
 
 std::optional<WalletCoupon> WalletBook::boundTo(const std::string& orderId) const {
-    std::lock_guard lock(mutex_);
-    for (const auto& coupon : coupons_) {
-        if (!orderId.empty() && coupon.orderId == orderId) return coupon;
+    for (auto& coupon : allCoupons()) {
+        if (!orderId.empty() && coupon.orderId == orderId) return std::move(coupon);
     }
     return std::nullopt;
 }
 
 std::size_t WalletBook::unusedCount(const std::string& userId) const {
-    std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(std::ranges::count_if(coupons_, [&](const WalletCoupon& coupon) {
+    return static_cast<std::size_t>(std::ranges::count_if(allCoupons(), [&](const WalletCoupon& coupon) {
         return coupon.ownerId == userId && coupon.state == "1" && coupon.orderId.empty();
     }));
 }
 
 json WalletBook::bindOrUnbind(const std::string& userId, const std::string& orderId, const std::string& couponId,
                               const std::string& actionType) {
-    std::lock_guard lock(mutex_);
-    const json refused = envelope::failure("1024", "该优惠券不可用");
-    auto bound = std::ranges::find_if(coupons_, [&](const WalletCoupon& coupon) { return coupon.orderId == orderId; });
-    if (actionType == "1") {
-        if (bound == coupons_.end()) return refused;
-        bound->orderId.clear();
-        bound->state = "1";
+    return state_.transaction([&] {
+        const json refused = envelope::failure("1024", "该优惠券不可用");
+        std::vector<WalletCoupon> coupons = allCoupons();
+        auto bound =
+            std::ranges::find_if(coupons, [&](const WalletCoupon& coupon) { return coupon.orderId == orderId; });
+        auto release = [&](WalletCoupon& coupon) {
+            coupon.orderId.clear();
+            coupon.state = "1";
+            keep(coupon);
+        };
+        if (actionType == "1") {
+            if (bound == coupons.end()) return refused;
+            release(*bound);
+            return envelope::success(json::object(), "操作成功");
+        }
+        if (actionType != "2") return refused;
+        auto chosen = std::ranges::find_if(coupons, [&](const WalletCoupon& coupon) {
+            return coupon.id == couponId && coupon.ownerId == userId &&
+                   ((coupon.state == "1" && coupon.orderId.empty()) || coupon.orderId == orderId);
+        });
+        if (chosen == coupons.end()) return refused;
+        if (bound != coupons.end() && bound != chosen) release(*bound);
+        chosen->orderId = orderId;
+        chosen->state = "2";
+        keep(*chosen);
         return envelope::success(json::object(), "操作成功");
-    }
-    if (actionType != "2") return refused;
-    auto chosen = std::ranges::find_if(coupons_, [&](const WalletCoupon& coupon) {
-        return coupon.id == couponId && coupon.ownerId == userId &&
-               ((coupon.state == "1" && coupon.orderId.empty()) || coupon.orderId == orderId);
     });
-    if (chosen == coupons_.end()) return refused;
-    if (bound != coupons_.end() && bound != chosen) {
-        bound->orderId.clear();
-        bound->state = "1";
-    }
-    chosen->orderId = orderId;
-    chosen->state = "2";
-    return envelope::success(json::object(), "操作成功");
 }
 
 json WalletBook::activate(const std::string& userId, const std::string& code, double now) {
-    std::lock_guard lock(mutex_);
     auto known = codes_.find(code);
     if (known == codes_.end()) return envelope::failure("1601", "优惠券码无效");
-    if (!redeemed_.insert({userId, code}).second) return envelope::failure("1602", "该优惠券已兑换");
-    const long days = known->second.value("validDays", 30L);
-    WalletCoupon coupon;
-    coupon.id = std::to_string(nextCouponId_++);
-    coupon.ownerId = userId;
-    coupon.name = walletText(known->second, "name");
-    coupon.moneyFen = catalogueFen(walletText(known->second, "money"));
-    coupon.state = "1";
-    coupon.expiredTime = walletTimeText(now + static_cast<double>(days) * 86400).substr(0, 10) + " 23:59:59";
-    coupon.description = walletText(known->second, "description");
-    coupon.couponNum = code;
-    coupons_.push_back(std::move(coupon));
-    return envelope::success(json::object(), "兑换成功");
+    return state_.transaction([&] {
+        const std::string redeemed = userId + "\n" + code;
+        if (state_.document(kRedeemedKind, redeemed)) return envelope::failure("1602", "该优惠券已兑换");
+        state_.put(kRedeemedKind, redeemed, json::object());
+        const long days = known->second.value("validDays", 30L);
+        WalletCoupon coupon;
+        coupon.id = std::to_string(state_.nextNumber(kCouponKind, kFirstRedeemedCoupon));
+        coupon.ownerId = userId;
+        coupon.name = walletText(known->second, "name");
+        coupon.moneyFen = catalogueFen(walletText(known->second, "money"));
+        coupon.state = "1";
+        coupon.expiredTime = walletTimeText(now + static_cast<double>(days) * 86400).substr(0, 10) + " 23:59:59";
+        coupon.description = walletText(known->second, "description");
+        coupon.couponNum = code;
+        keep(coupon);
+        return envelope::success(json::object(), "兑换成功");
+    });
 }
 
 void WalletBook::markUsed(const std::string& orderId) {
-    std::lock_guard lock(mutex_);
-    for (auto& coupon : coupons_) {
-        if (!orderId.empty() && coupon.orderId == orderId) coupon.state = "2";
-    }
+    if (orderId.empty()) return;
+    state_.transaction([&] {
+        for (auto& coupon : allCoupons()) {
+            if (coupon.orderId != orderId) continue;
+            coupon.state = "2";
+            keep(coupon);
+        }
+    });
 }
 
 // ---- Bills ----
 
 void WalletBook::addBill(const std::string& userId, const std::string& name, std::int64_t fen, int type, double now) {
-    std::lock_guard lock(mutex_);
-    bills_.push_back({userId, name, fen, type, now, ++billSerial_});
+    state_.transaction([&] {
+        const auto serial = state_.nextNumber(kBillKind, 1);
+        state_.put(kBillKind, std::to_string(serial),
+                   {{"userId", userId}, {"name", name}, {"fen", fen}, {"type", type}, {"at", now}, {"serial", serial}});
+    });
 }
 
 json WalletBook::bills(const std::string& userId, const std::string& selectType, long page, long pageSize) const {
     std::vector<Bill> mine;
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& bill : bills_) {
-            if (bill.userId != userId) continue;
-            if ((selectType == "1" && bill.type != 0) || (selectType == "2" && bill.type != 1)) continue;
-            mine.push_back(bill);
-        }
+    for (const auto& document : state_.documents(kBillKind)) {
+        Bill bill{walletText(document, "userId"), walletText(document, "name"),
+                  document.value("fen", std::int64_t{0}), document.value("type", 0), document.value("at", 0.0),
+                  document.value("serial", 0L)};
+        if (bill.userId != userId) continue;
+        if ((selectType == "1" && bill.type != 0) || (selectType == "2" && bill.type != 1)) continue;
+        mine.push_back(std::move(bill));
     }
     std::ranges::sort(mine, [](const Bill& a, const Bill& b) { return a.at != b.at ? a.at > b.at : a.serial > b.serial; });
     json list = json::array();

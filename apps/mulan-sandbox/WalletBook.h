@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 namespace mulan::sandbox {
 
 class Accounts;
+class SandboxState;
 
 // A coupon of a user: from coupons.json or redeemed by a code while the server runs.
 struct WalletCoupon {
@@ -30,11 +29,12 @@ struct Wallet {
 
 // The money side of every user, shared by the payment, wallet and withdrawal handlers: the wallets (kept in the
 // users' records of users.json), the coupons of coupons.json with the codes that redeem new ones, and the bills of
-// bills.json with those the server adds. Safe to use from several threads; it never calls back into its users.
+// bills.json with those the server adds, all kept in the sandbox's state (the demo files seed a new state). Each
+// member is one transaction of the state, or part of the request's.
 class WalletBook {
 public:
     // `start`: the server's start, from which the demo bills' times are counted.
-    WalletBook(Accounts& accounts, const std::filesystem::path& dataDir, double start);
+    WalletBook(Accounts& accounts, SandboxState& state, const std::filesystem::path& dataDir, double start);
 
     // ---- Wallets ----
     Wallet wallet(const std::string& userId);
@@ -72,16 +72,12 @@ private:
     };
 
     void loadBills(const nlohmann::json& catalogue, double start);
+    std::vector<WalletCoupon> allCoupons() const;
+    void keep(const WalletCoupon& coupon);
 
     Accounts& accounts_;
-    mutable std::mutex mutex_;
-    std::map<std::string, Wallet> wallets_;
-    std::vector<WalletCoupon> coupons_;
-    std::map<std::string, nlohmann::json> codes_;
-    std::set<std::pair<std::string, std::string>> redeemed_;
-    long nextCouponId_ = 0;
-    std::vector<Bill> bills_;
-    long billSerial_ = 0;
+    SandboxState& state_;
+    std::map<std::string, nlohmann::json> codes_;  // the redeeming codes of coupons.json, read once
 };
 
 // Times of the sandbox's demo catalogues, counted from the server's start in Beijing time: "D 10:30:00" (the

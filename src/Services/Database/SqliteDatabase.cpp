@@ -132,6 +132,18 @@ std::vector<SqlRow> SqliteDatabase::executeQuery(std::string_view sql, const std
     return rows;
 }
 
+bool SqliteDatabase::isIntact() {
+    sqlite3_stmt* raw = nullptr;
+    if (!db_ || sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return false;
+    }
+    Statement statement(raw);
+    if (sqlite3_step(statement.get()) != SQLITE_ROW) return false;
+    const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    return answer != nullptr && std::string_view(answer) == "ok" && sqlite3_step(statement.get()) == SQLITE_DONE;
+}
+
 std::optional<std::int64_t> SqliteDatabase::intForQuery(std::string_view sql,
                                                        const std::vector<SqlArgument>& arguments) {
     auto statement = prepare(db_, sql, arguments);

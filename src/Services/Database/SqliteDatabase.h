@@ -51,6 +51,9 @@ public:
     bool executeUpdate(std::string_view sql, const std::vector<SqlArgument>& arguments = {});
     // Runs a query; its rows in order, none on failure.
     std::vector<SqlRow> executeQuery(std::string_view sql, const std::vector<SqlArgument>& arguments = {});
+    // True when SQLite's quick check finds the open file sound. A file that is no database or is damaged is the
+    // answer here, not a failure, so nothing is logged.
+    bool isIntact();
     // The first column of the first row as an integer; nothing when the query fails or yields no row.
     std::optional<std::int64_t> intForQuery(std::string_view sql, const std::vector<SqlArgument>& arguments = {});
 

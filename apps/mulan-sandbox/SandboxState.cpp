@@ -1,0 +1,239 @@
+#include "mulan-sandbox/SandboxState.h"
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "Services/Database/SqliteDatabase.h"
+#include "platform/base/Log.h"
+
+namespace mulan::sandbox {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// The schema, one step per version: step i takes a database of version i to version i + 1. A new version adds a
+// step here and raises kSchemaVersion; a step already released never changes.
+const std::array<const char*, SandboxState::kSchemaVersion> kMigrations = {
+    R"sql(
+    CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+    CREATE TABLE sequences (name TEXT PRIMARY KEY, next INTEGER NOT NULL);
+    CREATE TABLE documents (
+        kind TEXT NOT NULL,
+        id TEXT NOT NULL,
+        body TEXT NOT NULL,
+        PRIMARY KEY (kind, id)
+    );
+    CREATE TABLE sessions (
+        token_digest TEXT PRIMARY KEY,
+        user_id TEXT NOT NULL,
+        expires REAL NOT NULL
+    );
+    )sql",
+};
+
+std::string sha256Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1) return {};
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < size; ++i) {
+        hex.push_back(kDigits[digest[i] >> 4]);
+        hex.push_back(kDigits[digest[i] & 0x0f]);
+    }
+    return hex;
+}
+
+// Moves the database and its journal files to the first free "<name>.<why>", "<name>.<why>.2", …; the new name.
+fs::path moveAside(const fs::path& file, const std::string& why) {
+    std::error_code ec;
+    fs::path target = file.string() + "." + why;
+    for (int n = 2; fs::exists(target, ec); ++n) target = file.string() + "." + why + "." + std::to_string(n);
+    fs::rename(file, target, ec);
+    if (ec) return {};
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path side = file.string() + suffix;
+        if (fs::exists(side, ec)) fs::rename(side, target.string() + suffix, ec);
+    }
+    return target;
+}
+
+// Why a database cannot be used as it is: "damaged", "newer", or nothing when it can.
+std::optional<std::string> unusable(SqliteDatabase& db) {
+    if (!db.open(SqliteDatabase::OpenMode::ReadWrite)) return "damaged";
+    if (!db.isIntact()) return "damaged";
+    auto version = db.intForQuery("PRAGMA user_version");
+    if (!version) return "damaged";
+    if (*version > SandboxState::kSchemaVersion) return "newer";
+    return std::nullopt;
+}
+
+}  // namespace
+
+SandboxState::Scope::Scope(SandboxState& owner) : state(owner) {
+    if (state.depth_++ == 0) state.db_->executeUpdate("BEGIN IMMEDIATE");
+}
+
+SandboxState::Scope::~Scope() {
+    if (--state.depth_ == 0) state.db_->executeUpdate("COMMIT");
+}
+
+SandboxState::~SandboxState() = default;
+
+std::unique_ptr<SandboxState> SandboxState::open(const fs::path& folder, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        error = "cannot make the state folder " + folder.string();
+        return nullptr;
+    }
+    std::unique_ptr<SandboxState> state(new SandboxState);
+    state->folder_ = folder;
+    const fs::path file = folder / kFileName;
+    if (fs::exists(file, ec)) {
+        state->db_ = std::make_unique<SqliteDatabase>(file);
+        std::optional<std::string> why = unusable(*state->db_);
+        if (!why && !state->migrate()) why = "damaged";
+        if (!why) return state;
+        state->db_.reset();
+        state->setAside_ = moveAside(file, *why);
+        if (state->setAside_.empty()) {
+            error = "cannot move the " + *why + " database " + file.string() + " aside";
+            return nullptr;
+        }
+        platform::log::warn("sandbox: the state database was " +
+                            std::string(*why == "newer" ? "written by a newer sandbox" : "damaged") + "; kept as " +
+                            state->setAside_.string() + ", starting again from the demo data");
+    }
+    state->db_ = std::make_unique<SqliteDatabase>(file);
+    if (!state->db_->open(SqliteDatabase::OpenMode::Create) || !state->migrate()) {
+        error = "cannot make the state database " + file.string();
+        return nullptr;
+    }
+    return state;
+}
+
+bool SandboxState::migrate() {
+    SqliteDatabase& db = *db_;
+    if (!db.executeUpdate("PRAGMA journal_mode=WAL") || !db.executeUpdate("PRAGMA synchronous=NORMAL")) return false;
+    const auto version = db.intForQuery("PRAGMA user_version").value_or(-1);
+    if (version < 0 || version > kSchemaVersion) return false;
+    for (auto step = version; step < kSchemaVersion; ++step) {
+        if (!db.executeUpdate("BEGIN IMMEDIATE")) return false;
+        // The statements of one step run one by one (the wrapper runs a single statement per call).
+        std::string_view script = kMigrations[static_cast<std::size_t>(step)];
+        bool ok = true;
+        while (ok) {
+            const auto end = script.find(';');
+            if (end == std::string_view::npos) break;
+            const std::string_view statement = script.substr(0, end + 1);
+            script.remove_prefix(end + 1);
+            if (statement.find_first_not_of(" \n;") != std::string_view::npos) ok = db.executeUpdate(statement);
+        }
+        ok = ok && db.executeUpdate("PRAGMA user_version=" + std::to_string(step + 1));
+        if (!ok) {
+            db.executeUpdate("ROLLBACK");
+            return false;
+        }
+        if (!db.executeUpdate("COMMIT")) return false;
+    }
+    return true;
+}
+
+void SandboxState::seedOnce(std::string_view what, const std::function<void()>& seed) {
+    transaction([&] {
+        const std::string key = "seeded:" + std::string(what);
+        if (!db_->executeQuery("SELECT value FROM meta WHERE key = ?", {key}).empty()) return;
+        seed();
+        db_->executeUpdate("INSERT INTO meta (key, value) VALUES (?, '1')", {key});
+    });
+}
+
+std::vector<json> SandboxState::documents(std::string_view kind) {
+    return transaction([&] {
+        std::vector<json> found;
+        for (const auto& row : db_->executeQuery("SELECT body FROM documents WHERE kind = ? ORDER BY rowid",
+                                                 {std::string(kind)})) {
+            auto body = json::parse(row.text("body").value_or(""), nullptr, false);
+            if (body.is_object()) found.push_back(std::move(body));
+        }
+        return found;
+    });
+}
+
+std::optional<json> SandboxState::document(std::string_view kind, std::string_view id) {
+    return transaction([&]() -> std::optional<json> {
+        auto rows = db_->executeQuery("SELECT body FROM documents WHERE kind = ? AND id = ?",
+                                      {std::string(kind), std::string(id)});
+        if (rows.empty()) return std::nullopt;
+        auto body = json::parse(rows.front().text("body").value_or(""), nullptr, false);
+        if (!body.is_object()) return std::nullopt;
+        return body;
+    });
+}
+
+void SandboxState::put(std::string_view kind, std::string_view id, const json& body) {
+    transaction([&] {
+        db_->executeUpdate(
+            "INSERT INTO documents (kind, id, body) VALUES (?, ?, ?) "
+            "ON CONFLICT (kind, id) DO UPDATE SET body = excluded.body",
+            {std::string(kind), std::string(id), body.dump(-1, ' ', false, json::error_handler_t::replace)});
+    });
+}
+
+void SandboxState::erase(std::string_view kind, std::string_view id) {
+    transaction([&] {
+        db_->executeUpdate("DELETE FROM documents WHERE kind = ? AND id = ?", {std::string(kind), std::string(id)});
+    });
+}
+
+std::int64_t SandboxState::nextNumber(std::string_view sequence, std::int64_t first) {
+    return transaction([&] {
+        const std::string name(sequence);
+        const auto next = db_->intForQuery("SELECT next FROM sequences WHERE name = ?", {name}).value_or(first);
+        const std::int64_t number = std::max(next, first);
+        db_->executeUpdate(
+            "INSERT INTO sequences (name, next) VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET next = excluded.next",
+            {name, std::to_string(number + 1)});
+        return number;
+    });
+}
+
+void SandboxState::reserveNumber(std::string_view sequence, std::int64_t used) {
+    transaction([&] {
+        db_->executeUpdate(
+            "INSERT INTO sequences (name, next) VALUES (?, ?) "
+            "ON CONFLICT (name) DO UPDATE SET next = max(next, excluded.next)",
+            {std::string(sequence), std::to_string(used + 1)});
+    });
+}
+
+void SandboxState::addSession(const std::string& token, const std::string& userId, double expires) {
+    transaction([&] {
+        db_->executeUpdate("INSERT OR REPLACE INTO sessions (token_digest, user_id, expires) VALUES (?, ?, ?)",
+                           {sha256Hex(token), userId, json(expires).dump()});
+    });
+}
+
+std::optional<std::string> SandboxState::sessionUser(const std::string& token, double now) {
+    if (token.empty()) return std::nullopt;
+    return transaction([&]() -> std::optional<std::string> {
+        const std::string digest = sha256Hex(token);
+        auto rows = db_->executeQuery("SELECT user_id, expires FROM sessions WHERE token_digest = ?", {digest});
+        if (rows.empty()) return std::nullopt;
+        const auto expires = rows.front().toJson().value("expires", 0.0);
+        if (now >= expires) {
+            db_->executeUpdate("DELETE FROM sessions WHERE token_digest = ?", {digest});
+            return std::nullopt;
+        }
+        return rows.front().text("user_id");
+    });
+}
+
+}  // namespace mulan::sandbox

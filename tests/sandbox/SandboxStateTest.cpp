@@ -1,0 +1,213 @@
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Services/Database/SqliteDatabase.h"
+#include "mulan-sandbox/SandboxState.h"
+#include "platform/base/Log.h"
+#include "sandbox/SandboxFixture.h"
+#include "support/AppHarness.h"
+
+namespace mulan::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using sandbox::SandboxState;
+
+// A sandbox whose state lives in a folder of the test, started again over the same folder as a new server would.
+// The clock starts at 2025-12-06 13:46 Beijing time: 30110 is 13800000001's renewal of 128.00, due by 14:30, and he
+// has 128.50 to spend.
+class SandboxStateTest : public SandboxTest {
+protected:
+    void startOverFolder() {
+        sandbox::SandboxServer::Options options;
+        options.stateDir = folder.path();
+        startSandbox(std::move(options));
+    }
+    void restart() {
+        client.reset();
+        server.reset();  // stops it
+        startOverFolder();
+    }
+
+    json call(const char* path, const std::string& token, httplib::Params params = {}) {
+        params.emplace("token", token);
+        return envelope({"POST", path, std::move(params)});
+    }
+    json book(const std::string& token) {
+        return call("jxapi/orderapi/addOrder.do", token,
+                    {{"carId", "20001"}, {"cityId", "110100"}, {"byCarTime", "2025-12-09 10:00"},
+                     {"backCarTime", "2025-12-10 10:00"}, {"leaveMessage", ""}, {"latitude", "39.9"},
+                     {"longitude", "116.4"}, {"isCarDoor", "0"}, {"carDoorAddress", ""},
+                     {"carDoorLatitude", ""}, {"carDoorLongitude", ""}});
+    }
+    std::string orderState(const std::string& token, const std::string& id) {
+        return call("jxapi/orderapi/orderDetailApp.do", token, {{"orderId", id}})["data"].value("orderState", "");
+    }
+    json wallet(const std::string& token) {
+        return call("jxapi/userapi/getUserMoney.do", token)["data"]["userBalance"];
+    }
+    fs::path databaseFile() const { return folder.path() / SandboxState::kFileName; }
+
+    TempDir folder;
+};
+
+TEST_F(SandboxStateTest, ARestartOverTheSameFolderKeepsTheSessionTheOrdersAndTheWallet) {
+    startOverFolder();
+    const std::string renter = signIn("13800000001");
+    ASSERT_FALSE(renter.empty());
+    const json booked = book(renter);
+    ASSERT_EQ(booked.value("code", ""), "200") << booked.dump();
+    const std::string orderId = booked["data"].value("orderId", "");
+    ASSERT_EQ(call("jxapi/orderapi/balancePay.do", renter, {{"orderId", "30110"}, {"type", "2"}}).value("msg", ""),
+              "支付成功");
+    const std::string newcomer = envelope({"POST", "jxapi/userapi/loginOrRegister.do",
+                                           {{"phone", "13912345678"}, {"authCode", server->demoCode()}}})["data"]["user"]
+                                     .value("id", "");
+    ASSERT_FALSE(newcomer.empty());
+
+    restart();
+
+    EXPECT_EQ(wallet(renter).value("availableMoney", ""), "0.50") << "the token is still accepted";
+    EXPECT_EQ(orderState(renter, orderId), "0");
+    EXPECT_EQ(orderState(renter, "30110"), "4");
+    EXPECT_EQ(book(renter).value("code", ""), "1003") << "the car is still taken on those days";
+    EXPECT_EQ(envelope({"POST", "jxapi/userapi/loginOrRegister.do",
+                        {{"phone", "13912345678"}, {"authCode", server->demoCode()}}})["data"]["user"]
+                  .value("id", ""),
+              newcomer)
+        << "the user registered before is the same user";
+
+    // Tokens still expire by their own rule, and a state of its own knows none of them.
+    now = kStart + 8 * 24 * 3600.0;
+    EXPECT_EQ(call("jxapi/userapi/getUserMoney.do", renter).value("msg", ""), "登录已过期，请重新登录");
+    now = kStart;
+    client.reset();
+    server.reset();
+    startSandbox();
+    EXPECT_EQ(call("jxapi/userapi/getUserMoney.do", renter).value("code", ""), "401");
+}
+
+TEST_F(SandboxStateTest, ResetStartsAgainFromTheDemoData) {
+    startOverFolder();
+    const std::string renter = signIn("13800000001");
+    ASSERT_EQ(book(renter).value("code", ""), "200");
+    client.reset();
+    server.reset();
+    sandbox::SandboxServer::Options options;
+    options.stateDir = folder.path();
+    options.resetState = true;
+    startSandbox(std::move(options));
+    EXPECT_EQ(call("jxapi/userapi/getUserMoney.do", renter).value("code", ""), "401");
+    EXPECT_EQ(book(signIn("13800000001")).value("code", ""), "200") << "the order booked before is gone";
+}
+
+TEST_F(SandboxStateTest, FiftyParallelBookingsOfOneCarAndSpanMakeOneOrder) {
+    startOverFolder();
+    const std::string renter = signIn("13800000001");
+    ASSERT_FALSE(renter.empty());
+    const auto before = call("jxapi/orderapi/listOrder.do", renter,
+                             {{"orderState", "0"}, {"loginType", "0"}, {"page", "1"}, {"pageSize", "50"}})["data"]
+                            ["listOrder"]
+                                .size();
+
+    constexpr int kBookings = 50;
+    std::vector<std::string> codes(kBookings);
+    std::vector<std::thread> threads;
+    const std::string timestamp = currentTimestamp(), sign = signFor(timestamp);
+    for (int i = 0; i < kBookings; ++i) {
+        threads.emplace_back([&, i] {
+            httplib::SSLClient own("127.0.0.1", server->port());
+            own.set_ca_cert_path(server->caFile().string());
+            own.enable_server_certificate_verification(true);
+            own.set_read_timeout(20, 0);
+            auto result = own.Post("/jxapi/orderapi/addOrder.do", {{"timestamp", timestamp}, {"sign", sign}},
+                                   httplib::Params{{"token", renter}, {"carId", "20001"}, {"cityId", "110100"},
+                                                   {"byCarTime", "2025-12-09 10:00"},
+                                                   {"backCarTime", "2025-12-10 10:00"}, {"isCarDoor", "0"}});
+            if (result && result->status == 200) {
+                codes[i] = json::parse(result->body, nullptr, false).value("code", "no answer");
+            } else {
+                codes[i] = "no answer";
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "200"), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "1003"), kBookings - 1) << "every other one is refused";
+    const auto after = call("jxapi/orderapi/listOrder.do", renter,
+                            {{"orderState", "0"}, {"loginType", "0"}, {"page", "1"}, {"pageSize", "50"}})["data"]
+                           ["listOrder"]
+                               .size();
+    EXPECT_EQ(after, before + 1);
+
+    client.reset();
+    server.reset();
+    SqliteDatabase database(databaseFile());
+    ASSERT_TRUE(database.open());
+    const auto check = database.executeQuery("PRAGMA integrity_check");
+    ASSERT_EQ(check.size(), 1u);
+    EXPECT_EQ(check.front().text("integrity_check"), "ok");
+}
+
+TEST_F(SandboxStateTest, ADamagedOrNewerDatabaseIsKeptAsideAndTheDemoDataComesBack) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> spoil;
+        const char* keptAs;
+        const char* says;
+    } cases[] = {
+        {"truncated",
+         [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); },
+         "sandbox.sqlite.damaged", "damaged"},
+        {"not a database",
+         [](const fs::path& file) { fs::resize_file(file, 100); },
+         "sandbox.sqlite.damaged", "damaged"},
+        {"newer",
+         [](const fs::path& file) {
+             SqliteDatabase database(file);
+             ASSERT_TRUE(database.open());
+             ASSERT_TRUE(database.executeUpdate("PRAGMA user_version=" +
+                                                std::to_string(SandboxState::kSchemaVersion + 1)));
+         },
+         "sandbox.sqlite.newer", "newer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove_all(entry.path());
+        startOverFolder();
+        const std::string renter = signIn("13800000001");
+        ASSERT_EQ(book(renter).value("code", ""), "200");
+        client.reset();
+        server.reset();
+        c.spoil(databaseFile());
+        const auto spoiltSize = fs::file_size(databaseFile());
+
+        std::vector<std::string> warnings;
+        const auto previousLevel = platform::log::level();
+        platform::log::setLevel(platform::log::Level::Warn);
+        auto previous = platform::log::setSink([&](platform::log::Level level, std::string_view message) {
+            if (level >= platform::log::Level::Warn) warnings.emplace_back(message);
+        });
+        startOverFolder();
+        platform::log::setSink(previous);
+        platform::log::setLevel(previousLevel);
+
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings.front().find(c.says), std::string::npos) << warnings.front();
+        EXPECT_NE(warnings.front().find(c.keptAs), std::string::npos) << warnings.front();
+        ASSERT_TRUE(fs::exists(folder.path() / c.keptAs));
+        EXPECT_EQ(fs::file_size(folder.path() / c.keptAs), spoiltSize) << "kept as it was";
+        EXPECT_EQ(call("jxapi/userapi/getUserMoney.do", renter).value("code", ""), "401");
+        EXPECT_EQ(book(signIn("13800000001")).value("code", ""), "200") << "a fresh state from the demo data";
+        client.reset();
+        server.reset();
+    }
+}
+
+}  // namespace
+}  // namespace mulan::test
