@@ -12,10 +12,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: mulan-sandbox [--port N] [--data DIR] [--cert PEM --key PEM] [--client-certificates [--client-ca PEM]]\n"
-    "                     [--force-update] [--offer-update]\n"
+    "usage: mulan-sandbox [--port N] [--data DIR] [--state DIR [--reset]] [--cert PEM --key PEM]\n"
+    "                     [--client-certificates [--client-ca PEM]] [--force-update] [--offer-update]\n"
     "  --port N        listen on 127.0.0.1:N (default: a free port)\n"
     "  --data DIR      the demo data folder (default: sandbox/ of the source tree)\n"
+    "  --state DIR     keep the state (sandbox.sqlite, uploads) in DIR across runs (default: a temporary folder)\n"
+    "  --reset         forget the state kept in DIR and start again from the demo data\n"
     "  --cert, --key   serve this certificate and key instead of a freshly made loopback CA and certificate\n"
     "  --client-certificates  serve only clients that offer a certificate signed by the sandbox's CA (or by\n"
     "                  the CA of --client-ca PEM)\n"
@@ -42,6 +44,10 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--data" && hasValue) {
             options.dataDir = argv[++i];
+        } else if (arg == "--state" && hasValue) {
+            options.stateDir = argv[++i];
+        } else if (arg == "--reset") {
+            options.resetState = true;
         } else if (arg == "--cert" && hasValue) {
             options.certFile = argv[++i];
         } else if (arg == "--key" && hasValue) {
@@ -64,6 +70,10 @@ int main(int argc, char** argv) {
         std::fputs("mulan-sandbox: --cert and --key go together\n", stderr);
         return 2;
     }
+    if (options.resetState && !options.stateDir) {
+        std::fputs("mulan-sandbox: --reset needs --state DIR\n", stderr);
+        return 2;
+    }
     if (mulan::platform::log::level() > mulan::platform::log::Level::Info && !std::getenv("MULAN_LOG")) {
         mulan::platform::log::setLevel(mulan::platform::log::Level::Info);
     }
@@ -75,6 +85,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    const bool temporaryState = !options.stateDir;
     SandboxServer server(std::move(options));
     if (!server.start()) {
         std::fputs("mulan-sandbox: could not start (see the messages above)\n", stderr);
@@ -82,6 +93,8 @@ int main(int argc, char** argv) {
     }
     std::printf("mulan-sandbox: serving %s (API and web host)\n", server.baseUrl().c_str());
     std::printf("  data:      %s\n", server.dataDirectory().c_str());
+    std::printf("  state:     %s%s\n", server.stateDirectory().c_str(),
+                temporaryState ? " (temporary, removed when it stops)" : "");
     std::printf("  CA file:   %s\n", server.caFile().c_str());
     if (!server.clientIdentityFile().empty()) {
         std::printf("  client certificate and key: %s\n", server.clientIdentityFile().c_str());

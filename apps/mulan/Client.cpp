@@ -25,6 +25,9 @@ std::string Client::start() {
         sandbox::SandboxServer::Options sandboxOptions;
         sandboxOptions.forceUpdate = options_.forceUpdate;
         sandboxOptions.offerUpdate = options_.offerUpdate;
+        // The service's side of this home: a fresh home is a fresh service, and a home used again finds its
+        // sessions and orders as it left them.
+        sandboxOptions.stateDir = options_.home / "Sandbox";
         sandbox_ = std::make_unique<sandbox::SandboxServer>(std::move(sandboxOptions));
         if (!sandbox_->start()) {
             sandbox_.reset();

@@ -16,7 +16,8 @@ class SandboxServer;
 namespace shell {
 
 // The client as the shell runs it: the platform services over the home folder on the system clock, the sandbox
-// server in-process unless another API host is given, and the application launched as the phone launches it.
+// server in-process (its state in the home's Sandbox folder) unless another API host is given, and the
+// application launched as the phone launches it.
 class Client {
 public:
     explicit Client(Options options);

@@ -1,22 +1,24 @@
 #!/bin/sh
-# Runs one end-to-end script through the client shell with a fresh home, then removes the home.
-# usage: run.sh MULAN SCRIPT
-# A line "# args: ..." in the script gives further options of mulan (such as --force-update).
+# Runs end-to-end scripts through the client shell with a fresh home, then removes the home. Several scripts run one
+# after another, each in a new mulan process over the same home, as a phone quits the client and opens it again.
+# usage: run.sh MULAN SCRIPT [SCRIPT...]
+# A line "# args: ..." in a script gives further options of mulan (such as --force-update).
 set -u
-if [ $# -ne 2 ]; then
-  echo "usage: $0 MULAN SCRIPT" >&2
+if [ $# -lt 2 ]; then
+  echo "usage: $0 MULAN SCRIPT [SCRIPT...]" >&2
   exit 2
 fi
 mulan=$1
-script=$2
+shift
 run=$(mktemp -d "${TMPDIR:-/tmp}/mulan-e2e.XXXXXX") || exit 2
 trap 'rm -rf "$run"' EXIT INT TERM
 home=$run/home
-args=$(sed -n 's/^#[[:space:]]*args:[[:space:]]*//p' "$script" | head -n 1)
 # The secret store's key goes to the user's configuration folder: a fresh one beside the home, not the user's own.
 export XDG_CONFIG_HOME="$run/config"
 unset DBUS_SESSION_BUS_ADDRESS
-# shellcheck disable=SC2086 # the options are words
-"$mulan" --home "$home" --script "$script" $args
-status=$?
-exit $status
+for script in "$@"; do
+  args=$(sed -n 's/^#[[:space:]]*args:[[:space:]]*//p' "$script" | head -n 1)
+  # shellcheck disable=SC2086 # the options are words
+  "$mulan" --home "$home" --script "$script" $args || exit $?
+done
+exit 0
