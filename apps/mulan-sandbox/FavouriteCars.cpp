@@ -2,36 +2,50 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "mulan-sandbox/SandboxState.h"
+
 namespace mulan::sandbox {
 
+namespace {
+constexpr const char* kFavouritesKind = "favourites";
+}  // namespace
+
 void FavouriteCars::start(const std::string& userId, std::vector<std::string> carIds) {
-    std::lock_guard lock(mutex_);
-    cars_[userId] = std::move(carIds);
+    state_.transaction([&] {
+        if (!state_.document(kFavouritesKind, userId)) state_.put(kFavouritesKind, userId, {{"cars", carIds}});
+    });
 }
 
 bool FavouriteCars::contains(const std::string& userId, const std::string& carId) const {
-    std::lock_guard lock(mutex_);
-    auto it = cars_.find(userId);
-    return it != cars_.end() && std::find(it->second.begin(), it->second.end(), carId) != it->second.end();
+    const auto cars = of(userId);
+    return std::find(cars.begin(), cars.end(), carId) != cars.end();
 }
 
 bool FavouriteCars::set(const std::string& userId, const std::string& carId, bool favourite) {
-    std::lock_guard lock(mutex_);
-    auto& cars = cars_[userId];
-    auto found = std::find(cars.begin(), cars.end(), carId);
-    if ((found != cars.end()) == favourite) return false;
-    if (favourite) {
-        cars.insert(cars.begin(), carId);
-    } else {
-        cars.erase(found);
-    }
-    return true;
+    return state_.transaction([&] {
+        auto cars = of(userId);
+        auto found = std::find(cars.begin(), cars.end(), carId);
+        if ((found != cars.end()) == favourite) return false;
+        if (favourite) {
+            cars.insert(cars.begin(), carId);
+        } else {
+            cars.erase(found);
+        }
+        state_.put(kFavouritesKind, userId, {{"cars", cars}});
+        return true;
+    });
 }
 
 std::vector<std::string> FavouriteCars::of(const std::string& userId) const {
-    std::lock_guard lock(mutex_);
-    auto it = cars_.find(userId);
-    return it == cars_.end() ? std::vector<std::string>{} : it->second;
+    std::vector<std::string> cars;
+    if (auto kept = state_.document(kFavouritesKind, userId)) {
+        for (const auto& car : kept->value("cars", nlohmann::json::array())) {
+            if (car.is_string()) cars.push_back(car.get<std::string>());
+        }
+    }
+    return cars;
 }
 
 }  // namespace mulan::sandbox

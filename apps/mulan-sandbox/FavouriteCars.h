@@ -1,17 +1,19 @@
 #pragma once
 
-#include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace mulan::sandbox {
 
-// The users' favourite cars while the server runs: what the favourites list shows and what the car answers and
-// the favourite switch read and change. A user's list keeps the demo order; a car made a favourite goes first.
+class SandboxState;
+
+// The users' favourite cars, kept in the sandbox's state: what the favourites list shows and what the car answers
+// and the favourite switch read and change. A user's list keeps the demo order; a car made a favourite goes first.
 class FavouriteCars {
 public:
-    // The user's starting favourites, in the order they are listed.
+    explicit FavouriteCars(SandboxState& state) : state_(state) {}
+
+    // The user's starting favourites, in the order they are listed; a list the state keeps already stays.
     void start(const std::string& userId, std::vector<std::string> carIds);
     bool contains(const std::string& userId, const std::string& carId) const;
     // Adds or removes; true when this changed the list (a second add or remove changes nothing).
@@ -19,8 +21,7 @@ public:
     std::vector<std::string> of(const std::string& userId) const;
 
 private:
-    mutable std::mutex mutex_;
-    std::map<std::string, std::vector<std::string>> cars_;
+    SandboxState& state_;
 };
 
 }  // namespace mulan::sandbox

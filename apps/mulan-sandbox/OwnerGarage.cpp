@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/SandboxState.h"
 
 namespace mulan::sandbox {
 
@@ -31,6 +32,12 @@ std::string bare(std::string plate) {
 }
 
 }  // namespace carfields
+
+json pictureList(const std::vector<CarPicture>& pictures) {
+    json list = json::array();
+    for (const auto& picture : pictures) list.push_back(picture.record());
+    return list;
+}
 
 namespace {
 
@@ -91,33 +98,86 @@ std::vector<CarPicture> cataloguePhotos(const std::string& carId, const json& ca
 
 }  // namespace
 
-Garage::Garage(const CarCatalogue& catalogue, const json& carPhotos) : catalogue_(catalogue), nextId_(kFirstNewCarId) {
-    for (const auto& entry : catalogue.cars()) {
-        OwnerCar car{entry.ownerPhone, !entry.ownerCar.is_null(), entry.car, {}, {}};
-        if (!entry.ownerCar.is_null()) {
-            car.record.update(entry.ownerCar);
-            car.record.erase("certificatePics");
-            car.documents = catalogueDocuments(entry.ownerCar);
-            car.photos = cataloguePhotos(entry.id, entry.car, entry.ownerCar, carPhotos);
+namespace {
+
+constexpr const char* kOwnerCarKind = "ownerCar";
+
+std::vector<CarPicture> picturesOf(const json& list) {
+    std::vector<CarPicture> pictures;
+    if (list.is_array()) {
+        for (const auto& item : list) {
+            if (item.is_object()) pictures.push_back(garagePicture(item));
         }
-        car.record["carId"] = entry.id;
-        car.record["categoryId"] = entry.subCategoryId;
-        car.record["tCarCategory"] = {{"id", entry.subCategoryId}, {"cateName", modelName(entry.subCategoryId)}};
-        for (auto key : kFinishFields) {
-            if (!car.record.contains(key)) car.record[std::string(key)] = key == "carHeadPicDesc" ? "" : "1";
-        }
-        cars_.push_back(std::move(car));
     }
+    return pictures;
+}
+
+json ownerCarDocument(const OwnerCar& car, bool added) {
+    return {{"ownerPhone", car.ownerPhone}, {"onOwnerList", car.onOwnerList}, {"added", added},
+            {"record", car.record},         {"documents", pictureList(car.documents)},
+            {"photos", pictureList(car.photos)}};
+}
+
+OwnerCar ownerCarOf(const json& document) {
+    return {stringAt(document, "ownerPhone"), document.value("onOwnerList", false),
+            document.value("record", json::object()), picturesOf(document.value("documents", json())),
+            picturesOf(document.value("photos", json()))};
+}
+
+}  // namespace
+
+Garage::Garage(const CarCatalogue& catalogue, SandboxState& state, const json& carPhotos)
+    : catalogue_(catalogue), state_(state) {
+    // Every catalogue car has its owner's side in the state; one the state keeps already stays as it was left.
+    state_.transaction([&] {
+        for (const auto& entry : catalogue.cars()) {
+            if (state_.document(kOwnerCarKind, entry.id)) continue;
+            OwnerCar car{entry.ownerPhone, !entry.ownerCar.is_null(), entry.car, {}, {}};
+            if (!entry.ownerCar.is_null()) {
+                car.record.update(entry.ownerCar);
+                car.record.erase("certificatePics");
+                car.documents = catalogueDocuments(entry.ownerCar);
+                car.photos = cataloguePhotos(entry.id, entry.car, entry.ownerCar, carPhotos);
+            }
+            car.record["carId"] = entry.id;
+            car.record["categoryId"] = entry.subCategoryId;
+            car.record["tCarCategory"] = {{"id", entry.subCategoryId}, {"cateName", modelName(entry.subCategoryId)}};
+            for (auto key : kFinishFields) {
+                if (!car.record.contains(key)) car.record[std::string(key)] = key == "carHeadPicDesc" ? "" : "1";
+            }
+            state_.put(kOwnerCarKind, entry.id, ownerCarDocument(car, false));
+        }
+    });
+}
+
+std::vector<Garage::Kept> Garage::all() const {
+    std::vector<Kept> cars;
+    for (const auto& document : state_.documents(kOwnerCarKind)) {
+        cars.push_back({ownerCarOf(document), document.value("added", false)});
+    }
+    return cars;
+}
+
+std::optional<OwnerCar> Garage::find(const std::string& carId) const {
+    auto document = state_.document(kOwnerCarKind, carId);
+    if (!document) return std::nullopt;
+    return ownerCarOf(*document);
+}
+
+void Garage::keep(const OwnerCar& car) {
+    const std::string carId = stringAt(car.record, "carId");
+    const auto kept = state_.document(kOwnerCarKind, carId);
+    state_.put(kOwnerCarKind, carId, ownerCarDocument(car, kept && kept->value("added", false)));
 }
 
 json Garage::list(const std::string& phone, long page, long size) const {
-    std::lock_guard lock(mutex_);
+    const std::vector<Kept> cars = all();
     std::vector<const OwnerCar*> mine;
-    for (auto it = added_.rbegin(); it != added_.rend(); ++it) {
-        if (it->ownerPhone == phone) mine.push_back(&*it);
+    for (auto it = cars.rbegin(); it != cars.rend(); ++it) {
+        if (it->added && it->car.ownerPhone == phone) mine.push_back(&it->car);
     }
-    for (const auto& car : cars_) {
-        if (car.onOwnerList && car.ownerPhone == phone) mine.push_back(&car);
+    for (const auto& kept : cars) {
+        if (!kept.added && kept.car.onOwnerList && kept.car.ownerPhone == phone) mine.push_back(&kept.car);
     }
     json rows = json::array();
     const auto first = static_cast<std::size_t>(std::min<long>((page - 1) * size, 1'000'000));
@@ -133,8 +193,7 @@ json Garage::list(const std::string& phone, long page, long size) const {
 }
 
 json Garage::detail(const std::string& phone, const std::string& carId) const {
-    std::lock_guard lock(mutex_);
-    const OwnerCar* car = find(carId);
+    const auto car = find(carId);
     if (!car) return envelope::failure(envelope::kBadParameter, "车辆不存在");
     if (car->ownerPhone != phone) return envelope::failure(envelope::kBadParameter, "无权修改该车辆");
     json data = json::object();
@@ -148,58 +207,60 @@ json Garage::detail(const std::string& phone, const std::string& carId) const {
 }
 
 bool Garage::plateIsTaken(const std::string& plate, const std::string& phone, const std::optional<std::string>& carId) const {
-    std::lock_guard lock(mutex_);
     const std::string wanted = bare(plate);
-    auto clashes = [&](const OwnerCar& car) {
-        if (bare(stringAt(car.record, "plateNum")) != wanted) return false;
-        return carId ? stringAt(car.record, "carId") != *carId : car.ownerPhone != phone;
+    auto clashes = [&](const Kept& kept) {
+        if (bare(stringAt(kept.car.record, "plateNum")) != wanted) return false;
+        return carId ? stringAt(kept.car.record, "carId") != *carId : kept.car.ownerPhone != phone;
     };
-    return std::any_of(cars_.begin(), cars_.end(), clashes) || std::any_of(added_.begin(), added_.end(), clashes);
+    const auto cars = all();
+    return std::any_of(cars.begin(), cars.end(), clashes);
 }
 
 json Garage::save(const std::string& phone, const ApiCall& call, const std::string& modelId, const std::string& brandName) {
-    std::lock_guard lock(mutex_);
-    const std::string id = call.param("id");
-    OwnerCar* car = nullptr;
-    if (!id.empty()) {
-        car = find(id);
-        if (!car) return envelope::failure(envelope::kBadParameter, "车辆不存在");
-        if (car->ownerPhone != phone) return envelope::failure(envelope::kBadParameter, "无权修改该车辆");
-        const std::string state = stringAt(car->record, "carState");
-        if (state != "0" && state != "1" && state != "4") {
-            return envelope::failure("1043", "审核中或已上线的车辆不能修改基本信息");
+    return state_.transaction([&] {
+        const std::string id = call.param("id");
+        OwnerCar car;
+        bool added = true;
+        if (!id.empty()) {
+            auto kept = find(id);
+            if (!kept) return envelope::failure(envelope::kBadParameter, "车辆不存在");
+            if (kept->ownerPhone != phone) return envelope::failure(envelope::kBadParameter, "无权修改该车辆");
+            const std::string state = stringAt(kept->record, "carState");
+            if (state != "0" && state != "1" && state != "4") {
+                return envelope::failure("1043", "审核中或已上线的车辆不能修改基本信息");
+            }
+            car = std::move(*kept);
+            added = state_.document(kOwnerCarKind, id)->value("added", false);
+        } else {
+            const std::string newId = std::to_string(state_.nextNumber(kOwnerCarKind, kFirstNewCarId));
+            car = OwnerCar{phone, true, json::object(), {}, {}};
+            car.record = {{"carId", newId}, {"id", newId},
+                          {"carState", "1"}, {"carBaseInfoState", "1"}, {"finishState", "0"},
+                          {"carCertificatePicState", "0"}, {"carHeadPicState", "0"}, {"carHeadPicDesc", ""},
+                          {"carCertificateDesc", ""}, {"money", ""}, {"imagePic", ""}, {"obdState", "0"},
+                          {"jxbotLocation", ""}, {"hasInsurance", "0"}, {"insuranceOrderId", ""},
+                          {"paltformState", "1"}, {"state", "0"}, {"notRentDate", ""}, {"number", ""},
+                          {"mapImages", json::array()}};
         }
-    } else {
-        OwnerCar fresh{phone, true, json::object(), {}, {}};
-        fresh.record = {{"carId", std::to_string(nextId_)}, {"id", std::to_string(nextId_)},
-                        {"carState", "1"}, {"carBaseInfoState", "1"}, {"finishState", "0"},
-                        {"carCertificatePicState", "0"}, {"carHeadPicState", "0"}, {"carHeadPicDesc", ""},
-                        {"carCertificateDesc", ""}, {"money", ""}, {"imagePic", ""}, {"obdState", "0"},
-                        {"jxbotLocation", ""}, {"hasInsurance", "0"}, {"insuranceOrderId", ""},
-                        {"paltformState", "1"}, {"state", "0"}, {"notRentDate", ""}, {"number", ""},
-                        {"mapImages", json::array()}};
-        ++nextId_;
-        added_.push_back(std::move(fresh));
-        car = &added_.back();
-    }
-    const std::string modelName = this->modelName(modelId);
-    car->record["plateNum"] = call.param("plateNum");
-    car->record["categoryId"] = modelId;
-    car->record["tCarCategory"] = {{"id", modelId}, {"cateName", modelName}};
-    car->record["carName"] = brandName + " " + modelName;
-    car->record["transmission"] = call.param("transmission");
-    car->record["year"] = call.param("year");
-    car->record["carEmissions"] = call.param("carEmissions");
-    return envelope::success({{"carId", stringAt(car->record, "carId")}});
+        const std::string modelName = this->modelName(modelId);
+        car.record["plateNum"] = call.param("plateNum");
+        car.record["categoryId"] = modelId;
+        car.record["tCarCategory"] = {{"id", modelId}, {"cateName", modelName}};
+        car.record["carName"] = brandName + " " + modelName;
+        car.record["transmission"] = call.param("transmission");
+        car.record["year"] = call.param("year");
+        car.record["carEmissions"] = call.param("carEmissions");
+        state_.put(kOwnerCarKind, stringAt(car.record, "carId"), ownerCarDocument(car, added));
+        return envelope::success({{"carId", stringAt(car.record, "carId")}});
+    });
 }
 
 std::optional<json> Garage::documentsProblem(const std::string& phone, const std::string& carId,
                                      bool withoutIdentityCard) const {
-    std::lock_guard lock(mutex_);
-    const OwnerCar* car = find(carId);
+    const auto car = find(carId);
     if (!car) return envelope::failure(envelope::kBadParameter, "车辆不存在");
     if (car->ownerPhone != phone) return envelope::failure(envelope::kBadParameter, "无权修改该车辆");
-    auto has = [car](const char* type) {
+    auto has = [&car](const char* type) {
         return std::any_of(car->documents.begin(), car->documents.end(),
                            [type](const CarPicture& d) { return d.type == type && d.state != "4"; });
     };
@@ -210,10 +271,12 @@ std::optional<json> Garage::documentsProblem(const std::string& phone, const std
 }
 
 std::optional<std::pair<std::string, std::string>> Garage::newestUnlisted(const std::string& phone) const {
-    std::lock_guard lock(mutex_);
-    for (auto it = added_.rbegin(); it != added_.rend(); ++it) {
-        const std::string state = stringAt(it->record, "carState");
-        if (it->ownerPhone == phone && state != "3") return std::pair{stringAt(it->record, "carId"), state};
+    const auto cars = all();
+    for (auto it = cars.rbegin(); it != cars.rend(); ++it) {
+        const std::string state = stringAt(it->car.record, "carState");
+        if (it->added && it->car.ownerPhone == phone && state != "3") {
+            return std::pair{stringAt(it->car.record, "carId"), state};
+        }
     }
     return std::nullopt;
 }
@@ -231,27 +294,19 @@ std::optional<std::pair<std::string, std::string>> Garage::model(const std::stri
 
 json Garage::withOwnCar(const std::string& phone, const std::string& carId,
                         const std::function<json(OwnerCar&)>& action) {
-    std::lock_guard lock(mutex_);
-    OwnerCar* car = find(carId);
-    if (!car) return envelope::failure(envelope::kBadParameter, "车辆不存在");
-    if (car->ownerPhone != phone) return envelope::failure(envelope::kBadParameter, "无权修改该车辆");
-    return action(*car);
+    return state_.transaction([&] {
+        auto car = find(carId);
+        if (!car) return envelope::failure(envelope::kBadParameter, "车辆不存在");
+        if (car->ownerPhone != phone) return envelope::failure(envelope::kBadParameter, "无权修改该车辆");
+        json answer = action(*car);
+        keep(*car);
+        return answer;
+    });
 }
 
 std::string Garage::modelName(const std::string& modelId) const {
     auto names = model(modelId);
     return names ? names->second : std::string();
-}
-
-OwnerCar* Garage::find(const std::string& carId) { return const_cast<OwnerCar*>(std::as_const(*this).find(carId)); }
-
-const OwnerCar* Garage::find(const std::string& carId) const {
-    for (const auto* list : {&added_, &cars_}) {
-        for (const auto& car : *list) {
-            if (stringAt(car.record, "carId") == carId) return &car;
-        }
-    }
-    return nullptr;
 }
 
 }  // namespace mulan::sandbox

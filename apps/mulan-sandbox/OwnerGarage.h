@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +13,7 @@
 namespace mulan::sandbox {
 
 class CarCatalogue;
+class SandboxState;
 
 namespace carfields {
 // A field of a record as text: "" when absent or null, a non-text value as its JSON.
@@ -32,6 +32,9 @@ struct CarPicture {
     nlohmann::json record() const { return {{"type", type}, {"state", state}, {"desc", desc}, {"pic", pic}}; }
 };
 
+// The pictures' records, in order.
+nlohmann::json pictureList(const std::vector<CarPicture>& pictures);
+
 struct OwnerCar {
     std::string ownerPhone;
     bool onOwnerList = false;  // a car its owner manages (added here, or with owner fields in the catalogue)
@@ -40,13 +43,13 @@ struct OwnerCar {
     std::vector<CarPicture> photos;
 };
 
-// The owners' cars: the catalogue's and those added while the server runs (kept in memory, numbered from 20101),
-// with their documents and photos. Every member takes the lock.
+// The owners' cars: the catalogue's and those added by their owners (numbered from 20101), with their documents and
+// photos, kept in the sandbox's state. Each member is one transaction of the state, or part of the request's.
 class Garage {
 public:
     // `carPhotos`: car-photos.json's "carPhotos" ([{"carId", "photos": [{"type", "state", "desc", "pic"}]}]); a
     // listed car without an entry has its four photos passed, taken from its pictures.
-    Garage(const CarCatalogue& catalogue, const nlohmann::json& carPhotos);
+    Garage(const CarCatalogue& catalogue, SandboxState& state, const nlohmann::json& carPhotos);
 
     nlohmann::json list(const std::string& phone, long page, long size) const;
     // The management answer's data, or the failure for a car that is unknown or someone else's.
@@ -66,21 +69,24 @@ public:
     // The brand and model names of a catalogue model, or nothing.
     std::optional<std::pair<std::string, std::string>> model(const std::string& modelId) const;
 
-    // Runs `action` on the caller's own car under the lock and answers what it answers; a car that is unknown or
-    // someone else's is answered with the failure instead.
+    // Runs `action` on the caller's own car, keeps what it changed and answers what it answers; a car that is
+    // unknown or someone else's is answered with the failure instead.
     nlohmann::json withOwnCar(const std::string& phone, const std::string& carId,
                               const std::function<nlohmann::json(OwnerCar&)>& action);
 
 private:
+    struct Kept {
+        OwnerCar car;
+        bool added = false;  // added by its owner, not from the catalogue
+    };
     std::string modelName(const std::string& modelId) const;
-    OwnerCar* find(const std::string& carId);
-    const OwnerCar* find(const std::string& carId) const;
+    // Every car, in the order it came into the state.
+    std::vector<Kept> all() const;
+    std::optional<OwnerCar> find(const std::string& carId) const;
+    void keep(const OwnerCar& car);
 
     const CarCatalogue& catalogue_;
-    mutable std::mutex mutex_;
-    std::vector<OwnerCar> cars_;
-    std::vector<OwnerCar> added_;
-    long nextId_;
+    SandboxState& state_;
 };
 
 }  // namespace mulan::sandbox

@@ -22,12 +22,6 @@ bool pictureTypeIsOneOf(const std::string& type, std::initializer_list<const cha
 bool isDocumentType(const std::string& type) { return pictureTypeIsOneOf(type, {"1", "4", "5"}); }
 bool isPhotoType(const std::string& type) { return pictureTypeIsOneOf(type, {"6", "7", "8", "9"}); }
 
-json pictureList(const std::vector<CarPicture>& pictures) {
-    json images = json::array();
-    for (const auto& picture : pictures) images.push_back(picture.record());
-    return images;
-}
-
 // The new picture of its type, in review's waiting state "0": it replaces the pictures of that type.
 void replacePicture(std::vector<CarPicture>& pictures, const std::string& type, const std::string& path) {
     pictures.erase(std::remove_if(pictures.begin(), pictures.end(),

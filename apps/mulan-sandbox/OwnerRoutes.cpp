@@ -58,9 +58,7 @@ json badField(const std::string& field) { return envelope::failure(envelope::kBa
 
 }  // namespace
 
-std::shared_ptr<Garage> registerOwnerRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                                            const nlohmann::json& carPhotos) {
-    auto garage = std::make_shared<Garage>(catalogue, carPhotos);
+void registerOwnerRoutes(Api& api, Accounts& accounts, const std::shared_ptr<Garage>& garage) {
     auto phoneOf = [&accounts](const ApiCall& call) { return stringAt(accounts.userRecord(*call.userId), "phone"); };
 
     api.handle("jxapi/carapi/listUserCar.do", [garage, phoneOf](const ApiCall& call) {
@@ -117,7 +115,6 @@ std::shared_ptr<Garage> registerOwnerRoutes(Api& api, Accounts& accounts, const 
         if (!authenticated) accounts.updateRecord(*call.userId, {{"carownerType", "1"}});
         return envelope::success(json::object(), "提交成功");
     });
-    return garage;
 }
 
 }  // namespace mulan::sandbox

@@ -20,6 +20,7 @@
 #include "mulan-sandbox/NeedRoutes.h"
 #include "mulan-sandbox/OrderRoutes.h"
 #include "mulan-sandbox/OrderStore.h"
+#include "mulan-sandbox/OwnerGarage.h"
 #include "mulan-sandbox/OwnerOrderRoutes.h"
 #include "mulan-sandbox/OwnerPictureRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
@@ -234,9 +235,10 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerPersonRoutes(api, accounts, settings);
     registerSearchRoutes(api, cars);
     registerHomeRoutes(api, accounts, cars, settings.dataDir);
-    auto garage = registerOwnerRoutes(api, accounts, cars, loadCarPhotos(settings.dataDir));
+    auto garage = std::make_shared<Garage>(cars, state, loadCarPhotos(settings.dataDir));
+    registerOwnerRoutes(api, accounts, garage);
     registerOwnerPictureRoutes(api, accounts, garage, settings);  // wraps the renter's upload, so after it
-    auto favourites = std::make_shared<FavouriteCars>();
+    auto favourites = std::make_shared<FavouriteCars>(state);
     registerCarDetailRoutes(api, accounts, cars, favourites);
     auto orders = std::make_shared<OrderStore>(state);
     registerBookingRoutes(api, accounts, cars, orders);  // wraps the car answers, so after the car detail
