@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/OrderRoutes.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
@@ -38,9 +38,13 @@ struct Recommendation {
     bool isRed = true;
 };
 
-// The needs and recommendations of the server's run, under one lock.
-struct NeedStore {
-    std::mutex mutex;
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(StoredNeed, planId, renterId, city, isFloatTime, transmission, number,
+                                                content, address, latitude, longitude, categoryIds, start, end,
+                                                published)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Recommendation, id, planId, carId, ownerId, isRed)
+
+// The needs and recommendations, kept in the sandbox's state.
+struct NeedStore : KeptStore<NeedStore> {
     std::vector<StoredNeed> needs;
     std::vector<Recommendation> recommendations;
     json profiles = json::object();
@@ -57,6 +61,8 @@ struct NeedStore {
         });
     }
 };
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(NeedStore, needs, recommendations, profiles, nextPlan,
+                                                nextRecommendation)
 
 json needFailure(const char* code, const char* message) { return envelope::failure(code, message); }
 json needMissing() { return needFailure("1003", "需求不存在"); }
@@ -249,9 +255,11 @@ json publishRefusal(const ApiCall& call, const CarCatalogue& catalogue, const St
 }  // namespace
 
 void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                        const std::shared_ptr<OrderStore>& orders, const std::filesystem::path& dataDir) {
+                        const std::shared_ptr<OrderStore>& orders, SandboxState& sandboxState,
+                        const std::filesystem::path& dataDir) {
     auto store = std::make_shared<NeedStore>();
     seedNeeds(*store, accounts, dataDir / "needs.json", api.now());
+    store->keepIn(sandboxState, "needs");
 
     // Anyone may read the needs of a city; a user's own needs and his recommendations need his token.
     api.makePublic("jxapi/carapi/needCarPlanList.do");
@@ -266,7 +274,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                    if (!paging || (type != "0" && type != "1")) return needBadParameter();
                    const std::string city = call.param("city");
                    const auto myCars = ownersCars(catalogue, needCallerPhone(accounts, userId));
-                   std::lock_guard lock(store->mutex);
+                   const auto writeBack = store->changing();
                    std::vector<const StoredNeed*> chosen;
                    for (const auto& need : store->needs) {
                        if (type == "1" ? need.renterId == userId : (city.empty() || need.city == city)) {
@@ -308,7 +316,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                                    {"msg", "您还不是认证车主，不能推荐车辆"},
                                    {"data", {{"codeState", "201"}}}};
                    }
-                   std::lock_guard lock(store->mutex);
+                   const auto writeBack = store->changing();
                    const StoredNeed* need = store->find(call.param("planId"));
                    if (!need) return needMissing();
                    json list = json::array();
@@ -322,7 +330,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
 
     api.handle("jxapi/carapi/recommendCar.do",
                forUser([store, orders, &accounts, &catalogue](const ApiCall& call, const std::string& userId) {
-                   std::lock_guard lock(store->mutex);
+                   const auto writeBack = store->changing();
                    const StoredNeed* need = store->find(call.param("planId"));
                    if (!need) return needMissing();
                    if (need->renterId == userId) return needFailure("1061", "不可以推荐车辆给您自己的计划");
@@ -365,7 +373,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                    need.longitude = call.param("longitude");
                    need.categoryIds = splitIds(call.param("categoryIds"));
                    if (json refusal = publishRefusal(call, catalogue, need); !refusal.is_null()) return refusal;
-                   std::lock_guard lock(store->mutex);
+                   const auto writeBack = store->changing();
                    need.planId = std::to_string(store->nextPlan++);
                    store->needs.push_back(std::move(need));
                    const json profile = store->profiles.value(needCallerPhone(accounts, userId), json::object());
@@ -378,7 +386,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                }));
 
     api.handle("jxapi/carapi/delNeedCarPlan.do", forUser([store](const ApiCall& call, const std::string& userId) {
-                   std::lock_guard lock(store->mutex);
+                   const auto writeBack = store->changing();
                    const StoredNeed* need = store->find(call.param("id"));
                    if (!need || need->renterId != userId) return needMissing();
                    const std::string planId = need->planId;
@@ -389,7 +397,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
 
     api.handle("jxapi/carapi/cancelRecommendCarRed.do",
                forUser([store](const ApiCall& call, const std::string& userId) {
-                   std::lock_guard lock(store->mutex);
+                   const auto writeBack = store->changing();
                    for (auto& recommendation : store->recommendations) {
                        if (recommendation.id != call.param("recommendId")) continue;
                        const StoredNeed* need = store->find(recommendation.planId);

@@ -10,6 +10,7 @@ namespace mulan::sandbox {
 class Accounts;
 class CarCatalogue;
 class OrderStore;
+class SandboxState;
 
 // Renters' car needs and the cars owners recommend for them, kept in memory from the demo needs of needs.json
 // ({"needs": [{"planId", "renter" (phone), "city", "startTime", "endTime", "publishTime" (times relative to the
@@ -21,6 +22,7 @@ class OrderStore;
 // recommendation ("cancelRecommendCarRed.do"). The credit-score authorisation of the profile prompt is served by
 // registerCreditRoutes.
 void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                        const std::shared_ptr<OrderStore>& orders, const std::filesystem::path& dataDir);
+                        const std::shared_ptr<OrderStore>& orders, SandboxState& state,
+                        const std::filesystem::path& dataDir);
 
 }  // namespace mulan::sandbox

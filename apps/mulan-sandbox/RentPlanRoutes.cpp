@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <iterator>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarCatalogue.h"
@@ -32,11 +32,14 @@ struct StoredPlan {
     double published = 0;
 };
 
-struct PlanStore {
-    std::mutex mutex;
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(StoredPlan, id, carId, carIntentionCount, firstDay, lastDay, published)
+
+// The rent plans, kept in the sandbox's state.
+struct PlanStore : KeptStore<PlanStore> {
     std::vector<StoredPlan> plans;
     long long nextId = 70001;
 };
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PlanStore, plans, nextId)
 
 // Milliseconds since 1970 of 00:00 Beijing time of a day, as decimal text.
 std::string planMidnightMs(long long day) { return std::to_string((day * 86400 - kPlanBeijingOffset) * 1000); }
@@ -91,9 +94,11 @@ json planWarning(int type, const char* msg) {
 }  // namespace
 
 void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                            const std::shared_ptr<OrderStore>& orders, const std::filesystem::path& dataDir) {
+                            const std::shared_ptr<OrderStore>& orders, SandboxState& sandboxState,
+                            const std::filesystem::path& dataDir) {
     auto store = std::make_shared<PlanStore>();
     seedPlans(*store, dataDir / "rent-plans.json", api.now());
+    store->keepIn(sandboxState, "rentPlans");
     const json notYours = envelope::failure(envelope::kBadParameter, "无权修改该车辆");
     const json badParameter = envelope::failure(envelope::kBadParameter, "参数错误");
 
@@ -111,7 +116,7 @@ void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
         if (!car) return notYours;
         const auto paging = pageAndSize(call);
         if (!paging) return badParameter;
-        std::lock_guard lock(store->mutex);
+        const auto writeBack = store->changing();
         std::vector<const StoredPlan*> plans;
         for (const auto& plan : store->plans) {
             if (plan.carId == car->id) plans.push_back(&plan);
@@ -151,7 +156,7 @@ void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
         }
         const auto days = notRentDays(*car, *orders, call.now);
         auto inSpan = [&](long long day) { return day >= *first && day <= *last; };
-        std::lock_guard lock(store->mutex);
+        const auto writeBack = store->changing();
         auto overlaps = [&](const StoredPlan& plan) {
             return plan.carId == car->id && plan.firstDay <= *last && plan.lastDay >= *first;
         };
@@ -184,7 +189,7 @@ void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
     });
 
     api.handle("jxapi/carapi/delCarRentPlan.do", [=](const ApiCall& call) {
-        std::lock_guard lock(store->mutex);
+        const auto writeBack = store->changing();
         auto plan = std::ranges::find(store->plans, call.param("id"), &StoredPlan::id);
         if (plan == store->plans.end()) return envelope::failure(envelope::kBadParameter, "出租计划不存在");
         if (!ownCar(call, plan->carId, false)) return envelope::failure(envelope::kBadParameter, "无权删除该出租计划");

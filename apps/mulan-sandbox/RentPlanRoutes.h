@@ -8,6 +8,7 @@
 namespace mulan::sandbox {
 
 class Accounts;
+class SandboxState;
 class CarCatalogue;
 class OrderStore;
 
@@ -18,6 +19,7 @@ class OrderStore;
 // confirmation of a warning ("setCarRentPlan.do") and deleting ("delCarRentPlan.do"); the owner's order plates
 // ("getCheckedPlateNum.do", registered before) gain his listed cars under "carList".
 void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                            const std::shared_ptr<OrderStore>& orders, const std::filesystem::path& dataDir);
+                            const std::shared_ptr<OrderStore>& orders, SandboxState& state,
+                            const std::filesystem::path& dataDir);
 
 }  // namespace mulan::sandbox

@@ -259,8 +259,8 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerDeviceRoutes(api, accounts, cars, settings.dataDir);  // wraps the owner's car answers
     registerCarSettingRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's car list
     registerRenewalRoutes(api, accounts, cars, orders);  // wraps the device position, so after the device routes
-    registerNeedRoutes(api, accounts, cars, orders, settings.dataDir);
-    registerRentPlanRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's order plates
+    registerNeedRoutes(api, accounts, cars, orders, state, settings.dataDir);
+    registerRentPlanRoutes(api, accounts, cars, orders, state, settings.dataDir);  // wraps the owner's order plates
     registerCreditRoutes(api, accounts);  // wraps the user detail
 }
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "mulan-sandbox/SandboxState.h"
+#include "platform/base/Log.h"
+
+namespace mulan::sandbox {
+
+// A small store kept whole in the sandbox's state as one document. The store derives from KeptStore<Store> and is
+// readable as JSON (to_json/from_json); its handlers work on it as on any object and mark the scope that may change
+// it with `changing()`, which writes it back at the end of that scope, inside the request's transaction. Requests
+// run one at a time in the state, so the store needs no lock of its own.
+template <class Store>
+class KeptStore {
+public:
+    // Takes the state's copy of the store when it has one (what happened before a restart), else keeps the store as
+    // its demo data made it.
+    void keepIn(SandboxState& state, std::string name) {
+        state_ = &state;
+        name_ = std::move(name);
+        state.transaction([&] {
+            if (auto kept = state.document(kKind, name_)) {
+                // The state's copy was written by this store; one that does not read is left for the demo data.
+                try {
+                    from_json(*kept, self());
+                } catch (const nlohmann::json::exception&) {
+                    platform::log::warn("sandbox: the kept store \"" + name_ + "\" cannot be read; using the demo data");
+                }
+            }
+            save();
+        });
+    }
+
+    class Changing {
+    public:
+        explicit Changing(KeptStore& owner) : owner_(owner) {}
+        ~Changing() { owner_.save(); }
+        Changing(const Changing&) = delete;
+        Changing& operator=(const Changing&) = delete;
+
+    private:
+        KeptStore& owner_;
+    };
+    // Writes the store back when the returned scope ends (only what changed is written).
+    [[nodiscard]] Changing changing() { return Changing(*this); }
+
+private:
+    static constexpr const char* kKind = "store";
+
+    Store& self() { return static_cast<Store&>(*this); }
+
+    void save() {
+        if (!state_) return;
+        nlohmann::json document = nlohmann::json::object();
+        to_json(document, self());
+        std::string text = document.dump();
+        if (text == saved_) return;
+        state_->put(kKind, name_, document);
+        saved_ = std::move(text);
+    }
+
+    SandboxState* state_ = nullptr;
+    std::string name_;
+    std::string saved_;
+};
+
+}  // namespace mulan::sandbox
