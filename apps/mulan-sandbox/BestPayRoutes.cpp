@@ -1,11 +1,11 @@
 #include "mulan-sandbox/BestPayRoutes.h"
 
 #include <algorithm>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/KeptStore.h"
 #include "platform/base/Log.h"
 #include "platform/crypto/Crypto.h"
 
@@ -22,9 +22,11 @@ struct SignedAccount {
         createTime;
 };
 
-// The signed accounts and the dictionaries, under one lock.
-struct BestPayDesk {
-    std::mutex mutex;
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SignedAccount, id, userId, number, accName, bankInfo, bankCode, bankArea,
+                                                cardFlag, certCode, certNo, phone, address, createTime)
+
+// The signed accounts (kept in the sandbox's state) and the dictionaries.
+struct BestPayDesk : KeptStore<BestPayDesk> {
     std::vector<SignedAccount> accounts;
     json dictionaries = json::object();
     long long nextId = 62002;
@@ -66,6 +68,7 @@ struct BestPayDesk {
                 {"backgroundPath", bank ? bank->value("backgroundPath", "") : ""}};
     }
 };
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BestPayDesk, accounts, nextId)
 
 void seedBestPay(BestPayDesk& desk, const Accounts& accounts, const std::filesystem::path& file) {
     const json data = catalogueObject(file);
@@ -96,9 +99,10 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
     desk->key = settings.desKey.substr(0, 8);
     desk->iv = settings.desIv.substr(0, 8);
     seedBestPay(*desk, accounts, settings.dataDir / "bestpay.json");
+    desk->keepIn(*settings.state, "bestPay");
 
     api.handle("jxapi/bestpayapi/bestpayCardList.do", forUser([desk](const ApiCall&, const std::string& userId) {
-                   std::lock_guard lock(desk->mutex);
+                   const auto writeBack = desk->changing();
                    json list = json::array();
                    for (const auto& account : desk->accounts) {
                        if (account.userId == userId) list.push_back(desk->record(account));
@@ -107,7 +111,7 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
                }));
 
     api.handle("jxapi/bestpayapi/bestPayDic.do", [desk](const ApiCall& call) {
-        std::lock_guard lock(desk->mutex);
+        const auto writeBack = desk->changing();
         const std::string kind = call.param("dicType");
         if (!desk->dictionaries.contains(kind)) return bestPayMissing("dicType");
         json list = json::array();
@@ -118,7 +122,7 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
     });
 
     api.handle("jxapi/bestpayapi/isBankAcctBind.do", forUser([desk](const ApiCall& call, const std::string& userId) {
-                   std::lock_guard lock(desk->mutex);
+                   const auto writeBack = desk->changing();
                    const SignedAccount* account = desk->find(call.param("bankAcct"));
                    if (!account) return envelope::success({}, "该银行账号可以绑定");
                    json refusal = envelope::failure("1031", "该银行账号已绑定");
@@ -136,7 +140,7 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
                    }
                    const std::string flag = call.param("cardFlag");
                    if (flag != "1" && flag != "4" && flag != "8") return bestPayMissing("cardFlag");
-                   std::lock_guard lock(desk->mutex);
+                   const auto writeBack = desk->changing();
                    if (!desk->entry("1", call.param("bankArea"))) return bestPayMissing("bankArea");
                    if (!desk->entry("2", call.param("bankCode"))) return bestPayMissing("bankCode");
                    if (!desk->entry("3", call.param("certCode"))) return bestPayMissing("certCode");
@@ -153,7 +157,7 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
                }));
 
     api.handle("jxapi/bestpayapi/unBind.do", forUser([desk](const ApiCall& call, const std::string& userId) {
-                   std::lock_guard lock(desk->mutex);
+                   const auto writeBack = desk->changing();
                    const SignedAccount* account = desk->find(call.param("bankAcct"));
                    if (!account || account->userId != userId) return envelope::failure("1026", kBestPayNotSigned);
                    std::erase_if(desk->accounts, [&](const SignedAccount& a) { return a.number == call.param("bankAcct"); });
@@ -169,7 +173,7 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
                        return envelope::failure("1025", "校验失败");
                    }
                    {
-                       std::lock_guard lock(desk->mutex);
+                       const auto writeBack = desk->changing();
                        const SignedAccount* account = desk->find(call.param("bankAcct"));
                        if (!account || account->userId != userId) return envelope::failure("1026", kBestPayNotSigned);
                    }

@@ -2,11 +2,11 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/KeptStore.h"
 
 namespace mulan::sandbox {
 
@@ -15,12 +15,12 @@ namespace {
 using json = nlohmann::json;
 
 // The parameters issued so far (to whom) and the users who authorised.
-struct CreditStore {
-    std::mutex mutex;
+struct CreditStore : KeptStore<CreditStore> {
     int issued = 0;
     std::map<std::string, std::string> ownerOfParams;
     std::map<std::string, json> authorised;  // user id → "zhimaInfo"
 };
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(CreditStore, issued, ownerOfParams, authorised)
 
 json authorisedInfo() {
     return {{"isAuthorized", "1"}, {"zmScore", "712"},     {"success", "1"},  {"openId", ""},
@@ -36,11 +36,12 @@ std::string issuedParams(const std::string& answered) {
 
 }  // namespace
 
-void registerCreditRoutes(Api& api, Accounts& accounts) {
+void registerCreditRoutes(Api& api, Accounts& accounts, SandboxState& state) {
     auto store = std::make_shared<CreditStore>();
+    store->keepIn(state, "credit");
 
     api.handle("jxapi/zmxyapi/getZmxyParamsAndSign.do", forUser([store](const ApiCall&, const std::string& userId) {
-                   std::lock_guard lock(store->mutex);
+                   const auto writeBack = store->changing();
                    const std::string params = "zm-" + userId + "-" + std::to_string(++store->issued);
                    store->ownerOfParams[params] = userId;
                    return envelope::success({{"params", params}, {"sign", "sign-" + params}});
@@ -48,7 +49,7 @@ void registerCreditRoutes(Api& api, Accounts& accounts) {
 
     api.handle("jxapi/zmxyapi/parseParams.do",
                forUser([store, &accounts](const ApiCall& call, const std::string& userId) {
-                   std::lock_guard lock(store->mutex);
+                   const auto writeBack = store->changing();
                    const auto owner = store->ownerOfParams.find(issuedParams(call.param("params")));
                    if (owner == store->ownerOfParams.end() || owner->second != userId) {
                        return envelope::success({{"success", "0"}, {"isAuthorized", "0"}, {"stateDesc", "授权失败"}});
@@ -68,7 +69,7 @@ void registerCreditRoutes(Api& api, Accounts& accounts) {
         const std::string userId = answer.contains("data") && answer["data"].contains("user")
                                        ? answer["data"]["user"].value("id", "")
                                        : std::string();
-        std::lock_guard lock(store->mutex);
+        const auto writeBack = store->changing();
         const auto found = store->authorised.find(userId);
         if (found != store->authorised.end()) answer["data"]["zhimaInfo"] = found->second;
         return answer;

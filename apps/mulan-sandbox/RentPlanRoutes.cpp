@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/OrderRoutes.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"

@@ -261,7 +261,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerRenewalRoutes(api, accounts, cars, orders);  // wraps the device position, so after the device routes
     registerNeedRoutes(api, accounts, cars, orders, state, settings.dataDir);
     registerRentPlanRoutes(api, accounts, cars, orders, state, settings.dataDir);  // wraps the owner's order plates
-    registerCreditRoutes(api, accounts);  // wraps the user detail
+    registerCreditRoutes(api, accounts, state);  // wraps the user detail
 }
 
 }  // namespace mulan::sandbox

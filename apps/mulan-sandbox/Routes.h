@@ -21,6 +21,7 @@ struct RouteSettings {
     bool forceUpdate = false;       // the version check asks for a compulsory update
     std::filesystem::path dataDir;  // the demo data folder, for catalogues read by stateful handlers
     Uploads* uploads = nullptr;     // where uploaded pictures are kept for the web host
+    SandboxState* state = nullptr;  // where the stores keep what changes
     bool offerUpdate = false;       // the version check offers the next version, not compulsory
     std::string desKey, desIv;      // the cipher of account numbers, as the client deciphers them
     std::string bestPayVerifyConstant;  // the constant of the card payment's "verify"

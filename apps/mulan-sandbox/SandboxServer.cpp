@@ -148,6 +148,7 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
     RouteSettings settings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate, dataDir,
                            &uploads};
     settings.offerUpdate = options.offerUpdate;
+    settings.state = state.get();
     settings.desKey = config.string("desKey");
     settings.desIv = config.string("desIv");
     settings.bestPayVerifyConstant = config.string("bestPayVerifyConstant");
