@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <mutex>
 #include <regex>
 #include <vector>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WalletBook.h"
@@ -33,6 +33,8 @@ json badAccountNumber() { return envelope::failure("1031", "账号格式不正�
 struct WithdrawAccount {
     std::string id, userId, bankName, number, cardType, isDefault, iconPath;
 };
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(WithdrawAccount, id, userId, bankName, number, cardType, isDefault,
+                                                iconPath)
 
 struct Application {
     std::string userId;
@@ -41,9 +43,11 @@ struct Application {
     std::string state;
     long serial = 0;
 };
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Application, userId, at, fen, state, serial)
 
-// The withdrawal desk: accounts, banks and applications under one lock; wallets and bills are the book's.
-class WithdrawDesk {
+// The withdrawal desk: accounts, banks and applications, the accounts and applications kept in the sandbox's state;
+// wallets and bills are the book's.
+class WithdrawDesk : public KeptStore<WithdrawDesk> {
 public:
     WithdrawDesk(Accounts& accounts, std::shared_ptr<WalletBook> book, const json& catalogue, double start,
                  std::string desKey, std::string desIv)
@@ -79,7 +83,7 @@ public:
     }
 
     json accountList(const std::string& userId) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         json list = json::array();
         bool anyDefault = false;
         for (const auto& account : accounts_list_) {
@@ -91,7 +95,7 @@ public:
     }
 
     json unbind(const std::string& userId, const std::string& accountId) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         const auto removed = std::erase_if(accounts_list_, [&](const WithdrawAccount& account) {
             return account.id == accountId && account.userId == userId;
         });
@@ -123,7 +127,7 @@ public:
         } else {
             return badAccountNumber();
         }
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         account.id = std::to_string(nextAccountId_++);
         if (account.isDefault == "1") clearDefault(userId);
         accounts_list_.push_back(account);
@@ -132,7 +136,7 @@ public:
 
     json apply(const std::string& userId, const ApiCall& call) {
         static const std::regex amount(R"(^\d+(\.\d{1,2})?$)");
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         auto account = std::ranges::find_if(accounts_list_, [&](const WithdrawAccount& each) {
             return each.id == call.param("id") && each.userId == userId;
         });
@@ -158,7 +162,7 @@ public:
     json applications(const std::string& userId, long page, long pageSize) {
         std::vector<Application> mine;
         {
-            std::lock_guard lock(mutex_);
+            const auto writeBack = changing();
             std::ranges::copy_if(applications_, std::back_inserter(mine),
                                  [&](const Application& each) { return each.userId == userId; });
         }
@@ -201,12 +205,14 @@ private:
     Accounts& accounts_;
     std::shared_ptr<WalletBook> book_;
     std::string desKey_, desIv_;
-    std::mutex mutex_;
     std::vector<WithdrawAccount> accounts_list_;
     json banks_;
     std::vector<Application> applications_;
     long nextAccountId_ = 0;
     long serial_ = 0;
+
+public:
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE(WithdrawDesk, accounts_list_, applications_, nextAccountId_, serial_)
 };
 
 }  // namespace
@@ -220,6 +226,7 @@ void registerWithdrawRoutes(Api& api, Accounts& accounts, const std::shared_ptr<
     auto desk = std::make_shared<WithdrawDesk>(accounts, book,
                                                catalogueObject(settings.dataDir / "withdrawals.json"), api.now(),
                                                settings.desKey, settings.desIv);
+    desk->keepIn(*settings.state, "withdrawals");
     api.handle("jxapi/userapi/getPresentHistoryAccount.do",
                forUser([desk](const ApiCall& call, const std::string& userId) {
                    if (call.param("userId") != userId) return notYourAccount();
