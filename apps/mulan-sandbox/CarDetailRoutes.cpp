@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/FavouriteCars.h"
 
@@ -52,27 +52,26 @@ std::string dayText(long long days) {
     return text;
 }
 
-// The favourite and like counts, likes and clicks of the running server.
-class CarDetailState {
+// The favourite and like counts, likes and clicks, kept in the sandbox's state.
+class CarDetailState : public KeptStore<CarDetailState> {
 public:
     // One more or one fewer user holds the car as a favourite.
     void countFavourite(const std::string& carId, bool favourite) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         collected_[carId] += favourite ? 1 : -1;
     }
     bool hasLiked(const std::string& userId, const std::string& carId) const {
-        std::lock_guard lock(mutex_);
         return likes_.count({userId, carId}) != 0;
     }
     // True for the user's first like of the car.
     bool like(const std::string& userId, const std::string& carId) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         if (!likes_.insert({userId, carId}).second) return false;
         ++liked_[carId];
         return true;
     }
     long long click(const std::string& carId) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         return ++clicks_[carId];
     }
     // A count of the catalogue with everyone's changes, never below 0.
@@ -82,14 +81,15 @@ public:
 private:
     std::string counted(const std::map<std::string, long long>& changes, const std::string& carId,
                         const std::string& base) const {
-        std::lock_guard lock(mutex_);
         auto it = changes.find(carId);
         return std::to_string(std::max(0LL, carDetailInt(base) + (it == changes.end() ? 0 : it->second)));
     }
 
-    mutable std::mutex mutex_;
     std::set<std::pair<std::string, std::string>> likes_;
     std::map<std::string, long long> collected_, liked_, clicks_;
+
+public:
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(CarDetailState, likes_, collected_, liked_, clicks_)
 };
 
 json carAnswer(const CarCatalogue::Entry& entry, const Accounts& accounts, const CarDetailState& state,
@@ -157,8 +157,9 @@ json commentPage(const CarCatalogue& catalogue, const ApiCall& call) {
 }  // namespace
 
 void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                             std::shared_ptr<FavouriteCars> favourites) {
+                             std::shared_ptr<FavouriteCars> favourites, SandboxState& sandboxState) {
     auto state = std::make_shared<CarDetailState>();
+    state->keepIn(sandboxState, "carDetail");
 
     api.handle("jxapi/carapi/carDetail.do", [&catalogue, &accounts, state, favourites](const ApiCall& call) {
         const auto* entry = catalogue.find(call.param("carId"));

@@ -239,7 +239,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerOwnerRoutes(api, accounts, garage);
     registerOwnerPictureRoutes(api, accounts, garage, settings);  // wraps the renter's upload, so after it
     auto favourites = std::make_shared<FavouriteCars>(state);
-    registerCarDetailRoutes(api, accounts, cars, favourites);
+    registerCarDetailRoutes(api, accounts, cars, favourites, state);
     auto orders = std::make_shared<OrderStore>(state);
     registerBookingRoutes(api, accounts, cars, orders);  // wraps the car answers, so after the car detail
     registerOrderRoutes(api, accounts, cars, orders, settings.dataDir);

@@ -68,6 +68,15 @@ TEST_F(SandboxStateTest, ARestartOverTheSameFolderKeepsTheSessionTheOrdersAndThe
                                            {{"phone", "13912345678"}, {"authCode", server->demoCode()}}})["data"]["user"]
                                      .value("id", "");
     ASSERT_FALSE(newcomer.empty());
+    // Smaller stores: a favourite with the car's count, and a credit authorisation.
+    ASSERT_EQ(envelope({"GET", "jxapi/carapi/collectCar.do",
+                        {{"token", renter}, {"userId", "10001"}, {"carId", "20002"}, {"type", "0"}}})
+                  .value("code", ""),
+              "200");
+    const std::string params =
+        call("jxapi/zmxyapi/getZmxyParamsAndSign.do", renter)["data"].value("params", "");
+    ASSERT_EQ(call("jxapi/zmxyapi/parseParams.do", renter, {{"params", params}})["data"].value("isAuthorized", ""),
+              "1");
 
     restart();
 
@@ -80,6 +89,11 @@ TEST_F(SandboxStateTest, ARestartOverTheSameFolderKeepsTheSessionTheOrdersAndThe
                   .value("id", ""),
               newcomer)
         << "the user registered before is the same user";
+    const json car = envelope({"POST", "jxapi/carapi/carDetail.do",
+                               {{"carId", "20002"}, {"isLongRent", "0"}, {"token", renter}}})["data"]["car"];
+    EXPECT_EQ(car.value("isCollect", ""), "1");
+    EXPECT_EQ(car.value("collectTimes", ""), "41");
+    EXPECT_EQ(call("jxapi/userapi/getUserDetail.do", renter)["data"]["zhimaInfo"].value("zmScore", ""), "712");
 
     // Tokens still expire by their own rule, and a state of its own knows none of them.
     now = kStart + 8 * 24 * 3600.0;
