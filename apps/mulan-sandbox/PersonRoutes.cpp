@@ -5,10 +5,10 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/Uploads.h"
 #include "platform/base/Log.h"
@@ -51,10 +51,11 @@ std::string textOf(const json& object, const char* key) { return catalogueText(o
 struct Picture {
     std::string type, state, desc, pic;
 };
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Picture, type, state, desc, pic)
 
-// Profiles and document pictures by phone; what a user's own record holds (nickname, sex, head picture, renter
-// state) stays in Accounts.
-class PersonData {
+// Profiles and document pictures by phone, kept in the sandbox's state; what a user's own record holds (nickname,
+// sex, head picture, renter state) stays in Accounts.
+class PersonData : public KeptStore<PersonData> {
 public:
     PersonData(const std::filesystem::path& dataDir) {
         const json profiles = readCatalogue(dataDir / "profiles.json");
@@ -73,17 +74,15 @@ public:
     }
 
     json profile(const std::string& phone) const {
-        std::lock_guard lock(mutex_);
         auto it = profiles_.find(phone);
         return it == profiles_.end() ? json::object() : it->second;
     }
     void setProfileText(const std::string& phone, const char* key, const std::string& value) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         profiles_[phone][key] = value;
     }
 
     json pictures(const std::string& phone) const {
-        std::lock_guard lock(mutex_);
         json list = json::array();
         if (auto it = pictures_.find(phone); it != pictures_.end()) {
             for (const auto& p : it->second) {
@@ -94,7 +93,7 @@ public:
     }
     // A new upload of a type: its picture is the upload, waiting for submission ("0").
     void uploaded(const std::string& phone, const std::string& type, const std::string& path) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         auto& list = pictures_[phone];
         bool found = false;
         for (auto& p : list) {
@@ -107,7 +106,7 @@ public:
     // Submits the three renter pictures when the paths are the user's current ones of types 1, 2 and 3: they go
     // into review.
     bool submit(const std::string& phone, const std::vector<std::string>& paths) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         auto& list = pictures_[phone];
         for (std::size_t i = 0; i < paths.size(); ++i) {
             const std::string type = std::to_string(i + 1);
@@ -126,8 +125,9 @@ public:
         return true;
     }
 
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE(PersonData, profiles_, pictures_)
+
 private:
-    mutable std::mutex mutex_;
     std::map<std::string, json> profiles_;
     std::map<std::string, std::vector<Picture>> pictures_;
 };
@@ -241,6 +241,7 @@ void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std:
 void registerPersonRoutes(Api& api, Accounts& accounts, const RouteSettings& settings) {
     if (settings.uploads == nullptr) return;
     auto data = std::make_shared<PersonData>(settings.dataDir);
+    data->keepIn(*settings.state, "people");
     registerProfileRoutes(api, accounts, *settings.uploads, data);
     registerDocumentRoutes(api, accounts, *settings.uploads, data);
 }
