@@ -100,8 +100,12 @@ bool SandboxServer::Impl::openState() {
     }
     std::string error;
     state = SandboxState::open(*folder, error);
-    if (!state) platform::log::error("sandbox: " + error);
-    return state != nullptr;
+    if (!state) {
+        platform::log::error("sandbox: " + error);
+        return false;
+    }
+    uploads.keepIn(*state);
+    return true;
 }
 
 bool SandboxServer::Impl::prepareCertificates() {

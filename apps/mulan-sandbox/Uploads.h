@@ -1,36 +1,38 @@
 #pragma once
 
-#include <map>
-#include <mutex>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace mulan::sandbox {
 
-// Pictures that clients uploaded, kept in memory and served by the web host under the path they were given
-// ("/upload/auth/10002-1-1.jpg"). Safe to use from several threads.
+class SandboxState;
+
+// Pictures that clients uploaded, served by the web host under the path they were given
+// ("/upload/auth/10002-1-1.jpg"): files under the state folder's "upload", recorded in the sandbox's state, which
+// alone says which paths exist (a request's path never reaches the file system unchecked).
 class Uploads {
 public:
-    // Keeps `content` under the next free path made by `pathFor(n)`, n counting from 1 per prefix; returns the path.
+    // Keeps the files of `state` from now on; before this nothing is kept.
+    void keepIn(SandboxState& state) { state_ = &state; }
+
+    // Keeps `content` under the next free path made by `pathFor(n)`, n counting from 1 per prefix; returns the
+    // path, or "" when it cannot be kept.
     template <class PathFor>
-    std::string keep(const std::string& prefix, PathFor pathFor, std::string content) {
-        std::lock_guard lock(mutex_);
-        const int n = ++counters_[prefix];
-        std::string path = pathFor(n);
-        files_[path] = std::move(content);
-        return path;
+    std::string keep(const std::string& prefix, PathFor pathFor, const std::string& content) {
+        const auto n = next(prefix);
+        if (n <= 0) return {};
+        const std::string path = pathFor(static_cast<int>(n));
+        return store(path, content) ? path : std::string();
     }
-    std::optional<std::string> find(const std::string& path) const {
-        std::lock_guard lock(mutex_);
-        auto it = files_.find(path);
-        if (it == files_.end()) return std::nullopt;
-        return it->second;
-    }
+    std::optional<std::string> find(const std::string& path) const;
 
 private:
-    mutable std::mutex mutex_;
-    std::map<std::string, int> counters_;
-    std::map<std::string, std::string> files_;
+    long long next(const std::string& prefix);
+    bool store(const std::string& path, const std::string& content);
+    std::filesystem::path fileOf(const std::string& path) const;
+
+    SandboxState* state_ = nullptr;
 };
 
 // The picture kind of uploaded bytes by their signature: "image/png", "image/jpeg", or nothing.

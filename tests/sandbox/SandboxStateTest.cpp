@@ -7,6 +7,7 @@
 #include "Services/Database/SqliteDatabase.h"
 #include "mulan-sandbox/SandboxState.h"
 #include "platform/base/Log.h"
+#include "platform/image/ImageCodec.h"
 #include "sandbox/SandboxFixture.h"
 #include "support/AppHarness.h"
 
@@ -77,6 +78,12 @@ TEST_F(SandboxStateTest, ARestartOverTheSameFolderKeepsTheSessionTheOrdersAndThe
         call("jxapi/zmxyapi/getZmxyParamsAndSign.do", renter)["data"].value("params", "");
     ASSERT_EQ(call("jxapi/zmxyapi/parseParams.do", renter, {{"params", params}})["data"].value("isAuthorized", ""),
               "1");
+    // An uploaded picture.
+    SignedCall upload{"POST", "jxapi/userapi/uploadUserImg.do", {{"token", renter}}};
+    upload.multipart = true;
+    upload.file = platform::encodePng(platform::Bitmap(4, 3)).value_or("");
+    const std::string picture = envelope(upload)["data"].value("headpic", "");
+    ASSERT_FALSE(picture.empty());
 
     restart();
 
@@ -94,6 +101,10 @@ TEST_F(SandboxStateTest, ARestartOverTheSameFolderKeepsTheSessionTheOrdersAndThe
     EXPECT_EQ(car.value("isCollect", ""), "1");
     EXPECT_EQ(car.value("collectTimes", ""), "41");
     EXPECT_EQ(call("jxapi/userapi/getUserDetail.do", renter)["data"]["zhimaInfo"].value("zmScore", ""), "712");
+    const auto served = client->Get(picture);
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
+    EXPECT_EQ(served->body, upload.file);
 
     // Tokens still expire by their own rule, and a state of its own knows none of them.
     now = kStart + 8 * 24 * 3600.0;
