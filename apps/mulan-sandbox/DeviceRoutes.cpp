@@ -7,12 +7,12 @@
 #include <ctime>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/Routes.h"
 
 namespace mulan::sandbox {
@@ -59,9 +59,8 @@ std::optional<long> wholeNumber(const std::string& text) {
     return value;
 }
 
-// The device service and the step-two fields of the owners' cars, changed while the server runs. Every member
-// takes the lock.
-class DeviceService {
+// The device service and the step-two fields of the owners' cars, what changes kept in the sandbox's state.
+class DeviceService : public KeptStore<DeviceService> {
 public:
     explicit DeviceService(const json& devices) {
         for (const auto& device : devices.value("devices", json::array())) {
@@ -79,20 +78,18 @@ public:
 
     // The fields this service changed for a car, laid over a record of the owner's answers.
     void overlay(const std::string& carId, json& record) const {
-        std::lock_guard lock(mutex_);
         auto it = fields_.find(carId);
         if (it == fields_.end() || !record.is_object()) return;
         for (const auto& [key, value] : it->second.items()) record[key] = value;
     }
 
     void set(const std::string& carId, const json& fields) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         for (const auto& [key, value] : fields.items()) fields_[carId][key] = value;
     }
 
     // The car a device code was shipped for, or "" for an unknown code.
     std::string carOfCode(const std::string& code) const {
-        std::lock_guard lock(mutex_);
         auto it = codes_.find(code);
         return it == codes_.end() ? std::string() : it->second;
     }
@@ -121,15 +118,16 @@ public:
         const json track = entryFor(tracks_, carId);
         const json points = track.is_object() ? track.value("points", json::array()) : json::array();
         if (points.empty()) return nullptr;
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         std::size_t& at = trackAt_[carId];
         const json point = points[std::min(at, points.size() - 1)];
         if (at + 1 < points.size()) ++at;
         return point;
     }
 
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE(DeviceService, fields_, trackAt_)
+
 private:
-    mutable std::mutex mutex_;
     std::map<std::string, json> fields_;       // car id → changed fields
     std::map<std::string, std::string> codes_;  // device code → the car it was shipped for
     json statistics_, detection_, faults_, tracks_;
@@ -153,9 +151,10 @@ bool stepTwoComplete(const json& car, const json& finish) {
 
 }  // namespace
 
-void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue, SandboxState& state,
                           const std::filesystem::path& dataDir) {
     auto service = std::make_shared<DeviceService>(catalogueObject(dataDir / "devices.json"));
+    service->keepIn(state, "devices");
     const json driving = catalogueObject(dataDir / "drive-scores.json").value("users", json::object());
     const Api::Handler detail = api.handler(kCarDetailPath);
     const Api::Handler list = api.handler(kCarListPath);

@@ -256,7 +256,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerOwnerOrderRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the reminder and order actions
     registerAKeyRentRoutes(api, accounts, cars, orders);
     registerSettingsRoutes(api, accounts, settings);
-    registerDeviceRoutes(api, accounts, cars, settings.dataDir);  // wraps the owner's car answers
+    registerDeviceRoutes(api, accounts, cars, state, settings.dataDir);  // wraps the owner's car answers
     registerCarSettingRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's car list
     registerRenewalRoutes(api, accounts, cars, orders);  // wraps the device position, so after the device routes
     registerNeedRoutes(api, accounts, cars, orders, state, settings.dataDir);
