@@ -1,5 +1,7 @@
 #include "mulan-sandbox/CarCatalogue.h"
 
+#include "mulan-sandbox/SandboxState.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -77,22 +79,19 @@ long long daysFromCivil(int y, unsigned m, unsigned d) {
 }
 
 constexpr double kBeijingOffset = 8 * 3600.0;
+constexpr const char* kSavedFieldsKind = "savedCarFields";
 
 }  // namespace
 
 std::string CarCatalogue::Entry::field(const std::string& key) const {
-    {
-        std::lock_guard lock(savedPlace->mutex);
-        auto saved = savedPlace->fields.find(key);
-        if (saved != savedPlace->fields.end()) return saved->get<std::string>();
-    }
+    auto saved = savedPlace->fields.find(key);
+    if (saved != savedPlace->fields.end() && saved->is_string()) return saved->get<std::string>();
     auto it = car.find(key);
     return it != car.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 json CarCatalogue::Entry::record() const {
     json whole = car;
-    std::lock_guard lock(savedPlace->mutex);
     for (const auto& [key, value] : savedPlace->fields.items()) whole[key] = value;
     return whole;
 }
@@ -103,21 +102,15 @@ void CarCatalogue::Entry::movePlace(const std::string& latitude, const std::stri
 }
 
 void CarCatalogue::Entry::saveFields(const json& fields) const {
-    std::lock_guard lock(savedPlace->mutex);
     for (const auto& [key, value] : fields.items()) savedPlace->fields[key] = value;
+    if (savedPlace->state) savedPlace->state->put(kSavedFieldsKind, id, savedPlace->fields);
 }
 
-json CarCatalogue::Entry::savedFields() const {
-    std::lock_guard lock(savedPlace->mutex);
-    return savedPlace->fields;
-}
+json CarCatalogue::Entry::savedFields() const { return savedPlace->fields; }
 
 std::string CarCatalogue::Entry::ownerField(const std::string& key) const {
-    {
-        std::lock_guard lock(savedPlace->mutex);
-        auto saved = savedPlace->fields.find(key);
-        if (saved != savedPlace->fields.end() && saved->is_string()) return saved->get<std::string>();
-    }
+    auto saved = savedPlace->fields.find(key);
+    if (saved != savedPlace->fields.end() && saved->is_string()) return saved->get<std::string>();
     if (ownerCar.is_object()) {
         auto it = ownerCar.find(key);
         if (it != ownerCar.end() && it->is_string()) return it->get<std::string>();
@@ -131,7 +124,7 @@ bool CarCatalogue::Entry::isListed() const {
     return approved && field("paltformState") == "1" && field("state") != "1";
 }
 
-std::unique_ptr<CarCatalogue> CarCatalogue::load(const fs::path& dataDir, std::string& error) {
+std::unique_ptr<CarCatalogue> CarCatalogue::load(const fs::path& dataDir, SandboxState& state, std::string& error) {
     auto cars = readJson(dataDir / "cars.json", error);
     auto categories = cars ? readJson(dataDir / "car-categories.json", error) : std::nullopt;
     if (!categories) return nullptr;
@@ -142,6 +135,8 @@ std::unique_ptr<CarCatalogue> CarCatalogue::load(const fs::path& dataDir, std::s
             error = "cars.json holds a car without an \"id\" matching its \"car\"";
             return nullptr;
         }
+        entry->savedPlace->state = &state;
+        if (auto saved = state.document(kSavedFieldsKind, entry->id)) entry->savedPlace->fields = std::move(*saved);
         catalogue->cars_.push_back(std::move(*entry));
     }
     // Owner-side records of catalogue cars that cars.json gives none (owner-cars.json, optional).

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,9 +10,12 @@
 
 namespace mulan::sandbox {
 
+class SandboxState;
+
 // The demo cars and their brands and models, read once from cars.json and car-categories.json of the data
-// folder. Every handler that lists or shows cars reads them here; the catalogue never changes but for the place an
-// owner saves for a car, which is kept under a lock, so it is safe to read from several threads.
+// folder. Every handler that lists or shows cars reads them here; the catalogue never changes but for the fields an
+// owner saves for a car (its place, prices, switches), which are kept in the sandbox's state. Like the stores, it is
+// used inside the state's transactions (a request's), one at a time.
 //
 // cars.json: {"cars": [{"id", "city", "owner" (the owner's phone in users.json), "categoryId" (brand),
 // "subCategoryId" (model), "carType" (1 to 7 as the search's car types), "notRentDays" (day offsets after today,
@@ -45,10 +47,10 @@ public:
         std::string field(const std::string& key) const;
         // The full record with the place its owner saved last ("latitude", "longitude", "address").
         nlohmann::json record() const;
-        // Moves the car: later answers of every handler carry the new place. Safe from several threads.
+        // Moves the car: later answers of every handler carry the new place.
         void movePlace(const std::string& latitude, const std::string& longitude, const std::string& address) const;
         // Keeps text fields its owner saved (prices, switches…): later answers of every handler carry them, over
-        // both the listed and the owner's record. Safe from several threads.
+        // both the listed and the owner's record.
         void saveFields(const nlohmann::json& fields) const;
         // What the owner saved so far (the place included).
         nlohmann::json savedFields() const;
@@ -58,15 +60,18 @@ public:
         // its owner manages (in cars.json), approved (the owner's "carState" "3").
         bool isListed() const;
 
+        // What the owner saved, as the state keeps it (read when the catalogue is loaded, written on each save).
         struct SavedPlace {
-            mutable std::mutex mutex;
+            SandboxState* state = nullptr;
             nlohmann::json fields = nlohmann::json::object();
         };
         std::shared_ptr<SavedPlace> savedPlace = std::make_shared<SavedPlace>();
     };
 
-    // Reads both files; nothing, with `error` set, when one is missing or malformed.
-    static std::unique_ptr<CarCatalogue> load(const std::filesystem::path& dataDir, std::string& error);
+    // Reads both files, and what owners saved from `state`; nothing, with `error` set, when one is missing or
+    // malformed.
+    static std::unique_ptr<CarCatalogue> load(const std::filesystem::path& dataDir, SandboxState& state,
+                                              std::string& error);
 
     const std::vector<Entry>& cars() const { return cars_; }
     const Entry* find(const std::string& carId) const;

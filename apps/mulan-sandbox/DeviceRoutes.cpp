@@ -351,8 +351,7 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         json car = (*data)["car"];
         // A hand-over place saved on the map counts as the car's address.
         if (const auto* entry = catalogue.find(call.param("id"))) {
-            std::lock_guard lock(entry->savedPlace->mutex);
-            for (const auto& [key, value] : entry->savedPlace->fields.items()) car[key] = value;
+            car.update(entry->savedFields());
         }
         if (!stepTwoComplete(car, *data)) return envelope::failure(envelope::kBadParameter, "车辆资料不完整");
         service->set(call.param("id"), {{"carState", "2"}});

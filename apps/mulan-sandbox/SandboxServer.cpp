@@ -141,7 +141,7 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
     if (!openState()) return false;
     std::string error;
     accounts = Accounts::load(dataDir / "users.json", *state, error);
-    if (accounts) cars = CarCatalogue::load(dataDir, error);
+    if (accounts) cars = CarCatalogue::load(dataDir, *state, error);
     auto fixtures = cars ? loadFixtures(dataDir, error) : std::nullopt;
     if (!fixtures) {
         platform::log::error("sandbox: " + error);
