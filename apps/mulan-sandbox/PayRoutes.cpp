@@ -4,11 +4,11 @@
 #include <cctype>
 #include <functional>
 #include <cmath>
-#include <mutex>
 #include <set>
 #include <vector>
 
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WalletBook.h"
@@ -42,6 +42,7 @@ struct Attempt {
     PayKind kind = PayKind::Rent;
     std::int64_t dueFen = 0;
 };
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Attempt, orderId, userId, kind, dueFen)
 
 struct Amounts {
     std::int64_t rent = 0, insurance = 0, carDoor = 0, coupon = 0, total = 0;
@@ -62,9 +63,9 @@ std::string percentDecoded(const std::string& text) {
     return out;
 }
 
-// The payment desk: holds, open attempts and paid orders, under one lock; wallets, coupons and bills are the
-// book's.
-class PayDesk {
+// The payment desk: holds, open attempts and paid orders, kept in the sandbox's state; wallets, coupons and bills
+// are the book's.
+class PayDesk : public KeptStore<PayDesk> {
 public:
     PayDesk(const CarCatalogue& catalogue, std::shared_ptr<OrderStore> store, std::shared_ptr<WalletBook> book,
             const std::filesystem::path& dataDir)
@@ -73,7 +74,7 @@ public:
     }
 
     json userMoney(const std::string& userId, double now) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         releaseLapsed(now);
         const Wallet wallet = walletOf(userId);
         const std::string count = std::to_string(book_->unusedCount(userId));
@@ -86,7 +87,7 @@ public:
     }
 
     json orderCoupons(const std::string& userId, const std::string& orderId, double now) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         auto order = store_->find(orderId, now);
         if (!order || order->renterId != userId) return envelope::failure("1007", kPayMissing);
         json list = json::array();
@@ -105,7 +106,7 @@ public:
     }
 
     json payInfo(const std::string& userId, const std::string& orderId, const std::string& orderType, double now) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         releaseLapsed(now);
         std::optional<json> refusal;
         auto order = payable(userId, orderId, orderType == "0" ? PayKind::Rent : PayKind::Renewal,
@@ -129,7 +130,7 @@ public:
     }
 
     json balancePay(const std::string& userId, const std::string& orderId, const std::string& type, double now) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         releaseLapsed(now);
         std::optional<json> refusal;
         auto order = payable(userId, orderId, type == "0" ? PayKind::Rent : PayKind::Renewal, type == "0" || type == "2",
@@ -156,7 +157,7 @@ public:
     }
 
     json returnMoney(const std::string& userId, const std::string& orderNum) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         const std::string orderId = orderNum.rfind("ML", 0) == 0 ? orderNum.substr(2) : orderNum;
         auto hold = holds_.find(orderId);
         if (hold != holds_.end() && hold->second.userId == userId) release(orderId);
@@ -166,7 +167,7 @@ public:
     // A trade number for the order (what the channel names "type" or "orderType"), due the total less the hold.
     json openAttempt(const std::string& userId, const std::string& orderId, std::optional<PayKind> kind,
                      const std::string& key, const std::function<json(const std::string&)>& answer, double now) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         releaseLapsed(now);
         std::optional<json> refusal;
         auto order = payable(userId, orderId, kind.value_or(PayKind::Rent), kind.has_value(), now, refusal);
@@ -177,7 +178,7 @@ public:
     }
 
     json confirmPaid(const std::string& userId, const std::string& orderNum) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         const std::string orderId = orderNum.rfind("ML", 0) == 0 ? orderNum.substr(2) : std::string();
         if (paid_.count(orderId) != 0 && paidBy_[orderId] == userId) return envelope::success({}, "支付成功");
         return envelope::failure("1021", "订单尚未支付");
@@ -186,7 +187,7 @@ public:
     // A provider's notice for an attempt: the amount it took must be what was due.
     json notice(const std::string& number, std::optional<std::int64_t> paidFen, std::optional<PayKind> kind,
                 double now) {
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         auto attempt = attempts_.find(number);
         if (attempt == attempts_.end()) return envelope::failure("1022", "交易不存在");
         if ((paidFen && *paidFen != attempt->second.dueFen) || (kind && *kind != attempt->second.kind)) {
@@ -231,6 +232,7 @@ private:
     struct Hold {
         std::string userId;
         std::int64_t fen = 0;
+        NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(Hold, userId, fen)
     };
 
     // The caller's order when it asks for the payment `kind` now (`known`: the code named a kind at all).
@@ -322,13 +324,15 @@ private:
     const CarCatalogue& catalogue_;
     std::shared_ptr<OrderStore> store_;
     std::shared_ptr<WalletBook> book_;
-    std::mutex mutex_;
     std::map<std::string, Hold> holds_;
     std::map<std::string, Attempt> attempts_;
     std::set<std::string> paid_;
     std::map<std::string, std::string> paidBy_;
     std::string publicKey_;
     long long serial_ = 880000;
+
+public:
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE(PayDesk, holds_, attempts_, paid_, paidBy_, serial_)
 };
 
 // The kind a channel's code names: "type" "0" rent, "2" renewal; the expiry's "orderType" "0" and "1".
@@ -369,8 +373,10 @@ std::optional<SignedOrder> readSignedOrder(const std::string& text) {
 }
 
 AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const std::shared_ptr<OrderStore>& store,
-                                 const std::shared_ptr<WalletBook>& book, const std::filesystem::path& dataDir) {
+                                 const std::shared_ptr<WalletBook>& book, SandboxState& state,
+                                 const std::filesystem::path& dataDir) {
     auto desk = std::make_shared<PayDesk>(catalogue, store, book, dataDir);
+    desk->keepIn(state, "payments");
 
     api.handle("jxapi/userapi/getUserMoney.do", forUser([desk](const ApiCall& call, const std::string& userId) {
                    return envelope::success(desk->userMoney(userId, call.now));

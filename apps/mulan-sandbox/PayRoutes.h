@@ -13,6 +13,7 @@ namespace mulan::sandbox {
 
 class CarCatalogue;
 class OrderStore;
+class SandboxState;
 class WalletBook;
 
 // Paying orders: the wallets and coupons of the book ("getUserMoney.do", "getCouponByOrderId.do"), the pay information
@@ -26,7 +27,8 @@ class WalletBook;
 using AccountPayment = std::function<nlohmann::json(const std::string& userId, const std::string& orderId,
                                                     const std::string& orderType, double now)>;
 AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const std::shared_ptr<OrderStore>& store,
-                                 const std::shared_ptr<WalletBook>& book, const std::filesystem::path& dataDir);
+                                 const std::shared_ptr<WalletBook>& book, SandboxState& state,
+                                 const std::filesystem::path& dataDir);
 
 // A signed order string of the order-string provider read back: its fields, the part that was signed and the
 // signature (percent-escapes undone). Nothing for a string of another shape.

@@ -244,7 +244,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerBookingRoutes(api, accounts, cars, orders);  // wraps the car answers, so after the car detail
     registerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
     auto wallets = std::make_shared<WalletBook>(accounts, state, settings.dataDir, api.now());
-    const auto accountPayment = registerPayRoutes(api, cars, orders, wallets, settings.dataDir);
+    const auto accountPayment = registerPayRoutes(api, cars, orders, wallets, state, settings.dataDir);
     registerBestPayRoutes(api, accounts, accountPayment, settings);
     registerWalletRoutes(api, orders, wallets);  // wraps the card network's trade numbers and notices
     registerWithdrawRoutes(api, accounts, wallets, settings);
