@@ -246,7 +246,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     auto wallets = std::make_shared<WalletBook>(accounts, state, settings.dataDir, api.now());
     const auto accountPayment = registerPayRoutes(api, cars, orders, wallets, state, settings.dataDir);
     registerBestPayRoutes(api, accounts, accountPayment, settings);
-    registerWalletRoutes(api, orders, wallets);  // wraps the card network's trade numbers and notices
+    registerWalletRoutes(api, orders, wallets, state);  // wraps the card network's trade numbers and notices
     registerWithdrawRoutes(api, accounts, wallets, settings);
     registerMapRoutes(api, accounts, cars);
     registerPriceRoutes(api, accounts, cars, settings.dataDir);  // wraps the car detail's auto-accept answer

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
-#include <mutex>
 
+#include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WalletBook.h"
@@ -30,8 +30,8 @@ long walletNumber(const std::string& text, long fallback) {
 json orderMissing() { return envelope::failure("1007", "订单不存在"); }
 json orderChanged() { return envelope::failure("1008", "订单状态已变化，请刷新"); }
 
-// The deposits asked for: trade number → order.
-class DepositDesk {
+// The deposits asked for: trade number → order, kept in the sandbox's state.
+class DepositDesk : public KeptStore<DepositDesk> {
 public:
     explicit DepositDesk(std::shared_ptr<OrderStore> store) : store_(std::move(store)) {}
 
@@ -43,7 +43,7 @@ public:
         if (order->start - now > (monthly ? kDepositMonth : kDepositDay)) {
             return envelope::failure("1008", orderstate::depositWindowTip(monthly));
         }
-        std::lock_guard lock(mutex_);
+        const auto writeBack = changing();
         const std::string number = kDepositTradePrefix + std::to_string(++serial_) + order->id;
         trades_[number] = order->id;
         return envelope::success({{"tradeNumer", number}});
@@ -53,7 +53,7 @@ public:
     json paid(const std::string& number, double now) {
         std::string orderId;
         {
-            std::lock_guard lock(mutex_);
+            const auto writeBack = changing();
             auto trade = trades_.find(number);
             if (trade == trades_.end()) return envelope::failure("1022", "交易不存在");
             orderId = trade->second;
@@ -68,16 +68,18 @@ public:
         return moved ? envelope::success({}, "success") : orderChanged();
     }
 
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE(DepositDesk, trades_, serial_)
+
 private:
     std::shared_ptr<OrderStore> store_;
-    std::mutex mutex_;
     std::map<std::string, std::string> trades_;
     long serial_ = 770000;
 };
 
 }  // namespace
 
-void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, const std::shared_ptr<WalletBook>& book) {
+void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, const std::shared_ptr<WalletBook>& book,
+                          SandboxState& state) {
     api.handle("jxapi/couponapi/getCoupon.do", forUser([book](const ApiCall& call, const std::string& userId) {
                    const auto coupons = book->coupons(userId);
                    const long page = std::max(walletNumber(call.param("page"), 1), 1L);
@@ -110,6 +112,7 @@ void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, co
                }));
 
     auto deposits = std::make_shared<DepositDesk>(store);
+    deposits->keepIn(state, "deposits");
     const Api::Handler trade = api.handler(kUnionPayTradePath);
     api.handle(kUnionPayTradePath, forUser([deposits, trade](const ApiCall& call, const std::string& userId) {
                    if (call.param("type") == "1") return deposits->open(userId, call.param("orderId"), call.now);

@@ -7,6 +7,7 @@
 namespace mulan::sandbox {
 
 class OrderStore;
+class SandboxState;
 class WalletBook;
 
 // The wallet's coupons and bills: the caller's coupons by page ("getCoupon.do"), redeeming a code
@@ -15,6 +16,7 @@ class WalletBook;
 // twenty days by the month): its trade number ("getPayNumByOrderId.do" with "type" "1") and the bank-card network's
 // notice, which moves the order on to 3. Registered after the payment routes, whose trade numbers and notices it
 // wraps.
-void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, const std::shared_ptr<WalletBook>& book);
+void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, const std::shared_ptr<WalletBook>& book,
+                          SandboxState& state);
 
 }  // namespace mulan::sandbox
