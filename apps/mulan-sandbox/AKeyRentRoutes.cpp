@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/OrderStore.h"
 
 namespace mulan::sandbox {
@@ -42,6 +42,9 @@ struct Batch {
     double start = 0, end = 0, created = 0;
     bool open = true;
 };
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Transit, id, batchId, carId, ownerId, state, offered, answered, reported)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Batch, batchId, requestId, renterId, start, end, created, open)
 
 json aKeyRefusal(const char* msg) { return envelope::failure(envelope::kBadParameter, msg); }
 
@@ -103,10 +106,9 @@ std::string maskedPhone(const std::string& phone) {
     return phone.size() == 11 ? phone.substr(0, 3) + "****" + phone.substr(7) : phone;
 }
 
-// The one-key store: requests and their copies, kept under one lock.
-class AKeyRentStore {
+// The one-key store: requests and their copies, kept in the sandbox's state.
+class AKeyRentStore : public KeptStore<AKeyRentStore> {
 public:
-    std::mutex mutex;
     std::vector<Batch> batches;
     std::vector<Transit> transits;
     long long next = 1;
@@ -158,6 +160,7 @@ public:
         return found;
     }
 };
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(AKeyRentStore, batches, transits, next)
 
 // An answering car as the renter sees it.
 json answerRecord(const CarCatalogue& catalogue, const Transit& transit, const Batch& batch, double now,
@@ -201,15 +204,16 @@ json requestRecord(const CarCatalogue& catalogue, const Accounts& accounts, cons
 }  // namespace
 
 void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                            const std::shared_ptr<OrderStore>& orders) {
+                            const std::shared_ptr<OrderStore>& orders, SandboxState& state) {
     auto keys = std::make_shared<AKeyRentStore>();
+    keys->keepIn(state, "oneKeyRent");
 
     api.handle("jxapi/smartCarApi/smartSearchCar.do",
                forUser([&accounts, &catalogue, orders, keys](const ApiCall& call, const std::string& renterId) {
                    const auto latitude = coordinate(call.param("latitude")), longitude = coordinate(call.param("longitude"));
                    std::optional<std::pair<double, double>> from;
                    if (latitude && longitude) from.emplace(*latitude, *longitude);
-                   std::lock_guard lock(keys->mutex);
+                   const auto writeBack = keys->changing();
                    Batch* batch = nullptr;
                    if (call.param("requestNum") == "1" && call.param("batchId").empty()) {
                        const auto start = beijingInstant(call.param("byCarTime"));
@@ -265,7 +269,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                    const auto latitude = coordinate(call.param("latitude")), longitude = coordinate(call.param("longitude"));
                    std::optional<std::pair<double, double>> from;
                    if (latitude && longitude && call.param("latitude") != "1") from.emplace(*latitude, *longitude);
-                   std::lock_guard lock(keys->mutex);
+                   const auto writeBack = keys->changing();
                    const auto* batch = keys->openBatch(renterId, "");
                    json list = json::array();
                    if (batch) {
@@ -281,7 +285,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
     api.handle("jxapi/smartCarApi/carRentalRequestList.do",
                forUser([&accounts, &catalogue, keys](const ApiCall& call, const std::string& ownerId) {
                    const int page = std::max(1, std::atoi(call.param("page").c_str()));
-                   std::lock_guard lock(keys->mutex);
+                   const auto writeBack = keys->changing();
                    // Newest request first; one request's cars in the catalogue's order.
                    std::vector<const Transit*> mine;
                    for (auto batch = keys->batches.rbegin(); batch != keys->batches.rend(); ++batch) {
@@ -301,7 +305,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
 
     api.handle("jxapi/smartCarApi/carRentalRequest.do",
                forUser([&accounts, &catalogue, keys](const ApiCall& call, const std::string& ownerId) {
-                   std::lock_guard lock(keys->mutex);
+                   const auto writeBack = keys->changing();
                    const auto* transit = keys->transit(call.param("transitId"));
                    const Batch* batch = transit ? keys->batch(transit->batchId) : nullptr;
                    if (!batch || transit->ownerId != ownerId) return aKeyRefusal("该请求不存在");
@@ -315,7 +319,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
 
     api.handle("jxapi/smartCarApi/responseRentCar.do",
                forUser([keys](const ApiCall& call, const std::string& ownerId) {
-                   std::lock_guard lock(keys->mutex);
+                   const auto writeBack = keys->changing();
                    auto* transit = keys->transit(call.param("transitId"));
                    if (!transit || transit->ownerId != ownerId) return aKeyRefusal("该请求不存在");
                    const auto* batch = keys->batch(transit->batchId);
@@ -329,7 +333,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
 
     api.handle("jxapi/smartCarApi/giveUpResponse.do",
                forUser([keys](const ApiCall& call, const std::string& ownerId) {
-                   std::lock_guard lock(keys->mutex);
+                   const auto writeBack = keys->changing();
                    auto* transit = keys->transit(call.param("transitId"));
                    if (!transit || transit->ownerId != ownerId) return aKeyRefusal("该请求不存在");
                    if (transit->state != 1) return aKeyRefusal("该请求已失效");
@@ -339,7 +343,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
 
     api.handle("jxapi/smartCarApi/rentCar.do",
                forUser([&accounts, &catalogue, orders, keys](const ApiCall& call, const std::string& renterId) {
-                   std::lock_guard lock(keys->mutex);
+                   const auto writeBack = keys->changing();
                    auto* batch = keys->openBatch(renterId, call.param("batchId"));
                    if (!batch || call.param("batchId").empty()) return aKeyRefusal("该请求已结束");
                    auto* transit = keys->transit(call.param("transitId"));
@@ -372,7 +376,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
 
     api.handle("jxapi/smartCarApi/cancelSmartCar.do",
                forUser([keys](const ApiCall& call, const std::string& renterId) {
-                   std::lock_guard lock(keys->mutex);
+                   const auto writeBack = keys->changing();
                    auto* batch = keys->openBatch(renterId, call.param("batchId"));
                    if (!batch || call.param("batchId").empty()) return aKeyRefusal("该请求已结束");
                    keys->close(*batch);

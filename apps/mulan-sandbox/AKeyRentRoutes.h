@@ -9,6 +9,7 @@ namespace mulan::sandbox {
 class Accounts;
 class CarCatalogue;
 class OrderStore;
+class SandboxState;
 
 // One-key rent over the order store: a renter's request ("smartSearchCar.do", whose first round opens it and
 // offers it to every fitting car near the position sent, and whose every round reports the owners' answers not
@@ -17,6 +18,6 @@ class OrderStore;
 // ("cancelSmartCar.do") and the renter's open request with its timely answers ("clickSmartRentCar.do").
 // Times travel as milliseconds since 1970.
 void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                            const std::shared_ptr<OrderStore>& store);
+                            const std::shared_ptr<OrderStore>& store, SandboxState& state);
 
 }  // namespace mulan::sandbox

@@ -254,7 +254,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerSceneRoutes(api, cars, settings);
     registerHomeActionRoutes(api, accounts, settings, orders);
     registerOwnerOrderRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the reminder and order actions
-    registerAKeyRentRoutes(api, accounts, cars, orders);
+    registerAKeyRentRoutes(api, accounts, cars, orders, state);
     registerSettingsRoutes(api, accounts, settings);
     registerDeviceRoutes(api, accounts, cars, state, settings.dataDir);  // wraps the owner's car answers
     registerCarSettingRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's car list
