@@ -43,7 +43,8 @@ struct Batch {
     bool open = true;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Transit, id, batchId, carId, ownerId, state, offered, answered, reported)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Transit, id, batchId, carId, ownerId, state, offered, answered,
+                                                reported)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Batch, batchId, requestId, renterId, start, end, created, open)
 
 json aKeyRefusal(const char* msg) { return envelope::failure(envelope::kBadParameter, msg); }

@@ -115,8 +115,10 @@ json Accounts::User::toEntry() const {
             {"salt", password->salt}, {"iterations", password->iterations}, {"pbkdf2Sha256", password->digest}};
     }
     for (const auto& car : cars) {
-        entry["cars"].push_back(
-            {{"carId", car.carId}, {"carName", car.carName}, {"plateNum", car.plateNum}, {"gasolineNum", car.gasolineNum}});
+        entry["cars"].push_back({{"carId", car.carId},
+                                 {"carName", car.carName},
+                                 {"plateNum", car.plateNum},
+                                 {"gasolineNum", car.gasolineNum}});
     }
     return entry;
 }
@@ -143,10 +145,11 @@ std::unique_ptr<Accounts> Accounts::load(const std::filesystem::path& file, Sand
     }
     std::unique_ptr<Accounts> accounts(new Accounts(state));
     accounts->demoCode_ = text(root, "demoCode");
-    state.seedOnce(kUserKind, [&] {
+    // Every demo user is in the state; one the state keeps already stays as it was left.
+    state.transaction([&] {
         for (const auto& user : users) {
             const std::string id = text(user.record, "id");
-            state.put(kUserKind, id, user.toEntry());
+            if (!state.document(kUserKind, id)) state.put(kUserKind, id, user.toEntry());
             state.reserveNumber(kUserKind, std::atoll(id.c_str()));
         }
     });

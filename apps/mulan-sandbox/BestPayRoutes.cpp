@@ -22,8 +22,8 @@ struct SignedAccount {
         createTime;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SignedAccount, id, userId, number, accName, bankInfo, bankCode, bankArea,
-                                                cardFlag, certCode, certNo, phone, address, createTime)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(SignedAccount, id, userId, number, accName, bankInfo, bankCode,
+                                                bankArea, cardFlag, certCode, certNo, phone, address, createTime)
 
 // The signed accounts (kept in the sandbox's state) and the dictionaries.
 struct BestPayDesk : KeptStore<BestPayDesk> {

@@ -28,7 +28,8 @@ public:
                 try {
                     from_json(*kept, self());
                 } catch (const nlohmann::json::exception&) {
-                    platform::log::warn("sandbox: the kept store \"" + name_ + "\" cannot be read; using the demo data");
+                    platform::log::warn("sandbox: the kept store \"" + name_ +
+                                        "\" cannot be read; using the demo data");
                 }
             }
             save();

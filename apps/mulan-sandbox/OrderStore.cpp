@@ -13,11 +13,8 @@
 namespace mulan::sandbox {
 
 namespace {
+
 constexpr long long kStoreBeijingOffset = 8 * 3600;
-}  // namespace
-
-namespace {
-
 constexpr const char* kOrderKind = "order";
 constexpr const char* kSavedDaysKind = "notRentableDays";
 
@@ -110,7 +107,9 @@ std::vector<StoredOrder> OrderStore::expired(double now) {
                 order.renewalEnd = 0;
                 order.deadline = 0;
             }
-            if (order.state != before || order.renewalEnd != renewalEnd) state_.put(kOrderKind, order.id, toDocument(order));
+            if (order.state != before || order.renewalEnd != renewalEnd) {
+                state_.put(kOrderKind, order.id, toDocument(order));
+            }
             orders.push_back(std::move(order));
         }
         return orders;

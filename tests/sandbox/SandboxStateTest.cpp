@@ -65,9 +65,9 @@ TEST_F(SandboxStateTest, ARestartOverTheSameFolderKeepsTheSessionTheOrdersAndThe
     const std::string orderId = booked["data"].value("orderId", "");
     ASSERT_EQ(call("jxapi/orderapi/balancePay.do", renter, {{"orderId", "30110"}, {"type", "2"}}).value("msg", ""),
               "支付成功");
-    const std::string newcomer = envelope({"POST", "jxapi/userapi/loginOrRegister.do",
-                                           {{"phone", "13912345678"}, {"authCode", server->demoCode()}}})["data"]["user"]
-                                     .value("id", "");
+    const SignedCall codeSignIn{"POST", "jxapi/userapi/loginOrRegister.do",
+                                {{"phone", "13912345678"}, {"authCode", server->demoCode()}}};
+    const std::string newcomer = envelope(codeSignIn)["data"]["user"].value("id", "");
     ASSERT_FALSE(newcomer.empty());
     // Smaller stores: a favourite with the car's count, and a credit authorisation.
     ASSERT_EQ(envelope({"GET", "jxapi/carapi/collectCar.do",
@@ -91,10 +91,7 @@ TEST_F(SandboxStateTest, ARestartOverTheSameFolderKeepsTheSessionTheOrdersAndThe
     EXPECT_EQ(orderState(renter, orderId), "0");
     EXPECT_EQ(orderState(renter, "30110"), "4");
     EXPECT_EQ(book(renter).value("code", ""), "1003") << "the car is still taken on those days";
-    EXPECT_EQ(envelope({"POST", "jxapi/userapi/loginOrRegister.do",
-                        {{"phone", "13912345678"}, {"authCode", server->demoCode()}}})["data"]["user"]
-                  .value("id", ""),
-              newcomer)
+    EXPECT_EQ(envelope(codeSignIn)["data"]["user"].value("id", ""), newcomer)
         << "the user registered before is the same user";
     const json car = envelope({"POST", "jxapi/carapi/carDetail.do",
                                {{"carId", "20002"}, {"isLongRent", "0"}, {"token", renter}}})["data"]["car"];
