@@ -285,7 +285,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
 
     api.handle("jxapi/smartCarApi/carRentalRequestList.do",
                forUser([&accounts, &catalogue, keys](const ApiCall& call, const std::string& ownerId) {
-                   const int page = std::max(1, std::atoi(call.param("page").c_str()));
+                   const long long page = std::max(1LL, wholeNumber(call.param("page")).value_or(1));
                    const auto writeBack = keys->changing();
                    // Newest request first; one request's cars in the catalogue's order.
                    std::vector<const Transit*> mine;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/SandboxState.h"
 #include "platform/base/Files.h"
 
@@ -150,7 +151,7 @@ std::unique_ptr<Accounts> Accounts::load(const std::filesystem::path& file, Sand
         for (const auto& user : users) {
             const std::string id = text(user.record, "id");
             if (!state.document(kUserKind, id)) state.put(kUserKind, id, user.toEntry());
-            state.reserveNumber(kUserKind, std::atoll(id.c_str()));
+            state.reserveNumber(kUserKind, wholeNumber(id).value_or(0));
         }
     });
     return accounts;

@@ -133,6 +133,25 @@ Api::Handler forUser(std::function<json(const ApiCall&, const std::string& userI
     };
 }
 
+std::optional<long long> wholeNumber(std::string_view text) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+std::optional<long long> positiveNumber(std::string_view text) {
+    auto value = wholeNumber(text);
+    return value && *value > 0 ? value : std::nullopt;
+}
+
+std::optional<std::size_t> pageNumber(std::string_view text) {
+    auto value = positiveNumber(text);
+    if (!value || *value > static_cast<long long>(kLargestPageNumber)) return std::nullopt;
+    return static_cast<std::size_t>(*value);
+}
+
 bool isMobile(std::string_view phone) {
     return phone.size() == 11 && phone[0] == '1' && phone.find_first_not_of("0123456789") == std::string_view::npos;
 }

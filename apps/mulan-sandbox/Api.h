@@ -122,4 +122,13 @@ Api::Handler forUser(std::function<nlohmann::json(const ApiCall&, const std::str
 // A mainland mobile number: eleven digits, the first a 1.
 bool isMobile(std::string_view phone);
 
+// The one reader of the numbers requests carry: a whole number in decimal digits (a leading "-" for a negative
+// one); nothing for an empty text, any other character or a number too large.
+std::optional<long long> wholeNumber(std::string_view text);
+// A whole number from 1, else nothing.
+std::optional<long long> positiveNumber(std::string_view text);
+// A page number or a page size: a whole number from 1 to kLargestPageNumber, else nothing.
+inline constexpr std::size_t kLargestPageNumber = 999'999;
+std::optional<std::size_t> pageNumber(std::string_view text);
+
 }  // namespace mulan::sandbox

@@ -23,13 +23,6 @@ namespace {
 
 constexpr int kLargestCommentPage = 50;
 
-std::optional<long long> carDetailPositive(const std::string& text) {
-    long long value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
-    return value;
-}
-
 long long carDetailInt(const std::string& text) {
     long long value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -123,7 +116,7 @@ json carAnswer(const CarCatalogue::Entry& entry, const Accounts& accounts, const
 }
 
 json commentPage(const CarCatalogue& catalogue, const ApiCall& call) {
-    const auto page = carDetailPositive(call.param("page")), size = carDetailPositive(call.param("pageSize"));
+    const auto page = positiveNumber(call.param("page")), size = positiveNumber(call.param("pageSize"));
     if (!page || !size || *size > kLargestCommentPage) return envelope::failure(envelope::kBadParameter, "参数错误");
     auto comments = catalogue.comments(call.param("id"));
     std::stable_sort(comments.begin(), comments.end(), [](const json& a, const json& b) {

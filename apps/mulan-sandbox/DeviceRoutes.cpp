@@ -52,13 +52,6 @@ std::string beijingDate(double seconds) {
     return text;
 }
 
-std::optional<long> wholeNumber(const std::string& text) {
-    long value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 // The device service and the step-two fields of the owners' cars, what changes kept in the sandbox's state.
 class DeviceService : public KeptStore<DeviceService> {
 public:

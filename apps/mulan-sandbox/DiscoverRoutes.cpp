@@ -30,13 +30,8 @@ bool isPasswordLength(const std::string& password) {
 
 // A page number and size as sent: whole numbers from 1, the size at most kLargestDiscoverPage.
 std::optional<std::pair<std::size_t, std::size_t>> pageOf(const ApiCall& call, const char* sizeKey) {
-    auto number = [](const std::string& text) -> std::optional<std::size_t> {
-        if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return {};
-        const auto value = static_cast<std::size_t>(std::stoul(text));
-        return value == 0 ? std::nullopt : std::optional<std::size_t>(value);
-    };
-    auto page = number(call.param("page"));
-    auto size = number(call.param(sizeKey));
+    auto page = pageNumber(call.param("page"));
+    auto size = pageNumber(call.param(sizeKey));
     if (!page || !size || *size > kLargestDiscoverPage) return std::nullopt;
     return std::make_pair(*page, *size);
 }

@@ -348,12 +348,9 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                        found.push_back(std::move(order));
                    }
                    std::ranges::stable_sort(found, std::greater<>{}, &StoredOrder::start);
-                   long long page = 1, size = kPageSize;
-                   const std::string pageText = call.param("page"), sizeText = call.param("pageSize");
-                   std::from_chars(pageText.data(), pageText.data() + pageText.size(), page);
-                   std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);
-                   page = std::max(1LL, page);
-                   size = std::clamp(size, 1LL, 50LL);
+                   const long long page = std::max(1LL, wholeNumber(call.param("page")).value_or(1));
+                   const long long size =
+                       std::clamp(wholeNumber(call.param("pageSize")).value_or(kPageSize), 1LL, 50LL);
                    json rows = json::array();
                    const auto first = static_cast<std::size_t>(std::min<long long>((page - 1) * size, 1'000'000));
                    for (std::size_t i = first; i < found.size() && rows.size() < static_cast<std::size_t>(size); ++i) {

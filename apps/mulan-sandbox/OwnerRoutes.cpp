@@ -46,13 +46,6 @@ int beijingYear(double now) {
     return parts.tm_year + 1900;
 }
 
-std::optional<long> positive(const std::string& value) {
-    if (value.empty() || value.size() > 6 || value.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    const long number = std::stol(value);
-    return number > 0 ? std::optional(number) : std::nullopt;
-}
 
 json badField(const std::string& field) { return envelope::failure(envelope::kBadParameter, field + "参数错误"); }
 
@@ -62,8 +55,8 @@ void registerOwnerRoutes(Api& api, Accounts& accounts, const std::shared_ptr<Gar
     auto phoneOf = [&accounts](const ApiCall& call) { return stringAt(accounts.userRecord(*call.userId), "phone"); };
 
     api.handle("jxapi/carapi/listUserCar.do", [garage, phoneOf](const ApiCall& call) {
-        const auto page = positive(call.param("page"));
-        const auto size = positive(call.param("pageSize"));
+        const auto page = pageNumber(call.param("page"));
+        const auto size = pageNumber(call.param("pageSize"));
         if (!page || !size || *size > 50) return envelope::failure(envelope::kBadParameter, "参数错误");
         return envelope::success({{"listcar", garage->list(phoneOf(call), *page, *size)}});
     });
@@ -87,7 +80,7 @@ void registerOwnerRoutes(Api& api, Accounts& accounts, const std::shared_ptr<Gar
         if (garage->plateIsTaken(plate, phone, id)) return envelope::failure("1041", "该车牌号已被其他车辆使用");
         const auto model = garage->model(call.param("categoryId"));
         if (!model) return envelope::failure("1042", "请选择正确的品牌型号");
-        const auto year = positive(call.param("year"));
+        const auto year = positiveNumber(call.param("year"));
         if (!year || *year < kFirstYear || *year > beijingYear(call.now)) return badField("year");
         const std::string gearbox = call.param("transmission"), emissions = call.param("carEmissions");
         if (gearbox != "2" && gearbox != "3") return badField("transmission");

@@ -27,11 +27,10 @@ std::string priceRoutesText(const json& object, const char* key) {
 }
 
 // A whole non-negative number of at most nine digits, or nothing.
-std::optional<long> wholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    return std::stol(text);
+// A price or a count: a whole number, not negative.
+std::optional<long long> priceNumber(const std::string& text) {
+    auto value = wholeNumber(text);
+    return value && *value >= 0 ? value : std::nullopt;
 }
 
 RentRanges loadRanges(const std::filesystem::path& dataDir) {
@@ -41,7 +40,7 @@ RentRanges loadRanges(const std::filesystem::path& dataDir) {
     auto data = json::parse(*text, nullptr, false);
     if (!data.is_object() || !data.contains("ranges") || !data["ranges"].is_array()) return ranges;
     for (const auto& row : data["ranges"]) {
-        auto number = [&row](const char* key) { return wholeNumber(priceRoutesText(row, key)).value_or(0); };
+        auto number = [&row](const char* key) { return priceNumber(priceRoutesText(row, key)).value_or(0); };
         ranges[{priceRoutesText(row, "categoryId"), priceRoutesText(row, "isLongRent")}] =
             RentRange{number("rent"), number("minRent"), number("maxRent")};
     }
@@ -92,8 +91,8 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("carId"), car)) return *refusal;
         auto range = ranges->find({car->subCategoryId, "0"});
-        const auto money = wholeNumber(call.param("money"));
-        const auto holiday = wholeNumber(call.param("holidayMoney"));
+        const auto money = priceNumber(call.param("money"));
+        const auto holiday = priceNumber(call.param("holidayMoney"));
         if (range == ranges->end() || !money || !holiday || *money < range->second.minRent ||
             *money > range->second.maxRent || *holiday < *money || *holiday > 9999) {
             return refused("1606", "价格超出允许范围");
@@ -107,7 +106,7 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
         if (car->ownerField("isLongRent") != "2") return refused("1050", "该车辆未开通长租");
         auto range = ranges->find({car->subCategoryId, "1"});
-        const auto price = wholeNumber(call.param("longRentPrice"));
+        const auto price = priceNumber(call.param("longRentPrice"));
         if (range == ranges->end() || !price || *price < range->second.minRent || *price > range->second.maxRent) {
             return refused("1051", "长租价格不在允许范围内");
         }
@@ -169,9 +168,9 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
     api.handle("jxapi/carapi/saveAutoReceived.do", [ownCar, kAutoKeys](const ApiCall& call) {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("carId"), car)) return *refusal;
-        const auto shortest = wholeNumber(call.param("shortestRentalTime"));
-        const auto longest = wholeNumber(call.param("longestRentalTime"));
-        const auto gap = wholeNumber(call.param("orderIntervalTime"));
+        const auto shortest = priceNumber(call.param("shortestRentalTime"));
+        const auto longest = priceNumber(call.param("longestRentalTime"));
+        const auto gap = priceNumber(call.param("orderIntervalTime"));
         const std::string on = call.param("isAutoReceived"), days = call.param("orderLimitTime");
         if ((on != "1" && on != "0") || !shortest || !longest || !gap || *longest < *shortest ||
             (days != "0" && days != "1" && days != "2")) {

@@ -72,7 +72,7 @@ void seedPlans(PlanStore& store, const std::filesystem::path& file, double start
         plan.published = *published;
         if (auto count = catalogueText(seed, "carIntentionCount"); !count.empty()) plan.carIntentionCount = count;
         if (plan.id.size() < 12 && plan.id.find_first_not_of("0123456789") == std::string::npos) {
-            store.nextId = std::max(store.nextId, std::stoll(plan.id) + 1);
+            store.nextId = std::max(store.nextId, wholeNumber(plan.id).value_or(0) + 1);
         }
         store.plans.push_back(std::move(plan));
     }

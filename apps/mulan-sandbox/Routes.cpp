@@ -216,14 +216,12 @@ std::string newerVersion(const std::string& version) {
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> pageAndSize(const ApiCall& call) {
-    auto number = [](const std::string& text, long long fallback) -> long long {
-        if (text.empty()) return fallback;
-        if (text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
-        return std::stoll(text);
+    auto number = [](const std::string& text, std::size_t fallback) {
+        return text.empty() ? std::optional(fallback) : pageNumber(text);
     };
-    const long long page = number(call.param("page"), 1), size = number(call.param("pageSize"), 10);
-    if (page < 1 || size < 1 || size > 50) return std::nullopt;
-    return std::pair{static_cast<std::size_t>(page), static_cast<std::size_t>(size)};
+    const auto page = number(call.param("page"), 1), size = number(call.param("pageSize"), 10);
+    if (!page || !size || *size > 50) return std::nullopt;
+    return std::pair{*page, *size};
 }
 
 void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& cars,

@@ -35,13 +35,6 @@ std::optional<double> sceneDecimal(const std::string& text) {
     return value;
 }
 
-std::optional<std::size_t> sceneWholeNumber(const std::string& text) {
-    std::size_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value == 0) return std::nullopt;
-    return value;
-}
 
 struct ScenePage {
     std::size_t number = 1, size = kSceneDefaultPageSize;
@@ -49,9 +42,9 @@ struct ScenePage {
 
 // "page" from 1 and "pageSize" up to 50; an empty size is the default ten.
 std::optional<ScenePage> scenePageOf(const ApiCall& call) {
-    auto number = sceneWholeNumber(call.param("page"));
+    auto number = pageNumber(call.param("page"));
     const std::string sizeText = call.param("pageSize");
-    auto size = sizeText.empty() ? std::optional(kSceneDefaultPageSize) : sceneWholeNumber(sizeText);
+    auto size = sizeText.empty() ? std::optional(kSceneDefaultPageSize) : pageNumber(sizeText);
     if (!number || !size || *size > kSceneLargestPageSize || *number > 100'000) return std::nullopt;
     return ScenePage{*number, *size};
 }

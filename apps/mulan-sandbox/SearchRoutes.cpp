@@ -18,13 +18,6 @@ namespace {
 constexpr int kLargestPage = 50;
 constexpr int kRecommended = 3;
 
-std::optional<long long> positiveNumber(const std::string& text) {
-    long long value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
-    return value;
-}
-
 std::optional<double> decimal(const std::string& text) {
     if (text.empty()) return std::nullopt;
     double value = 0;

@@ -39,12 +39,6 @@ std::string createTimeOf(const json& message, double now) {
     return text;
 }
 
-std::optional<std::size_t> messagePageNumber(const std::string& text) {
-    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return {};
-    const auto value = static_cast<std::size_t>(std::stoul(text));
-    return value == 0 ? std::nullopt : std::optional<std::size_t>(value);
-}
-
 }  // namespace
 
 void registerSettingsRoutes(Api& api, Accounts& accounts, const RouteSettings& settings) {
@@ -52,8 +46,8 @@ void registerSettingsRoutes(Api& api, Accounts& accounts, const RouteSettings& s
 
     api.handle("jxapi/userapi/pushMessageList.do",
                forUser([messages, &accounts](const ApiCall& call, const std::string& user) {
-                   const auto page = messagePageNumber(call.param("page"));
-                   const auto size = messagePageNumber(call.param("pageSize"));
+                   const auto page = pageNumber(call.param("page"));
+                   const auto size = pageNumber(call.param("pageSize"));
                    if (!page || !size || *size > kLargestMessagePage) {
                        return envelope::failure(envelope::kBadParameter, "参数错误");
                    }

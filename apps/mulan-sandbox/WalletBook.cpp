@@ -128,7 +128,7 @@ WalletBook::WalletBook(Accounts& accounts, SandboxState& state, const std::files
                 platform::log::warn("sandbox: coupons.json has a coupon it cannot read: " + coupon.id);
                 continue;
             }
-            state_.reserveNumber(kCouponKind, std::atol(coupon.id.c_str()));
+            state_.reserveNumber(kCouponKind, wholeNumber(coupon.id).value_or(0));
             state_.put(kCouponKind, coupon.id, couponDocument(coupon));
         }
     });

@@ -21,12 +21,6 @@ constexpr const char* kUnionPayNoticePath = "provider/unionpay/notify";
 constexpr const char* kDepositTradePrefix = "DP";
 constexpr double kDepositDay = 86400, kDepositMonth = 20 * 86400;
 
-long walletNumber(const std::string& text, long fallback) {
-    long value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return text.empty() || error != std::errc() || end != text.data() + text.size() ? fallback : value;
-}
-
 json orderMissing() { return envelope::failure("1007", "订单不存在"); }
 json orderChanged() { return envelope::failure("1008", "订单状态已变化，请刷新"); }
 
@@ -82,8 +76,8 @@ void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, co
                           SandboxState& state) {
     api.handle("jxapi/couponapi/getCoupon.do", forUser([book](const ApiCall& call, const std::string& userId) {
                    const auto coupons = book->coupons(userId);
-                   const long page = std::max(walletNumber(call.param("page"), 1), 1L);
-                   const long size = std::max(walletNumber(call.param("pageSize"), 10), 1L);
+                   const long long page = std::max(wholeNumber(call.param("page")).value_or(1), 1LL);
+                   const long long size = std::max(wholeNumber(call.param("pageSize")).value_or(10), 1LL);
                    json list = json::array();
                    for (long at = (page - 1) * size; at < page * size && at < static_cast<long>(coupons.size()); ++at) {
                        list.push_back(coupons[static_cast<std::size_t>(at)].record());
@@ -105,8 +99,8 @@ void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, co
                }));
 
     api.handle("jxapi/userapi/getUserBillList.do", forUser([book](const ApiCall& call, const std::string& userId) {
-                   const long page = walletNumber(call.param("page"), 1);
-                   const long size = walletNumber(call.param("pageSize"), 100);
+                   const long page = wholeNumber(call.param("page")).value_or(1);
+                   const long size = wholeNumber(call.param("pageSize")).value_or(100);
                    return envelope::success(
                        {{"billRecord", book->bills(userId, call.param("selectType"), page, size)}});
                }));

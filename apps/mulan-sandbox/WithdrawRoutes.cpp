@@ -21,12 +21,6 @@ namespace {
 
 constexpr std::int64_t kLeastWithdrawalFen = 10000;
 
-long withdrawNumber(const std::string& text, long fallback) {
-    long value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return text.empty() || error != std::errc() || end != text.data() + text.size() ? fallback : value;
-}
-
 json notYourAccount() { return envelope::failure("1003", "账户不存在"); }
 json badAccountNumber() { return envelope::failure("1031", "账号格式不正确"); }
 
@@ -52,7 +46,7 @@ public:
     WithdrawDesk(Accounts& accounts, std::shared_ptr<WalletBook> book, const json& catalogue, double start,
                  std::string desKey, std::string desIv)
         : accounts_(accounts), book_(std::move(book)), desKey_(std::move(desKey)), desIv_(std::move(desIv)) {
-        long highest = 61000;
+        long long highest = 61000;
         for (const auto& entry : catalogue.value("accounts", json::array())) {
             WithdrawAccount account{catalogueText(entry, "id"),
                                     accounts.userIdForPhone(catalogueText(entry, "owner")).value_or(""),
@@ -65,7 +59,7 @@ public:
                 platform::log::warn("sandbox: withdrawals.json has an account it cannot read: " + account.id);
                 continue;
             }
-            highest = std::max(highest, withdrawNumber(account.id, 0));
+            highest = std::max(highest, wholeNumber(account.id).value_or(0));
             accounts_list_.push_back(std::move(account));
         }
         nextAccountId_ = highest + 1;
@@ -244,8 +238,8 @@ void registerWithdrawRoutes(Api& api, Accounts& accounts, const std::shared_ptr<
                    return desk->apply(userId, call);
                }));
     api.handle("jxapi/userapi/listTKitingApply.do", forUser([desk](const ApiCall& call, const std::string& userId) {
-                   return desk->applications(userId, withdrawNumber(call.param("page"), 1),
-                                             withdrawNumber(call.param("pageSize"), 100));
+                   return desk->applications(userId, wholeNumber(call.param("page")).value_or(1),
+                                             wholeNumber(call.param("pageSize")).value_or(100));
                }));
 }
 
