@@ -35,6 +35,13 @@ void ScrollView::setContentSize(Size size) {
     if (size == contentSize_) return;
     contentSize_ = size;
     tellObservers([this](ScrollObserver& observer) { observer.scrollViewContentSizeDidChange(*this); });
+    // Content that shrank below the offset brings the offset back to its new end, as a phone's does; a finger
+    // that drags the content keeps it where it is until it lifts.
+    const Point max = maximumContentOffset();
+    const Point offset = contentOffset();
+    if (!dragging_ && (offset.x > max.x || offset.y > max.y)) {
+        setContentOffset({std::min(offset.x, max.x), std::min(offset.y, max.y)});
+    }
 }
 
 void ScrollView::addScrollObserver(const std::shared_ptr<ScrollObserver>& observer) {
