@@ -92,6 +92,20 @@ protected:
 
 // ---- Accounts ----
 
+TEST_F(WithdrawScreensTest, DeletingAnAccountWithoutAnIdTakesThatRowAlone) {
+    server.route("POST", kWithdrawUnbindPath, okAnswer());
+    json first = withdrawAccount("", "招商银行", "6225880288886789", "2", "1");
+    json second = withdrawAccount("", "支付宝", "lijianguo@example.com", "3", "0");
+    for (json* noId : {&first, &second}) noId->erase("id");
+    auto screen = openAccounts(json::array({first, second}));
+    auto& table = *screen->drawCashCardTableView;
+    screen->tableViewCommitDeleteForRowAtIndexPath(table, {0, 1});
+    ASSERT_TRUE(pressAlertButton("确定"));
+    waitForRequests(kWithdrawUnbindPath, 1);
+    settle();
+    EXPECT_EQ(titlesOfSection(table, 0), (std::vector<std::string>{"储蓄卡    尾号 6789"}));
+}
+
 TEST_F(WithdrawScreensTest, AccountsListedMaskedWithTheAddRowsAndDeletedAfterTheQuestion) {
     server.route("POST", kWithdrawUnbindPath, okAnswer());
     auto screen = openAccounts(json::array({withdrawAccount("61001", "招商银行", "6225880288886789", "2", "1"),
