@@ -454,6 +454,17 @@ TEST_F(WithdrawScreensTest, RecordsByMonthFoldAndShowTheirState) {
     EXPECT_EQ(row(0, 1)->stateLabel->text(), "");
     EXPECT_EQ(row(1, 0)->stateLabel->text(), "提现失败");
     EXPECT_EQ(row(1, 0)->moneyLabel->textColor(), ui::Color::rgb(240, 132, 0));
+    // A row reused for a record of an unknown state drops the failed record's orange.
+    {
+        ShowCashCell reused("ShowCashCell");
+        for (const char* state : {"2", "5"}) {
+            TKitingModel record;
+            record.applyState = state;
+            record.money = 1;
+            reused.configWithModel(record);
+        }
+        EXPECT_EQ(reused.moneyLabel->textColor(), row(0, 1)->dateLabel->textColor());
+    }
 
     ASSERT_TRUE(tapText("2016-03"));
     EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 0);
