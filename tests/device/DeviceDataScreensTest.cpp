@@ -175,6 +175,10 @@ TEST_F(DeviceDataScreensTest, ThePositionPanelsReplaceEachOtherAndRefreshWaitsFo
     server.route("GET", "/jxapi/obdapi/location.do", [&](const test::ReceivedRequest&) {
         ++answers;
         if (answers == 1) return test::Reply::json(dataOk());
+        if (answers == 3) {  // numbers read as the texts are
+            return test::Reply::json(
+                dataOk({{"obdUpMain", {{"latitude", 39.9086}, {"longitude", 116.3975}, {"distance", 2.5}}}}));
+        }
         return test::Reply::json(dataOk({{"obdUpMain", {{"latitude", "39.983600"}, {"longitude", "116.316200"},
                                                     {"distance", "13.2km"}}}}));
     });
@@ -198,6 +202,12 @@ TEST_F(DeviceDataScreensTest, ThePositionPanelsReplaceEachOtherAndRefreshWaitsFo
     const auto request = server.lastRequest();
     EXPECT_EQ(request->queryValue("latitude"), "39.996600");
     EXPECT_EQ(request->queryValue("longtitude"), "116.480600");
+
+    map->refreshMap();
+    ASSERT_TRUE(app.waitFor([&] { return answers == 3 && map->distanceLabel->text() == "2.5"; }, 5));
+    EXPECT_DOUBLE_EQ(map->OBDPoint.latitude, 39.9086);
+    EXPECT_DOUBLE_EQ(map->OBDPoint.longitude, 116.3975);
+    ASSERT_TRUE(map->devicePin);
 }
 
 TEST_F(DeviceDataScreensTest, RecordsPageByTensAndAStaleTabAnswerIsDropped) {
