@@ -293,8 +293,8 @@ void SetLocationMapViewController::showHistory() {
     positionController->delegate = parts_;
     const double top = searchBar->frame().maxY();
     const ui::Rect b = view()->bounds();
+    // Its view loads on this first use and reads the history then, once.
     positionController->view()->setFrame({0, top, b.width(), b.height() - top});
-    positionController->viewDidLoad();
     view()->addSubview(positionController->view());
     mCustomBar()->rightButton->setTitle("地图");
 }
