@@ -59,7 +59,7 @@ std::shared_ptr<ui::View> subviewTagged(ui::View& parent, int tag) {
 
 // --- ActivityCouponView ---
 
-ActivityCouponView::ActivityCouponView(const ui::Rect& frame) : ui::View(frame) {
+ActivityCouponView::ActivityCouponView(const ui::Rect& frame) : EndEditingBackground(frame) {
     setBackgroundColor(ui::Color::rgb(0, 0, 0, 0.9));
     const double W = frame.width();
     const double middle = ui::Application::shared().screenBounds().height() / 2 - frame.y();

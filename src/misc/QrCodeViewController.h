@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Services/Models/Mapping.h"
+#include "controls/EndEditing.h"
 #include "misc/QrCodeRules.h"
 #include "platform/base/RunLoop.h"
 #include "platform/camera/Camera.h"
@@ -19,7 +20,7 @@ class BlockButton;
 class QRBGView;
 
 // The manual entry panel of the scanner: a code field that activates coupons, "返回扫码" and "提交".
-class ActivityCouponView : public ui::View, public ui::TextFieldDelegate {
+class ActivityCouponView : public EndEditingBackground, public ui::TextFieldDelegate {
 public:
     static constexpr int kTag = 12345;
     explicit ActivityCouponView(const ui::Rect& frame);
@@ -31,7 +32,6 @@ public:
 
     // "提交": the trimmed code is activated as a coupon; nothing for an empty one.
     void submit();
-    void touchesBegan(const ui::Touch&) override { endEditing(true); }
 };
 
 // The QR scanner: the camera looks for a code inside the scan window, a photo of the album is decoded, or a code
