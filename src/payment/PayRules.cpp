@@ -50,7 +50,11 @@ AmountRow totalRow(const Amounts& amounts) { return {"总金额:", payYuan(amoun
 std::vector<AmountRow> walletRows(const Amounts& amounts, bool balanceOn) {
     if (amounts.available <= 0) return {};
     return {{"钱包余额(可用" + amounts.availableText + "元)", payYuan(balanceShareFen(amounts))},
-            {"还需支付:", payYuan(dueFen(amounts, balanceOn))}};
+            remainingRow(amounts, balanceOn)};
+}
+
+AmountRow remainingRow(const Amounts& amounts, bool balanceOn) {
+    return {"还需支付:", payYuan(dueFen(amounts, balanceOn))};
 }
 
 std::vector<std::string> couponTitles(const Amounts& amounts, int payType) {
@@ -111,7 +115,7 @@ Outcome applePayOutcome(int status, const std::string& errorDescription) {
 }
 
 Outcome alipayOutcome(const std::string& resultStatus) {
-    if (resultStatus == "9000") return {"付款成功", true, false};
+    if (resultStatus == "9000") return {std::nullopt, false, false, true};
     return {"付款失败", false, true};
 }
 
@@ -121,11 +125,10 @@ Outcome weChatOutcome(int errorCode) {
     return {"支付失败", false, true};
 }
 
-Outcome weChatConfirmed(bool confirmed, const std::optional<std::string>& serverMessage) {
+Outcome serverConfirmed(bool confirmed) {
     if (confirmed) return {"付款成功", true, false};
-    const std::string message =
-        serverMessage && !serverMessage->empty() ? *serverMessage : std::string("支付结果确认中，请稍后查看订单");
-    return {message, true, false};
+    // The hold goes back to the service, which keeps it while the provider may still take the payment.
+    return {std::string(kConfirmingText) + "，请稍后查看订单", true, true};
 }
 
 }  // namespace mulan::payrules

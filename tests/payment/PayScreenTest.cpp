@@ -148,6 +148,22 @@ TEST_F(PayScreenTest, APartBalanceLeavesTheRestToAChannelAndTheRentersChoiceStay
     EXPECT_NE(pay->timeLabel->text(), before);
 }
 
+// The balance spent elsewhere meanwhile: a reload without it leaves the wallet rows, and the switch under them still
+// works from what the screen knows.
+TEST_F(PayScreenTest, TheSwitchAfterTheBalanceIsGone) {
+    openPay(payInfo("120.00", "50.00"));
+    server.route("POST", kPayInfoPath, okAnswer({{"orderPayInfo", payInfo("120.00", "0.00")}}));
+    platform::NotificationCenter::defaultCenter().post("ReloadPayVC");
+    waitForRequests(kPayInfoPath, 2);
+    settle();
+    ASSERT_EQ(pay->sectionFourArray.size(), 2u);
+    pay->checkBoxClicked();
+    EXPECT_FALSE(pay->checkBoxSelected());
+    EXPECT_EQ(pay->sectionFourArray[1], (payrules::AmountRow{"还需支付:", "120.00元"}));
+    pay->checkBoxClicked();
+    EXPECT_EQ(pay->sectionFourArray[1], (payrules::AmountRow{"还需支付:", "120.00元"}));
+}
+
 TEST_F(PayScreenTest, CountdownEndsInTheExpiryAlertAndOneTimerRunsAfterAReload) {
     openPay(payInfo("120.00", nullptr, "65"));
     app.advance(1);
@@ -202,7 +218,8 @@ TEST_F(PayScreenTest, ExpiredOnArrivalAndAFailedFirstLoad) {
     EXPECT_TRUE(pay->submitButton->isHidden());
 }
 
-// What each provider's answer leads to, for an attempt that held the balance (50 of 120).
+// What each provider's answer leads to, for an attempt that held the balance (50 of 120). A hold that was not spent
+// goes back once: at the outcome, or when the screen goes away.
 TEST_F(PayScreenTest, EachOutcomeShowsItsAlertReloadsAndReturnsTheHoldOnceOrNever) {
     struct Case {
         long channel;
@@ -260,7 +277,60 @@ TEST_F(PayScreenTest, EachOutcomeShowsItsAlertReloadsAndReturnsTheHoldOnceOrNeve
         }
         app.advance(1);
         EXPECT_EQ(topScreen(), root);
+        pay.reset();
+        settle();
+        EXPECT_EQ(requestsTo(kReturnPath).size(), c.reloads ? 0u : 1u);
     }
+}
+
+// A success the provider's app reports (or a bare return URL claims) is a payment only once the server says so.
+TEST_F(PayScreenTest, AProvidersSuccessWaitsForTheServer) {
+    server.route("POST", kWeChatQueryPath, json{{"code", "1021"}, {"msg", "订单尚未支付"}});
+    openPay(payInfo("120.00", "50.00"));
+    tapChannel(2);
+    platform::NotificationCenter::defaultCenter().post("AlipayResult", {}, {{"code", "9000"}});
+    settle();
+    EXPECT_EQ(requestsTo(kWeChatQueryPath).size(), 1u);
+    EXPECT_EQ(requestsTo(kWeChatQueryPath)[0].form, (Pairs{{"orderNum", "ML30101"}, {"token", "token-1"}}));
+    EXPECT_TRUE(screenOutline().find("支付结果确认中") != std::string::npos);
+    EXPECT_FALSE(topAlert()) << "no 付款成功 on the URL alone";
+    EXPECT_TRUE(reloads.empty());
+    EXPECT_TRUE(requestsTo(kReturnPath).empty());
+
+    // The provider's app comes back for real: the server is asked at once, and now knows.
+    app.advance(1);
+    server.route("POST", kWeChatQueryPath, okAnswer());
+    ASSERT_TRUE(alipay().answerPayment({{"resultStatus", "9000"}}));
+    settle();
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->message(), "付款成功");
+    EXPECT_EQ(reloads, (std::vector<std::string>{"ReloadOrder", "ReloadOrderList"}));
+    EXPECT_TRUE(screenOutline().find("支付结果确认中") == std::string::npos);
+    ASSERT_TRUE(pressAlertButton("确定"));
+    app.advance(1);
+    pay.reset();
+    settle();
+    EXPECT_TRUE(requestsTo(kReturnPath).empty()) << "the hold paid its part";
+
+    // The server never hears of it: after a few questions the renter is told to look at the order later, and the
+    // hold goes back to the service (which keeps it while the provider may still take the payment).
+    server.route("POST", kWeChatQueryPath, json{{"code", "1021"}, {"msg", "订单尚未支付"}});
+    reloads.clear();
+    server.clearRequests();
+    openPay(payInfo("120.00", "50.00"));
+    tapChannel(3);
+    AppDelegateInterface::current().payBlock(0);
+    settle();
+    for (int wait = 0; wait < 2; ++wait) {
+        EXPECT_FALSE(topAlert());
+        app.advance(3);
+        settle();
+    }
+    EXPECT_EQ(requestsTo(kWeChatQueryPath).size(), 3u);
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->message(), "支付结果确认中，请稍后查看订单");
+    EXPECT_EQ(reloads, (std::vector<std::string>{"ReloadOrder", "ReloadOrderList"}));
+    EXPECT_EQ(requestsTo(kReturnPath).size(), 1u);
 }
 
 TEST_F(PayScreenTest, TheServerSeesEachChannelsCodesAndTheAmountDue) {
