@@ -4,8 +4,6 @@
 #include <string_view>
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/OrderStore.h"
@@ -30,22 +28,6 @@ std::string withoutPercentEscapes(const std::string& text) {
         } else {
             out.push_back(text[i]);
         }
-    }
-    return out;
-}
-
-std::string hmacSha256Hex(std::string_view bytes, std::string_view key) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-              reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest, &size)) {
-        return {};
-    }
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < size; ++i) {
-        out.push_back(kDigits[digest[i] >> 4]);
-        out.push_back(kDigits[digest[i] & 0x0f]);
     }
     return out;
 }
@@ -222,7 +204,7 @@ std::string PaymentProvider::signatureOf(const Params& fields) const {
         if (!text.empty()) text += '&';
         text += key + "=" + value;
     }
-    return hmacSha256Hex(text, key_);
+    return platform::crypto::hmacSha256Hex(text, key_);
 }
 
 bool PaymentProvider::signedByProvider(const Params& fields) const {

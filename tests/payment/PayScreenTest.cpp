@@ -415,6 +415,54 @@ TEST_F(PayScreenTest, AttemptsThatCannotStartReturnTheirHoldOnce) {
     EXPECT_EQ(requestsTo(kReturnPath).size(), 3u);
 }
 
+// Every way out of a payment with a held balance gives it back exactly once, and a paid one never.
+TEST_F(PayScreenTest, EveryWayOutGivesTheHoldBackOnce) {
+    struct WayOut {
+        const char* name;
+        long channel;
+        std::function<void()> leave;
+        std::size_t returns;
+    };
+    const WayOut ways[] = {
+        // The card-payment screens' "取消" on 支付信息 goes straight back to the root.
+        {"card payment, cancelled to the root", 4, [this] { stack->popToRootViewControllerAnimated(false); }, 1},
+        {"back while the provider's app is open", 2, [this] { stack->popViewControllerAnimated(false); }, 1},
+        {"failed, then the alert", 1,
+         [this] {
+             cards().answerUnionPay("fail");
+             settle();
+             pressAlertButton("确定");
+         },
+         1},
+        {"paid, then the alert", 1,
+         [this] {
+             cards().answerUnionPay("success");
+             settle();
+             pressAlertButton("确定");
+         },
+         0},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        server.clearRequests();
+        openPay(payInfo("120.00", "50.00"));
+        tapChannel(way.channel);
+        app.advance(1);
+        ASSERT_EQ(requestsTo(kBalancePath).size(), 1u);
+        way.leave();
+        app.advance(1);
+        EXPECT_EQ(topScreen(), root);
+        pay.reset();
+        settle();
+        EXPECT_EQ(requestsTo(kReturnPath).size(), way.returns);
+        // A late answer of the provider changes nothing.
+        alipay().answerPayment({{"resultStatus", "4000"}});
+        cards().answerUnionPay("fail");
+        settle();
+        EXPECT_EQ(requestsTo(kReturnPath).size(), way.returns);
+    }
+}
+
 TEST_F(PayScreenTest, APaymentResultAfterTheScreenIsGone) {
     openPay(payInfo("120.00", "50.00"));
     tapChannel(3);
