@@ -10,22 +10,34 @@ namespace mulan::payrules {
 namespace {
 
 std::string payYuan(std::int64_t fen) { return money::yuanText(fen) + "元"; }
+std::string payYuan(std::int64_t fen, bool unreadable) { return unreadable ? "--" : payYuan(fen); }
+
+// An amount of the pay information: 0 when absent; 0 and marked when it cannot be read or is negative.
+std::int64_t payAmount(const std::optional<std::string>& text, bool& unreadable) {
+    if (!text) return 0;
+    const auto fen = money::readFen(*text);
+    unreadable = !fen || *fen < 0;
+    return unreadable ? 0 : *fen;
+}
 
 }  // namespace
 
 Amounts readAmounts(const OrderPayInfoModel& info) {
     Amounts amounts;
-    amounts.rent = money::fen(info.rent.value_or(""));
-    amounts.insurance = money::fen(info.insuranceMoney.value_or(""));
-    amounts.carDoor = money::fen(info.carDoorMoney.value_or(""));
-    amounts.total = money::fen(info.totalMoney.value_or(""));
+    amounts.rent = payAmount(info.rent, amounts.rentUnreadable);
+    amounts.insurance = payAmount(info.insuranceMoney, amounts.insuranceUnreadable);
+    amounts.carDoor = payAmount(info.carDoorMoney, amounts.carDoorUnreadable);
+    amounts.total = payAmount(info.totalMoney, amounts.totalUnreadable);
     if (info.coupon && info.coupon->name) {
         amounts.coupon = money::fen(info.coupon->money.value_or(""));
         amounts.couponName = *info.coupon->name;
     }
-    if (info.userBalance && info.userBalance->availableMoney) {
+    bool balanceUnreadable = false;
+    if (const auto available = payAmount(info.userBalance ? info.userBalance->availableMoney : std::nullopt,
+                                         balanceUnreadable);
+        available > 0) {
         amounts.availableText = *info.userBalance->availableMoney;
-        amounts.available = money::fen(amounts.availableText);
+        amounts.available = available;
     }
     return amounts;
 }
@@ -38,14 +50,17 @@ std::int64_t dueFen(const Amounts& amounts, bool balanceOn) {
 std::int64_t balanceShareFen(const Amounts& amounts) { return std::min(amounts.total, amounts.available); }
 
 std::vector<AmountRow> amountRows(const Amounts& amounts, int payType) {
-    std::vector<AmountRow> rows{{"订单金额:", payYuan(amounts.rent)}, {"保险费:", "+ " + payYuan(amounts.insurance)}};
+    std::vector<AmountRow> rows{{"订单金额:", payYuan(amounts.rent, amounts.rentUnreadable)},
+                                {"保险费:", "+ " + payYuan(amounts.insurance, amounts.insuranceUnreadable)}};
     if (payType != kPayRent) return rows;
-    if (amounts.carDoor > 0) rows.push_back({"送车上门费:", "+ " + payYuan(amounts.carDoor)});
+    if (amounts.carDoor > 0 || amounts.carDoorUnreadable) {
+        rows.push_back({"送车上门费:", "+ " + payYuan(amounts.carDoor, amounts.carDoorUnreadable)});
+    }
     if (amounts.coupon) rows.push_back({"优惠券:", "- " + payYuan(*amounts.coupon)});
     return rows;
 }
 
-AmountRow totalRow(const Amounts& amounts) { return {"总金额:", payYuan(amounts.total)}; }
+AmountRow totalRow(const Amounts& amounts) { return {"总金额:", payYuan(amounts.total, amounts.totalUnreadable)}; }
 
 std::vector<AmountRow> walletRows(const Amounts& amounts, bool balanceOn) {
     if (amounts.available <= 0) return {};

@@ -165,6 +165,7 @@ void PayViewController::applyPayInfo(const ApiAnswer& answer) {
     }
     payListTableView->reloadData();
     updateSubmitVisibility();
+    if (amounts.unreadable()) showMessage(pr::kUnreadableAmountTip);
     if (tempTime > 0) return startCountdown();
     timer.cancel();
     showExpiryAlert();
@@ -207,7 +208,7 @@ void PayViewController::checkBoxClicked() {
 
 void PayViewController::updateSubmitVisibility() {
     if (!payInfoLoaded_ || !submitButton) return;
-    submitButton->setHidden(amountDue() > 0);
+    submitButton->setHidden(amounts.unreadable() || amountDue() > 0);
 }
 
 // ---- Countdown ----
@@ -236,6 +237,7 @@ void PayViewController::showExpiryAlert() {
 // ---- Paying from the balance ----
 
 void PayViewController::onSubmitClick() {
+    if (amounts.unreadable()) return;
     if (!balance.on) return noMoneyPay();
     auto alert = std::make_shared<ui::AlertView>("支付确认", pr::balanceConfirmMessage(amounts),
                                                  std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
@@ -311,7 +313,7 @@ std::shared_ptr<ui::TableViewCell> PayViewController::tableViewCellForRowAtIndex
         cell->payDesLabel->setText(channel.descrip);
         cell->uppayQuickImageView->setHidden(row != 0);
         cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
-        cell->setHidden(amountDue() <= 0);
+        cell->setHidden(amounts.unreadable() || amountDue() <= 0);
         updateSubmitVisibility();
         return cell;
     }
@@ -361,7 +363,7 @@ void PayViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, c
         if (auto* navigation = navigationController()) navigation->pushViewController(coupons, true);
         return;
     }
-    if (indexPath.section != 4 || amountDue() <= 0) return;
+    if (indexPath.section != 4 || amounts.unreadable() || amountDue() <= 0) return;
     if (balance.on) return holdBalanceThenPay(indexPath.row);
     attempt = makeAttempt(indexPath.row, false);
     startChannel(indexPath.row);

@@ -148,6 +148,35 @@ TEST_F(PayScreenTest, APartBalanceLeavesTheRestToAChannelAndTheRentersChoiceStay
     EXPECT_NE(pay->timeLabel->text(), before);
 }
 
+// Amounts that are none: the rows say so, the screen says it cannot take the payment and offers no way to pay.
+TEST_F(PayScreenTest, AmountsThatCannotBeReadOfferNoWayToPay) {
+    const struct {
+        const char* field;
+        const char* value;
+    } cases[] = {
+        {"totalMoney", "-120.00"}, {"totalMoney", "abc"},     {"totalMoney", "NaN"},
+        {"totalMoney", "1e3"},     {"totalMoney", "99999999999999999999"}, {"rent", "-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        json info = payInfo("120.00", "50.00");
+        info[c.field] = c.value;
+        openPay(info);
+        EXPECT_EQ(tips().back(), "支付金额无法读取，暂时无法支付");
+        EXPECT_TRUE(pay->submitButton->isHidden());
+        for (long channel = 0; channel < 5; ++channel) EXPECT_TRUE(cell(4, channel)->isHidden());
+        tapChannel(2);
+        pay->onSubmitClick();
+        settle();
+        EXPECT_TRUE(requestsTo(kBalancePath).empty());
+        EXPECT_FALSE(topAlert());
+        const std::string shown = std::string(c.field) == "rent" ? money(0, 0) : money(1, 0);
+        EXPECT_EQ(shown, "--");
+        stack->popViewControllerAnimated(false);
+        app.advance(1);
+    }
+}
+
 // The balance spent elsewhere meanwhile: a reload without it leaves the wallet rows, and the switch under them still
 // works from what the screen knows.
 TEST_F(PayScreenTest, TheSwitchAfterTheBalanceIsGone) {
