@@ -518,6 +518,9 @@ void PayViewController::queryOrderState(const std::shared_ptr<Attempt>& forAttem
         }
         screen.finish(forAttempt, pr::serverConfirmed(answer.ok()));
     }));
+    // The screen says "支付结果确认中" itself while it asks, and the result alert tells the outcome.
+    request->showLoading = false;
+    request->showAlert = false;
     request->getWxOrderInfo(model.orderNum);
 }
 
