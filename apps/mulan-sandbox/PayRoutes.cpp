@@ -1,11 +1,10 @@
 #include "mulan-sandbox/PayRoutes.h"
 
 #include <algorithm>
-#include <cctype>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <mutex>
-#include <set>
+#include <optional>
 #include <vector>
 
 #include "mulan-sandbox/CarCatalogue.h"
@@ -13,8 +12,6 @@
 #include "mulan-sandbox/PaymentProvider.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WalletBook.h"
-#include "platform/base/Files.h"
-#include "platform/base/Log.h"
 #include "platform/crypto/Crypto.h"
 
 namespace mulan::sandbox {

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "mulan-sandbox/Api.h"
