@@ -104,5 +104,33 @@ TEST_F(PaymentRoadTest, ARenewalFromTheWalletAndARentThroughTheProvidersSheet) {
     EXPECT_EQ(logged.find(key.substr(40, 40)), std::string::npos);
 }
 
+// The balance held for one order comes back when its payment is left on the card-payment screens, the way their
+// "取消" on 支付信息 leaves it (straight back to the root): another order's pay screen offers the whole balance.
+TEST_F(PaymentRoadTest, ABalanceHeldForAPaymentLeftUnpaidComesBackForTheNextOrder) {
+    start();
+    ok("expect 需要您的授权");
+    ok("alert 我知道了");
+    for (int page = 0; page < 3; ++page) ok("swipe left");
+    ok("tap 立即体验");
+    ok("sign-in 13800000001 mulan123");
+    ok("restart");
+    ok("wait 4.5");
+    ok("expect 精准找车");
+
+    openPay("30101", 0, "支付租金");
+    ok("expect 钱包余额(可用128.50元)");
+    ok("swipe up");
+    ok("tap 翼支付");
+    ok("expect 招商银行");
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(AppDelegate::shared().window->rootViewController());
+    ASSERT_TRUE(stack);
+    stack->popToRootViewControllerAnimated(true);
+    ok("wait 1");
+
+    openPay("30110", 2, "支付续租租金");
+    ok("expect 钱包余额(可用128.50元)");
+    ok("expect 128.00元");
+}
+
 }  // namespace
 }  // namespace mulan::shell
