@@ -318,4 +318,24 @@ bool Accounts::saveFuelGrades(const std::string& userId, const json& choices) {
     return true;
 }
 
+bool PasswordAttempts::allows(const std::string& phone, double now) const {
+    std::lock_guard lock(mutex_);
+    auto found = failures_.find(phone);
+    return found == failures_.end() || found->second.count < kAllowedFailures ||
+           now - found->second.last >= kLockSeconds;
+}
+
+void PasswordAttempts::failed(const std::string& phone, double now) {
+    std::lock_guard lock(mutex_);
+    Failures& failures = failures_[phone];
+    if (failures.count >= kAllowedFailures && now - failures.last >= kLockSeconds) failures.count = 0;
+    ++failures.count;
+    failures.last = now;
+}
+
+void PasswordAttempts::succeeded(const std::string& phone) {
+    std::lock_guard lock(mutex_);
+    failures_.erase(phone);
+}
+
 }  // namespace mulan::sandbox

@@ -186,7 +186,14 @@ TEST_F(QrScannerTest, ALinkOfAnotherSiteAsksAndAServicePageOpensAtOnce) {
     ASSERT_TRUE(test::pressAlertButton("取消"));
     EXPECT_FALSE(scanner->session->isRunning()) << "nothing restarts for a photo";
 
-    const std::string own = "https://" + platform::Services::current().config().string("webHost") + "/a.html";
+    // A picture a user uploaded lies on the service's own host, but it is no page of the service: asked too.
+    const std::string webHost = "https://" + platform::Services::current().config().string("webHost");
+    const std::string picture = webHost + "/upload/head/10002-1.png";
+    scanner->getDecodeImageResult(picture, true);
+    ASSERT_TRUE(alertSays("是否打开外部页面地址:" + picture));
+    ASSERT_TRUE(test::pressAlertButton("取消"));
+
+    const std::string own = webHost + "/a.html";
     scanner->getDecodeImageResult(own, false);
     idle(1);
     auto page = std::dynamic_pointer_cast<WebViewController>(navigation->topViewController());
