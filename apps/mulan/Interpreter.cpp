@@ -557,6 +557,8 @@ Reply locationCommand(const CommandLine& line, const Interpreter::Hooks&) {
 
 Reply shotCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string file = line.rest();
+    // As the screen command: never two screens half-way through a push or a pop.
+    waitUntil([] { return !ui::isAnimating(); }, Interpreter::kSettleSeconds);
     app().layoutIfNeeded();
     using std::filesystem::perms;
     const auto mode = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;

@@ -170,8 +170,9 @@ void QrCodeViewController::viewDidLoad() {
     // The phone's camera may go (taken away, or its use refused) and come back while the scanner is open.
     auto& centre = platform::NotificationCenter::defaultCenter();
     centre.addObserver(shared_from_this(), platform::kCaptureDeviceWasDisconnectedNotification,
-                       bindWeak(*this, [](QrCodeViewController& scanner, const platform::Notification&) {
-                           scanner.cameraWent();
+                       bindWeak(*this, [](QrCodeViewController& scanner, const platform::Notification& note) {
+                           const auto* gone = std::any_cast<std::shared_ptr<platform::CaptureDevice>>(&note.object);
+                           if (gone && *gone == scanner.device) scanner.cameraWent();
                        }));
     centre.addObserver(shared_from_this(), platform::kCaptureDeviceWasConnectedNotification,
                        bindWeak(*this, [](QrCodeViewController& scanner, const platform::Notification&) {

@@ -237,6 +237,7 @@ TEST_F(QrScannerTest, TheOpenScannerLosesTheCameraAndReadsAgainWhenItComesBack) 
     // The camera goes: the torch with it, the preview goes dark and the settings way is shown; nothing is read.
     camera.setDevices({});
     EXPECT_TRUE(alertSays("设置-->隐私-->相机-->选中沐岚租车,开启右侧的按钮"));
+    EXPECT_EQ(ui::visibleAlerts().size(), 1u) << "one alert for the phone's two cameras";
     EXPECT_FALSE(scanner->isLightOn);
     EXPECT_EQ(scanner->preview->outlineDescription(), "stopped");
     ASSERT_TRUE(test::pressAlertButton("确定"));
