@@ -210,16 +210,19 @@ Reply tapCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const Target target = targetOf(line, 0);
     const auto candidates = user::viewsWithText(target.text, true, target.match);
     // The first view a user reads with that text is the one meant: when it takes no touch (a past day of a calendar)
-    // the tap does not move on to a later one (the same day of the next month). A view covered by another one in
-    // front of it (a sheet, a popup) is not seen, so the one seen is meant.
-    if (const auto listed = user::outermostInReadingOrder(candidates); target.ordinal == 0 && !listed.empty()) {
+    // the tap does not move on to a later one (the same day of the next month). A view scrolled out of sight or
+    // covered by another one in front of it (a sheet, a popup) is not seen, so the one seen is meant.
+    for (const auto& view : target.ordinal == 0 ? user::outermostInReadingOrder(candidates)
+                                                : std::vector<std::shared_ptr<ui::View>>{}) {
         bool covered = false;
-        const std::string why = user::unreachableReason(*listed.front(), &covered);
+        const std::string why = user::unreachableReason(*view, &covered);
+        if (covered || user::visibleRectOnScreen(*view).isEmpty()) continue;
         const auto reachable = user::reachableInReadingOrder(candidates);
-        if (!why.empty() && !covered && !reachable.empty()) {
+        if (!why.empty() && !reachable.empty()) {
             return fail("tap: the first view showing " + target.said() + " takes no touch (" + why + "); " +
                         line.rest() + "#1 taps " + onScreen(*reachable.front()) + " (where lists them)");
         }
+        break;
     }
     std::string error;
     auto view = viewOf(target, candidates, "tap", error);

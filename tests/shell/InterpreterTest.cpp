@@ -731,6 +731,17 @@ TEST_F(InterpreterTest, ATapNeverMovesSilentlyFromTheFirstViewShowingTheText) {
     EXPECT_TRUE(pressed.empty());
     ok("tap 14#1");
     EXPECT_EQ(pressed, std::vector<std::string>{"14"});
+    // A 15 scrolled out of sight above is not the first a user reads: the one in sight is tapped.
+    auto days = add(std::make_shared<ui::ScrollView>(ui::Rect{0, 150, 375, 200}));
+    days->setContentSize({375, 600});
+    days->setContentOffset({0, 300});
+    auto scrolledAway = std::make_shared<ui::Button>(ui::Rect{100, 100, 40, 40});
+    scrolledAway->setTitle("15");
+    days->addSubview(scrolledAway);
+    button({200, 400, 40, 40}, "15");
+    ok("tap 15");
+    EXPECT_EQ(pressed, (std::vector<std::string>{"14", "15"}));
+    pressed.clear();
 
     // A button drawn as the face of a row that takes its touches passes the tap to the row, and the shell says so.
     auto row = button({0, 500, 375, 44}, "");
@@ -740,7 +751,7 @@ TEST_F(InterpreterTest, ATapNeverMovesSilentlyFromTheFirstViewShowingTheText) {
     row->addSubview(face);
     EXPECT_EQ(ok("tap 干净整洁"), "Button (20, 505, 100, 34) [干净整洁] takes no touch: the tap went to Button (0, 500, "
                                 "375, 44)");
-    EXPECT_EQ(pressed, (std::vector<std::string>{"14", ""}));
+    EXPECT_EQ(pressed, std::vector<std::string>{""});
 }
 
 TEST_F(InterpreterTest, ACommentTagIsTappedByItsText) {
