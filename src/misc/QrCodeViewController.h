@@ -77,6 +77,9 @@ public:
     void viewWillDisappear(bool animated) override;
 
     void setupCamera();
+    // The phone's camera went away, or came (back): the no-camera path, or a new session on it.
+    void cameraWent();
+    void cameraCame();
     // The camera and the scan line's timer, together.
     void startScanning();
     void stopScanning();
@@ -97,6 +100,8 @@ public:
                                                             const platform::PickedMedia& info) override;
 
 private:
+    // The camera objects and the preview, with the scan window as the region read; the session does not run yet.
+    void buildCamera();
     void resumeUnlessPhoto(bool fromPhoto);
     void askToOpenLink(const std::string& link, bool fromPhoto);
     void openLink(const std::string& link);
