@@ -4,12 +4,14 @@
 #include <charconv>
 #include <optional>
 
+#include "Services/Singleton/JXSingleton.h"
 #include "controls/PlaceholderTextView.h"
 #include "misc/QFChatToolBar.h"
 #include "platform/base/Utf16.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Drawing.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/Window.h"
 
@@ -203,6 +205,10 @@ std::vector<DrawnText> drawnTexts(const Target& target) {
         return a.frame.y() != b.frame.y() ? a.frame.y() < b.frame.y() : a.frame.x() < b.frame.x();
     });
     return found;
+}
+
+bool isPopup(const ui::View& view) {
+    return dynamic_cast<const ui::ProgressHUD*>(&view) == nullptr && view.tag() != JXSingleton::kOverlayTag;
 }
 
 std::vector<std::string> nearestTexts(std::string_view wanted, std::size_t count) {
