@@ -69,8 +69,10 @@ std::string rowLabel(const ui::Rect& field, const std::vector<std::pair<std::str
     for (const auto& label : labels) {
         const ui::Rect& frame = label.second;
         const double middle = frame.center().y;
-        if (middle >= field.minY() && middle <= field.maxY() && frame.maxX() <= field.center().x &&
-            (left == nullptr || frame.maxX() > left->second.maxX())) {
+        // Left of the field's middle, starting no later than the field does (a label over a wide field's left part
+        // names it; the field's own placeholder inside it does not).
+        if (middle >= field.minY() && middle <= field.maxY() && frame.minX() <= field.minX() &&
+            frame.maxX() <= field.center().x && (left == nullptr || frame.maxX() > left->second.maxX())) {
             left = &label;
         }
         const bool overColumns = frame.minX() < field.maxX() && frame.maxX() > field.minX();
