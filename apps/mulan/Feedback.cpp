@@ -4,10 +4,10 @@
 #include <sstream>
 
 #include "mulan/Interpreter.h"
+#include "mulan/Names.h"
 #include "platform/Services.h"
 #include "platform/outside/PhoneActivity.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -74,7 +74,7 @@ std::string Feedback::screensUp() {
         if (!window->isVisibleOnScreen()) continue;
         up << window.get() << ":" << window->rootViewController().get();
         for (const auto& view : window->subviews()) {
-            if (dynamic_cast<const ui::ProgressHUD*>(view.get()) == nullptr && !view->isHidden()) up << "," << view.get();
+            if (isPopup(*view) && !view->isHidden()) up << "," << view.get();
         }
         up << " ";
     }

@@ -36,7 +36,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScreenPicture.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
@@ -335,7 +334,7 @@ std::vector<std::shared_ptr<ui::View>> popups() {
         const auto& laid = (*window)->subviews();
         for (auto view = laid.rbegin(); view != laid.rend(); ++view) {
             if (view->get() == root->view().get()) continue;
-            if (dynamic_cast<const ui::ProgressHUD*>(view->get()) != nullptr) continue;
+            if (!isPopup(**view)) continue;
             if (!user::visibleRectOnScreen(**view).isEmpty()) found.push_back(*view);
         }
     }

@@ -4,12 +4,14 @@
 #include <charconv>
 #include <optional>
 
+#include "Services/Singleton/JXSingleton.h"
 #include "controls/PlaceholderTextView.h"
 #include "misc/QFChatToolBar.h"
 #include "platform/base/Utf16.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Drawing.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/Window.h"
 
@@ -67,8 +69,10 @@ std::string rowLabel(const ui::Rect& field, const std::vector<std::pair<std::str
     for (const auto& label : labels) {
         const ui::Rect& frame = label.second;
         const double middle = frame.center().y;
-        if (middle >= field.minY() && middle <= field.maxY() && frame.maxX() <= field.center().x &&
-            (left == nullptr || frame.maxX() > left->second.maxX())) {
+        // Left of the field's middle, starting no later than the field does (a label over a wide field's left part
+        // names it; the field's own placeholder inside it does not).
+        if (middle >= field.minY() && middle <= field.maxY() && frame.minX() <= field.minX() &&
+            frame.maxX() <= field.center().x && (left == nullptr || frame.maxX() > left->second.maxX())) {
             left = &label;
         }
         const bool overColumns = frame.minX() < field.maxX() && frame.maxX() > field.minX();
@@ -203,6 +207,10 @@ std::vector<DrawnText> drawnTexts(const Target& target) {
         return a.frame.y() != b.frame.y() ? a.frame.y() < b.frame.y() : a.frame.x() < b.frame.x();
     });
     return found;
+}
+
+bool isPopup(const ui::View& view) {
+    return dynamic_cast<const ui::ProgressHUD*>(&view) == nullptr && view.tag() != JXSingleton::kOverlayTag;
 }
 
 std::vector<std::string> nearestTexts(std::string_view wanted, std::size_t count) {

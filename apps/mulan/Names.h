@@ -60,6 +60,10 @@ struct DrawnText {
 // The drawn texts a target names, in reading order, those a user can see only.
 std::vector<DrawnText> drawnTexts(const Target& target);
 
+// Whether a view laid straight on a window over its screen is one of the client's popups (the version popup); tips
+// and the loading overlay are not.
+bool isPopup(const ui::View& view);
+
 // Up to `count` distinct texts a user sees on screen, the likest to `wanted` first (sharing the most characters in
 // their order); in reading order when `wanted` is empty or none is like it.
 std::vector<std::string> nearestTexts(std::string_view wanted, std::size_t count);

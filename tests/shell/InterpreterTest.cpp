@@ -819,7 +819,11 @@ TEST_F(InterpreterTest, AlertReachesAPopupTheClientLaysOnTheWindow) {
     auto later = std::make_shared<ui::Button>(ui::Rect{60, 300, 120, 44});
     later->setTitle("以后再说");
     screen->view()->addSubview(later);
-    EXPECT_EQ(run("alert 以后再说").error, "alert: none is up") << "a button of the screen is no popup";
+    auto overlay = std::make_shared<ui::View>(ui::Rect{0, 64, 375, 603});
+    overlay->setTag(JXSingleton::kOverlayTag);
+    window->addSubview(overlay);
+    EXPECT_EQ(run("alert 以后再说").error, "alert: none is up") << "neither the screen's button nor the loading overlay";
+    overlay->removeFromSuperview();
 
     // The version popup: a card laid straight on the window, over the screen.
     auto card = std::make_shared<ui::View>(ui::Rect{37, 200, 300, 260});
