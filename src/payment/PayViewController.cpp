@@ -372,7 +372,11 @@ void PayViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, c
 std::shared_ptr<PayViewController::Attempt> PayViewController::makeAttempt(long index, bool heldBalance) {
     auto made = std::make_shared<Attempt>();
     made->channel = pr::channelAt(index);
-    if (heldBalance) {
+    if (!heldBalance) return made;
+    // The service keeps one hold per order: one that an earlier attempt left unended is this attempt's now.
+    if (attempt && attempt->hold && !attempt->hold->ended()) {
+        made->hold = std::move(attempt->hold);
+    } else {
         made->hold = std::make_shared<BalanceHold>(orderPayInfoModel ? orderPayInfoModel->orderNum : std::nullopt,
                                                    payType);
     }

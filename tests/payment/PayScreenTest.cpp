@@ -492,6 +492,24 @@ TEST_F(PayScreenTest, EveryWayOutGivesTheHoldBackOnce) {
     }
 }
 
+// A second channel tapped while the first never answered holds the same balance again: the one hold passes to the
+// new attempt, and goes back once, when the screen goes away.
+TEST_F(PayScreenTest, ASecondAttemptTakesOverTheHold) {
+    openPay(payInfo("120.00", "50.00"));
+    tapChannel(2);
+    tapChannel(1);
+    EXPECT_EQ(requestsTo(kBalancePath).size(), 2u);
+    EXPECT_TRUE(requestsTo(kReturnPath).empty()) << "the hold the service keeps is the second attempt's too";
+    alipay().answerPayment({{"resultStatus", "4000"}});
+    settle();
+    EXPECT_FALSE(topAlert()) << "the first attempt is over";
+    stack->popViewControllerAnimated(false);
+    app.advance(1);
+    pay.reset();
+    settle();
+    EXPECT_EQ(requestsTo(kReturnPath).size(), 1u);
+}
+
 TEST_F(PayScreenTest, APaymentResultAfterTheScreenIsGone) {
     openPay(payInfo("120.00", "50.00"));
     tapChannel(3);
