@@ -38,6 +38,14 @@ protected:
         open(centre);
         waitForRequests(kProfilePath);
     }
+    // A profile that an earlier visit already stored on the device.
+    void openSecondVisit() {
+        profile({{"nickname", "晓明"}, {"sex", "0"}, {"idiograph", "签名"}, {"certificationStatus", "1"}});
+        store("sex", "0");
+        store("nickName", "晓明");
+        store("idiograph", "签名");
+        openCentre();
+    }
     std::shared_ptr<ui::TableViewCell> cell(long section, long row) {
         return centre->tableViewPerson->cellForRowAtIndexPath({section, row});
     }
@@ -159,11 +167,7 @@ TEST_F(PersonCentreTest, AProfileMissingAFieldAlwaysCountsAsChangedAndSendsItEmp
 }
 
 TEST_F(PersonCentreTest, TheSignatureAndEmergencyScreensHandTheirResultsBack) {
-    profile({{"nickname", "晓明"}, {"sex", "0"}, {"idiograph", "签名"}, {"certificationStatus", "1"}});
-    store("sex", "0");
-    store("nickName", "晓明");
-    store("idiograph", "签名");
-    openCentre();
+    openSecondVisit();
 
     tapRow(1, 3);
     auto editor = std::dynamic_pointer_cast<PersonIdiographController>(stack->topViewController());
@@ -195,12 +199,7 @@ TEST_F(PersonCentreTest, TheSignatureAndEmergencyScreensHandTheirResultsBack) {
 }
 
 TEST_F(PersonCentreTest, ANicknameEditReloadsOnlyItsRowSoAClearedSignatureStaysCleared) {
-    // A second visit: the signature is stored on the device as well.
-    profile({{"nickname", "晓明"}, {"sex", "0"}, {"idiograph", "签名"}, {"certificationStatus", "1"}});
-    store("sex", "0");
-    store("nickName", "晓明");
-    store("idiograph", "签名");
-    openCentre();
+    openSecondVisit();
     tapRow(1, 3);
     auto editor = std::dynamic_pointer_cast<PersonIdiographController>(stack->topViewController());
     ASSERT_TRUE(editor);

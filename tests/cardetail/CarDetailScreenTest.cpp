@@ -5,6 +5,7 @@
 
 #include "Services/Notifications.h"
 #include "booking/OrderCommitViewController.h"
+#include "cardetail/DetailCalendarCell.h"
 #include "cardetail/DetailRows.h"
 #include "controls/BlockButton.h"
 #include "platform/base/NotificationCenter.h"
@@ -111,6 +112,27 @@ TEST_F(CarDetailScreenTest, TheOwnerRowShowsTheAverageOnlyWhenTheAnswerHasOne) {
     ASSERT_TRUE(owner);
     EXPECT_FALSE(owner->scoreLabel->isHidden());
     EXPECT_EQ(owner->scoreLabel->text(), "综合评分:4.6");
+}
+
+TEST_F(CarDetailScreenTest, ASwipeOnTheWeekStripTurnsTheWeekWithoutOpeningTheCalendar) {
+    openDetail();
+    detail->tableView->scrollToRowAtIndexPath({4, 0}, false);
+    auto row = std::dynamic_pointer_cast<DetailCalendarCell>(detail->tableView->cellForRowAtIndexPath({4, 0}));
+    ASSERT_TRUE(row);
+    auto strip = row->calendar;
+    const ui::Rect box = strip->dateView->convertRectTo(strip->dateView->bounds(), nullptr);
+    const double y = box.midY();
+    const auto screens = stack->viewControllers().size();
+
+    ASSERT_TRUE(drag({{box.maxX() - 20, y}, {box.maxX() - 40, y}, {box.midX(), y}, {box.minX() + 20, y}}));
+    EXPECT_EQ(strip->changeWeek, 7);
+    app.advance(1);
+    ASSERT_TRUE(drag({{box.minX() + 20, y}, {box.minX() + 40, y}, {box.midX(), y}, {box.maxX() - 20, y}}));
+    app.advance(1);
+    ASSERT_TRUE(drag({{box.minX() + 20, y}, {box.minX() + 40, y}, {box.midX(), y}, {box.maxX() - 20, y}}));
+    app.advance(1);
+    EXPECT_EQ(strip->changeWeek, -7);
+    EXPECT_EQ(stack->viewControllers().size(), screens) << "a swipe opens nothing";
 }
 
 TEST_F(CarDetailScreenTest, WithoutACarIdNothingIsSent) {
