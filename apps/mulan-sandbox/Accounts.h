@@ -9,9 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "mulan-sandbox/KeptStore.h"
+
 namespace mulan::sandbox {
 
 class SandboxState;
+
+// `bytes` random bytes from the system's generator, as lower-case hexadecimal digits; empty if it fails.
+std::string randomHex(std::size_t bytes);
 
 // The users and their sign-in state, kept in the sandbox's state: users.json of the data folder seeds a new state,
 // and changes (new users, tokens, passwords, fuel grades) stay across restarts. Every member is safe to call from
@@ -103,5 +108,30 @@ private:
 
 // Salted PBKDF2-HMAC-SHA256 of a password, hexadecimal; empty when the salt is not hexadecimal.
 std::string passwordDigest(const std::string& password, const std::string& saltHex, int iterations);
+
+// Wrong passwords by phone: after kAllowedFailures wrong passwords in a row a phone is refused every further try,
+// the right password too, until kLockSeconds have passed since the last of them. A right password before that
+// clears the count. Kept in the sandbox's state, so a restart does not clear a lock.
+class PasswordAttempts : public KeptStore<PasswordAttempts> {
+public:
+    static constexpr int kAllowedFailures = 5;
+    static constexpr double kLockSeconds = 15 * 60.0;
+
+    // Whether the phone may try a password at `now`.
+    bool allows(const std::string& phone, double now) const;
+    void failed(const std::string& phone, double now);
+    void succeeded(const std::string& phone);
+
+private:
+    struct Failures {
+        int count = 0;
+        double last = 0;
+        NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(Failures, count, last)
+    };
+    std::map<std::string, Failures> failures_;
+
+public:
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE(PasswordAttempts, failures_)
+};
 
 }  // namespace mulan::sandbox

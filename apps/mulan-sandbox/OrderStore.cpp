@@ -123,17 +123,44 @@ std::vector<StoredOrder> OrderStore::liveOrders(const std::string& carId, double
     return found;
 }
 
-std::optional<std::string> OrderStore::add(StoredOrder order, double now) {
+bool OrderStore::spanIsFree(const std::vector<StoredOrder>& orders, const std::string& carId, double start,
+                            double end, const std::string& exceptId,
+                            const std::vector<long long>& catalogueDays) const {
+    const auto saved = savedDays(carId);
+    const auto& days = saved ? *saved : catalogueDays;
+    const auto dayOf = [](double seconds) {
+        return static_cast<long long>(std::floor((seconds + kStoreBeijingOffset) / 86400.0));
+    };
+    const long long first = dayOf(start), last = dayOf(end);
+    if (std::ranges::any_of(days, [&](long long day) { return day >= first && day <= last; })) return false;
+    return std::ranges::none_of(orders, [&](const StoredOrder& other) {
+        return other.carId == carId && other.id != exceptId && other.isLive() && start <= other.heldUntil() &&
+               end >= other.start;
+    });
+}
+
+std::optional<std::string> OrderStore::add(StoredOrder order, double now, const std::vector<long long>& catalogueDays) {
     return state_.transaction([&]() -> std::optional<std::string> {
-        for (const auto& other : expired(now)) {
-            if (other.carId == order.carId && other.isLive() && order.start <= other.end &&
-                order.end >= other.start) {
-                return std::nullopt;
-            }
-        }
+        if (!spanIsFree(expired(now), order.carId, order.start, order.end, "", catalogueDays)) return std::nullopt;
         order.id = std::to_string(state_.nextNumber(kOrderKind, 70001));
         state_.put(kOrderKind, order.id, toDocument(order));
         return order.id;
+    });
+}
+
+bool OrderStore::askRenewal(const std::string& id, double end, double renewalEnd, double deadline, double now,
+                            const std::vector<long long>& catalogueDays) {
+    return state_.transaction([&] {
+        const auto orders = expired(now);
+        auto it = std::ranges::find(orders, id, &StoredOrder::id);
+        if (it == orders.end() || id.empty() || it->state != 4 || it->end != end) return false;  // moved meanwhile
+        if (!spanIsFree(orders, it->carId, end, renewalEnd, id, catalogueDays)) return false;
+        StoredOrder order = *it;
+        order.state = -2;
+        order.renewalEnd = renewalEnd;
+        order.deadline = deadline;
+        state_.put(kOrderKind, order.id, toDocument(order));
+        return true;
     });
 }
 

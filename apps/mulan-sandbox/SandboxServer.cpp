@@ -3,10 +3,13 @@
 #include <httplib.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <system_error>
+#include <regex>
 #include <thread>
+#include <vector>
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
@@ -64,7 +67,7 @@ struct SandboxServer::Impl {
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<CarCatalogue> cars;
     std::unique_ptr<Api> api;
-    Uploads uploads;
+    std::unique_ptr<Uploads> uploads;
     std::unique_ptr<httplib::SSLServer> server;
     std::thread thread;
     int port = 0;
@@ -74,6 +77,7 @@ struct SandboxServer::Impl {
     const std::optional<fs::path>& temporary();
     bool prepareCertificates();
     bool openState();
+    bool serveIdentityPhoto(const httplib::Request& req, httplib::Response& res) const;
     bool loadData(const platform::Config& config);
     void installHandlers();
     void removeTemporaryFolder();
@@ -96,7 +100,7 @@ bool SandboxServer::Impl::openState() {
         for (const char* name : {"sandbox.sqlite", "sandbox.sqlite-wal", "sandbox.sqlite-shm"}) {
             fs::remove(*folder / name, ec);
         }
-        fs::remove_all(*folder / "upload", ec);
+        if (!options.uploadsDir) fs::remove_all(*folder / "uploads", ec);
     }
     std::string error;
     state = SandboxState::open(*folder, error);
@@ -104,7 +108,7 @@ bool SandboxServer::Impl::openState() {
         platform::log::error("sandbox: " + error);
         return false;
     }
-    uploads.keepIn(*state);
+    uploads = std::make_unique<Uploads>(options.uploadsDir.value_or(*folder / "uploads"));
     return true;
 }
 
@@ -150,7 +154,7 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
     auto now = options.now ? options.now : [] { return platform::SystemClock().now(); };
     api = std::make_unique<Api>(Api::Secrets{signingConstant}, now, *accounts, *state);
     RouteSettings settings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate, dataDir,
-                           &uploads};
+                           uploads.get()};
     settings.offerUpdate = options.offerUpdate;
     settings.state = state.get();
     settings.desKey = config.string("desKey");
@@ -172,6 +176,7 @@ void SandboxServer::Impl::installHandlers() {
             res.status = 411;
             return httplib::Server::HandlerResponse::Handled;
         }
+        if (serveIdentityPhoto(req, res)) return httplib::Server::HandlerResponse::Handled;
         // Pages made per request come before the web folder's file of the same path.
         if (req.method == "GET") {
             const ApiRequest request = toApiRequest(req);
@@ -204,12 +209,12 @@ void SandboxServer::Impl::installHandlers() {
     server->Get(R"(/+jxapi/.*)", apiHandler);
     // Pictures uploaded by clients (files of the web folder come first).
     server->Get(R"(/upload/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-        auto content = uploads.find(req.path);
-        if (!content) {
+        auto picture = uploads->find(req.path);
+        if (!picture) {
             res.status = 404;
             return;
         }
-        res.set_content(*content, pictureType(*content).value_or("application/octet-stream"));
+        res.set_content(picture->content, servedPictureType(picture->content));
     });
     server->Post(R"(/+jxapi/.*)", apiHandler);
     // Payment providers' notices.
@@ -219,6 +224,51 @@ void SandboxServer::Impl::installHandlers() {
     server->set_logger([](const httplib::Request& req, const httplib::Response& res) {
         platform::log::info("sandbox: " + req.method + " " + req.path + " " + std::to_string(res.status));
     });
+}
+
+// Identity photos (renters' documents and owners' car documents, all under "/upload/auth/") go only to their owner's
+// signed request: the API's signed headers and the owner's token (a "token" header or query field). Nobody else
+// learns even whether one exists: every refusal is a 404.
+bool SandboxServer::Impl::serveIdentityPhoto(const httplib::Request& req, httplib::Response& res) const {
+    // The path as the file handlers would read it: empty and "." steps dropped, ".." taking one back.
+    std::vector<std::string> steps;
+    for (std::size_t at = 0; at <= req.path.size();) {
+        const std::size_t end = std::min(req.path.find('/', at), req.path.size());
+        const std::string step = req.path.substr(at, end - at);
+        if (step == "..") {
+            if (!steps.empty()) steps.pop_back();
+        } else if (!step.empty() && step != ".") {
+            steps.push_back(step);
+        }
+        at = end + 1;
+    }
+    if (steps.size() < 3 || steps[0] != "upload" || steps[1] != "auth") return false;
+    std::string path;
+    for (const auto& step : steps) path += "/" + step;
+
+    res.status = 404;
+    if (req.method != "GET" && req.method != "HEAD") return true;
+    ApiRequest request = toApiRequest(req);
+    if (req.has_header("token")) request.params.insert_or_assign("token", req.get_header_value("token"));
+    const auto user = api->signedUser(request);
+    if (!user) return true;
+
+    std::optional<Uploads::Picture> picture = uploads->find(path);
+    if (!picture && steps.size() == 3) {
+        // The demo pictures of the web folder: "demo-<user id>-<type>.png".
+        static const std::regex kDemo(R"(demo-(\d+)-[^/]*)");
+        std::smatch match;
+        if (std::regex_match(steps[2], match, kDemo)) {
+            if (auto content = platform::files::read(dataDir / "web" / "upload" / "auth" / steps[2])) {
+                picture = Uploads::Picture{std::move(*content), match[1].str()};
+            }
+        }
+    }
+    if (!picture || picture->owner != *user) return true;
+    res.status = 200;
+    res.set_header("Cache-Control", "private, no-store");
+    res.set_content(picture->content, servedPictureType(picture->content));
+    return true;
 }
 
 void SandboxServer::Impl::removeTemporaryFolder() {
@@ -296,6 +346,7 @@ void SandboxServer::stop() {
     if (d.thread.joinable()) d.thread.join();
     d.server.reset();
     d.api.reset();
+    d.uploads.reset();
     d.cars.reset();
     d.accounts.reset();
     d.state.reset();
