@@ -93,5 +93,7 @@ std::optional<double> beijingInstant(const std::string& text);
 long long beijingDay(double seconds);
 // Great-circle distance in kilometres.
 double distanceKm(double lat1, double lon1, double lat2, double lon2);
+// "1.2km": the car's distance from the position sent as texts; "" when the position or the car's cannot be read.
+std::string distanceFrom(const CarCatalogue::Entry& car, const std::string& latitude, const std::string& longitude);
 
 }  // namespace mulan::sandbox
