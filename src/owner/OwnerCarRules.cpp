@@ -65,7 +65,7 @@ bool deviceIsActive(const CarManageModel& car) { return car.obdState == "2"; }
 std::string insurancePageUrl(std::string_view mobileWebHost, std::string_view insuranceOrderId,
                              std::string_view token) {
     return "https://" + std::string(mobileWebHost) + "/insurance/el-order.html?orderId=" +
-           platform::HttpEngine::percentEscape(insuranceOrderId) + "&token=" + std::string(token);
+           platform::HttpEngine::percentEscape(insuranceOrderId) + "&token=" + platform::HttpEngine::percentEscape(token);
 }
 
 std::optional<int> CarListPaging::loadMore() {

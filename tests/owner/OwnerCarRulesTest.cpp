@@ -67,8 +67,8 @@ TEST(OwnerCarList, OverlaysRoutingAndInsurance) {
     }
     insured.hasInsurance = "1";
     EXPECT_TRUE(hasInsurance(insured));
-    EXPECT_EQ(insurancePageUrl("m.example:443", "Q A&1", "tok"),
-              "https://m.example:443/insurance/el-order.html?orderId=Q%20A%261&token=tok");
+    EXPECT_EQ(insurancePageUrl("m.example:443", "Q A&1", "t+k&orderId=2#x"),
+              "https://m.example:443/insurance/el-order.html?orderId=Q%20A%261&token=t%2Bk%26orderId%3D2%23x");
 }
 
 TEST(OwnerCarList, PagingStopsAfterAShortOrEmptyPageAndStepsBackOnFailure) {
