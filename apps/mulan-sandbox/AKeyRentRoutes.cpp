@@ -354,7 +354,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                    order.carId = entry->id;
                    order.renterId = renterId;
                    order.cityId = call.param("cityId");
-                   order.state = 1;
+                   order.state = orderstate::kRentToPay;
                    order.start = batch->start;
                    order.end = batch->end;
                    order.created = call.now;

@@ -7,6 +7,7 @@
 #include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
+#include "orders/OrderState.h"
 #include "platform/base/Utf16.h"
 
 namespace mulan::sandbox {
@@ -65,7 +66,7 @@ std::string barePlate(std::string plate) {
 }
 
 // An order that holds its car now: in use (4) or being renewed (−2, −1).
-bool holdsCar(const StoredOrder& order) { return order.state == 4 || order.state == -2 || order.state == -1; }
+bool holdsCar(const StoredOrder& order) { return order.state == orderstate::kInUse || order.renewalOpen(); }
 
 }  // namespace
 

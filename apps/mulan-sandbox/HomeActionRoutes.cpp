@@ -52,7 +52,8 @@ public:
         const int state = stored->state;
         order["orderState"] = std::to_string(state);
         if (stored->end > 0 && textOf(order, "backCarTime").empty()) order["backCarTime"] = secondsText(stored->end);
-        const bool due = (role == "0" && (state == 3 || state == 4)) || (role == "1" && state >= 3 && state <= 5);
+        const bool due = (role == "0" && (state == orderstate::kAwaitingPickUp || state == orderstate::kInUse)) ||
+                         (role == "1" && state >= orderstate::kAwaitingPickUp && state <= orderstate::kReturned);
         return due ? reminder : json::object();
     }
 

@@ -127,7 +127,9 @@ bool isParty(const StoredOrder& order, const std::string& userId, const std::str
 }
 
 std::string expirationText(const StoredOrder& order, double now) {
-    if ((order.state != 0 && order.state != 1) || order.deadline <= now) return "0";
+    if ((order.state != orderstate::kAwaitingOwner && order.state != orderstate::kRentToPay) || order.deadline <= now) {
+        return "0";
+    }
     return std::to_string(static_cast<long long>(std::ceil(order.deadline - now)));
 }
 
@@ -220,7 +222,7 @@ json detailRecord(const StoredOrder& order, const Accounts& accounts, const CarC
                                 ? std::to_string(static_cast<long long>(std::ceil((order.end - order.start) / 86400.0)))
                                 : "0";
     json renewals = json::array();
-    if (order.renewalEnd > 0 && (order.state == -2 || order.state == -1)) {
+    if (order.renewalEnd > 0 && order.renewalOpen()) {
         renewals.push_back({{"id", order.id + "1"},
                             {"xParentId", order.id},
                             {"xOrderStatus", std::to_string(order.state)},
@@ -235,7 +237,7 @@ json detailRecord(const StoredOrder& order, const Accounts& accounts, const CarC
     }
     record["xOrders"] = std::move(renewals);
     // A finished order offers its renter a red envelope to share.
-    if (order.state == 6 || order.state == 9) {
+    if (order.isDone()) {
         if (const auto* car = catalogue.find(order.carId); car && car->shareInfo.is_object()) {
             json share = car->shareInfo;
             share["shareButtonImg"] = "/upload/car/car-1.png";
@@ -247,9 +249,9 @@ json detailRecord(const StoredOrder& order, const Accounts& accounts, const CarC
 }
 
 bool inTab(int state, const std::string& tab) {
-    if (tab == "0") return state >= -2 && state <= 5;
-    if (tab == "1") return state == 6 || state == 9;
-    return state == 7 || state == 8;
+    if (tab == "0") return state >= orderstate::kRenewalAsked && state <= orderstate::kReturned;
+    if (tab == "1") return state == orderstate::kFinished || state == orderstate::kCompleted;
+    return state == orderstate::kExpired || state == orderstate::kCancelled;
 }
 
 std::string pageOf(const std::string& title, const std::string& body) {
@@ -278,16 +280,16 @@ std::string orderPage(const StoredOrder& order, bool owner, double now) {
                        line("押金", yuanOf(order.depositFen) + "元");
     if (order.carDoorFen > 0) body += line("送车上门", yuanOf(order.carDoorFen) + "元");
     if (!order.leaveMessage.empty()) body += line("留言", order.leaveMessage);
-    if (order.renewalEnd > 0 && (order.state == -2 || order.state == -1)) {
+    if (order.renewalEnd > 0 && order.renewalOpen()) {
         body += line("续租至", orderTimeText(order.renewalEnd));
     }
-    const bool done = order.state == 6 || order.state == 9;
+    const bool done = order.isDone();
     const auto& commentType = owner ? order.carCommentType : order.rentCommentType;
     if (done && !os::hasCommented(commentType)) {
         body += "<p><a href=\"ios://commentOrderWithOrderId?orderId=" + order.id + "\">去评价</a></p>\n";
     }
     if (done) body += "<p><a href=\"ios://searchHitchWithOrderId?orderId=" + order.id + "\">查询违章记录</a></p>\n";
-    if (owner && (order.state == 3 || order.state == 4)) {
+    if (owner && (order.state == orderstate::kAwaitingPickUp || order.state == orderstate::kInUse)) {
         body += "<p><a href=\"ios://byCarAddressWithCarId?carId=" + order.carId + "\">取车地点</a></p>\n";
         body += "<p><a href=\"ios://carCheckViewWithCarId?carId=" + order.carId + "\">车辆检测</a></p>\n";
     }
@@ -394,7 +396,7 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                        call, userId, "0",
                        [now](const StoredOrder& order) { return offers(os::Role::Renter, order, os::Action::ConfirmTakeCar, now); },
                        [now](StoredOrder& order) {
-                           order.state = 4;
+                           order.state = orderstate::kInUse;
                            if (order.end <= 0) {
                                order.start = now;
                                order.end = std::floor((now + 2 * 86400.0) / 60) * 60;
@@ -439,11 +441,11 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                                return os::cancelTitle(side, state) && os::cancelsRenewal(state) == renewal;
                            },
                            [](StoredOrder& order) {
-                               if (order.state == -2 || order.state == -1) {
-                                   order.state = 4;
+                               if (order.renewalOpen()) {
+                                   order.state = orderstate::kInUse;
                                    order.renewalEnd = 0;
                                } else {
-                                   order.state = 8;
+                                   order.state = orderstate::kCancelled;
                                }
                            });
                    }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "mulan-sandbox/SandboxState.h"
+#include "orders/OrderState.h"
 
 namespace mulan::sandbox {
 
@@ -98,12 +99,13 @@ std::vector<StoredOrder> OrderStore::expired(double now) {
             StoredOrder order = fromDocument(document);
             const int before = order.state;
             const double renewalEnd = order.renewalEnd;
-            if ((order.state == 0 || order.state == 1) && order.deadline > 0 && now >= order.deadline) {
-                order.state = 7;
+            const bool waiting = order.state == orderstate::kAwaitingOwner || order.state == orderstate::kRentToPay;
+            if (waiting && order.deadline > 0 && now >= order.deadline) {
+                order.state = orderstate::kExpired;
             }
             // An unanswered or unpaid renewal lapses: the order goes on to its first return.
-            if ((order.state == -2 || order.state == -1) && order.deadline > 0 && now >= order.deadline) {
-                order.state = 4;
+            if (order.renewalOpen() && order.deadline > 0 && now >= order.deadline) {
+                order.state = orderstate::kInUse;
                 order.renewalEnd = 0;
                 order.deadline = 0;
             }
@@ -153,10 +155,11 @@ bool OrderStore::askRenewal(const std::string& id, double end, double renewalEnd
     return state_.transaction([&] {
         const auto orders = expired(now);
         auto it = std::ranges::find(orders, id, &StoredOrder::id);
-        if (it == orders.end() || id.empty() || it->state != 4 || it->end != end) return false;  // moved meanwhile
+        // The order moved meanwhile.
+        if (it == orders.end() || id.empty() || it->state != orderstate::kInUse || it->end != end) return false;
         if (!spanIsFree(orders, it->carId, end, renewalEnd, id, catalogueDays)) return false;
         StoredOrder order = *it;
-        order.state = -2;
+        order.state = orderstate::kRenewalAsked;
         order.renewalEnd = renewalEnd;
         order.deadline = deadline;
         state_.put(kOrderKind, order.id, toDocument(order));

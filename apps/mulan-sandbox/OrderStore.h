@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "orders/OrderState.h"
+
 namespace mulan::sandbox {
 
 class SandboxState;
@@ -28,7 +30,11 @@ struct StoredOrder {
     std::int64_t rentFen = 0, insuranceFen = 0, carDoorFen = 0, depositFen = 0, totalFen = 0;
 
     // An order that still holds its car's time: states -2 to 5.
-    bool isLive() const { return state >= -2 && state <= 5; }
+    bool isLive() const { return state >= orderstate::kRenewalAsked && state <= orderstate::kReturned; }
+    // A renewal was asked or accepted and is not paid yet.
+    bool renewalOpen() const { return state == orderstate::kRenewalAsked || state == orderstate::kRenewalToPay; }
+    // Returned and confirmed (commented on by both or not).
+    bool isDone() const { return state == orderstate::kFinished || state == orderstate::kCompleted; }
     // The end of the time it holds: a renewal asked or accepted (-2, -1) holds the car up to its own end.
     double heldUntil() const { return renewalEnd > end ? renewalEnd : end; }
 };

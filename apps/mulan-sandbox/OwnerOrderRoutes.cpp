@@ -66,7 +66,7 @@ json commentRefusal(const StoredOrder& order, const std::string& role) {
     if (orderstate::hasCommented(owner ? order.carCommentType : order.rentCommentType)) {
         return envelope::failure("1011", "该订单已评价");
     }
-    const bool allowed = order.state == 6 || order.state == 9 || (!owner && order.state == 5);
+    const bool allowed = order.isDone() || (!owner && order.state == orderstate::kReturned);
     if (!allowed) return envelope::failure("1008", "当前订单状态不能评价");
     return nullptr;
 }
@@ -140,9 +140,9 @@ void registerCommentRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
                            return;
                        }
                        (role == "1" ? order.carCommentType : order.rentCommentType) = "1";
-                       if (order.state == 6 && orderstate::hasCommented(order.rentCommentType) &&
+                       if (order.state == orderstate::kFinished && orderstate::hasCommented(order.rentCommentType) &&
                            orderstate::hasCommented(order.carCommentType)) {
-                           order.state = 9;
+                           order.state = orderstate::kCompleted;
                        }
                        answer = envelope::success(json::object(), "评价成功");
                    });
@@ -229,7 +229,7 @@ void registerOwnerActionRoutes(Api& api, Accounts& accounts, const CarCatalogue&
                            });
                        if (!ownsOne || !orderMatches) return refused;
                        const auto rentals = std::ranges::count_if(orders, [&](const StoredOrder& order) {
-                           return order.renterId == renterId && (order.state == 6 || order.state == 9);
+                           return order.renterId == renterId && order.isDone();
                        });
                        return Api::WebPage(renterPage(accounts.userRecord(renterId), static_cast<std::size_t>(rentals)));
                    });

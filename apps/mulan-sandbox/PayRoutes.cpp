@@ -12,6 +12,7 @@
 #include "mulan-sandbox/PaymentProvider.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WalletBook.h"
+#include "orders/OrderState.h"
 #include "platform/crypto/Crypto.h"
 
 namespace mulan::sandbox {
@@ -30,8 +31,8 @@ constexpr const char* kReturnWaits = "支付结果确认中，余额将在交易
 enum class PayKind { Rent, Renewal };
 
 std::optional<PayKind> payKindOf(const StoredOrder& order) {
-    if (order.state == 1) return PayKind::Rent;
-    if (order.state == -1) return PayKind::Renewal;
+    if (order.state == orderstate::kRentToPay) return PayKind::Rent;
+    if (order.state == orderstate::kRenewalToPay) return PayKind::Renewal;
     return std::nullopt;
 }
 
@@ -97,7 +98,7 @@ public:
         auto order = store_->find(orderId, now);
         if (!order || order->renterId != userId) return envelope::failure("1007", kPayMissing);
         json list = json::array();
-        const bool renewal = order->state == -2 || order->state == -1;
+        const bool renewal = order->state == orderstate::kRenewalAsked || order->state == orderstate::kRenewalToPay;
         for (const auto& coupon : book_->coupons(userId)) {
             if (renewal) continue;
             if (coupon.orderId == orderId) {
@@ -303,7 +304,7 @@ private:
 
     Amounts amountsOf(const StoredOrder& order) const {
         Amounts amounts;
-        if (order.state == -1) {
+        if (order.state == orderstate::kRenewalToPay) {
             const auto* car = catalogue_.find(order.carId);
             const auto cost = renewalCost(order, car ? catalogueFen(car->field("money")) : 0);
             amounts.rent = cost.rentFen;
@@ -326,7 +327,8 @@ private:
     // The expense a payment from the wallet adds: what was paid and the car's plate.
     std::string billName(const StoredOrder& order) const {
         const auto* car = catalogue_.find(order.carId);
-        return std::string(order.state == -1 ? "支付续租租金-" : "支付租金-") + (car ? car->field("plateNum") : "");
+        return std::string(order.state == orderstate::kRenewalToPay ? "支付续租租金-" : "支付租金-") +
+               (car ? car->field("plateNum") : "");
     }
 
     std::int64_t holdOf(const std::string& orderId) const {
@@ -360,10 +362,10 @@ private:
     // The order is paid: a rent goes on to 2, a renewal to 4 with its new return; a bound coupon is used.
     void settle(const StoredOrder& paid, double now) {
         store_->update(paid.id, now, [](StoredOrder& order) {
-            if (order.state == 1) {
-                order.state = 2;
-            } else if (order.state == -1) {
-                order.state = 4;
+            if (order.state == orderstate::kRentToPay) {
+                order.state = orderstate::kDepositToPay;
+            } else if (order.state == orderstate::kRenewalToPay) {
+                order.state = orderstate::kInUse;
                 order.end = order.renewalEnd;
                 order.renewalEnd = 0;
             }

@@ -9,6 +9,7 @@
 #include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/OrderStore.h"
+#include "orders/OrderState.h"
 
 namespace mulan::sandbox {
 
@@ -35,7 +36,7 @@ struct RenewalAsk {
 std::variant<json, RenewalAsk> renewalAsk(const ApiCall& call, const std::string& userId, const Accounts& accounts,
                                           const CarCatalogue& catalogue, OrderStore& store) {
     const auto order = store.find(call.param("xParentId"), call.now);
-    if (!order || order->renterId != userId || order->state != 4 || order->orderType == "2" ||
+    if (!order || order->renterId != userId || order->state != orderstate::kInUse || order->orderType == "2" ||
         order->end - call.now <= kRenewalGate) {
         return renewalRefusal("当前订单不能续租");
     }

@@ -34,7 +34,7 @@ public:
     json open(const std::string& userId, const std::string& orderId, double now) {
         auto order = store_->find(orderId, now);
         if (!order || order->renterId != userId) return orderMissing();
-        if (order->state != 2) return orderChanged();
+        if (order->state != orderstate::kDepositToPay) return orderChanged();
         const bool monthly = order->orderType == "2";
         if (order->start - now > (monthly ? kDepositMonth : kDepositDay)) {
             return envelope::failure("1008", orderstate::depositWindowTip(monthly));
@@ -65,8 +65,8 @@ public:
         const std::int64_t paidFen = catalogueFen(call.param("total_fee"));
         bool moved = false;
         store_->update(orderId, call.now, [&](StoredOrder& order) {
-            if (order.state != 2 || order.depositFen != paidFen) return;
-            order.state = 3;
+            if (order.state != orderstate::kDepositToPay || order.depositFen != paidFen) return;
+            order.state = orderstate::kAwaitingPickUp;
             moved = true;
         });
         return moved ? envelope::success({}, "success") : orderChanged();
@@ -109,7 +109,7 @@ void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, co
                    const std::string orderId = call.param("orderId");
                    auto order = store->find(orderId, call.now);
                    if (!order || order->renterId != userId) return orderMissing();
-                   if (order->state != 1) return orderChanged();
+                   if (order->state != orderstate::kRentToPay) return orderChanged();
                    return book->bindOrUnbind(userId, orderId, call.param("couponId"), call.param("actionType"));
                }));
 

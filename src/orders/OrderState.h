@@ -12,6 +12,20 @@
 
 namespace mulan::orderstate {
 
+// The order state codes, as the server keeps and sends them ("orderState").
+inline constexpr int kRenewalAsked = -2;    // a renewal waits for the owner's answer
+inline constexpr int kRenewalToPay = -1;    // an accepted renewal waits for its rent
+inline constexpr int kAwaitingOwner = 0;    // a new order waits for the owner's answer
+inline constexpr int kRentToPay = 1;
+inline constexpr int kDepositToPay = 2;
+inline constexpr int kAwaitingPickUp = 3;
+inline constexpr int kInUse = 4;
+inline constexpr int kReturned = 5;         // the renter returned the car; the owner confirms
+inline constexpr int kFinished = 6;         // the owner confirmed the return
+inline constexpr int kExpired = 7;
+inline constexpr int kCancelled = 8;
+inline constexpr int kCompleted = 9;        // finished and commented on by both
+
 enum class Role { Renter, Owner };
 
 // A button an order's state offers; its title and the screen operation it runs come from `descriptor`.
