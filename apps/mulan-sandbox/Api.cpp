@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/SandboxState.h"
 #include "platform/crypto/Crypto.h"
 
@@ -85,12 +86,12 @@ ApiAnswer Api::answer(const ApiRequest& request) const {
 
 ApiAnswer Api::answerNow(const ApiRequest& request) const {
     auto route = routes_.find(request.path);
-    if (route == routes_.end()) return {404, envelope::failure("404", "请求的接口不存在")};
+    if (route == routes_.end()) return {404, envelope::failure(code::kNoSuchOperation, "请求的接口不存在")};
 
     const double now = now_();
     if (notices_.count(request.path) != 0) {
         json body = route->second(ApiCall{request, std::nullopt, now});
-        if (!body.is_object()) body = envelope::failure("500", "服务器繁忙，请稍后再试");
+        if (!body.is_object()) body = envelope::failure(code::kServerFailure, "服务器繁忙，请稍后再试");
         return {200, std::move(body)};
     }
     if (!request.timestamp || !timestampIsCurrent(*request.timestamp, now)) {
@@ -105,7 +106,7 @@ ApiAnswer Api::answerNow(const ApiRequest& request) const {
     if (!call.userId && !isPublic(request.path)) return {200, envelope::notSignedIn(hadToken)};
 
     json body = route->second(call);
-    if (!body.is_object()) body = envelope::failure("500", "服务器繁忙，请稍后再试");
+    if (!body.is_object()) body = envelope::failure(code::kServerFailure, "服务器繁忙，请稍后再试");
     return {200, std::move(body)};
 }
 

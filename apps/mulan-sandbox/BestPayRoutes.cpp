@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/KeptStore.h"
 #include "platform/base/Log.h"
 #include "platform/crypto/Crypto.h"
@@ -125,7 +126,7 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
                    const auto writeBack = desk->changing();
                    const SignedAccount* account = desk->find(call.param("bankAcct"));
                    if (!account) return envelope::success({}, "该银行账号可以绑定");
-                   json refusal = envelope::failure("1031", "该银行账号已绑定");
+                   json refusal = envelope::failure(code::kAccountBound, "该银行账号已绑定");
                    refusal["isBankAcctBind"] = account->userId == userId ? "1" : "2";
                    return refusal;
                }));
@@ -136,7 +137,7 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
                        if (call.param(field).empty()) return bestPayMissing(field);
                    }
                    if (call.param("accName") != accounts.userRecord(userId).value("userName", "")) {
-                       return envelope::failure("1030", "只能绑定本人的账户");
+                       return envelope::failure(code::kNotOwnAccount, "只能绑定本人的账户");
                    }
                    const std::string flag = call.param("cardFlag");
                    if (flag != "1" && flag != "4" && flag != "8") return bestPayMissing("cardFlag");
@@ -145,7 +146,7 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
                    if (!desk->entry("2", call.param("bankCode"))) return bestPayMissing("bankCode");
                    if (!desk->entry("3", call.param("certCode"))) return bestPayMissing("certCode");
                    if (const SignedAccount* bound = desk->find(call.param("bankAcct"))) {
-                       json refusal = envelope::failure("1031", "该银行账号已绑定");
+                       json refusal = envelope::failure(code::kAccountBound, "该银行账号已绑定");
                        refusal["isBankAcctBind"] = bound->userId == userId ? "1" : "2";
                        return refusal;
                    }
@@ -159,7 +160,9 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
     api.handle("jxapi/bestpayapi/unBind.do", forUser([desk](const ApiCall& call, const std::string& userId) {
                    const auto writeBack = desk->changing();
                    const SignedAccount* account = desk->find(call.param("bankAcct"));
-                   if (!account || account->userId != userId) return envelope::failure("1026", kBestPayNotSigned);
+                   if (!account || account->userId != userId) {
+                       return envelope::failure(code::kCardNotSigned, kBestPayNotSigned);
+                   }
                    std::erase_if(desk->accounts, [&](const SignedAccount& a) { return a.number == call.param("bankAcct"); });
                    return envelope::success({}, "解绑成功");
                }));
@@ -170,12 +173,14 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
                    const std::string orderId = call.param("orderId");
                    const std::string expected = platform::crypto::md5Hex(platform::crypto::md5Hex(orderId + constant));
                    if (constant.empty() || call.param("verify") != expected) {
-                       return envelope::failure("1025", "校验失败");
+                       return envelope::failure(code::kVerifyFailed, "校验失败");
                    }
                    {
                        const auto writeBack = desk->changing();
                        const SignedAccount* account = desk->find(call.param("bankAcct"));
-                       if (!account || account->userId != userId) return envelope::failure("1026", kBestPayNotSigned);
+                       if (!account || account->userId != userId) {
+                           return envelope::failure(code::kCardNotSigned, kBestPayNotSigned);
+                       }
                    }
                    return pay(userId, orderId, call.param("orderType"), call.now);
                }));

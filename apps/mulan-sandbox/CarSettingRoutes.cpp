@@ -5,6 +5,7 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
 #include "orders/OrderState.h"
@@ -133,7 +134,7 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
         if (state == "1") {
             for (const auto& order : orders->all(call.now)) {
                 if (order.carId == car->id && holdsCar(order)) {
-                    return envelope::failure("1605", "车辆有进行中的订单，不能暂停出租");
+                    return envelope::failure(code::kCarHasLiveOrder, "车辆有进行中的订单，不能暂停出租");
                 }
             }
         }

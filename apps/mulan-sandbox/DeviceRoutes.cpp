@@ -12,6 +12,7 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/Routes.h"
 
@@ -198,8 +199,8 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         if (!callersCar(call)) return notYours;
         const std::string code = call.param("obdCode");
         const std::string shippedFor = code.size() == kDeviceCodeLength ? service->carOfCode(code) : std::string();
-        if (shippedFor.empty()) return envelope::failure("1603", "JXBot编码无效");
-        if (shippedFor != call.param("id")) return envelope::failure("1604", "该JXBot不属于这辆车");
+        if (shippedFor.empty()) return envelope::failure(code::kBadDeviceCode, "JXBot编码无效");
+        if (shippedFor != call.param("id")) return envelope::failure(code::kDeviceOfOtherCar, "该JXBot不属于这辆车");
         service->set(shippedFor, {{"obdState", "2"}, {"obdCode", code}});
         return envelope::success(json::object(), "JXBot绑定成功");
     });

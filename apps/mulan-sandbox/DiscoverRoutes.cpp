@@ -8,6 +8,7 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/FavouriteCars.h"
 #include "platform/base/Utf16.h"
 #include "platform/crypto/Crypto.h"
@@ -62,19 +63,19 @@ void registerPasswordRoutes(Api& api, Accounts& accounts) {
     api.handle("jxapi/userapi/changePwdSendMsg.do", [&accounts](const ApiCall& call) {
         const std::string phone = call.param("phone");
         if (!isMobile(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
-        if (!accounts.isKnownPhone(phone)) return envelope::failure("1006", kNotRegistered);
+        if (!accounts.isKnownPhone(phone)) return envelope::failure(code::kNotRegistered, kNotRegistered);
         return envelope::success(json::object(), "验证码已发送，请注意查收");
     });
 
     api.handle("jxapi/userapi/forGetPwd.do", [&accounts](const ApiCall& call) {
         const std::string phone = call.param("phone"), password = call.param("password");
         if (!isMobile(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
-        if (!accounts.isKnownPhone(phone)) return envelope::failure("1006", kNotRegistered);
+        if (!accounts.isKnownPhone(phone)) return envelope::failure(code::kNotRegistered, kNotRegistered);
         if (accounts.demoCode().empty() || call.param("authCode") != accounts.demoCode()) {
-            return envelope::failure("1005", "验证码错误或已失效");
+            return envelope::failure(code::kWrongCode, "验证码错误或已失效");
         }
         if (!isPasswordLength(password)) return envelope::failure(envelope::kBadParameter, "请输入6-16位密码");
-        if (!accounts.setPassword(phone, password)) return envelope::failure("500", "重置密码失败");
+        if (!accounts.setPassword(phone, password)) return envelope::failure(code::kServerFailure, "重置密码失败");
         return envelope::success(json::object(), "重置密码成功");
     });
 
@@ -85,10 +86,10 @@ void registerPasswordRoutes(Api& api, Accounts& accounts) {
             return envelope::failure(envelope::kBadParameter, "手机号与登录账号不一致");
         }
         if (accounts.checkPassword(phone, call.param("oldPassword")) != call.userId) {
-            return envelope::failure("1004", "原密码错误");
+            return envelope::failure(code::kWrongPassword, "原密码错误");
         }
         if (!isPasswordLength(password)) return envelope::failure(envelope::kBadParameter, "请输入6-16位新密码");
-        if (!accounts.setPassword(phone, password)) return envelope::failure("500", "修改密码失败");
+        if (!accounts.setPassword(phone, password)) return envelope::failure(code::kServerFailure, "修改密码失败");
         return envelope::success(json::object(), "修改密码成功");
     });
 }

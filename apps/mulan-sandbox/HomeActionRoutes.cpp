@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "orders/OrderState.h"
 #include "platform/base/Files.h"
@@ -97,11 +98,11 @@ void registerBindingRoutes(Api& api, Accounts& accounts, double lifetime) {
         const std::string phone = call.param("phone"), openid = call.param("openid");
         if (!isMobile(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
         if (accounts.demoCode().empty() || call.param("authCode") != accounts.demoCode()) {
-            return envelope::failure("1005", "验证码错误或已失效");
+            return envelope::failure(code::kWrongCode, "验证码错误或已失效");
         }
         if (openid.empty()) return envelope::failure(envelope::kBadParameter, "缺少参数openid");
         auto userId = accounts.bindOpenid(phone, openid, call.param("nickname"));
-        if (!userId) return envelope::failure("1010", "该手机号已绑定其他微信账号");
+        if (!userId) return envelope::failure(code::kPhoneBoundToOtherWechat, "该手机号已绑定其他微信账号");
         return signedIn(accounts, call, *userId, lifetime);
     });
 }

@@ -9,6 +9,7 @@
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/OrderRoutes.h"
 #include "mulan-sandbox/OrderStore.h"
@@ -64,9 +65,9 @@ struct NeedStore : KeptStore<NeedStore> {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(NeedStore, needs, recommendations, profiles, nextPlan,
                                                 nextRecommendation)
 
-json needFailure(const char* code, const char* message) { return envelope::failure(code, message); }
-json needMissing() { return needFailure("1003", "需求不存在"); }
-json needBadParameter() { return needFailure("1003", "参数错误"); }
+json needFailure(std::string_view failure, const char* message) { return envelope::failure(failure, message); }
+json needMissing() { return needFailure(envelope::kBadParameter, "需求不存在"); }
+json needBadParameter() { return needFailure(envelope::kBadParameter, "参数错误"); }
 
 std::string needMilliseconds(double seconds) { return std::to_string(static_cast<long long>(seconds) * 1000); }
 
@@ -231,14 +232,16 @@ void seedNeeds(NeedStore& store, const Accounts& accounts, const std::filesystem
 
 json publishRefusal(const ApiCall& call, const CarCatalogue& catalogue, const StoredNeed& need) {
     const double now = call.now;
-    if (need.end - need.start < 3600) return needFailure("1066", "取还车时间间隔不可以少于1小时");
-    if (need.start < needMidnight(beijingDay(now) + 2)) return needFailure("1064", "请提前两天以上发布需求");
-    if (beijingDay(need.end) - beijingDay(now) > kNeedDaysAhead) return needFailure("1065", "用车时间不能超过186天");
+    if (need.end - need.start < 3600) return needFailure(code::kNeedTooShort, "取还车时间间隔不可以少于1小时");
+    if (need.start < needMidnight(beijingDay(now) + 2)) return needFailure(code::kNeedTooSoon, "请提前两天以上发布需求");
+    if (beijingDay(need.end) - beijingDay(now) > kNeedDaysAhead) {
+        return needFailure(code::kNeedTooFarAhead, "用车时间不能超过186天");
+    }
     const std::size_t length = utf16::length(need.content);
     if (need.content.find_first_not_of(' ') == std::string::npos || length > kNeedContentLimit) {
-        return needFailure("1067", "内容须为1到200个字符");
+        return needFailure(code::kNeedTextLength, "内容须为1到200个字符");
     }
-    if (need.address.empty()) return needFailure("1068", "请选择取车位置");
+    if (need.address.empty()) return needFailure(code::kNeedWithoutPlace, "请选择取车位置");
     auto code = [](const std::string& value) { return value == "1" || value == "2" || value == "3"; };
     if (!code(need.transmission) || !code(need.number) || (need.isFloatTime != "0" && need.isFloatTime != "1")) {
         return needBadParameter();
@@ -310,7 +313,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                forUser([store, orders, &accounts, &catalogue](const ApiCall& call, const std::string& userId) {
                    const auto cars = ownersCars(catalogue, needCallerPhone(accounts, userId));
                    if (cars.empty()) {
-                       return json{{"code", "1060"},
+                       return json{{"code", code::kNotAnOwner},
                                    {"msg", "您还不是认证车主，不能推荐车辆"},
                                    {"data", {{"codeState", "201"}}}};
                    }
@@ -331,13 +334,13 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                    const auto writeBack = store->changing();
                    const StoredNeed* need = store->find(call.param("planId"));
                    if (!need) return needMissing();
-                   if (need->renterId == userId) return needFailure("1061", "不可以推荐车辆给您自己的计划");
+                   if (need->renterId == userId) return needFailure(code::kOwnNeed, "不可以推荐车辆给您自己的计划");
                    const auto cars = ownersCars(catalogue, needCallerPhone(accounts, userId));
                    auto car = std::ranges::find(cars, call.param("carId"), &CarCatalogue::Entry::id);
-                   if (car == cars.end()) return needFailure("1003", "无权推荐该车辆");
+                   if (car == cars.end()) return needFailure(envelope::kBadParameter, "无权推荐该车辆");
                    const int state = carStateFor(**car, *need, *store, *orders, call.now);
-                   if (state == 1) return needFailure("1062", "同一辆车不可以重复推荐");
-                   if (state == 2) return needFailure("1063", "您的车辆在此期间有订单，租客无法再次租用。");
+                   if (state == 1) return needFailure(code::kCarRecommended, "同一辆车不可以重复推荐");
+                   if (state == 2) return needFailure(code::kCarBusy, "您的车辆在此期间有订单，租客无法再次租用。");
                    if (state == 3) (*car)->saveFields({{"state", "0"}});
                    if (state == 4) {
                        // The owner agreed to rent the car in the span: its days there are rentable again.
@@ -356,7 +359,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                    StoredNeed need;
                    const auto start = needInstant(call.param("startTime"));
                    const auto end = needInstant(call.param("endTime"));
-                   if (!start || !end) return needFailure("1003", "请选择取还车时间");
+                   if (!start || !end) return needFailure(envelope::kBadParameter, "请选择取还车时间");
                    need.renterId = userId;
                    need.start = *start;
                    need.end = *end;
@@ -403,7 +406,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                        recommendation.isRed = false;
                        return envelope::success();
                    }
-                   return needFailure("1003", "推荐不存在");
+                   return needFailure(envelope::kBadParameter, "推荐不存在");
                }));
 }
 

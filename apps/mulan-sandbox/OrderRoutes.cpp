@@ -10,6 +10,7 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WebPages.h"
@@ -32,8 +33,8 @@ constexpr int kPageSize = 10;
 constexpr const char* kOrderMissing = "订单不存在";
 constexpr const char* kOrderChanged = "订单状态已变化，请刷新";
 
-json orderMissing() { return envelope::failure("1007", kOrderMissing); }
-json orderChanged() { return envelope::failure("1008", kOrderChanged); }
+json orderMissing() { return envelope::failure(code::kNoSuchOrder, kOrderMissing); }
+json orderChanged() { return envelope::failure(code::kOrderStateRefuses, kOrderChanged); }
 json badParameter() { return envelope::failure(envelope::kBadParameter, "参数错误"); }
 
 }  // namespace

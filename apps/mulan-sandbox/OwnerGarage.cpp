@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/SandboxState.h"
 
 namespace mulan::sandbox {
@@ -227,7 +228,7 @@ json Garage::save(const std::string& phone, const ApiCall& call, const std::stri
             if (kept->ownerPhone != phone) return envelope::failure(envelope::kBadParameter, "无权修改该车辆");
             const std::string state = stringAt(kept->record, "carState");
             if (state != "0" && state != "1" && state != "4") {
-                return envelope::failure("1043", "审核中或已上线的车辆不能修改基本信息");
+                return envelope::failure(code::kCarLocked, "审核中或已上线的车辆不能修改基本信息");
             }
             car = std::move(*kept);
             added = state_.document(kOwnerCarKind, id)->value("added", false);
@@ -265,7 +266,7 @@ std::optional<json> Garage::documentsProblem(const std::string& phone, const std
                            [type](const CarPicture& d) { return d.type == type && d.state != "4"; });
     };
     if (!has("5") || !has("4") || (!withoutIdentityCard && !has("1"))) {
-        return envelope::failure("1009", "请上传完整的证件照片");
+        return envelope::failure(code::kDocumentsIncomplete, "请上传完整的证件照片");
     }
     return std::nullopt;
 }

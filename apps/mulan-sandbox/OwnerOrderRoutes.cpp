@@ -7,6 +7,7 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WebPages.h"
@@ -64,10 +65,10 @@ json readCommentTags(const std::filesystem::path& file) {
 json commentRefusal(const StoredOrder& order, const std::string& role) {
     const bool owner = role == "1";
     if (orderstate::hasCommented(owner ? order.carCommentType : order.rentCommentType)) {
-        return envelope::failure("1011", "该订单已评价");
+        return envelope::failure(code::kAlreadyCommented, "该订单已评价");
     }
     const bool allowed = order.isDone() || (!owner && order.state == orderstate::kReturned);
-    if (!allowed) return envelope::failure("1008", "当前订单状态不能评价");
+    if (!allowed) return envelope::failure(code::kOrderStateRefuses, "当前订单状态不能评价");
     return nullptr;
 }
 
@@ -107,7 +108,7 @@ void registerCommentRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
                    const std::string role = call.param("type");
                    if (role != "0" && role != "1") return envelope::failure(envelope::kBadParameter, "参数错误");
                    auto order = orderOfParty(*store, call, call.param("id"), userId, role, accounts, catalogue);
-                   if (!order) return envelope::failure("1007", kCommentOrderMissing);
+                   if (!order) return envelope::failure(code::kNoSuchOrder, kCommentOrderMissing);
                    const auto* car = catalogue.find(order->carId);
                    json info{{"id", order->id},
                              {"byCarTime", orderTimeText(order->start)},
@@ -131,7 +132,7 @@ void registerCommentRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
                    if (utf16::length(call.param("content")) > kCommentMaxUnits) {
                        return envelope::failure(envelope::kBadParameter, "评价内容不能超过200字");
                    }
-                   json answer = envelope::failure("1007", kCommentOrderMissing);
+                   json answer = envelope::failure(code::kNoSuchOrder, kCommentOrderMissing);
                    const std::string orderId = call.param("orderId");
                    if (!orderOfParty(*store, call, orderId, userId, role, accounts, catalogue)) return answer;
                    store->update(orderId, call.now, [&](StoredOrder& order) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OwnerGarage.h"
 #include "mulan-sandbox/Uploads.h"
 
@@ -88,7 +89,7 @@ void registerOwnerPictureRoutes(Api& api, Accounts& accounts, std::shared_ptr<Ga
             const std::string prefix = std::string(photo ? "/upload/car/" : "/upload/auth/car-") + carId + "-" + type;
             const auto kept = uploads.keep([&](int n) { return prefix + "-" + std::to_string(n) + ".jpg"; },
                                            file->second, call.userId.value_or(""));
-            if (!kept) return envelope::failure("500", "上传失败");
+            if (!kept) return envelope::failure(code::kServerFailure, "上传失败");
             const std::string& path = *kept;
             replacePicture(photo ? car.photos : car.documents, type, path);
             if (type == "6") car.record["carHeadPicState"] = "1";

@@ -10,6 +10,7 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OwnerGarage.h"
 
 namespace mulan::sandbox {
@@ -67,19 +68,19 @@ void registerOwnerRoutes(Api& api, Accounts& accounts, const std::shared_ptr<Gar
 
     api.handle("jxapi/carapi/getPlateNum.do", [garage, phoneOf](const ApiCall& call) {
         const std::string plate = call.param("plateNum");
-        if (!plateIsWellFormed(plate)) return envelope::failure("1040", "车牌号格式不正确");
+        if (!plateIsWellFormed(plate)) return envelope::failure(code::kBadPlate, "车牌号格式不正确");
         if (garage->plateIsTaken(plate, phoneOf(call), std::nullopt)) {
-            return envelope::failure("1041", "该车牌号已被其他车辆使用");
+            return envelope::failure(code::kPlateTaken, "该车牌号已被其他车辆使用");
         }
         return envelope::success();
     });
 
     api.handle("jxapi/carapi/addCarBaseInfo.do", [garage, phoneOf, &accounts](const ApiCall& call) {
         const std::string phone = phoneOf(call), plate = call.param("plateNum"), id = call.param("id");
-        if (!plateIsWellFormed(plate)) return envelope::failure("1040", "车牌号格式不正确");
-        if (garage->plateIsTaken(plate, phone, id)) return envelope::failure("1041", "该车牌号已被其他车辆使用");
+        if (!plateIsWellFormed(plate)) return envelope::failure(code::kBadPlate, "车牌号格式不正确");
+        if (garage->plateIsTaken(plate, phone, id)) return envelope::failure(code::kPlateTaken, "该车牌号已被其他车辆使用");
         const auto model = garage->model(call.param("categoryId"));
-        if (!model) return envelope::failure("1042", "请选择正确的品牌型号");
+        if (!model) return envelope::failure(code::kBadModel, "请选择正确的品牌型号");
         const auto year = positiveNumber(call.param("year"));
         if (!year || *year < kFirstYear || *year > beijingYear(call.now)) return badField("year");
         const std::string gearbox = call.param("transmission"), emissions = call.param("carEmissions");

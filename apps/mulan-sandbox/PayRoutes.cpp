@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/PaymentProvider.h"
@@ -96,7 +97,7 @@ public:
     json orderCoupons(const std::string& userId, const std::string& orderId, double now) {
         const auto writeBack = changing();
         auto order = store_->find(orderId, now);
-        if (!order || order->renterId != userId) return envelope::failure("1007", kPayMissing);
+        if (!order || order->renterId != userId) return envelope::failure(code::kNoSuchOrder, kPayMissing);
         json list = json::array();
         const bool renewal = order->state == orderstate::kRenewalAsked || order->state == orderstate::kRenewalToPay;
         for (const auto& coupon : book_->coupons(userId)) {
@@ -155,7 +156,7 @@ public:
             return envelope::success({}, "支付成功");
         }
         // A hold already made for the order stands (and grows by what became spendable since).
-        if (wallet.spendable <= 0 && held == 0) return envelope::failure("1020", "钱包余额不足");
+        if (wallet.spendable <= 0 && held == 0) return envelope::failure(code::kBalanceTooLow, "钱包余额不足");
         holds_[order->id] = {userId, held + wallet.spendable, false};
         wallet.frozen += wallet.spendable;
         wallet.spendable = 0;
@@ -218,7 +219,7 @@ public:
         const auto paid = paidBy_.find(orderId);
         const auto order = paid != paidBy_.end() ? store_->find(orderId, now) : std::nullopt;
         if (order && paid->second == userId && !payKindOf(*order)) return envelope::success({}, "支付成功");
-        return envelope::failure("1021", "订单尚未支付");
+        return envelope::failure(code::kNotPaid, "订单尚未支付");
     }
 
     // A provider's notice: signed by the provider, for an attempt opened with it on that network (and, for the
@@ -227,14 +228,14 @@ public:
         if (!provider_->signedByProvider(call.request.params) ||
             call.param("network") != PaymentProvider::networkName(network) ||
             call.param("trade_status") != "TRADE_SUCCESS") {
-            return envelope::failure("1023", "通知校验失败");
+            return envelope::failure(code::kNoticeRejected, "通知校验失败");
         }
         const auto writeBack = changing();
         auto attempt = attempts_.find(call.param("out_trade_no"));
-        if (attempt == attempts_.end()) return envelope::failure("1022", "交易不存在");
+        if (attempt == attempts_.end()) return envelope::failure(code::kNoSuchTrade, "交易不存在");
         if (attempt->second.network != network || attempt->second.providerTradeNo != call.param("trade_no") ||
             (kind && *kind != attempt->second.kind)) {
-            return envelope::failure("1023", "通知校验失败");
+            return envelope::failure(code::kNoticeRejected, "通知校验失败");
         }
         settleAttempt(attempt->second, catalogueFen(call.param("total_fee")), call.now);
         return envelope::success({}, "success");
@@ -292,11 +293,11 @@ private:
                                        double now, std::optional<json>& refusal) {
         auto order = store_->find(orderId, now);
         if (!order || order->renterId != userId) {
-            refusal = envelope::failure("1007", kPayMissing);
+            refusal = envelope::failure(code::kNoSuchOrder, kPayMissing);
             return std::nullopt;
         }
         if (!known || payKindOf(*order) != kind) {
-            refusal = envelope::failure("1008", kPayChanged);
+            refusal = envelope::failure(code::kOrderStateRefuses, kPayChanged);
             return std::nullopt;
         }
         return order;

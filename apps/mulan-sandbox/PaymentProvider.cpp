@@ -6,6 +6,7 @@
 #include <openssl/crypto.h>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "platform/base/Files.h"
 #include "platform/crypto/Crypto.h"
@@ -16,7 +17,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kProviderRefused = "1030";
 
 std::string withoutPercentEscapes(const std::string& text) {
     std::string out;
@@ -42,7 +42,7 @@ std::string noticePathOf(const std::string& url) {
     return path;
 }
 
-json refused(const char* message) { return envelope::failure(kProviderRefused, message); }
+json refused(const char* message) { return envelope::failure(code::kProviderRefused, message); }
 
 }  // namespace
 

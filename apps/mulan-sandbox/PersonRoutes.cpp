@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/Uploads.h"
@@ -169,7 +170,7 @@ void registerProfileRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::
                    const std::string prefix = "/upload/head/" + user;
                    const auto kept = uploads.keep(
                        [&](int n) { return prefix + "-" + std::to_string(n) + ".png"; }, *picture, user);
-                   if (!kept) return envelope::failure("500", "上传失败");
+                   if (!kept) return envelope::failure(code::kServerFailure, "上传失败");
                    const std::string& path = *kept;
                    accounts.updateRecord(user, {{"headPic", path}});
                    return envelope::success({{"headpic", path}}, "上传成功");
@@ -178,7 +179,7 @@ void registerProfileRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::
     // The emergency phone: a mobile number other than the user's own, proven by the demo code.
     auto emergencyPhoneProblem = [phoneOf](const std::string& user, const std::string& phone) -> std::optional<json> {
         if (!isMobile(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
-        if (phone == phoneOf(user)) return envelope::failure("1011", "紧急联系电话不能是本人手机号");
+        if (phone == phoneOf(user)) return envelope::failure(code::kOwnPhoneAsContact, "紧急联系电话不能是本人手机号");
         return std::nullopt;
     };
     api.handle("jxapi/userapi/getEmergentPhoneValidateCode.do",
@@ -191,7 +192,7 @@ void registerProfileRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::
                    const std::string phone = call.param("emergentPhone");
                    if (auto problem = emergencyPhoneProblem(user, phone)) return *problem;
                    if (accounts.demoCode().empty() || call.param("validateCode") != accounts.demoCode()) {
-                       return envelope::failure("1005", "验证码错误或已失效");
+                       return envelope::failure(code::kWrongCode, "验证码错误或已失效");
                    }
                    data->setProfileText(phoneOf(user), "emergentPhone", phone);
                    return envelope::success(json::object(), "保存成功");
@@ -216,7 +217,7 @@ void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std:
                    const std::string prefix = "/upload/auth/" + user + "-" + type;
                    const auto kept = uploads.keep(
                        [&](int n) { return prefix + "-" + std::to_string(n) + ".jpg"; }, *picture, user);
-                   if (!kept) return envelope::failure("500", "上传失败");
+                   if (!kept) return envelope::failure(code::kServerFailure, "上传失败");
                    const std::string& path = *kept;
                    data->uploaded(phoneOf(user), type, path);
                    return envelope::success({{"path", path}}, "上传成功");
@@ -227,7 +228,7 @@ void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std:
                    const std::vector<std::string> paths{call.param("idcardPic1"), call.param("driverLicensePic"),
                                                         call.param("driverLicensePicBack")};
                    if (!data->submit(phoneOf(user), paths)) {
-                       return envelope::failure("1009", "请上传完整的证件照片");
+                       return envelope::failure(code::kDocumentsIncomplete, "请上传完整的证件照片");
                    }
                    accounts.updateRecord(user, {{"tenantType", "1"}});
                    return envelope::success(json::object(), "提交成功");

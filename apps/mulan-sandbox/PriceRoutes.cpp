@@ -7,6 +7,7 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OwnerGarage.h"
 #include "platform/base/Files.h"
 
@@ -100,7 +101,9 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
             // A car added while the server runs: its prices go on its record in the garage.
             const std::string phone = call.userId ? priceRoutesText(accounts.userRecord(*call.userId), "phone") : "";
             return garage->withOwnCar(phone, call.param("carId"), [&](OwnerCar& car) {
-                if (outOfRange(priceRoutesText(car.record, "categoryId"))) return refused("1606", "价格超出允许范围");
+                if (outOfRange(priceRoutesText(car.record, "categoryId"))) {
+                    return refused(code::kPriceOutOfRange, "价格超出允许范围");
+                }
                 car.record["money"] = std::to_string(*money);
                 car.record["holidayMoney"] = std::to_string(*holiday);
                 return envelope::success();
@@ -108,7 +111,7 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         }
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("carId"), car)) return *refusal;
-        if (outOfRange(car->subCategoryId)) return refused("1606", "价格超出允许范围");
+        if (outOfRange(car->subCategoryId)) return refused(code::kPriceOutOfRange, "价格超出允许范围");
         car->saveFields({{"money", std::to_string(*money)}, {"holidayMoney", std::to_string(*holiday)}});
         return envelope::success();
     });
@@ -116,11 +119,11 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
     api.handle("jxapi/carapi/setLongRentMoneyAndState.do", [ownCar, ranges](const ApiCall& call) {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
-        if (car->ownerField("isLongRent") != "2") return refused("1050", "该车辆未开通长租");
+        if (car->ownerField("isLongRent") != "2") return refused(code::kNoLongRent, "该车辆未开通长租");
         auto range = ranges->find({car->subCategoryId, "1"});
         const auto price = priceNumber(call.param("longRentPrice"));
         if (range == ranges->end() || !price || *price < range->second.minRent || *price > range->second.maxRent) {
-            return refused("1051", "长租价格不在允许范围内");
+            return refused(code::kLongRentPriceOutOfRange, "长租价格不在允许范围内");
         }
         const std::string state = call.param("longRentState");
         if (state != "1" && state != "0") return refused(envelope::kBadParameter, "参数错误");
@@ -143,10 +146,10 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         double previous = 10;  // the set values never rise with the length
         for (const char* key : kDiscountKeys) {
             const std::string value = call.param(key);
-            if (!isDiscountStep(value)) return refused("1052", "折扣设置不符合规则");
+            if (!isDiscountStep(value)) return refused(code::kBadDiscount, "折扣设置不符合规则");
             if (!value.empty()) {
                 const double number = std::stod(value);
-                if (number > previous) return refused("1052", "折扣设置不符合规则");
+                if (number > previous) return refused(code::kBadDiscount, "折扣设置不符合规则");
                 previous = number;
             }
             fields[key] = value;

@@ -10,6 +10,7 @@
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/OrderRoutes.h"
 #include "mulan-sandbox/OrderStore.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr long long kPlanBeijingOffset = 8 * 3600;
 constexpr long long kPlanDaysAhead = 90;
-constexpr const char* kPlanRefusedCode = "1608";  // a span the owner has to change or confirm: "data"."type" says why
 
 struct StoredPlan {
     std::string id, carId, carIntentionCount = "0";
@@ -86,7 +86,7 @@ std::optional<long long> planDay(const std::string& text) {
 }
 
 json planWarning(int type, const char* msg) {
-    json answer = envelope::failure(kPlanRefusedCode, msg);
+    json answer = envelope::failure(code::kPlanRefused, msg);  // "data"."type" says why
     answer["data"] = {{"type", type}};
     return answer;
 }
@@ -133,7 +133,7 @@ void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
     api.handle("jxapi/carapi/isCarRentPlan.do", [=](const ApiCall& call) {
         const auto* car = ownCar(call, call.param("id"), true);
         if (!car) return notYours;
-        if (car->ownerField("state") == "1") return envelope::failure("1607", "车辆已暂停出租，不能发布出租计划");
+        if (car->ownerField("state") == "1") return envelope::failure(code::kCarPaused, "车辆已暂停出租，不能发布出租计划");
         return envelope::success();
     });
 

@@ -1,4 +1,5 @@
 #include "mulan-sandbox/DeviceRoutes.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/Routes.h"
 
 #include <array>
@@ -105,11 +106,11 @@ void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, co
         if (phone.empty() || password.empty()) {
             return envelope::failure(envelope::kBadParameter, "请输入手机号和密码");
         }
-        if (!attempts->allows(phone, call.now)) return envelope::failure("1012", kTooManyWrongPasswords);
+        if (!attempts->allows(phone, call.now)) return envelope::failure(code::kPasswordLocked, kTooManyWrongPasswords);
         auto userId = accounts.checkPassword(phone, password);
         if (!userId) {
             attempts->failed(phone, call.now);
-            return envelope::failure("1004", "手机号或密码错误");
+            return envelope::failure(code::kWrongPassword, "手机号或密码错误");
         }
         attempts->succeeded(phone);
         return signedIn(accounts, call, *userId, lifetime);
@@ -119,15 +120,17 @@ void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, co
         const std::string phone = call.param("phone");
         if (!isMobile(phone)) return wrongPhone();
         if (accounts.demoCode().empty() || call.param("authCode") != accounts.demoCode()) {
-            return envelope::failure("1005", "验证码错误或已失效");
+            return envelope::failure(code::kWrongCode, "验证码错误或已失效");
         }
-        if (!accounts.isInviteCode(call.param("inviteCode"))) return envelope::failure("1006", "邀请码不存在");
+        if (!accounts.isInviteCode(call.param("inviteCode"))) {
+            return envelope::failure(code::kNoSuchInviteCode, "邀请码不存在");
+        }
         return signedIn(accounts, call, accounts.userForCodeSignIn(phone), lifetime);
     });
 
     api.handle("jxapi/userapi/isWxBind.do", [&accounts, lifetime](const ApiCall& call) {
         auto userId = accounts.userForOpenid(call.param("openid"));
-        if (!userId) return envelope::failure("300", "该微信账号尚未绑定手机号，请先绑定");
+        if (!userId) return envelope::failure(code::kWechatNotBound, "该微信账号尚未绑定手机号，请先绑定");
         return signedIn(accounts, call, *userId, lifetime);
     });
 

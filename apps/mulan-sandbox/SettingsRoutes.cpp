@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/FailureCodes.h"
 
 namespace mulan::sandbox {
 
@@ -69,7 +70,7 @@ void registerSettingsRoutes(Api& api, Accounts& accounts, const RouteSettings& s
                    if (action == "1") {
                        if (openid.empty()) return envelope::failure(envelope::kBadParameter, "参数错误");
                        if (!accounts.setWechatOpenid(user, openid)) {
-                           return envelope::failure("1608", "该微信已绑定其他账号");
+                           return envelope::failure(code::kWechatBoundElsewhere, "该微信已绑定其他账号");
                        }
                    } else if (action == "2") {
                        accounts.setWechatOpenid(user, "");

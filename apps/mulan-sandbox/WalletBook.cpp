@@ -6,6 +6,7 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/Api.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/SandboxState.h"
@@ -205,7 +206,7 @@ std::size_t WalletBook::unusedCount(const std::string& userId) const {
 json WalletBook::bindOrUnbind(const std::string& userId, const std::string& orderId, const std::string& couponId,
                               const std::string& actionType) {
     return state_.transaction([&] {
-        const json refused = envelope::failure("1024", "该优惠券不可用");
+        const json refused = envelope::failure(code::kCouponUnusable, "该优惠券不可用");
         std::vector<WalletCoupon> coupons = allCoupons();
         auto bound =
             std::ranges::find_if(coupons, [&](const WalletCoupon& coupon) { return coupon.orderId == orderId; });
@@ -235,10 +236,10 @@ json WalletBook::bindOrUnbind(const std::string& userId, const std::string& orde
 
 json WalletBook::activate(const std::string& userId, const std::string& code, double now) {
     auto known = codes_.find(code);
-    if (known == codes_.end()) return envelope::failure("1601", "优惠券码无效");
+    if (known == codes_.end()) return envelope::failure(code::kBadCouponCode, "优惠券码无效");
     return state_.transaction([&] {
         const std::string redeemed = userId + "\n" + code;
-        if (state_.document(kRedeemedKind, redeemed)) return envelope::failure("1602", "该优惠券已兑换");
+        if (state_.document(kRedeemedKind, redeemed)) return envelope::failure(code::kCouponRedeemed, "该优惠券已兑换");
         state_.put(kRedeemedKind, redeemed, json::object());
         const long days = known->second.value("validDays", 30L);
         WalletCoupon coupon;

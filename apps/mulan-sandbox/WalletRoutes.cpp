@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/PaymentProvider.h"
@@ -21,8 +22,8 @@ constexpr const char* kUnionPayNoticePath = "provider/unionpay/notify";
 constexpr const char* kDepositTradePrefix = "DP";
 constexpr double kDepositDay = 86400, kDepositMonth = 20 * 86400;
 
-json orderMissing() { return envelope::failure("1007", "订单不存在"); }
-json orderChanged() { return envelope::failure("1008", "订单状态已变化，请刷新"); }
+json orderMissing() { return envelope::failure(code::kNoSuchOrder, "订单不存在"); }
+json orderChanged() { return envelope::failure(code::kOrderStateRefuses, "订单状态已变化，请刷新"); }
 
 // The deposits asked for, opened with the card network: the service's trade number → order, kept in the sandbox's
 // state.
@@ -37,7 +38,7 @@ public:
         if (order->state != orderstate::kDepositToPay) return orderChanged();
         const bool monthly = order->orderType == "2";
         if (order->start - now > (monthly ? kDepositMonth : kDepositDay)) {
-            return envelope::failure("1008", orderstate::depositWindowTip(monthly));
+            return envelope::failure(code::kOrderStateRefuses, orderstate::depositWindowTip(monthly));
         }
         const auto writeBack = changing();
         const std::string number = kDepositTradePrefix + std::to_string(++serial_) + order->id;
@@ -50,14 +51,14 @@ public:
     // The network's signed notice that it took the deposit: the order waits for its pick-up.
     json paid(const ApiCall& call) {
         if (!provider_->signedByProvider(call.request.params) || call.param("trade_status") != "TRADE_SUCCESS") {
-            return envelope::failure("1023", "通知校验失败");
+            return envelope::failure(code::kNoticeRejected, "通知校验失败");
         }
         std::string orderId;
         {
             const auto writeBack = changing();
             auto trade = trades_.find(call.param("out_trade_no"));
             if (trade == trades_.end() || trade->second.tradeNo != call.param("trade_no")) {
-                return envelope::failure("1022", "交易不存在");
+                return envelope::failure(code::kNoSuchTrade, "交易不存在");
             }
             orderId = trade->second.orderId;
             trades_.erase(trade);
@@ -130,7 +131,7 @@ void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, co
     const Api::Handler notice = api.handler(kUnionPayNoticePath);
     api.handleNotice(kUnionPayNoticePath, [deposits, notice](const ApiCall& call) {
         if (call.param("out_trade_no").rfind(kDepositTradePrefix, 0) == 0) return deposits->paid(call);
-        return notice ? notice(call) : envelope::failure("1022", "交易不存在");
+        return notice ? notice(call) : envelope::failure(code::kNoSuchTrade, "交易不存在");
     });
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
@@ -21,8 +22,8 @@ namespace {
 
 constexpr std::int64_t kLeastWithdrawalFen = 10000;
 
-json notYourAccount() { return envelope::failure("1003", "账户不存在"); }
-json badAccountNumber() { return envelope::failure("1031", "账号格式不正确"); }
+json notYourAccount() { return envelope::failure(envelope::kBadParameter, "账户不存在"); }
+json badAccountNumber() { return envelope::failure(code::kBadAccountNumber, "账号格式不正确"); }
 
 struct WithdrawAccount {
     std::string id, userId, bankName, number, cardType, isDefault, iconPath;
@@ -100,7 +101,9 @@ public:
 
     json bind(const std::string& userId, const ApiCall& call) {
         const std::string userName = catalogueText(accounts_.userRecord(userId), "userName");
-        if (userName.empty() || call.param("userName") != userName) return envelope::failure("1030", "只能绑定本人的账户");
+        if (userName.empty() || call.param("userName") != userName) {
+            return envelope::failure(code::kNotOwnAccount, "只能绑定本人的账户");
+        }
         WithdrawAccount account{"", userId, call.param("bankName"), call.param("cardNum"), call.param("cardType"),
                                 call.param("isDefault") == "1" ? "1" : "0", ""};
         if (account.cardType == "2") {
@@ -137,11 +140,11 @@ public:
         if (account == accounts_list_.end()) return notYourAccount();
         const std::string money = call.param("money");
         if (!std::regex_match(money, amount) || catalogueFen(money) < kLeastWithdrawalFen) {
-            return envelope::failure("1032", "提现金额不能低于100元");
+            return envelope::failure(code::kBelowWithdrawalMinimum, "提现金额不能低于100元");
         }
         const std::int64_t fen = catalogueFen(money);
         Wallet wallet = book_->wallet(userId);
-        if (fen > wallet.spendable) return envelope::failure("1033", "可提现金额不足");
+        if (fen > wallet.spendable) return envelope::failure(code::kWithdrawalOverBalance, "可提现金额不足");
         wallet.spendable -= fen;
         book_->setWallet(userId, wallet);
         book_->addBill(userId, "提现", fen, 1, call.now);
