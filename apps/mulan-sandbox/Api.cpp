@@ -25,6 +25,15 @@ std::string ApiCall::param(const std::string& key) const {
     return it == request.params.end() ? std::string() : it->second;
 }
 
+std::optional<Page> ApiCall::page(const PageRule& rule) const {
+    const std::string numberText = param("page"), sizeText = param(rule.sizeKey);
+    const auto number = numberText.empty() && rule.firstWhenAbsent ? std::optional<std::size_t>(1)
+                                                                     : pageNumber(numberText);
+    const auto size = sizeText.empty() && rule.defaultSize ? rule.defaultSize : pageNumber(sizeText);
+    if (!number || !size || *size > rule.largestSize) return std::nullopt;
+    return Page{*number, *size};
+}
+
 namespace envelope {
 
 json success(json data, std::string_view msg) {

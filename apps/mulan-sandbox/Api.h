@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -26,6 +27,22 @@ struct ApiRequest {
 };
 
 // What a handler gets: the request, and the signed-in user when it carried a valid token.
+// A page of a list as a request asks for it: its number from 1 and its size.
+struct Page {
+    std::size_t number = 1, size = 10;
+    // The index of the page's first entry.
+    std::size_t first() const { return (number - 1) * size; }
+};
+
+// What a list takes as a page: "page" and the size (under `sizeKey`), whole numbers from 1 to kLargestPageNumber,
+// the size at most `largestSize`.
+struct PageRule {
+    std::size_t largestSize = 50;
+    std::optional<std::size_t> defaultSize;  // the size when none is sent; without it the size is required
+    bool firstWhenAbsent = false;            // no "page" asks for the first page
+    const char* sizeKey = "pageSize";
+};
+
 struct ApiCall {
     const ApiRequest& request;
     std::optional<std::string> userId;
@@ -33,6 +50,8 @@ struct ApiCall {
 
     // The parameter's value, or the empty text.
     std::string param(const std::string& key) const;
+    // The page the request asks for; nothing for a missing or bad number or a size over the rule's largest.
+    std::optional<Page> page(const PageRule& rule = {}) const;
 };
 
 struct ApiAnswer {

@@ -21,7 +21,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kLargestCommentPage = 50;
+constexpr std::size_t kLargestCommentPage = 50;
 
 long long carDetailInt(const std::string& text) {
     long long value = 0;
@@ -116,8 +116,8 @@ json carAnswer(const CarCatalogue::Entry& entry, const Accounts& accounts, const
 }
 
 json commentPage(const CarCatalogue& catalogue, const ApiCall& call) {
-    const auto page = positiveNumber(call.param("page")), size = positiveNumber(call.param("pageSize"));
-    if (!page || !size || *size > kLargestCommentPage) return envelope::failure(envelope::kBadParameter, "参数错误");
+    const auto page = call.page({.largestSize = kLargestCommentPage});
+    if (!page) return envelope::failure(envelope::kBadParameter, "参数错误");
     auto comments = catalogue.comments(call.param("id"));
     std::stable_sort(comments.begin(), comments.end(), [](const json& a, const json& b) {
         return a.value("createTime", "") > b.value("createTime", "");
@@ -136,8 +136,7 @@ json commentPage(const CarCatalogue& catalogue, const ApiCall& call) {
         average = text.str();
     }
     json list = json::array();
-    const auto first = static_cast<std::size_t>((*page - 1) * *size);
-    for (std::size_t i = first; i < comments.size() && i < first + static_cast<std::size_t>(*size); ++i) {
+    for (std::size_t i = page->first(); i < comments.size() && i < page->first() + page->size; ++i) {
         json comment = comments[i];
         comment.erase("carId");
         list.push_back(std::move(comment));

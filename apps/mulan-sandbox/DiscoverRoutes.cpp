@@ -29,17 +29,9 @@ bool isPasswordLength(const std::string& password) {
     return length >= 6 && length <= 16;
 }
 
-// A page number and size as sent: whole numbers from 1, the size at most kLargestDiscoverPage.
-std::optional<std::pair<std::size_t, std::size_t>> pageOf(const ApiCall& call, const char* sizeKey) {
-    auto page = pageNumber(call.param("page"));
-    auto size = pageNumber(call.param(sizeKey));
-    if (!page || !size || *size > kLargestDiscoverPage) return std::nullopt;
-    return std::make_pair(*page, *size);
-}
-
-json pageOfCars(const std::vector<const CarCatalogue::Entry*>& cars, std::size_t page, std::size_t size) {
+json pageOfCars(const std::vector<const CarCatalogue::Entry*>& cars, const Page& page) {
     json list = json::array();
-    for (std::size_t i = (page - 1) * size; i < cars.size() && list.size() < size; ++i) {
+    for (std::size_t i = page.first(); i < cars.size() && list.size() < page.size; ++i) {
         json record = CarCatalogue::listRecord(*cars[i]);
         record["distance"] = "";
         list.push_back(std::move(record));
@@ -118,13 +110,13 @@ void registerListRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, 
     api.handle("jxapi/carapi/collectCarList.do", [&catalogue, favourites, favouriteRecords](const ApiCall& call) {
         if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
         if (call.param("userId") != *call.userId) return envelope::failure(envelope::kBadParameter, "用户信息不一致");
-        auto page = pageOf(call, "pageSize");
+        auto page = call.page({.largestSize = kLargestDiscoverPage});
         if (!page) return envelope::failure(envelope::kBadParameter, "参数错误");
         json list = json::array();
         const auto ids = favourites->of(*call.userId);
         // The distance is measured from the position sent, whatever the stored record says.
         const std::string latitude = call.param("userLatitude"), longitude = call.param("userLongitude");
-        for (std::size_t i = (page->first - 1) * page->second; i < ids.size() && list.size() < page->second; ++i) {
+        for (std::size_t i = page->first(); i < ids.size() && list.size() < page->size; ++i) {
             const auto* car = catalogue.find(ids[i]);
             json listed;
             if (auto record = favouriteRecords.find(ids[i]); record != favouriteRecords.end()) {
@@ -164,14 +156,14 @@ void registerListRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, 
                                                               call.param("longitude") + call.param("latitude") +
                                                               call.param("subjectId"));
         if (call.param("valicode") != expected) return envelope::failure(envelope::kBadParameter, "校验码错误");
-        auto page = pageOf(call, "pageSize");
+        auto page = call.page({.largestSize = kLargestDiscoverPage});
         if (!page) return envelope::failure(envelope::kBadParameter, "参数错误");
         auto subject = activities.find(call.param("subjectId"));
         if (subject == activities.end() || !subject->is_object()) {
             return envelope::success({{"listcar", json::array()}, {"subjectName", ""}});
         }
         const auto cars = listedCarsOf(catalogue, catalogueText(*subject, "city"));
-        return envelope::success({{"listcar", pageOfCars(cars, page->first, page->second)},
+        return envelope::success({{"listcar", pageOfCars(cars, *page)},
                                   {"subjectName", catalogueText(*subject, "subjectName")}});
     });
 }

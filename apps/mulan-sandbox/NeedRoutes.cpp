@@ -270,7 +270,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                    if (call.param("type") == "1" && userId.empty()) {
                        return envelope::notSignedIn(!call.param("token").empty());
                    }
-                   const auto paging = pageAndSize(call);
+                   const auto paging = call.page(kListPage);
                    const std::string type = call.param("type");
                    if (!paging || (type != "0" && type != "1")) return needBadParameter();
                    const std::string city = call.param("city");

@@ -56,10 +56,9 @@ void registerOwnerRoutes(Api& api, Accounts& accounts, const std::shared_ptr<Gar
     auto phoneOf = [&accounts](const ApiCall& call) { return stringAt(accounts.userRecord(*call.userId), "phone"); };
 
     api.handle("jxapi/carapi/listUserCar.do", [garage, phoneOf](const ApiCall& call) {
-        const auto page = pageNumber(call.param("page"));
-        const auto size = pageNumber(call.param("pageSize"));
-        if (!page || !size || *size > 50) return envelope::failure(envelope::kBadParameter, "参数错误");
-        return envelope::success({{"listcar", garage->list(phoneOf(call), *page, *size)}});
+        const auto page = call.page();
+        if (!page) return envelope::failure(envelope::kBadParameter, "参数错误");
+        return envelope::success({{"listcar", garage->list(phoneOf(call), page->number, page->size)}});
     });
 
     api.handle("jxapi/carapi/carManageDetail.do", [garage, phoneOf](const ApiCall& call) {

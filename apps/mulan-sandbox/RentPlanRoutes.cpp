@@ -114,7 +114,7 @@ void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
     api.handle("jxapi/carapi/searchCarRentPlan.do", [=](const ApiCall& call) {
         const auto* car = ownCar(call, call.param("id"), false);
         if (!car) return notYours;
-        const auto paging = pageAndSize(call);
+        const auto paging = call.page(kListPage);
         if (!paging) return badParameter;
         const auto writeBack = store->changing();
         std::vector<const StoredPlan*> plans;

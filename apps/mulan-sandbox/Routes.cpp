@@ -228,15 +228,6 @@ std::string newerVersion(const std::string& version) {
     return head + "1" + last;
 }
 
-std::optional<std::pair<std::size_t, std::size_t>> pageAndSize(const ApiCall& call) {
-    auto number = [](const std::string& text, std::size_t fallback) {
-        return text.empty() ? std::optional(fallback) : pageNumber(text);
-    };
-    const auto page = number(call.param("page"), 1), size = number(call.param("pageSize"), 10);
-    if (!page || !size || *size > 50) return std::nullopt;
-    return std::pair{*page, *size};
-}
-
 void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& cars,
                     SandboxState& state, const RouteSettings& settings) {
     for (auto path : kPublicPaths) api.makePublic(path);

@@ -49,7 +49,7 @@ nlohmann::json signedIn(Accounts& accounts, const ApiCall& call, const std::stri
 nlohmann::json catalogueObject(const std::filesystem::path& file);
 std::string catalogueText(const nlohmann::json& object, const char* key);
 
-// A list's "page" (from 1, 1 when absent) and "pageSize" (1–50, 10 when absent); nothing for a bad value.
-std::optional<std::pair<std::size_t, std::size_t>> pageAndSize(const ApiCall& call);
+// The page of the needs' and plans' lists: the first when "page" is absent, ten when "pageSize" is.
+inline constexpr PageRule kListPage{.largestSize = 50, .defaultSize = 10, .firstWhenAbsent = true};
 
 }  // namespace mulan::sandbox

@@ -36,17 +36,11 @@ std::optional<double> sceneDecimal(const std::string& text) {
 }
 
 
-struct ScenePage {
-    std::size_t number = 1, size = kSceneDefaultPageSize;
-};
-
-// "page" from 1 and "pageSize" up to 50; an empty size is the default ten.
-std::optional<ScenePage> scenePageOf(const ApiCall& call) {
-    auto number = pageNumber(call.param("page"));
-    const std::string sizeText = call.param("pageSize");
-    auto size = sizeText.empty() ? std::optional(kSceneDefaultPageSize) : pageNumber(sizeText);
-    if (!number || !size || *size > kSceneLargestPageSize || *number > 100'000) return std::nullopt;
-    return ScenePage{*number, *size};
+// "page" from 1 to 100,000 and "pageSize" up to 50; an empty size is the default ten.
+std::optional<Page> scenePageOf(const ApiCall& call) {
+    auto page = call.page({.largestSize = kSceneLargestPageSize, .defaultSize = kSceneDefaultPageSize});
+    if (!page || page->number > 100'000) return std::nullopt;
+    return page;
 }
 
 struct SceneCar {
@@ -106,9 +100,9 @@ void sortSceneCars(std::vector<SceneCar>& cars, const std::string& order) {
     }
 }
 
-json scenePageRecords(const SceneDefinition& scene, const std::vector<SceneCar>& cars, const ScenePage& page) {
+json scenePageRecords(const SceneDefinition& scene, const std::vector<SceneCar>& cars, const Page& page) {
     json list = json::array();
-    for (std::size_t i = (page.number - 1) * page.size; i < cars.size() && list.size() < page.size; ++i) {
+    for (std::size_t i = page.first(); i < cars.size() && list.size() < page.size; ++i) {
         list.push_back(scene.record(cars[i]));
     }
     return list;

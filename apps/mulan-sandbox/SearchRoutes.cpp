@@ -15,7 +15,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kLargestPage = 50;
+constexpr std::size_t kLargestPage = 50;
 constexpr int kRecommended = 3;
 
 std::optional<double> decimal(const std::string& text) {
@@ -96,8 +96,8 @@ bool matches(const CarCatalogue::Entry& car, const ApiCall& call) {
 }  // namespace
 
 json searchCars(const CarCatalogue& catalogue, const ApiCall& call) {
-    const auto page = positiveNumber(call.param("page")), size = positiveNumber(call.param("pageSize"));
-    if (!page || !size || *size > kLargestPage) return envelope::failure(envelope::kBadParameter, "参数错误");
+    const auto page = call.page({.largestSize = kLargestPage});
+    if (!page) return envelope::failure(envelope::kBadParameter, "参数错误");
 
     struct Found {
         const CarCatalogue::Entry* car;
@@ -129,8 +129,7 @@ json searchCars(const CarCatalogue& catalogue, const ApiCall& call) {
     }
 
     json list = json::array();
-    const auto first = static_cast<std::size_t>(std::min<long long>((*page - 1) * *size, 1'000'000));
-    for (std::size_t i = first; i < found.size() && i < first + static_cast<std::size_t>(*size); ++i) {
+    for (std::size_t i = page->first(); i < found.size() && i < page->first() + page->size; ++i) {
         json record = CarCatalogue::listRecord(*found[i].car);
         char distance[32] = "";
         if (found[i].km) std::snprintf(distance, sizeof distance, "%.1fkm", *found[i].km);

@@ -47,14 +47,13 @@ void registerSettingsRoutes(Api& api, Accounts& accounts, const RouteSettings& s
 
     api.handle("jxapi/userapi/pushMessageList.do",
                forUser([messages, &accounts](const ApiCall& call, const std::string& user) {
-                   const auto page = pageNumber(call.param("page"));
-                   const auto size = pageNumber(call.param("pageSize"));
-                   if (!page || !size || *size > kLargestMessagePage) {
+                   const auto page = call.page({.largestSize = kLargestMessagePage});
+                   if (!page) {
                        return envelope::failure(envelope::kBadParameter, "参数错误");
                    }
                    const json all = messages.value(catalogueText(accounts.userRecord(user), "phone"), json::array());
                    json list = json::array();
-                   for (std::size_t i = (*page - 1) * *size; i < all.size() && list.size() < *size; ++i) {
+                   for (std::size_t i = page->first(); i < all.size() && list.size() < page->size; ++i) {
                        json record = {{"message", catalogueText(all[i], "message")},
                                       {"createTime", createTimeOf(all[i], call.now)}};
                        for (const char* key : {"actionType", "paramId"}) {

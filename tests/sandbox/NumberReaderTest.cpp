@@ -34,5 +34,35 @@ TEST(NumberReader, ReadsWholeDecimalNumbersAndNothingElse) {
     }
 }
 
+TEST(NumberReader, APageIsReadByItsListsRule) {
+    const PageRule required{.largestSize = 20};
+    const PageRule defaults{.largestSize = 50, .defaultSize = 10, .firstWhenAbsent = true};
+    const struct {
+        const char* page;
+        const char* size;
+        const PageRule& rule;
+        std::optional<std::pair<std::size_t, std::size_t>> read;
+    } cases[] = {
+        {"3", "20", required, std::pair{3, 20}},
+        {"3", "21", required, std::nullopt},
+        {"", "20", required, std::nullopt},
+        {"3", "", required, std::nullopt},
+        {"0", "5", required, std::nullopt},
+        {"", "", defaults, std::pair{1, 10}},
+        {"2", "", defaults, std::pair{2, 10}},
+        {"x", "", defaults, std::nullopt},
+        {"1000000", "5", defaults, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + "/" + c.size);
+        const ApiRequest request{"list", {{"page", c.page}, {"pageSize", c.size}}, {}, std::nullopt, std::nullopt};
+        const auto page = ApiCall{request, std::nullopt, 0}.page(c.rule);
+        ASSERT_EQ(page.has_value(), c.read.has_value());
+        if (page) {
+            EXPECT_EQ(std::pair(page->number, page->size), *c.read);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mulan::sandbox

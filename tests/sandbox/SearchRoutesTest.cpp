@@ -180,6 +180,8 @@ TEST_F(SearchRoutesTest, RefusesPagesThatAreNoPositiveNumberAndPagesOverFifty) {
         EXPECT_EQ(answer.value("msg", ""), "参数错误");
     }
     EXPECT_EQ(search({{"pageSize", "50"}}).value("code", ""), "200");
+    // A page so far out that its first entry's index does not fit a number (2^60 pages of 16) is no first page.
+    EXPECT_EQ(search({{"page", "1152921504606846977"}, {"pageSize", "16"}}).value("code", ""), "1003");
 }
 
 TEST_F(SearchRoutesTest, CategoriesGiveBrandsThenABrandsModels) {
