@@ -48,15 +48,16 @@ std::string text(const json& object, const char* key) {
     return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
+bool isFuelGrade(const std::string& grade) { return grade.size() == 1 && grade[0] >= '1' && grade[0] <= '6'; }
+
+}  // namespace
+
 std::string randomHex(std::size_t bytes) {
     std::vector<unsigned char> buffer(bytes);
     if (RAND_bytes(buffer.data(), static_cast<int>(buffer.size())) != 1) return {};
     return toHex(buffer.data(), buffer.size());
 }
 
-bool isFuelGrade(const std::string& grade) { return grade.size() == 1 && grade[0] >= '1' && grade[0] <= '6'; }
-
-}  // namespace
 
 std::string passwordDigest(const std::string& password, const std::string& saltHex, int iterations) {
     auto salt = fromHex(saltHex);

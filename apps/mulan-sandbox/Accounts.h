@@ -12,6 +12,9 @@
 
 namespace mulan::sandbox {
 
+// `bytes` random bytes from the system's generator, as lower-case hexadecimal digits; empty if it fails.
+std::string randomHex(std::size_t bytes);
+
 // The demo users and their sign-in state, loaded from users.json of the data folder and kept in memory: changes
 // (new users, tokens, fuel grades) live as long as the server. Every member is safe to call from several threads.
 //

@@ -24,6 +24,7 @@
 #include "mulan-sandbox/OwnerPictureRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/PayRoutes.h"
+#include "mulan-sandbox/PaymentProvider.h"
 #include "mulan-sandbox/PriceRoutes.h"
 #include "mulan-sandbox/RenewalRoutes.h"
 #include "mulan-sandbox/RentPlanRoutes.h"
@@ -250,9 +251,10 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerBookingRoutes(api, accounts, cars, orders);  // wraps the car answers, so after the car detail
     registerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
     auto wallets = std::make_shared<WalletBook>(accounts, settings.dataDir, api.now());
-    const auto accountPayment = registerPayRoutes(api, cars, orders, wallets, settings.dataDir);
+    auto provider = registerPaymentProvider(api, settings.dataDir);
+    const auto accountPayment = registerPayRoutes(api, cars, orders, wallets, provider);
     registerBestPayRoutes(api, accounts, accountPayment, settings);
-    registerWalletRoutes(api, orders, wallets);  // wraps the card network's trade numbers and notices
+    registerWalletRoutes(api, orders, wallets, provider);  // wraps the card network's trade numbers and notices
     registerWithdrawRoutes(api, accounts, wallets, settings);
     registerMapRoutes(api, accounts, cars);
     registerPriceRoutes(api, accounts, cars, settings.dataDir);  // wraps the car detail's auto-accept answer

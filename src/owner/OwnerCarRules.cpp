@@ -126,6 +126,15 @@ std::vector<std::string> registrationYears(int currentYear) {
     return years;
 }
 
+long registrationYearRow(const std::vector<std::string>& years, long remembered) {
+    if (years.empty()) return 0;
+    if (remembered >= 1000) {
+        const auto found = std::find(years.begin(), years.end(), std::to_string(remembered));
+        return found == years.end() ? 0 : static_cast<long>(found - years.begin());
+    }
+    return std::clamp(remembered, 0L, static_cast<long>(years.size()) - 1);
+}
+
 const std::vector<std::string>& gearboxRows() {
     static const std::vector<std::string> rows{"自动档", "手动档"};
     return rows;

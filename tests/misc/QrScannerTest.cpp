@@ -235,6 +235,31 @@ TEST_F(QrScannerTest, PhotosAreDecodedAndPermissionsRefusedShowTheSettingsWay) {
     EXPECT_TRUE(alertSays("设置-->隐私-->相机-->选中沐岚租车,开启右侧的按钮"));
 }
 
+TEST_F(QrScannerTest, TheOpenScannerLosesTheCameraAndReadsAgainWhenItComesBack) {
+    server.route("POST", kCouponPath, answer("200", "兑换成功"));
+    auto& camera = platform::Camera::shared();
+    auto scanner = open(QrCodeEnterTypeCoupon);
+    ASSERT_TRUE(test::tap(scanner->lightButton));
+
+    // The camera goes: the torch with it, the preview goes dark and the settings way is shown; nothing is read.
+    camera.setDevices({});
+    EXPECT_TRUE(alertSays("设置-->隐私-->相机-->选中沐岚租车,开启右侧的按钮"));
+    EXPECT_EQ(ui::visibleAlerts().size(), 1u) << "one alert for the phone's two cameras";
+    EXPECT_FALSE(scanner->isLightOn);
+    EXPECT_EQ(scanner->preview->outlineDescription(), "stopped");
+    ASSERT_TRUE(test::pressAlertButton("确定"));
+    camera.setFrame(platform::qr::pictureWithCode(platform::qr::encode("MLXR20", 200), 375, 667, 90, 160));
+    idle();
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    // It comes back: the open scanner reads the code held before it.
+    camera.setDevices(platform::Camera().devices());
+    EXPECT_EQ(scanner->preview->outlineDescription(), "live");
+    ASSERT_TRUE(alertSays("兑换成功"));
+    EXPECT_EQ(server.lastRequest()->formValue("couponCode"), "MLXR20");
+    EXPECT_FALSE(camera.frame()) << "read: no longer held for the next scanner";
+}
+
 TEST_F(QrScannerTest, TheManualPanelStopsTheCameraAndActivatesOnlyWhatWasTyped) {
     server.route("POST", kCouponPath, answer("200", "兑换成功"));
     auto scanner = open(QrCodeEnterTypeJXBot);

@@ -124,6 +124,18 @@ TEST(AddCarBaseInfo, CodeTablesPlatesAndYears) {
     EXPECT_EQ(years.front(), "2026");
     EXPECT_EQ(years.back(), "2006");
     EXPECT_EQ(years.size(), 21u);
+    // The remembered year keeps its row as the list grows each January; an old remembered row is read as a row.
+    const struct {
+        int currentYear;
+        long remembered;
+        const char* shown;
+    } remembered[] = {{2026, 2019, "2019"}, {2027, 2019, "2019"}, {2026, 2005, "2026"}, {2026, 3, "2023"},
+                      {2026, 40, "2006"}, {2026, 0, "2026"}};
+    for (const auto& c : remembered) {
+        const auto list = registrationYears(c.currentYear);
+        EXPECT_EQ(list[static_cast<std::size_t>(registrationYearRow(list, c.remembered))], c.shown)
+            << c.currentYear << " " << c.remembered;
+    }
     EXPECT_EQ(plateProvinces().size(), 31u);
 
     for (const char* written : {"京A3K721", "京A·3K721"}) {
