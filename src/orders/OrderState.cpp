@@ -68,7 +68,7 @@ std::optional<int> stateCode(std::string_view orderState) {
         if (orderState[j] < '0' || orderState[j] > '9') return std::nullopt;
     }
     const int code = static_cast<int>(leadingWhole(orderState));
-    if (code < -2 || code > 9) return std::nullopt;
+    if (code < kRenewalAsked || code > kCompleted) return std::nullopt;
     return code;
 }
 
@@ -81,35 +81,35 @@ std::optional<ListEntry> listEntry(Role role, const OrderFacts& order, double no
     if (role == Role::Renter) {
         const bool commented = hasCommented(order.rentCommentType);
         switch (*code) {
-        case -2: return ListEntry{" 续·待车主响应", {}};
-        case -1: return ListEntry{"续·待支付租金", {PayRelet}};
-        case 0: return ListEntry{"待车主响应", {}};
-        case 1: return ListEntry{"待支付租金", {PayRent}};
-        case 2: return ListEntry{"待支付押金", {PayDeposit}};
-        case 3: return ListEntry{"待取车", {ConfirmTakeCar}};
-        case 4:
+        case kRenewalAsked: return ListEntry{" 续·待车主响应", {}};
+        case kRenewalToPay: return ListEntry{"续·待支付租金", {PayRelet}};
+        case kAwaitingOwner: return ListEntry{"待车主响应", {}};
+        case kRentToPay: return ListEntry{"待支付租金", {PayRent}};
+        case kDepositToPay: return ListEntry{"待支付押金", {PayDeposit}};
+        case kAwaitingPickUp: return ListEntry{"待取车", {ConfirmTakeCar}};
+        case kInUse:
             if (renewalGateOpen(order.backCarTime, order.orderType, now)) return ListEntry{"用车中", {ConfirmBackCar, ReletCar}};
             return ListEntry{"用车中", {ConfirmBackCar}};
-        case 5: return commented ? ListEntry{"已评价", {}} : ListEntry{"待评价", {Comment}};
-        case 6: return commented ? ListEntry{"已评价", {AgainRentCar}} : ListEntry{"待评价", {Comment}};
-        case 7: return ListEntry{"已过期", {AgainRentCar, AgainChooseCar}};
-        case 8: return ListEntry{"已取消", {AgainRentCar, AgainChooseCar}};
+        case kReturned: return commented ? ListEntry{"已评价", {}} : ListEntry{"待评价", {Comment}};
+        case kFinished: return commented ? ListEntry{"已评价", {AgainRentCar}} : ListEntry{"待评价", {Comment}};
+        case kExpired: return ListEntry{"已过期", {AgainRentCar, AgainChooseCar}};
+        case kCancelled: return ListEntry{"已取消", {AgainRentCar, AgainChooseCar}};
         default: return ListEntry{"已完成", {commented ? AgainRentCar : Comment, SearchHitch}};
         }
     }
     const bool commented = hasCommented(order.carCommentType);
     switch (*code) {
-    case -2: return ListEntry{"续·待响应", {AcceptRelet, RefuseRelet}};
-    case -1: return ListEntry{"续·待支付租金", {}};
-    case 0: return ListEntry{"待响应", {Accept, Refuse}};
-    case 1: return ListEntry{"待支付租金", {}};
-    case 2: return ListEntry{"待支付押金", {}};
-    case 3: return ListEntry{"待租客取车", {}};
-    case 4: return ListEntry{"租客用车中", {}};
-    case 5: return ListEntry{"待还车", {ConfirmBackCar}};
-    case 6: return commented ? ListEntry{"已评价", {}} : ListEntry{"待评价", {Comment}};
-    case 7: return ListEntry{"已过期", {}};
-    case 8: return ListEntry{"已取消", {}};
+    case kRenewalAsked: return ListEntry{"续·待响应", {AcceptRelet, RefuseRelet}};
+    case kRenewalToPay: return ListEntry{"续·待支付租金", {}};
+    case kAwaitingOwner: return ListEntry{"待响应", {Accept, Refuse}};
+    case kRentToPay: return ListEntry{"待支付租金", {}};
+    case kDepositToPay: return ListEntry{"待支付押金", {}};
+    case kAwaitingPickUp: return ListEntry{"待租客取车", {}};
+    case kInUse: return ListEntry{"租客用车中", {}};
+    case kReturned: return ListEntry{"待还车", {ConfirmBackCar}};
+    case kFinished: return commented ? ListEntry{"已评价", {}} : ListEntry{"待评价", {Comment}};
+    case kExpired: return ListEntry{"已过期", {}};
+    case kCancelled: return ListEntry{"已取消", {}};
     default:
         if (commented) return ListEntry{"已完成", {SearchHitch}};
         return ListEntry{"已完成", {Comment, SearchHitch}};
@@ -122,29 +122,29 @@ std::vector<Action> detailBar(Role role, const OrderFacts& order, double now) {
     using enum Action;
     if (role == Role::Renter) {
         switch (*code) {
-        case -1: return {PayRelet};
-        case 1: return {PayRent};
-        case 2: return {PayDeposit};
-        case 3: return {ConfirmTakeCar};
-        case 4:
+        case kRenewalToPay: return {PayRelet};
+        case kRentToPay: return {PayRent};
+        case kDepositToPay: return {PayDeposit};
+        case kAwaitingPickUp: return {ConfirmTakeCar};
+        case kInUse:
             if (renewalGateOpen(order.backCarTime, order.orderType, now)) return {ConfirmBackCar, ReletCar};
             return {ConfirmBackCar};
-        case 5:
-        case 6:
-        case 9:
+        case kReturned:
+        case kFinished:
+        case kCompleted:
             if (hasCommented(order.rentCommentType)) return {};
             return {Comment};
-        case 7:
-        case 8: return {ContactService};
+        case kExpired:
+        case kCancelled: return {ContactService};
         default: return {};
         }
     }
     switch (*code) {
-    case -2: return {AcceptRelet, RefuseRelet};
-    case 0: return {Accept, Refuse};
-    case 5: return {ConfirmBackCar};
-    case 6:
-    case 9:
+    case kRenewalAsked: return {AcceptRelet, RefuseRelet};
+    case kAwaitingOwner: return {Accept, Refuse};
+    case kReturned: return {ConfirmBackCar};
+    case kFinished:
+    case kCompleted:
         if (hasCommented(order.carCommentType)) return {};
         return {Comment};
     default: return {};
@@ -154,8 +154,10 @@ std::vector<Action> detailBar(Role role, const OrderFacts& order, double now) {
 std::optional<std::string> cancelTitle(Role role, std::string_view orderState) {
     auto code = stateCode(orderState);
     if (!code) return std::nullopt;
-    if (*code == -1 || (*code == -2 && role == Role::Renter)) return "取消续租";
-    if ((*code >= 1 && *code <= 3) || (*code == 0 && role == Role::Renter)) return "取消订单";
+    if (*code == kRenewalToPay || (*code == kRenewalAsked && role == Role::Renter)) return "取消续租";
+    if ((*code >= kRentToPay && *code <= kAwaitingPickUp) || (*code == kAwaitingOwner && role == Role::Renter)) {
+        return "取消订单";
+    }
     return std::nullopt;
 }
 
@@ -167,11 +169,11 @@ std::optional<CancelConfirmation> cancelConfirmation(Role role, const OrderFacts
     const bool penalty = insidePenaltyWindow(order.byCarTime, now);
     if (role == Role::Renter) {
         switch (*code) {
-        case -2:
-        case -1: return CancelConfirmation{"", "确定取消续租吗？"};
-        case 0: return CancelConfirmation{"CancelOrder_RentOrder_V3.1.0", kCancelWholeOrder};
-        case 1: return CancelConfirmation{"CancelOrder_WaitPay_V3.1.0", kCancelWholeOrder};
-        case 2:
+        case kRenewalAsked:
+        case kRenewalToPay: return CancelConfirmation{"", "确定取消续租吗？"};
+        case kAwaitingOwner: return CancelConfirmation{"CancelOrder_RentOrder_V3.1.0", kCancelWholeOrder};
+        case kRentToPay: return CancelConfirmation{"CancelOrder_WaitPay_V3.1.0", kCancelWholeOrder};
+        case kDepositToPay:
             return CancelConfirmation{"CancelOrder_hadPayBNpayent_V3.1.0",
                                       penalty ? "取消订单后，将扣取您首日租金的50%作为违约金，且保险费用无法退还。确定取消订单吗？"
                                               : kInsuranceOnly};
@@ -182,11 +184,11 @@ std::optional<CancelConfirmation> cancelConfirmation(Role role, const OrderFacts
         }
     }
     switch (*code) {
-    case -1: return CancelConfirmation{"", "您确定取消租客的续租请求吗？"};
-    case 1: return CancelConfirmation{"Owner_CancelOrder_WaitPay_V3.1.0", kCancelWholeOrder};
+    case kRenewalToPay: return CancelConfirmation{"", "您确定取消租客的续租请求吗？"};
+    case kRentToPay: return CancelConfirmation{"Owner_CancelOrder_WaitPay_V3.1.0", kCancelWholeOrder};
     default: {
         const std::string event =
-            *code == 2 ? "Owner_CancelOrder_hadPayBNpayent_V3.1.0" : "Owner_CancleOrder_WaitGetCar_V3.1.0";
+            *code == kDepositToPay ? "Owner_CancelOrder_hadPayBNpayent_V3.1.0" : "Owner_CancleOrder_WaitGetCar_V3.1.0";
         const std::string& insurance = order.insuranceMoney;
         if (penalty) {
             return CancelConfirmation{event, "取消订单将收取车辆当前日租金的50%作为违约金，且赔偿租客已支付的保险费用" +
@@ -218,21 +220,21 @@ std::string listShownEvent(Role role, std::string_view orderState) {
     const auto code = stateCode(orderState).value_or(100);
     if (role == Role::Renter) {
         switch (code) {
-        case 0: return "RentOrderList_OwnerResponseWaiting";
-        case 1: return "RentOrderList_PayRenttWaiting";
-        case 2: return "RentOrderList_PayDepositWaiting";
-        case 3: return "RentOrderList_PickupWaiting";
-        case 5: return "RentOrderList_ReturnCar";
+        case kAwaitingOwner: return "RentOrderList_OwnerResponseWaiting";
+        case kRentToPay: return "RentOrderList_PayRenttWaiting";
+        case kDepositToPay: return "RentOrderList_PayDepositWaiting";
+        case kAwaitingPickUp: return "RentOrderList_PickupWaiting";
+        case kReturned: return "RentOrderList_ReturnCar";
         default: return "";
         }
     }
     switch (code) {
-    case 0: return "RentalOrderList_ResponseWaiting";
-    case 1: return "RentalOrderList_PayRenttWaiting";
-    case 2: return "RentalOrderList_PayDepositWaiting";
-    case 3: return "RentalOrderList_PickupWaiting";
-    case 5: return "RentalOrderList_ReturnWaiting";
-    case 6: return "RentalOrderList_Completed";
+    case kAwaitingOwner: return "RentalOrderList_ResponseWaiting";
+    case kRentToPay: return "RentalOrderList_PayRenttWaiting";
+    case kDepositToPay: return "RentalOrderList_PayDepositWaiting";
+    case kAwaitingPickUp: return "RentalOrderList_PickupWaiting";
+    case kReturned: return "RentalOrderList_ReturnWaiting";
+    case kFinished: return "RentalOrderList_Completed";
     default: return "";
     }
 }
@@ -241,17 +243,18 @@ std::vector<std::string> detailBarShownEvents(Role role, std::string_view orderS
     const auto code = stateCode(orderState).value_or(100);
     if (role == Role::Renter) {
         switch (code) {
-        case -1: return {"OrderDetail_Tenant_PayRentButtonShow_V3.1.0"};
-        case 2:
-        case 3: return {"OrderDetail_Tenant_PayDepositButtonShow_V3.1.0"};
-        case 4: return {"OrderDetail_Tenant_PickupConfirmButtonShow_V3.1.0"};
+        case kRenewalToPay: return {"OrderDetail_Tenant_PayRentButtonShow_V3.1.0"};
+        case kDepositToPay:
+        case kAwaitingPickUp: return {"OrderDetail_Tenant_PayDepositButtonShow_V3.1.0"};
+        case kInUse: return {"OrderDetail_Tenant_PickupConfirmButtonShow_V3.1.0"};
         default: return {};
         }
     }
     switch (code) {
-    case -2:
-    case 0: return {"OrderDetail_Owner_AgreementButtonShow_V3.1.0", "OrderDetail_Owner_RefuseButtonShow_V3.1.0"};
-    case 5: return {"OrderDetail_Owner_PickupConfirmButtonShow_V3.1.0"};
+    case kRenewalAsked:
+    case kAwaitingOwner:
+        return {"OrderDetail_Owner_AgreementButtonShow_V3.1.0", "OrderDetail_Owner_RefuseButtonShow_V3.1.0"};
+    case kReturned: return {"OrderDetail_Owner_PickupConfirmButtonShow_V3.1.0"};
     default: return {};
     }
 }
