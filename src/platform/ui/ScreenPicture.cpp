@@ -83,6 +83,22 @@ std::string fontAttributes(const Font& font) {
 // The baseline of a line whose box begins at `top`: the glyphs sit in the middle of the 1.2-size line.
 double baseline(double top, const TextLine& line, double fontSize) { return top + (line.height + fontSize * 0.76) / 2; }
 
+// ` data-NAME="x y w h"`: where a text or its view lies, for the picture check that reads the SVG back.
+std::string boxAttribute(const char* name, const Rect& r) {
+    return std::string(" data-") + name + "=\"" + num(r.x()) + " " + num(r.y()) + " " + num(r.width()) + " " +
+           num(r.height()) + "\"";
+}
+
+// The band of a line's glyphs: from a little below the cap height to the baseline.
+Rect glyphBand(double x, double width, double baselineY, double fontSize) {
+    return {x, baselineY - fontSize * 0.75, width, fontSize * 0.8};
+}
+
+// ` data-missing="NAME"`: a bundle picture drawn as its placeholder because its artwork is not there.
+std::string missingAttribute(const std::string& name) {
+    return name.empty() ? std::string() : " data-missing=\"" + escaped(name) + "\"";
+}
+
 bool isPlaceholderImage(const platform::Bitmap& bitmap) {
     if (bitmap.empty()) return true;
     for (std::size_t i = 3; i < bitmap.pixels.size(); i += 4) {
@@ -102,7 +118,9 @@ public:
         std::string close;
         double opacity = v.alpha();
         // A disabled button is dimmed, as the phone dims one without a look of its own for that state.
-        if (auto* button = dynamic_cast<const Button*>(&v); button && !button->isEnabled()) opacity *= kDisabledOpacity;
+        const auto* button = dynamic_cast<const Button*>(&v);
+        const bool disabled = button && !button->isEnabled();
+        if (disabled) opacity *= kDisabledOpacity;
         if (opacity < 1) {
             body += "<g opacity=\"" + num(opacity) + "\">\n";
             close = "</g>\n";
@@ -118,10 +136,12 @@ public:
             body += "<rect" + rectAttributes(box) + cornerAttributes(v.cornerRadius(), box) +
                     paint("fill", v.backgroundColor()) + "/>\n";
         }
+        if (disabled) ++disabled_;
         content(v, box);
         // Subviews in the view's content coordinates: the bounds' origin is the scroll position.
         const Point contentOrigin = origin - v.bounds().origin;
         for (const auto& sub : v.subviews()) view(*sub, contentOrigin + sub->frame().origin);
+        if (disabled) --disabled_;
         if (v.borderWidth() > 0) {
             const double w = v.borderWidth();
             const Rect inner{box.x() + w / 2, box.y() + w / 2, box.width() - w, box.height() - w};
@@ -162,9 +182,11 @@ private:
                     break;
                 case Shape::Kind::Text: {
                     const Rect at{shape.rect.origin + box.origin, shape.rect.size};
-                    body += "<text x=\"" + num(at.x()) + "\" y=\"" + num(at.y() + shape.font.size * 0.9) + "\"" +
-                            fontAttributes(shape.font) + paint("fill", shape.fillColor) + ">" + escaped(shape.text) +
-                            "</text>\n";
+                    const double y = at.y() + shape.font.size * 0.9;
+                    const Rect glyphs = glyphBand(at.x(), text::width(shape.text, shape.font), y, shape.font.size);
+                    body += "<text x=\"" + num(at.x()) + "\" y=\"" + num(y) + "\"" + fontAttributes(shape.font) +
+                            paint("fill", shape.fillColor) + boxAttribute("box", glyphs) + boxAttribute("view", box) +
+                            ">" + escaped(shape.text) + "</text>\n";
                     break;
                 }
                 case Shape::Kind::Image:
@@ -240,34 +262,57 @@ private:
     void artworkFallback(const Button& button, const Rect& box, const std::string& name) {
         if (box.isEmpty()) return;
         if (button.currentTitle().empty()) {
-            placeholder(box, name);
+            placeholder(box, name, true);
             return;
         }
         const Color title = button.currentTitleColor();
         const double luminance = 0.2126 * title.red + 0.7152 * title.green + 0.0722 * title.blue;
         const char* tint = luminance > 0.6 ? "#6f86a3" : "#dfe6ef";
         body += "<rect" + rectAttributes(box) + cornerAttributes(std::max(4.0, button.cornerRadius()), box) +
-                " fill=\"" + tint + "\" stroke=\"#8c9bb0\" stroke-width=\"0.5\" stroke-dasharray=\"3 2\"/>\n";
+                " fill=\"" + tint + "\" stroke=\"#8c9bb0\" stroke-width=\"0.5\" stroke-dasharray=\"3 2\"" +
+                missingAttribute(name) + "/>\n";
     }
 
-    // One line of text with its anchor for the alignment.
-    void textLine(const std::string& spans, const Rect& box, double y, TextAlignment alignment) {
-        double x = box.x();
+    // A stretch of a line in one font and colour.
+    struct Piece {
+        std::string text;
+        Font font;
+        Color color;
+    };
+
+    // One line of text placed in `place` by its alignment. Each piece says where its glyphs lie, and the line says
+    // the box of the view it belongs to (none for text that scrolls within its view) and whether it is a
+    // placeholder or the title of a disabled control, so that the picture check can read the texts back.
+    void textLine(const std::vector<Piece>& pieces, const Rect& place, const Rect* view, double y,
+                  TextAlignment alignment, bool placeholderText = false, const std::string& stroke = {}) {
+        double width = 0;
+        for (const Piece& piece : pieces) width += text::width(piece.text, piece.font);
+        double x = place.x();
+        double left = place.x();
         const char* anchor = "start";
         if (alignment == TextAlignment::Center) {
-            x = box.midX();
+            x = place.midX();
+            left = x - width / 2;
             anchor = "middle";
         } else if (alignment == TextAlignment::Right) {
-            x = box.maxX();
+            x = place.maxX();
+            left = x - width;
             anchor = "end";
         }
+        std::string spans;
+        for (const Piece& piece : pieces) {
+            const double w = text::width(piece.text, piece.font);
+            spans += "<tspan" + fontAttributes(piece.font) + paint("fill", piece.color) + stroke +
+                     boxAttribute("box", glyphBand(left, w, y, piece.font.size)) + ">" + escaped(piece.text) +
+                     "</tspan>";
+            left += w;
+        }
+        std::string kind;
+        if (placeholderText) kind = " data-kind=\"placeholder\"";
+        else if (disabled_ > 0) kind = " data-kind=\"disabled\"";
         body += "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" text-anchor=\"" + anchor + "\"" +
-                " xml:space=\"preserve\">" + spans + "</text>\n";
-    }
-
-    static std::string span(const std::string& text, const Font& font, const Color& color,
-                            const std::string& extra = {}) {
-        return "<tspan" + fontAttributes(font) + paint("fill", color) + extra + ">" + escaped(text) + "</tspan>";
+                (view ? boxAttribute("view", *view) : std::string()) + kind + " xml:space=\"preserve\">" + spans +
+                "</text>\n";
     }
 
     void labelText(const Label& label, const Rect& box) {
@@ -285,14 +330,14 @@ private:
                                         : std::vector<TextRun>{TextRun{label.text(), label.font(), label.textColor()}};
         RunCursor cursor(runs);
         for (const TextLine& line : layout.lines) {
-            std::string spans;
+            std::vector<Piece> pieces;
             double largest = 0;
             for (const auto& segment : cursor.take(line.text)) {
                 const TextRun& run = runs[segment.run];
                 largest = std::max(largest, run.font.size);
-                spans += span(segment.text, run.font, run.color.value_or(label.textColor()), stroke);
+                pieces.push_back({segment.text, run.font, run.color.value_or(label.textColor())});
             }
-            textLine(spans, box, baseline(top, line, largest), label.textAlignment());
+            textLine(pieces, box, &box, baseline(top, line, largest), label.textAlignment(), false, stroke);
             top += line.height;
         }
     }
@@ -310,8 +355,8 @@ private:
         const TextLine& line = layout.lines.front();
         const double top = box.y() + (box.height() - line.height) / 2;
         const Color color = placeholder ? field.placeholderColor() : field.textColor();
-        textLine(span(line.text, field.font(), color), box, baseline(top, line, field.font().size),
-                 field.textAlignment());
+        textLine({{line.text, field.font(), color}}, box, &box, baseline(top, line, field.font().size),
+                 field.textAlignment(), placeholder);
     }
 
     void textViewText(const TextView& textView, const Rect& box) {
@@ -323,7 +368,7 @@ private:
         // The text scrolls with the view's content offset.
         double top = inner.y() - textView.bounds().y();
         for (const TextLine& line : layout.lines) {
-            textLine(span(line.text, textView.font(), textView.textColor()), inner,
+            textLine({{line.text, textView.font(), textView.textColor()}}, inner, nullptr,
                      baseline(top, line, textView.font().size), textView.textAlignment());
             top += line.height;
         }
@@ -333,22 +378,24 @@ private:
         const Image& shown = imageView.isHighlighted() && imageView.highlightedImage() ? imageView.highlightedImage()
                                                                                         : imageView.image();
         std::string label;
-        if (shown && !shown->name.empty()) {
+        const bool bundled = shown && !shown->name.empty();
+        if (bundled) {
             label = shown->name;
         } else if (!imageView.imageURL().empty()) {
             const std::string& url = imageView.imageURL();
             label = url.substr(url.find_last_of('/') + 1);
         }
         if (shown) {
-            image(*shown, box, imageView.contentMode(), label);
+            image(*shown, box, imageView.contentMode(), label, bundled);
         } else if (!label.empty()) {
-            placeholder(box, label);
+            placeholder(box, label, false);
         }
     }
 
-    void image(const platform::Bitmap& bitmap, const Rect& box, ContentMode mode, const std::string& label) {
+    void image(const platform::Bitmap& bitmap, const Rect& box, ContentMode mode, const std::string& label,
+               bool bundled = false) {
         if (isPlaceholderImage(bitmap)) {
-            if (!label.empty()) placeholder(box, label);
+            if (!label.empty()) placeholder(box, label, bundled);
             return;
         }
         const platform::Image stretched = stretchedToFill(bitmap, box, mode);
@@ -386,11 +433,13 @@ private:
         return platform::stretchedImage(bitmap, width, height);
     }
 
-    // A picture that is not there: a light dashed box with the picture's name.
-    void placeholder(const Rect& box, const std::string& label) {
+    // A picture that is not there: a light dashed box with the picture's name. A bundle picture whose artwork is
+    // missing is marked as such (a remote one may simply not have arrived yet).
+    void placeholder(const Rect& box, const std::string& label, bool bundled) {
         if (box.isEmpty()) return;
         body += "<rect" + rectAttributes(box) +
-                " fill=\"#eeeeee\" fill-opacity=\"0.6\" stroke=\"#aaaaaa\" stroke-width=\"0.5\" stroke-dasharray=\"3 2\"/>\n";
+                " fill=\"#eeeeee\" fill-opacity=\"0.6\" stroke=\"#aaaaaa\" stroke-width=\"0.5\" stroke-dasharray=\"3 2\"" +
+                (bundled ? missingAttribute(label) : std::string()) + "/>\n";
         const double size = std::clamp(std::min(box.height() / 2, 10.0), 4.0, 10.0);
         // The name stays inside its box: cut with an ellipsis where it is wider.
         TextLayoutOptions options;
@@ -493,6 +542,7 @@ private:
     };
 
     int clips_ = 0;
+    int disabled_ = 0;  // inside a disabled button
 };
 
 std::string document(const Size& size, const std::string& background, const Painter& painter) {
