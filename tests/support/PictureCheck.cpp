@@ -285,7 +285,8 @@ Picture readPicture(std::string_view svg) {
             } else if (colourOf(attributes, "fill") &&
                        number(attributes, "fill-opacity", 1) * opacity() >= kHidingOpacity) {
                 picture.opaque.push_back({box, ++order});
-            } else if (colourOf(attributes, "fill")) {
+            } else if (colourOf(attributes, "fill") || attributes["fill"].starts_with("url(")) {
+                // A translucent colour, or a tiled picture that may let what is under it through.
                 picture.veils.push_back({box, ++order});
             }
         }
@@ -428,8 +429,13 @@ std::vector<Flag> check(const std::string& svg, std::string& error) {
     if (raster.pixels.empty()) return {};
     std::vector<Flag> flags;
     for (const Piece& piece : picture.pieces) {
-        // What is hidden, or dimmed behind something in front, is not what a person reads now.
-        if (hidden(picture, piece.visible, piece.order, std::numeric_limits<int>::max()) ||
+        // What is hidden, partly covered or dimmed by something in front (a sheet, an alert, the loading picture
+        // of a moment) is not what a person reads now: what is in front is.
+        const double area = piece.visible.area();
+        const auto inFront = [&](const Painted& cover) {
+            return cover.order > piece.order && cover.box.intersection(piece.visible).area() >= kOverlapShare * area;
+        };
+        if (std::any_of(picture.opaque.begin(), picture.opaque.end(), inFront) ||
             std::any_of(picture.veils.begin(), picture.veils.end(), [&](const Painted& veil) {
                 return veil.order > piece.order && veil.box.contains(piece.visible, 0.5);
             })) {
@@ -443,7 +449,6 @@ std::vector<Flag> check(const std::string& svg, std::string& error) {
                              "ratio " + fixed(reading.ratio, 2) + " < " + fixed(floor, 2) + ": " + hex(piece.colour) +
                                  " on " + hex(reading.under) + " " + where(piece.box)});
         }
-        const double area = piece.visible.area();
         for (const Painted& image : picture.images) {
             if (image.order > piece.order) continue;
             const Box overlap = piece.visible.intersection(image.box);

@@ -3,17 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "platform/base/Utf16.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/image/ImageOps.h"
+#include "platform/image/NamedImages.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Drawing.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -54,7 +59,7 @@ int channel(double component) { return static_cast<int>(std::lround(std::clamp(c
 // ` fill="#rrggbb"` (and its opacity when not opaque) for an attribute named `what` ("fill", "stroke").
 std::string paint(const char* what, const Color& color) {
     if (!color.patternImage.empty()) {
-        // A pattern tiles a bundle picture; the client's patterns are dimming backgrounds.
+        // A pattern whose bundle picture is not there: drawn as the dimming most of the client's patterns are.
         return std::string(" ") + what + "=\"#000000\" " + what + "-opacity=\"0.4\"";
     }
     char hex[8];
@@ -107,6 +112,43 @@ bool isPlaceholderImage(const platform::Bitmap& bitmap) {
     return true;
 }
 
+// A stretchable picture filling a box of another size keeps its caps: it is drawn at the box's size first. The
+// pixel size it is drawn at, or {0, 0} when the picture goes in as it is.
+std::pair<int, int> stretchedSize(const platform::Bitmap& bitmap, const Rect& box, ContentMode mode) {
+    if (mode != ContentMode::ScaleToFill || !bitmap.isStretchable()) return {0, 0};
+    const auto width = static_cast<int>(std::lround(box.width() * bitmap.scale));
+    const auto height = static_cast<int>(std::lround(box.height() * bitmap.scale));
+    if (width == bitmap.pixelWidth && height == bitmap.pixelHeight) return {0, 0};
+    return {width, height};
+}
+
+// The base64 PNG of a picture as drawn in a box, kept while the picture lives: a screen's pictures are drawn again
+// and again, and encoding them is most of a screen picture's cost.
+std::string encodedPicture(const platform::Image& picture, const Rect& box, ContentMode mode) {
+    struct Entry {
+        std::weak_ptr<const platform::Bitmap> picture;
+        std::string data;
+    };
+    using Key = std::tuple<const platform::Bitmap*, int, int>;
+    static std::mutex mutex;
+    static std::map<Key, Entry> cache;
+    const auto [width, height] = stretchedSize(*picture, box, mode);
+    const Key key{picture.get(), width, height};
+    {
+        std::lock_guard lock(mutex);
+        auto found = cache.find(key);
+        if (found != cache.end() && found->second.picture.lock() == picture) return found->second.data;
+    }
+    const platform::Image stretched = width > 0 ? platform::stretchedImage(*picture, width, height) : nullptr;
+    auto png = platform::encodePng(stretched ? *stretched : *picture);
+    if (!png) return {};
+    std::string data = platform::crypto::base64Encode(*png);
+    std::lock_guard lock(mutex);
+    if (cache.size() > 512) std::erase_if(cache, [](const auto& entry) { return entry.second.picture.expired(); });
+    cache[key] = Entry{picture, data};
+    return data;
+}
+
 class Painter {
 public:
     std::string body;
@@ -134,7 +176,7 @@ public:
         }
         if (!v.backgroundColor().isClear()) {
             body += "<rect" + rectAttributes(box) + cornerAttributes(v.cornerRadius(), box) +
-                    paint("fill", v.backgroundColor()) + "/>\n";
+                    backgroundPaint(v.backgroundColor(), box) + "/>\n";
         }
         if (disabled) ++disabled_;
         content(v, box);
@@ -152,6 +194,22 @@ public:
     }
 
 private:
+    // A background colour's fill; a pattern tiles its bundle picture from the box's corner.
+    std::string backgroundPaint(const Color& colour, const Rect& box) {
+        if (colour.patternImage.empty()) return paint("fill", colour);
+        const platform::Image tile = platform::imageNamed(colour.patternImage);
+        if (!tile || isPlaceholderImage(*tile)) return paint("fill", colour);
+        const std::string data = encodedPicture(tile, {}, ContentMode::Center);
+        if (data.empty()) return paint("fill", colour);
+        const std::string id = "pattern" + std::to_string(++patterns_);
+        const Rect cell{box.origin, {tile->width(), tile->height()}};
+        definitions += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\"" + rectAttributes(cell) +
+                       "><image x=\"0\" y=\"0\" width=\"" + num(cell.width()) + "\" height=\"" + num(cell.height()) +
+                       "\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64," + data +
+                       "\"/></pattern>\n";
+        return " fill=\"url(#" + id + ")\"";
+    }
+
     void content(const View& v, const Rect& box) {
         if (auto* label = dynamic_cast<const Label*>(&v)) return labelText(*label, box);
         if (auto* button = dynamic_cast<const Button*>(&v)) return buttonFace(*button, box);
@@ -164,12 +222,40 @@ private:
             return indicatorShape(*indicator, box);
         }
         if (auto* drawing = dynamic_cast<const DrawingView*>(&v)) return drawnShapes(*drawing, box);
+        if (auto* dots = dynamic_cast<const PageControl*>(&v); dots && dots->subviews().empty()) {
+            return pageDots(*dots, box);
+        }
+    }
+
+    // The page control's own dots, centred in it (a control that shows its dots as subviews draws them itself).
+    void pageDots(const PageControl& control, const Rect& box) {
+        const long pages = control.numberOfPages();
+        if (pages <= 0) return;
+        const double row = PageControl::sizeForNumberOfPages(pages).width;
+        const double radius = PageControl::kDotSize / 2;
+        double x = box.midX() - row / 2 + radius;
+        for (long page = 0; page < pages; ++page) {
+            const Color& colour = page == control.currentPage() ? control.currentPageIndicatorTintColor()
+                                                                : control.pageIndicatorTintColor();
+            body += "<circle cx=\"" + num(x) + "\" cy=\"" + num(box.midY()) + "\" r=\"" + num(radius) + "\"" +
+                    paint("fill", colour) + "/>\n";
+            x += PageControl::kDotSize + PageControl::kDotSpacing;
+        }
     }
 
     // What a view drew for itself: filled and stroked paths and texts (images as their placeholders).
     void drawnShapes(const DrawingView& view, const Rect& box) {
         // Drawing fills the view's cache of shapes; what the view shows does not change.
         for (const Shape& shape : const_cast<DrawingView&>(view).drawing()) {
+            // A shape drawn under a clip shows only within it (a label drawn in halves by two views, say).
+            std::string close;
+            if (shape.clip && shape.kind != Shape::Kind::ClearRect) {
+                const std::string id = "clip" + std::to_string(++clips_);
+                const Rect clip{shape.clip->origin + box.origin, shape.clip->size};
+                definitions += "<clipPath id=\"" + id + "\"><rect" + rectAttributes(clip) + "/></clipPath>\n";
+                body += "<g clip-path=\"url(#" + id + ")\">\n";
+                close = "</g>\n";
+            }
             switch (shape.kind) {
                 case Shape::Kind::FillPath:
                     body += "<path d=\"" + pathData(shape.path, box.origin) + "\"" + paint("fill", shape.fillColor) +
@@ -184,17 +270,18 @@ private:
                     const Rect at{shape.rect.origin + box.origin, shape.rect.size};
                     const double y = at.y() + shape.font.size * 0.9;
                     const Rect glyphs = glyphBand(at.x(), text::width(shape.text, shape.font), y, shape.font.size);
-                    body += "<text x=\"" + num(at.x()) + "\" y=\"" + num(y) + "\"" + fontAttributes(shape.font) +
-                            paint("fill", shape.fillColor) + boxAttribute("box", glyphs) + boxAttribute("view", box) +
+                    body += "<text x=\"" + num(at.x()) + "\" y=\"" + num(y) + "\"" + boxAttribute("box", glyphs) +
+                            boxAttribute("view", box) + fontAttributes(shape.font) + paint("fill", shape.fillColor) +
                             ">" + escaped(shape.text) + "</text>\n";
                     break;
                 }
                 case Shape::Kind::Image:
-                    if (shape.image) image(*shape.image, {shape.rect.origin + box.origin, shape.rect.size},
+                    if (shape.image) image(shape.image, {shape.rect.origin + box.origin, shape.rect.size},
                                            ContentMode::ScaleToFill, "");
                     break;
                 case Shape::Kind::ClearRect: break;
             }
+            body += close;
         }
     }
 
@@ -246,7 +333,7 @@ private:
         if (background && isPlaceholderImage(*background)) {
             artworkFallback(button, box, background->name);
         } else if (background) {
-            image(*background, box, ContentMode::ScaleToFill, "");
+            image(background, box, ContentMode::ScaleToFill, "");
         }
         // A selected button is ringed in the tint colour, so that a chosen option stands out without its artwork.
         if (button.isSelected() && !box.isEmpty()) {
@@ -302,8 +389,8 @@ private:
         std::string spans;
         for (const Piece& piece : pieces) {
             const double w = text::width(piece.text, piece.font);
-            spans += "<tspan" + fontAttributes(piece.font) + paint("fill", piece.color) + stroke +
-                     boxAttribute("box", glyphBand(left, w, y, piece.font.size)) + ">" + escaped(piece.text) +
+            spans += "<tspan" + boxAttribute("box", glyphBand(left, w, y, piece.font.size)) +
+                     fontAttributes(piece.font) + paint("fill", piece.color) + stroke + ">" + escaped(piece.text) +
                      "</tspan>";
             left += w;
         }
@@ -386,21 +473,21 @@ private:
             label = url.substr(url.find_last_of('/') + 1);
         }
         if (shown) {
-            image(*shown, box, imageView.contentMode(), label, bundled);
+            image(shown, box, imageView.contentMode(), label, bundled);
         } else if (!label.empty()) {
             placeholder(box, label, false);
         }
     }
 
-    void image(const platform::Bitmap& bitmap, const Rect& box, ContentMode mode, const std::string& label,
+    void image(const platform::Image& picture, const Rect& box, ContentMode mode, const std::string& label,
                bool bundled = false) {
+        const platform::Bitmap& bitmap = *picture;
         if (isPlaceholderImage(bitmap)) {
             if (!label.empty()) placeholder(box, label, bundled);
             return;
         }
-        const platform::Image stretched = stretchedToFill(bitmap, box, mode);
-        auto png = platform::encodePng(stretched ? *stretched : bitmap);
-        if (!png) return;
+        const std::string data = encodedPicture(picture, box, mode);
+        if (data.empty()) return;
         Rect place = box;
         std::string fit = "none";
         switch (mode) {
@@ -420,18 +507,9 @@ private:
             }
         }
         body += "<image" + rectAttributes(place) + " preserveAspectRatio=\"" + fit +
-                "\" xlink:href=\"data:image/png;base64," + platform::crypto::base64Encode(*png) + "\"/>\n";
+                "\" xlink:href=\"data:image/png;base64," + data + "\"/>\n";
     }
 
-    // A stretchable picture filling a box of another size keeps its caps: it is drawn at the box's size first
-    // (nullptr when the picture goes in as it is).
-    static platform::Image stretchedToFill(const platform::Bitmap& bitmap, const Rect& box, ContentMode mode) {
-        if (mode != ContentMode::ScaleToFill || !bitmap.isStretchable()) return nullptr;
-        const auto width = static_cast<int>(std::lround(box.width() * bitmap.scale));
-        const auto height = static_cast<int>(std::lround(box.height() * bitmap.scale));
-        if (width == bitmap.pixelWidth && height == bitmap.pixelHeight) return nullptr;
-        return platform::stretchedImage(bitmap, width, height);
-    }
 
     // A picture that is not there: a light dashed box with the picture's name. A bundle picture whose artwork is
     // missing is marked as such (a remote one may simply not have arrived yet).
@@ -542,6 +620,7 @@ private:
     };
 
     int clips_ = 0;
+    int patterns_ = 0;
     int disabled_ = 0;  // inside a disabled button
 };
 
