@@ -406,7 +406,7 @@ private:
         if (label.text().empty()) return;
         const TextLayout layout = label.textLayout();
         // A label places its lines in its bounds (centred vertically, unless it says otherwise).
-        double top = label.textRectForBounds(box, layout.size).y();
+        const double top = label.textRectForBounds(box, layout.size).y();
         std::string stroke;
         if (const auto& outline = label.textStroke()) {
             stroke = paint("stroke", outline->color) + " stroke-width=\"" + num(outline->width) +
@@ -424,8 +424,9 @@ private:
                 largest = std::max(largest, run.font.size);
                 pieces.push_back({segment.text, run.font, run.color.value_or(label.textColor())});
             }
-            textLine(pieces, box, &box, baseline(top, line, largest), label.textAlignment(), false, stroke);
-            top += line.height;
+            const Rect lineBox{box.x() + line.indent, box.y(), box.width() - line.indent, box.height()};
+            textLine(pieces, lineBox, &box, baseline(top + line.top, line, largest), label.textAlignment(), false,
+                     stroke);
         }
     }
 
