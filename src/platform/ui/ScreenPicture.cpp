@@ -270,9 +270,11 @@ private:
                     const Rect at{shape.rect.origin + box.origin, shape.rect.size};
                     const double y = at.y() + shape.font.size * 0.9;
                     const Rect glyphs = glyphBand(at.x(), text::width(shape.text, shape.font), y, shape.font.size);
+                    // A text drawn under a clip shows only what the clip lets through, on purpose: it has no
+                    // view to be cut by.
                     body += "<text x=\"" + num(at.x()) + "\" y=\"" + num(y) + "\"" + boxAttribute("box", glyphs) +
-                            boxAttribute("view", box) + fontAttributes(shape.font) + paint("fill", shape.fillColor) +
-                            ">" + escaped(shape.text) + "</text>\n";
+                            (shape.clip ? std::string() : boxAttribute("view", box)) + fontAttributes(shape.font) +
+                            paint("fill", shape.fillColor) + ">" + escaped(shape.text) + "</text>\n";
                     break;
                 }
                 case Shape::Kind::Image:
