@@ -163,6 +163,24 @@ TEST_F(PictureCheckTest, FlagsMissingBundleArtworkButNotAPhotoStillOnItsWay) {
     EXPECT_EQ(found[0].text, "no_such_artwork_anywhere");
 }
 
+TEST_F(PictureCheckTest, ATextOverAPhotoStillOnItsWayIsJudgedOnceThePhotoCame) {
+    // The loader answers when the test says so.
+    std::function<void(ui::Image)> deliver;
+    auto& loaders = ui::ImageLoaders::shared();
+    const auto previous = loaders.remote;
+    loaders.remote = [&](const std::string&, std::function<void(ui::Image)> done) { deliver = std::move(done); };
+    auto photo = std::make_shared<ui::ImageView>(Rect{0, 20, 375, 200});
+    photo->setImageWithURL("https://127.0.0.1:9/photos/car.jpg", solid(40, Color::rgb(212, 215, 217)));
+    window->addSubview(photo);
+    label("188", {300, 180, 60, 30}, Color::whiteColor());
+    EXPECT_TRUE(named(flags(), FlagKind::Contrast).empty());
+
+    ASSERT_TRUE(deliver);
+    deliver(solid(40, Color::rgb(212, 215, 217)));  // the photo itself is as light as its stand-in
+    EXPECT_EQ(named(flags(), FlagKind::Contrast), std::vector<std::string>{"188"});
+    loaders.remote = previous;
+}
+
 TEST(PictureCheck, FlagsATextThatRunsOutOfItsView) {
     const std::string svg =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"60\" viewBox=\"0 0 100 60\">\n"

@@ -206,6 +206,7 @@ struct Picture {
     std::vector<Painted> opaque;  // opaque boxes: what lies under them is not seen
     std::vector<Painted> veils;   // translucent boxes: what lies under them is dimmed, behind an alert or a sheet
     std::vector<Missing> missing;
+    std::vector<Painted> awaiting;  // pictures standing in for remote ones still on their way
 };
 
 Picture readPicture(std::string_view svg) {
@@ -276,6 +277,7 @@ Picture readPicture(std::string_view svg) {
             // A picture is drawn whole over what lies under it: it hides it as an opaque box would.
             const Painted image{rectOf(tag->attributes).intersection(clip()), ++order};
             picture.images.push_back(image);
+            if (tag->attributes.count("data-awaiting")) picture.awaiting.push_back(image);
             if (opacity() >= 1) picture.opaque.push_back(image);
         } else if (tag->name == "rect" && !tag->closing) {
             auto& attributes = tag->attributes;
@@ -444,7 +446,11 @@ std::vector<Flag> check(const std::string& svg, std::string& error) {
         const Reading reading = readContrast(piece, raster);
         if (!reading.seen) continue;  // scrolled or clipped away
         const double floor = piece.kind == TextKind::Faint ? kFaintTextFloor : kTextFloor;
-        if (reading.ratio < floor) {
+        // Over a stand-in for a photo still on its way, what the text will be read against is not drawn yet.
+        const bool overAwaited = std::any_of(picture.awaiting.begin(), picture.awaiting.end(), [&](const Painted& photo) {
+            return photo.order < piece.order && photo.box.intersection(piece.visible).area() >= kOverlapShare * area;
+        });
+        if (reading.ratio < floor && !overAwaited) {
             flags.push_back({FlagKind::Contrast, piece.text,
                              "ratio " + fixed(reading.ratio, 2) + " < " + fixed(floor, 2) + ": " + hex(piece.colour) +
                                  " on " + hex(reading.under) + " " + where(piece.box)});

@@ -476,14 +476,16 @@ private:
             label = url.substr(url.find_last_of('/') + 1);
         }
         if (shown) {
-            image(shown, box, imageView.contentMode(), label, bundled);
+            image(shown, box, imageView.contentMode(), label, bundled, imageView.isAwaitingRemote());
         } else if (!label.empty()) {
             placeholder(box, label, false);
         }
     }
 
+    // `awaiting`: the picture stands in for a remote one still on its way (marked, as what is drawn over it will
+    // change when it comes).
     void image(const platform::Image& picture, const Rect& box, ContentMode mode, const std::string& label,
-               bool bundled = false) {
+               bool bundled = false, bool awaiting = false) {
         const platform::Bitmap& bitmap = *picture;
         if (isPlaceholderImage(bitmap)) {
             if (!label.empty()) placeholder(box, label, bundled);
@@ -509,8 +511,8 @@ private:
                 place = Rect{x, y, size.width, size.height};
             }
         }
-        body += "<image" + rectAttributes(place) + " preserveAspectRatio=\"" + fit +
-                "\" xlink:href=\"data:image/png;base64," + data + "\"/>\n";
+        body += "<image" + rectAttributes(place) + " preserveAspectRatio=\"" + fit + "\"" +
+                (awaiting ? " data-awaiting=\"1\"" : "") + " xlink:href=\"data:image/png;base64," + data + "\"/>\n";
     }
 
 
