@@ -16,6 +16,7 @@
 #include "mulan/CommandLine.h"
 #include "mulan/Feedback.h"
 #include "mulan/Interpreter.h"
+#include "mulan/ScreenPictures.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Animation.h"
 
@@ -100,6 +101,7 @@ int runScript(Interpreter& interpreter, const std::filesystem::path& script, std
     }
     const auto started = std::chrono::steady_clock::now();
     Feedback feedback;
+    auto pictures = ScreenPictures::fromEnvironment();
     int commands = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (stopRequested) return 130;
@@ -116,6 +118,7 @@ int runScript(Interpreter& interpreter, const std::filesystem::path& script, std
         }
         if (reply.quit) break;
         platform::RunLoop::main().runUntilIdle();
+        if (pictures && !pictures->keep()) err << "mulan: cannot keep a picture of the screen\n";
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     char summary[96];

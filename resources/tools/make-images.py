@@ -28,8 +28,9 @@ The table, one picture a line (blank lines and lines beginning with "#" are skip
     line COLOUR               a line across the box's middle, as thick as the box is high (vertical when the box is
                               higher than wide)
     dot COLOUR                a disc filling the box (ring=COLOUR draws an outline round it)
-    banner COLOUR COLOUR TEXT a gradient from the first colour to the second, left to right, with TEXT in white
-                              (ink=COLOUR; size=S points; "\\n" in TEXT breaks the line)
+    banner COLOUR COLOUR TEXT a gradient from the first colour to the second, left to right (top to bottom with
+                              direction=down), with TEXT in white (ink=COLOUR; size=S points; "\\n" in TEXT breaks
+                              the line)
     scene ICON COLOUR COLOUR  a page picture: a gradient from the first colour at the top to the second at the
                               bottom, with the outline icon large below the middle (ink=COLOUR, default brand)
     photo ICON                a light grey picture with the icon in its middle, for photographs not yet loaded
@@ -202,7 +203,8 @@ def draw(entry):
         size = number(options, "size", min(h * 0.3, 18))
         ink = colour(options.get("ink", "white"), line)
         radius = number(options, "radius", 0)
-        parts.append('<defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="0">'
+        across = 'x2="0" y2="1"' if options.get("direction") == "down" else 'x2="1" y2="0"'
+        parts.append(f'<defs><linearGradient id="g" x1="0" y1="0" {across}>'
                      f'<stop offset="0" {stop(start)}/><stop offset="1" {stop(end)}/>'
                      '</linearGradient></defs>')
         parts.append(f'<rect width="{w:g}" height="{h:g}" rx="{radius:g}" fill="url(#g)"/>')

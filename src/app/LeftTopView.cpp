@@ -56,6 +56,8 @@ void LeftTopView::addTopView() {
     const double v = frame().width();
     const double screen = ui::Application::shared().screenBounds().width();
     topView = std::make_shared<ui::View>(ui::Rect{0, 0, v, kHeight});
+    // The blurred screen shows through, lightened, so that the dark texts read over a dark screen as well.
+    topView->setBackgroundColor(ui::Color::white(1, 0.7));
     addSubview(topView);
 
     headImageView = std::make_shared<ui::ImageView>(ui::Rect{15, 35, 50, 50});

@@ -243,6 +243,8 @@ void CarDetailViewController::buildHeader() {
 
     // configFunctionView
     functionView = std::make_shared<ui::View>(ui::Rect{0, height - 64, width, 64});
+    // A light veil under the counts, so that their grey reads over any photo (a road is as grey as they are).
+    functionView->setBackgroundColor(ui::Color::white(1, 0.75));
     shareBtn = functionButton("cardetail_share_02", nullptr, ui::Color::gray());
     praiseBtn = functionButton("cardetail_praise", "cardetail_praise_click", ui::Color::gray());
     collectBtn = functionButton("cardetail_collect_03", "cardetail_collect_03_click", ui::Color::darkGray());

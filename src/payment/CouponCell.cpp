@@ -10,6 +10,8 @@ namespace mulan {
 
 namespace {
 const ui::Color kCouponGrey = ui::Color::rgb(153, 153, 153);
+// The coupon's name in the orange of the coupon's border: the card is white, so a white name would not be seen.
+const ui::Color kCouponTitle = ui::Color::rgb(240, 132, 0);
 }
 
 CouponCell::CouponCell(const std::string& reuseIdentifier)
@@ -29,7 +31,7 @@ CouponCell::CouponCell(const std::string& reuseIdentifier)
     cellBgImv->addSubview(selectImage);
 
     moneyLabel = std::make_shared<ui::Label>(ui::Rect{15, 10, width - 55, 56});
-    setTheOriginalLabel(*moneyLabel, ui::Font::system(20), ui::TextAlignment::Left, ui::Color::whiteColor());
+    setTheOriginalLabel(*moneyLabel, ui::Font::system(20), ui::TextAlignment::Left, kCouponTitle);
     cellBgImv->addSubview(moneyLabel);
 
     validityTimeLabel = std::make_shared<ui::Label>(ui::Rect{15, 80, width - 55, 13});

@@ -37,16 +37,22 @@ std::string ImageView::outlineDescription() const {
 void ImageView::setImage(Image image) {
     image_ = std::move(image);
     url_.clear();
+    awaitingRemote_ = false;
 }
 
 void ImageView::setImageWithURL(const std::string& url, Image placeholder, std::function<void(Image)> completion) {
     image_ = std::move(placeholder);
     url_ = url;
+    awaitingRemote_ = false;
     if (url.empty() || !platform::Services::isInstalled() || !ImageLoaders::shared().remote) return;
+    awaitingRemote_ = true;
     std::weak_ptr<View> weak = weak_from_this();
     ImageLoaders::shared().remote(url, [weak, url, completion = std::move(completion)](Image loaded) {
         auto self = std::static_pointer_cast<ImageView>(weak.lock());
-        if (self && self->url_ == url && loaded) self->image_ = loaded;
+        if (self && self->url_ == url) {
+            self->awaitingRemote_ = false;
+            if (loaded) self->image_ = loaded;
+        }
         if (completion) completion(loaded);
     });
 }

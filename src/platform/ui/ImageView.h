@@ -46,6 +46,8 @@ public:
     void setImageWithURL(const std::string& url, Image placeholder = nullptr,
                          std::function<void(Image)> completion = {});
     const std::string& imageURL() const { return url_; }
+    // True from asking for a remote image until the loader answered: the view still shows its placeholder.
+    bool isAwaitingRemote() const { return awaitingRemote_; }
 
     const std::vector<Image>& animationImages() const { return animationImages_; }
     void setAnimationImages(std::vector<Image> images) { animationImages_ = std::move(images); }
@@ -66,6 +68,7 @@ private:
     double animationDuration_ = 0;
     bool highlighted_ = false;
     bool animating_ = false;
+    bool awaitingRemote_ = false;
 };
 
 }  // namespace mulan::ui

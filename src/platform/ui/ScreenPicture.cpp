@@ -3,17 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "platform/base/Utf16.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/image/ImageOps.h"
+#include "platform/image/NamedImages.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Drawing.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -54,7 +59,7 @@ int channel(double component) { return static_cast<int>(std::lround(std::clamp(c
 // ` fill="#rrggbb"` (and its opacity when not opaque) for an attribute named `what` ("fill", "stroke").
 std::string paint(const char* what, const Color& color) {
     if (!color.patternImage.empty()) {
-        // A pattern tiles a bundle picture; the client's patterns are dimming backgrounds.
+        // A pattern whose bundle picture is not there: drawn as the dimming most of the client's patterns are.
         return std::string(" ") + what + "=\"#000000\" " + what + "-opacity=\"0.4\"";
     }
     char hex[8];
@@ -83,12 +88,65 @@ std::string fontAttributes(const Font& font) {
 // The baseline of a line whose box begins at `top`: the glyphs sit in the middle of the 1.2-size line.
 double baseline(double top, const TextLine& line, double fontSize) { return top + (line.height + fontSize * 0.76) / 2; }
 
+// ` data-NAME="x y w h"`: where a text or its view lies, for the picture check that reads the SVG back.
+std::string boxAttribute(const char* name, const Rect& r) {
+    return std::string(" data-") + name + "=\"" + num(r.x()) + " " + num(r.y()) + " " + num(r.width()) + " " +
+           num(r.height()) + "\"";
+}
+
+// The band of a line's glyphs: from a little below the cap height to the baseline.
+Rect glyphBand(double x, double width, double baselineY, double fontSize) {
+    return {x, baselineY - fontSize * 0.75, width, fontSize * 0.8};
+}
+
+// ` data-missing="NAME"`: a bundle picture drawn as its placeholder because its artwork is not there.
+std::string missingAttribute(const std::string& name) {
+    return name.empty() ? std::string() : " data-missing=\"" + escaped(name) + "\"";
+}
+
 bool isPlaceholderImage(const platform::Bitmap& bitmap) {
     if (bitmap.empty()) return true;
     for (std::size_t i = 3; i < bitmap.pixels.size(); i += 4) {
         if (bitmap.pixels[i] != 0) return false;
     }
     return true;
+}
+
+// A stretchable picture filling a box of another size keeps its caps: it is drawn at the box's size first. The
+// pixel size it is drawn at, or {0, 0} when the picture goes in as it is.
+std::pair<int, int> stretchedSize(const platform::Bitmap& bitmap, const Rect& box, ContentMode mode) {
+    if (mode != ContentMode::ScaleToFill || !bitmap.isStretchable()) return {0, 0};
+    const auto width = static_cast<int>(std::lround(box.width() * bitmap.scale));
+    const auto height = static_cast<int>(std::lround(box.height() * bitmap.scale));
+    if (width == bitmap.pixelWidth && height == bitmap.pixelHeight) return {0, 0};
+    return {width, height};
+}
+
+// The base64 PNG of a picture as drawn in a box, kept while the picture lives: a screen's pictures are drawn again
+// and again, and encoding them is most of a screen picture's cost.
+std::string encodedPicture(const platform::Image& picture, const Rect& box, ContentMode mode) {
+    struct Entry {
+        std::weak_ptr<const platform::Bitmap> picture;
+        std::string data;
+    };
+    using Key = std::tuple<const platform::Bitmap*, int, int>;
+    static std::mutex mutex;
+    static std::map<Key, Entry> cache;
+    const auto [width, height] = stretchedSize(*picture, box, mode);
+    const Key key{picture.get(), width, height};
+    {
+        std::lock_guard lock(mutex);
+        auto found = cache.find(key);
+        if (found != cache.end() && found->second.picture.lock() == picture) return found->second.data;
+    }
+    const platform::Image stretched = width > 0 ? platform::stretchedImage(*picture, width, height) : nullptr;
+    auto png = platform::encodePng(stretched ? *stretched : *picture);
+    if (!png) return {};
+    std::string data = platform::crypto::base64Encode(*png);
+    std::lock_guard lock(mutex);
+    if (cache.size() > 512) std::erase_if(cache, [](const auto& entry) { return entry.second.picture.expired(); });
+    cache[key] = Entry{picture, data};
+    return data;
 }
 
 class Painter {
@@ -102,7 +160,9 @@ public:
         std::string close;
         double opacity = v.alpha();
         // A disabled button is dimmed, as the phone dims one without a look of its own for that state.
-        if (auto* button = dynamic_cast<const Button*>(&v); button && !button->isEnabled()) opacity *= kDisabledOpacity;
+        const auto* button = dynamic_cast<const Button*>(&v);
+        const bool disabled = button && !button->isEnabled();
+        if (disabled) opacity *= kDisabledOpacity;
         if (opacity < 1) {
             body += "<g opacity=\"" + num(opacity) + "\">\n";
             close = "</g>\n";
@@ -116,12 +176,14 @@ public:
         }
         if (!v.backgroundColor().isClear()) {
             body += "<rect" + rectAttributes(box) + cornerAttributes(v.cornerRadius(), box) +
-                    paint("fill", v.backgroundColor()) + "/>\n";
+                    backgroundPaint(v.backgroundColor(), box) + "/>\n";
         }
+        if (disabled) ++disabled_;
         content(v, box);
         // Subviews in the view's content coordinates: the bounds' origin is the scroll position.
         const Point contentOrigin = origin - v.bounds().origin;
         for (const auto& sub : v.subviews()) view(*sub, contentOrigin + sub->frame().origin);
+        if (disabled) --disabled_;
         if (v.borderWidth() > 0) {
             const double w = v.borderWidth();
             const Rect inner{box.x() + w / 2, box.y() + w / 2, box.width() - w, box.height() - w};
@@ -132,6 +194,22 @@ public:
     }
 
 private:
+    // A background colour's fill; a pattern tiles its bundle picture from the box's corner.
+    std::string backgroundPaint(const Color& colour, const Rect& box) {
+        if (colour.patternImage.empty()) return paint("fill", colour);
+        const platform::Image tile = platform::imageNamed(colour.patternImage);
+        if (!tile || isPlaceholderImage(*tile)) return paint("fill", colour);
+        const std::string data = encodedPicture(tile, {}, ContentMode::Center);
+        if (data.empty()) return paint("fill", colour);
+        const std::string id = "pattern" + std::to_string(++patterns_);
+        const Rect cell{box.origin, {tile->width(), tile->height()}};
+        definitions += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\"" + rectAttributes(cell) +
+                       "><image x=\"0\" y=\"0\" width=\"" + num(cell.width()) + "\" height=\"" + num(cell.height()) +
+                       "\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64," + data +
+                       "\"/></pattern>\n";
+        return " fill=\"url(#" + id + ")\"";
+    }
+
     void content(const View& v, const Rect& box) {
         if (auto* label = dynamic_cast<const Label*>(&v)) return labelText(*label, box);
         if (auto* button = dynamic_cast<const Button*>(&v)) return buttonFace(*button, box);
@@ -144,12 +222,40 @@ private:
             return indicatorShape(*indicator, box);
         }
         if (auto* drawing = dynamic_cast<const DrawingView*>(&v)) return drawnShapes(*drawing, box);
+        if (auto* dots = dynamic_cast<const PageControl*>(&v); dots && dots->subviews().empty()) {
+            return pageDots(*dots, box);
+        }
+    }
+
+    // The page control's own dots, centred in it (a control that shows its dots as subviews draws them itself).
+    void pageDots(const PageControl& control, const Rect& box) {
+        const long pages = control.numberOfPages();
+        if (pages <= 0) return;
+        const double row = PageControl::sizeForNumberOfPages(pages).width;
+        const double radius = PageControl::kDotSize / 2;
+        double x = box.midX() - row / 2 + radius;
+        for (long page = 0; page < pages; ++page) {
+            const Color& colour = page == control.currentPage() ? control.currentPageIndicatorTintColor()
+                                                                : control.pageIndicatorTintColor();
+            body += "<circle cx=\"" + num(x) + "\" cy=\"" + num(box.midY()) + "\" r=\"" + num(radius) + "\"" +
+                    paint("fill", colour) + "/>\n";
+            x += PageControl::kDotSize + PageControl::kDotSpacing;
+        }
     }
 
     // What a view drew for itself: filled and stroked paths and texts (images as their placeholders).
     void drawnShapes(const DrawingView& view, const Rect& box) {
         // Drawing fills the view's cache of shapes; what the view shows does not change.
         for (const Shape& shape : const_cast<DrawingView&>(view).drawing()) {
+            // A shape drawn under a clip shows only within it (a label drawn in halves by two views, say).
+            std::string close;
+            if (shape.clip && shape.kind != Shape::Kind::ClearRect) {
+                const std::string id = "clip" + std::to_string(++clips_);
+                const Rect clip{shape.clip->origin + box.origin, shape.clip->size};
+                definitions += "<clipPath id=\"" + id + "\"><rect" + rectAttributes(clip) + "/></clipPath>\n";
+                body += "<g clip-path=\"url(#" + id + ")\">\n";
+                close = "</g>\n";
+            }
             switch (shape.kind) {
                 case Shape::Kind::FillPath:
                     body += "<path d=\"" + pathData(shape.path, box.origin) + "\"" + paint("fill", shape.fillColor) +
@@ -162,17 +268,22 @@ private:
                     break;
                 case Shape::Kind::Text: {
                     const Rect at{shape.rect.origin + box.origin, shape.rect.size};
-                    body += "<text x=\"" + num(at.x()) + "\" y=\"" + num(at.y() + shape.font.size * 0.9) + "\"" +
-                            fontAttributes(shape.font) + paint("fill", shape.fillColor) + ">" + escaped(shape.text) +
-                            "</text>\n";
+                    const double y = at.y() + shape.font.size * 0.9;
+                    const Rect glyphs = glyphBand(at.x(), text::width(shape.text, shape.font), y, shape.font.size);
+                    // A text drawn under a clip shows only what the clip lets through, on purpose: it has no
+                    // view to be cut by.
+                    body += "<text x=\"" + num(at.x()) + "\" y=\"" + num(y) + "\"" + boxAttribute("box", glyphs) +
+                            (shape.clip ? std::string() : boxAttribute("view", box)) + fontAttributes(shape.font) +
+                            paint("fill", shape.fillColor) + ">" + escaped(shape.text) + "</text>\n";
                     break;
                 }
                 case Shape::Kind::Image:
-                    if (shape.image) image(*shape.image, {shape.rect.origin + box.origin, shape.rect.size},
+                    if (shape.image) image(shape.image, {shape.rect.origin + box.origin, shape.rect.size},
                                            ContentMode::ScaleToFill, "");
                     break;
                 case Shape::Kind::ClearRect: break;
             }
+            body += close;
         }
     }
 
@@ -224,7 +335,7 @@ private:
         if (background && isPlaceholderImage(*background)) {
             artworkFallback(button, box, background->name);
         } else if (background) {
-            image(*background, box, ContentMode::ScaleToFill, "");
+            image(background, box, ContentMode::ScaleToFill, "");
         }
         // A selected button is ringed in the tint colour, so that a chosen option stands out without its artwork.
         if (button.isSelected() && !box.isEmpty()) {
@@ -240,34 +351,57 @@ private:
     void artworkFallback(const Button& button, const Rect& box, const std::string& name) {
         if (box.isEmpty()) return;
         if (button.currentTitle().empty()) {
-            placeholder(box, name);
+            placeholder(box, name, true);
             return;
         }
         const Color title = button.currentTitleColor();
         const double luminance = 0.2126 * title.red + 0.7152 * title.green + 0.0722 * title.blue;
         const char* tint = luminance > 0.6 ? "#6f86a3" : "#dfe6ef";
         body += "<rect" + rectAttributes(box) + cornerAttributes(std::max(4.0, button.cornerRadius()), box) +
-                " fill=\"" + tint + "\" stroke=\"#8c9bb0\" stroke-width=\"0.5\" stroke-dasharray=\"3 2\"/>\n";
+                " fill=\"" + tint + "\" stroke=\"#8c9bb0\" stroke-width=\"0.5\" stroke-dasharray=\"3 2\"" +
+                missingAttribute(name) + "/>\n";
     }
 
-    // One line of text with its anchor for the alignment.
-    void textLine(const std::string& spans, const Rect& box, double y, TextAlignment alignment) {
-        double x = box.x();
+    // A stretch of a line in one font and colour.
+    struct Piece {
+        std::string text;
+        Font font;
+        Color color;
+    };
+
+    // One line of text placed in `place` by its alignment. Each piece says where its glyphs lie, and the line says
+    // the box of the view it belongs to (none for text that scrolls within its view) and whether it is a
+    // placeholder or the title of a disabled control, so that the picture check can read the texts back.
+    void textLine(const std::vector<Piece>& pieces, const Rect& place, const Rect* view, double y,
+                  TextAlignment alignment, bool placeholderText = false, const std::string& stroke = {}) {
+        double width = 0;
+        for (const Piece& piece : pieces) width += text::width(piece.text, piece.font);
+        double x = place.x();
+        double left = place.x();
         const char* anchor = "start";
         if (alignment == TextAlignment::Center) {
-            x = box.midX();
+            x = place.midX();
+            left = x - width / 2;
             anchor = "middle";
         } else if (alignment == TextAlignment::Right) {
-            x = box.maxX();
+            x = place.maxX();
+            left = x - width;
             anchor = "end";
         }
+        std::string spans;
+        for (const Piece& piece : pieces) {
+            const double w = text::width(piece.text, piece.font);
+            spans += "<tspan" + boxAttribute("box", glyphBand(left, w, y, piece.font.size)) +
+                     fontAttributes(piece.font) + paint("fill", piece.color) + stroke + ">" + escaped(piece.text) +
+                     "</tspan>";
+            left += w;
+        }
+        std::string kind;
+        if (placeholderText) kind = " data-kind=\"placeholder\"";
+        else if (disabled_ > 0) kind = " data-kind=\"disabled\"";
         body += "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" text-anchor=\"" + anchor + "\"" +
-                " xml:space=\"preserve\">" + spans + "</text>\n";
-    }
-
-    static std::string span(const std::string& text, const Font& font, const Color& color,
-                            const std::string& extra = {}) {
-        return "<tspan" + fontAttributes(font) + paint("fill", color) + extra + ">" + escaped(text) + "</tspan>";
+                (view ? boxAttribute("view", *view) : std::string()) + kind + " xml:space=\"preserve\">" + spans +
+                "</text>\n";
     }
 
     void labelText(const Label& label, const Rect& box) {
@@ -285,15 +419,16 @@ private:
                                         : std::vector<TextRun>{TextRun{label.text(), label.font(), label.textColor()}};
         RunCursor cursor(runs);
         for (const TextLine& line : layout.lines) {
-            std::string spans;
+            std::vector<Piece> pieces;
             double largest = 0;
             for (const auto& segment : cursor.take(line.text)) {
                 const TextRun& run = runs[segment.run];
                 largest = std::max(largest, run.font.size);
-                spans += span(segment.text, run.font, run.color.value_or(label.textColor()), stroke);
+                pieces.push_back({segment.text, run.font, run.color.value_or(label.textColor())});
             }
             const Rect lineBox{box.x() + line.indent, box.y(), box.width() - line.indent, box.height()};
-            textLine(spans, lineBox, baseline(top + line.top, line, largest), label.textAlignment());
+            textLine(pieces, lineBox, &box, baseline(top + line.top, line, largest), label.textAlignment(), false,
+                     stroke);
         }
     }
 
@@ -310,8 +445,8 @@ private:
         const TextLine& line = layout.lines.front();
         const double top = box.y() + (box.height() - line.height) / 2;
         const Color color = placeholder ? field.placeholderColor() : field.textColor();
-        textLine(span(line.text, field.font(), color), box, baseline(top, line, field.font().size),
-                 field.textAlignment());
+        textLine({{line.text, field.font(), color}}, box, &box, baseline(top, line, field.font().size),
+                 field.textAlignment(), placeholder);
     }
 
     void textViewText(const TextView& textView, const Rect& box) {
@@ -323,7 +458,7 @@ private:
         // The text scrolls with the view's content offset.
         double top = inner.y() - textView.bounds().y();
         for (const TextLine& line : layout.lines) {
-            textLine(span(line.text, textView.font(), textView.textColor()), inner,
+            textLine({{line.text, textView.font(), textView.textColor()}}, inner, nullptr,
                      baseline(top, line, textView.font().size), textView.textAlignment());
             top += line.height;
         }
@@ -333,27 +468,31 @@ private:
         const Image& shown = imageView.isHighlighted() && imageView.highlightedImage() ? imageView.highlightedImage()
                                                                                         : imageView.image();
         std::string label;
-        if (shown && !shown->name.empty()) {
+        const bool bundled = shown && !shown->name.empty();
+        if (bundled) {
             label = shown->name;
         } else if (!imageView.imageURL().empty()) {
             const std::string& url = imageView.imageURL();
             label = url.substr(url.find_last_of('/') + 1);
         }
         if (shown) {
-            image(*shown, box, imageView.contentMode(), label);
+            image(shown, box, imageView.contentMode(), label, bundled, imageView.isAwaitingRemote());
         } else if (!label.empty()) {
-            placeholder(box, label);
+            placeholder(box, label, false);
         }
     }
 
-    void image(const platform::Bitmap& bitmap, const Rect& box, ContentMode mode, const std::string& label) {
+    // `awaiting`: the picture stands in for a remote one still on its way (marked, as what is drawn over it will
+    // change when it comes).
+    void image(const platform::Image& picture, const Rect& box, ContentMode mode, const std::string& label,
+               bool bundled = false, bool awaiting = false) {
+        const platform::Bitmap& bitmap = *picture;
         if (isPlaceholderImage(bitmap)) {
-            if (!label.empty()) placeholder(box, label);
+            if (!label.empty()) placeholder(box, label, bundled);
             return;
         }
-        const platform::Image stretched = stretchedToFill(bitmap, box, mode);
-        auto png = platform::encodePng(stretched ? *stretched : bitmap);
-        if (!png) return;
+        const std::string data = encodedPicture(picture, box, mode);
+        if (data.empty()) return;
         Rect place = box;
         std::string fit = "none";
         switch (mode) {
@@ -372,25 +511,18 @@ private:
                 place = Rect{x, y, size.width, size.height};
             }
         }
-        body += "<image" + rectAttributes(place) + " preserveAspectRatio=\"" + fit +
-                "\" xlink:href=\"data:image/png;base64," + platform::crypto::base64Encode(*png) + "\"/>\n";
+        body += "<image" + rectAttributes(place) + " preserveAspectRatio=\"" + fit + "\"" +
+                (awaiting ? " data-awaiting=\"1\"" : "") + " xlink:href=\"data:image/png;base64," + data + "\"/>\n";
     }
 
-    // A stretchable picture filling a box of another size keeps its caps: it is drawn at the box's size first
-    // (nullptr when the picture goes in as it is).
-    static platform::Image stretchedToFill(const platform::Bitmap& bitmap, const Rect& box, ContentMode mode) {
-        if (mode != ContentMode::ScaleToFill || !bitmap.isStretchable()) return nullptr;
-        const auto width = static_cast<int>(std::lround(box.width() * bitmap.scale));
-        const auto height = static_cast<int>(std::lround(box.height() * bitmap.scale));
-        if (width == bitmap.pixelWidth && height == bitmap.pixelHeight) return nullptr;
-        return platform::stretchedImage(bitmap, width, height);
-    }
 
-    // A picture that is not there: a light dashed box with the picture's name.
-    void placeholder(const Rect& box, const std::string& label) {
+    // A picture that is not there: a light dashed box with the picture's name. A bundle picture whose artwork is
+    // missing is marked as such (a remote one may simply not have arrived yet).
+    void placeholder(const Rect& box, const std::string& label, bool bundled) {
         if (box.isEmpty()) return;
         body += "<rect" + rectAttributes(box) +
-                " fill=\"#eeeeee\" fill-opacity=\"0.6\" stroke=\"#aaaaaa\" stroke-width=\"0.5\" stroke-dasharray=\"3 2\"/>\n";
+                " fill=\"#eeeeee\" fill-opacity=\"0.6\" stroke=\"#aaaaaa\" stroke-width=\"0.5\" stroke-dasharray=\"3 2\"" +
+                (bundled ? missingAttribute(label) : std::string()) + "/>\n";
         const double size = std::clamp(std::min(box.height() / 2, 10.0), 4.0, 10.0);
         // The name stays inside its box: cut with an ellipsis where it is wider.
         TextLayoutOptions options;
@@ -493,6 +625,8 @@ private:
     };
 
     int clips_ = 0;
+    int patterns_ = 0;
+    int disabled_ = 0;  // inside a disabled button
 };
 
 std::string document(const Size& size, const std::string& background, const Painter& painter) {

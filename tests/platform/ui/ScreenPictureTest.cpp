@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Outline.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/ScreenPicture.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
@@ -239,6 +240,26 @@ TEST_F(ScreenPictureTest, ButtonsWithoutArtworkStillShowAndTheirStatesDiffer) {
     EXPECT_TRUE(has(svg, ">icon_share</text>"));
     EXPECT_FALSE(has(svg, ">order_detail_owner_head_placeholder</text>"));
     EXPECT_TRUE(has(svg, "…</text>")) << svg;
+}
+
+TEST_F(ScreenPictureTest, PageControlsShowTheirDotsAndPatternsTheirPicture) {
+    auto dots = add(std::make_shared<PageControl>(Rect{60, 100, 200, 37}));
+    dots->setNumberOfPages(3);
+    dots->setCurrentPage(1);
+    dots->setPageIndicatorTintColor(Color::rgb(200, 200, 200));
+    dots->setCurrentPageIndicatorTintColor(Color::rgb(0, 105, 183));
+    auto field = add(std::make_shared<View>(Rect{20, 200, 280, 44}));
+    field->setBackgroundColor(Color::pattern("New_coupon_1"));
+    Application::shared().layoutIfNeeded();
+
+    const std::string svg = svgPictureOfScreen();
+    // Three dots 7 wide and 9 apart, centred in the control: the middle one in the current page's colour.
+    EXPECT_TRUE(has(svg, "<circle cx=\"144\" cy=\"118.5\" r=\"3.5\" fill=\"#c8c8c8\"/>")) << svg;
+    EXPECT_TRUE(has(svg, "<circle cx=\"160\" cy=\"118.5\" r=\"3.5\" fill=\"#0069b7\"/>"));
+    EXPECT_TRUE(has(svg, "<circle cx=\"176\" cy=\"118.5\" r=\"3.5\" fill=\"#c8c8c8\"/>"));
+    // A pattern tiles its bundle picture rather than a flat dimming.
+    EXPECT_TRUE(has(svg, "<rect x=\"20\" y=\"200\" width=\"280\" height=\"44\" fill=\"url(#pattern1)\"/>"));
+    EXPECT_TRUE(has(svg, "<pattern id=\"pattern1\" patternUnits=\"userSpaceOnUse\" x=\"20\" y=\"200\""));
 }
 
 }  // namespace

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/image/Bitmap.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageLoading.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScreenPicture.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "support/AppHarness.h"
+#include "support/PictureCheck.h"
+
+namespace mulan::test::pictures {
+namespace {
+
+using ui::Color;
+using ui::Rect;
+
+std::shared_ptr<platform::Bitmap> solid(int side, Color colour) {
+    auto bitmap = std::make_shared<platform::Bitmap>(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            auto* p = bitmap->pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(colour.red * 255);
+            p[1] = static_cast<std::uint8_t>(colour.green * 255);
+            p[2] = static_cast<std::uint8_t>(colour.blue * 255);
+            p[3] = 255;
+        }
+    }
+    return bitmap;
+}
+
+class PictureCheckTest : public ::testing::Test {
+protected:
+    PictureCheckTest() {
+        window = std::make_shared<ui::Window>(ui::Application::shared().screenBounds());
+        window->setBackgroundColor(Color::whiteColor());
+        window->makeKeyAndVisible();
+    }
+
+    std::shared_ptr<ui::Label> label(const std::string& text, Rect frame, Color colour,
+                                     std::shared_ptr<ui::View> parent = nullptr) {
+        auto made = std::make_shared<ui::Label>(frame);
+        made->setText(text);
+        made->setFont(ui::Font::system(16));
+        made->setTextColor(colour);
+        (parent ? parent : window)->addSubview(made);
+        return made;
+    }
+
+    std::vector<Flag> flags() {
+        ui::Application::shared().layoutIfNeeded();
+        std::string error;
+        auto found = check(ui::svgPictureOfScreen(), error);
+        EXPECT_EQ(error, "");
+        return found;
+    }
+
+    static std::vector<std::string> named(const std::vector<Flag>& flags, FlagKind kind) {
+        std::vector<std::string> texts;
+        for (const auto& flag : flags) {
+            if (flag.kind == kind) texts.push_back(flag.text);
+        }
+        return texts;
+    }
+
+    AppHarness harness;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST(ContrastRatio, FollowsTheWcagFormula) {
+    EXPECT_NEAR(contrastRatio({0, 0, 0}, {1, 1, 1}), 21, 1e-9);
+    EXPECT_NEAR(contrastRatio({1, 1, 1}, {1, 1, 1}), 1, 1e-9);
+    // Red balance on the blue header: the pair a person could not read.
+    EXPECT_NEAR(contrastRatio({241 / 255.0, 46 / 255.0, 82 / 255.0}, {27 / 255.0, 127 / 255.0, 202 / 255.0}), 1.06,
+                0.01);
+    EXPECT_NEAR(contrastRatio({0.2, 0.2, 0.2}, {1, 1, 1}), 12.63, 0.01);
+}
+
+TEST_F(PictureCheckTest, FlagsTextsThatDoNotStandOutFromWhatIsUnderThem) {
+    struct Case {
+        const char* text;
+        Color colour;
+        Color under;
+        bool flagged;
+    } cases[] = {
+        {"白字白底", Color::whiteColor(), Color::whiteColor(), true},
+        {"红字蓝底", Color::rgb(241, 46, 82), Color::rgb(27, 127, 202), true},
+        {"浅灰白底", Color::rgb(216, 216, 216), Color::whiteColor(), true},
+        {"白字蓝底", Color::whiteColor(), Color::rgb(0, 105, 183), false},
+        {"深字白底", Color::rgb(51, 51, 51), Color::whiteColor(), false},
+    };
+    double y = 20;
+    for (const auto& c : cases) {
+        auto box = std::make_shared<ui::View>(Rect{0, y, 375, 40});
+        box->setBackgroundColor(c.under);
+        window->addSubview(box);
+        label(c.text, {10, 10, 200, 20}, c.colour, box);
+        y += 50;
+    }
+    const auto found = named(flags(), FlagKind::Contrast);
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::count(found.begin(), found.end(), c.text), c.flagged ? 1 : 0) << c.text;
+    }
+}
+
+TEST_F(PictureCheckTest, PlaceholdersHaveTheirOwnLowerFloor) {
+    // #d8d8d8 on white is 1.42: too faint for a text, enough for a field's placeholder.
+    auto field = std::make_shared<ui::TextField>(Rect{10, 20, 300, 40});
+    field->setPlaceholder("请输入手机号");
+    field->setPlaceholderColor(Color::rgb(216, 216, 216));
+    window->addSubview(field);
+    label("请输入密码", {10, 80, 300, 40}, Color::rgb(216, 216, 216));
+    EXPECT_EQ(named(flags(), FlagKind::Contrast), std::vector<std::string>{"请输入密码"});
+}
+
+TEST_F(PictureCheckTest, FlagsTextsOverIconsAndOverOtherTexts) {
+    // A small icon under the start of a text; a text inside a large background picture is what it is drawn on.
+    auto icon = std::make_shared<ui::ImageView>(Rect{10, 14, 40, 40});
+    icon->setImage(solid(40, Color::rgb(0, 105, 183)));
+    window->addSubview(icon);
+    label("总费用486.50", {20, 22, 200, 20}, Color::rgb(51, 51, 51));
+    auto banner = std::make_shared<ui::ImageView>(Rect{0, 100, 375, 80});
+    banner->setImage(solid(80, Color::rgb(0, 105, 183)));
+    window->addSubview(banner);
+    label("横幅上的字", {20, 130, 200, 20}, Color::whiteColor());
+    label("最近一次", {20, 220, 200, 20}, Color::rgb(51, 51, 51));
+    label("驾驶评分", {40, 222, 200, 20}, Color::rgb(51, 51, 51));
+    // A sheet in front hides what is under it: the texts under it are not read together.
+    label("被盖住", {20, 300, 200, 20}, Color::rgb(51, 51, 51));
+    auto sheet = std::make_shared<ui::View>(Rect{0, 290, 375, 60});
+    sheet->setBackgroundColor(Color::whiteColor());
+    window->addSubview(sheet);
+    label("盖在上面", {20, 302, 200, 20}, Color::rgb(51, 51, 51));
+
+    const auto found = flags();
+    EXPECT_EQ(named(found, FlagKind::OverPicture), std::vector<std::string>{"总费用486.50"});
+    EXPECT_EQ(named(found, FlagKind::OverText), std::vector<std::string>{"驾驶评分"});
+    EXPECT_TRUE(named(found, FlagKind::Contrast).empty());
+}
+
+TEST_F(PictureCheckTest, TextsDimmedBehindAnAlertAreNotJudged) {
+    label("浅字", {20, 20, 200, 20}, Color::rgb(230, 230, 230));
+    auto dimming = std::make_shared<ui::View>(window->bounds());
+    dimming->setBackgroundColor(Color::rgb(0, 0, 0, 0.4));
+    window->addSubview(dimming);
+    EXPECT_TRUE(flags().empty());
+}
+
+TEST_F(PictureCheckTest, FlagsMissingBundleArtworkButNotAPhotoStillOnItsWay) {
+    auto missing = std::make_shared<ui::ImageView>(Rect{20, 20, 200, 100});
+    missing->setImage(ui::imageNamed("no_such_artwork_anywhere"));
+    window->addSubview(missing);
+    auto photo = std::make_shared<ui::ImageView>(Rect{20, 200, 200, 100});
+    photo->setImageWithURL("https://127.0.0.1:9/photos/car.jpg");
+    window->addSubview(photo);
+    const auto found = flags();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].kind, FlagKind::MissingArtwork);
+    EXPECT_EQ(found[0].text, "no_such_artwork_anywhere");
+}
+
+TEST_F(PictureCheckTest, ATextOverAPhotoStillOnItsWayIsJudgedOnceThePhotoCame) {
+    // The loader answers when the test says so.
+    std::function<void(ui::Image)> deliver;
+    auto& loaders = ui::ImageLoaders::shared();
+    const auto previous = loaders.remote;
+    loaders.remote = [&](const std::string&, std::function<void(ui::Image)> done) { deliver = std::move(done); };
+    auto photo = std::make_shared<ui::ImageView>(Rect{0, 20, 375, 200});
+    photo->setImageWithURL("https://127.0.0.1:9/photos/car.jpg", solid(40, Color::rgb(212, 215, 217)));
+    window->addSubview(photo);
+    label("188", {300, 180, 60, 30}, Color::whiteColor());
+    EXPECT_TRUE(named(flags(), FlagKind::Contrast).empty());
+
+    ASSERT_TRUE(deliver);
+    deliver(solid(40, Color::rgb(212, 215, 217)));  // the photo itself is as light as its stand-in
+    EXPECT_EQ(named(flags(), FlagKind::Contrast), std::vector<std::string>{"188"});
+    loaders.remote = previous;
+}
+
+TEST(PictureCheck, FlagsATextThatRunsOutOfItsView) {
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"60\" viewBox=\"0 0 100 60\">\n"
+        "<rect x=\"0\" y=\"0\" width=\"100\" height=\"60\" fill=\"#ffffff\"/>\n"
+        "<text x=\"10\" y=\"20\" data-view=\"10 5 40 20\"><tspan fill=\"#333333\" data-box=\"10 8 64 12.8\">"
+        "租客资料租客</tspan></text>\n"
+        "<text x=\"10\" y=\"50\" data-view=\"10 35 80 20\"><tspan fill=\"#333333\" data-box=\"10 38 64 12.8\">"
+        "租客资料</tspan></text>\n"
+        "</svg>\n";
+    std::string error;
+    const auto found = check(svg, error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].kind, FlagKind::Cut);
+    EXPECT_EQ(found[0].text, "租客资料租客");
+}
+
+TEST(PictureCheck, ReadsAllowancesAndRefusesALineWithoutItsReason) {
+    char folder[] = "/tmp/allowances.XXXXXX";
+    ASSERT_TRUE(::mkdtemp(folder));
+    const std::string file = std::string(folder) + "/allowed.txt";
+    std::ofstream(file) << "# accepted\n\ncontrast \"计划出租\" the home tile places it so\n";
+    std::string error;
+    auto read = readAllowances(file, error);
+    ASSERT_TRUE(read) << error;
+    ASSERT_EQ(read->size(), 1u);
+    EXPECT_EQ((*read)[0].kind, FlagKind::Contrast);
+    EXPECT_EQ((*read)[0].text, "计划出租");
+    EXPECT_EQ((*read)[0].reason, "the home tile places it so");
+    for (const char* bad : {"contrast \"计划出租\"\n", "blurry \"计划出租\" why\n", "cut 计划出租 why\n"}) {
+        std::ofstream(file) << bad;
+        EXPECT_FALSE(readAllowances(file, error)) << bad;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace mulan::test::pictures

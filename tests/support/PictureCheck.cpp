@@ -1,0 +1,529 @@
+#include "support/PictureCheck.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <sstream>
+
+#include "platform/base/Files.h"
+#include "platform/image/ImageCodec.h"
+
+extern char** environ;
+
+namespace mulan::test::pictures {
+
+Box Box::intersection(const Box& other) const {
+    const double left = std::max(x, other.x), top = std::max(y, other.y);
+    const double right = std::min(maxX(), other.maxX()), bottom = std::min(maxY(), other.maxY());
+    if (right <= left || bottom <= top) return {left, top, 0, 0};
+    return {left, top, right - left, bottom - top};
+}
+
+bool Box::contains(const Box& other, double slack) const {
+    return other.x >= x - slack && other.y >= y - slack && other.maxX() <= maxX() + slack &&
+           other.maxY() <= maxY() + slack;
+}
+
+double relativeLuminance(Rgb colour) {
+    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
+}
+
+double contrastRatio(Rgb a, Rgb b) {
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+const char* name(FlagKind kind) {
+    switch (kind) {
+        case FlagKind::Contrast: return "contrast";
+        case FlagKind::OverPicture: return "over-picture";
+        case FlagKind::OverText: return "over-text";
+        case FlagKind::Cut: return "cut";
+        case FlagKind::MissingArtwork: return "missing-artwork";
+    }
+    return "?";
+}
+
+namespace {
+
+// A box at least this opaque hides what lies under it (a tip's dark box over an earlier tip).
+constexpr double kHidingOpacity = 0.75;
+
+// --- Reading the toolkit's SVG back -------------------------------------------------------------------------------
+
+struct Tag {
+    std::string name;
+    std::map<std::string, std::string> attributes;
+    bool closing = false;      // </name>
+    bool selfClosing = false;  // <name …/>
+};
+
+std::string unescaped(std::string_view text) {
+    static const std::pair<std::string_view, char> entities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool replaced = false;
+        if (text[i] == '&') {
+            for (const auto& [entity, c] : entities) {
+                if (text.substr(i, entity.size()) == entity) {
+                    out += c;
+                    i += entity.size() - 1;
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced) out += text[i];
+    }
+    return out;
+}
+
+// Reads the tags and character data of a document written by the toolkit (no comments, CDATA or processing
+// instructions there).
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    // The next tag, with the character data before it in `data`; nullopt at the end.
+    std::optional<Tag> next(std::string& data) {
+        const std::size_t open = text_.find('<', at_);
+        if (open == std::string_view::npos) return std::nullopt;
+        data = unescaped(text_.substr(at_, open - at_));
+        std::size_t close = open + 1;
+        char quote = 0;
+        for (; close < text_.size(); ++close) {
+            const char c = text_[close];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        if (close >= text_.size()) return std::nullopt;
+        std::string_view inside = text_.substr(open + 1, close - open - 1);
+        at_ = close + 1;
+        Tag tag;
+        if (!inside.empty() && inside.front() == '/') {
+            tag.closing = true;
+            inside.remove_prefix(1);
+        }
+        if (!inside.empty() && inside.back() == '/') {
+            tag.selfClosing = true;
+            inside.remove_suffix(1);
+        }
+        std::size_t i = 0;
+        while (i < inside.size() && !std::isspace(static_cast<unsigned char>(inside[i]))) ++i;
+        tag.name = std::string(inside.substr(0, i));
+        while (i < inside.size()) {
+            while (i < inside.size() && std::isspace(static_cast<unsigned char>(inside[i]))) ++i;
+            const std::size_t equals = inside.find('=', i);
+            if (equals == std::string_view::npos || equals + 1 >= inside.size()) break;
+            const std::string key(inside.substr(i, equals - i));
+            const char q = inside[equals + 1];
+            const std::size_t end = inside.find(q, equals + 2);
+            if (end == std::string_view::npos) break;
+            tag.attributes[key] = unescaped(inside.substr(equals + 2, end - equals - 2));
+            i = end + 1;
+        }
+        return tag;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+std::optional<Box> boxOf(const std::map<std::string, std::string>& attributes, const char* key) {
+    auto found = attributes.find(key);
+    if (found == attributes.end()) return std::nullopt;
+    Box box;
+    std::istringstream in(found->second);
+    if (!(in >> box.x >> box.y >> box.width >> box.height)) return std::nullopt;
+    return box;
+}
+
+double number(const std::map<std::string, std::string>& attributes, const char* key, double otherwise) {
+    auto found = attributes.find(key);
+    if (found == attributes.end()) return otherwise;
+    char* end = nullptr;
+    const double value = std::strtod(found->second.c_str(), &end);
+    return end != found->second.c_str() ? value : otherwise;
+}
+
+std::optional<Rgb> colourOf(const std::map<std::string, std::string>& attributes, const char* key) {
+    auto found = attributes.find(key);
+    if (found == attributes.end() || found->second.size() != 7 || found->second[0] != '#') return std::nullopt;
+    const unsigned long value = std::strtoul(found->second.c_str() + 1, nullptr, 16);
+    return Rgb{((value >> 16) & 0xff) / 255.0, ((value >> 8) & 0xff) / 255.0, (value & 0xff) / 255.0};
+}
+
+Box rectOf(const std::map<std::string, std::string>& attributes) {
+    return {number(attributes, "x", 0), number(attributes, "y", 0), number(attributes, "width", 0),
+            number(attributes, "height", 0)};
+}
+
+enum class TextKind { Plain, Faint };
+
+struct Piece {
+    std::string text;
+    Box box;                  // the band of its glyphs
+    Box visible;              // that band within every clip in force
+    std::optional<Box> view;  // the view the text belongs to
+    Rgb colour;
+    double alpha = 1;  // its own opacity times the groups'
+    std::optional<Rgb> stroke;
+    TextKind kind = TextKind::Plain;
+    int order = 0;
+};
+
+struct Painted {
+    Box box;  // within the clips in force
+    int order = 0;
+};
+
+struct Missing {
+    std::string name;
+    Box box;
+    int order = 0;
+};
+
+struct Picture {
+    double width = 0, height = 0;
+    std::vector<Piece> pieces;
+    std::vector<Painted> images;  // pictures drawn
+    std::vector<Painted> opaque;  // opaque boxes: what lies under them is not seen
+    std::vector<Painted> veils;   // translucent boxes: what lies under them is dimmed, behind an alert or a sheet
+    std::vector<Missing> missing;
+    std::vector<Painted> awaiting;  // pictures standing in for remote ones still on their way
+};
+
+Picture readPicture(std::string_view svg) {
+    Picture picture;
+    Reader reader(svg);
+    std::map<std::string, Box> clipRects;
+    std::string clipId;
+    struct Group {
+        double opacity = 1;
+        Box clip;
+    };
+    std::vector<Group> groups;
+    int order = 0;
+    std::string data;
+    // The text element being read, and the tspan within it.
+    std::optional<Tag> text;
+    std::optional<Tag> span;
+    auto opacity = [&] { return groups.empty() ? 1.0 : groups.back().opacity; };
+    auto clip = [&] { return groups.empty() ? Box{0, 0, picture.width, picture.height} : groups.back().clip; };
+    auto addPiece = [&](const std::map<std::string, std::string>& own, const std::string& content) {
+        auto box = boxOf(own, "data-box");
+        auto colour = colourOf(own, "fill");
+        if (!box || !colour || content.empty()) return;
+        Piece piece;
+        piece.text = content;
+        piece.box = *box;
+        piece.visible = box->intersection(clip());
+        piece.view = boxOf(text->attributes, "data-view");
+        piece.colour = *colour;
+        piece.alpha = number(own, "fill-opacity", 1) * opacity();
+        piece.stroke = colourOf(own, "stroke");
+        auto kind = text->attributes.find("data-kind");
+        if (kind != text->attributes.end()) piece.kind = TextKind::Faint;
+        piece.order = ++order;
+        picture.pieces.push_back(std::move(piece));
+    };
+    while (auto tag = reader.next(data)) {
+        if (tag->name == "svg" && !tag->closing) {
+            picture.width = number(tag->attributes, "width", 0);
+            picture.height = number(tag->attributes, "height", 0);
+        } else if (tag->name == "clipPath" && !tag->closing) {
+            clipId = tag->attributes["id"];
+        } else if (tag->name == "rect" && !clipId.empty()) {
+            clipRects[clipId] = rectOf(tag->attributes);
+        } else if (tag->name == "clipPath" && tag->closing) {
+            clipId.clear();
+        } else if (tag->name == "g" && !tag->closing) {
+            Group group{opacity() * number(tag->attributes, "opacity", 1), clip()};
+            const std::string& reference = tag->attributes["clip-path"];
+            if (reference.size() > 6) {  // url(#id)
+                auto found = clipRects.find(reference.substr(5, reference.size() - 6));
+                if (found != clipRects.end()) group.clip = group.clip.intersection(found->second);
+            }
+            groups.push_back(group);
+        } else if (tag->name == "g" && tag->closing) {
+            if (!groups.empty()) groups.pop_back();
+        } else if (tag->name == "text" && !tag->closing) {
+            text = std::move(*tag);
+        } else if (tag->name == "tspan" && !tag->closing) {
+            span = std::move(*tag);
+        } else if (tag->name == "tspan" && tag->closing) {
+            if (text && span) addPiece(span->attributes, data);
+            span.reset();
+        } else if (tag->name == "text" && tag->closing) {
+            if (text) addPiece(text->attributes, data);
+            text.reset();
+        } else if (tag->name == "image") {
+            // A picture is drawn whole over what lies under it: it hides it as an opaque box would.
+            const Painted image{rectOf(tag->attributes).intersection(clip()), ++order};
+            picture.images.push_back(image);
+            if (tag->attributes.count("data-awaiting")) picture.awaiting.push_back(image);
+            if (opacity() >= 1) picture.opaque.push_back(image);
+        } else if (tag->name == "rect" && !tag->closing) {
+            auto& attributes = tag->attributes;
+            const Box box = rectOf(attributes).intersection(clip());
+            if (auto missing = attributes.find("data-missing"); missing != attributes.end()) {
+                picture.missing.push_back({missing->second, box, ++order});
+            } else if (colourOf(attributes, "fill") &&
+                       number(attributes, "fill-opacity", 1) * opacity() >= kHidingOpacity) {
+                picture.opaque.push_back({box, ++order});
+            } else if (colourOf(attributes, "fill") || attributes["fill"].starts_with("url(")) {
+                // A translucent colour, or a tiled picture that may let what is under it through.
+                picture.veils.push_back({box, ++order});
+            }
+        }
+    }
+    return picture;
+}
+
+// --- Drawing it without texts -------------------------------------------------------------------------------------
+
+std::string withoutTexts(const std::string& svg) {
+    std::string out;
+    out.reserve(svg.size());
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t open = svg.find("<text", at);
+        if (open == std::string::npos) break;
+        const std::size_t close = svg.find("</text>", open);
+        if (close == std::string::npos) break;
+        out.append(svg, at, open - at);
+        at = close + 7;
+    }
+    out.append(svg, at);
+    return out;
+}
+
+bool run(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+Rgb pixelAt(const Raster& raster, int x, int y) {
+    const unsigned char* p = &raster.pixels[(static_cast<std::size_t>(y) * raster.width + x) * 4];
+    // What is not drawn is the black of the screen.
+    const double a = p[3] / 255.0;
+    return {p[0] / 255.0 * a, p[1] / 255.0 * a, p[2] / 255.0 * a};
+}
+
+std::string hex(Rgb c) {
+    char out[8];
+    std::snprintf(out, sizeof out, "#%02x%02x%02x", static_cast<int>(std::lround(c.red * 255)),
+                  static_cast<int>(std::lround(c.green * 255)), static_cast<int>(std::lround(c.blue * 255)));
+    return out;
+}
+
+std::string fixed(double value, int decimals) {
+    char out[32];
+    std::snprintf(out, sizeof out, "%.*f", decimals, value);
+    return out;
+}
+
+std::string where(const Box& box) { return "at " + fixed(box.x, 0) + "," + fixed(box.y, 0); }
+
+// The contrast most of the text's glyphs reach: three quarters of its band stand out at least this much.
+struct Reading {
+    double ratio = 0;
+    Rgb under;
+    bool seen = false;
+};
+
+Reading readContrast(const Piece& piece, const Raster& raster) {
+    const Box area = piece.visible.intersection({0, 0, double(raster.width), double(raster.height)});
+    std::vector<std::pair<double, Rgb>> ratios;
+    if (area.area() <= 0) return {};
+    const int top = std::max(0, static_cast<int>(std::floor(area.y)));
+    const int bottom = std::min(raster.height, static_cast<int>(std::ceil(area.maxY())));
+    const int left = std::max(0, static_cast<int>(std::floor(area.x)));
+    const int right = std::min(raster.width, static_cast<int>(std::ceil(area.maxX())));
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const Rgb under = pixelAt(raster, x, y);
+            auto over = [&](Rgb c) {
+                return Rgb{piece.alpha * c.red + (1 - piece.alpha) * under.red,
+                           piece.alpha * c.green + (1 - piece.alpha) * under.green,
+                           piece.alpha * c.blue + (1 - piece.alpha) * under.blue};
+            };
+            double ratio = contrastRatio(over(piece.colour), under);
+            if (piece.stroke) ratio = std::max(ratio, contrastRatio(over(*piece.stroke), under));
+            ratios.push_back({ratio, under});
+        }
+    }
+    if (ratios.empty()) return {};
+    const std::size_t quarter = ratios.size() / 4;
+    std::nth_element(ratios.begin(), ratios.begin() + quarter, ratios.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return {ratios[quarter].first, ratios[quarter].second, true};
+}
+
+// Whether an opaque box drawn after `from` and before `to` hides `box`.
+bool hidden(const Picture& picture, const Box& box, int from, int to) {
+    return std::any_of(picture.opaque.begin(), picture.opaque.end(), [&](const Painted& cover) {
+        return cover.order > from && cover.order < to && cover.box.contains(box, 0.5);
+    });
+}
+
+// A share of the smaller of two boxes that must overlap before one is said to lie over the other.
+constexpr double kOverlapShare = 0.2;
+
+}  // namespace
+
+Raster renderWithoutTexts(const std::string& svg, std::string& error) {
+    char folder[] = "/tmp/picture-check.XXXXXX";
+    if (!::mkdtemp(folder)) {
+        error = "cannot make a temporary folder";
+        return {};
+    }
+    const std::filesystem::path in = std::filesystem::path(folder) / "in.svg";
+    const std::filesystem::path out = std::filesystem::path(folder) / "out.png";
+    Raster raster;
+    if (!platform::files::writeAtomically(in, withoutTexts(svg))) {
+        error = "cannot write " + in.string();
+    } else if (!run({"rsvg-convert", "-o", out.string(), in.string()})) {
+        error = "rsvg-convert could not draw the picture";
+    } else {
+        std::ifstream file(out, std::ios::binary);
+        std::string png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (auto bitmap = platform::decodePng(png)) {
+            raster.width = bitmap->pixelWidth;
+            raster.height = bitmap->pixelHeight;
+            raster.pixels = std::move(bitmap->pixels);
+        } else {
+            error = "cannot read the PNG rsvg-convert made";
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return raster;
+}
+
+std::vector<Flag> check(const std::string& svg, std::string& error) {
+    const Picture picture = readPicture(svg);
+    const Raster raster = renderWithoutTexts(svg, error);
+    if (raster.pixels.empty()) return {};
+    std::vector<Flag> flags;
+    for (const Piece& piece : picture.pieces) {
+        // What is hidden, partly covered or dimmed by something in front (a sheet, an alert, the loading picture
+        // of a moment) is not what a person reads now: what is in front is.
+        const double area = piece.visible.area();
+        const auto inFront = [&](const Painted& cover) {
+            return cover.order > piece.order && cover.box.intersection(piece.visible).area() >= kOverlapShare * area;
+        };
+        if (std::any_of(picture.opaque.begin(), picture.opaque.end(), inFront) ||
+            std::any_of(picture.veils.begin(), picture.veils.end(), [&](const Painted& veil) {
+                return veil.order > piece.order && veil.box.contains(piece.visible, 0.5);
+            })) {
+            continue;
+        }
+        const Reading reading = readContrast(piece, raster);
+        if (!reading.seen) continue;  // scrolled or clipped away
+        const double floor = piece.kind == TextKind::Faint ? kFaintTextFloor : kTextFloor;
+        // Over a stand-in for a photo still on its way, what the text will be read against is not drawn yet.
+        const bool overAwaited = std::any_of(picture.awaiting.begin(), picture.awaiting.end(), [&](const Painted& photo) {
+            return photo.order < piece.order && photo.box.intersection(piece.visible).area() >= kOverlapShare * area;
+        });
+        if (reading.ratio < floor && !overAwaited) {
+            flags.push_back({FlagKind::Contrast, piece.text,
+                             "ratio " + fixed(reading.ratio, 2) + " < " + fixed(floor, 2) + ": " + hex(piece.colour) +
+                                 " on " + hex(reading.under) + " " + where(piece.box)});
+        }
+        for (const Painted& image : picture.images) {
+            if (image.order > piece.order) continue;
+            const Box overlap = piece.visible.intersection(image.box);
+            if (overlap.area() < kOverlapShare * area || image.box.contains(piece.box, 1)) continue;
+            if (hidden(picture, overlap, image.order, piece.order)) continue;
+            flags.push_back({FlagKind::OverPicture, piece.text,
+                             "a picture at " + fixed(image.box.x, 0) + "," + fixed(image.box.y, 0) + " " +
+                                 fixed(image.box.width, 0) + "x" + fixed(image.box.height, 0) + " under the text " +
+                                 where(piece.box)});
+            break;
+        }
+        for (const Piece& other : picture.pieces) {
+            if (other.order >= piece.order || !other.visible.area()) continue;
+            const Box overlap = piece.visible.intersection(other.visible);
+            if (overlap.area() < kOverlapShare * std::min(area, other.visible.area())) continue;
+            if (hidden(picture, overlap, other.order, piece.order)) continue;
+            flags.push_back({FlagKind::OverText, piece.text, "over \"" + other.text + "\" " + where(piece.box)});
+        }
+        if (piece.view) {
+            const Box& view = *piece.view;
+            const double vertical = piece.box.height * 0.3;
+            if (piece.box.x < view.x - 1 || piece.box.maxX() > view.maxX() + 1 || piece.box.y < view.y - vertical ||
+                piece.box.maxY() > view.maxY() + vertical) {
+                flags.push_back({FlagKind::Cut, piece.text,
+                                 "text " + fixed(piece.box.width, 0) + "x" + fixed(piece.box.height, 0) + " " +
+                                     where(piece.box) + " in a view " + fixed(view.width, 0) + "x" +
+                                     fixed(view.height, 0) + " " + where(view)});
+            }
+        }
+    }
+    for (const Missing& missing : picture.missing) {
+        if (missing.box.area() <= 0) continue;
+        bool covered = false;
+        for (const Painted& cover : picture.opaque) {
+            if (cover.order > missing.order && cover.box.contains(missing.box, 0.5)) covered = true;
+        }
+        if (!covered) flags.push_back({FlagKind::MissingArtwork, missing.name, where(missing.box)});
+    }
+    return flags;
+}
+
+std::optional<std::vector<Allowance>> readAllowances(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    std::vector<Allowance> allowances;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        const auto space = line.find(' ', start);
+        const auto open = line.find('"', start);
+        const auto close = open == std::string::npos ? open : line.find('"', open + 1);
+        std::optional<FlagKind> kind;
+        for (FlagKind k : {FlagKind::Contrast, FlagKind::OverPicture, FlagKind::OverText, FlagKind::Cut,
+                           FlagKind::MissingArtwork}) {
+            if (line.compare(start, space - start, name(k)) == 0) kind = k;
+        }
+        const std::string reason = close == std::string::npos ? "" : line.substr(close + 1);
+        if (!kind || close == std::string::npos || reason.find_first_not_of(" \t") == std::string::npos) {
+            error = file.string() + ":" + std::to_string(number) + ": expected KIND \"TEXT\" REASON";
+            return std::nullopt;
+        }
+        allowances.push_back({*kind, line.substr(open + 1, close - open - 1),
+                              reason.substr(reason.find_first_not_of(" \t")), number});
+    }
+    return allowances;
+}
+
+}  // namespace mulan::test::pictures

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mulan::test::pictures {
+
+// Looks at a screen picture (the toolkit's SVG) as a person would: the picture is drawn without its texts by
+// rsvg-convert, and each text is held against what lies under it. It flags
+//  - a text whose colour stands out too little from what is under it (WCAG contrast ratio under a floor; a
+//    placeholder or the title of a disabled button has a lower floor),
+//  - a text drawn over a picture that does not hold all of it (an icon), or over another text,
+//  - a text that runs out of its view,
+//  - a bundle picture drawn as its missing-artwork box.
+// Texts, views and missing pictures are found by the data- attributes the toolkit writes into its pictures.
+
+struct Rgb {
+    double red = 0, green = 0, blue = 0;  // 0…1
+};
+
+struct Box {
+    double x = 0, y = 0, width = 0, height = 0;
+    double maxX() const { return x + width; }
+    double maxY() const { return y + height; }
+    double area() const { return width > 0 && height > 0 ? width * height : 0; }
+    Box intersection(const Box& other) const;
+    bool contains(const Box& other, double slack) const;
+};
+
+double relativeLuminance(Rgb colour);
+double contrastRatio(Rgb a, Rgb b);
+
+inline constexpr double kTextFloor = 1.5;
+inline constexpr double kFaintTextFloor = 1.25;  // placeholders and disabled titles
+
+enum class FlagKind { Contrast, OverPicture, OverText, Cut, MissingArtwork };
+const char* name(FlagKind kind);
+
+struct Flag {
+    FlagKind kind;
+    std::string text;     // the text flagged, or the missing picture's name
+    std::string details;  // the ratio and colours, the other text, the view…
+};
+
+// The picture drawn without its texts, as RGBA rows; empty when rsvg-convert could not draw it.
+struct Raster {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+};
+Raster renderWithoutTexts(const std::string& svg, std::string& error);
+
+// Every flag of one picture; `error` says why the picture could not be looked at (then no flags).
+std::vector<Flag> check(const std::string& svg, std::string& error);
+
+// "KIND "TEXT" REASON" lines (blank lines and # comments aside): a flag of that kind on that text is accepted.
+struct Allowance {
+    FlagKind kind;
+    std::string text;
+    std::string reason;
+    int line = 0;
+};
+std::optional<std::vector<Allowance>> readAllowances(const std::filesystem::path& file, std::string& error);
+
+}  // namespace mulan::test::pictures
