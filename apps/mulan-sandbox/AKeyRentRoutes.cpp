@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/OrderStore.h"
 
@@ -75,13 +76,7 @@ bool fitsRequest(const CarCatalogue::Entry& car, const std::string& gearbox, con
 // Whether [from, to] is free of the car's days not for rent, its occupied spans and its live orders.
 bool isFree(const CarCatalogue::Entry& car, OrderStore& store, double from, double to, double now) {
     const long long today = beijingDay(now), first = beijingDay(from), last = beijingDay(to);
-    std::vector<long long> days;
-    if (auto saved = store.savedDays(car.id)) {
-        days = *saved;
-    } else {
-        for (int offset : car.notRentDays) days.push_back(today + offset);
-    }
-    for (long long day : days) {
+    for (long long day : notRentDays(car, store, now)) {
         if (day >= first && day <= last) return false;
     }
     const auto dayStart = [&](int offset) { return static_cast<double>((today + offset) * 86400) - 8 * 3600.0; };
@@ -94,7 +89,7 @@ bool isFree(const CarCatalogue::Entry& car, OrderStore& store, double from, doub
         }
     }
     for (const auto& order : store.liveOrders(car.id, now)) {
-        if (from <= order.end && to >= order.start) return false;
+        if (from <= order.heldUntil() && to >= order.start) return false;
     }
     return true;
 }
@@ -364,7 +359,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                    const auto discount = catalogueFen(accounts.userRecord(renterId).value("discountDeposit", "0"));
                    order.depositFen = kAKeyDepositFen - std::clamp<std::int64_t>(discount, 0, kAKeyDepositFen);
                    order.totalFen = order.rentFen + order.insuranceFen;
-                   auto id = orders->add(order, call.now);
+                   auto id = orders->add(order, call.now, catalogueNotRentDays(*entry, call.now));
                    if (!id) return aKeyRefusal("该时段车辆已被预订");
                    keys->close(*batch, transit->id);
                    return envelope::success({{"orderId", *id}}, "租车成功");

@@ -48,15 +48,16 @@ std::string text(const json& object, const char* key) {
     return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
+bool isFuelGrade(const std::string& grade) { return grade.size() == 1 && grade[0] >= '1' && grade[0] <= '6'; }
+
+}  // namespace
+
 std::string randomHex(std::size_t bytes) {
     std::vector<unsigned char> buffer(bytes);
     if (RAND_bytes(buffer.data(), static_cast<int>(buffer.size())) != 1) return {};
     return toHex(buffer.data(), buffer.size());
 }
 
-bool isFuelGrade(const std::string& grade) { return grade.size() == 1 && grade[0] >= '1' && grade[0] <= '6'; }
-
-}  // namespace
 
 std::string passwordDigest(const std::string& password, const std::string& saltHex, int iterations) {
     auto salt = fromHex(saltHex);
@@ -315,6 +316,26 @@ bool Accounts::saveFuelGrades(const std::string& userId, const json& choices) {
     }
     for (auto& [car, grade] : changes) car->gasolineNum = grade;
     return true;
+}
+
+bool PasswordAttempts::allows(const std::string& phone, double now) const {
+    std::lock_guard lock(mutex_);
+    auto found = failures_.find(phone);
+    return found == failures_.end() || found->second.count < kAllowedFailures ||
+           now - found->second.last >= kLockSeconds;
+}
+
+void PasswordAttempts::failed(const std::string& phone, double now) {
+    std::lock_guard lock(mutex_);
+    Failures& failures = failures_[phone];
+    if (failures.count >= kAllowedFailures && now - failures.last >= kLockSeconds) failures.count = 0;
+    ++failures.count;
+    failures.last = now;
+}
+
+void PasswordAttempts::succeeded(const std::string& phone) {
+    std::lock_guard lock(mutex_);
+    failures_.erase(phone);
 }
 
 }  // namespace mulan::sandbox

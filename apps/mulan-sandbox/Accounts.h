@@ -12,6 +12,9 @@
 
 namespace mulan::sandbox {
 
+// `bytes` random bytes from the system's generator, as lower-case hexadecimal digits; empty if it fails.
+std::string randomHex(std::size_t bytes);
+
 // The demo users and their sign-in state, loaded from users.json of the data folder and kept in memory: changes
 // (new users, tokens, fuel grades) live as long as the server. Every member is safe to call from several threads.
 //
@@ -101,5 +104,27 @@ private:
 
 // Salted PBKDF2-HMAC-SHA256 of a password, hexadecimal; empty when the salt is not hexadecimal.
 std::string passwordDigest(const std::string& password, const std::string& saltHex, int iterations);
+
+// Wrong passwords by phone: after kAllowedFailures wrong passwords in a row a phone is refused every further try,
+// the right password too, until kLockSeconds have passed since the last of them. A right password before that
+// clears the count. Safe to use from several threads.
+class PasswordAttempts {
+public:
+    static constexpr int kAllowedFailures = 5;
+    static constexpr double kLockSeconds = 15 * 60.0;
+
+    // Whether the phone may try a password at `now`.
+    bool allows(const std::string& phone, double now) const;
+    void failed(const std::string& phone, double now);
+    void succeeded(const std::string& phone);
+
+private:
+    struct Failures {
+        int count = 0;
+        double last = 0;
+    };
+    mutable std::mutex mutex_;
+    std::map<std::string, Failures> failures_;
+};
 
 }  // namespace mulan::sandbox

@@ -104,6 +104,16 @@ ApiAnswer Api::answer(const ApiRequest& request) const {
     return {200, std::move(body)};
 }
 
+std::optional<std::string> Api::signedUser(const ApiRequest& request) const {
+    const double now = now_();
+    if (!request.timestamp || !timestampIsCurrent(*request.timestamp, now) || !signatureIsValid(request)) {
+        return std::nullopt;
+    }
+    auto token = request.params.find("token");
+    if (token == request.params.end() || token->second.empty()) return std::nullopt;
+    return accounts_.userForToken(token->second, now);
+}
+
 void Api::handlePage(const std::string& path, PageHandler handler) { pages_[path] = std::move(handler); }
 
 bool Api::hasPage(const std::string& path) const { return pages_.count(path) != 0; }

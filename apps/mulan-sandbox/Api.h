@@ -80,6 +80,8 @@ public:
     Handler handler(const std::string& path) const;
 
     ApiAnswer answer(const ApiRequest& request) const;
+    // The user of a request that carries current signed headers and a valid token; nothing for any other.
+    std::optional<std::string> signedUser(const ApiRequest& request) const;
 
     // A web page made per request: its handler gets the query (path without the leading '/') with the user of its
     // "token", and answers the page, or nothing to leave the request to the web folder's file. A page may carry

@@ -64,6 +64,10 @@ std::optional<long long> realDay(const std::string& text) {
 // The car's not-rentable days: the owner's saved ones, else the catalogue's (offsets after today).
 std::vector<long long> notRentDays(const CarCatalogue::Entry& entry, const OrderStore& store, double now) {
     if (auto saved = store.savedDays(entry.id)) return *saved;
+    return catalogueNotRentDays(entry, now);
+}
+
+std::vector<long long> catalogueNotRentDays(const CarCatalogue::Entry& entry, double now) {
     std::vector<long long> days;
     for (int offset : entry.notRentDays) days.push_back(beijingDay(now) + offset);
     return days;
@@ -133,7 +137,7 @@ json addBookedOrder(const ApiCall& call, const std::string& userId, const Bookin
     order.carDoorFen = quote.carDoorFen;
     order.depositFen = quote.depositFen;
     order.totalFen = quote.totalFen;
-    auto id = store.add(order, call.now);
+    auto id = store.add(order, call.now, catalogueNotRentDays(*quote.car, call.now));
     if (!id) return refusal("该时段车辆已被预订");
     return envelope::success({{"orderId", *id}}, "订单提交成功");
 }
@@ -148,7 +152,7 @@ bool carTakenBetween(const CarCatalogue::Entry& car, OrderStore& store, double s
     }
     for (const auto& order : store.liveOrders(car.id, now)) {
         if (order.id == exceptOrderId) continue;
-        if (start <= std::max(order.end, order.renewalEnd) && end >= order.start) return true;
+        if (start <= order.heldUntil() && end >= order.start) return true;
     }
     return false;
 }

@@ -21,6 +21,8 @@ std::optional<long long> realDay(const std::string& text);
 
 // The car's not-rentable days as Beijing day numbers: the owner's saved ones, else the catalogue's.
 std::vector<long long> notRentDays(const CarCatalogue::Entry& entry, const OrderStore& store, double now);
+// The catalogue's not-rentable days of the car (offsets after today) as Beijing day numbers.
+std::vector<long long> catalogueNotRentDays(const CarCatalogue::Entry& entry, double now);
 
 // Booking by the day over the sandbox's order store (OrderStore.h): the quote ("orderInfo.do"), the
 // order ("addOrder.do"), a car's delivery fee and area, and the owner's not-rentable days. The car answers of

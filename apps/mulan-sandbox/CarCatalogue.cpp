@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -225,15 +226,29 @@ json CarCatalogue::categories(const std::string& parentId) const {
     return list;
 }
 
+std::optional<int> digitsAt(const std::string& text, std::size_t at, std::size_t count) {
+    if (at + count > text.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
 std::optional<double> beijingInstant(const std::string& text) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
-    char tail = 0;
-    if (text.size() != 16 || std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d%c", &y, &mo, &d, &h, &mi, &tail) != 5) {
+    // Every field is written with all its digits: no sign, no blank, no shorter field.
+    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':') {
         return std::nullopt;
     }
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59) return std::nullopt;
-    const long long day = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
-    return static_cast<double>(day * 86400 + h * 3600 + mi * 60) - kBeijingOffset;
+    const auto y = digitsAt(text, 0, 4), mo = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2), h = digitsAt(text, 11, 2),
+               mi = digitsAt(text, 14, 2);
+    if (!y || !mo || !d || !h || !mi || *h > 23 || *mi > 59) return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year(*y), std::chrono::month(static_cast<unsigned>(*mo)),
+                                           std::chrono::day(static_cast<unsigned>(*d))};
+    if (!date.ok()) return std::nullopt;
+    const long long day = daysFromCivil(*y, static_cast<unsigned>(*mo), static_cast<unsigned>(*d));
+    return static_cast<double>(day * 86400 + *h * 3600 + *mi * 60) - kBeijingOffset;
 }
 
 long long beijingDay(double seconds) { return static_cast<long long>(std::floor((seconds + kBeijingOffset) / 86400.0)); }

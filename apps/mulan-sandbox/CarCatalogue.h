@@ -87,8 +87,10 @@ private:
     nlohmann::json comments_ = nlohmann::json::array();
 };
 
-// Seconds since the epoch of a Beijing-time text "yyyy-MM-dd HH:mm"; nothing for another form.
+// Seconds since the epoch of a Beijing-time text "yyyy-MM-dd HH:mm" of a real date; nothing for another form.
 std::optional<double> beijingInstant(const std::string& text);
+// The number written by `count` decimal digits at `at` of `text`; nothing when any of them is not a digit.
+std::optional<int> digitsAt(const std::string& text, std::size_t at, std::size_t count);
 // The Beijing day number (days since 1970-01-01 in UTC+8) of an instant.
 long long beijingDay(double seconds);
 // Great-circle distance in kilometres.

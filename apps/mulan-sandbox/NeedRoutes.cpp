@@ -72,11 +72,9 @@ double needMidnight(long long beijingDayNumber) {
 std::optional<double> needInstant(const std::string& text) {
     if (text.size() != 19 || text[16] != ':') return std::nullopt;
     auto minute = beijingInstant(text.substr(0, 16));
-    int seconds = 0;
-    if (!minute || std::sscanf(text.c_str() + 17, "%2d", &seconds) != 1 || seconds < 0 || seconds > 59) {
-        return std::nullopt;
-    }
-    return *minute + seconds;
+    const auto seconds = digitsAt(text, 17, 2);
+    if (!minute || !seconds || *seconds > 59) return std::nullopt;
+    return *minute + *seconds;
 }
 
 std::string needCallerPhone(const Accounts& accounts, const std::string& userId) {

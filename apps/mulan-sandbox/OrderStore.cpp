@@ -44,17 +44,41 @@ std::vector<StoredOrder> OrderStore::liveOrders(const std::string& carId, double
     return found;
 }
 
-std::optional<std::string> OrderStore::add(StoredOrder order, double now) {
+bool OrderStore::spanIsFree(const std::string& carId, double start, double end, const std::string& exceptId,
+                            const std::vector<long long>& catalogueDays) const {
+    const auto saved = saved_.find(carId);
+    const auto& days = saved != saved_.end() ? saved->second : catalogueDays;
+    const auto dayOf = [](double seconds) {
+        return static_cast<long long>(std::floor((seconds + kStoreBeijingOffset) / 86400.0));
+    };
+    const long long first = dayOf(start), last = dayOf(end);
+    if (std::ranges::any_of(days, [&](long long day) { return day >= first && day <= last; })) return false;
+    return std::ranges::none_of(orders_, [&](const StoredOrder& other) {
+        return other.carId == carId && other.id != exceptId && other.isLive() && start <= other.heldUntil() &&
+               end >= other.start;
+    });
+}
+
+std::optional<std::string> OrderStore::add(StoredOrder order, double now, const std::vector<long long>& catalogueDays) {
     std::lock_guard lock(mutex_);
     expire(now);
-    for (const auto& other : orders_) {
-        if (other.carId == order.carId && other.isLive() && order.start <= other.end && order.end >= other.start) {
-            return std::nullopt;
-        }
-    }
+    if (!spanIsFree(order.carId, order.start, order.end, "", catalogueDays)) return std::nullopt;
     order.id = std::to_string(nextId_++);
     orders_.push_back(order);
     return order.id;
+}
+
+bool OrderStore::askRenewal(const std::string& id, double end, double renewalEnd, double deadline, double now,
+                            const std::vector<long long>& catalogueDays) {
+    std::lock_guard lock(mutex_);
+    expire(now);
+    auto it = std::ranges::find(orders_, id, &StoredOrder::id);
+    if (it == orders_.end() || id.empty() || it->state != 4 || it->end != end) return false;  // moved meanwhile
+    if (!spanIsFree(it->carId, end, renewalEnd, id, catalogueDays)) return false;
+    it->state = -2;
+    it->renewalEnd = renewalEnd;
+    it->deadline = deadline;
+    return true;
 }
 
 void OrderStore::seed(StoredOrder order) {

@@ -28,6 +28,8 @@ struct StoredOrder {
 
     // An order that still holds its car's time: states -2 to 5.
     bool isLive() const { return state >= -2 && state <= 5; }
+    // The end of the time it holds: a renewal asked or accepted (-2, -1) holds the car up to its own end.
+    double heldUntil() const { return renewalEnd > end ? renewalEnd : end; }
 };
 
 // Every order of the sandbox, the booked ones and the demo ones, and the owners' saved not-rentable days: one
@@ -41,8 +43,14 @@ public:
 
     // The car's orders that hold its time at `now`.
     std::vector<StoredOrder> liveOrders(const std::string& carId, double now);
-    // Stores a new order unless a live order of the car meets its span; the new id, or nothing.
-    std::optional<std::string> add(StoredOrder order, double now);
+    // Stores a new order when its span is free: no live order of the car meets it (up to a renewal's end), and no
+    // day of it is one the car is not for rent (the owner's saved days, else `catalogueDays`). Checked and stored
+    // under one lock, so two requests never both take the same time. The new id, or nothing.
+    std::optional<std::string> add(StoredOrder order, double now, const std::vector<long long>& catalogueDays);
+    // Asks for the renewal of order `id` to `renewalEnd` (state 4 → -2, the owner answering by `deadline`), when
+    // the order is still in use with its return at `end` and the time after it is free as for add(); one lock.
+    bool askRenewal(const std::string& id, double end, double renewalEnd, double deadline, double now,
+                    const std::vector<long long>& catalogueDays);
     // Stores an order with its own id (demo data); an order of that id already kept stays.
     void seed(StoredOrder order);
 
@@ -54,6 +62,9 @@ public:
 
 private:
     void expire(double now);
+    // Under the lock: whether [start, end] of the car meets no live order but `exceptId` and no day not for rent.
+    bool spanIsFree(const std::string& carId, double start, double end, const std::string& exceptId,
+                    const std::vector<long long>& catalogueDays) const;
 
     mutable std::mutex mutex_;
     std::vector<StoredOrder> orders_;

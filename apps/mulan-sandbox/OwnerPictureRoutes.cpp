@@ -92,8 +92,10 @@ void registerOwnerPictureRoutes(Api& api, Accounts& accounts, std::shared_ptr<Ga
             }
             const bool photo = isPhotoType(type);
             const std::string prefix = std::string(photo ? "/upload/car/" : "/upload/auth/car-") + carId + "-" + type;
-            const std::string path = uploads.keep(
-                prefix, [&](int n) { return prefix + "-" + std::to_string(n) + ".jpg"; }, file->second);
+            const auto kept = uploads.keep([&](int n) { return prefix + "-" + std::to_string(n) + ".jpg"; },
+                                           file->second, call.userId.value_or(""));
+            if (!kept) return envelope::failure("500", "上传失败");
+            const std::string& path = *kept;
             replacePicture(photo ? car.photos : car.documents, type, path);
             if (type == "6") car.record["carHeadPicState"] = "1";
             if (!photo && documentsAreComplete(car.documents)) car.record["carCertificatePicState"] = "1";

@@ -1,19 +1,17 @@
 #include "mulan-sandbox/PayRoutes.h"
 
 #include <algorithm>
-#include <cctype>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <mutex>
-#include <set>
+#include <optional>
 #include <vector>
 
 #include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/OrderStore.h"
+#include "mulan-sandbox/PaymentProvider.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WalletBook.h"
-#include "platform/base/Files.h"
-#include "platform/base/Log.h"
 #include "platform/crypto/Crypto.h"
 
 namespace mulan::sandbox {
@@ -26,6 +24,7 @@ constexpr const char* kPayMissing = "订单不存在";
 constexpr const char* kPayChanged = "订单状态已变化，请刷新";
 constexpr const char* kRentNotice = "jxapi/alipayapi/callBackAliPay.do";
 constexpr const char* kRenewalNotice = "jxapi/alipayapi/callBackAliPayXZ.do";
+constexpr const char* kReturnWaits = "支付结果确认中，余额将在交易关闭后退回";
 
 // What an order asks to be paid: its rent in state 1, its renewal in state -1.
 enum class PayKind { Rent, Renewal };
@@ -36,11 +35,18 @@ std::optional<PayKind> payKindOf(const StoredOrder& order) {
     return std::nullopt;
 }
 
-// A payment opened by a trade number: the order, what it pays and what remains due through the provider.
+using Network = PaymentProvider::Network;
+
+// A payment opened with a provider: the order, what it pays, what remained due through the provider, and the
+// provider's trade. A provider's notice settles it once; an attempt is kept after its order was paid, so that a
+// late notice for it is still honoured.
 struct Attempt {
     std::string orderId, userId;
     PayKind kind = PayKind::Rent;
     std::int64_t dueFen = 0;
+    std::optional<Network> network;  // none: an account payment the service makes itself
+    std::string providerTradeNo;
+    bool noticed = false;
 };
 
 struct Amounts {
@@ -48,29 +54,13 @@ struct Amounts {
     std::optional<WalletCoupon> boundCoupon;
 };
 
-std::string percentDecoded(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
-            i += 2;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
 // The payment desk: holds, open attempts and paid orders, under one lock; wallets, coupons and bills are the
 // book's.
 class PayDesk {
 public:
     PayDesk(const CarCatalogue& catalogue, std::shared_ptr<OrderStore> store, std::shared_ptr<WalletBook> book,
-            const std::filesystem::path& dataDir)
-        : catalogue_(catalogue), store_(std::move(store)), book_(std::move(book)) {
-        publicKey_ = platform::files::read(dataDir / "alipay-merchant-public.pem").value_or("");
-    }
+            std::shared_ptr<PaymentProvider> provider)
+        : catalogue_(catalogue), store_(std::move(store)), book_(std::move(book)), provider_(std::move(provider)) {}
 
     json userMoney(const std::string& userId, double now) {
         std::lock_guard lock(mutex_);
@@ -148,90 +138,135 @@ public:
         }
         // A hold already made for the order stands (and grows by what became spendable since).
         if (wallet.spendable <= 0 && held == 0) return envelope::failure("1020", "钱包余额不足");
-        holds_[order->id] = {userId, held + wallet.spendable};
+        holds_[order->id] = {userId, held + wallet.spendable, false};
         wallet.frozen += wallet.spendable;
         wallet.spendable = 0;
         setWallet(userId, wallet);
         return envelope::success({}, "余额已冻结，请支付剩余金额");
     }
 
-    json returnMoney(const std::string& userId, const std::string& orderNum) {
+    // The client gives a hold back. While a provider may still complete an attempt of the order the hold stays
+    // (the notice would find it spent otherwise); it goes back when the last such attempt is dead.
+    json returnMoney(const std::string& userId, const std::string& orderNum, double now) {
         std::lock_guard lock(mutex_);
         const std::string orderId = orderNum.rfind("ML", 0) == 0 ? orderNum.substr(2) : orderNum;
         auto hold = holds_.find(orderId);
-        if (hold != holds_.end() && hold->second.userId == userId) release(orderId);
+        if (hold == holds_.end() || hold->second.userId != userId) return envelope::success({}, "操作成功");
+        hold->second.returnAsked = true;
+        releaseLapsed(now);
+        if (holds_.count(orderId) != 0) return envelope::success({}, kReturnWaits);
         return envelope::success({}, "操作成功");
     }
 
-    // A trade number for the order (what the channel names "type" or "orderType"), due the total less the hold.
+    // Opens an attempt of the order with a provider (what the channel names "type" or "orderType"), due the total
+    // less the hold; `answer` gets the provider's trade number. An order-string attempt is named by the order's
+    // number (the client writes it into the order string); the others get a number of their own.
     json openAttempt(const std::string& userId, const std::string& orderId, std::optional<PayKind> kind,
-                     const std::string& key, const std::function<json(const std::string&)>& answer, double now) {
+                     Network network, const std::function<json(const std::string&)>& answer, double now) {
         std::lock_guard lock(mutex_);
         releaseLapsed(now);
         std::optional<json> refusal;
         auto order = payable(userId, orderId, kind.value_or(PayKind::Rent), kind.has_value(), now, refusal);
         if (!order) return *refusal;
-        const std::string number = key.empty() ? std::to_string(++serial_) + order->id : key;
-        attempts_[number] = {order->id, userId, *kind, amountsOf(*order).total - holdOf(order->id)};
-        return envelope::success(answer(number));
+        const std::string number =
+            network == Network::OrderString ? "ML" + order->id : "MT" + std::to_string(++serial_) + order->id;
+        const std::int64_t due = amountsOf(*order).total - holdOf(order->id);
+        const std::string noticePath = network == Network::OrderString
+                                           ? (*kind == PayKind::Rent ? kRentNotice : kRenewalNotice)
+                                           : "provider/" + PaymentProvider::networkName(network) + "/notify";
+        Attempt opened{order->id, userId, *kind, due, network, provider_->open(network, number, due, noticePath, now)};
+        attempts_[number] = opened;
+        return envelope::success(answer(opened.providerTradeNo));
     }
 
-    json confirmPaid(const std::string& userId, const std::string& orderNum) {
+    // A payment the service takes itself from an account the channel signed: settled at once.
+    json accountPayment(const std::string& userId, const std::string& orderId, std::optional<PayKind> kind,
+                        double now) {
+        std::lock_guard lock(mutex_);
+        releaseLapsed(now);
+        std::optional<json> refusal;
+        auto order = payable(userId, orderId, kind.value_or(PayKind::Rent), kind.has_value(), now, refusal);
+        if (!order) return *refusal;
+        Attempt attempt{order->id, userId, *kind, amountsOf(*order).total - holdOf(order->id)};
+        settleAttempt(attempt, attempt.dueFen, now);
+        return envelope::success({}, "支付成功");
+    }
+
+    // Whether the order was paid, and waits for no payment now (the chat-and-pay road's confirmation, and the
+    // client's check of a provider's success).
+    json confirmPaid(const std::string& userId, const std::string& orderNum, double now) {
         std::lock_guard lock(mutex_);
         const std::string orderId = orderNum.rfind("ML", 0) == 0 ? orderNum.substr(2) : std::string();
-        if (paid_.count(orderId) != 0 && paidBy_[orderId] == userId) return envelope::success({}, "支付成功");
+        const auto paid = paidBy_.find(orderId);
+        const auto order = paid != paidBy_.end() ? store_->find(orderId, now) : std::nullopt;
+        if (order && paid->second == userId && !payKindOf(*order)) return envelope::success({}, "支付成功");
         return envelope::failure("1021", "订单尚未支付");
     }
 
-    // A provider's notice for an attempt: the amount it took must be what was due.
-    json notice(const std::string& number, std::optional<std::int64_t> paidFen, std::optional<PayKind> kind,
-                double now) {
+    // A provider's notice: signed by the provider, for an attempt opened with it on that network (and, for the
+    // order-string notices, of the kind its path names).
+    json providerNotice(const ApiCall& call, Network network, std::optional<PayKind> kind) {
+        if (!provider_->signedByProvider(call.request.params) ||
+            call.param("network") != PaymentProvider::networkName(network) ||
+            call.param("trade_status") != "TRADE_SUCCESS") {
+            return envelope::failure("1023", "通知校验失败");
+        }
         std::lock_guard lock(mutex_);
-        auto attempt = attempts_.find(number);
+        auto attempt = attempts_.find(call.param("out_trade_no"));
         if (attempt == attempts_.end()) return envelope::failure("1022", "交易不存在");
-        if ((paidFen && *paidFen != attempt->second.dueFen) || (kind && *kind != attempt->second.kind)) {
+        if (attempt->second.network != network || attempt->second.providerTradeNo != call.param("trade_no") ||
+            (kind && *kind != attempt->second.kind)) {
             return envelope::failure("1023", "通知校验失败");
         }
-        std::optional<json> refusal;
-        auto order = payable(attempt->second.userId, attempt->second.orderId, attempt->second.kind, true, now, refusal);
-        if (!order) return *refusal;
-        if (amountsOf(*order).total - holdOf(order->id) != attempt->second.dueFen) {
-            return envelope::failure("1023", "通知校验失败");
-        }
-        // The provider took what was due; the hold pays the rest.
-        const auto hold = holds_.find(order->id);
-        if (hold != holds_.end()) {
-            Wallet wallet = walletOf(hold->second.userId);
-            wallet.frozen -= hold->second.fen;
-            setWallet(hold->second.userId, wallet);
-            book_->addBill(hold->second.userId, billName(*order), hold->second.fen, 1, now);
-            holds_.erase(hold);
-        }
-        settle(*order, now);
+        settleAttempt(attempt->second, catalogueFen(call.param("total_fee")), call.now);
         return envelope::success({}, "success");
-    }
-
-    json alipayNotice(const ApiCall& call, PayKind kind) {
-        const auto order = readSignedOrder(call.param("order_string"));
-        if (!order || call.param("trade_status") != "TRADE_SUCCESS" ||
-            !platform::crypto::rsaSha1VerifyBase64(order->signedPart, order->signature, publicKey_)) {
-            return envelope::failure("1023", "通知校验失败");
-        }
-        const auto field = [&](const char* key) {
-            auto it = order->fields.find(key);
-            return it == order->fields.end() ? std::string() : it->second;
-        };
-        if (field("out_trade_no") != call.param("out_trade_no") || field("total_fee") != call.param("total_fee")) {
-            return envelope::failure("1023", "通知校验失败");
-        }
-        return notice("alipay:" + call.param("out_trade_no"), catalogueFen(call.param("total_fee")), kind, call.now);
     }
 
 private:
     struct Hold {
         std::string userId;
         std::int64_t fen = 0;
+        bool returnAsked = false;  // the client gave it back while an attempt could still complete
     };
+
+    // The provider took `paidFen` for the attempt (once; a repeated notice changes nothing). When the order still
+    // waits for that payment and the amount is what is due, the hold pays the rest and the order is paid;
+    // otherwise the money goes to the renter's wallet: the service keeps nothing it did not ask for.
+    void settleAttempt(Attempt& attempt, std::int64_t paidFen, double now) {
+        if (attempt.noticed) return;
+        attempt.noticed = true;
+        const auto order = store_->find(attempt.orderId, now);
+        if (order && payKindOf(*order) == attempt.kind && amountsOf(*order).total - holdOf(order->id) == paidFen) {
+            const auto hold = holds_.find(order->id);
+            if (hold != holds_.end()) {
+                Wallet wallet = walletOf(hold->second.userId);
+                wallet.frozen -= hold->second.fen;
+                setWallet(hold->second.userId, wallet);
+                book_->addBill(hold->second.userId, billName(*order), hold->second.fen, 1, now);
+                holds_.erase(hold);
+            }
+            return settle(*order, now);
+        }
+        if (paidFen <= 0) return;
+        Wallet wallet = walletOf(attempt.userId);
+        wallet.spendable += paidFen;
+        setWallet(attempt.userId, wallet);
+        const auto* car = order ? catalogue_.find(order->carId) : nullptr;
+        book_->addBill(attempt.userId, std::string("订单退款-") + (car ? car->field("plateNum") : ""), paidFen, 0, now);
+    }
+
+    // Whether a provider may still complete an attempt of the order: its trade waits (or was paid and its notice
+    // is on the way).
+    bool attemptMayComplete(const std::string& orderId, double now) const {
+        for (const auto& [number, attempt] : attempts_) {
+            if (attempt.orderId != orderId || attempt.noticed || !attempt.network) continue;
+            const auto state = provider_->state(*attempt.network, number, now);
+            if (state == PaymentProvider::TradeState::Waiting || state == PaymentProvider::TradeState::Paid) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     // The caller's order when it asks for the payment `kind` now (`known`: the code named a kind at all).
     std::optional<StoredOrder> payable(const std::string& userId, const std::string& orderId, PayKind kind, bool known,
@@ -291,12 +326,15 @@ private:
         holds_.erase(hold);
     }
 
-    // Holds of orders that no longer wait for payment (they lapsed) go back to their wallets.
+    // Holds of orders that no longer wait for payment (they lapsed), and holds the client gave back once no
+    // provider can complete an attempt of their order, go back to their wallets.
     void releaseLapsed(double now) {
         std::vector<std::string> lapsed;
         for (const auto& [orderId, hold] : holds_) {
             auto order = store_->find(orderId, now);
-            if (!order || !payKindOf(*order)) lapsed.push_back(orderId);
+            if (!order || !payKindOf(*order) || (hold.returnAsked && !attemptMayComplete(orderId, now))) {
+                lapsed.push_back(orderId);
+            }
         }
         for (const auto& orderId : lapsed) release(orderId);
     }
@@ -314,8 +352,6 @@ private:
             order.deadline = 0;
         });
         book_->markUsed(paid.id);
-        std::erase_if(attempts_, [&](const auto& entry) { return entry.second.orderId == paid.id; });
-        paid_.insert(paid.id);
         paidBy_[paid.id] = paid.renterId;
     }
 
@@ -324,10 +360,9 @@ private:
     std::shared_ptr<WalletBook> book_;
     std::mutex mutex_;
     std::map<std::string, Hold> holds_;
-    std::map<std::string, Attempt> attempts_;
-    std::set<std::string> paid_;
+    std::shared_ptr<PaymentProvider> provider_;
+    std::map<std::string, Attempt> attempts_;  // by the merchant's trade number
     std::map<std::string, std::string> paidBy_;
-    std::string publicKey_;
     long long serial_ = 880000;
 };
 
@@ -341,37 +376,10 @@ std::optional<PayKind> kindOfType(const std::string& type, std::string_view rent
 
 }  // namespace
 
-std::optional<SignedOrder> readSignedOrder(const std::string& text) {
-    const std::string signMark = "&sign=\"", typeMark = "\"&sign_type=\"RSA\"";
-    const auto sign = text.find(signMark);
-    if (sign == std::string::npos || text.size() < typeMark.size() ||
-        text.compare(text.size() - typeMark.size(), typeMark.size(), typeMark) != 0) {
-        return std::nullopt;
-    }
-    SignedOrder order;
-    order.signedPart = text.substr(0, sign);
-    const auto signatureStart = sign + signMark.size();
-    if (text.size() - typeMark.size() < signatureStart) return std::nullopt;
-    order.signature = percentDecoded(text.substr(signatureStart, text.size() - typeMark.size() - signatureStart));
-    std::size_t at = 0;
-    while (at < order.signedPart.size()) {
-        const auto equals = order.signedPart.find("=\"", at);
-        if (equals == std::string::npos) return std::nullopt;
-        const auto close = order.signedPart.find('"', equals + 2);
-        if (close == std::string::npos) return std::nullopt;
-        order.fields[order.signedPart.substr(at, equals - at)] = order.signedPart.substr(equals + 2, close - equals - 2);
-        at = close + 1;
-        if (at < order.signedPart.size()) {
-            if (order.signedPart[at] != '&') return std::nullopt;
-            ++at;
-        }
-    }
-    return order;
-}
-
 AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const std::shared_ptr<OrderStore>& store,
-                                 const std::shared_ptr<WalletBook>& book, const std::filesystem::path& dataDir) {
-    auto desk = std::make_shared<PayDesk>(catalogue, store, book, dataDir);
+                                 const std::shared_ptr<WalletBook>& book,
+                                 const std::shared_ptr<PaymentProvider>& provider) {
+    auto desk = std::make_shared<PayDesk>(catalogue, store, book, provider);
 
     api.handle("jxapi/userapi/getUserMoney.do", forUser([desk](const ApiCall& call, const std::string& userId) {
                    return envelope::success(desk->userMoney(userId, call.now));
@@ -387,18 +395,19 @@ AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const 
                    return desk->balancePay(userId, call.param("orderId"), call.param("type"), call.now);
                }));
     api.handle("jxapi/orderapi/returnUserMoney.do", forUser([desk](const ApiCall& call, const std::string& userId) {
-                   return desk->returnMoney(userId, call.param("orderNum"));
+                   return desk->returnMoney(userId, call.param("orderNum"), call.now);
                }));
 
     api.handle("jxapi/applePayApi/getPayNumByOrderId.do",
                forUser([desk](const ApiCall& call, const std::string& userId) {
-                   return desk->openAttempt(userId, call.param("orderId"), kindOfType(call.param("type")), "",
-                                            [](const std::string& number) { return json{{"tn", "AP" + number}}; },
-                                            call.now);
+                   return desk->openAttempt(userId, call.param("orderId"), kindOfType(call.param("type")),
+                                            Network::CardNetwork,
+                                            [](const std::string& number) { return json{{"tn", number}}; }, call.now);
                }));
     api.handle("jxapi/upmpapi/getPayNumByOrderId.do",
                forUser([desk](const ApiCall& call, const std::string& userId) {
-                   return desk->openAttempt(userId, call.param("orderId"), kindOfType(call.param("type")), "",
+                   return desk->openAttempt(userId, call.param("orderId"), kindOfType(call.param("type")),
+                                            Network::CardNetwork,
                                             [](const std::string& number) { return json{{"tradeNumer", number}}; },
                                             call.now);
                }));
@@ -407,17 +416,17 @@ AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const 
                    const std::string orderNum = call.param("orderNum"), type = call.param("orderType");
                    const std::string orderId = orderNum.rfind("ML", 0) == 0 ? orderNum.substr(2) : std::string();
                    const auto kind = kindOfType(type, "0", "1");
-                   return desk->openAttempt(userId, orderId, kind, "alipay:" + orderNum,
+                   return desk->openAttempt(userId, orderId, kind, Network::OrderString,
                                             [](const std::string&) { return json{{"expiredTime", "29m"}}; }, call.now);
                }));
     api.handle("jxapi/wxPayApi/getWxPayInfo.do", forUser([desk](const ApiCall& call, const std::string& userId) {
                    const double now = call.now;
                    return desk->openAttempt(
-                       userId, call.param("orderId"), kindOfType(call.param("type")), "",
+                       userId, call.param("orderId"), kindOfType(call.param("type")), Network::ChatPay,
                        [now](const std::string& number) {
                            return json{{"appId", "wx-sandbox"},
                                        {"partnerId", "1900000109"},
-                                       {"prepayId", "wx" + number},
+                                       {"prepayId", number},
                                        {"nonceStr", platform::crypto::md5Hex(number).substr(0, 16)},
                                        {"timeStamp", std::to_string(static_cast<long long>(now))},
                                        {"paySign", platform::crypto::md5Hex("pay" + number)}};
@@ -425,32 +434,23 @@ AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const 
                        now);
                }));
     api.handle("jxapi/wxPayApi/getWxOrderInfo.do", forUser([desk](const ApiCall& call, const std::string& userId) {
-                   return desk->confirmPaid(userId, call.param("orderNum"));
+                   return desk->confirmPaid(userId, call.param("orderNum"), call.now);
                }));
 
-    api.handleNotice(kRentNotice, [desk](const ApiCall& call) { return desk->alipayNotice(call, PayKind::Rent); });
-    api.handleNotice(kRenewalNotice, [desk](const ApiCall& call) { return desk->alipayNotice(call, PayKind::Renewal); });
-    api.handleNotice("provider/unionpay/notify", [desk](const ApiCall& call) {
-        std::string tn = call.param("tn");
-        // The device-wallet form's numbers carry their own prefix.
-        if (tn.rfind("AP", 0) == 0) tn = tn.substr(2);
-        return desk->notice(tn, std::nullopt, std::nullopt, call.now);
+    api.handleNotice(kRentNotice, [desk](const ApiCall& call) {
+        return desk->providerNotice(call, Network::OrderString, PayKind::Rent);
     });
-    api.handleNotice("provider/wxpay/notify", [desk](const ApiCall& call) {
-        const std::string prepayId = call.param("prepayId");
-        if (prepayId.rfind("wx", 0) != 0) return envelope::failure("1022", "交易不存在");
-        return desk->notice(prepayId.substr(2), std::nullopt, std::nullopt, call.now);
+    api.handleNotice(kRenewalNotice, [desk](const ApiCall& call) {
+        return desk->providerNotice(call, Network::OrderString, PayKind::Renewal);
     });
+    for (const auto network : {Network::CardNetwork, Network::ChatPay}) {
+        api.handleNotice("provider/" + PaymentProvider::networkName(network) + "/notify",
+                         [desk, network](const ApiCall& call) { return desk->providerNotice(call, network, {}); });
+    }
 
-    // An account payment is an attempt its channel confirms at once.
     return [desk](const std::string& userId, const std::string& orderId, const std::string& orderType, double now) {
         const auto kind = kindOfType(orderType, "1", "2");
-        const std::string number = "account:" + orderId;
-        json opened = desk->openAttempt(userId, orderId, kind, number,
-                                        [](const std::string&) { return json::object(); }, now);
-        if (opened.value("code", "") != "200") return opened;
-        json paid = desk->notice(number, std::nullopt, kind, now);
-        return paid.value("code", "") == "200" ? envelope::success({}, "支付成功") : paid;
+        return desk->accountPayment(userId, orderId, kind, now);
     };
 }
 

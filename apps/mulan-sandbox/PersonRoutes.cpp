@@ -19,12 +19,6 @@ namespace mulan::sandbox {
 
 using nlohmann::json;
 
-std::optional<std::string> pictureType(const std::string& content) {
-    if (platform::decodePng(content)) return "image/png";
-    if (platform::decodeJpeg(content)) return "image/jpeg";
-    return std::nullopt;
-}
-
 json catalogueObject(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) return json::object();
@@ -173,8 +167,10 @@ void registerProfileRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::
                    auto picture = uploadedPicture(call);
                    if (!picture) return badPicture();
                    const std::string prefix = "/upload/head/" + user;
-                   const std::string path = uploads.keep(
-                       prefix, [&](int n) { return prefix + "-" + std::to_string(n) + ".png"; }, std::move(*picture));
+                   const auto kept = uploads.keep(
+                       [&](int n) { return prefix + "-" + std::to_string(n) + ".png"; }, *picture, user);
+                   if (!kept) return envelope::failure("500", "上传失败");
+                   const std::string& path = *kept;
                    accounts.updateRecord(user, {{"headPic", path}});
                    return envelope::success({{"headpic", path}}, "上传成功");
                }));
@@ -218,8 +214,10 @@ void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std:
                    auto picture = uploadedPicture(call);
                    if (!picture) return badPicture();
                    const std::string prefix = "/upload/auth/" + user + "-" + type;
-                   const std::string path = uploads.keep(
-                       prefix, [&](int n) { return prefix + "-" + std::to_string(n) + ".jpg"; }, std::move(*picture));
+                   const auto kept = uploads.keep(
+                       [&](int n) { return prefix + "-" + std::to_string(n) + ".jpg"; }, *picture, user);
+                   if (!kept) return envelope::failure("500", "上传失败");
+                   const std::string& path = *kept;
                    data->uploaded(phoneOf(user), type, path);
                    return envelope::success({{"path", path}}, "上传成功");
                }));

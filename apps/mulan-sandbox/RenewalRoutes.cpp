@@ -118,15 +118,12 @@ void registerRenewalRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
                    auto ask = renewalAsk(call, userId, accounts, catalogue, *store);
                    if (auto* refused = std::get_if<json>(&ask)) return *refused;
                    const auto& renewal = std::get<RenewalAsk>(ask);
-                   bool saved = false;
-                   store->update(renewal.order.id, call.now, [&](StoredOrder& order) {
-                       if (order.state != 4 || order.end != renewal.order.end) return;  // moved meanwhile
-                       order.state = -2;
-                       order.renewalEnd = renewal.end;
-                       order.deadline = call.now + kRenewalOwnerDeadline;
-                       saved = true;
-                   });
-                   if (!saved) return renewalRefusal("当前订单不能续租");
+                   // Asked again under the store's lock: a booking since the check may have taken the time.
+                   if (!store->askRenewal(renewal.order.id, renewal.order.end, renewal.end,
+                                          call.now + kRenewalOwnerDeadline, call.now,
+                                          catalogueNotRentDays(*renewal.quote.car, call.now))) {
+                       return renewalRefusal("当前订单不能续租");
+                   }
                    return envelope::success({{"xParentId", renewal.order.id}}, "续租申请已提交");
                }));
 

@@ -145,7 +145,7 @@ void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
         const double from = static_cast<double>(*first * 86400 - kPlanBeijingOffset);
         const double to = static_cast<double>((*last + 1) * 86400 - kPlanBeijingOffset);
         for (const auto& order : orders->liveOrders(car->id, call.now)) {
-            if (order.start < to && std::max(order.end, order.renewalEnd) > from) {
+            if (order.start < to && order.heldUntil() > from) {
                 return planWarning(3, "该时段车辆已有订单，不能发布");
             }
         }

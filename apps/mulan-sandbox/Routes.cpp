@@ -24,6 +24,7 @@
 #include "mulan-sandbox/OwnerPictureRoutes.h"
 #include "mulan-sandbox/OwnerRoutes.h"
 #include "mulan-sandbox/PayRoutes.h"
+#include "mulan-sandbox/PaymentProvider.h"
 #include "mulan-sandbox/PriceRoutes.h"
 #include "mulan-sandbox/RenewalRoutes.h"
 #include "mulan-sandbox/RentPlanRoutes.h"
@@ -89,18 +90,26 @@ constexpr std::array<std::string_view, 39> kPublicPaths{
     "jxapi/bestpayapi/bestPayDic.do",
 };
 
+constexpr const char* kTooManyWrongPasswords = "密码错误次数过多，请15分钟后再试或使用验证码登录";
+
 json wrongPhone() { return envelope::failure(envelope::kBadParameter, "请输入正确的手机号"); }
 
 void registerAccountRoutes(Api& api, Accounts& accounts, const RouteSettings& settings) {
     const double lifetime = settings.tokenLifetime;
 
-    api.handle("jxapi/userapi/login.do", [&accounts, lifetime](const ApiCall& call) {
+    auto attempts = std::make_shared<PasswordAttempts>();
+    api.handle("jxapi/userapi/login.do", [&accounts, lifetime, attempts](const ApiCall& call) {
         const std::string phone = call.param("phone"), password = call.param("password");
         if (phone.empty() || password.empty()) {
             return envelope::failure(envelope::kBadParameter, "请输入手机号和密码");
         }
+        if (!attempts->allows(phone, call.now)) return envelope::failure("1012", kTooManyWrongPasswords);
         auto userId = accounts.checkPassword(phone, password);
-        if (!userId) return envelope::failure("1004", "手机号或密码错误");
+        if (!userId) {
+            attempts->failed(phone, call.now);
+            return envelope::failure("1004", "手机号或密码错误");
+        }
+        attempts->succeeded(phone);
         return signedIn(accounts, call, *userId, lifetime);
     });
 
@@ -242,9 +251,10 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerBookingRoutes(api, accounts, cars, orders);  // wraps the car answers, so after the car detail
     registerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
     auto wallets = std::make_shared<WalletBook>(accounts, settings.dataDir, api.now());
-    const auto accountPayment = registerPayRoutes(api, cars, orders, wallets, settings.dataDir);
+    auto provider = registerPaymentProvider(api, settings.dataDir);
+    const auto accountPayment = registerPayRoutes(api, cars, orders, wallets, provider);
     registerBestPayRoutes(api, accounts, accountPayment, settings);
-    registerWalletRoutes(api, orders, wallets);  // wraps the card network's trade numbers and notices
+    registerWalletRoutes(api, orders, wallets, provider);  // wraps the card network's trade numbers and notices
     registerWithdrawRoutes(api, accounts, wallets, settings);
     registerMapRoutes(api, accounts, cars);
     registerPriceRoutes(api, accounts, cars, settings.dataDir);  // wraps the car detail's auto-accept answer

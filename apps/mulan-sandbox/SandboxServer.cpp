@@ -3,10 +3,13 @@
 #include <httplib.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <system_error>
+#include <regex>
 #include <thread>
+#include <vector>
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
@@ -62,17 +65,24 @@ struct SandboxServer::Impl {
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<CarCatalogue> cars;
     std::unique_ptr<Api> api;
-    Uploads uploads;
+    std::unique_ptr<Uploads> uploads;
     std::unique_ptr<httplib::SSLServer> server;
     std::thread thread;
     int port = 0;
     std::string webHost;  // the service's web site as the demo data names it
 
+    bool prepareWorkFolder();
     bool prepareCertificates();
+    bool serveIdentityPhoto(const httplib::Request& req, httplib::Response& res) const;
     bool loadData(const platform::Config& config);
     void installHandlers();
     void removeTemporaryFolder();
 };
+
+bool SandboxServer::Impl::prepareWorkFolder() {
+    if (!temporaryFolder) temporaryFolder = makeTemporaryFolder();
+    return temporaryFolder.has_value();
+}
 
 bool SandboxServer::Impl::prepareCertificates() {
     if (options.certFile || options.keyFile) {
@@ -85,8 +95,7 @@ bool SandboxServer::Impl::prepareCertificates() {
         caFile = certificateFile;
         return true;
     }
-    temporaryFolder = makeTemporaryFolder();
-    auto made = temporaryFolder ? platform::crypto::LoopbackCertificates::create(*temporaryFolder) : std::nullopt;
+    auto made = prepareWorkFolder() ? platform::crypto::LoopbackCertificates::create(*temporaryFolder) : std::nullopt;
     if (!made) {
         platform::log::error("sandbox: cannot make the loopback certificates");
         return false;
@@ -115,8 +124,16 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
     }
     auto now = options.now ? options.now : [] { return platform::SystemClock().now(); };
     api = std::make_unique<Api>(Api::Secrets{signingConstant}, now, *accounts);
+    if (options.uploadsDir) {
+        uploads = std::make_unique<Uploads>(*options.uploadsDir);
+    } else if (prepareWorkFolder()) {
+        uploads = std::make_unique<Uploads>(*temporaryFolder / "uploads");
+    } else {
+        platform::log::error("sandbox: no folder for uploaded pictures");
+        return false;
+    }
     RouteSettings settings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate, dataDir,
-                           &uploads};
+                           uploads.get()};
     settings.offerUpdate = options.offerUpdate;
     settings.desKey = config.string("desKey");
     settings.desIv = config.string("desIv");
@@ -137,6 +154,7 @@ void SandboxServer::Impl::installHandlers() {
             res.status = 411;
             return httplib::Server::HandlerResponse::Handled;
         }
+        if (serveIdentityPhoto(req, res)) return httplib::Server::HandlerResponse::Handled;
         // Pages made per request come before the web folder's file of the same path.
         if (req.method == "GET") {
             const ApiRequest request = toApiRequest(req);
@@ -169,12 +187,12 @@ void SandboxServer::Impl::installHandlers() {
     server->Get(R"(/+jxapi/.*)", apiHandler);
     // Pictures uploaded by clients (files of the web folder come first).
     server->Get(R"(/upload/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-        auto content = uploads.find(req.path);
-        if (!content) {
+        auto picture = uploads->find(req.path);
+        if (!picture) {
             res.status = 404;
             return;
         }
-        res.set_content(*content, pictureType(*content).value_or("application/octet-stream"));
+        res.set_content(picture->content, servedPictureType(picture->content));
     });
     server->Post(R"(/+jxapi/.*)", apiHandler);
     // Payment providers' notices.
@@ -184,6 +202,51 @@ void SandboxServer::Impl::installHandlers() {
     server->set_logger([](const httplib::Request& req, const httplib::Response& res) {
         platform::log::info("sandbox: " + req.method + " " + req.path + " " + std::to_string(res.status));
     });
+}
+
+// Identity photos (renters' documents and owners' car documents, all under "/upload/auth/") go only to their owner's
+// signed request: the API's signed headers and the owner's token (a "token" header or query field). Nobody else
+// learns even whether one exists: every refusal is a 404.
+bool SandboxServer::Impl::serveIdentityPhoto(const httplib::Request& req, httplib::Response& res) const {
+    // The path as the file handlers would read it: empty and "." steps dropped, ".." taking one back.
+    std::vector<std::string> steps;
+    for (std::size_t at = 0; at <= req.path.size();) {
+        const std::size_t end = std::min(req.path.find('/', at), req.path.size());
+        const std::string step = req.path.substr(at, end - at);
+        if (step == "..") {
+            if (!steps.empty()) steps.pop_back();
+        } else if (!step.empty() && step != ".") {
+            steps.push_back(step);
+        }
+        at = end + 1;
+    }
+    if (steps.size() < 3 || steps[0] != "upload" || steps[1] != "auth") return false;
+    std::string path;
+    for (const auto& step : steps) path += "/" + step;
+
+    res.status = 404;
+    if (req.method != "GET" && req.method != "HEAD") return true;
+    ApiRequest request = toApiRequest(req);
+    if (req.has_header("token")) request.params.insert_or_assign("token", req.get_header_value("token"));
+    const auto user = api->signedUser(request);
+    if (!user) return true;
+
+    std::optional<Uploads::Picture> picture = uploads->find(path);
+    if (!picture && steps.size() == 3) {
+        // The demo pictures of the web folder: "demo-<user id>-<type>.png".
+        static const std::regex kDemo(R"(demo-(\d+)-[^/]*)");
+        std::smatch match;
+        if (std::regex_match(steps[2], match, kDemo)) {
+            if (auto content = platform::files::read(dataDir / "web" / "upload" / "auth" / steps[2])) {
+                picture = Uploads::Picture{std::move(*content), match[1].str()};
+            }
+        }
+    }
+    if (!picture || picture->owner != *user) return true;
+    res.status = 200;
+    res.set_header("Cache-Control", "private, no-store");
+    res.set_content(picture->content, servedPictureType(picture->content));
+    return true;
 }
 
 void SandboxServer::Impl::removeTemporaryFolder() {
@@ -261,6 +324,7 @@ void SandboxServer::stop() {
     if (d.thread.joinable()) d.thread.join();
     d.server.reset();
     d.api.reset();
+    d.uploads.reset();
     d.cars.reset();
     d.accounts.reset();
     d.port = 0;

@@ -33,6 +33,8 @@ public:
         // sandbox makes (whose client identity clientIdentityFile() names). A client without one gets no answer.
         bool demandClientCertificate = false;
         std::optional<std::filesystem::path> clientCaFile;
+        // Where uploaded pictures are kept; default: a folder made at start and removed at stop.
+        std::optional<std::filesystem::path> uploadsDir;
     };
 
     // Limits that keep a few slow or greedy clients from stalling the server: connections are served by

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "mulan-sandbox/OrderStore.h"
+#include "mulan-sandbox/PaymentProvider.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WalletBook.h"
 #include "orders/OrderState.h"
@@ -30,10 +31,11 @@ long walletNumber(const std::string& text, long fallback) {
 json orderMissing() { return envelope::failure("1007", "订单不存在"); }
 json orderChanged() { return envelope::failure("1008", "订单状态已变化，请刷新"); }
 
-// The deposits asked for: trade number → order.
+// The deposits asked for, opened with the card network: the service's trade number → order.
 class DepositDesk {
 public:
-    explicit DepositDesk(std::shared_ptr<OrderStore> store) : store_(std::move(store)) {}
+    DepositDesk(std::shared_ptr<OrderStore> store, std::shared_ptr<PaymentProvider> provider)
+        : store_(std::move(store)), provider_(std::move(provider)) {}
 
     json open(const std::string& userId, const std::string& orderId, double now) {
         auto order = store_->find(orderId, now);
@@ -45,23 +47,31 @@ public:
         }
         std::lock_guard lock(mutex_);
         const std::string number = kDepositTradePrefix + std::to_string(++serial_) + order->id;
-        trades_[number] = order->id;
-        return envelope::success({{"tradeNumer", number}});
+        const std::string tradeNo = provider_->open(PaymentProvider::Network::CardNetwork, number, order->depositFen,
+                                                    kUnionPayNoticePath, now);
+        trades_[number] = {order->id, tradeNo};
+        return envelope::success({{"tradeNumer", tradeNo}});
     }
 
-    // The network took the deposit: the order waits for its pick-up.
-    json paid(const std::string& number, double now) {
+    // The network's signed notice that it took the deposit: the order waits for its pick-up.
+    json paid(const ApiCall& call) {
+        if (!provider_->signedByProvider(call.request.params) || call.param("trade_status") != "TRADE_SUCCESS") {
+            return envelope::failure("1023", "通知校验失败");
+        }
         std::string orderId;
         {
             std::lock_guard lock(mutex_);
-            auto trade = trades_.find(number);
-            if (trade == trades_.end()) return envelope::failure("1022", "交易不存在");
-            orderId = trade->second;
+            auto trade = trades_.find(call.param("out_trade_no"));
+            if (trade == trades_.end() || trade->second.tradeNo != call.param("trade_no")) {
+                return envelope::failure("1022", "交易不存在");
+            }
+            orderId = trade->second.orderId;
             trades_.erase(trade);
         }
+        const std::int64_t paidFen = catalogueFen(call.param("total_fee"));
         bool moved = false;
-        store_->update(orderId, now, [&](StoredOrder& order) {
-            if (order.state != 2) return;
+        store_->update(orderId, call.now, [&](StoredOrder& order) {
+            if (order.state != 2 || order.depositFen != paidFen) return;
             order.state = 3;
             moved = true;
         });
@@ -69,15 +79,20 @@ public:
     }
 
 private:
+    struct DepositTrade {
+        std::string orderId, tradeNo;
+    };
     std::shared_ptr<OrderStore> store_;
+    std::shared_ptr<PaymentProvider> provider_;
     std::mutex mutex_;
-    std::map<std::string, std::string> trades_;
+    std::map<std::string, DepositTrade> trades_;
     long serial_ = 770000;
 };
 
 }  // namespace
 
-void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, const std::shared_ptr<WalletBook>& book) {
+void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, const std::shared_ptr<WalletBook>& book,
+                          const std::shared_ptr<PaymentProvider>& provider) {
     api.handle("jxapi/couponapi/getCoupon.do", forUser([book](const ApiCall& call, const std::string& userId) {
                    const auto coupons = book->coupons(userId);
                    const long page = std::max(walletNumber(call.param("page"), 1), 1L);
@@ -109,7 +124,7 @@ void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, co
                        {{"billRecord", book->bills(userId, call.param("selectType"), page, size)}});
                }));
 
-    auto deposits = std::make_shared<DepositDesk>(store);
+    auto deposits = std::make_shared<DepositDesk>(store, provider);
     const Api::Handler trade = api.handler(kUnionPayTradePath);
     api.handle(kUnionPayTradePath, forUser([deposits, trade](const ApiCall& call, const std::string& userId) {
                    if (call.param("type") == "1") return deposits->open(userId, call.param("orderId"), call.now);
@@ -117,8 +132,7 @@ void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, co
                }));
     const Api::Handler notice = api.handler(kUnionPayNoticePath);
     api.handleNotice(kUnionPayNoticePath, [deposits, notice](const ApiCall& call) {
-        const std::string number = call.param("tn");
-        if (number.rfind(kDepositTradePrefix, 0) == 0) return deposits->paid(number, call.now);
+        if (call.param("out_trade_no").rfind(kDepositTradePrefix, 0) == 0) return deposits->paid(call);
         return notice ? notice(call) : envelope::failure("1022", "交易不存在");
     });
 }

@@ -10,7 +10,8 @@ namespace mulan::shell {
 
 // One line typed at the prompt or read from a script, split into words. Words are separated by blanks; a word
 // that begins with a double quote runs to the closing quote (\" and \\ inside stand for " and \) and may hold
-// blanks. A "#" that begins a word outside quotes begins a comment that runs to the end of the line.
+// blanks. A "#" that begins a word outside quotes begins a comment that runs to the end of the line, but for a word
+// "#N" (one to three digits) after the command, which names the N-th of something.
 class CommandLine {
 public:
     struct Word {
@@ -33,6 +34,8 @@ public:
     // The line from argument `index` to the end (before a comment) as written, so that texts keep their inner
     // blanks; when that is one quoted word, its text without the quotes. Empty when there is no such argument.
     std::string rest(std::size_t index = 0) const;
+    // The same from argument `first` to argument `last`, both included.
+    std::string textBetween(std::size_t first, std::size_t last) const;
 
 private:
     std::string line_;

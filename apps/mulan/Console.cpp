@@ -88,22 +88,30 @@ int runScript(Interpreter& interpreter, const std::filesystem::path& script, std
         err << "mulan: cannot read the script " << script.string() << "\n";
         return 2;
     }
+    // Read and checked whole: a mistake on a late line stops the run before its first line does anything.
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (auto error = Interpreter::check(lines[i]); !error.empty()) {
+            err << script.string() << ":" << i + 1 << ": " << error << "\n";
+            err.flush();
+            return 1;
+        }
+    }
     const auto started = std::chrono::steady_clock::now();
     Feedback feedback;
     int commands = 0;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         if (stopRequested) return 130;
         std::string unused;
-        if (auto parsed = CommandLine::parse(line, unused); parsed && !parsed->isEmpty()) ++commands;
-        Reply reply = interpreter.execute(line);
+        if (auto parsed = CommandLine::parse(lines[i], unused); parsed && !parsed->isEmpty()) ++commands;
+        Reply reply = interpreter.execute(lines[i]);
         print(out, reply.output);
         printLines(out, feedback.phoneNews());
         printLines(out, feedback.tipNews());
         if (!reply.error.empty()) {
-            err << script.string() << ":" << number << ": " << reply.error << "\n";
-            err << "The screen:\n" << Interpreter::display();
-            err.flush();
+            err << script.string() << ":" << i + 1 << ": " << reply.error << "\n";
+            print(err, reply.hint);
             return 1;
         }
         if (reply.quit) break;
@@ -126,16 +134,18 @@ int runPrompt(Interpreter& interpreter, std::ostream& out, std::ostream& err) {
     printLines(out, feedback.phoneNews());
     print(out, shown);
     feedback.tipNews();  // the screen just printed shows them
+    feedback.screensPrinted();
     const char* prompt = terminal ? "mulan> " : "";
     for (;;) {
         out << prompt;
         out.flush();
         while (!inbox->ready() && !stopRequested) {
             platform::RunLoop::main().waitFor([&] { return inbox->ready() || stopRequested; }, kPollSeconds);
-            // What the phone is asked while the person types is told at once.
-            if (auto news = feedback.phoneNews(); !news.empty()) {
+            // What the phone is asked, and another screen that came up (the guide after the launch screen), while the
+            // person types is told at once.
+            if (auto news = feedback.unprompted(settle, shown); !news.empty()) {
                 out << (terminal ? "\n" : "");
-                printLines(out, news);
+                print(out, news);
                 out << prompt;
                 out.flush();
             }
@@ -150,7 +160,10 @@ int runPrompt(Interpreter& interpreter, std::ostream& out, std::ostream& err) {
         }
         Reply reply = interpreter.execute(line);
         print(out, reply.output);
-        if (!reply.error.empty()) print(err, "error: " + reply.error);
+        if (!reply.error.empty()) {
+            print(err, "error: " + reply.error);
+            print(err, reply.hint);
+        }
         if (reply.quit) break;
         print(out, feedback.afterCommand(reply, settle(), shown));
     }

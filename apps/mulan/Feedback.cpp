@@ -1,11 +1,16 @@
 #include "mulan/Feedback.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "mulan/Interpreter.h"
+#include "mulan/Names.h"
 #include "platform/Services.h"
 #include "platform/outside/PhoneActivity.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/UserInput.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 namespace mulan::shell {
 
@@ -49,8 +54,32 @@ std::string Feedback::afterCommand(const Reply& reply, const std::string& screen
         out += tips;
     }
     shown = screen;
+    screensPrinted();
     if (out.empty() && reply.output.empty() && reply.error.empty()) out = "(no change)\n";
     return out;
+}
+
+std::string Feedback::unprompted(const std::function<std::string()>& settled, std::string& shown) {
+    std::string out = joined(phoneNews());
+    if (!platform::Services::isInstalled() || screensUp() == screensSeen_) return out;
+    shown = settled();
+    screensPrinted();
+    tipNews();  // the screen shows them
+    return out + shown;
+}
+
+std::string Feedback::screensUp() {
+    std::ostringstream up;
+    for (const auto& window : ui::Application::shared().windows()) {
+        if (!window->isVisibleOnScreen()) continue;
+        up << window.get() << ":" << window->rootViewController().get();
+        for (const auto& view : window->subviews()) {
+            if (isPopup(*view) && !view->isHidden()) up << "," << view.get();
+        }
+        up << " ";
+    }
+    up << ui::user::topScreen().get();
+    return up.str();
 }
 
 }  // namespace mulan::shell

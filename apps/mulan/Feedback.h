@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,19 @@ public:
     // when it differs from the one printed last (`shown`, updated) and from what the command printed itself, else
     // the new tips; "(no change)" when neither the command nor anything else had something to say.
     std::string afterCommand(const Reply& reply, const std::string& screen, std::string& shown);
+    // What the prompt prints while nobody types: the phone's news, and the screen (`settled` lets the client run
+    // until it is still, and gives it) when another screen came up since the last look, such as the guide replacing
+    // the launch screen or a popup; a list filling in or a tip coming and going is left for the next command.
+    std::string unprompted(const std::function<std::string()>& settled, std::string& shown);
+    // The screens up now have been printed.
+    void screensPrinted() { screensSeen_ = screensUp(); }
 
 private:
+    // Which screens are up: the visible windows, the screen at each one's root and the popups laid on it, and the
+    // screen on top.
+    static std::string screensUp();
+
+    std::string screensSeen_;
     std::uint64_t phoneSeen_ = 0;
     std::uint64_t tipSeen_ = 0;
 };

@@ -17,11 +17,10 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "Utils/DateTexts.h"
 #include "app/AppDelegate.h"
-#include "controls/PlaceholderTextView.h"
-#include "misc/QFChatToolBar.h"
 #include "misc/WebViewController.h"
 #include "mulan/CommandLine.h"
 #include "mulan/MapCommands.h"
+#include "mulan/Names.h"
 #include "mulan/Places.h"
 #include "platform/Services.h"
 #include "platform/base/Files.h"
@@ -40,7 +39,6 @@
 #include "platform/ui/ScreenPicture.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/TextInput.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -103,66 +101,24 @@ bool loadingOverlayShown() {
     return shown;
 }
 
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
-
-// Whether some text a user can see now holds `text` (or, with Match::Prefix, begins with it): a label, a title, a
-// field's text or its placeholder.
-bool isVisible(std::string_view text, user::Match match) {
-    auto holds = [&](const std::string& shown) {
-        return match == user::Match::Prefix ? user::matches(shown, text, match) : contains(shown, text);
-    };
+// Whether some text a user can see now is named by the target (expect looks for a text that holds TEXT): a label,
+// a field's text or its placeholder, a text a view draws. A button's title counts where its title label is drawn, so
+// a title slid off the screen with its button's icon left in sight is not seen.
+bool isVisible(const Target& target) {
     bool found = false;
     user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
-        if (found) return;
+        if (found || dynamic_cast<const ui::Button*>(view.get()) != nullptr) return;
         const std::string shown = user::shownText(*view);
-        const bool hit = holds(shown) || (shown.empty() && holds(user::placeholder(*view)));
+        const bool hit = user::matches(shown, target.text, target.match) ||
+                         (shown.empty() && user::matches(user::placeholder(*view), target.text, target.match));
         if (hit && !user::visibleRectOnScreen(*view).isEmpty()) found = true;
     });
-    return found;
-}
-
-std::string placeholderOf(const ui::View& view) {
-    if (auto* textView = dynamic_cast<const PlaceholderTextView*>(&view)) return textView->placeholder().value_or("");
-    if (auto* textView = dynamic_cast<const QFTextView*>(&view)) return textView->placeholder();
-    return user::placeholder(view);
-}
-
-// A text that names a view, as tap, where and type take it: TEXT (the whole text), TEXT* (a text that begins with
-// TEXT), and either with #N after it (the N-th such view in reading order, counting from 1). A text written as one
-// quoted word is taken as it stands.
-struct Target {
-    std::string text;
-    user::Match match = user::Match::Exact;
-    std::size_t ordinal = 0;  // none given
-
-    std::string said() const {
-        return (match == user::Match::Prefix ? "a text beginning with \"" : "\"") + text + "\"";
-    }
-};
-
-Target targetOf(std::string text, bool quoted) {
-    Target target;
-    if (!quoted) {
-        // #1 to #999 after a text; anything else (#0, #x) is part of the text.
-        const auto hash = text.rfind('#');
-        const auto ordinal = hash == std::string::npos || hash == 0 ? std::nullopt : number(text.substr(hash + 1));
-        if (ordinal && *ordinal >= 1 && *ordinal <= 999 && *ordinal == std::floor(*ordinal) &&
-            text.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
-            target.ordinal = static_cast<std::size_t>(*ordinal);
-            text.erase(hash);
-        }
-        if (text.size() > 1 && text.back() == '*') {
-            target.match = user::Match::Prefix;
-            text.pop_back();
-        }
-    }
-    target.text = std::move(text);
-    return target;
+    return found || !drawnTexts(target).empty();
 }
 
 // The whole rest of the line from argument `index` as a target.
 Target targetOf(const CommandLine& line, std::size_t index) {
-    return targetOf(line.rest(index), line.argumentCount() == index + 1 && line.isQuoted(index));
+    return shell::targetOf(line.rest(index), line.argumentCount() == index + 1 && line.isQuoted(index));
 }
 
 // Of the views showing a target, the one it names: the N-th a tap reaches when #N is given, else the first. Null,
@@ -184,32 +140,22 @@ std::shared_ptr<ui::View> viewOf(const Target& target, const std::vector<std::sh
     return nullptr;
 }
 
-// "Button (20, 300, 100, 44) [登录]" with the frame in screen coordinates.
-std::string onScreen(const ui::View& view) {
-    std::string text = view.className() + " " + ui::toString(user::frameOnScreen(view));
-    if (auto description = view.outlineDescription(); !description.empty()) text += " " + description;
-    return text;
-}
-
-// The text fields and text views with that placeholder.
-std::vector<std::shared_ptr<ui::View>> fieldsWithPlaceholder(const Target& target) {
-    std::vector<std::shared_ptr<ui::View>> fields;
-    if (target.text.empty()) return fields;
-    user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
-        if (dynamic_cast<const ui::TextInput*>(view.get()) == nullptr) return;
-        if (user::matches(placeholderOf(*view), target.text, target.match)) fields.push_back(view);
-    });
-    return fields;
-}
-
-// The field a FIELD argument names, or an error reply.
+// The field a FIELD argument names (its placeholder, its row's label, its text, or #N among the fields on screen),
+// or an error reply.
 std::shared_ptr<ui::View> fieldOf(const CommandLine& line, const std::string& command, Reply& failure) {
-    const Target target = targetOf(line.argument(0), line.isQuoted(0));
-    auto fields = fieldsWithPlaceholder(target);
+    const std::string& name = line.argument(0);
+    if (auto ordinal = name.starts_with('#') && !line.isQuoted(0) ? ordinalOf(name.substr(1)) : std::nullopt) {
+        const auto fields = fieldsOnScreen();
+        if (*ordinal <= fields.size()) return fields[*ordinal - 1].view;
+        failure = fail(command + ": the screen shows " + std::to_string(fields.size()) + " field" +
+                       (fields.size() == 1 ? "" : "s") + ", not " + name + " (where lists them)");
+        return nullptr;
+    }
+    const Target target = shell::targetOf(name, line.isQuoted(0));
+    auto fields = fieldsNamed(target);
     if (fields.empty()) {
-        failure = fail(command + (target.match == user::Match::Exact ? ": no field has the placeholder \""
-                                                                      : ": no field has a placeholder beginning with \"") +
-                       target.text + "\"");
+        failure = fail(command + ": no field has the placeholder, row label or text " + target.said() +
+                       " (where lists the fields)");
         return nullptr;
     }
     std::string error;
@@ -218,45 +164,109 @@ std::shared_ptr<ui::View> fieldOf(const CommandLine& line, const std::string& co
     return field;
 }
 
+// A point "@X,Y" when the line's only argument is one (unquoted).
+std::optional<ui::Point> pointOf(const CommandLine& line) {
+    if (line.argumentCount() != 1 || line.isQuoted(0) || !line.argument(0).starts_with('@')) return std::nullopt;
+    const std::string_view point = std::string_view(line.argument(0)).substr(1);
+    const auto comma = point.find(',');
+    auto x = number(point.substr(0, comma));
+    auto y = number(comma == std::string_view::npos ? std::string_view() : point.substr(comma + 1));
+    if (!x || !y) return std::nullopt;
+    return ui::Point{*x, *y};
+}
+
+const std::map<std::string, ui::Point> kSwipeDirections = {
+    {"left", {-1, 0}}, {"right", {1, 0}}, {"up", {0, -1}}, {"down", {0, 1}}};
+
+// The last argument of a swipe as a distance in points, when a text comes before it and it is a number.
+std::optional<double> swipeDistance(const CommandLine& line) {
+    if (line.argumentCount() < 3 || line.isQuoted(line.argumentCount() - 1)) return std::nullopt;
+    return number(line.argument(line.argumentCount() - 1));
+}
+
 // --- the commands ---
 
 Reply screenCommand(const CommandLine& line, const Interpreter::Hooks&) {
-    const bool absolute = line.argumentCount() == 1 && line.argument(0) == "--absolute";
-    if (line.argumentCount() != 0 && !absolute) return fail("usage: screen [--absolute]");
+    const bool absolute = line.argumentCount() == 1;  // --absolute
     // A push, a pop or a fade under way ends first, so that the screen never shows two screens half-way.
     waitUntil([] { return !ui::isAnimating(); }, Interpreter::kSettleSeconds);
     return said(Interpreter::display(absolute ? ui::OutlineFrames::OnScreen : ui::OutlineFrames::InParent));
 }
 
-Reply tapCommand(const CommandLine& line, const Interpreter::Hooks&) {
-    const std::string text = line.rest();
-    if (text.empty()) return fail("usage: tap TEXT | tap @X,Y");
-    if (line.argumentCount() == 1 && !line.isQuoted(0) && text.front() == '@') {
-        const std::string point = text.substr(1);
-        const auto comma = point.find(',');
-        auto x = number(std::string_view(point).substr(0, comma));
-        auto y = number(comma == std::string::npos ? std::string_view() : std::string_view(point).substr(comma + 1));
-        if (!x || !y) return fail("tap: a point is written @X,Y, as in @187,300");
-        return replyOf(user::tapPoint({*x, *y}));
+// For a view that takes no touches itself inside holders that all do, the holder a finger on its middle touches.
+std::shared_ptr<ui::View> holderTakingTouches(const ui::View& view) {
+    if (view.isUserInteractionEnabled()) return nullptr;
+    for (const ui::View* holder = view.superview(); holder != nullptr; holder = holder->superview()) {
+        if (!holder->isUserInteractionEnabled()) return nullptr;
     }
+    const ui::Rect seen = user::visibleRectOnScreen(view);
+    auto hit = seen.isEmpty() ? nullptr : app().hitTest(seen.center());
+    return hit && view.isDescendantOf(*hit) ? hit : nullptr;
+}
+
+Reply tapCommand(const CommandLine& line, const Interpreter::Hooks&) {
+    if (auto point = pointOf(line)) return replyOf(user::tapPoint(*point));
     const Target target = targetOf(line, 0);
+    const auto candidates = user::viewsWithText(target.text, true, target.match);
+    // The first view a user reads with that text is the one meant: when it takes no touch (a past day of a calendar)
+    // the tap does not move on to a later one (the same day of the next month). A view scrolled out of sight or
+    // covered by another one in front of it (a sheet, a popup) is not seen, so the one seen is meant.
+    for (const auto& view : target.ordinal == 0 ? user::outermostInReadingOrder(candidates)
+                                                : std::vector<std::shared_ptr<ui::View>>{}) {
+        bool covered = false;
+        const std::string why = user::unreachableReason(*view, &covered);
+        if (covered || user::visibleRectOnScreen(*view).isEmpty()) continue;
+        const auto reachable = user::reachableInReadingOrder(candidates);
+        if (!why.empty() && !reachable.empty()) {
+            return fail("tap: the first view showing " + target.said() + " takes no touch (" + why + "); " +
+                        line.rest() + "#1 taps " + onScreen(*reachable.front()) + " (where lists them)");
+        }
+        break;
+    }
     std::string error;
-    auto view = viewOf(target, user::viewsWithText(target.text, true, target.match), "tap", error);
+    auto view = viewOf(target, candidates, "tap", error);
     if (!view) return fail(error);
     // A tap on a disabled control does nothing, as on the phone; the shell says why. Asked before the tap: a control
     // that disables itself while its action runs (a sign-in under way) was tapped while enabled.
     const auto* control = dynamic_cast<const ui::Control*>(view.get());
     const bool disabled = control != nullptr && !control->isEnabled();
+    // A control drawn as the face of what holds it (a comment tag on its cell) takes no touch itself: a finger on it
+    // touches the holder, and the shell names it.
+    if (auto holder = control != nullptr ? holderTakingTouches(*view) : nullptr) {
+        const std::string passed = onScreen(*view) + " takes no touch: the tap went to " + onScreen(*holder);
+        if (auto tapped = user::tapPoint(user::visibleRectOnScreen(*view).center()); !tapped) return fail(tapped.error);
+        return said(passed);
+    }
     if (auto tapped = user::tap(view); !tapped) return fail(tapped.error);
     if (disabled) return said("tapped a disabled control: " + user::describe(*view));
     return {};
 }
 
+// The fields on screen with the names that reach them.
+std::string listFields() {
+    std::string out;
+    std::size_t ordinal = 0;
+    for (const auto& field : fieldsOnScreen()) {
+        out += "#" + std::to_string(++ordinal) + " " + onScreen(*field.view) + ":";
+        std::string names;
+        for (const auto& [kind, name] : {std::pair{"placeholder", &field.placeholder}, std::pair{"row", &field.label},
+                                         std::pair{"text", &field.text}}) {
+            if (!name->empty()) names += std::string(names.empty() ? " " : ", ") + kind + " \"" + *name + "\"";
+        }
+        out += names + "\n";
+    }
+    return out;
+}
+
 Reply whereCommand(const CommandLine& line, const Interpreter::Hooks&) {
+    if (line.argumentCount() == 0) {
+        std::string fields = listFields();
+        return fields.empty() ? fail("where: the screen shows no field") : said(std::move(fields));
+    }
     const Target target = targetOf(line, 0);
-    if (target.text.empty()) return fail("usage: where TEXT");
     auto candidates = user::viewsWithText(target.text, true, target.match);
-    if (candidates.empty()) return fail("where: no view shows " + target.said());
+    const auto drawn = drawnTexts(target);
+    if (candidates.empty() && drawn.empty()) return fail("where: no view shows " + target.said());
     const auto reachable = user::reachableInReadingOrder(candidates);
     std::string out;
     for (const auto& view : user::outermostInReadingOrder(candidates)) {
@@ -271,12 +281,19 @@ Reply whereCommand(const CommandLine& line, const Interpreter::Hooks&) {
                    "," + ui::formatNumber(centre.y) + "\n";
         }
     }
-    if (out.empty()) return fail("where: no view showing " + target.said() + " can be tapped as #" + std::to_string(target.ordinal));
+    // Texts a view draws (a ruler's marks) are swiped from, not tapped.
+    for (const auto& text : drawn) {
+        if (target.ordinal != 0) break;
+        out += "   " + onScreen(*text.view) + " draws \"" + text.text + "\" at " + ui::toString(text.frame) +
+               ": swipe from it\n";
+    }
+    if (out.empty()) {
+        return fail("where: no view showing " + target.said() + " can be tapped as #" + std::to_string(target.ordinal));
+    }
     return said(out);
 }
 
 Reply typeCommand(const CommandLine& line, const Interpreter::Hooks&) {
-    if (line.argumentCount() < 2) return fail("usage: type FIELD TEXT");
     Reply failure;
     auto field = fieldOf(line, "type", failure);
     if (!field) return failure;
@@ -295,27 +312,46 @@ Reply typeCommand(const CommandLine& line, const Interpreter::Hooks&) {
 }
 
 Reply clearCommand(const CommandLine& line, const Interpreter::Hooks&) {
-    if (line.argumentCount() != 1) return fail("usage: clear FIELD");
     Reply failure;
     auto field = fieldOf(line, "clear", failure);
     if (!field) return failure;
     return replyOf(user::clearText(field));
 }
 
+// The client's popups, top first: alerts and popups on windows above the normal level, then views a popup lays
+// straight on a window over its screen (the version popup); the tips are not popups.
+std::vector<std::shared_ptr<ui::View>> popups() {
+    std::vector<std::shared_ptr<ui::View>> found;
+    auto windows = app().windows();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        if (!(*window)->isVisibleOnScreen()) continue;
+        if ((*window)->windowLevel() > ui::WindowLevel::Normal) {
+            found.push_back(*window);
+            continue;
+        }
+        const auto root = (*window)->rootViewController();
+        if (!root || !root->isViewLoaded()) continue;
+        const auto& laid = (*window)->subviews();
+        for (auto view = laid.rbegin(); view != laid.rend(); ++view) {
+            if (view->get() == root->view().get()) continue;
+            if (!isPopup(**view)) continue;
+            if (!user::visibleRectOnScreen(**view).isEmpty()) found.push_back(*view);
+        }
+    }
+    return found;
+}
+
 Reply alertCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string title = line.rest();
-    if (title.empty()) return fail("usage: alert BUTTON");
-    // Alerts, and the client's own popups (alert menus, cards), sit in windows above the normal level.
-    auto windows = app().windows();
-    auto top = windows.rbegin();
-    if (top == windows.rend() || (*top)->windowLevel() <= ui::WindowLevel::Normal) return fail("alert: none is up");
-    const auto& window = *top;
-    if (auto alert = user::topAlert(); alert && alert->window() == window.get()) {
+    const auto up = popups();
+    if (up.empty()) return fail("alert: none is up");
+    const auto& popup = up.front();
+    if (auto alert = user::topAlert(); alert && alert->window() == popup.get()) {
         return replyOf(user::pressAlertButton(title));
     }
     std::vector<std::shared_ptr<ui::View>> buttons;
     for (const auto& view : user::viewsWithText(title)) {
-        if (view->window() == window.get()) buttons.push_back(view);
+        if (view == popup || view->isDescendantOf(*popup)) buttons.push_back(view);
     }
     if (auto button = user::chooseToTap(buttons)) return replyOf(user::tap(button));
     return fail("alert: the popup on top has no button \"" + title + "\"");
@@ -342,33 +378,51 @@ Reply backCommand(const CommandLine&, const Interpreter::Hooks&) {
 }
 
 Reply swipeCommand(const CommandLine& line, const Interpreter::Hooks&) {
-    static const std::map<std::string, ui::Point> kDirections = {
-        {"left", {-1, 0}}, {"right", {1, 0}}, {"up", {0, -1}}, {"down", {0, 1}}};
-    auto direction = line.argumentCount() >= 1 ? kDirections.find(line.argument(0)) : kDirections.end();
-    if (direction == kDirections.end()) return fail("usage: swipe left|right|up|down [TEXT]");
+    const ui::Point direction = kSwipeDirections.at(line.argument(0));
     const ui::Rect screen = app().screenBounds();
-    ui::Point centre = screen.center();
+    ui::Point from = screen.center();
+    const auto distance = swipeDistance(line);
     if (line.argumentCount() > 1) {
-        // From the view showing TEXT, such as a row that a swipe opens for deleting.
-        const Target target = targetOf(line, 1);
-        std::string error;
-        auto view = viewOf(target, user::viewsWithText(target.text, true, target.match), "swipe", error);
-        if (!view) return fail(error);
-        centre = user::frameOnScreen(*view).center();
+        // From the view showing TEXT, such as a row that a swipe opens for deleting, or from a text a view draws
+        // (a mark of the price ruler).
+        const std::size_t last = line.argumentCount() - (distance ? 2 : 1);
+        const Target target = shell::targetOf(line.textBetween(1, last), last == 1 && line.isQuoted(1));
+        auto views = user::viewsWithText(target.text, true, target.match);
+        if (!views.empty()) {
+            std::string error;
+            auto view = viewOf(target, views, "swipe", error);
+            if (!view) return fail(error);
+            const ui::Rect seen = user::visibleRectOnScreen(*view);
+            from = seen.isEmpty() ? user::frameOnScreen(*view).center() : seen.center();
+        } else {
+            const auto drawn = drawnTexts(target);
+            if (drawn.empty()) return fail("swipe: no view shows " + target.said());
+            if (target.ordinal > drawn.size()) {
+                return fail("swipe: " + target.said() + " is drawn " + std::to_string(drawn.size()) + " times, not " +
+                            std::to_string(target.ordinal));
+            }
+            from = drawn[target.ordinal == 0 ? 0 : target.ordinal - 1].frame.center();
+        }
     }
+    // The first scroll view that scrolls, from what a finger there touches outwards.
     std::shared_ptr<ui::ScrollView> scroll;
-    for (auto view = app().hitTest(centre); view && !scroll;
+    for (auto view = app().hitTest(from); view && !scroll;
          view = view->superview() ? view->superview()->shared() : nullptr) {
         scroll = std::dynamic_pointer_cast<ui::ScrollView>(view);
+        if (scroll && !scroll->isScrollEnabled()) scroll = nullptr;
     }
-    if (!scroll) return fail("swipe: no scroll view under the centre of the screen");
-    // One screen, or one page of a paging scroll view.
+    if (!scroll) {
+        return fail(line.argumentCount() > 1 ? "swipe: no scroll view under " + line.rest(1)
+                                             : "swipe: no scroll view under the centre of the screen");
+    }
+    // A given distance, else one screen, or one page of a paging scroll view.
     const ui::Size span = scroll->isPagingEnabled() ? scroll->bounds().size : screen.size;
-    const ui::Point move{direction->second.x * span.width, direction->second.y * span.height};
+    const ui::Point move = distance ? ui::Point{direction.x * *distance, direction.y * *distance}
+                                    : ui::Point{direction.x * span.width, direction.y * span.height};
     std::vector<ui::Point> points;
     for (int i = 0; i <= kSwipeSteps; ++i) {
         const double share = static_cast<double>(i) / kSwipeSteps;
-        points.push_back({centre.x + move.x * share, centre.y + move.y * share});
+        points.push_back({from.x + move.x * share, from.y + move.y * share});
     }
     return replyOf(user::drag(points));
 }
@@ -430,7 +484,6 @@ std::optional<long> rowSteps(const std::string& text) {
 }
 
 Reply pickCommand(const CommandLine& line, const Interpreter::Hooks&) {
-    if (line.argumentCount() == 0) return fail("usage: pick TEXT [TEXT ...]");
     std::shared_ptr<ui::PickerView> picker;
     user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
         if (auto wheel = std::dynamic_pointer_cast<ui::PickerView>(view)) picker = wheel;
@@ -463,20 +516,17 @@ Reply pickCommand(const CommandLine& line, const Interpreter::Hooks&) {
 }
 
 Reply waitCommand(const CommandLine& line, const Interpreter::Hooks&) {
-    auto seconds = number(line.argumentCount() == 1 ? line.argument(0) : std::string());
-    if (!seconds || *seconds < 0 || *seconds > kLongestWait) return fail("usage: wait SECONDS (0 to 3600)");
-    user::letTimePass(*seconds);
+    user::letTimePass(number(line.argument(0)).value_or(0));
     return {};
 }
 
 Reply expectText(const CommandLine& line, bool shown) {
     const std::string text = line.rest();
-    if (text.empty()) return fail(shown ? "usage: expect TEXT" : "usage: expect-not TEXT");
-    // TEXT* asks for a text that begins with TEXT; #N has no meaning here and stays part of the text.
-    const bool prefix = !(line.argumentCount() == 1 && line.isQuoted(0)) && text.size() > 1 && text.back() == '*';
-    const std::string wanted = prefix ? text.substr(0, text.size() - 1) : text;
-    const auto match = prefix ? user::Match::Prefix : user::Match::Exact;
-    if (waitUntil([&] { return isVisible(wanted, match) == shown; }, Interpreter::kExpectSeconds)) return {};
+    // TEXT* asks for a text that begins with TEXT, *TEXT for one that ends with it; #N has no meaning here and stays
+    // part of the text.
+    const Target target =
+        shell::targetOf(text, line.argumentCount() == 1 && line.isQuoted(0), user::Match::Contains, false);
+    if (waitUntil([&] { return isVisible(target) == shown; }, Interpreter::kExpectSeconds)) return {};
     char seconds[16];
     std::snprintf(seconds, sizeof seconds, "%g", Interpreter::kExpectSeconds);
     return fail(std::string(shown ? "expect" : "expect-not") + ": \"" + text + "\" " +
@@ -484,10 +534,7 @@ Reply expectText(const CommandLine& line, bool shown) {
 }
 
 Reply pushCommand(const CommandLine& line, const Interpreter::Hooks&) {
-    auto payload = nlohmann::json::parse(line.rest(), nullptr, false);
-    if (payload.is_discarded() || !payload.is_object()) {
-        return fail("usage: push JSON (an object, as the push service sends it)");
-    }
+    const auto payload = nlohmann::json::parse(line.rest(), nullptr, false);
     if (!platform::SimulatedPushService::installed().deliver(payload)) {
         return fail("push: the client has not registered for push messages yet");
     }
@@ -496,19 +543,12 @@ Reply pushCommand(const CommandLine& line, const Interpreter::Hooks&) {
 
 Reply openCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string url = line.rest();
-    if (url.empty() || line.argumentCount() != 1) return fail("usage: open URL");
     return AppDelegate::shared().openURL(url) ? Reply{} : fail("open: no part of the client handles " + url);
 }
 
 Reply locationCommand(const CommandLine& line, const Interpreter::Hooks&) {
-    const bool two = line.argumentCount() == 2;
-    auto latitude = number(two ? line.argument(0) : std::string());
-    auto longitude = number(two ? line.argument(1) : std::string());
-    if (!latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180) {
-        return fail("usage: location LATITUDE LONGITUDE (degrees, as in location 30.27 120.15)");
-    }
     auto& location = platform::SimulatedLocationService::installed();
-    location.position = platform::Coordinate{*latitude, *longitude};
+    location.position = platform::Coordinate{number(line.argument(0)).value_or(0), number(line.argument(1)).value_or(0)};
     platform::SimulatedMapServices::installed().address = shell::placeNear(*location.position);
     location.deliver({*location.position, 10, platform::RunLoop::main().now()});
     return {};
@@ -516,7 +556,8 @@ Reply locationCommand(const CommandLine& line, const Interpreter::Hooks&) {
 
 Reply shotCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string file = line.rest();
-    if (file.size() <= 4 || !file.ends_with(".svg")) return fail("usage: shot FILE.svg");
+    // As the screen command: never two screens half-way through a push or a pop.
+    waitUntil([] { return !ui::isAnimating(); }, Interpreter::kSettleSeconds);
     app().layoutIfNeeded();
     using std::filesystem::perms;
     const auto mode = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
@@ -529,7 +570,6 @@ Reply shotCommand(const CommandLine& line, const Interpreter::Hooks&) {
 // Signs in with the client's own login request and keeps the session as the login screen does, so that the next
 // launch finds it. Neither the password nor the token is printed.
 Reply signInCommand(const CommandLine& line, const Interpreter::Hooks&) {
-    if (line.argumentCount() != 2) return fail("usage: sign-in PHONE PASSWORD");
     struct Answer {
         bool done = false;
         ApiAnswer answer;
@@ -562,7 +602,6 @@ Reply signInCommand(const CommandLine& line, const Interpreter::Hooks&) {
 // never printed: it shows as "***".
 Reply scriptCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string script = line.rest();
-    if (script.empty()) return fail("usage: script TEXT");
     std::shared_ptr<ui::WebView> page;
     user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
         if (!page && !user::visibleRectOnScreen(*view).isEmpty()) page = std::dynamic_pointer_cast<ui::WebView>(view);
@@ -583,26 +622,27 @@ Reply scriptCommand(const CommandLine& line, const Interpreter::Hooks&) {
 Reply expectCommand(const CommandLine& line, const Interpreter::Hooks&) { return expectText(line, true); }
 Reply expectNotCommand(const CommandLine& line, const Interpreter::Hooks&) { return expectText(line, false); }
 
-Reply restartCommand(const CommandLine& line, const Interpreter::Hooks& hooks) {
-    if (line.argumentCount() != 0) return fail("usage: restart");
+Reply restartCommand(const CommandLine&, const Interpreter::Hooks& hooks) {
     if (!hooks.restart) return fail("restart: not available here");
     const std::string error = hooks.restart();
     return error.empty() ? Reply{} : fail("restart: " + error);
 }
 
 Reply cameraCommand(const CommandLine& line, const Interpreter::Hooks&) {
-    const std::string state = line.argumentCount() == 1 ? line.argument(0) : std::string();
-    if (state != "on" && state != "off") return fail("usage: camera on|off");
-    // Off: the phone has no camera the client may use; on: its back and front cameras again.
-    platform::Camera::shared().setDevices(state == "on" ? platform::Camera().devices()
-                                                        : std::vector<std::shared_ptr<platform::CaptureDevice>>{});
+    const std::string& state = line.argument(0);
+    // Off: the phone has no camera the client may use; on: its back and front cameras again (the ones it has stay).
+    auto& camera = platform::Camera::shared();
+    if (state == "off") {
+        camera.setDevices({});
+    } else if (camera.devices().empty()) {
+        camera.setDevices(platform::Camera().devices());
+    }
     return {};
 }
 
 // Holds a QR code of TEXT before the phone's camera until a scanner has read it.
 Reply scanCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string text = line.rest();
-    if (text.empty()) return fail("usage: scan TEXT");
     if (platform::Camera::shared().devices().empty()) return fail("scan: the phone has no camera (camera on)");
     if (!platform::Camera::shared().holdCode(text)) return fail("scan: the text does not fit a QR code");
     return {};
@@ -611,7 +651,6 @@ Reply scanCommand(const CommandLine& line, const Interpreter::Hooks&) {
 // Puts a photo of a QR code of TEXT into the phone's photo library, as "二维码".
 Reply qrPhotoCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string text = line.rest();
-    if (text.empty()) return fail("usage: qr-photo TEXT");
     constexpr int kSide = 600;
     auto code = platform::qr::encode(text, kSide);
     if (!code) return fail("qr-photo: the text does not fit a QR code");
@@ -627,50 +666,181 @@ Reply quitCommand(const CommandLine&, const Interpreter::Hooks&) {
     return reply;
 }
 
+// What a command's arguments must be, checked before any line of a script runs: the usage error, or nothing.
+using Check = std::string (*)(const CommandLine&);
+
+std::string noArguments(const CommandLine&) { return {}; }
+
+std::string needsText(const CommandLine& line, const char* usage) {
+    return line.argumentCount() == 0 ? std::string("usage: ") + usage : std::string();
+}
+
+std::string exactly(const CommandLine& line, std::size_t count, const char* usage) {
+    return line.argumentCount() == count ? std::string() : std::string("usage: ") + usage;
+}
+
+std::string degrees(const CommandLine& line, const char* usage) {
+    const bool two = line.argumentCount() == 2;
+    auto latitude = number(two ? line.argument(0) : std::string());
+    auto longitude = number(two ? line.argument(1) : std::string());
+    const bool fine = latitude && longitude && std::abs(*latitude) <= 90 && std::abs(*longitude) <= 180;
+    return fine ? std::string() : std::string("usage: ") + usage;
+}
+
+// Where a command's line names what it looks for on screen.
+enum class Sought {
+    Nothing,
+    Line,       // the whole text after the command
+    Field,      // the first word (FIELD)
+    AfterWord,  // the text after the first word (swipe's TEXT)
+};
+
+std::string soughtText(Sought sought, const CommandLine& line) {
+    switch (sought) {
+        case Sought::Line: return line.rest(0);
+        case Sought::Field: return line.argument(0);
+        case Sought::AfterWord: return line.rest(1);
+        case Sought::Nothing: break;
+    }
+    return {};
+}
+
 struct Command {
     const char* name;
     const char* usage;
     const char* description;
     Reply (*run)(const CommandLine&, const Interpreter::Hooks&);
+    Check check;
     // A command a finger does on the screen first waits while the loading overlay covers it, as a person waits
     // for the spinner to go, and for a push, a pop or a fade under way to end.
     bool touches = false;
+    // The text the command looks for on screen, if any: a failure shows the texts on screen nearest to it.
+    Sought sought = Sought::Nothing;
 };
 
 // The commands in the order help lists them.
-constexpr Command kCommands[] = {
+const Command kCommands[] = {
     {"screen", "screen [--absolute]", "print the screen (frames on screen with --absolute), tips and alerts",
-     screenCommand},
-    {"tap", "tap TEXT | tap @X,Y", "tap the view showing TEXT (TEXT* its start, TEXT#2 the 2nd), or a point",
-     tapCommand, true},
-    {"where", "where TEXT", "list the views showing TEXT with their frames on screen and points to tap", whereCommand},
-    {"type", "type FIELD TEXT", "type TEXT at the end of the field with the placeholder FIELD", typeCommand, true},
-    {"clear", "clear FIELD", "empty the field with the placeholder FIELD", clearCommand, true},
-    {"alert", "alert BUTTON", "press a button of the alert on top", alertCommand},
-    {"back", "back", "press the navigation bar's back button", backCommand, true},
-    {"swipe", "swipe left|right|up|down [TEXT]", "drag the scroll view under the centre (or under TEXT) by a screen or a page", swipeCommand,
-     true},
+     screenCommand, [](const CommandLine& line) {
+         const bool fine = line.argumentCount() == 0 || (line.argumentCount() == 1 && line.argument(0) == "--absolute");
+         return fine ? std::string() : std::string("usage: screen [--absolute]");
+     }},
+    {"tap", "tap TEXT | tap @X,Y", "tap the view showing TEXT (TEXT* its start, *TEXT its end, TEXT#2 the 2nd), or a point",
+     tapCommand,
+     [](const CommandLine& line) {
+         if (line.argumentCount() == 0) return std::string("usage: tap TEXT | tap @X,Y");
+         const bool point = line.argumentCount() == 1 && !line.isQuoted(0) && line.argument(0).starts_with('@');
+         return point && !pointOf(line) ? std::string("tap: a point is written @X,Y, as in @187,300") : std::string();
+     },
+     true, Sought::Line},
+    {"where", "where [TEXT]", "list the views showing TEXT with their frames and points to tap; the fields without TEXT",
+     whereCommand, noArguments, true, Sought::Line},
+    {"type", "type FIELD TEXT", "type TEXT at the end of the field FIELD (its placeholder, row label, text or #N)",
+     typeCommand, [](const CommandLine& line) {
+         return line.argumentCount() < 2 ? std::string("usage: type FIELD TEXT") : std::string();
+     }, true, Sought::Field},
+    {"clear", "clear FIELD", "empty the field FIELD (its placeholder, row label, text or #N)", clearCommand,
+     [](const CommandLine& line) { return exactly(line, 1, "clear FIELD"); }, true, Sought::Field},
+    {"alert", "alert BUTTON", "press a button of the alert or the client's own popup on top", alertCommand,
+     [](const CommandLine& line) { return needsText(line, "alert BUTTON"); }, false, Sought::Line},
+    {"back", "back", "press the navigation bar's back button", backCommand,
+     [](const CommandLine& line) { return exactly(line, 0, "back"); }, true},
+    {"swipe", "swipe left|right|up|down [TEXT [POINTS]]",
+     "drag the scroll view under the centre (or under TEXT) by a screen, a page or POINTS", swipeCommand,
+     [](const CommandLine& line) {
+         const bool fine = line.argumentCount() >= 1 && kSwipeDirections.contains(line.argument(0)) &&
+                           (!swipeDistance(line) || *swipeDistance(line) > 0);
+         return fine ? std::string() : std::string("usage: swipe left|right|up|down [TEXT [POINTS]]");
+     },
+     true, Sought::AfterWord},
     {"pick", "pick TEXT [TEXT ...]", "turn the picker's columns, left to right, to the rows showing these texts (- keeps one, +N/-N moves N rows)",
-     pickCommand, true},
-    {"wait", "wait SECONDS", "let the client run", waitCommand},
-    {"expect", "expect TEXT", "wait up to 5 seconds until a text on screen holds TEXT", expectCommand},
-    {"expect-not", "expect-not TEXT", "wait up to 5 seconds until no text on screen holds TEXT", expectNotCommand},
-    {"push", "push JSON", "deliver a push message with this payload", pushCommand},
-    {"open", "open URL", "deliver a URL with which another app returns to the client", openCommand},
-    {"location", "location LAT LON", "move the phone to this position", locationCommand},
-    {"camera", "camera on|off", "give the phone its cameras, or take them away", cameraCommand},
-    {"scan", "scan TEXT", "hold a QR code of TEXT before the camera until a scanner reads it", scanCommand},
-    {"qr-photo", "qr-photo TEXT", "add a photo 二维码 of a QR code of TEXT to the photo library", qrPhotoCommand},
-    {"shot", "shot FILE.svg", "write a picture of the screen", shotCommand},
-    {"map", "map LAT LON", "move the map on screen to this position, as a drag does", mapCommand},
-    {"pin", "pin TEXT", "tap the map's pin whose index or title is TEXT", pinCommand},
-    {"enter", "enter", "press the return key of the field being edited", enterCommand},
-    {"script", "script TEXT", "run TEXT in the web page shown and print its answer", scriptCommand},
-    {"sign-in", "sign-in PHONE PASSWORD", "sign in and keep the session for the next launch", signInCommand},
-    {"restart", "restart", "quit the client and launch it again over the same home", restartCommand},
-    {"help", "help", "list the commands", helpCommand},
-    {"quit", "quit", "end the session", quitCommand},
+     pickCommand, [](const CommandLine& line) { return needsText(line, "pick TEXT [TEXT ...]"); }, true},
+    {"wait", "wait SECONDS", "let the client run", waitCommand,
+     [](const CommandLine& line) {
+         auto seconds = number(line.argumentCount() == 1 ? line.argument(0) : std::string());
+         const bool fine = seconds && *seconds >= 0 && *seconds <= kLongestWait;
+         return fine ? std::string() : std::string("usage: wait SECONDS (0 to 3600)");
+     }},
+    {"expect", "expect TEXT", "wait up to 5 seconds until a text on screen holds TEXT (TEXT* begins, *TEXT ends with it)",
+     expectCommand, [](const CommandLine& line) { return needsText(line, "expect TEXT"); }, false, Sought::Line},
+    {"expect-not", "expect-not TEXT", "wait up to 5 seconds until no text on screen holds TEXT", expectNotCommand,
+     [](const CommandLine& line) { return needsText(line, "expect-not TEXT"); }, false, Sought::Line},
+    {"push", "push JSON", "deliver a push message with this payload", pushCommand,
+     [](const CommandLine& line) {
+         const auto payload = nlohmann::json::parse(line.rest(), nullptr, false);
+         const bool fine = !payload.is_discarded() && payload.is_object();
+         return fine ? std::string() : std::string("usage: push JSON (an object, as the push service sends it)");
+     }},
+    {"open", "open URL", "deliver a URL with which another app returns to the client", openCommand,
+     [](const CommandLine& line) { return exactly(line, 1, "open URL"); }},
+    {"location", "location LAT LON", "move the phone to this position", locationCommand,
+     [](const CommandLine& line) {
+         return degrees(line, "location LATITUDE LONGITUDE (degrees, as in location 30.27 120.15)");
+     }},
+    {"camera", "camera on|off", "give the phone its cameras, or take them away", cameraCommand,
+     [](const CommandLine& line) {
+         const bool fine = line.argumentCount() == 1 && (line.argument(0) == "on" || line.argument(0) == "off");
+         return fine ? std::string() : std::string("usage: camera on|off");
+     }},
+    {"scan", "scan TEXT", "hold a QR code of TEXT before the camera until a scanner reads it", scanCommand,
+     [](const CommandLine& line) { return needsText(line, "scan TEXT"); }},
+    {"qr-photo", "qr-photo TEXT", "add a photo 二维码 of a QR code of TEXT to the photo library", qrPhotoCommand,
+     [](const CommandLine& line) { return needsText(line, "qr-photo TEXT"); }},
+    {"shot", "shot FILE.svg", "write a picture of the screen", shotCommand,
+     [](const CommandLine& line) {
+         const std::string file = line.rest();
+         return file.size() > 4 && file.ends_with(".svg") ? std::string() : std::string("usage: shot FILE.svg");
+     }},
+    {"map", "map LAT LON", "move the map on screen to this position, as a drag does", mapCommand,
+     [](const CommandLine& line) { return degrees(line, "map LATITUDE LONGITUDE (degrees, as in map 39.99 116.48)"); }},
+    {"pin", "pin TEXT", "tap the map's pin whose index or title is TEXT", pinCommand,
+     [](const CommandLine& line) { return needsText(line, "pin TEXT (the pin's index or title)"); }},
+    {"enter", "enter", "press the return key of the field being edited", enterCommand,
+     [](const CommandLine& line) { return exactly(line, 0, "enter"); }},
+    {"script", "script TEXT", "run TEXT in the web page shown and print its answer", scriptCommand,
+     [](const CommandLine& line) { return needsText(line, "script TEXT"); }},
+    {"sign-in", "sign-in PHONE PASSWORD", "sign in and keep the session for the next launch", signInCommand,
+     [](const CommandLine& line) { return exactly(line, 2, "sign-in PHONE PASSWORD"); }},
+    {"restart", "restart", "quit the client and launch it again over the same home", restartCommand,
+     [](const CommandLine& line) { return exactly(line, 0, "restart"); }},
+    {"help", "help", "list the commands", helpCommand, noArguments},
+    {"quit", "quit", "end the session", quitCommand, noArguments},
 };
+
+const Command* commandNamed(const std::string& name) {
+    for (const auto& command : kCommands) {
+        if (command.name == name) return &command;
+    }
+    return nullptr;
+}
+
+// The line parsed and its command found and checked; an error reply otherwise.
+const Command* checked(const std::optional<CommandLine>& line, const std::string& parseError, Reply& failure) {
+    if (!line) {
+        failure = fail(parseError);
+        return nullptr;
+    }
+    const Command* command = commandNamed(line->name());
+    if (!command) {
+        failure = fail("unknown command \"" + line->name() + "\" (help lists the commands)");
+        return nullptr;
+    }
+    if (std::string usage = command->check(*line); !usage.empty()) {
+        failure = fail(std::move(usage));
+        return nullptr;
+    }
+    return command;
+}
+
+// Where a failed command looked for a text: the texts on screen nearest to it, and how to see them all.
+std::string nearbyTexts(const std::string& wanted) {
+    constexpr std::size_t kNearest = 6;
+    const auto texts = nearestTexts(wanted, kNearest);
+    if (texts.empty()) return "the screen shows no text (screen prints it)";
+    std::string hint = wanted.empty() ? "texts on screen:" : "texts on screen nearest to it:";
+    for (const auto& text : texts) hint += " \"" + text + "\"";
+    return hint + " (screen prints them all)";
+}
 
 }  // namespace
 
@@ -718,19 +888,26 @@ std::string Interpreter::expandAddresses(std::string_view text) {
 
 Reply Interpreter::execute(std::string_view text) {
     std::string error;
-    const std::string expanded = expandAddresses(text);
-    auto line = CommandLine::parse(expanded, error);
-    if (!line) return fail(error);
-    if (line->isEmpty()) return {};
-    for (const auto& command : kCommands) {
-        if (command.name != line->name()) continue;
-        if (command.touches) {
-            waitUntil([] { return !loadingOverlayShown(); }, Interpreter::kExpectSeconds);
-            waitUntil([] { return !ui::isAnimating(); }, Interpreter::kSettleSeconds);
-        }
-        return command.run(*line, hooks_);
+    const auto line = CommandLine::parse(expandAddresses(text), error);
+    if (line && line->isEmpty()) return {};
+    Reply failure;
+    const Command* command = checked(line, error, failure);
+    if (!command) return failure;
+    if (command->touches) {
+        waitUntil([] { return !loadingOverlayShown(); }, Interpreter::kExpectSeconds);
+        waitUntil([] { return !ui::isAnimating(); }, Interpreter::kSettleSeconds);
     }
-    return fail("unknown command \"" + line->name() + "\" (help lists the commands)");
+    Reply reply = command->run(*line, hooks_);
+    if (!reply.error.empty() && reply.hint.empty()) reply.hint = nearbyTexts(soughtText(command->sought, *line));
+    return reply;
+}
+
+std::string Interpreter::check(std::string_view text) {
+    std::string error;
+    const auto line = CommandLine::parse(expandAddresses(text), error);
+    if (line && line->isEmpty()) return {};
+    Reply failure;
+    return checked(line, error, failure) ? std::string() : failure.error;
 }
 
 std::string Interpreter::display(ui::OutlineFrames frames) {

@@ -12,6 +12,7 @@ namespace mulan::shell {
 struct Reply {
     std::string output;  // what it prints (the screen, a confirmation); may be empty
     std::string error;   // one line saying what went wrong; empty on success
+    std::string hint;    // after an error: one line with the texts on screen nearest to what was looked for
     bool quit = false;
 };
 
@@ -37,6 +38,9 @@ public:
     explicit Interpreter(Hooks hooks) : hooks_(std::move(hooks)) {}
 
     Reply execute(std::string_view line);
+    // Whether a line would run: its quotes, its command and its arguments; the error execute would give, or
+    // nothing. Reads no screen, so a script is checked whole before its first line runs.
+    static std::string check(std::string_view line);
 
     // What the screen shows: the outline of every visible window, then a line for each tip and alert that is up.
     static std::string display(ui::OutlineFrames frames = ui::OutlineFrames::InParent);

@@ -40,10 +40,9 @@ std::vector<std::shared_ptr<ui::MapView>> mapsOnScreen() {
 }  // namespace
 
 Reply mapCommand(const CommandLine& line, const Interpreter::Hooks&) {
-    const bool two = line.argumentCount() == 2;
-    auto latitude = mapDegrees(two ? line.argument(0) : std::string(), 90);
-    auto longitude = mapDegrees(two ? line.argument(1) : std::string(), 180);
-    if (!latitude || !longitude) return mapFailure("usage: map LATITUDE LONGITUDE (degrees, as in map 39.99 116.48)");
+    auto latitude = mapDegrees(line.argument(0), 90);
+    auto longitude = mapDegrees(line.argument(1), 180);
+    if (!latitude || !longitude) return mapFailure("map: no such position");
     auto maps = mapsOnScreen();
     if (maps.empty()) return mapFailure("map: no map on screen");
     maps.back()->dragTo({*latitude, *longitude});
@@ -52,7 +51,6 @@ Reply mapCommand(const CommandLine& line, const Interpreter::Hooks&) {
 
 Reply pinCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string text = line.rest();
-    if (text.empty()) return mapFailure("usage: pin TEXT (the pin's index or title)");
     auto maps = mapsOnScreen();
     if (maps.empty()) return mapFailure("pin: no map on screen");
     for (auto it = maps.rbegin(); it != maps.rend(); ++it) {
@@ -67,8 +65,7 @@ Reply pinCommand(const CommandLine& line, const Interpreter::Hooks&) {
     return mapFailure("pin: no pin \"" + text + "\" on the map");
 }
 
-Reply enterCommand(const CommandLine& line, const Interpreter::Hooks&) {
-    if (line.argumentCount() != 0) return mapFailure("usage: enter");
+Reply enterCommand(const CommandLine&, const Interpreter::Hooks&) {
     std::shared_ptr<ui::TextField> editing;
     ui::user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
         auto field = std::dynamic_pointer_cast<ui::TextField>(view);

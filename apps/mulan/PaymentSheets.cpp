@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "mulan-sandbox/PayRoutes.h"
+#include "mulan-sandbox/PaymentProvider.h"
 #include "mulan/ShellSheet.h"
 #include "platform/Services.h"
 #include "platform/net/HttpEngine.h"
@@ -19,28 +19,39 @@ namespace {
 
 constexpr double kPanelHeight = 280;
 
-// The three answers of a sheet, and the notice a success sends first.
+// The three answers of a sheet, and what the provider's app tells the provider of the user's choice.
 struct SheetAnswers {
     std::string title;
     std::vector<std::string> lines;
-    std::string noticeUrl;  // empty: no notice can be sent
-    platform::HttpPairs notice;
+    std::string network;        // the provider's paths: "provider/<network>/pay" and ".../close"
+    platform::HttpPairs trade;  // what names the payment to the provider
     std::function<void()> paid, failed, cancelled;
 };
 
-// A success: the provider tells the service first and answers the client once the service has answered; a refused
-// or lost notice makes the payment fail.
-void confirm(const std::shared_ptr<SheetAnswers>& answers) {
-    if (answers->noticeUrl.empty()) return answers->failed();
+std::string apiUrl(const std::string& path) {
+    return "https://" + platform::Services::current().config().string("apiHost") + path;
+}
+
+// The provider's app asks the provider (which lives with the service) to take the payment or to close it, and
+// answers the client once the provider has answered: a payment counts only when the provider took it.
+void askProvider(const std::shared_ptr<SheetAnswers>& answers, const char* action, std::function<void(bool)> then) {
     platform::HttpRequest request;
     request.method = platform::HttpMethod::Post;
-    request.url = answers->noticeUrl;
-    request.fields = answers->notice;
-    platform::HttpEngine::shared().send(std::move(request), [answers](platform::HttpResponse response) {
+    request.url = apiUrl("/provider/" + answers->network + "/" + action);
+    request.fields = answers->trade;
+    platform::HttpEngine::shared().send(std::move(request), [then = std::move(then)](platform::HttpResponse response) {
         const auto body = nlohmann::json::parse(response.body, nullptr, false);
-        const bool accepted = response.status == 200 && body.is_object() && body.value("code", "") == "200";
-        accepted ? answers->paid() : answers->failed();
+        then(response.status == 200 && body.is_object() && body.value("code", "") == "200");
     });
+}
+
+void confirm(const std::shared_ptr<SheetAnswers>& answers) {
+    askProvider(answers, "pay", [answers](bool taken) { taken ? answers->paid() : answers->failed(); });
+}
+
+// The user leaves without paying: the provider closes the trade first, so that the service knows it is dead.
+void leave(const std::shared_ptr<SheetAnswers>& answers, const std::function<void()>& answer) {
+    askProvider(answers, "close", [answer](bool) { answer(); });
 }
 
 void showSheet(const std::shared_ptr<SheetAnswers>& answers) {
@@ -53,13 +64,9 @@ void showSheet(const std::shared_ptr<SheetAnswers>& answers) {
     }
     addSheetButtons(*panel, 12,
                     {{"确认支付", [answers] { confirm(answers); }, true},
-                     {"支付失败", [answers] { answers->failed(); }},
-                     {"取消支付", [answers] { answers->cancelled(); }}},
+                     {"支付失败", [answers] { leave(answers, answers->failed); }},
+                     {"取消支付", [answers] { leave(answers, answers->cancelled); }}},
                     ui::Color::rgb(0, 105, 183));
-}
-
-std::string apiUrl(const std::string& path) {
-    return "https://" + platform::Services::current().config().string("apiHost") + path;
 }
 
 // The order-string app answers through the client's return URL.
@@ -82,17 +89,10 @@ void installPaymentSheets() {
         auto answers = std::make_shared<SheetAnswers>();
         answers->title = "支付宝";
         if (const auto order = sandbox::readSignedOrder(payment.orderString)) {
-            const auto field = [&](const char* key) {
-                auto it = order->fields.find(key);
-                return it == order->fields.end() ? std::string() : it->second;
-            };
-            answers->lines = {field("subject"), "¥" + field("total_fee")};
-            answers->noticeUrl = field("notify_url");
-            answers->notice = {{"out_trade_no", field("out_trade_no")},
-                               {"total_fee", field("total_fee")},
-                               {"trade_status", "TRADE_SUCCESS"},
-                               {"order_string", payment.orderString}};
+            answers->lines = {order->field("subject"), "¥" + order->field("total_fee")};
         }
+        answers->network = "alipay";
+        answers->trade = {{"order_string", payment.orderString}};
         answers->paid = [] { returnFromPaymentApp("9000"); };
         answers->failed = [] { returnFromPaymentApp("4000"); };
         answers->cancelled = [] { returnFromPaymentApp("6001"); };
@@ -102,8 +102,8 @@ void installPaymentSheets() {
         auto answers = std::make_shared<SheetAnswers>();
         answers->title = start.applePay ? "Apple Pay" : "银联在线";
         answers->lines = {"交易流水号 " + start.tradeNumber};
-        answers->noticeUrl = apiUrl("/provider/unionpay/notify");
-        answers->notice = {{"tn", start.tradeNumber}};
+        answers->network = "unionpay";
+        answers->trade = {{"tn", start.tradeNumber}};
         if (start.applePay) {
             answers->paid = [] { platform::SimulatedCardPayControl::installed().answerApplePay(0); };
             answers->failed = [] { platform::SimulatedCardPayControl::installed().answerApplePay(1, "银行卡余额不足"); };
@@ -119,8 +119,8 @@ void installPaymentSheets() {
         auto answers = std::make_shared<SheetAnswers>();
         answers->title = "微信支付";
         answers->lines = {"预支付交易单 " + request.prepayId};
-        answers->noticeUrl = apiUrl("/provider/wxpay/notify");
-        answers->notice = {{"prepayId", request.prepayId}};
+        answers->network = "wxpay";
+        answers->trade = {{"prepayId", request.prepayId}};
         answers->paid = [] { returnFromChatPay(0); };
         answers->failed = [] { returnFromChatPay(-1); };
         answers->cancelled = [] { returnFromChatPay(-2); };

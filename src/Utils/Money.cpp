@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 namespace mulan::money {
 
@@ -16,40 +15,42 @@ std::string_view trimmedMoney(std::string_view text) {
 
 }  // namespace
 
-std::int64_t fen(std::string_view yuan) {
+std::optional<std::int64_t> readFen(std::string_view yuan) {
     std::string_view text = trimmedMoney(yuan);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (text.empty()) return 0;
-    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max() / 1000;
+    if (text.empty()) return std::nullopt;
+    constexpr std::int64_t kTrillionYuan = 1'000'000'000'000;
     std::int64_t whole = 0;
     std::int64_t thousandths = 0;  // the first three decimals
     int decimals = 0;
     bool point = false, digits = false;
     for (char c : text) {
         if (c == '.') {
-            if (point) return 0;
+            if (point) return std::nullopt;
             point = true;
             continue;
         }
-        if (c < '0' || c > '9') return 0;
+        if (c < '0' || c > '9') return std::nullopt;
         digits = true;
         if (!point) {
             whole = whole * 10 + (c - '0');
-            if (whole > kLargest) return 0;
+            if (whole >= kTrillionYuan) return std::nullopt;
         } else if (decimals < 3) {
             thousandths = thousandths * 10 + (c - '0');
             ++decimals;
         }
     }
-    if (!digits) return 0;
+    if (!digits) return std::nullopt;
     for (; decimals < 3; ++decimals) thousandths *= 10;
     const std::int64_t value = whole * 100 + (thousandths + 5) / 10;
     return negative ? -value : value;
 }
+
+std::int64_t fen(std::string_view yuan) { return readFen(yuan).value_or(0); }
 
 std::string yuanText(std::int64_t fen) {
     const bool negative = fen < 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,10 @@
 namespace mulan::money {
 
 // The fen of a yuan text: an optional sign, digits and at most one point, blanks around it allowed; rounded half
-// up at the third decimal (1.005 is 101 fen). A missing, empty or unreadable text is 0.
+// up at the third decimal (1.005 is 101 fen). Nothing for an empty text, any other character (an exponent, "NaN",
+// a unit), or an amount of a trillion yuan or more, which no payment is.
+std::optional<std::int64_t> readFen(std::string_view yuan);
+// The same, with 0 for what cannot be read.
 std::int64_t fen(std::string_view yuan);
 // Yuan with two decimals: 31600 is "316.00".
 std::string yuanText(std::int64_t fen);

@@ -7,6 +7,7 @@
 #include "account/BottomButton.h"
 #include "account/SignUpSession.h"
 #include "controls/BlockAlert.h"
+#include "controls/EndEditing.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/AlertView.h"
@@ -18,21 +19,12 @@ namespace {
 
 std::string bindingHotline() { return platform::Services::current().config().string("hotline"); }
 
-// The screen's own view: a touch that no control took ends editing.
-class BindingBackgroundView : public ui::View {
-public:
-    using ui::View::View;
-    void touchesBegan(const ui::Touch&) override { endEditing(true); }
-};
-
 }  // namespace
 
 BindingPhoneNumberViewController::~BindingPhoneNumberViewController() = default;
 
 void BindingPhoneNumberViewController::loadView() {
-    auto background = std::make_shared<BindingBackgroundView>(ui::Application::shared().screenBounds());
-    background->setBackgroundColor(ui::Color::white(1));
-    setView(background);
+    setView(EndEditingBackground::screenSized(ui::Color::white(1)));
 }
 
 void BindingPhoneNumberViewController::viewDidLoad() {

@@ -5,6 +5,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWUserInfo.h"
 #include "account/BottomButton.h"
+#include "controls/EndEditing.h"
 #include "controls/LimitLength.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Button.h"
@@ -57,7 +58,8 @@ void EmergencyContactViewController::viewDidLoad() {
 void EmergencyContactViewController::setupView() {
     const ui::Rect area = view()->bounds();
     const double W = area.width();
-    bgView = std::make_shared<ui::View>(ui::Rect{0, 64, W, area.height() - 64});
+    // A touch on the content area that no control takes ends editing.
+    bgView = std::make_shared<EndEditingBackground>(ui::Rect{0, 64, W, area.height() - 64});
     bgView->setBackgroundColor(ui::Color::white(246 / 255.0));
     view()->addSubview(bgView);
     auto self = std::static_pointer_cast<EmergencyContactViewController>(shared_from_this());
@@ -148,14 +150,16 @@ void EmergencyContactViewController::setupView() {
         "当我们联系不上您时,请允许我们在处理紧急事宜时(比如交还车、车辆出险)拨打您的另一联系"
         "号码。这对我们很重要,我们很需要您。\n请您放心,紧急联系方式只在特殊情况使用;也仅限沐岚平"
         "台使用,我们不会透露给任何人,保护您的隐私是我们的义务。";
-    // A read-only text area shows its text from the top: the label is as high as the text, within the room left.
-    const double measured = AbsViewController::calculateTextHeight(kExplanation, W - 20, 13);
-    const double textHeight = std::min(std::max(0.0, textBottom - textTop), measured);
-    auto explanation = makeLabel({10, textTop, W - 20, textHeight}, kExplanation, 13, kCaptionGrey);
+    auto explanation = makeLabel({10, textTop, W - 20, 0}, kExplanation, 13, kCaptionGrey);
     explanation->setNumberOfLines(0);
     explanation->setTextAlignment(ui::TextAlignment::Left);
+    explanation->setParagraphStyle({.lineSpacing = 7, .firstLineHeadIndent = 23});
     explanation->setUserInteractionEnabled(false);
+    // A read-only text area shows its text from the top: the label is as high as the text, within the room left.
+    const double measured = explanation->sizeThatFits({W - 20, 0}).height;
+    explanation->setFrame({10, textTop, W - 20, std::min(std::max(0.0, textBottom - textTop), measured)});
     bgView->addSubview(explanation);
+    explanationLabel = explanation;
 }
 
 void EmergencyContactViewController::setupResetBtn() {

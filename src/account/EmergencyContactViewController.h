@@ -36,6 +36,7 @@ public:
     std::shared_ptr<ui::Label> getVerification;
     std::shared_ptr<ui::View> voiceCodeView;
     std::shared_ptr<ui::Label> voiceTips;
+    std::shared_ptr<ui::Label> explanationLabel;  // why the number is asked for
     std::shared_ptr<ui::Button> finishButton;
 
     void viewDidLoad() override;

@@ -6,6 +6,7 @@
 #include "account/BottomButton.h"
 #include "account/PasswordRules.h"
 #include "account/SecurityCodeControl.h"
+#include "controls/EndEditing.h"
 #include "controls/LimitLength.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
@@ -20,13 +21,6 @@ namespace mulan {
 namespace {
 
 const ui::Color kResetLineGrey = ui::Color::rgb(197, 197, 197);
-
-// The screen's own view: a touch that no control took ends editing.
-class ResetBackgroundView : public ui::View {
-public:
-    using ui::View::View;
-    void touchesBegan(const ui::Touch&) override { endEditing(true); }
-};
 
 std::shared_ptr<ui::TextField> resetField(const ui::Rect& frame, const char* placeholder, int tag) {
     auto field = std::make_shared<ui::TextField>(frame);
@@ -51,9 +45,7 @@ std::shared_ptr<ui::View> resetLine(const ui::Rect& frame) {
 FindPasswordViewController::~FindPasswordViewController() = default;
 
 void FindPasswordViewController::loadView() {
-    auto background = std::make_shared<ResetBackgroundView>(ui::Application::shared().screenBounds());
-    background->setBackgroundColor(ui::Color::white(1));
-    setView(background);
+    setView(EndEditingBackground::screenSized(ui::Color::white(1)));
 }
 
 void FindPasswordViewController::viewDidLoad() {

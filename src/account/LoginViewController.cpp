@@ -22,6 +22,7 @@
 #include "platform/outside/Analytics.h"
 #include "platform/outside/Push.h"
 #include "platform/outside/SocialLogin.h"
+#include "platform/secrets/SecretStore.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -39,6 +40,7 @@ const ui::Color kBlue = ui::Color::rgb(0, 105, 183);
 const ui::Color kTextGrey = ui::Color::white(0.2);
 const ui::Color kPlaceholderGrey = ui::Color::white(0.6);
 
+constexpr const char* kSecretsLostNotice = "保存的登录信息已损坏，请重新登录";
 constexpr double kSloganTop = 78;
 constexpr double kSloganWidth = 163;
 constexpr double kSloganHeight = 71;
@@ -130,6 +132,9 @@ void LoginViewController::viewDidLoad() {
     setupAccounts();
     textChange(nullptr);
     tryCount = 0;
+    // The keychain could not be read back at launch: the session and the saved passwords are gone, and the user
+    // should know why he is asked to sign in again.
+    if (platform::SecretStore::standard().takeLossNotice()) showTips(kSecretsLostNotice);
 }
 
 void LoginViewController::buildFields(double /*width*/) {

@@ -19,6 +19,7 @@
 #include "platform/base/WeakBind.h"
 #include "platform/camera/PhotoLibrary.h"
 #include "platform/outside/Analytics.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -272,7 +273,7 @@ void PersonCenterController::uploadUserImg(const platform::Image& image) {
             defaults().synchronize();
         }
         ui::ToastCenter::defaultCenter().postToastWithMessage("图像设置成功");
-        screen->tableViewPerson->reloadData();
+        screen->tableViewPerson->reloadRowsAtIndexPaths({ui::IndexPath{0, 0}});
         notify::post(notify::changeUserPic);
     });
     request->uploadUserImgRequestWithUserImg(picture);
@@ -337,9 +338,10 @@ void PersonCenterController::textFieldDidEndEditing(ui::TextField& field) {
     }
     auto keep = field.shared();
     field.removeFromSuperview();
-    // Reloaded after the editing has ended, so the field is not replaced while it still reports.
+    // Reloaded after the editing has ended, so the field is not replaced while it still reports. Only this row:
+    // the others keep what the user changed on them (a cleared signature stays cleared).
     platform::RunLoop::main().post(bindWeak(*this, [](PersonCenterController& screen) {
-        screen.tableViewPerson->reloadData();
+        screen.tableViewPerson->reloadRowsAtIndexPaths({ui::IndexPath{1, 1}});
     }));
 }
 
@@ -391,6 +393,12 @@ void PersonCenterController::onLeftButtonPress() {
 
 void PersonCenterController::alertView(ui::AlertView&, long buttonIndex) {
     if (buttonIndex == 1) popScreen();
+}
+
+void PersonCenterController::cancleAction(ui::View& sender) {
+    auto container = sender.superview() ? sender.superview()->shared() : nullptr;
+    if (!container) return;
+    ui::animate(1.0, [container] { container->removeFromSuperview(); });
 }
 
 void PersonCenterController::popScreen() {

@@ -86,6 +86,8 @@ public:
     void createSaveButton();
     void savePersonInfo();
     void alertView(ui::AlertView& alert, long buttonIndex) override;
+    // Takes the sender's container off the screen in a one-second animation (a close button of a panel).
+    void cancleAction(ui::View& sender);
 
 private:
     std::shared_ptr<PersonCenterController> self();

@@ -2,6 +2,7 @@
 
 #include "account/BottomButton.h"
 #include "account/PersonCenterRules.h"
+#include "controls/EndEditing.h"
 #include "controls/PlaceholderTextView.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
@@ -15,6 +16,9 @@ namespace mulan {
 namespace {
 const ui::Color kHintGrey = ui::Color::white(150 / 255.0);
 }  // namespace
+
+// A touch outside the editor ends editing.
+void PersonIdiographController::loadView() { setView(EndEditingBackground::screenSized(ui::Color::white(246 / 255.0))); }
 
 void PersonIdiographController::viewDidLoad() {
     AbsViewController::viewDidLoad();

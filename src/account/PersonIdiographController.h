@@ -35,6 +35,7 @@ public:
     std::shared_ptr<ui::Label> textCountLabel;
     std::shared_ptr<ui::Button> finishButton;
 
+    void loadView() override;
     void viewDidLoad() override;
     // The keyboard is up as soon as the screen is shown.
     void viewDidAppear(bool animated) override;

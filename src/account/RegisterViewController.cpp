@@ -12,6 +12,7 @@
 #include "Utils/Utf16.h"
 #include "account/BottomButton.h"
 #include "account/SignUpSession.h"
+#include "controls/EndEditing.h"
 #include "misc/AgreementViewController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
@@ -26,21 +27,12 @@ const ui::Color kRegisterBlue = ui::Color::rgb(0, 105, 183);
 const ui::Color kToggleGrey = ui::Color::rgb(197, 197, 197);
 constexpr double kAgreementFont = 12;
 
-// The screen's own view: a touch that no control took ends editing.
-class RegisterBackgroundView : public ui::View {
-public:
-    using ui::View::View;
-    void touchesBegan(const ui::Touch&) override { endEditing(true); }
-};
-
 }  // namespace
 
 RegisterViewController::~RegisterViewController() = default;
 
 void RegisterViewController::loadView() {
-    auto background = std::make_shared<RegisterBackgroundView>(ui::Application::shared().screenBounds());
-    background->setBackgroundColor(ui::Color::white(1));
-    setView(background);
+    setView(EndEditingBackground::screenSized(ui::Color::white(1)));
 }
 
 void RegisterViewController::viewDidLoad() {

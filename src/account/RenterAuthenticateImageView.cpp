@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "Services/Network/OperationNetworkService.h"
+#include "Services/Singleton/JXSingleton.h"
 #include "Utils/ScaleImage.h"
 #include "account/CameraAccess.h"
 #include "account/MaterialAuthRules.h"
 #include "controls/JImagePickerController.h"
 #include "platform/base/WeakBind.h"
+#include "platform/image/ImageCodec.h"
+#include "platform/image/ImageDownloader.h"
+#include "platform/net/HttpEngine.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -21,6 +26,25 @@ namespace {
 const ui::Color kImageCaptionGrey = ui::Color::white(51 / 255.0);
 
 double screenWidth() { return ui::Application::shared().screenBounds().width(); }
+
+// Identity photos go only to their owner's signed request: the API's signed headers and the user's token. They are
+// kept in no cache.
+void loadIdentityPhoto(const std::string& path, const std::shared_ptr<ui::ImageView>& imageView) {
+    const auto url = remoteImage::imageURLWithPath(path);
+    if (!url) return;
+    platform::HttpRequest request;
+    request.url = *url;
+    request.headers = OperationNetworkService::signedHeaders();
+    if (const auto& token = JXSingleton::shareInstance().global.userModel.token) {
+        request.headers.emplace_back("token", *token);
+    }
+    request.timeout = platform::ImageDownloader::kTimeout;
+    JXSingleton::shareInstance().networkEngine().send(
+        std::move(request), bindWeak(imageView, [](ui::ImageView& view, const platform::HttpResponse& response) {
+            if (!response.completed() || response.status != 200) return;
+            if (auto picture = platform::decodeImage(response.body)) view.setImage(std::move(picture));
+        }));
+}
 
 }  // namespace
 
@@ -100,7 +124,7 @@ void AuthenticateImageView::addMaterialBtn() {
 
 void AuthenticateImageView::setAuthenticateState(const mapping::Text& state, const std::string& desc,
                                                        const std::string& path) {
-    if (!path.empty()) remoteImage::setImageWithURL(path, *materialImageView, platform::Image{}, false, {});
+    if (!path.empty()) loadIdentityPhoto(path, materialImageView);
     const auto look = materialauth::slotLook(state);
     if (!look) return;
     materialButtonn->setTitle(look->showsText ? desc : std::string());

@@ -380,8 +380,9 @@ void CalendarHomeViewController::saveNotRentDays() {
     // The answer comes after the screen has closed: the completion keeps what it needs by value.
     request->setCompletion([car = *receiveCarModel, block = calendarArrayblock, text, days](const ApiAnswer& answer) mutable {
         if (!answer.ok()) {
-            // The request layer shows the server's own message; anything else gets the plain one.
-            if (!answer.code || !answer.message) AppHooks::tip("操作失败");
+            // The request layer tells a refusal (its message, or the plain one); an answer that never came is
+            // told here.
+            if (answer.failure != TransportFailure::None) AppHooks::tip("操作失败");
             return;
         }
         car.notRentTime = text;

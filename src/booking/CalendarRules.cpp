@@ -108,8 +108,10 @@ std::vector<std::string> ownerSavedDays(const std::vector<std::vector<CalendarDa
     }
     for (const auto& entry : car.notRentDate.value_or(mapping::List{})) {
         if (!entry.is_string()) continue;
-        const std::string day = entry.get<std::string>();
-        if (!ZRCalendarLogic::stringToNsDateWithString(day)) continue;
+        // Read as a date and written in the calendar's own form, so that the texts compare as the days do.
+        const auto date = ZRCalendarLogic::stringToNsDateWithString(entry.get<std::string>());
+        if (!date) continue;
+        const std::string day = ZRCalendarLogic::dateToStringWithDate(*date);
         if (day < shownFirst || day > shownLast) days.insert(day);
     }
     return {days.begin(), days.end()};

@@ -240,6 +240,12 @@ std::optional<Refusal> checkPublish(const PublishForm& form) {
     return std::nullopt;
 }
 
+std::optional<double> keyboardOffset(double boxBottom, double offset, double keyboardHeight, double screenHeight) {
+    constexpr double kBar = 64;
+    if (boxBottom - offset + keyboardHeight <= screenHeight - kBar) return std::nullopt;
+    return keyboardHeight - kBar;
+}
+
 std::string cityOfPlace(const std::string& city, const std::string& province) {
     return nearby::cityWithoutShi(city.empty() ? province : city);
 }

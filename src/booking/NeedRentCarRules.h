@@ -125,6 +125,9 @@ struct Refusal {
 };
 // The first check the form fails, in the order the form checks.
 std::optional<Refusal> checkPublish(const PublishForm& form);
+// Where the form scrolls when the keyboard of `keyboardHeight` comes up while the purpose box ends at `boxBottom` in
+// the scroll content shown from `offset`: nowhere when the box stays above the keyboard.
+std::optional<double> keyboardOffset(double boxBottom, double offset, double keyboardHeight, double screenHeight);
 // The city of a reverse-geocoded place: its city, else its province, cut before the first "市".
 std::string cityOfPlace(const std::string& city, const std::string& province);
 // The category ids joined by commas.

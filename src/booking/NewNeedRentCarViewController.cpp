@@ -14,6 +14,7 @@
 #include "booking/NeedRentCarViews.h"
 #include "booking/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
+#include "controls/EndEditing.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/PlaceholderTextView.h"
 #include "platform/Services.h"
@@ -22,6 +23,7 @@
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/outside/Maps.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -80,6 +82,7 @@ void NewNeedRentCarViewController::viewDidLoad() {
     scrollView = std::make_shared<ui::ScrollView>(
         ui::Rect{0, kFormBarHeight, w, screen.height() - kFormBarHeight - kFormSaveHeight});
     scrollView->setAlwaysBounceVertical(true);
+    scrollView->setDelegate(std::static_pointer_cast<NewNeedRentCarViewController>(shared_from_this()));
     view()->addSubview(scrollView);
 
     const std::string tip = "请提前两天以上发布需求，让更多车主为您推荐车辆~";
@@ -195,7 +198,38 @@ void NewNeedRentCarViewController::viewDidLoad() {
 
 void NewNeedRentCarViewController::viewWillAppear(bool animated) {
     AbsViewController::viewWillAppear(animated);
+    observeKeyboard(
+        shared_from_this(),
+        bindWeak(*this, [](NewNeedRentCarViewController& form, const KeyboardNews& news) {
+            form.keyboardWillShow(news.height, news.duration);
+        }),
+        bindWeak(*this, [](NewNeedRentCarViewController& form, const KeyboardNews& news) {
+            form.keyboardWillHide(news.duration);
+        }));
     if (brandRow) loadSelectBrand();
+}
+
+void NewNeedRentCarViewController::viewWillDisappear(bool animated) {
+    AbsViewController::viewWillDisappear(animated);
+    stopObservingKeyboard(shared_from_this());
+}
+
+void NewNeedRentCarViewController::keyboardWillShow(double height, double) {
+    isShowKB = true;
+    const double screenHeight = ui::Application::shared().screenBounds().height();
+    const auto offset = needs::keyboardOffset(contentTextView->frame().maxY(), scrollView->contentOffset().y, height,
+                                              screenHeight);
+    if (!offset) return;
+    ui::animate(0.3, [scroll = scrollView, y = *offset] { scroll->setContentOffset({0, y}); });
+}
+
+void NewNeedRentCarViewController::keyboardWillHide(double) {
+    isShowKB = false;
+    scrollView->setContentOffset({0, 0}, true);
+}
+
+void NewNeedRentCarViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
+    if (isShowKB) view()->endEditing(true);
 }
 
 void NewNeedRentCarViewController::buildTimeBox(double y) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Services/Models/BookingModels.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
 #include "screen/AbsViewController.h"
 #include "search/CarBrandViewController.h"
@@ -22,7 +23,6 @@ class SearchButton;
 namespace ui {
 class Button;
 class Label;
-class ScrollView;
 class View;
 }  // namespace ui
 
@@ -32,7 +32,8 @@ class View;
 // or puts the renter's need list (pushed on `navigation`) in the form's place.
 class NewNeedRentCarViewController : public AbsViewController,
                                      public CarBrandViewControllerDelegate,
-                                     public ui::TextViewDelegate {
+                                     public ui::TextViewDelegate,
+                                     public ui::ScrollViewDelegate {
 public:
     NewNeedRentCarViewController() { setTitle("发布需求"); }
     std::string className() const override { return "NewNeedRentCarViewController"; }
@@ -68,7 +69,13 @@ public:
     std::shared_ptr<ui::Button> saveButton;
 
     void viewDidLoad() override;
+    // The form follows the keyboard while it is on screen.
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void keyboardWillShow(double height, double duration);
+    void keyboardWillHide(double duration);
+    // A drag while the keyboard is up ends editing.
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
 
     // Tag 100 the pick-up picker, 101 the return picker.
     void timeBtnClick(int tag);

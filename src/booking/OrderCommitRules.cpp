@@ -53,13 +53,14 @@ std::optional<std::string> monthlyRefusal(double begin, std::optional<double> en
 
 std::optional<std::string> unavailableRefusal(double begin, double end, const CarDetailModel& car,
                                               bool fromOwnReturn) {
-    const std::string firstDay = ZRCalendarLogic::dateToStringWithDate(begin);
-    const std::string lastDay = ZRCalendarLogic::dateToStringWithDate(end);
+    // Days compare as dates, so that "2016-5-3" is 3 May as "2016-05-03" is.
+    const auto firstDay = ZRCalendarLogic::stringToNsDateWithString(ZRCalendarLogic::dateToStringWithDate(begin));
+    const auto lastDay = ZRCalendarLogic::stringToNsDateWithString(ZRCalendarLogic::dateToStringWithDate(end));
     for (const auto& entry : car.notRentDate.value_or(mapping::List{})) {
-        if (!entry.is_string()) continue;
-        const std::string day = entry.get<std::string>();
-        if (!ZRCalendarLogic::stringToNsDateWithString(day)) continue;  // a day that does not read is skipped
-        if (firstDay <= day && day <= lastDay) return kNotRentable;
+        if (!entry.is_string() || !firstDay || !lastDay) continue;
+        const auto day = ZRCalendarLogic::stringToNsDateWithString(entry.get<std::string>());
+        if (!day) continue;  // a day that does not read is skipped
+        if (*firstDay <= *day && *day <= *lastDay) return kNotRentable;
     }
     // An extension starts on the minute its own order still holds: from the next one on, the car must be free.
     const double from = minuteOf(begin) + (fromOwnReturn ? 60 : 0), to = minuteOf(end);

@@ -182,6 +182,7 @@ void OrderCommitViewController::chooseDateWithIndexPath(const ui::IndexPath& ind
     readSpan();
     if (!beginDate || !endDate) return;
     if (*endDate - *beginDate > 0) return getOrderInfoToReloadAllData();
+    ++quoteSerial_;  // a quote under way priced the earlier pair: its answer is dropped
     commitButton->setEnabled(false);
     reloadErrorRowWithString("还车时间必须大于取车时间", false);
     updateRentTimeWithTimeInterval(0);

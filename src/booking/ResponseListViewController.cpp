@@ -106,7 +106,7 @@ void ResponseListViewController::showList() {
 // --- Search rounds ---
 
 void ResponseListViewController::delayMethod() {
-    if (hasLeft) return;
+    if (hasLeft || hasRented) return;
     const CustomSearchModel conditions = searchModel.value_or(CustomSearchModel{});
     const auto position =
         AKeyRentRules::searchPosition(conditions, globalModel->currentLocation, globalModel->selectedCity);
@@ -120,7 +120,8 @@ void ResponseListViewController::delayMethod() {
 }
 
 void ResponseListViewController::didPoll(const ApiAnswer& answer) {
-    if (hasLeft) return;
+    // After a rent the order list lies on top: a late round must neither list cars nor close a screen.
+    if (hasLeft || hasRented) return;
     if (!answer.ok()) {
         timeView->stopTimer();
         timeView->tipLabel->setText("");
@@ -214,14 +215,22 @@ void ResponseListViewController::nowRentAction(long index) {
     }
     const auto cityId = globalModel->selectedCity ? globalModel->selectedCity->id : std::nullopt;
     auto request = std::make_shared<NWAKeyRent>();
-    request->setCompletion(bindWeak(*this, &ResponseListViewController::didRent));
+    request->setCompletion(bindWeak(*this, [transitId = car.transitId](ResponseListViewController& screen,
+                                                                       const ApiAnswer& answer) {
+        screen.didRent(transitId, answer);
+    }));
     request->aKeyRentCarRequest(car.transitId, searchModel->byCarTime, searchModel->backCarTime, car.carId, cityId,
                                 carArray.batchId);
 }
 
-void ResponseListViewController::didRent(const ApiAnswer& answer) {
+void ResponseListViewController::didRent(const std::optional<std::string>& transitId, const ApiAnswer& answer) {
     if (!answer.ok()) return alertViewWithTitle("提示", answer.message.value_or(""));
+    hasRented = true;
+    pollTimer.cancel();
     timeView->stopTimer();
+    // The answer taken is no longer offered when the renter comes back to this screen.
+    std::erase_if(*carArray.listCar, [&](const AKeyRentSearchCarModel& car) { return car.transitId == transitId; });
+    showList();
     if (auto* navigation = navigationController()) {
         navigation->pushViewController(std::make_shared<OrderListViewController>(), true);
     }

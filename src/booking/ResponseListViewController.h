@@ -68,12 +68,13 @@ public:
     platform::Timer pollTimer;
     platform::Timer tableTimer;
     bool hasLeft = false;  // the screen was left: nothing it started may act any more
+    bool hasRented = false;  // an answer became an order: the request is over and no round follows
 
 private:
     std::size_t carCount() const { return carArray.listCar ? carArray.listCar->size() : 0; }
     void showList();
     void didPoll(const ApiAnswer& answer);
-    void didRent(const ApiAnswer& answer);
+    void didRent(const std::optional<std::string>& transitId, const ApiAnswer& answer);
     void tickCards();
     // Ends the search rounds, the countdown and the ticker, then leaves by `go`.
     void leave(bool toRoot);

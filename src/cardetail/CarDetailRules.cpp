@@ -48,9 +48,10 @@ std::string rentTerm(const std::optional<std::string>& shortest, const std::opti
     return text;
 }
 
-std::optional<std::string> autoAcceptText(const CarDetailModel& terms, const std::string& hours) {
+std::optional<std::string> autoAcceptText(const std::optional<std::string>& ownText, const CarDetailModel& terms,
+                                          const std::string& hours) {
     if (!terms.longestRentalTime) return std::nullopt;
-    return terms.autoReceivedDesc.value_or("") + "\n\n用车时间：" + useDays(terms.orderLimitTime) + "\n最短/最长租期：" +
+    return ownText.value_or("") + "\n\n用车时间：" + useDays(terms.orderLimitTime) + "\n最短/最长租期：" +
            rentTerm(terms.shortestRentalTime, terms.longestRentalTime) + "\n取还车时间：" + hours;
 }
 

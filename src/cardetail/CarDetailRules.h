@@ -22,9 +22,11 @@ std::string useDays(const std::optional<std::string>& orderLimitTime);
 // The shortest and longest term, both in seconds: "S-L天" in whole days when the shortest is a day or more, else
 // "1小时-L天".
 std::string rentTerm(const std::optional<std::string>& shortest, const std::optional<std::string>& longest);
-// The auto-accept tag's explanation composed from a terms answer, which carries its own description; nothing when
-// the answer has no longest term. `hours` is the owner's pick-up and return hours ("08:00-21:00-08:00-21:00").
-std::optional<std::string> autoAcceptText(const CarDetailModel& terms, const std::string& hours);
+// The auto-accept tag's explanation: the car's own text followed by the use days, the rental terms of the
+// auto-accept configuration answer and the owner's hours ("08:00-21:00-08:00-21:00"); nothing when the answer has
+// no longest term.
+std::optional<std::string> autoAcceptText(const std::optional<std::string>& ownText, const CarDetailModel& terms,
+                                          const std::string& hours);
 
 // ---- Information items ----
 

@@ -182,7 +182,10 @@ void CarDetailViewController::getAutoConnectConfigData(unsigned generation) {
     request->setCompletion(bindWeak(*this, [generation](CarDetailViewController& screen, const ApiAnswer& answer) {
         if (generation != screen.generation_ || !answer.ok() || !screen.carDetail) return;
         if (auto terms = answer.record<CarDetailModel>("car")) {
-            if (auto text = CarDetailRules::autoAcceptText(*terms, screen.carBackTimeStr)) {
+            // The car's own explanation first, then the terms of the answer.
+            const auto text =
+                CarDetailRules::autoAcceptText(screen.carDetail->autoReceivedDesc, *terms, screen.carBackTimeStr);
+            if (text) {
                 screen.carDetail->autoReceivedDesc = *text;
                 screen.makeBrandCell();
             }
@@ -202,7 +205,10 @@ void CarDetailViewController::getComment(unsigned generation) {
         screen.commentCount = std::max(0, count.is_string() ? Extensions::intValue(count.get<std::string>())
                                           : count.is_number_integer() ? count.get<int>() : 0);
         const auto& average = answer.data("comprehensiveScoreAvg");
-        screen.comprehensiveScoreAvg = average.is_string() ? average.get<std::string>() : average.dump();
+        // A missing or null average shows no score.
+        screen.comprehensiveScoreAvg = average.is_string() ? average.get<std::string>()
+                                       : average.is_number() ? average.dump()
+                                                             : std::string();
         if (!screen.commentDataArray.empty()) screen.showCommentDataArray.push_back(screen.commentDataArray.front());
         screen.tableView->reloadData();
     }));

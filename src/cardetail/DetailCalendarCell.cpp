@@ -86,6 +86,9 @@ MyCalendar::MyCalendar(const ui::Rect& frame) : ui::ScrollView(frame) {
     dateView = page(0, labArray);
     dateViewL = page(-frame.width(), labArrayL);
     dateViewR = page(frame.width(), labArrayR);
+    // The side pages only show while they slide in; out of sight they hold no week a reader could find.
+    dateViewL->setHidden(true);
+    dateViewR->setHidden(true);
     setClipsToBounds(true);
     setBtnTitle();
 }
@@ -134,6 +137,7 @@ void MyCalendar::slide(double direction) {
     const ui::Rect shown = dateView->frame();
     auto incoming = direction < 0 ? dateViewR : dateViewL;
     const ui::Rect incomingFrame = incoming->frame();
+    incoming->setHidden(false);
     std::weak_ptr<View> weak = weak_from_this();
     ui::animate(
         0.75,
@@ -146,6 +150,7 @@ void MyCalendar::slide(double direction) {
             if (!self) return;
             self->dateView->setFrame(shown);
             incoming->setFrame(incomingFrame);
+            incoming->setHidden(true);
             self->setBtnTitle();
         });
 }

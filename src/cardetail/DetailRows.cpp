@@ -216,6 +216,7 @@ void DetailOwnerCell::setCommentCount(const std::string& count) {
 
 void DetailOwnerCell::setComprehensiveScoreAvg(const std::string& score) {
     setColouredValue(*scoreLabel, "综合评分:", score, kOrange);
+    if (score.empty()) scoreLabel->setHidden(true);  // no average: no score at all
 }
 
 void DetailOwnerCell::layoutSubviews() {

@@ -1,5 +1,10 @@
 #include "controls/JSObjectUtil.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "Services/Singleton/GlobalModel.h"
@@ -36,9 +41,49 @@ std::map<std::string, std::string> JSObjectUtil::getIOSParams(const GlobalModel&
     return params;
 }
 
+namespace {
+
+// The first step of an address's path as a server reads it: percent escapes decoded, empty and "." steps skipped,
+// ".." going one back.
+std::string firstPathStep(const std::string& url) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string::npos) return {};
+    const auto pathStart = url.find('/', scheme + 3);
+    if (pathStart == std::string::npos) return {};
+    const std::string raw = url.substr(pathStart, url.find_first_of("?#", pathStart) - pathStart);
+    std::string path;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+        if (raw[i] == '%' && i + 2 < raw.size() && hex(raw[i + 1]) && hex(raw[i + 2])) {
+            path += static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            path += raw[i] == '\\' ? '/' : raw[i];
+        }
+    }
+    std::vector<std::string> steps;
+    for (std::size_t at = 0; at <= path.size();) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        const std::string step = path.substr(at, end - at);
+        if (step == "..") {
+            if (!steps.empty()) steps.pop_back();
+        } else if (!step.empty() && step != ".") {
+            steps.push_back(step);
+        }
+        at = end + 1;
+    }
+    return steps.empty() ? std::string() : steps.front();
+}
+
+}  // namespace
+
 bool JSObjectUtil::isServicePage(const std::string& url, const platform::Config& config) {
     const std::string origin = ui::originOf(url);
     if (origin.rfind("https://", 0) != 0) return false;
+    // Pictures users uploaded live on the service's hosts too; they are never its pages.
+    std::string first = firstPathStep(url);
+    std::transform(first.begin(), first.end(), first.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (first == "upload") return false;
     auto matches = [&origin](const std::string& host) {
         return !host.empty() && ui::originOf("https://" + host) == origin;
     };

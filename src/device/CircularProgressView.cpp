@@ -84,7 +84,8 @@ void CircularProgressView::drawRect(ui::GraphicsContext& context, const ui::Rect
         context.setStrokeColor(segment.colour);
         context.setLineCap(segment.cap);
         context.setLineJoin(ui::LineJoin::Miter);
-        context.addArc(centre, radius, segment.from, segment.to, true);
+        // Clockwise on screen: the angle grows (the context's `clockwise` counts in the flipped, upward y).
+        context.addArc(centre, radius, segment.from, segment.to, false);
         context.strokePath();
     }
 }

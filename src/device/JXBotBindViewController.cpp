@@ -7,6 +7,7 @@
 #include "controls/AreaPickerViewActionSheet.h"
 #include "controls/BlockAlert.h"
 #include "controls/JXProgressHUD.h"
+#include "controls/EndEditing.h"
 #include "controls/LimitLength.h"
 #include "device/JXBotPanels.h"
 #include "misc/CommonWebViewController.h"
@@ -28,13 +29,6 @@ using jxbot::BindScreenState;
 
 constexpr const char* kPriceTip = "原价499，沐岚车主独享免费使用特权";
 
-// The screen's own view: a touch that no control took ends editing.
-class BindBackgroundView : public ui::View {
-public:
-    using ui::View::View;
-    void touchesBegan(const ui::Touch&) override { endEditing(true); }
-};
-
 std::shared_ptr<ui::TextField> bindField(const ui::Rect& frame, const std::string& placeholder, int limit) {
     auto field = std::make_shared<ui::TextField>(frame);
     field->setPlaceholder(placeholder);
@@ -50,9 +44,7 @@ std::shared_ptr<ui::TextField> bindField(const ui::Rect& frame, const std::strin
 }  // namespace
 
 void JXBotBindViewController::loadView() {
-    auto background = std::make_shared<BindBackgroundView>(ui::Application::shared().screenBounds());
-    background->setBackgroundColor(device::kBackground);
-    setView(background);
+    setView(EndEditingBackground::screenSized(device::kBackground));
 }
 
 void JXBotBindViewController::viewDidLoad() {
@@ -340,25 +332,11 @@ bool JXBotBindViewController::textFieldShouldBeginEditing(ui::TextField& field) 
 
 void JXBotBindViewController::textFieldDidBeginEditing(ui::TextField& field) {
     const bool lower = &field == phoneNumTextField.get() || &field == detailAddressTextField.get();
-    if (!lower || moved_ || view()->bounds().height() > kShortScreen) return;
-    moved_ = true;
-    ui::animate(0.25, bindWeak(*this, [](JXBotBindViewController& screen) {
-        auto frame = screen.view()->frame();
-        screen.view()->setFrame({frame.x(), frame.y() - kLift, frame.width(), frame.height()});
-    }));
+    lift_.fieldBegan(view(), lower);
 }
 
 void JXBotBindViewController::textFieldDidEndEditing(ui::TextField&) {
-    if (!moved_) return;
-    // The keyboard hides unless another field takes it over right away.
-    platform::Services::current().runLoop().post(bindWeak(*this, [](JXBotBindViewController& screen) {
-        if (!screen.moved_ || ui::Application::shared().firstResponder()) return;
-        screen.moved_ = false;
-        ui::animate(0.25, bindWeak(screen, [](JXBotBindViewController& moved) {
-            auto frame = moved.view()->frame();
-            moved.view()->setFrame({frame.x(), frame.y() + kLift, frame.width(), frame.height()});
-        }));
-    }));
+    lift_.fieldEnded(view());
 }
 
 bool JXBotBindViewController::textField(ui::TextField&, ui::Range, const std::string&) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Services/Models/Mapping.h"
+#include "controls/EndEditing.h"
 #include "device/JXBotRules.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -71,7 +72,7 @@ private:
     // The hotline line of the panels, centred at `y`.
     void addHotline(ui::View& panel, double y);
     std::shared_ptr<ui::View> makePanel(double height);
-    bool moved_ = false;
+    KeyboardLift lift_{kLift, kShortScreen};
 };
 
 }  // namespace mulan

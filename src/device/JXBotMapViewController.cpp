@@ -31,14 +31,15 @@ std::string keptText(const std::map<std::string, std::string>& map, const char* 
     return it == map.end() ? std::string() : it->second;
 }
 
-std::string keptText(const nlohmann::json& map, const char* key) {
-    auto it = map.is_object() ? map.find(key) : map.end();
-    return it != map.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 }  // namespace
 
 namespace devicemap {
+
+std::string reportedText(const nlohmann::json& report, const char* key) {
+    auto it = report.is_object() ? report.find(key) : report.end();
+    if (it == report.end()) return {};
+    return mapping::text(*it).value_or("");
+}
 
 UserPosition requestPosition(const std::optional<platform::Location>& mapFix, const std::string& keptLatitude,
                              const std::string& keptLongitude, const std::string& cityLatitude,
@@ -164,8 +165,8 @@ void JXBotMapViewController::refreshCoordinate() {
         const auto reported = answer.data("obdUpMain");
         if (reported.is_object()) {
             screen.obd = reported;
-            screen.OBDPoint = {std::strtod(keptText(reported, "latitude").c_str(), nullptr),
-                               std::strtod(keptText(reported, "longitude").c_str(), nullptr)};
+            screen.OBDPoint = {std::strtod(devicemap::reportedText(reported, "latitude").c_str(), nullptr),
+                               std::strtod(devicemap::reportedText(reported, "longitude").c_str(), nullptr)};
             screen.search->reGeocodeSearch({screen.OBDPoint, 1000, true});
         } else {
             screen.initBottomView1();
@@ -245,7 +246,7 @@ void JXBotMapViewController::initBottomView(const std::string& address) {
     distanceIcon->setImage(ui::imageNamed("manager_distance"));
     bottomeView->addSubview(distanceIcon);
     bottomeView->addSubview(device::label("离我距离", {45, height - 65 + 15, W - 60, 22}, 18, device::kMainText));
-    distanceLabel = device::label(keptText(obd, "distance"), {45, height - 30, W - 60, 30}, 15, device::kSecondText);
+    distanceLabel = device::label(devicemap::reportedText(obd, "distance"), {45, height - 30, W - 60, 30}, 15, device::kSecondText);
     bottomeView->addSubview(distanceLabel);
     view()->addSubview(bottomeView);
 }

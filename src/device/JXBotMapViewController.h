@@ -24,6 +24,9 @@ struct UserPosition {
 UserPosition requestPosition(const std::optional<platform::Location>& mapFix, const std::string& keptLatitude,
                              const std::string& keptLongitude, const std::string& cityLatitude,
                              const std::string& cityLongitude);
+// A field of the device's report ("latitude", "longitude", "distance"…), which the server sends as a text or as a
+// number: its text either way, empty when absent.
+std::string reportedText(const nlohmann::json& report, const char* key);
 }  // namespace devicemap
 
 // Where a car's in-car device last reported the car: a pin on the map, the street address of that point and the

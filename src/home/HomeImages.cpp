@@ -32,6 +32,11 @@ void loadTileImage(ui::Button& button, const std::optional<std::string>& path) {
     }));
 }
 
+void showBuiltInTile(ui::Button& button, const char* builtIn) {
+    button.setAssociatedObject(&kTileURLKey, nullptr);
+    button.setBackgroundImage(builtIn ? ui::imageNamed(builtIn) : nullptr);
+}
+
 void loadImage(ui::ImageView& imageView, const std::optional<std::string>& path, const char* placeholder) {
     remoteImage::setImageWithURL(path, imageView, placeholder);
 }

@@ -193,7 +193,8 @@ void HomeOrderRemindView::setUpBottomViewWithTopButtons(const std::vector<home::
         bottomTextLabel->setFont(ui::Font::system(15));
         bottomTextLabel->setTextColor(ui::Color::white(51.0 / 255));
         bottomTextLabel->setNumberOfLines(0);
-        bottomTextLabel->setFrame({10, 16.5, width - 20, textHeight(*bottomText, width - 20, 15)});
+        bottomTextLabel->setParagraphStyle({.lineSpacing = 4});
+        bottomTextLabel->setFrame({10, 16.5, width - 20, bottomTextLabel->sizeThatFits({width - 20, 0}).height});
         bottomView->addSubview(bottomTextLabel);
     }
 }

@@ -134,7 +134,7 @@ void HomeTableViewCell::showContent(const HomeTemplateModel& model) {
                 home::loadTileImage(*tile.button, scenes[i].backImg);
                 tile.label->setText(scenes[i].sceneName.value_or(""));
             } else {
-                tile.button->setBackgroundImage(tile.builtIn ? ui::imageNamed(tile.builtIn) : nullptr);
+                home::showBuiltInTile(*tile.button, tile.builtIn);
                 tile.label->setText("");
             }
         }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "controls/BlockAlert.h"
+#include "controls/EndEditing.h"
 #include "misc/FeedbackRules.h"
 #include "misc/QFChatToolBar.h"
 #include "misc/QFFullScreenPhotoView.h"
@@ -35,12 +36,6 @@ using feedbackRules::localized;
 using feedbackRules::textOf;
 
 ui::Color recordingGrey() { return ui::Color::rgb(0xDB, 0xDB, 0xDB); }
-
-double keyboardNumber(const platform::Notification& news, const char* key, double fallback) {
-    if (!news.userInfo.is_object()) return fallback;
-    auto found = news.userInfo.find(key);
-    return found != news.userInfo.end() && found->is_number() ? found->get<double>() : fallback;
-}
 
 }  // namespace
 
@@ -122,12 +117,12 @@ void QFFeedbackViewController::viewDidLoad() {
     auto self = weakOf(*this).lock();
     center.addObserver(self, ui::kKeyboardWillShowNotification,
                        bindWeak(*this, [](QFFeedbackViewController& screen, const platform::Notification& news) {
-                           screen.keyboardWillShow(keyboardNumber(news, "height", ui::kKeyboardHeight),
-                                                   keyboardNumber(news, "duration", 0));
+                           screen.keyboardWillShow(KeyboardNews::of(news).height,
+                                                   KeyboardNews::of(news).duration);
                        }));
     center.addObserver(self, ui::kKeyboardWillHideNotification,
                        bindWeak(*this, [](QFFeedbackViewController& screen, const platform::Notification& news) {
-                           screen.keyboardWillHide(keyboardNumber(news, "duration", 0));
+                           screen.keyboardWillHide(KeyboardNews::of(news).duration);
                        }));
     center.addObserver(self, ui::kKeyboardDidShowNotification,
                        bindWeak(*this, [](QFFeedbackViewController& screen) { screen.isKeyboardShow = true; }));

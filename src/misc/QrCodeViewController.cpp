@@ -14,6 +14,7 @@
 #include "misc/WebViewController.h"
 #include "payment/CouponViewController.h"
 #include "platform/Services.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/WeakBind.h"
 #include "platform/camera/PhotoLibrary.h"
 #include "platform/image/QrCodes.h"
@@ -59,7 +60,7 @@ std::shared_ptr<ui::View> subviewTagged(ui::View& parent, int tag) {
 
 // --- ActivityCouponView ---
 
-ActivityCouponView::ActivityCouponView(const ui::Rect& frame) : ui::View(frame) {
+ActivityCouponView::ActivityCouponView(const ui::Rect& frame) : EndEditingBackground(frame) {
     setBackgroundColor(ui::Color::rgb(0, 0, 0, 0.9));
     const double W = frame.width();
     const double middle = ui::Application::shared().screenBounds().height() / 2 - frame.y();
@@ -166,13 +167,25 @@ void QrCodeViewController::viewDidLoad() {
     photoButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &QrCodeViewController::goScannerPhot));
 
     setupCamera();
-    // The camera reads codes inside the scan window only (its coordinates are turned a quarter).
-    if (output) {
-        output->setRectOfInterest({window.y() / H, window.x() / W, window.height() / H, window.width() / W});
-    }
+    // The phone's camera may go (taken away, or its use refused) and come back while the scanner is open.
+    auto& centre = platform::NotificationCenter::defaultCenter();
+    centre.addObserver(shared_from_this(), platform::kCaptureDeviceWasDisconnectedNotification,
+                       bindWeak(*this, [](QrCodeViewController& scanner, const platform::Notification& note) {
+                           const auto* gone = std::any_cast<std::shared_ptr<platform::CaptureDevice>>(&note.object);
+                           if (gone && *gone == scanner.device) scanner.cameraWent();
+                       }));
+    centre.addObserver(shared_from_this(), platform::kCaptureDeviceWasConnectedNotification,
+                       bindWeak(*this, [](QrCodeViewController& scanner, const platform::Notification&) {
+                           scanner.cameraCame();
+                       }));
 }
 
 void QrCodeViewController::setupCamera() {
+    buildCamera();
+    session->startRunning();
+}
+
+void QrCodeViewController::buildCamera() {
     auto& camera = platform::Camera::shared();
     device = camera.defaultVideoDevice();
     input = platform::CaptureDeviceInput::deviceInputWithDevice(device);
@@ -193,7 +206,31 @@ void QrCodeViewController::setupCamera() {
     preview->setFrame(view()->bounds());
     preview->setUserInteractionEnabled(false);
     view()->insertSubview(preview, 0);
-    session->startRunning();
+    // The camera reads codes inside the scan window only (its coordinates are turned a quarter).
+    const ui::Rect window = scanWindow();
+    const ui::Rect screen = ui::Application::shared().screenBounds();
+    output->setRectOfInterest({window.y() / screen.height(), window.x() / screen.width(),
+                               window.height() / screen.height(), window.width() / screen.width()});
+}
+
+void QrCodeViewController::cameraWent() {
+    if (!session || !session->input() || platform::Camera::shared().isConnected(session->input()->device())) return;
+    // As without the use of the camera: nothing is recognised, the preview is dark, and the scanner on screen says
+    // where the camera is allowed; the album and the manual entry still work.
+    if (isLightOn) turnTorchOff();
+    session->stopRunning();
+    if (view()->window() != nullptr) alertViewDefault("设置-->隐私-->相机-->选中沐岚租车,开启右侧的按钮");
+}
+
+void QrCodeViewController::cameraCame() {
+    if (session && session->input() && platform::Camera::shared().isConnected(session->input()->device())) return;
+    // A new session on the camera that came; it runs when the scanner is scanning (on screen, no result being
+    // handled, the manual entry closed), and then reads a code held before it.
+    const bool scanning = timer.isValid();
+    if (preview) preview->removeFromSuperview();
+    session.reset();
+    buildCamera();
+    if (scanning) session->startRunning();
 }
 
 void QrCodeViewController::viewWillAppear(bool animated) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Services/Models/Mapping.h"
+#include "controls/EndEditing.h"
 #include "misc/QrCodeRules.h"
 #include "platform/base/RunLoop.h"
 #include "platform/camera/Camera.h"
@@ -19,7 +20,7 @@ class BlockButton;
 class QRBGView;
 
 // The manual entry panel of the scanner: a code field that activates coupons, "返回扫码" and "提交".
-class ActivityCouponView : public ui::View, public ui::TextFieldDelegate {
+class ActivityCouponView : public EndEditingBackground, public ui::TextFieldDelegate {
 public:
     static constexpr int kTag = 12345;
     explicit ActivityCouponView(const ui::Rect& frame);
@@ -31,7 +32,6 @@ public:
 
     // "提交": the trimmed code is activated as a coupon; nothing for an empty one.
     void submit();
-    void touchesBegan(const ui::Touch&) override { endEditing(true); }
 };
 
 // The QR scanner: the camera looks for a code inside the scan window, a photo of the album is decoded, or a code
@@ -77,6 +77,9 @@ public:
     void viewWillDisappear(bool animated) override;
 
     void setupCamera();
+    // The phone's camera went away, or came (back): the no-camera path, or a new session on it.
+    void cameraWent();
+    void cameraCame();
     // The camera and the scan line's timer, together.
     void startScanning();
     void stopScanning();
@@ -97,6 +100,8 @@ public:
                                                             const platform::PickedMedia& info) override;
 
 private:
+    // The camera objects and the preview, with the scan window as the region read; the session does not run yet.
+    void buildCamera();
     void resumeUnlessPhoto(bool fromPhoto);
     void askToOpenLink(const std::string& link, bool fromPhoto);
     void openLink(const std::string& link);

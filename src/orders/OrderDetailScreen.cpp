@@ -131,7 +131,7 @@ void OrderDetailScreen::roloadBottomViewWithOrderState(const std::string& orderS
     auto facts = orderDetail ? orderlist::factsOf(*orderDetail) : orderstate::OrderFacts{};
     facts.orderState = orderState;
     const auto actions = orderstate::detailBar(role_, facts, detailNow());
-    detailEvent(orderstate::detailBarShownEvent(role_, orderState));
+    for (const auto& event : orderstate::detailBarShownEvents(role_, orderState)) detailEvent(event);
     const double w = bottomView->frame().width();
     const double rightShift = role_ == Role::Owner ? -1 : 1;  // where the second of two buttons starts
     for (std::size_t i = 0; i < actions.size(); ++i) {

@@ -30,13 +30,19 @@ bool Countdown::counts(const std::vector<OrderListModel>& rows) const {
     return false;
 }
 
-Countdown::Tick Countdown::tick(std::vector<OrderListModel>& rows) {
+Countdown::Tick Countdown::tick(std::vector<OrderListModel>& rows, double now) {
+    constexpr double kSameDeadline = 60;
     Tick tick;
     for (auto& row : rows) {
         const long long seconds = secondsOf(row);
         if (seconds <= 0) continue;
         if (seconds == 1) {
-            if (posted_.insert(row.id.value_or("")).second) tick.reload = true;
+            const double deadline = now + 1;
+            const auto [asked, first] = posted_.try_emplace(row.id.value_or(""), deadline);
+            if (first || deadline > asked->second + kSameDeadline) {
+                asked->second = deadline;
+                tick.reload = true;
+            }
             row.expirationTime = "0";
             continue;
         }

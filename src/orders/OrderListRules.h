@@ -4,7 +4,7 @@
 // the rows run between two loads.
 
 #include <cstddef>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,8 +42,9 @@ double rowHeight(orderstate::Role role, const OrderListModel& order, double now)
 double cardHeight(bool withButtons);
 
 // One list's countdown: the states that count and the strip's label come from the role. Each tick lowers every
-// counting row by a second; a row at its last second asks for a reload once and drops to 0. An order that asked
-// once does not ask again on this list, even when the server answers it with a second or less again.
+// counting row by a second; a row at its last second asks for a reload once per deadline and drops to 0. The
+// deadline is the time the row's count ends; one within a minute of a deadline the order already asked for is the
+// same one (a server that answers a second or less again), while a later one (a renewal's) asks again.
 class Countdown {
 public:
     explicit Countdown(orderstate::Role role) : countdown_(orderstate::listCountdown(role)) {}
@@ -58,11 +59,12 @@ public:
         bool reload = false;   // post the list's reload
         bool running = false;  // some row still counts
     };
-    Tick tick(std::vector<OrderListModel>& rows);
+    // `now`: the clock's seconds at this tick.
+    Tick tick(std::vector<OrderListModel>& rows, double now);
 
 private:
     orderstate::Countdown countdown_;
-    std::set<std::string> posted_;
+    std::map<std::string, double> posted_;  // order id → the deadline it asked a reload for
 };
 
 // ---- The owner's list ----

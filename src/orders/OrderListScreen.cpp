@@ -157,7 +157,7 @@ void OrderListScreen::cancelGCDTime() {
 }
 
 void OrderListScreen::tickCountdown() {
-    const auto tick = countdown.tick(orderListArray);
+    const auto tick = countdown.tick(orderListArray, listNow());
     if (!tick.running) {
         cancelGCDTime();
     } else {

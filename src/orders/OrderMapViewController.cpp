@@ -32,14 +32,6 @@ std::string mapKept(const std::map<std::string, std::string>& kept, const char* 
     return it == kept.end() ? std::string() : it->second;
 }
 
-std::string mapJsonText(const nlohmann::json& record, const char* key) {
-    auto it = record.is_object() ? record.find(key) : record.end();
-    if (it == record.end()) return {};
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_number()) return it->dump();
-    return {};
-}
-
 double mapNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
 }  // namespace
@@ -160,8 +152,8 @@ void OrderMapViewController::refreshCoordinate() {
             const auto reported = answer.data("obdUpMain");
             if (reported.is_object()) {
                 screen.obd = reported;
-                screen.OBDPoint = {mapNumber(mapJsonText(reported, "latitude")),
-                                   mapNumber(mapJsonText(reported, "longitude"))};
+                screen.OBDPoint = {mapNumber(devicemap::reportedText(reported, "latitude")),
+                                   mapNumber(devicemap::reportedText(reported, "longitude"))};
             }
         }
         screen.drawPins();

@@ -1,5 +1,6 @@
 #include "orders/OrderOwnerDetailRefuseView.h"
 
+#include "controls/EndEditing.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
@@ -17,12 +18,6 @@ namespace {
 constexpr double kReasonSide = 29;
 constexpr double kRefuseButtonHeight = 44;
 const char* const kReasonTexts[] = {"车辆维修中", "车辆使用中", "车辆已被预约", "交接车时间不合适"};
-
-double refuseKeyboardNumber(const platform::Notification& news, const char* key, double fallback) {
-    if (!news.userInfo.is_object()) return fallback;
-    auto found = news.userInfo.find(key);
-    return found != news.userInfo.end() && found->is_number() ? found->get<double>() : fallback;
-}
 
 std::shared_ptr<ui::Label> refuseLabel(const ui::Rect& frame, const std::string& text, double size, int grey) {
     auto label = std::make_shared<ui::Label>(frame);
@@ -50,12 +45,12 @@ std::shared_ptr<OrderOwnerDetailRefuseView> OrderOwnerDetailRefuseView::create(c
     auto& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(sheet, ui::kKeyboardWillShowNotification,
                        bindWeak(*sheet, [](OrderOwnerDetailRefuseView& view, const platform::Notification& news) {
-                           view.keyboardWillShow(refuseKeyboardNumber(news, "height", ui::kKeyboardHeight),
-                                                 refuseKeyboardNumber(news, "duration", 0));
+                           view.keyboardWillShow(KeyboardNews::of(news).height,
+                                                 KeyboardNews::of(news).duration);
                        }));
     center.addObserver(sheet, ui::kKeyboardWillHideNotification,
                        bindWeak(*sheet, [](OrderOwnerDetailRefuseView& view, const platform::Notification& news) {
-                           view.keyboardWillHide(refuseKeyboardNumber(news, "duration", 0));
+                           view.keyboardWillHide(KeyboardNews::of(news).duration);
                        }));
     return sheet;
 }

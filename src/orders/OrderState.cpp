@@ -237,18 +237,23 @@ std::string listShownEvent(Role role, std::string_view orderState) {
     }
 }
 
-std::string detailBarShownEvent(Role role, std::string_view orderState) {
+std::vector<std::string> detailBarShownEvents(Role role, std::string_view orderState) {
     const auto code = stateCode(orderState).value_or(100);
     if (role == Role::Renter) {
         switch (code) {
-        case -1: return "OrderDetail_Tenant_PayRentButtonShow_V3.1.0";
+        case -1: return {"OrderDetail_Tenant_PayRentButtonShow_V3.1.0"};
         case 2:
-        case 3: return "OrderDetail_Tenant_PayDepositButtonShow_V3.1.0";
-        case 4: return "OrderDetail_Tenant_PickupConfirmButtonShow_V3.1.0";
-        default: return "";
+        case 3: return {"OrderDetail_Tenant_PayDepositButtonShow_V3.1.0"};
+        case 4: return {"OrderDetail_Tenant_PickupConfirmButtonShow_V3.1.0"};
+        default: return {};
         }
     }
-    return code == 5 ? "OrderDetail_Owner_PickupConfirmButtonShow_V3.1.0" : "";
+    switch (code) {
+    case -2:
+    case 0: return {"OrderDetail_Owner_AgreementButtonShow_V3.1.0", "OrderDetail_Owner_RefuseButtonShow_V3.1.0"};
+    case 5: return {"OrderDetail_Owner_PickupConfirmButtonShow_V3.1.0"};
+    default: return {};
+    }
 }
 
 bool depositWindowOpen(std::string_view byCarTime, bool monthly, double now) {

@@ -88,9 +88,10 @@ PhoneRule phoneRule(Role role, std::string_view orderState);
 // The plate number is shown whole only while the car is about to be or is in the renter's hands (3 and 4).
 bool showsWholePlate(std::string_view orderState);
 
-// The "shown" analytics event of a list row's state, and of a detail bar's state; empty when none.
+// The "shown" analytics event of a list row's state (empty when none), and the events of a detail bar's state, one
+// per button that reports its showing.
 std::string listShownEvent(Role role, std::string_view orderState);
-std::string detailBarShownEvent(Role role, std::string_view orderState);
+std::vector<std::string> detailBarShownEvents(Role role, std::string_view orderState);
 
 // The comment flag of the party: its numeric value not 0. Absent or unreadable means not commented.
 bool hasCommented(std::string_view commentType);

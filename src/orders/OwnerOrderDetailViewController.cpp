@@ -113,6 +113,7 @@ void OwnerOrderDetailViewController::confirmBackCarClicked() {
 void OwnerOrderDetailViewController::gotoCarDetailClick(OwnerOrderHeaderCell&) { openCarDetail(); }
 
 void OwnerOrderDetailViewController::contactRentClick(OwnerOrderHeaderCell&) {
+    detailEvent("OrderDetail_Owner_ContactOwnerClick_V3.1.0");
     const OrderUserModel renter = orderDetail ? orderDetail->rentInfo.value_or(OrderUserModel{}) : OrderUserModel{};
     callOtherParty(renter.userName.value_or(""), renter.phone);
 }

@@ -189,16 +189,19 @@ void AddCarBaseInfoView::showSheet(int row, const char* event, const char* title
         ui::Rect(0, host->bounds().height(), host->bounds().width(), CustomActionSheetBase::kSheetHeight));
     sheet->setBackgroundColor(ui::Color::white(1));
     std::vector<CommonPickerViewActionSheet::Item> items(rows.begin(), rows.end());
-    const long preselected = std::min<long>(defaults.integer(defaultsKey), static_cast<long>(rows.size()) - 1);
+    // The year list runs from the current year down, so the year is remembered, not its row.
+    const long remembered = defaults.integer(defaultsKey);
+    const long preselected = row == 1 ? ownercars::registrationYearRow(rows, remembered)
+                                      : std::min<long>(remembered, static_cast<long>(rows.size()) - 1);
     sheet->customView(std::move(items), title, std::max(0L, preselected), 0);
     sheet->showInView(host);
     sheet->finishPicker = bindWeak(*this, [row, defaultsKey, rows](AddCarBaseInfoView& form,
                                                                    const CommonPickerViewActionSheet::Item&, long picked) {
-        auto& store = platform::Services::current().defaults();
-        store.setInteger(defaultsKey, picked);
-        store.synchronize();
         const auto index = static_cast<std::size_t>(picked);
         if (index >= rows.size()) return;
+        auto& store = platform::Services::current().defaults();
+        store.setInteger(defaultsKey, row == 1 ? static_cast<long>(mapping::leadingInteger(rows[index])) : picked);
+        store.synchronize();
         if (row == 1) form.carDetailModel.year = rows[index];
         if (row == 3) form.carDetailModel.transmission = ownercars::gearboxCode(index);
         if (row == 4) form.carDetailModel.carEmissions = ownercars::emissionsCode(index);

@@ -3,6 +3,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
+#include "controls/EndEditing.h"
 #include "controls/PlaceholderTextView.h"
 #include "owner/CarSettingRules.h"
 #include "platform/base/RunLoop.h"
@@ -17,6 +18,9 @@ namespace mulan {
 namespace {
 const ui::Color kDescriptionGrey = ui::Color::rgb(0x96, 0x96, 0x96);
 }  // namespace
+
+// A touch on the background hides the keyboard.
+void CarDescriptionViewController::loadView() { setView(EndEditingBackground::screenSized(ui::Color::white(1))); }
 
 void CarDescriptionViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();

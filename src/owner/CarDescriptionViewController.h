@@ -21,6 +21,7 @@ class CarDescriptionViewController : public AbsViewController, public ui::TextVi
 public:
     CarDescriptionViewController() { setTitle("车辆描述"); }
     std::string className() const override { return "CarDescriptionViewController"; }
+    void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
 

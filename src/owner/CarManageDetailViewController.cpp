@@ -79,10 +79,9 @@ void CarManageDetailViewController::getDetailInfo() {
         }
         screen.carDetailModel = std::move(car);
         screen.offersViolations_ = carmanage::offersViolations(screen.carDetailModel->carState);
-        if (screen.offersViolations_) {
-            screen.mCustomBar()->rightButton->setTitle(std::string("违章查询"));
-            screen.mCustomBar()->rightButton->setHidden(false);
-        }
+        // Each load decides afresh: a car whose state changed loses the button it had.
+        if (screen.offersViolations_) screen.mCustomBar()->rightButton->setTitle(std::string("违章查询"));
+        screen.mCustomBar()->rightButton->setHidden(!screen.offersViolations_);
         if (screen.mCustomBar()->titleLabel->text().empty()) {
             screen.mCustomBar()->addNavigationBarTitle(screen.carDetailModel->plateNum.value_or(""));
         }

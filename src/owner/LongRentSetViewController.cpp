@@ -81,6 +81,7 @@ std::shared_ptr<ui::TableViewCell> LongRentSetViewController::tableViewCellForRo
                                           bindWeak(*this, [](LongRentSetViewController& screen) {
                                               screen.isLongRentState = screen.switchCell->rentSwitch->isOn();
                                               screen.layoutFooter();
+                                              screen.updateSaveButton();
                                           }));
     }
     switchCell->rentSwitch->setOn(isLongRentState);
@@ -164,12 +165,19 @@ void LongRentSetViewController::updateSaveButton() {
     // The report of a keystroke comes before the field shows it: the field is read once the keystroke is in.
     const int reported = priceruler::intValue(rentPriceString);
     const bool reportedInRange = reported >= realMinRentPrice && reported <= realMaxRentPrice;
-    saveButton->setEnabled(reportedInRange && slider->allowedValue().has_value());
+    // Switched off, the hidden ruler's value does not hold the saving back.
+    saveButton->setEnabled(!isLongRentState || (reportedInRange && slider->allowedValue().has_value()));
 }
 
 void LongRentSetViewController::saveAction() {
     if (!slider) return;
-    const auto value = slider->allowedValue();
+    auto value = slider->allowedValue();
+    if (!value && !isLongRentState) {
+        // Switched off with a price out of range typed: the car's own price goes with the state, else the
+        // suggestion.
+        const int own = priceruler::intValue(carDetailModel->longRentPrice.value_or(""));
+        value = own >= 1 ? own : rentPrice;
+    }
     if (!value) {
         slider->errorTipLabel->setText(priceruler::rangeTip(false, realMinRentPrice, realMaxRentPrice));
         saveButton->setEnabled(false);

@@ -224,14 +224,16 @@ void MyRentPlanningViewController::tableViewCommitDeleteForRowAtIndexPath(ui::Ta
 
 void MyRentPlanningViewController::deletePlan(long row) {
     if (row < 0 || row >= static_cast<long>(myDataSource.size())) return;
+    const auto plan = myDataSource[static_cast<std::size_t>(row)];
     auto request = std::make_shared<NWCarManage>();
-    request->setCompletion(bindWeak(*this, [row](MyRentPlanningViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok() || row >= static_cast<long>(screen.myDataSource.size())) return;  // the plan stays
-        screen.myDataSource.erase(screen.myDataSource.begin() + row);
+    // The plan itself goes, wherever a reload in between has put it.
+    request->setCompletion(bindWeak(*this, [row, plan](MyRentPlanningViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return;  // the plan stays
+        if (!mapping::eraseActedOn(screen.myDataSource, static_cast<std::size_t>(row), plan)) return;
         screen.tableView->reloadData();
         if (screen.myDataSource.empty()) screen.showNoDataView(true);
     }));
-    request->deleteMyCarRentPlanningWithRentPlanningId(myDataSource[static_cast<std::size_t>(row)].id);
+    request->deleteMyCarRentPlanningWithRentPlanningId(plan.id);
 }
 
 // ---- Publishing ----

@@ -65,7 +65,7 @@ bool deviceIsActive(const CarManageModel& car) { return car.obdState == "2"; }
 std::string insurancePageUrl(std::string_view mobileWebHost, std::string_view insuranceOrderId,
                              std::string_view token) {
     return "https://" + std::string(mobileWebHost) + "/insurance/el-order.html?orderId=" +
-           platform::HttpEngine::percentEscape(insuranceOrderId) + "&token=" + std::string(token);
+           platform::HttpEngine::percentEscape(insuranceOrderId) + "&token=" + platform::HttpEngine::percentEscape(token);
 }
 
 std::optional<int> CarListPaging::loadMore() {
@@ -124,6 +124,15 @@ std::vector<std::string> registrationYears(int currentYear) {
     std::vector<std::string> years;
     for (int year = std::max(currentYear, 2006); year >= 2006; --year) years.push_back(std::to_string(year));
     return years;
+}
+
+long registrationYearRow(const std::vector<std::string>& years, long remembered) {
+    if (years.empty()) return 0;
+    if (remembered >= 1000) {
+        const auto found = std::find(years.begin(), years.end(), std::to_string(remembered));
+        return found == years.end() ? 0 : static_cast<long>(found - years.begin());
+    }
+    return std::clamp(remembered, 0L, static_cast<long>(years.size()) - 1);
 }
 
 const std::vector<std::string>& gearboxRows() {

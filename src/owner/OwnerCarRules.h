@@ -82,6 +82,10 @@ std::optional<std::string> seatName(const std::optional<std::string>& code);
 
 // The picker rows: the years from `currentYear` down to 2006; the gearboxes; the displacements.
 std::vector<std::string> registrationYears(int currentYear);
+// The year list's row to start on from what the defaults remember: a year (four digits) names its row, or
+// the first row when the list does not hold it; a small number is a row remembered by an earlier version, read
+// as a row (within the list) until the next choice stores the year.
+long registrationYearRow(const std::vector<std::string>& years, long remembered);
 const std::vector<std::string>& gearboxRows();
 const std::vector<std::string>& emissionsRows();
 // The code a picked row stands for.

@@ -102,9 +102,8 @@ void OwnerMaterialAuthScrollView::authenticateImageView(AuthenticateImageView& s
         auto uploaded = weakSlot.lock();
         const auto& path = answer.data("path");
         if (answer.ok() && path.is_string()) {
-            const auto& car = answer.data("carId");
-            JXSingleton::shareInstance().global.carId =
-                car.is_string() ? std::optional(car.get<std::string>()) : std::nullopt;
+            // The car id comes as a text or as a number.
+            JXSingleton::shareInstance().global.carId = mapping::text(answer.data("carId"));
             if (uploaded) {
                 uploaded->materialImageView->setImage(image);
                 uploaded->materialButtonn->hiddenAllSubView();

@@ -23,6 +23,8 @@ inline constexpr std::array<const char*, 3> kSignableCardTypes{"借记卡", "存
 
 // A card's plain account number: its "bankAcct" deciphered with the configured key. Absent when it cannot be.
 std::optional<std::string> plainAccount(const CardModel& card);
+// The tip when a card's account number cannot be deciphered: nothing is sent for it.
+inline constexpr const char* kUnreadableAccount = "该银行卡信息无法识别，请重新添加";
 // The number as a card shows it: "**** **** **** " and the last four characters; "**** **** **** ****" for a
 // number of fewer than four characters or none.
 std::string maskedNumber(const std::optional<std::string>& plain);

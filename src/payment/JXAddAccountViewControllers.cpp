@@ -5,6 +5,7 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "controls/BlockAlert.h"
 #include "controls/CommonPickerViewActionSheet.h"
+#include "controls/EndEditing.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/LimitLength.h"
 #include "payment/JXDrawCashMoneyViewController.h"
@@ -34,7 +35,7 @@ constexpr double kFormTop = 74, kFormRowHeight = 44;
 // ---- Common ----
 
 void JXAddAccountFormBase::loadView() {
-    setView(std::make_shared<forms::FormBackgroundView>(ui::Application::shared().screenBounds()));
+    setView(std::make_shared<EndEditingBackground>(ui::Application::shared().screenBounds()));
 }
 
 void JXAddAccountFormBase::viewDidLoad() {
@@ -216,25 +217,11 @@ bool JXAddDepositCardInfoViewController::textFieldShouldBeginEditing(ui::TextFie
 
 void JXAddDepositCardInfoViewController::textFieldDidBeginEditing(ui::TextField& field) {
     const bool lower = &field == depositaryBankAddressTextField.get() || &field == depositaryBankNetworkTextField.get();
-    if (!lower || lifted_ || view()->bounds().height() > kShortScreen) return;
-    lifted_ = true;
-    ui::animate(0.25, bindWeak(*this, [](JXAddDepositCardInfoViewController& form) {
-        auto frame = form.view()->frame();
-        form.view()->setFrame({frame.x(), frame.y() - kLift, frame.width(), frame.height()});
-    }));
+    lift_.fieldBegan(view(), lower);
 }
 
 void JXAddDepositCardInfoViewController::textFieldDidEndEditing(ui::TextField&) {
-    if (!lifted_) return;
-    // The keyboard hides unless another field takes it over right away.
-    platform::Services::current().runLoop().post(bindWeak(*this, [](JXAddDepositCardInfoViewController& form) {
-        if (!form.lifted_ || ui::Application::shared().firstResponder()) return;
-        form.lifted_ = false;
-        ui::animate(0.25, bindWeak(form, [](JXAddDepositCardInfoViewController& lowered) {
-            auto frame = lowered.view()->frame();
-            lowered.view()->setFrame({frame.x(), frame.y() + kLift, frame.width(), frame.height()});
-        }));
-    }));
+    lift_.fieldEnded(view());
 }
 
 bool JXAddDepositCardInfoViewController::textFieldShouldReturn(ui::TextField& field) {

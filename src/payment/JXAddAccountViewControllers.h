@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Services/Models/PaymentModels.h"
+#include "controls/EndEditing.h"
 #include "controls/JXActiveMenu.h"
 #include "platform/ui/TextField.h"
 #include "screen/AbsViewController.h"
@@ -104,7 +105,7 @@ protected:
     void sendBinding() override;
 
 private:
-    bool lifted_ = false;
+    KeyboardLift lift_{kLift, kShortScreen};
 };
 
 // Binds an Alipay account: a mobile number or an e-mail address, with the user's identity card number as proof.

@@ -6,6 +6,7 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "Utils/RemoteImage.h"
 #include "Utils/Utf16.h"
+#include "controls/EndEditing.h"
 #include "controls/JXProgressHUD.h"
 #include "payment/JXDrawCashViewController.h"
 #include "payment/MyWalletViewController.h"
@@ -31,7 +32,7 @@ const ui::Color kAmountGrey = ui::Color::rgb(102, 102, 102);
 }  // namespace
 
 void JXDrawCashMoneyViewController::loadView() {
-    setView(std::make_shared<forms::FormBackgroundView>(ui::Application::shared().screenBounds()));
+    setView(std::make_shared<EndEditingBackground>(ui::Application::shared().screenBounds()));
 }
 
 void JXDrawCashMoneyViewController::viewDidLoad() {

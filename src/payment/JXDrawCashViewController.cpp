@@ -104,16 +104,17 @@ void JXDrawCashViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& t
 
 void JXDrawCashViewController::deleteAccountAt(long row) {
     if (row < 0 || static_cast<std::size_t>(row) >= drawCashCardArray.size()) return;
-    const auto accountId = drawCashCardArray[static_cast<std::size_t>(row)].id;
+    const PresentHistoryAccountModel account = drawCashCardArray[static_cast<std::size_t>(row)];
+    const auto accountId = account.id;
     auto alert = std::make_shared<ui::AlertView>("确定删除此账号", "", std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
                                                  std::vector<std::string>{"确定"});
-    AlertView::showWithCompletionHandler(alert, bindWeak(*this, [accountId](JXDrawCashViewController& screen, long index) {
+    AlertView::showWithCompletionHandler(alert, bindWeak(*this, [row, account, accountId](JXDrawCashViewController& screen,
+                                                                                          long index) {
         if (index != 1) return;
         auto request = std::make_shared<NWBankCard>();
-        request->setCompletion(bindWeak(screen, [accountId](JXDrawCashViewController& accounts, const ApiAnswer& answer) {
+        request->setCompletion(bindWeak(screen, [row, account](JXDrawCashViewController& accounts, const ApiAnswer& answer) {
             if (!answer.ok()) return;
-            std::erase_if(accounts.drawCashCardArray,
-                          [&](const PresentHistoryAccountModel& each) { return each.id == accountId; });
+            mapping::eraseActedOn(accounts.drawCashCardArray, static_cast<std::size_t>(row), account);
             accounts.drawCashCardTableView->reloadData();
         }));
         request->unBindCreditCardRequestWithUserId(accountId);

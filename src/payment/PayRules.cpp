@@ -10,22 +10,34 @@ namespace mulan::payrules {
 namespace {
 
 std::string payYuan(std::int64_t fen) { return money::yuanText(fen) + "元"; }
+std::string payYuan(std::int64_t fen, bool unreadable) { return unreadable ? "--" : payYuan(fen); }
+
+// An amount of the pay information: 0 when absent; 0 and marked when it cannot be read or is negative.
+std::int64_t payAmount(const std::optional<std::string>& text, bool& unreadable) {
+    if (!text) return 0;
+    const auto fen = money::readFen(*text);
+    unreadable = !fen || *fen < 0;
+    return unreadable ? 0 : *fen;
+}
 
 }  // namespace
 
 Amounts readAmounts(const OrderPayInfoModel& info) {
     Amounts amounts;
-    amounts.rent = money::fen(info.rent.value_or(""));
-    amounts.insurance = money::fen(info.insuranceMoney.value_or(""));
-    amounts.carDoor = money::fen(info.carDoorMoney.value_or(""));
-    amounts.total = money::fen(info.totalMoney.value_or(""));
+    amounts.rent = payAmount(info.rent, amounts.rentUnreadable);
+    amounts.insurance = payAmount(info.insuranceMoney, amounts.insuranceUnreadable);
+    amounts.carDoor = payAmount(info.carDoorMoney, amounts.carDoorUnreadable);
+    amounts.total = payAmount(info.totalMoney, amounts.totalUnreadable);
     if (info.coupon && info.coupon->name) {
         amounts.coupon = money::fen(info.coupon->money.value_or(""));
         amounts.couponName = *info.coupon->name;
     }
-    if (info.userBalance && info.userBalance->availableMoney) {
+    bool balanceUnreadable = false;
+    if (const auto available = payAmount(info.userBalance ? info.userBalance->availableMoney : std::nullopt,
+                                         balanceUnreadable);
+        available > 0) {
         amounts.availableText = *info.userBalance->availableMoney;
-        amounts.available = money::fen(amounts.availableText);
+        amounts.available = available;
     }
     return amounts;
 }
@@ -38,19 +50,26 @@ std::int64_t dueFen(const Amounts& amounts, bool balanceOn) {
 std::int64_t balanceShareFen(const Amounts& amounts) { return std::min(amounts.total, amounts.available); }
 
 std::vector<AmountRow> amountRows(const Amounts& amounts, int payType) {
-    std::vector<AmountRow> rows{{"订单金额:", payYuan(amounts.rent)}, {"保险费:", "+ " + payYuan(amounts.insurance)}};
+    std::vector<AmountRow> rows{{"订单金额:", payYuan(amounts.rent, amounts.rentUnreadable)},
+                                {"保险费:", "+ " + payYuan(amounts.insurance, amounts.insuranceUnreadable)}};
     if (payType != kPayRent) return rows;
-    if (amounts.carDoor > 0) rows.push_back({"送车上门费:", "+ " + payYuan(amounts.carDoor)});
+    if (amounts.carDoor > 0 || amounts.carDoorUnreadable) {
+        rows.push_back({"送车上门费:", "+ " + payYuan(amounts.carDoor, amounts.carDoorUnreadable)});
+    }
     if (amounts.coupon) rows.push_back({"优惠券:", "- " + payYuan(*amounts.coupon)});
     return rows;
 }
 
-AmountRow totalRow(const Amounts& amounts) { return {"总金额:", payYuan(amounts.total)}; }
+AmountRow totalRow(const Amounts& amounts) { return {"总金额:", payYuan(amounts.total, amounts.totalUnreadable)}; }
 
 std::vector<AmountRow> walletRows(const Amounts& amounts, bool balanceOn) {
     if (amounts.available <= 0) return {};
     return {{"钱包余额(可用" + amounts.availableText + "元)", payYuan(balanceShareFen(amounts))},
-            {"还需支付:", payYuan(dueFen(amounts, balanceOn))}};
+            remainingRow(amounts, balanceOn)};
+}
+
+AmountRow remainingRow(const Amounts& amounts, bool balanceOn) {
+    return {"还需支付:", payYuan(dueFen(amounts, balanceOn))};
 }
 
 std::vector<std::string> couponTitles(const Amounts& amounts, int payType) {
@@ -111,7 +130,7 @@ Outcome applePayOutcome(int status, const std::string& errorDescription) {
 }
 
 Outcome alipayOutcome(const std::string& resultStatus) {
-    if (resultStatus == "9000") return {"付款成功", true, false};
+    if (resultStatus == "9000") return {std::nullopt, false, false, true};
     return {"付款失败", false, true};
 }
 
@@ -121,11 +140,10 @@ Outcome weChatOutcome(int errorCode) {
     return {"支付失败", false, true};
 }
 
-Outcome weChatConfirmed(bool confirmed, const std::optional<std::string>& serverMessage) {
+Outcome serverConfirmed(bool confirmed) {
     if (confirmed) return {"付款成功", true, false};
-    const std::string message =
-        serverMessage && !serverMessage->empty() ? *serverMessage : std::string("支付结果确认中，请稍后查看订单");
-    return {message, true, false};
+    // The hold goes back to the service, which keeps it while the provider may still take the payment.
+    return {std::string(kConfirmingText) + "，请稍后查看订单", true, true};
 }
 
 }  // namespace mulan::payrules

@@ -23,15 +23,20 @@ struct AmountRow {
     bool operator==(const AmountRow&) const = default;
 };
 
-// The pay information's amounts, in fen.
+// The pay information's amounts, in fen. An amount the server sent that cannot be read, or a negative one, counts
+// 0 and is marked: its row shows "--", and nothing can be paid (a balance that cannot be read is no balance).
 struct Amounts {
     std::int64_t rent = 0, insurance = 0, carDoor = 0, total = 0, available = 0;
     std::optional<std::int64_t> coupon;  // the bound coupon's amount, when a coupon with a name is bound
     std::string couponName;
     std::string availableText;  // the balance as the server wrote it
+    bool rentUnreadable = false, insuranceUnreadable = false, carDoorUnreadable = false, totalUnreadable = false;
+    bool unreadable() const { return rentUnreadable || insuranceUnreadable || carDoorUnreadable || totalUnreadable; }
     bool operator==(const Amounts&) const = default;
 };
 Amounts readAmounts(const OrderPayInfoModel& info);
+// What the screen says when the amounts cannot be read.
+inline constexpr const char* kUnreadableAmountTip = "支付金额无法读取，暂时无法支付";
 
 // What remains to pay through a channel: with the balance switch on, the total less the balance (never below 0);
 // with it off, the total.
@@ -45,6 +50,8 @@ std::vector<AmountRow> amountRows(const Amounts& amounts, int payType);
 AmountRow totalRow(const Amounts& amounts);
 // The two wallet rows; empty without a balance above 0.
 std::vector<AmountRow> walletRows(const Amounts& amounts, bool balanceOn);
+// The second wallet row: "还需支付:" with what remains due.
+AmountRow remainingRow(const Amounts& amounts, bool balanceOn);
 // The titles of the coupon section: none for a renewal; "可用优惠劵:" and, with a bound coupon, its row.
 std::vector<std::string> couponTitles(const Amounts& amounts, int payType);
 // "可用优惠劵:  2张" in three parts, so that the count's digits can take their own colour.
@@ -91,14 +98,16 @@ struct Outcome {
     std::optional<std::string> message;  // the result alert's message; none: no alert
     bool reload = false;                 // "ReloadOrder" and "ReloadOrderList" before the alert
     bool returnsHold = false;            // a balance held for the attempt goes back
-    bool queriesServer = false;          // the chat-and-pay platform's 0: ask the server before anything else
+    bool queriesServer = false;          // a provider's success: the server confirms it before anything else
 };
+// What the screen says while the server is asked whether a provider's success was a payment.
+inline constexpr const char* kConfirmingText = "支付结果确认中";
 Outcome unionPayOutcome(const std::string& result);
 Outcome applePayOutcome(int status, const std::string& errorDescription);
 Outcome alipayOutcome(const std::string& resultStatus);
 Outcome weChatOutcome(int errorCode);
-// The chat-and-pay platform's 0 after the server was asked: confirmed, or still unconfirmed with the server's
-// message.
-Outcome weChatConfirmed(bool confirmed, const std::optional<std::string>& serverMessage);
+// A provider's success after the server was asked: confirmed, or not (yet) known to the server: the order screens
+// reload and show what the server knows, and the hold is given back to the service, which decides.
+Outcome serverConfirmed(bool confirmed);
 
 }  // namespace mulan::payrules

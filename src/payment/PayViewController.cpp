@@ -9,6 +9,7 @@
 #include "controls/BlockAlert.h"
 #include "controls/JXProgressHUD.h"
 #include "payment/AlipayOrder.h"
+#include "payment/BalanceHold.h"
 #include "payment/CouponViewController.h"
 #include "payment/PayCells.h"
 #include "payment/UPPayObject.h"
@@ -29,6 +30,9 @@ constexpr double kPayBarHeight = 64, kTimeBarHeight = 30, kSubmitHeight = 44;
 constexpr int kResultAlertTag = 2222;
 constexpr const char* kPayMode = "00";
 constexpr const char* kNoTradeNumberTip = "获取银联交易流水号失败";
+// How often, and how far apart, the server is asked to confirm a provider's success before the screen gives up.
+constexpr int kConfirmChecks = 3;
+constexpr double kConfirmInterval = 3;
 const ui::Color kPayBackground = ui::Color::rgb(246, 246, 246);
 const ui::Color kCountBlue = ui::Color::rgb(10, 138, 201);
 
@@ -60,7 +64,10 @@ bool leavesForOrders(const ui::NavigationController* navigation) {
 
 }  // namespace
 
-PayViewController::~PayViewController() { timer.cancel(); }
+PayViewController::~PayViewController() {
+    timer.cancel();
+    confirmTimer.cancel();
+}
 
 void PayViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
@@ -158,6 +165,7 @@ void PayViewController::applyPayInfo(const ApiAnswer& answer) {
     }
     payListTableView->reloadData();
     updateSubmitVisibility();
+    if (amounts.unreadable()) showMessage(pr::kUnreadableAmountTip);
     if (tempTime > 0) return startCountdown();
     timer.cancel();
     showExpiryAlert();
@@ -193,14 +201,14 @@ void PayViewController::resetThePayListTableView() {
 void PayViewController::checkBoxClicked() {
     balance.toggle();
     if (orderPayInfoModel) orderPayInfoModel->isBalance = balance.on ? "1" : "0";
-    if (sectionFourArray.size() == 2) sectionFourArray[1] = pr::walletRows(amounts, balance.on).back();
+    if (sectionFourArray.size() == 2) sectionFourArray[1] = pr::remainingRow(amounts, balance.on);
     payListTableView->reloadData();
     updateSubmitVisibility();
 }
 
 void PayViewController::updateSubmitVisibility() {
     if (!payInfoLoaded_ || !submitButton) return;
-    submitButton->setHidden(amountDue() > 0);
+    submitButton->setHidden(amounts.unreadable() || amountDue() > 0);
 }
 
 // ---- Countdown ----
@@ -229,6 +237,7 @@ void PayViewController::showExpiryAlert() {
 // ---- Paying from the balance ----
 
 void PayViewController::onSubmitClick() {
+    if (amounts.unreadable()) return;
     if (!balance.on) return noMoneyPay();
     auto alert = std::make_shared<ui::AlertView>("支付确认", pr::balanceConfirmMessage(amounts),
                                                  std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
@@ -304,7 +313,7 @@ std::shared_ptr<ui::TableViewCell> PayViewController::tableViewCellForRowAtIndex
         cell->payDesLabel->setText(channel.descrip);
         cell->uppayQuickImageView->setHidden(row != 0);
         cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
-        cell->setHidden(amountDue() <= 0);
+        cell->setHidden(amounts.unreadable() || amountDue() <= 0);
         updateSubmitVisibility();
         return cell;
     }
@@ -354,10 +363,24 @@ void PayViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, c
         if (auto* navigation = navigationController()) navigation->pushViewController(coupons, true);
         return;
     }
-    if (indexPath.section != 4 || amountDue() <= 0) return;
+    if (indexPath.section != 4 || amounts.unreadable() || amountDue() <= 0) return;
     if (balance.on) return holdBalanceThenPay(indexPath.row);
-    attempt = std::make_shared<Attempt>(Attempt{pr::channelAt(indexPath.row), false});
+    attempt = makeAttempt(indexPath.row, false);
     startChannel(indexPath.row);
+}
+
+std::shared_ptr<PayViewController::Attempt> PayViewController::makeAttempt(long index, bool heldBalance) {
+    auto made = std::make_shared<Attempt>();
+    made->channel = pr::channelAt(index);
+    if (!heldBalance) return made;
+    // The service keeps one hold per order: one that an earlier attempt left unended is this attempt's now.
+    if (attempt && attempt->hold && !attempt->hold->ended()) {
+        made->hold = std::move(attempt->hold);
+    } else {
+        made->hold = std::make_shared<BalanceHold>(orderPayInfoModel ? orderPayInfoModel->orderNum : std::nullopt,
+                                                   payType);
+    }
+    return made;
 }
 
 // ---- Channels ----
@@ -367,14 +390,14 @@ void PayViewController::holdBalanceThenPay(long index) {
     auto request = std::make_shared<NWPay>();
     request->setCompletion(bindWeak(*this, [index](PayViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;  // the request layer said why; no channel starts
-        screen.attempt = std::make_shared<Attempt>(Attempt{pr::channelAt(index), true});
+        screen.attempt = screen.makeAttempt(index, true);
         screen.startChannel(index);
     }));
     request->balancePayWithOrderId(model.id, std::to_string(payType));
 }
 
 void PayViewController::payUtilsAction(long index) {
-    attempt = std::make_shared<Attempt>(Attempt{pr::channelAt(index), balance.on});
+    attempt = makeAttempt(index, balance.on);
     startChannel(index);
 }
 
@@ -382,14 +405,11 @@ void PayViewController::startChannel(long index) {
     switch (pr::channelAt(index)) {
     case pr::Channel::ApplePay: return startApplePay();
     case pr::Channel::UnionPay: {
-        auto forAttempt = attempt;
-        const OrderPayInfoModel model = orderPayInfoModel.value_or(OrderPayInfoModel{});
-        const int type = payType;
-        UPPayObject::startUpPayWithOrderModel(model, kPayMode, weakOf(*this), false,
-                                              [forAttempt, model, type](bool started) {
-                                                  if (started) return;
+        UPPayObject::startUpPayWithOrderModel(orderPayInfoModel.value_or(OrderPayInfoModel{}), kPayMode,
+                                              weakOf(*this), false, [forAttempt = attempt](bool started) {
+                                                  if (started || forAttempt->ended) return;
                                                   forAttempt->ended = true;
-                                                  returnHold(forAttempt, model, type);
+                                                  if (forAttempt->hold) forAttempt->hold->giveBack();
                                               });
         return;
     }
@@ -460,22 +480,31 @@ void PayViewController::startWeChat() {
         if (!answer.ok() || !answer.dictionary()) return screen.abandon(forAttempt);
         auto* delegate = screen.appDelegate;
         delegate->isWechatLogin = false;
-        const OrderPayInfoModel payInfo = screen.orderPayInfoModel.value_or(OrderPayInfoModel{});
-        const int type = screen.payType;
-        // The attempt and what its hold's return needs stay with the block: a failure that comes back after the
-        // screen is gone still gives the held balance back.
-        delegate->payBlock = [weakScreen = weakOf(screen), forAttempt, payInfo, type](int code) {
+        // The attempt and its hold stay with the block: a failure that comes back after the screen is gone still
+        // gives the held balance back.
+        delegate->payBlock = [weakScreen = weakOf(screen), forAttempt](int code) {
             const auto outcome = pr::weChatOutcome(code);
             auto live = weakScreen.lock();
-            if (live && outcome.queriesServer) return live->queryOrderState(forAttempt);
+            if (live && outcome.queriesServer) return live->confirmPayment(forAttempt);
             if (live) return live->finish(forAttempt, outcome);
             if (forAttempt->ended || !outcome.returnsHold) return;
             forAttempt->ended = true;
-            returnHold(forAttempt, payInfo, type);
+            if (forAttempt->hold) forAttempt->hold->giveBack();
         };
         delegate->payWithWxPay(*answer.dictionary());
     }));
     request->getWxPayInfo(orderId, pr::weChatType(payType), model.isBalance);
+}
+
+void PayViewController::confirmPayment(const std::shared_ptr<Attempt>& forAttempt) {
+    if (!forAttempt || forAttempt->ended) return;
+    if (!forAttempt->confirming) {
+        forAttempt->confirming = true;
+        progressHUD->showLoadingHUD(pr::kConfirmingText, view());
+    }
+    // A further success report (the provider's app coming back after a bare return) asks again at once.
+    confirmTimer.cancel();
+    queryOrderState(forAttempt);
 }
 
 void PayViewController::queryOrderState(const std::shared_ptr<Attempt>& forAttempt) {
@@ -483,8 +512,19 @@ void PayViewController::queryOrderState(const std::shared_ptr<Attempt>& forAttem
     const auto& model = orderPayInfoModel ? *orderPayInfoModel : emptyPayInfo();
     auto request = std::make_shared<NWPay>();
     request->setCompletion(bindWeak(*this, [forAttempt](PayViewController& screen, const ApiAnswer& answer) {
-        screen.finish(forAttempt, pr::weChatConfirmed(answer.ok(), answer.message));
+        if (forAttempt->ended) return;
+        if (!answer.ok() && ++forAttempt->checks < kConfirmChecks) {
+            screen.confirmTimer = platform::RunLoop::main().after(
+                kConfirmInterval, bindWeak(screen, [forAttempt](PayViewController& again) {
+                    again.queryOrderState(forAttempt);
+                }));
+            return;
+        }
+        screen.finish(forAttempt, pr::serverConfirmed(answer.ok()));
     }));
+    // The screen says "支付结果确认中" itself while it asks, and the result alert tells the outcome.
+    request->showLoading = false;
+    request->showAlert = false;
     request->getWxOrderInfo(model.orderNum);
 }
 
@@ -498,7 +538,9 @@ void PayViewController::applePayResult(int status, const std::string& errorDescr
 
 void PayViewController::alipayResult(const std::string& resultStatus) {
     if (!attempt || attempt->channel != pr::Channel::Alipay) return;
-    finish(attempt, pr::alipayOutcome(resultStatus));
+    const auto outcome = pr::alipayOutcome(resultStatus);
+    if (outcome.queriesServer) return confirmPayment(attempt);
+    finish(attempt, outcome);
 }
 
 void PayViewController::weChatResult(int errorCode) {
@@ -508,29 +550,33 @@ void PayViewController::weChatResult(int errorCode) {
 void PayViewController::finish(const std::shared_ptr<Attempt>& forAttempt, const pr::Outcome& outcome) {
     if (!forAttempt || forAttempt->ended) return;
     forAttempt->ended = true;
+    if (forAttempt->confirming) {
+        confirmTimer.cancel();
+        progressHUD->hideLoadingHUD(view());
+    }
     if (outcome.reload) {
         notify::post(notify::ReloadOrder);
         notify::post(notify::ReloadOrderList);
     }
     if (outcome.message) pushResultVCWithResult(*outcome.message);
-    if (outcome.returnsHold) returnHold(forAttempt, orderPayInfoModel.value_or(OrderPayInfoModel{}), payType);
+    if (!forAttempt->hold) return;
+    // A success's hold paid its part; an unconfirmed one stays with the service until it knows.
+    if (outcome.returnsHold) {
+        forAttempt->hold->giveBack();
+    } else if (outcome.reload) {
+        forAttempt->hold->spend();
+    }
 }
 
 void PayViewController::abandon(const std::shared_ptr<Attempt>& forAttempt) {
     if (!forAttempt || forAttempt->ended) return;
     forAttempt->ended = true;
-    returnHold(forAttempt, orderPayInfoModel.value_or(OrderPayInfoModel{}), payType);
+    if (forAttempt->hold) forAttempt->hold->giveBack();
 }
 
-void PayViewController::returnHold(const std::shared_ptr<Attempt>& forAttempt, const OrderPayInfoModel& model,
-                                   int type) {
-    if (!forAttempt->heldBalance || forAttempt->returned) return;
-    forAttempt->returned = true;
-    auto request = std::make_shared<NWPay>();
-    request->payReturnUserMoney(model.orderNum, pr::returnOrderType(type));
+void PayViewController::payReturnUserMoney() {
+    if (attempt && attempt->hold) attempt->hold->giveBack();
 }
-
-void PayViewController::payReturnUserMoney() { returnHold(attempt, orderPayInfoModel.value_or(OrderPayInfoModel{}), payType); }
 
 void PayViewController::pushResultVCWithResult(const std::string& result) {
     auto alert = std::make_shared<ui::AlertView>("支付结果", result,

@@ -21,6 +21,7 @@ class Label;
 namespace mulan {
 
 class ApiAnswer;
+class BalanceHold;
 
 // The payment of an order's rent (payType 0) or of its renewal's rent (2). The opener sets the order, what is paid
 // and the title before pushing it.
@@ -30,7 +31,9 @@ class ApiAnswer;
 // starts a payment attempt: the balance is held first while the switch is on, then the channel asks the service
 // for what its provider needs and hands the payment over. Each attempt ends once: the result alert (which closes
 // the screen), the reloads of the order screens after a success, and the return of the held balance after a
-// failure or cancellation.
+// failure or cancellation. A provider's success counts only once the server confirms the order paid; until then
+// the screen says "支付结果确认中". The held balance has one owner, the attempt: what is not spent goes back when
+// the attempt ends or when the screen goes away.
 class PayViewController : public AbsViewController,
                           public ui::TableViewDataSource,
                           public ui::TableViewDelegate,
@@ -64,14 +67,17 @@ public:
     std::shared_ptr<ui::TableView> payListTableView;
     std::shared_ptr<ui::Button> submitButton;
 
-    // One tap on a channel row: the channel, and whether it held the balance first.
+    // One tap on a channel row: the channel, the balance it held first (if any), and the server's confirmation of
+    // a provider's success under way.
     struct Attempt {
         payrules::Channel channel = payrules::Channel::UnionPay;
-        bool heldBalance = false;
+        std::shared_ptr<BalanceHold> hold;
         bool ended = false;
-        bool returned = false;
+        bool confirming = false;
+        int checks = 0;  // the server's answers so far that the order is not paid
     };
     std::shared_ptr<Attempt> attempt;
+    platform::Timer confirmTimer;  // the next question to the server while confirming
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -118,12 +124,14 @@ private:
     void startApplePay();
     void startAlipay();
     void startWeChat();
+    // A provider reported success: the server is asked (again, a few times) whether the order is paid.
+    void confirmPayment(const std::shared_ptr<Attempt>& forAttempt);
     void queryOrderState(const std::shared_ptr<Attempt>& forAttempt);
+    std::shared_ptr<Attempt> makeAttempt(long index, bool heldBalance);
     // Ends the attempt with the outcome: reloads, alert, return of a hold. Nothing for an attempt already ended.
     void finish(const std::shared_ptr<Attempt>& forAttempt, const payrules::Outcome& outcome);
     // An attempt that could not start (failed request, no trade number, unusable device): its hold goes back.
     void abandon(const std::shared_ptr<Attempt>& forAttempt);
-    static void returnHold(const std::shared_ptr<Attempt>& forAttempt, const OrderPayInfoModel& model, int payType);
 
     bool leftForBestPay_ = false;
     bool payInfoLoaded_ = false;

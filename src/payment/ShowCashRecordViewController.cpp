@@ -47,7 +47,8 @@ void ShowCashCell::configWithModel(const TKitingModel& record) {
     switch (row.colour) {
     case withdrawrules::RecordRow::Colour::Blue: moneyLabel->setTextColor(ui::Color::rgb(0, 105, 183)); break;
     case withdrawrules::RecordRow::Colour::Orange: moneyLabel->setTextColor(ui::Color::rgb(240, 132, 0)); break;
-    case withdrawrules::RecordRow::Colour::Unchanged: break;
+    // A reused row does not keep the colour of the record it showed before.
+    case withdrawrules::RecordRow::Colour::Plain: moneyLabel->setTextColor(kRecordText); break;
     }
 }
 

@@ -10,7 +10,13 @@ namespace mulan::walletrules {
 // ---- Wallet ----
 
 std::string balanceText(const std::optional<std::string>& userMoney) {
-    return money::yuanText(money::fen(userMoney.value_or("")));
+    if (!userMoney) return money::yuanText(0);
+    return amountOrDashes(*userMoney);
+}
+
+std::string amountOrDashes(const std::string& yuan) {
+    const auto fen = money::readFen(yuan);
+    return fen && *fen >= 0 ? money::yuanText(*fen) : kUnreadableAmount;
 }
 
 std::string couponCountText(const std::optional<std::string>& couponCount) {
@@ -145,10 +151,11 @@ std::string billDateText(const std::optional<std::string>& createTime) {
 
 BillAmount billAmount(const BillRecordModel& entry) {
     const std::string amount = entry.billMoney.value_or("");
-    const auto type = entry.type ? std::optional(mapping::leadingInteger(*entry.type)) : std::nullopt;
-    if (type == 0) return {"+" + money::yuanText(money::fen(amount)), BillKind::Income};
-    if (type == 1) return {"-" + money::yuanText(money::fen(amount)), BillKind::Expense};
-    return {amount, BillKind::Other};
+    const long long type = entry.type ? mapping::leadingInteger(*entry.type) : -1;
+    if (type != 0 && type != 1) return {amount, BillKind::Other};
+    const std::string shown = amountOrDashes(amount);
+    const std::string sign = shown == kUnreadableAmount ? "" : type == 0 ? "+" : "-";
+    return {sign + shown, type == 0 ? BillKind::Income : BillKind::Expense};
 }
 
 // ---- Deposit ----

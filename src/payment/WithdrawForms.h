@@ -16,14 +16,6 @@ namespace mulan {
 // The pieces the withdrawal forms share.
 namespace withdrawforms {
 
-// A screen's own view on which a touch that no control takes ends editing.
-class FormBackgroundView : public ui::View {
-public:
-    using ui::View::View;
-    std::string className() const override { return "FormBackgroundView"; }
-    void touchesBegan(const ui::Touch&) override { endEditing(true); }
-};
-
 // A white row 44 points high across the screen at `y`, with its caption at the left.
 std::shared_ptr<ui::View> formRow(double y, const std::string& caption);
 // The field of a form row, right of its caption.

@@ -67,7 +67,7 @@ struct RecordRow {
     std::string date;
     std::string amount;
     std::string state;
-    enum class Colour { Unchanged, Blue, Orange } colour = Colour::Unchanged;
+    enum class Colour { Plain, Blue, Orange } colour = Colour::Plain;  // Plain: the row's own text grey
 };
 RecordRow recordRow(const TKitingModel& record);
 

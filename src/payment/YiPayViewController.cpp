@@ -92,7 +92,9 @@ void YiPayViewController::showPayButton() {
 void YiPayViewController::payClick() {
     if (!selectIndecPath || !isCardSection(*selectIndecPath)) return;
     const auto& card = cardArray[static_cast<std::size_t>(*selectIndecPath)];
-    bestPayWithBankAcct(bestpay::plainAccount(card).value_or(""));
+    const auto account = bestpay::plainAccount(card);
+    if (!account) return showMessage(bestpay::kUnreadableAccount);
+    bestPayWithBankAcct(*account);
 }
 
 void YiPayViewController::bestPayWithBankAcct(const std::string& plainAccount) {
@@ -129,19 +131,22 @@ void YiPayViewController::unbindAction() {
 
 void YiPayViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, long buttonIndex) {
     if (buttonIndex != sheet.destructiveButtonIndex() || !selectIndecPath || !isCardSection(*selectIndecPath)) return;
-    const CardModel card = cardArray[static_cast<std::size_t>(*selectIndecPath)];
+    const auto row = static_cast<std::size_t>(*selectIndecPath);
+    const CardModel card = cardArray[row];
+    const auto account = bestpay::plainAccount(card);
+    if (!account) return showMessage(bestpay::kUnreadableAccount);
     auto request = std::make_shared<NWPay>();
-    request->setCompletion(bindWeak(*this, [id = card.id](YiPayViewController& screen, const ApiAnswer& answer) {
+    request->setCompletion(bindWeak(*this, [row, card](YiPayViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) {
             ui::ToastCenter::defaultCenter().postToastWithMessage(answer.message.value_or(""));
             return;
         }
-        std::erase_if(screen.cardArray, [&](const CardModel& c) { return c.id == id; });
+        mapping::eraseActedOn(screen.cardArray, row, card);
         screen.selectIndecPath.reset();
         screen.checkShown_ = false;
         if (screen.tableView) screen.tableView->reloadData();
     }));
-    request->unBindBestPayRequestWithCardId(bestpay::plainAccount(card).value_or(""));
+    request->unBindBestPayRequestWithCardId(*account);
 }
 
 void YiPayViewController::jumpToAddDepositCardNumber() {

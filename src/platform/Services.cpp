@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/base/Log.h"
 
@@ -9,6 +10,12 @@ namespace mulan::platform {
 namespace {
 std::shared_ptr<Services>& installed() {
     static std::shared_ptr<Services> services;
+    return services;
+}
+
+// The registry whose facilities are being torn down, if any.
+Services*& tearingDown() {
+    static Services* services = nullptr;
     return services;
 }
 }  // namespace
@@ -27,11 +34,25 @@ Services::Services(const Options& options) {
 }
 
 Services::~Services() {
-    // Facilities may post to the run loop or use the clock while they shut down: drop them first.
+    // Facilities are dropped newest first, before the run loop and the clock they may still use, one at a time so
+    // that one whose teardown asks this registry for another finds it (the application's screens go before the
+    // location service their maps stop). One made again during the teardown is dropped in its turn.
+    Services* const outer = std::exchange(tearingDown(), this);
+    while (!order_.empty()) {
+        const std::type_index type = order_.back();
+        order_.pop_back();
+        auto found = facilities_.find(type);
+        if (found == facilities_.end()) continue;
+        std::shared_ptr<void> facility = std::move(found->second);
+        facilities_.erase(found);
+        facility.reset();
+    }
     facilities_.clear();
+    tearingDown() = outer;
 }
 
 Services& Services::current() {
+    if (Services* const dying = tearingDown()) return *dying;
     auto& services = installed();
     if (!services) {
         std::fputs("mulan: no platform services installed\n", stderr);

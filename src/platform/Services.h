@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Config.h"
@@ -32,7 +33,9 @@ public:
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 
-    // The installed registry; aborts with a message when none is installed (a programming error).
+    // The installed registry; aborts with a message when none is installed (a programming error). While a registry
+    // is being destroyed, it is the current one for the facilities it tears down, installed or not: a screen's
+    // teardown may still stop its location updates or remove its observers.
     static Services& current();
     static bool isInstalled();
     // Installs `services` as current and returns the previous one (null when there was none).
@@ -49,7 +52,9 @@ public:
     // Further facilities by type (HTTP engine, secret store, simulated outside services, the UI's application…).
     template <class T>
     void set(std::shared_ptr<T> facility) {
-        facilities_[std::type_index(typeid(T))] = std::move(facility);
+        auto& slot = facilities_[std::type_index(typeid(T))];
+        if (!slot) order_.push_back(std::type_index(typeid(T)));
+        slot = std::move(facility);
     }
     template <class T>
     T* find() const {
@@ -74,6 +79,7 @@ private:
     Config config_;
     std::unique_ptr<Defaults> defaults_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> facilities_;
+    std::vector<std::type_index> order_;  // the facilities' types in the order they were first set
 };
 
 }  // namespace mulan::platform

@@ -9,6 +9,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/WebDocument.h"
 #include "screen/AppDelegateInterface.h"
 
 namespace mulan {
@@ -101,6 +102,13 @@ void AbsViewController::callRentOrOwnerWithName(const std::string& name, const s
     });
 }
 
-void AbsViewController::jumpToAppStore(const std::string& url) { platform::UrlOpener::shared().openURL(url); }
+bool AbsViewController::isStoreAddress(const std::string& url) {
+    const std::string origin = ui::originOf(url);
+    return origin.rfind("https://", 0) == 0 && origin.size() > std::string_view("https://").size();
+}
+
+void AbsViewController::jumpToAppStore(const std::string& url) {
+    if (isStoreAddress(url)) platform::UrlOpener::shared().openURL(url);
+}
 
 }  // namespace mulan

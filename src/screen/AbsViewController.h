@@ -62,8 +62,10 @@ public:
     static void makingACall();
     // Asks "<name> : <phone>" with "取消" (0) and "呼叫" (1), and calls on 1.
     static void callRentOrOwnerWithName(const std::string& name, const std::optional<std::string>& phone);
-    // Opens a download link through the system.
+    // Opens a download link through the system; only an https address with a host is opened (the link comes from
+    // the server, and "tel://…" or an app's own scheme would act instead of showing the store).
     static void jumpToAppStore(const std::string& url);
+    static bool isStoreAddress(const std::string& url);
     // The "tel://" address of a phone text: only digits, "+" and "-" are kept. Absent when none is left.
     static std::optional<std::string> telephoneURL(const std::optional<std::string>& phone);
 

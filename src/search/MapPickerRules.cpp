@@ -144,18 +144,11 @@ ConfirmStep confirm(const ConfirmInput& input) {
     return {savable ? ConfirmStep::Kind::Save : ConfirmStep::Kind::Nothing, {}, *candidate, true};
 }
 
-ConfirmStep chooseHandOverEntry(const std::string& name, const std::string& city, const std::vector<CityModel>& cities,
-                                const std::string& screenTitle) {
-    if (!cityServed(city, cities)) return {ConfirmStep::Kind::Alert, unservedCityAlert(screenTitle, city), {}, false};
-    if (name.empty() || city.empty()) return {};
-    return {ConfirmStep::Kind::Save, {}, {}, false};
-}
-
 bool locatingAllowed() {
     using platform::AuthorizationStatus;
     const auto status = platform::LocationManager::authorizationStatus();
-    return platform::LocationManager::locationServicesEnabled() && status != AuthorizationStatus::Denied &&
-           status != AuthorizationStatus::Restricted;
+    // Only a denied authorisation refuses; a restricted or undetermined one counts as allowed.
+    return platform::LocationManager::locationServicesEnabled() && status != AuthorizationStatus::Denied;
 }
 
 void storeCurrentLocation(std::map<std::string, std::string>& currentLocation, const Coordinate& at) {

@@ -75,14 +75,11 @@ struct ConfirmInput {
 };
 ConfirmStep confirm(const ConfirmInput& input);
 
-// A history entry chosen in the hand-over mode: the same city check, then the save of the entry's own texts.
-ConfirmStep chooseHandOverEntry(const std::string& name, const std::string& city, const std::vector<CityModel>& cities,
-                                const std::string& screenTitle);
-
 // Six-decimal texts ("%.6f") and the "%f" texts of the save.
 std::string sixDecimals(double degrees);
 
-// Whether the client may locate the user: location services on, and the client neither denied nor restricted.
+// Whether the client may locate the user: location services on, and the client not denied (a restricted or
+// undetermined authorisation counts as allowed).
 bool locatingAllowed();
 // The global state's last located position: written as "%f" texts, read back at single precision.
 void storeCurrentLocation(std::map<std::string, std::string>& currentLocation, const Coordinate& at);

@@ -68,8 +68,8 @@ void NearBySearchPositionController::viewDidLoad() {
     positionController = std::make_shared<PositionTableViewController>(ui::TableViewStyle::Grouped);
     positionController->positionFrom = kNearByHistory;
     positionController->delegate = parts_;
+    // Its view loads on this first use and reads the history then, once.
     positionController->view()->setFrame({0, top, b.width(), b.height() - top});
-    positionController->viewDidLoad();
     view()->addSubview(positionController->view());
 
     auto box = std::make_shared<ui::View>(ui::Rect{50, 27, b.width() - 100, 30});

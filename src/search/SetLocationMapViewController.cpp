@@ -293,8 +293,8 @@ void SetLocationMapViewController::showHistory() {
     positionController->delegate = parts_;
     const double top = searchBar->frame().maxY();
     const ui::Rect b = view()->bounds();
+    // Its view loads on this first use and reads the history then, once.
     positionController->view()->setFrame({0, top, b.width(), b.height() - top});
-    positionController->viewDidLoad();
     view()->addSubview(positionController->view());
     mCustomBar()->rightButton->setTitle("地图");
 }
@@ -311,12 +311,8 @@ void SetLocationMapViewController::historyChosen(const std::string& name, const 
                                                  const std::string& city) {
     searchBar->resignFirstResponder();
     if (!locationCompletion) return;
-    if (typeFlag == mapPicker::HandOver) {
-        const auto step = mapPicker::chooseHandOverEntry(name, city, CityModel::getCity(), title());
-        if (step.kind == mapPicker::ConfirmStep::Kind::Alert) return alertViewWithTitle(step.text, "");
-        if (step.kind == mapPicker::ConfirmStep::Kind::Save) save(latitude, longitude, name, city);
-        return;
-    }
+    // A place from the history was served when it was first chosen: it is saved without a city check.
+    if (typeFlag == mapPicker::HandOver) return save(latitude, longitude, name, city);
     if (typeFlag != mapPicker::PickUp) return;
     SearchPlace place{name, address, mapPicker::singlePrecision(latitude, longitude), city};
     deliver(place, longitude, latitude);

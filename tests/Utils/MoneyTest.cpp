@@ -18,6 +18,15 @@ TEST(MoneyTest, ReadsYuanTextsAsFenRoundedHalfUpAtTheThirdDecimal) {
     for (const auto& c : cases) EXPECT_EQ(money::fen(c.text), c.fen) << c.text;
 }
 
+TEST(MoneyTest, WhatIsNoAmountIsNotReadAsOne) {
+    for (const char* text : {"", " ", "abc", "NaN", "nan", "inf", "1e3", "1E-2", "1.2.3", "12元", "-", ".", "0x10",
+                             "1000000000000", "99999999999999999999999"}) {
+        EXPECT_EQ(money::readFen(text), std::nullopt) << text;
+    }
+    EXPECT_EQ(money::readFen("999999999999.99"), 99999999999999);
+    EXPECT_EQ(money::readFen("-3.5"), -350) << "negative is readable; what it means is the caller's";
+}
+
 TEST(MoneyTest, PrintsFenAsYuanWithTwoDecimalsOrWholeYuanHalfUp) {
     EXPECT_EQ(money::yuanText(31600), "316.00");
     EXPECT_EQ(money::yuanText(5), "0.05");

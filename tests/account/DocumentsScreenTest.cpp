@@ -14,6 +14,7 @@
 #include "misc/HelpViewController.h"
 #include "owner/CarManageDetailViewController.h"
 #include "platform/camera/PhotoLibrary.h"
+#include "platform/image/ImageCodec.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 
@@ -108,6 +109,21 @@ TEST_F(DocumentsScreenTest, SlotsShowTheirReviewStates) {
         EXPECT_TRUE(slot(i)->materialButtonn->isEnabled()) << i;
     }
     EXPECT_FALSE(commitEnabled());
+}
+
+// A document photo is the user's own: it is asked for with the signed headers and the user's token, which the
+// service needs before it gives one out.
+TEST_F(DocumentsScreenTest, DocumentPhotosAreAskedForAsTheUsersSignedRequest) {
+    server.route("GET", "/upload/auth/a.jpg", [](const ReceivedRequest& request) {
+        if (request.header("token") != "tok-2" || !request.header("sign") || !request.header("timestamp")) {
+            return Reply::text("", 404);
+        }
+        return Reply::text(platform::encodePng(platform::Bitmap(5, 4)).value_or(""), 200, "image/png");
+    });
+    pictures({picture("1", "1", "已通过", "/upload/auth/a.jpg")});
+    openDocuments();
+    ASSERT_TRUE(app.waitFor([&] { return slot(0)->materialImageView->image() != nullptr; }));
+    EXPECT_EQ(slot(0)->materialImageView->image()->pixelWidth, 5);
 }
 
 TEST_F(DocumentsScreenTest, AlbumPhotosAreScaledThenUploadedEachToItsOwnSlot) {

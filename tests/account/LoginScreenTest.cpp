@@ -6,7 +6,9 @@
 #include "account/RegisterViewController.h"
 #include "controls/LimitLength.h"
 #include "platform/outside/Analytics.h"
+#include "platform/base/Files.h"
 #include "platform/outside/SocialLogin.h"
+#include "platform/secrets/SecretStore.h"
 #include "platform/ui/UserInput.h"
 
 namespace mulan {
@@ -147,6 +149,25 @@ TEST_F(LoginScreenTest, WithoutSavedAccountsSwitchingBackKeepsTheTypedText) {
     ASSERT_TRUE(test::tapText("密码登录"));
     EXPECT_EQ(login->accountTextField->text(), "13800000005");
     EXPECT_EQ(login->passwordTextField->text(), "135790");
+}
+
+// A keychain damaged on disk loses the saved password and the session; the next login screen says so, once.
+TEST_F(LoginScreenTest, SaysOnceThatDamagedSavedSignInsWereSetAside) {
+    saveAccount("13800000001", "mulan123");
+    const auto dataFile = platform::SecretStore::standard().dataFile();
+    auto sealed = platform::files::read(dataFile).value_or("");
+    ASSERT_FALSE(sealed.empty());
+    sealed[sealed.size() / 2] ^= 0x20;
+    ASSERT_TRUE(platform::files::writeAtomically(dataFile, sealed));
+    app.restart();
+
+    open();
+    EXPECT_EQ(test::tips(), std::vector<std::string>{"保存的登录信息已损坏，请重新登录"});
+    EXPECT_EQ(login->accountTextField->text(), "13800000001");
+    EXPECT_EQ(login->passwordTextField->text(), "");
+    app.advance(2);
+    open();
+    EXPECT_TRUE(test::tips().empty());
 }
 
 // Every check of the form, in its order: the first failure names the problem, focuses its field and sends nothing.

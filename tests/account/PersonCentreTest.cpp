@@ -38,6 +38,14 @@ protected:
         open(centre);
         waitForRequests(kProfilePath);
     }
+    // A profile that an earlier visit already stored on the device.
+    void openSecondVisit() {
+        profile({{"nickname", "晓明"}, {"sex", "0"}, {"idiograph", "签名"}, {"certificationStatus", "1"}});
+        store("sex", "0");
+        store("nickName", "晓明");
+        store("idiograph", "签名");
+        openCentre();
+    }
     std::shared_ptr<ui::TableViewCell> cell(long section, long row) {
         return centre->tableViewPerson->cellForRowAtIndexPath({section, row});
     }
@@ -159,11 +167,7 @@ TEST_F(PersonCentreTest, AProfileMissingAFieldAlwaysCountsAsChangedAndSendsItEmp
 }
 
 TEST_F(PersonCentreTest, TheSignatureAndEmergencyScreensHandTheirResultsBack) {
-    profile({{"nickname", "晓明"}, {"sex", "0"}, {"idiograph", "签名"}, {"certificationStatus", "1"}});
-    store("sex", "0");
-    store("nickName", "晓明");
-    store("idiograph", "签名");
-    openCentre();
+    openSecondVisit();
 
     tapRow(1, 3);
     auto editor = std::dynamic_pointer_cast<PersonIdiographController>(stack->topViewController());
@@ -192,6 +196,43 @@ TEST_F(PersonCentreTest, TheSignatureAndEmergencyScreensHandTheirResultsBack) {
     contact->finishChange("13911112222");
     EXPECT_EQ(info(2, 0)->rightLabel->text(), "13911112222");
     EXPECT_EQ(centre->searchInfoModel->emergentPhone, "13911112222");
+}
+
+TEST_F(PersonCentreTest, ANicknameEditReloadsOnlyItsRowSoAClearedSignatureStaysCleared) {
+    openSecondVisit();
+    tapRow(1, 3);
+    auto editor = std::dynamic_pointer_cast<PersonIdiographController>(stack->topViewController());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(clearText(editor->idiographTextView));
+    ASSERT_TRUE(tapText("完成"));
+    app.advance(ui::kTransitionDuration);
+    const auto signatureCell = info(1, 3);
+
+    ASSERT_TRUE(clearText(nickField()));
+    ASSERT_TRUE(typeText(nickField(), "小明"));
+    nickField()->resignFirstResponder();
+    app.runLoop().runUntilIdle();
+    EXPECT_EQ(nickField()->text(), "小明");
+    EXPECT_EQ(info(1, 3), signatureCell) << "the signature row is not reloaded";
+    EXPECT_EQ(info(1, 3)->rightLabel->text(), "请填写");
+
+    ASSERT_TRUE(tap(centre->_saveButton));
+    waitForRequests(kSaveUserInfoPath);
+    const auto sent = requestsTo(kSaveUserInfoPath).at(0);
+    EXPECT_EQ(sent.formValue("idiograph"), "");
+    EXPECT_EQ(sent.formValue("nickname"), "小明");
+}
+
+TEST_F(PersonCentreTest, CancleActionTakesTheSendersContainerAway) {
+    profile({{"nickname", "晓明"}});
+    openCentre();
+    auto panel = std::make_shared<ui::View>(ui::Rect{0, 100, 375, 200});
+    auto close = std::make_shared<ui::Button>(ui::Rect{10, 10, 44, 44});
+    panel->addSubview(close);
+    centre->view()->addSubview(panel);
+    centre->cancleAction(*close);
+    EXPECT_EQ(panel->superview(), nullptr);
+    EXPECT_EQ(close->superview(), panel.get());
 }
 
 TEST_F(PersonCentreTest, AHeadPictureFromTheAlbumIsCroppedRoundScaledAndSent) {

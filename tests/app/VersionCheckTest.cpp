@@ -6,6 +6,7 @@
 #include "controls/JXCoverWindow.h"
 #include "platform/outside/Location.h"
 #include "platform/outside/UrlOpener.h"
+#include "screen/AbsViewController.h"
 #include "support/UserActions.h"
 
 namespace mulan {
@@ -122,6 +123,25 @@ TEST_F(UpdatePromptTest, AForcedPromptCannotBeClosed) {
     ASSERT_TRUE(test::tapText("立即更新"));
     EXPECT_EQ(prompts().size(), 1u);
     EXPECT_EQ(platform::UrlOpener::shared().requests().back().url, "https://store.example/x");
+}
+
+// The download link comes from the server: only an https address with a host reaches the system, never a call,
+// another app's scheme or a plain http page.
+TEST_F(UpdatePromptTest, OnlyAnHttpsStoreAddressIsOpened) {
+    startWithAnswer({{"iosVersion", "3.3.0"}, {"iosIsUpdate", "true"}, {"iosDownPath", "tel://10086"}});
+    ASSERT_TRUE(test::tapText("立即更新"));
+    auto& opener = platform::UrlOpener::shared();
+    EXPECT_TRUE(opener.requests().empty());
+    EXPECT_EQ(prompts().size(), 1u);
+
+    for (const char* refused : {"", "tel:10086", "sms://10086", "http://store.example/app", "javascript:alert(1)",
+                                "https://", "https:///app", "itms-services://?action=download", "/app/d.html"}) {
+        AbsViewController::jumpToAppStore(refused);
+        EXPECT_TRUE(opener.requests().empty()) << refused;
+    }
+    AbsViewController::jumpToAppStore("HTTPS://Store.example:8443/app/id1");
+    ASSERT_EQ(opener.requests().size(), 1u);
+    EXPECT_EQ(opener.requests()[0].url, "HTTPS://Store.example:8443/app/id1");
 }
 
 // A newer version inside an answer nested 100,000 levels deep: the answer is refused whole, nothing is prompted and

@@ -334,6 +334,33 @@ TEST_F(ResponseListTest, RoundsGoOutAtThreeSixtyThreeOneTwentyThreeAndOneEightyT
     EXPECT_TRUE(std::dynamic_pointer_cast<OrderListViewController>(stack->topViewController()));
 }
 
+TEST_F(ResponseListTest, ARentEndsTheRoundsAndTakesItsAnswerOffTheList) {
+    openWaiting();
+    queue(okAnswer({{"batchId", "B1"}, {"requestId", "R1"},
+                    {"listCar", {answeringCar("20001", "600000"), answeringCar("20009", "600000")}}}));
+    round(3, 1);
+    ASSERT_EQ(listed(), (std::vector<std::string>{"20001", "20009"}));
+
+    // The next round is due a minute later; the server would refuse it, as a finished request may.
+    queue(json{{"code", "1003"}, {"msg", "该请求已结束"}});
+    server.route("POST", kRentPath, okAnswer({{"orderId", "70001"}}));
+    server.route("POST", "/jxapi/orderapi/listOrder.do", okAnswer({{"listOrder", json::array()}}));
+    ASSERT_TRUE(tap(card(0)->nowRentBtn));
+    waitForRequests(kRentPath, 1);
+    settle();
+    auto orders = std::dynamic_pointer_cast<OrderListViewController>(stack->topViewController());
+    ASSERT_TRUE(orders);
+    app.advance(120);
+    settle();
+    EXPECT_EQ(requestsTo(kSmartSearchPath).size(), 1u) << "no round after the rent";
+    EXPECT_FALSE(topAlert());
+    EXPECT_EQ(stack->topViewController(), orders);
+
+    stack->popViewControllerAnimated(false);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"20009"}));
+    EXPECT_EQ(screen->bottomLabel->text(), "1 位车主响应");
+}
+
 TEST_F(ResponseListTest, AFailedRoundStopsTheCountdownAndClosesTheScreenAfterTheAlert) {
     struct Case {
         const char* name;

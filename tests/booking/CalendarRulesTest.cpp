@@ -114,7 +114,8 @@ TEST_F(CalendarRulesTest, OwnerSaveKeepsDaysOutsideTheGridSorted) {
                                      *ZRCalendarLogic::stringToNsDateWithString("2016-05-12")};
     auto grid = logic.reloadCalendarView(rulesAt("2016-05-01 09:00"), marked, 60);
     CarDetailModel car;
-    car.notRentDate = mapping::List{"2016-05-12", "2016-04-20", "2016-08-01", "2016-05-03", "oops"};
+    // Days are read as dates: "2016-5-12" is the shown 12 May, "2016-8-1" lies after the grid.
+    car.notRentDate = mapping::List{"2016-5-12", "2016-04-20", "2016-8-1", "2016-05-03", "oops"};
     auto days = CalendarRules::ownerSavedDays(grid, car, "2016-05-01", "2016-06-30");
     EXPECT_EQ(CalendarRules::joinDays(days), "2016-04-20,2016-05-03,2016-05-12,2016-08-01");
 

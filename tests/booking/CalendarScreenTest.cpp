@@ -6,6 +6,7 @@
 #include "controls/TimePickerViewActionSheet.h"
 #include "platform/base/NotificationCenter.h"
 #include "search/SearchFixture.h"
+#include "support/RecordingHooks.h"
 #include "support/ScopedTimeZone.h"
 
 namespace mulan::test {
@@ -124,6 +125,28 @@ TEST_F(CalendarScreenTest, OwnerTogglesAndSavesTheDaysWithThoseOutsideTheGrid) {
     EXPECT_EQ(requestsTo(kSavePath).back().formValue("notRentTime"), "2016-04-20,2016-05-22");
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(saved, (std::vector<std::string>{"2016-04-20,2016-05-22 2"}));
+}
+
+TEST_F(CalendarScreenTest, AFailedSaveIsToldOnce) {
+    struct Case {
+        const char* name;
+        Reply reply;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"refused with a message", Reply::json(json{{"code", "1003"}, {"msg", "只有车主可以设置"}}), "只有车主可以设置"},
+        {"refused without one", Reply::json(json{{"code", "1003"}}), "操作失败"},
+        {"no answer", Reply::text("", 500), "操作失败"},
+    };
+    std::size_t sent = 0;
+    for (const auto& c : cases) {
+        RecordingHooks hooks;
+        server.route("POST", kSavePath, c.reply);
+        openCalendar(1)->saveNotRentDays();
+        waitForRequests(kSavePath, ++sent);
+        settle();
+        EXPECT_EQ(hooks.tips, (std::vector<std::string>{c.tip})) << c.name;
+    }
 }
 
 }  // namespace

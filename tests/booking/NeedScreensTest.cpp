@@ -16,9 +16,11 @@
 #include "misc/CommonWebViewController.h"
 #include "orders/RenterInfoPageWebViewController.h"
 #include "payment/ZhiMaViewController.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/outside/CreditScore.h"
 #include "platform/outside/Maps.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyboardManager.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toolbar.h"
@@ -513,6 +515,36 @@ TEST_F(PublishFormTest, AfterPublishingTheFormMakesWayForTheNeedList) {
         stack->popViewControllerAnimated(false);
         app.advance(1);
     }
+}
+
+TEST_F(PublishFormTest, TheFormFollowsTheKeyboardAndADragEndsEditing) {
+    openForm();
+    auto keyboard = [](const char* name, double height) {
+        platform::NotificationCenter::defaultCenter().post(name, {}, {{"height", height}, {"duration", 0.25}});
+    };
+    // The purpose box would sit under a keyboard of 258: the form scrolls to 258 − 64.
+    ASSERT_GT(form->contentTextView->frame().maxY() + 258, ui::Application::shared().screenBounds().height() - 64);
+    ASSERT_TRUE(typeText(form->contentTextView, "周末"));
+    keyboard(ui::kKeyboardWillShowNotification, 258);
+    app.advance(0.3);
+    EXPECT_EQ(form->scrollView->contentOffset().y, 194);
+    EXPECT_TRUE(form->isShowKB);
+    // A small keyboard leaves the box in sight: the form stays where it is.
+    keyboard(ui::kKeyboardWillHideNotification, 258);
+    app.advance(0.3);
+    EXPECT_EQ(form->scrollView->contentOffset().y, 0);
+    keyboard(ui::kKeyboardWillShowNotification, 20);
+    EXPECT_EQ(form->scrollView->contentOffset().y, 0);
+
+    // A drag while the keyboard is up ends editing.
+    ASSERT_TRUE(form->contentTextView->isFirstResponder());
+    ASSERT_TRUE(drag({{187, 400}, {187, 380}, {187, 360}, {187, 340}}));
+    EXPECT_FALSE(form->contentTextView->isFirstResponder());
+
+    // Out of sight, the form no longer listens.
+    stack->pushViewController(std::make_shared<AbsViewController>(), false);
+    keyboard(ui::kKeyboardWillShowNotification, 258);
+    EXPECT_EQ(form->scrollView->contentOffset().y, 0);
 }
 
 // ---- The renter's needs ----

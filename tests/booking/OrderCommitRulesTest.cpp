@@ -58,6 +58,19 @@ TEST(OrderCommitRulesTest, SubmissionChecksInOrderAtTheirBoundaries) {
                                                      CarDetailModel{}));
 }
 
+TEST(OrderCommitRulesTest, DaysNotForRentAreReadAsDatesWhateverTheirPadding) {
+    const double now = orderAt("2016-04-30 12:00");
+    for (const char* day : {"2016-05-03", "2016-5-3", "2016-05-3"}) {
+        CarDetailModel car;
+        car.notRentDate = mapping::List{day};
+        EXPECT_EQ(OrderCommitRules::submissionRefusal(orderAt("2016-05-02 10:00"), orderAt("2016-05-03 09:00"), now, car),
+                  OrderCommitRules::kNotRentable)
+            << day;
+        EXPECT_FALSE(OrderCommitRules::submissionRefusal(orderAt("2016-05-04 10:00"), orderAt("2016-05-10 09:00"), now, car))
+            << day << ": \"2016-5-3\" is no later than \"2016-05-10\" as a date";
+    }
+}
+
 TEST(OrderCommitRulesTest, AnExtensionRunsOnFromItsOwnReturnAndAMonthlyOrderFromItsQuotedOne) {
     const double now = orderAt("2016-04-30 12:00");
     const CarDetailModel car = unavailableCar();

@@ -203,6 +203,22 @@ TEST_F(OrderCommitScreenTest, StaleFailedAndBackwardQuotes) {
     EXPECT_EQ(order->row(5, 2), (OrderRow{"租车押金       (可减免押金>>)", "0元"}));
     EXPECT_EQ(content(5, 1), "0");
     EXPECT_FALSE(order->commitButton->isEnabled());
+
+    // A quote still under way when the return goes before the pick-up: its late answer is dropped.
+    std::promise<void> late;
+    auto lateAnswer = late.get_future().share();
+    server.route("POST", kQuotePath, [lateAnswer](const ReceivedRequest&) {
+        lateAnswer.wait_for(std::chrono::seconds(5));
+        return Reply::json(okAnswer(quoteData("632", "752")));
+    });
+    order->chooseDateWithIndexPath({0, 3}, "2016-05-26 10:00");
+    order->chooseDateWithIndexPath({0, 3}, "2016-05-20 09:45");
+    late.set_value();
+    settle();
+    ASSERT_EQ(requestsTo(kQuotePath).size(), quotes + 1);
+    EXPECT_EQ(content(2, 1), "0");
+    EXPECT_EQ(content(5, 1), "0");
+    EXPECT_FALSE(order->commitButton->isEnabled());
 }
 
 TEST_F(OrderCommitScreenTest, TheMessageToTheOwnerIsCutAtFortyUnitsAndSentWithTheOrder) {

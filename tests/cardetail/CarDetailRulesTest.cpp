@@ -38,15 +38,16 @@ TEST(CarDetailRulesTest, AutoAcceptTermsAndUseDays) {
     EXPECT_EQ(useDays(std::nullopt), "不限");
 
     CarDetailModel answer;
-    answer.autoReceivedDesc = "下单即确认";
     answer.shortestRentalTime = "86400";
     answer.orderLimitTime = "2";
-    EXPECT_FALSE(autoAcceptText(answer, "08:00-21:00-08:00-21:00"));  // no longest term: nothing composed
+    EXPECT_FALSE(autoAcceptText("下单即确认", answer, "08:00-21:00-08:00-21:00"));  // no longest term: nothing
     answer.longestRentalTime = "2592000";
-    // Composed from the answer's own description each time, so a reload never doubles it.
-    const auto text = autoAcceptText(answer, "08:00-21:00-08:00-21:00");
-    EXPECT_EQ(text, "下单即确认\n\n用车时间：仅周末\n最短/最长租期：1-30天\n取还车时间：08:00-21:00-08:00-21:00");
-    EXPECT_EQ(autoAcceptText(answer, "08:00-21:00-08:00-21:00"), text);
+    // The car's own text leads; a description in the answer is not one of its terms.
+    answer.autoReceivedDesc = "配置说明";
+    EXPECT_EQ(autoAcceptText("下单即确认", answer, "08:00-21:00-08:00-21:00"),
+              "下单即确认\n\n用车时间：仅周末\n最短/最长租期：1-30天\n取还车时间：08:00-21:00-08:00-21:00");
+    EXPECT_EQ(autoAcceptText(std::nullopt, answer, "08:00-21:00-08:00-21:00"),
+              "\n\n用车时间：仅周末\n最短/最长租期：1-30天\n取还车时间：08:00-21:00-08:00-21:00");
 }
 
 TEST(CarDetailRulesTest, InformationItemsAndGridHeights) {

@@ -5,6 +5,7 @@
 
 #include "Services/Notifications.h"
 #include "booking/OrderCommitViewController.h"
+#include "cardetail/DetailCalendarCell.h"
 #include "cardetail/DetailRows.h"
 #include "controls/BlockButton.h"
 #include "platform/base/NotificationCenter.h"
@@ -50,7 +51,7 @@ protected:
         server.route("POST", kDetailPath, carAnswer());
         server.route("POST", kTermsPath,
                      okAnswer({{"car", {{"shortestRentalTime", "86400"}, {"longestRentalTime", "2592000"},
-                                        {"orderLimitTime", "0"}, {"autoReceivedDesc", "下单即确认"}}}}));
+                                        {"orderLimitTime", "0"}}}}));
         json comments = json::array();
         for (int i = 0; i < 3; ++i) comments.push_back({{"id", std::to_string(i)}, {"content", "好车"}});
         server.route("POST", kCommentPath,
@@ -89,6 +90,49 @@ TEST_F(CarDetailScreenTest, LoadsTheCarMasksThePlateAndComposesTheAutoAcceptText
     EXPECT_EQ(detail->carDetail->autoReceivedDesc, composed);
     EXPECT_EQ(detail->allDayNotRentDates.size(), 1u);
     EXPECT_EQ(detail->rentNow->currentTitle(), "立即租用");
+}
+
+TEST_F(CarDetailScreenTest, TheOwnerRowShowsTheAverageOnlyWhenTheAnswerHasOne) {
+    server.route("POST", kCommentPath, okAnswer({{"listComment", json::array()}, {"commentCount", "5"}}));
+    openDetail();
+    detail->tableView->scrollToRowAtIndexPath({1, 0}, false);
+    auto owner = std::dynamic_pointer_cast<DetailOwnerCell>(detail->tableView->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(owner->commentCountLabel->text(), "租客评价(5)");
+    EXPECT_TRUE(owner->scoreLabel->isHidden());
+    EXPECT_EQ(owner->scoreLabel->text().find("null"), std::string::npos) << owner->scoreLabel->text();
+
+    server.route("POST", kCommentPath, okAnswer({{"listComment", json::array()}, {"commentCount", "5"},
+                                                 {"comprehensiveScoreAvg", "4.6"}}));
+    notify::post(notify::CarDetail);
+    waitForRequests(kCommentPath, 2);
+    settle();
+    detail->tableView->scrollToRowAtIndexPath({1, 0}, false);
+    owner = std::dynamic_pointer_cast<DetailOwnerCell>(detail->tableView->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(owner);
+    EXPECT_FALSE(owner->scoreLabel->isHidden());
+    EXPECT_EQ(owner->scoreLabel->text(), "综合评分:4.6");
+}
+
+TEST_F(CarDetailScreenTest, ASwipeOnTheWeekStripTurnsTheWeekWithoutOpeningTheCalendar) {
+    openDetail();
+    detail->tableView->scrollToRowAtIndexPath({4, 0}, false);
+    auto row = std::dynamic_pointer_cast<DetailCalendarCell>(detail->tableView->cellForRowAtIndexPath({4, 0}));
+    ASSERT_TRUE(row);
+    auto strip = row->calendar;
+    const ui::Rect box = strip->dateView->convertRectTo(strip->dateView->bounds(), nullptr);
+    const double y = box.midY();
+    const auto screens = stack->viewControllers().size();
+
+    ASSERT_TRUE(drag({{box.maxX() - 20, y}, {box.maxX() - 40, y}, {box.midX(), y}, {box.minX() + 20, y}}));
+    EXPECT_EQ(strip->changeWeek, 7);
+    app.advance(1);
+    ASSERT_TRUE(drag({{box.minX() + 20, y}, {box.minX() + 40, y}, {box.midX(), y}, {box.maxX() - 20, y}}));
+    app.advance(1);
+    ASSERT_TRUE(drag({{box.minX() + 20, y}, {box.minX() + 40, y}, {box.midX(), y}, {box.maxX() - 20, y}}));
+    app.advance(1);
+    EXPECT_EQ(strip->changeWeek, -7);
+    EXPECT_EQ(stack->viewControllers().size(), screens) << "a swipe opens nothing";
 }
 
 TEST_F(CarDetailScreenTest, WithoutACarIdNothingIsSent) {

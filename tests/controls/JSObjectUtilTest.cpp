@@ -83,6 +83,16 @@ TEST(JSObjectUtilTest, OnlyHttpsPagesOfTheServiceHostsAreServicePages) {
              {"https://127.0.0.1:9001/page", false},
              {"htp://iOSParam/Wallet", false},
              {"", false},
+             // Pictures users uploaded share the hosts but are never pages.
+             {"https://m.mulan.example:8443/upload/head/1.png", false},
+             {"https://m.mulan.example:8443/UPLOAD/head/1.png", false},
+             {"https://m.mulan.example:8443//upload/head/1.png", false},
+             {"https://m.mulan.example:8443/./upload/head/1.png", false},
+             {"https://m.mulan.example:8443/wap/../upload/head/1.png", false},
+             {"https://m.mulan.example:8443/%75pload/head/1.png", false},
+             {"https://act.mulan.example/upload/auth/10002-1-1.jpg", false},
+             {"https://m.mulan.example:8443/uploads/page.html", true},
+             {"https://m.mulan.example:8443/wap/upload.html?from=/upload/", true},
          }) {
         EXPECT_EQ(JSObjectUtil::isServicePage(c.url, config), c.service) << c.url;
     }

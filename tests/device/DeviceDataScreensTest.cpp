@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "device/JXBotViewController.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScreenPicture.h"
 #include "screen/AbsNavigationController.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
@@ -175,6 +178,10 @@ TEST_F(DeviceDataScreensTest, ThePositionPanelsReplaceEachOtherAndRefreshWaitsFo
     server.route("GET", "/jxapi/obdapi/location.do", [&](const test::ReceivedRequest&) {
         ++answers;
         if (answers == 1) return test::Reply::json(dataOk());
+        if (answers == 3) {  // numbers read as the texts are
+            return test::Reply::json(
+                dataOk({{"obdUpMain", {{"latitude", 39.9086}, {"longitude", 116.3975}, {"distance", 2.5}}}}));
+        }
         return test::Reply::json(dataOk({{"obdUpMain", {{"latitude", "39.983600"}, {"longitude", "116.316200"},
                                                     {"distance", "13.2km"}}}}));
     });
@@ -198,6 +205,12 @@ TEST_F(DeviceDataScreensTest, ThePositionPanelsReplaceEachOtherAndRefreshWaitsFo
     const auto request = server.lastRequest();
     EXPECT_EQ(request->queryValue("latitude"), "39.996600");
     EXPECT_EQ(request->queryValue("longtitude"), "116.480600");
+
+    map->refreshMap();
+    ASSERT_TRUE(app.waitFor([&] { return answers == 3 && map->distanceLabel->text() == "2.5"; }, 5));
+    EXPECT_DOUBLE_EQ(map->OBDPoint.latitude, 39.9086);
+    EXPECT_DOUBLE_EQ(map->OBDPoint.longitude, 116.3975);
+    ASSERT_TRUE(map->devicePin);
 }
 
 TEST_F(DeviceDataScreensTest, RecordsPageByTensAndAStaleTabAnswerIsDropped) {
@@ -269,6 +282,50 @@ TEST_F(DeviceDataScreensTest, TheRingDrawsItsSegmentsInOrderWithTheirCaps) {
     }
     ring.updateProgressCircleWithProgress1(40, 0, 25, 0);
     EXPECT_EQ(ring.drawing().size(), 2u) << "one segment 0: no segment at all";
+}
+
+// The points of the picture's stroked paths in one colour.
+std::vector<ui::Point> strokePoints(const std::string& svg, const std::string& colour) {
+    std::vector<ui::Point> points;
+    for (auto at = svg.find("<path d=\""); at != std::string::npos; at = svg.find("<path d=\"", at + 1)) {
+        const auto end = svg.find("/>", at);
+        const std::string element = svg.substr(at, end - at);
+        if (element.find("stroke=\"" + colour + "\"") == std::string::npos) continue;
+        std::string d = element.substr(9, element.find('"', 9) - 9);
+        std::replace_if(d.begin(), d.end(), [](char c) { return c == 'M' || c == 'L' || c == 'Z'; }, ' ');
+        std::istringstream numbers(d);
+        double x = 0, y = 0;
+        while (numbers >> x >> y) points.push_back({x, y});
+    }
+    return points;
+}
+
+TEST_F(DeviceDataScreensTest, EachSegmentIsPaintedClockwiseOverItsOwnShare) {
+    CircularProgressView ring({0, 0, 200, 200}, 10);
+    ring.updateProgressCircleWithProgress1(40, 35, 25, 86.4);
+    const std::string svg = ui::svgPicture(ring);
+    const double radius = (200 - 10) / 2.0 - 15;
+    // The point of the ring `degrees` clockwise from 12 o'clock.
+    const auto at = [&](double degrees) {
+        const double a = degrees * std::numbers::pi / 180;
+        return ui::Point{100 + radius * std::sin(a), 100 - radius * std::cos(a)};
+    };
+    const auto near = [](const std::vector<ui::Point>& points, ui::Point p) {
+        return std::any_of(points.begin(), points.end(),
+                           [&](ui::Point q) { return std::hypot(q.x - p.x, q.y - p.y) < 10; });
+    };
+    // Orange 0°–144°, blue 144°–270°, cyan 270°–360°: each midpoint in its colour, the others' not.
+    const struct {
+        const char* colour;
+        double middle;
+    } segments[] = {{"#f08400", 72}, {"#009bff", 207}, {"#00f0ff", 315}};
+    for (const auto& segment : segments) {
+        const auto points = strokePoints(svg, segment.colour);
+        ASSERT_FALSE(points.empty()) << segment.colour << svg;
+        for (const auto& other : segments) {
+            EXPECT_EQ(near(points, at(other.middle)), &other == &segment) << segment.colour << " at " << other.middle;
+        }
+    }
 }
 
 }  // namespace

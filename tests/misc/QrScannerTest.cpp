@@ -186,7 +186,14 @@ TEST_F(QrScannerTest, ALinkOfAnotherSiteAsksAndAServicePageOpensAtOnce) {
     ASSERT_TRUE(test::pressAlertButton("取消"));
     EXPECT_FALSE(scanner->session->isRunning()) << "nothing restarts for a photo";
 
-    const std::string own = "https://" + platform::Services::current().config().string("webHost") + "/a.html";
+    // A picture a user uploaded lies on the service's own host, but it is no page of the service: asked too.
+    const std::string webHost = "https://" + platform::Services::current().config().string("webHost");
+    const std::string picture = webHost + "/upload/head/10002-1.png";
+    scanner->getDecodeImageResult(picture, true);
+    ASSERT_TRUE(alertSays("是否打开外部页面地址:" + picture));
+    ASSERT_TRUE(test::pressAlertButton("取消"));
+
+    const std::string own = webHost + "/a.html";
     scanner->getDecodeImageResult(own, false);
     idle(1);
     auto page = std::dynamic_pointer_cast<WebViewController>(navigation->topViewController());
@@ -226,6 +233,31 @@ TEST_F(QrScannerTest, PhotosAreDecodedAndPermissionsRefusedShowTheSettingsWay) {
     blind->view();
     EXPECT_TRUE(blind->output->metadataObjectTypes().empty());
     EXPECT_TRUE(alertSays("设置-->隐私-->相机-->选中沐岚租车,开启右侧的按钮"));
+}
+
+TEST_F(QrScannerTest, TheOpenScannerLosesTheCameraAndReadsAgainWhenItComesBack) {
+    server.route("POST", kCouponPath, answer("200", "兑换成功"));
+    auto& camera = platform::Camera::shared();
+    auto scanner = open(QrCodeEnterTypeCoupon);
+    ASSERT_TRUE(test::tap(scanner->lightButton));
+
+    // The camera goes: the torch with it, the preview goes dark and the settings way is shown; nothing is read.
+    camera.setDevices({});
+    EXPECT_TRUE(alertSays("设置-->隐私-->相机-->选中沐岚租车,开启右侧的按钮"));
+    EXPECT_EQ(ui::visibleAlerts().size(), 1u) << "one alert for the phone's two cameras";
+    EXPECT_FALSE(scanner->isLightOn);
+    EXPECT_EQ(scanner->preview->outlineDescription(), "stopped");
+    ASSERT_TRUE(test::pressAlertButton("确定"));
+    camera.setFrame(platform::qr::pictureWithCode(platform::qr::encode("MLXR20", 200), 375, 667, 90, 160));
+    idle();
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    // It comes back: the open scanner reads the code held before it.
+    camera.setDevices(platform::Camera().devices());
+    EXPECT_EQ(scanner->preview->outlineDescription(), "live");
+    ASSERT_TRUE(alertSays("兑换成功"));
+    EXPECT_EQ(server.lastRequest()->formValue("couponCode"), "MLXR20");
+    EXPECT_FALSE(camera.frame()) << "read: no longer held for the next scanner";
 }
 
 TEST_F(QrScannerTest, TheManualPanelStopsTheCameraAndActivatesOnlyWhatWasTyped) {

@@ -187,11 +187,14 @@ TEST_F(OrderListScreenTest, RowsShowTheirStateButtonsAndHeights) {
     }
 }
 
-TEST_F(OrderListScreenTest, TheCountdownReloadsOnceAtItsLastSecondAndStops) {
+TEST_F(OrderListScreenTest, TheCountdownReloadsOncePerDeadlineAtItsLastSecondAndStops) {
     server.route("POST", kListPath, [this](const ReceivedRequest&) {
-        const bool first = requestsTo(kListPath).size() <= 1;
-        return Reply::json(okAnswer(
-            {{"listOrder", json::array({orderRow("1", "1", {{"expirationTime", first ? "3" : "1"}}), orderRow("2", "3")})}}));
+        // The first answer counts 3 seconds, the next one 1 again; then a renewal waits for its payment.
+        const auto asked = requestsTo(kListPath).size();
+        const json row = asked <= 1   ? orderRow("1", "1", {{"expirationTime", "3"}})
+                         : asked == 2 ? orderRow("1", "1", {{"expirationTime", "1"}})
+                                      : orderRow("1", "-1", {{"expirationTime", asked == 3 ? "3" : "0"}});
+        return Reply::json(okAnswer({{"listOrder", json::array({row, orderRow("2", "3")})}}));
     });
     openList();
     app.advance(0.01);  // the timer starts on the next turn and fires at once
@@ -202,12 +205,23 @@ TEST_F(OrderListScreenTest, TheCountdownReloadsOnceAtItsLastSecondAndStops) {
     waitForRequests(kListPath, 2);
     settle();
     app.advance(0.01);
-    // The server answers 1 again: the order asked once already, so it drops to 0 and the timer stops.
+    // The server answers 1 again: that deadline asked once already, so it drops to 0 and the timer stops.
     app.advance(10);
     settle();
     EXPECT_EQ(requestsTo(kListPath).size(), 2u);
     EXPECT_FALSE(list->gcdTimer.isValid());
     EXPECT_EQ(height(0), 194);
+
+    // Renewed later, the order counts to a new deadline, whose last second reloads again.
+    app.advance(600);
+    notify::post(notify::ReloadOrderList);
+    waitForRequests(kListPath, 3);
+    settle();
+    app.advance(0.01);
+    app.advance(2);
+    waitForRequests(kListPath, 4);
+    settle();
+    EXPECT_EQ(requestsTo(kListPath).size(), 4u);
 }
 
 TEST_F(OrderListScreenTest, EachButtonSendsItsRequestOrOpensItsScreen) {

@@ -345,14 +345,29 @@ TEST_F(OwnerDetailTest, TheBarAndCancelFollowTheStateAndAReloadBringsNewButtons)
     } cases[] = {{"0", "0", {"接受", "拒绝"}, ""},  {"-2", "0", {"接受", "拒绝"}, ""}, {"-1", "0", {}, "取消续租"},
                  {"2", "0", {}, "取消订单"},         {"4", "0", {}, ""},             {"5", "0", {"确认还车"}, ""},
                  {"6", "0", {"去评价"}, ""},         {"6", "1", {}, ""},             {"9", "0", {"去评价"}, ""}};
+    // The bar reports the showing of its accept and refuse buttons, and of the return confirmation.
+    const auto shownFor = [](const std::string& state) -> std::vector<std::string> {
+        if (state == "0" || state == "-2") {
+            return {"OrderDetail_Owner_AgreementButtonShow_V3.1.0", "OrderDetail_Owner_RefuseButtonShow_V3.1.0"};
+        }
+        if (state == "5") return {"OrderDetail_Owner_PickupConfirmButtonShow_V3.1.0"};
+        return {};
+    };
+    const auto& reported = platform::SimulatedAnalyticsService::installed().events;
     openDetail(ownerRow("61", "4"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
+        const auto before = reported.size();
         answerDetail(ownerRow("61", c.state, {{"carCommentType", c.commented}}));
         notify::post(notify::ReloadOrder);
         settle();
         EXPECT_EQ(bar(), c.bar);
         EXPECT_EQ(cancelTitle(), c.cancel);
+        std::vector<std::string> shown;
+        for (auto i = before; i < reported.size(); ++i) {
+            if (reported[i].id.find("ButtonShow") != std::string::npos) shown.push_back(reported[i].id);
+        }
+        EXPECT_EQ(shown, shownFor(c.state));
     }
     // Without a bar the web row reaches the bottom.
     answerDetail(ownerRow("61", "6", {{"carCommentType", "1"}}));
@@ -426,7 +441,13 @@ TEST_F(OwnerDetailTest, TheHeaderCutsTimesThePhoneFollowsTheStateAndTheOfferIsRe
     EXPECT_EQ(header->totalMoneyLabel->text(), "出租总收入: 300元");
     EXPECT_EQ(detail->headCellHeigh, header->cellHeigh());
 
+    const auto& reported = platform::SimulatedAnalyticsService::installed().events;
+    const auto before = reported.size();
     ASSERT_TRUE(tap(header->contactRentButton));
+    // The press is reported first, then the phone rule's own event.
+    ASSERT_GE(reported.size(), before + 2);
+    EXPECT_EQ(reported[before].id, "OrderDetail_Owner_ContactOwnerClick_V3.1.0");
+    EXPECT_NE(reported[before + 1].id, "OrderDetail_Owner_ContactOwnerClick_V3.1.0");
     ASSERT_TRUE(topAlert());
     EXPECT_EQ(topAlert()->message(), "您暂时不能联系租客!");
     EXPECT_EQ(topAlert()->numberOfButtons(), 1);  // 知道了 alone, no empty second button

@@ -139,6 +139,13 @@ TEST_F(CarManageScreenTest, AReloadDrawsAnewOnTheFirstTab) {
     EXPECT_EQ(ui::subviewsOfType<RentSettingView>(*screen->scrollView).size(), 1u);
     EXPECT_EQ(ui::subviewsOfType<RatingBar>(*screen->scrollView, true).size(), 1u);
     EXPECT_EQ(screen->scrollView->subviews().size(), 3u);
+
+    // A reload after the car left the listing takes the violations button away; pressing its place does nothing.
+    server.route("POST", kDetail, managed({{"carState", "5"}}));
+    notify::post(notify::RefreshCarManageDetailInfo);
+    settle();
+    EXPECT_TRUE(screen->mCustomBar()->rightButton->isHidden());
+    EXPECT_TRUE(test::viewsWithText("违章查询").empty());
 }
 
 TEST_F(CarManageScreenTest, APlanSavedFromTheTabUnpausesTheCarAndThePreviewShowsTheRentersView) {

@@ -67,8 +67,8 @@ TEST(OwnerCarList, OverlaysRoutingAndInsurance) {
     }
     insured.hasInsurance = "1";
     EXPECT_TRUE(hasInsurance(insured));
-    EXPECT_EQ(insurancePageUrl("m.example:443", "Q A&1", "tok"),
-              "https://m.example:443/insurance/el-order.html?orderId=Q%20A%261&token=tok");
+    EXPECT_EQ(insurancePageUrl("m.example:443", "Q A&1", "t+k&orderId=2#x"),
+              "https://m.example:443/insurance/el-order.html?orderId=Q%20A%261&token=t%2Bk%26orderId%3D2%23x");
 }
 
 TEST(OwnerCarList, PagingStopsAfterAShortOrEmptyPageAndStepsBackOnFailure) {
@@ -124,6 +124,18 @@ TEST(AddCarBaseInfo, CodeTablesPlatesAndYears) {
     EXPECT_EQ(years.front(), "2026");
     EXPECT_EQ(years.back(), "2006");
     EXPECT_EQ(years.size(), 21u);
+    // The remembered year keeps its row as the list grows each January; an old remembered row is read as a row.
+    const struct {
+        int currentYear;
+        long remembered;
+        const char* shown;
+    } remembered[] = {{2026, 2019, "2019"}, {2027, 2019, "2019"}, {2026, 2005, "2026"}, {2026, 3, "2023"},
+                      {2026, 40, "2006"}, {2026, 0, "2026"}};
+    for (const auto& c : remembered) {
+        const auto list = registrationYears(c.currentYear);
+        EXPECT_EQ(list[static_cast<std::size_t>(registrationYearRow(list, c.remembered))], c.shown)
+            << c.currentYear << " " << c.remembered;
+    }
     EXPECT_EQ(plateProvinces().size(), 31u);
 
     for (const char* written : {"京A3K721", "京A·3K721"}) {

@@ -253,6 +253,12 @@ TEST_F(OwnerDocumentsScreenTest, AnUploadRecordsThePathAndTellsEveryoneAndALicen
     for (const auto& entry : std::filesystem::directory_iterator(caches)) {
         EXPECT_NE(entry.path().filename().string().rfind("upload-", 0), 0u) << entry.path();
     }
+
+    // A car id answered as a number is kept as the text one is.
+    server.route("POST", kDocumentsUploadPath, ok({{"path", "/upload/auth/car-1-3.jpg"}, {"carId", 20033}}));
+    page.authenticateImageView(*page.slots[0], photo, 1001);
+    waitForRequests(kDocumentsUploadPath, 3);
+    EXPECT_EQ(global.carId, "20033");
 }
 
 TEST_F(OwnerDocumentsScreenTest, ARefusedPictureBlocksUntilReplacedAndAFailedUploadChangesNothing) {

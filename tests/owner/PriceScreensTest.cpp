@@ -351,6 +351,17 @@ TEST_F(LongRentScreenTest, ATypedValueOutsideTheRangeDisablesSavingAndSendsNothi
     settle();
     EXPECT_TRUE(sent(kSaveLongRent).empty());
     EXPECT_EQ(screen->slider->errorTipLabel->text(), "* 月租价建议在2995元~4995元之间");
+
+    // Switched off, the hidden value holds nothing back: the state goes with the car's own price.
+    server.route("POST", kSaveLongRent, ok());
+    screen->slider->valueTF->resignFirstResponder();
+    ASSERT_TRUE(test::tap(screen->switchCell->rentSwitch));
+    EXPECT_TRUE(screen->saveButton->isEnabled());
+    ASSERT_TRUE(test::tap(screen->saveButton));
+    settle();
+    ASSERT_EQ(sent(kSaveLongRent).size(), 1u);
+    EXPECT_EQ(sent(kSaveLongRent).back().formValue("longRentState"), "0");
+    EXPECT_EQ(sent(kSaveLongRent).back().formValue("longRentPrice"), "3800");
 }
 
 TEST_F(LongRentScreenTest, WithoutASuggestionOnlyTheSwitchShows) {

@@ -534,6 +534,17 @@ TEST_F(PlansListTest, DeletingAPlan) {
     ASSERT_EQ(list->myDataSource.size(), 1u);
     EXPECT_EQ(list->myDataSource[0].id, "2");
     EXPECT_FALSE(showsEmpty(list));
+
+    // A reload that brings a new plan on top before the answer: the plan asked for goes, not its old row.
+    swipeDelete(0);
+    ASSERT_TRUE(test::pressAlertButton("确认"));
+    auto fresh = list->myDataSource.front();
+    fresh.id = "3";
+    list->myDataSource.insert(list->myDataSource.begin(), fresh);
+    settle();
+    ASSERT_EQ(list->myDataSource.size(), 1u);
+    EXPECT_EQ(list->myDataSource[0].id, "3");
+
     swipeDelete(0);
     ASSERT_TRUE(test::pressAlertButton("确认"));
     settle();

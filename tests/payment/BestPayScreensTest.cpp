@@ -329,6 +329,34 @@ TEST_F(BestPayScreensTest, UnbindingTheChosenCardAfterTheSheet) {
     EXPECT_TRUE(requestsTo(kPurchasePath).empty()) << "the choice went with the card";
 }
 
+TEST_F(BestPayScreensTest, AnUnreadableCardSendsNothingAndCardsWithoutIdsGoOneAtATime) {
+    json unreadable{{"bankInfo", "招商银行"}, {"cardFlag", "1"}, {"bankAcct", "not a cipher"}};
+    json first = card("", "中国工商银行", "6222020200112233445", "4"), second = card("", "中国建设银行", "6227000011", "3");
+    for (json* noId : {&first, &second}) noId->erase("id");
+    server.route("POST", kCardsPath, cardList(json::array({unreadable, first, second})));
+    auto screen = openCards();
+
+    // The number that cannot be deciphered is neither paid with nor unbound as an empty one.
+    ASSERT_TRUE(chooseCard(*screen, 0));
+    payWith(*screen);
+    EXPECT_TRUE(tipShown(bestpay::kUnreadableAccount));
+    ASSERT_TRUE(tapText("解绑"));
+    ASSERT_TRUE(tapText("解除绑定"));
+    settle();
+    EXPECT_TRUE(requestsTo(kPurchasePath).empty());
+    EXPECT_TRUE(requestsTo(kUnbindPath).empty());
+
+    // Unbinding a card without an id takes that card alone off the list.
+    ASSERT_TRUE(chooseCard(*screen, 2));
+    ASSERT_TRUE(tapText("解绑"));
+    ASSERT_TRUE(tapText("解除绑定"));
+    waitForRequests(kUnbindPath, 1);
+    settle();
+    EXPECT_EQ(requestsTo(kUnbindPath)[0].formValue("bankAcct"), "6227000011");
+    ASSERT_EQ(screen->cardArray.size(), 2u);
+    EXPECT_EQ(screen->cardArray[1].bankInfo, "中国工商银行");
+}
+
 // ---- The signing form ----
 
 TEST_F(BestPayScreensTest, TheFormIsCheckedRowByRowBeforeSigning) {

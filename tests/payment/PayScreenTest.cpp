@@ -148,6 +148,51 @@ TEST_F(PayScreenTest, APartBalanceLeavesTheRestToAChannelAndTheRentersChoiceStay
     EXPECT_NE(pay->timeLabel->text(), before);
 }
 
+// Amounts that are none: the rows say so, the screen says it cannot take the payment and offers no way to pay.
+TEST_F(PayScreenTest, AmountsThatCannotBeReadOfferNoWayToPay) {
+    const struct {
+        const char* field;
+        const char* value;
+    } cases[] = {
+        {"totalMoney", "-120.00"}, {"totalMoney", "abc"},     {"totalMoney", "NaN"},
+        {"totalMoney", "1e3"},     {"totalMoney", "99999999999999999999"}, {"rent", "-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        json info = payInfo("120.00", "50.00");
+        info[c.field] = c.value;
+        openPay(info);
+        EXPECT_EQ(tips().back(), "支付金额无法读取，暂时无法支付");
+        EXPECT_TRUE(pay->submitButton->isHidden());
+        for (long channel = 0; channel < 5; ++channel) EXPECT_TRUE(cell(4, channel)->isHidden());
+        tapChannel(2);
+        pay->onSubmitClick();
+        settle();
+        EXPECT_TRUE(requestsTo(kBalancePath).empty());
+        EXPECT_FALSE(topAlert());
+        const std::string shown = std::string(c.field) == "rent" ? money(0, 0) : money(1, 0);
+        EXPECT_EQ(shown, "--");
+        stack->popViewControllerAnimated(false);
+        app.advance(1);
+    }
+}
+
+// The balance spent elsewhere meanwhile: a reload without it leaves the wallet rows, and the switch under them still
+// works from what the screen knows.
+TEST_F(PayScreenTest, TheSwitchAfterTheBalanceIsGone) {
+    openPay(payInfo("120.00", "50.00"));
+    server.route("POST", kPayInfoPath, okAnswer({{"orderPayInfo", payInfo("120.00", "0.00")}}));
+    platform::NotificationCenter::defaultCenter().post("ReloadPayVC");
+    waitForRequests(kPayInfoPath, 2);
+    settle();
+    ASSERT_EQ(pay->sectionFourArray.size(), 2u);
+    pay->checkBoxClicked();
+    EXPECT_FALSE(pay->checkBoxSelected());
+    EXPECT_EQ(pay->sectionFourArray[1], (payrules::AmountRow{"还需支付:", "120.00元"}));
+    pay->checkBoxClicked();
+    EXPECT_EQ(pay->sectionFourArray[1], (payrules::AmountRow{"还需支付:", "120.00元"}));
+}
+
 TEST_F(PayScreenTest, CountdownEndsInTheExpiryAlertAndOneTimerRunsAfterAReload) {
     openPay(payInfo("120.00", nullptr, "65"));
     app.advance(1);
@@ -202,7 +247,8 @@ TEST_F(PayScreenTest, ExpiredOnArrivalAndAFailedFirstLoad) {
     EXPECT_TRUE(pay->submitButton->isHidden());
 }
 
-// What each provider's answer leads to, for an attempt that held the balance (50 of 120).
+// What each provider's answer leads to, for an attempt that held the balance (50 of 120). A hold that was not spent
+// goes back once: at the outcome, or when the screen goes away.
 TEST_F(PayScreenTest, EachOutcomeShowsItsAlertReloadsAndReturnsTheHoldOnceOrNever) {
     struct Case {
         long channel;
@@ -260,7 +306,60 @@ TEST_F(PayScreenTest, EachOutcomeShowsItsAlertReloadsAndReturnsTheHoldOnceOrNeve
         }
         app.advance(1);
         EXPECT_EQ(topScreen(), root);
+        pay.reset();
+        settle();
+        EXPECT_EQ(requestsTo(kReturnPath).size(), c.reloads ? 0u : 1u);
     }
+}
+
+// A success the provider's app reports (or a bare return URL claims) is a payment only once the server says so.
+TEST_F(PayScreenTest, AProvidersSuccessWaitsForTheServer) {
+    server.route("POST", kWeChatQueryPath, json{{"code", "1021"}, {"msg", "订单尚未支付"}});
+    openPay(payInfo("120.00", "50.00"));
+    tapChannel(2);
+    platform::NotificationCenter::defaultCenter().post("AlipayResult", {}, {{"code", "9000"}});
+    settle();
+    EXPECT_EQ(requestsTo(kWeChatQueryPath).size(), 1u);
+    EXPECT_EQ(requestsTo(kWeChatQueryPath)[0].form, (Pairs{{"orderNum", "ML30101"}, {"token", "token-1"}}));
+    EXPECT_TRUE(screenOutline().find("支付结果确认中") != std::string::npos);
+    EXPECT_FALSE(topAlert()) << "no 付款成功 on the URL alone";
+    EXPECT_TRUE(reloads.empty());
+    EXPECT_TRUE(requestsTo(kReturnPath).empty());
+
+    // The provider's app comes back for real: the server is asked at once, and now knows.
+    app.advance(1);
+    server.route("POST", kWeChatQueryPath, okAnswer());
+    ASSERT_TRUE(alipay().answerPayment({{"resultStatus", "9000"}}));
+    settle();
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->message(), "付款成功");
+    EXPECT_EQ(reloads, (std::vector<std::string>{"ReloadOrder", "ReloadOrderList"}));
+    EXPECT_TRUE(screenOutline().find("支付结果确认中") == std::string::npos);
+    ASSERT_TRUE(pressAlertButton("确定"));
+    app.advance(1);
+    pay.reset();
+    settle();
+    EXPECT_TRUE(requestsTo(kReturnPath).empty()) << "the hold paid its part";
+
+    // The server never hears of it: after a few questions the renter is told to look at the order later, and the
+    // hold goes back to the service (which keeps it while the provider may still take the payment).
+    server.route("POST", kWeChatQueryPath, json{{"code", "1021"}, {"msg", "订单尚未支付"}});
+    reloads.clear();
+    server.clearRequests();
+    openPay(payInfo("120.00", "50.00"));
+    tapChannel(3);
+    AppDelegateInterface::current().payBlock(0);
+    settle();
+    for (int wait = 0; wait < 2; ++wait) {
+        EXPECT_FALSE(topAlert());
+        app.advance(3);
+        settle();
+    }
+    EXPECT_EQ(requestsTo(kWeChatQueryPath).size(), 3u);
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->message(), "支付结果确认中，请稍后查看订单");
+    EXPECT_EQ(reloads, (std::vector<std::string>{"ReloadOrder", "ReloadOrderList"}));
+    EXPECT_EQ(requestsTo(kReturnPath).size(), 1u);
 }
 
 TEST_F(PayScreenTest, TheServerSeesEachChannelsCodesAndTheAmountDue) {
@@ -343,6 +442,72 @@ TEST_F(PayScreenTest, AttemptsThatCannotStartReturnTheirHoldOnce) {
     pay->viewWillAppear(false);
     settle();
     EXPECT_EQ(requestsTo(kReturnPath).size(), 3u);
+}
+
+// Every way out of a payment with a held balance gives it back exactly once, and a paid one never.
+TEST_F(PayScreenTest, EveryWayOutGivesTheHoldBackOnce) {
+    struct WayOut {
+        const char* name;
+        long channel;
+        std::function<void()> leave;
+        std::size_t returns;
+    };
+    const WayOut ways[] = {
+        // The card-payment screens' "取消" on 支付信息 goes straight back to the root.
+        {"card payment, cancelled to the root", 4, [this] { stack->popToRootViewControllerAnimated(false); }, 1},
+        {"back while the provider's app is open", 2, [this] { stack->popViewControllerAnimated(false); }, 1},
+        {"failed, then the alert", 1,
+         [this] {
+             cards().answerUnionPay("fail");
+             settle();
+             pressAlertButton("确定");
+         },
+         1},
+        {"paid, then the alert", 1,
+         [this] {
+             cards().answerUnionPay("success");
+             settle();
+             pressAlertButton("确定");
+         },
+         0},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        server.clearRequests();
+        openPay(payInfo("120.00", "50.00"));
+        tapChannel(way.channel);
+        app.advance(1);
+        ASSERT_EQ(requestsTo(kBalancePath).size(), 1u);
+        way.leave();
+        app.advance(1);
+        EXPECT_EQ(topScreen(), root);
+        pay.reset();
+        settle();
+        EXPECT_EQ(requestsTo(kReturnPath).size(), way.returns);
+        // A late answer of the provider changes nothing.
+        alipay().answerPayment({{"resultStatus", "4000"}});
+        cards().answerUnionPay("fail");
+        settle();
+        EXPECT_EQ(requestsTo(kReturnPath).size(), way.returns);
+    }
+}
+
+// A second channel tapped while the first never answered holds the same balance again: the one hold passes to the
+// new attempt, and goes back once, when the screen goes away.
+TEST_F(PayScreenTest, ASecondAttemptTakesOverTheHold) {
+    openPay(payInfo("120.00", "50.00"));
+    tapChannel(2);
+    tapChannel(1);
+    EXPECT_EQ(requestsTo(kBalancePath).size(), 2u);
+    EXPECT_TRUE(requestsTo(kReturnPath).empty()) << "the hold the service keeps is the second attempt's too";
+    alipay().answerPayment({{"resultStatus", "4000"}});
+    settle();
+    EXPECT_FALSE(topAlert()) << "the first attempt is over";
+    stack->popViewControllerAnimated(false);
+    app.advance(1);
+    pay.reset();
+    settle();
+    EXPECT_EQ(requestsTo(kReturnPath).size(), 1u);
 }
 
 TEST_F(PayScreenTest, APaymentResultAfterTheScreenIsGone) {

@@ -164,6 +164,12 @@ TEST(WalletRules, BillAmountsBySign) {
     EXPECT_EQ(wr::billAmount(bill("", "12.5", "1")), (wr::BillAmount{"-12.50", wr::BillKind::Expense}));
     EXPECT_EQ(wr::billAmount(bill("", "12.5", "2")), (wr::BillAmount{"12.5", wr::BillKind::Other}));
     EXPECT_EQ(wr::billAmount(bill("", "0.1", "0")).text, "+0.10");
+    // An amount that is none shows as none, never as 0.00 or as it came.
+    for (const char* amount : {"NaN", "1e+300", "-5", "abc", "123456789012345678"}) {
+        EXPECT_EQ(wr::billAmount(bill("", amount, "0")), (wr::BillAmount{"--", wr::BillKind::Income})) << amount;
+        EXPECT_EQ(wr::billAmount(bill("", amount, "1")).text, "--") << amount;
+        EXPECT_EQ(wr::balanceText(std::string(amount)), "--") << amount;
+    }
 }
 
 TEST(WalletRules, TheDepositAmountAndTheBankPictures) {

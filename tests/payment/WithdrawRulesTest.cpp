@@ -128,8 +128,8 @@ TEST(WithdrawRules, RecordRowsByState) {
         {"0", 200, "提现处理中", wd::RecordRow::Colour::Blue, "-200.00"},
         {"1", 1000, "提现成功", wd::RecordRow::Colour::Blue, "-1000.00"},
         {"2", 150.5, "提现失败", wd::RecordRow::Colour::Orange, "-150.50"},
-        {"5", 1, "", wd::RecordRow::Colour::Unchanged, "-1.00"},
-        {std::nullopt, 1, "", wd::RecordRow::Colour::Unchanged, "-1.00"},
+        {"5", 1, "", wd::RecordRow::Colour::Plain, "-1.00"},
+        {std::nullopt, 1, "", wd::RecordRow::Colour::Plain, "-1.00"},
     };
     for (const auto& c : cases) {
         TKitingModel record;

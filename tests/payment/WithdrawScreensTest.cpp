@@ -92,6 +92,20 @@ protected:
 
 // ---- Accounts ----
 
+TEST_F(WithdrawScreensTest, DeletingAnAccountWithoutAnIdTakesThatRowAlone) {
+    server.route("POST", kWithdrawUnbindPath, okAnswer());
+    json first = withdrawAccount("", "招商银行", "6225880288886789", "2", "1");
+    json second = withdrawAccount("", "支付宝", "lijianguo@example.com", "3", "0");
+    for (json* noId : {&first, &second}) noId->erase("id");
+    auto screen = openAccounts(json::array({first, second}));
+    auto& table = *screen->drawCashCardTableView;
+    screen->tableViewCommitDeleteForRowAtIndexPath(table, {0, 1});
+    ASSERT_TRUE(pressAlertButton("确定"));
+    waitForRequests(kWithdrawUnbindPath, 1);
+    settle();
+    EXPECT_EQ(titlesOfSection(table, 0), (std::vector<std::string>{"储蓄卡    尾号 6789"}));
+}
+
 TEST_F(WithdrawScreensTest, AccountsListedMaskedWithTheAddRowsAndDeletedAfterTheQuestion) {
     server.route("POST", kWithdrawUnbindPath, okAnswer());
     auto screen = openAccounts(json::array({withdrawAccount("61001", "招商银行", "6225880288886789", "2", "1"),
@@ -440,6 +454,17 @@ TEST_F(WithdrawScreensTest, RecordsByMonthFoldAndShowTheirState) {
     EXPECT_EQ(row(0, 1)->stateLabel->text(), "");
     EXPECT_EQ(row(1, 0)->stateLabel->text(), "提现失败");
     EXPECT_EQ(row(1, 0)->moneyLabel->textColor(), ui::Color::rgb(240, 132, 0));
+    // A row reused for a record of an unknown state drops the failed record's orange.
+    {
+        ShowCashCell reused("ShowCashCell");
+        for (const char* state : {"2", "5"}) {
+            TKitingModel record;
+            record.applyState = state;
+            record.money = 1;
+            reused.configWithModel(record);
+        }
+        EXPECT_EQ(reused.moneyLabel->textColor(), row(0, 1)->dateLabel->textColor());
+    }
 
     ASSERT_TRUE(tapText("2016-03"));
     EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 0);

@@ -9,8 +9,9 @@ namespace {
 
 using nlohmann::json;
 
-// The server's clock starts at 2025-12-06 13:46:40 Beijing time. The renter asks from 望京 for tomorrow; 李建国
-// (13800000002) and 13800000003 own the Beijing cars.
+// The server's clock starts at 2025-12-06 13:46:40 Beijing time, and moves on to 14:31: the accepted renewal of
+// 比亚迪 秦 (30110, to tomorrow 16:00, to be paid by 14:30) lapses unpaid and the car is free tomorrow. The renter asks from 望京 for
+// tomorrow; 李建国 (13800000002) and 13800000003 own the Beijing cars.
 class AKeyRentRoutesTest : public SandboxTest {
 protected:
     static constexpr const char* kTomorrowMorning = "2025-12-07 10:00";
@@ -24,6 +25,7 @@ protected:
         ASSERT_FALSE(renter.empty());
         ASSERT_FALSE(owner.empty());
         ASSERT_FALSE(otherOwner.empty());
+        now = kStart + 45 * 60;
     }
 
     json call(const char* path, const std::string& token, httplib::Params params) {
@@ -66,6 +68,13 @@ protected:
 
     std::string renter, owner, otherOwner;
 };
+
+// While 比亚迪 秦's accepted renewal waits for payment, the car is not free over it.
+TEST_F(AKeyRentRoutesTest, ACarIsNotFreeOverItsAcceptedRenewal) {
+    now = kStart;
+    ASSERT_EQ(search("1").value("code", ""), "200");
+    EXPECT_EQ(carIds(requests(owner)), (std::set<std::string>{"20001", "20012", "20016", "20019"}));
+}
 
 TEST_F(AKeyRentRoutesTest, ARequestReachesTheNearFreeFittingCarsOfOtherOwners) {
     auto opened = search("1");

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "mulan-sandbox/PayRoutes.h"
+#include "mulan-sandbox/PaymentProvider.h"
 #include "platform/net/HttpEngine.h"
 #include "sandbox/SandboxFixture.h"
 
@@ -130,54 +130,125 @@ TEST_F(PayRoutesTest, OneHoldPerOrderReturnedOnRequestOrWhenTheOrderLapses) {
     EXPECT_EQ(wallet()["unfreeMoney"], "0.00");
 }
 
-TEST_F(PayRoutesTest, AnAcceptedNoticePaysTheOrderAndConsumesTheHold) {
-    balancePay("30101", "0");
-    const json trade = call("jxapi/upmpapi/getPayNumByOrderId.do", renter,
-                            {{"orderId", "30101"}, {"type", "0"}, {"isBalance", "1"}});
-    const std::string tn = trade["data"].value("tradeNumer", "");
-    ASSERT_FALSE(tn.empty());
-    EXPECT_EQ(call("jxapi/wxPayApi/getWxOrderInfo.do", renter, {{"orderNum", "ML30101"}}).value("code", ""), "1021");
-    EXPECT_EQ(notice("/provider/unionpay/notify", {{"tn", "nonsense"}}).value("code", ""), "1022");
-    EXPECT_EQ(notice("/provider/unionpay/notify", {{"tn", tn}}).value("code", ""), "200");
+// An order string as the client makes it, signed with the merchant key of the client's configuration.
+std::string merchantSigned(const std::string& orderNum, const std::string& fee, const std::string& noticePath,
+                           const std::string& privateKey) {
+    const std::string order = "partner=\"2088621900157306\"&out_trade_no=\"" + orderNum + "\"&total_fee=\"" + fee +
+                              "\"&notify_url=\"http://m.example/" + noticePath + "\"";
+    const auto signature = platform::crypto::rsaSha1SignBase64(order, privateKey);
+    return order + "&sign=\"" + platform::HttpEngine::percentEscape(signature.value_or("")) + "\"&sign_type=\"RSA\"";
+}
+
+TEST_F(PayRoutesTest, OnlyTheProvidersSignedNoticePaysAnOrder) {
+    balancePay("30101", "0");  // 128.50 held; 307.50 due through the provider
+    auto trade = [&](const char* path, const char* key) {
+        return call(path, renter, {{"orderId", "30101"}, {"type", "0"}, {"isBalance", "1"}})["data"].value(key, "");
+    };
+    const std::string tn = trade("jxapi/upmpapi/getPayNumByOrderId.do", "tradeNumer");
+    const std::string prepayId = trade("jxapi/wxPayApi/getWxPayInfo.do", "prepayId");
+    ASSERT_EQ(tn.size(), 24u);
+    EXPECT_NE(tn, trade("jxapi/upmpapi/getPayNumByOrderId.do", "tradeNumer")) << "a trade number is not a serial";
+
+    // The trade numbers the client was given prove nothing.
+    for (const auto& fields : {httplib::Params{{"tn", tn}}, httplib::Params{{"prepayId", prepayId}}}) {
+        EXPECT_EQ(notice("/provider/unionpay/notify", fields).value("code", ""), "1023");
+        EXPECT_EQ(notice("/provider/wxpay/notify", fields).value("code", ""), "1023");
+    }
+    EXPECT_EQ(state("30101"), "1");
+
+    // The user pays in the provider's app: the provider takes it and tells the service.
+    EXPECT_EQ(notice("/provider/wxpay/pay", {{"prepayId", "guess"}}).value("code", ""), "1030");
+    const json paid = notice("/provider/wxpay/pay", {{"prepayId", prepayId}});
+    EXPECT_EQ(paid["data"].value("resultStatus", ""), "9000");
     EXPECT_EQ(state("30101"), "2");
     EXPECT_EQ(wallet()["userMoney"], "0.00");
     EXPECT_EQ(wallet()["unfreeMoney"], "0.00");
     EXPECT_EQ(call("jxapi/wxPayApi/getWxOrderInfo.do", renter, {{"orderNum", "ML30101"}}).value("code", ""), "200");
-    EXPECT_EQ(notice("/provider/unionpay/notify", {{"tn", tn}}).value("code", ""), "1022") << "paid once";
+    EXPECT_EQ(notice("/provider/wxpay/pay", {{"prepayId", prepayId}}).value("code", ""), "1030") << "paid once";
+    // The other channel's trade, paid late, was money taken too: it goes to the wallet.
+    EXPECT_EQ(notice("/provider/unionpay/pay", {{"tn", tn}}).value("code", ""), "200");
+    EXPECT_EQ(state("30101"), "2");
+    EXPECT_EQ(wallet()["availableMoney"], "307.50");
 }
 
-TEST_F(PayRoutesTest, TheOrderStringNoticeIsCheckedBySignatureAndAmount) {
-    const json expiry =
-        call("jxapi/alipayapi/getOrderExpiredTime.do", renter, {{"orderNum", "ML30110"}, {"orderType", "1"}});
-    EXPECT_EQ(expiry["data"].value("expiredTime", ""), "29m");
-    auto signedString = [&](const std::string& fee) {
-        const std::string order = "partner=\"2088621900157306\"&out_trade_no=\"ML30110\"&total_fee=\"" + fee +
-                                  "\"&notify_url=\"https://x/jxapi/alipayapi/callBackAliPayXZ.do\"";
-        const auto signature = platform::crypto::rsaSha1SignBase64(order, config().string("alipayPrivateKey"));
-        return order + "&sign=\"" + platform::HttpEngine::percentEscape(signature.value_or("")) +
-               "\"&sign_type=\"RSA\"";
-    };
-    auto send = [&](const std::string& path, const std::string& fee, const std::string& signedFee) {
-        return notice(path, {{"out_trade_no", "ML30110"},
-                             {"total_fee", fee},
-                             {"trade_status", "TRADE_SUCCESS"},
-                             {"order_string", signedString(signedFee)}})
-            .value("code", "");
-    };
-    EXPECT_EQ(send("/jxapi/alipayapi/callBackAliPayXZ.do", "100.00", "100.00"), "1023");  // not what is due
-    EXPECT_EQ(send("/jxapi/alipayapi/callBackAliPayXZ.do", "128.00", "100.00"), "1023");  // not what was signed
-    EXPECT_EQ(send("/jxapi/alipayapi/callBackAliPay.do", "128.00", "128.00"), "1023");    // a renewal's notice
-    std::string tampered = signedString("128.00");
-    tampered.replace(tampered.find("partner=\"2"), 10, "partner=\"3");
-    EXPECT_EQ(notice("/jxapi/alipayapi/callBackAliPayXZ.do", {{"out_trade_no", "ML30110"},
-                                                              {"total_fee", "128.00"},
-                                                              {"trade_status", "TRADE_SUCCESS"},
-                                                              {"order_string", tampered}})
+TEST_F(PayRoutesTest, AnOrderStringSignedWithTheClientsKeyIsPaidOnlyThroughTheProvider) {
+    const std::string key = config().string("alipayPrivateKey");
+    const std::string renewalNotice = "jxapi/alipayapi/callBackAliPayXZ.do";
+    // The renter's own notice, in the form the provider's would take, signed with the client's merchant key.
+    const std::string forged = merchantSigned("ML30110", "128.00", renewalNotice, key);
+    EXPECT_EQ(notice("/" + renewalNotice, {{"out_trade_no", "ML30110"},
+                                          {"total_fee", "128.00"},
+                                          {"trade_status", "TRADE_SUCCESS"},
+                                          {"order_string", forged},
+                                          {"sign", platform::crypto::md5Hex(forged)}})
                   .value("code", ""),
               "1023");
     EXPECT_EQ(state("30110"), "-1");
-    EXPECT_EQ(send("/jxapi/alipayapi/callBackAliPayXZ.do", "128.00", "128.00"), "200");
+
+    auto pay = [&](const std::string& orderString) {
+        return notice("/provider/alipay/pay", {{"order_string", orderString}}).value("code", "");
+    };
+    EXPECT_EQ(pay(forged), "1030") << "no trade opened for it";
+    const json expiry =
+        call("jxapi/alipayapi/getOrderExpiredTime.do", renter, {{"orderNum", "ML30110"}, {"orderType", "1"}});
+    EXPECT_EQ(expiry["data"].value("expiredTime", ""), "29m");
+    std::string tampered = forged;
+    tampered.replace(tampered.find("partner=\"2"), 10, "partner=\"3");
+    EXPECT_EQ(pay(tampered), "1030");
+    EXPECT_EQ(pay(merchantSigned("ML30110", "-128.00", renewalNotice, key)), "1030");
+
+    // A string for less than is due: the provider takes what it says, the order stays unpaid, the money goes to
+    // the wallet.
+    EXPECT_EQ(pay(merchantSigned("ML30110", "1.00", renewalNotice, key)), "200");
+    EXPECT_EQ(state("30110"), "-1");
+    EXPECT_EQ(wallet()["availableMoney"], "129.50");
+
+    call("jxapi/alipayapi/getOrderExpiredTime.do", renter, {{"orderNum", "ML30110"}, {"orderType", "1"}});
+    EXPECT_EQ(pay(merchantSigned("ML30110", "128.00", "jxapi/alipayapi/callBackAliPay.do", key)), "200");
+    EXPECT_EQ(state("30110"), "-1") << "a rent's notice for a renewal";
+    call("jxapi/alipayapi/getOrderExpiredTime.do", renter, {{"orderNum", "ML30110"}, {"orderType", "1"}});
+    EXPECT_EQ(pay(merchantSigned("ML30110", "128.00", renewalNotice, key)), "200");
     EXPECT_EQ(state("30110"), "4");
+}
+
+TEST_F(PayRoutesTest, AHoldGivenBackWaitsWhileTheProviderMayStillTakeThePayment) {
+    const std::string key = config().string("alipayPrivateKey");
+    auto returnHold = [&] {
+        return call("jxapi/orderapi/returnUserMoney.do", renter, {{"orderNum", "ML30101"}, {"orderType", "0"}});
+    };
+    auto openAlipay = [&] {
+        call("jxapi/alipayapi/getOrderExpiredTime.do", renter, {{"orderNum", "ML30101"}, {"orderType", "0"}});
+    };
+    const std::string orderString = merchantSigned("ML30101", "307.50", "jxapi/alipayapi/callBackAliPay.do", key);
+
+    // Closed in the provider's app: the attempt is dead and the hold comes back at once.
+    balancePay("30101", "0");
+    openAlipay();
+    EXPECT_EQ(notice("/provider/alipay/close", {{"order_string", orderString}}).value("code", ""), "200");
+    EXPECT_EQ(returnHold().value("msg", ""), "操作成功");
+    EXPECT_EQ(wallet()["availableMoney"], "128.50");
+
+    // Given up by the client while the provider's app is still open: the hold stays until the provider is done.
+    balancePay("30101", "0");
+    openAlipay();
+    EXPECT_EQ(returnHold().value("msg", ""), "支付结果确认中，余额将在交易关闭后退回");
+    EXPECT_EQ(wallet()["unfreeMoney"], "128.50");
+    EXPECT_EQ(notice("/provider/alipay/pay", {{"order_string", orderString}}).value("code", ""), "200");
+    EXPECT_EQ(state("30101"), "2") << "the late payment is honoured with the hold";
+    EXPECT_EQ(wallet()["userMoney"], "0.00");
+}
+
+TEST_F(PayRoutesTest, AHoldGivenBackReturnsWhenItsTradeRunsOutOfTime) {
+    balancePay("30101", "0");
+    const std::string tn = call("jxapi/upmpapi/getPayNumByOrderId.do", renter,
+                                {{"orderId", "30101"}, {"type", "0"}, {"isBalance", "1"}})["data"]
+                               .value("tradeNumer", "");
+    call("jxapi/orderapi/returnUserMoney.do", renter, {{"orderNum", "ML30101"}, {"orderType", "0"}});
+    EXPECT_EQ(wallet()["availableMoney"], "0.00");
+    now = kStart + 29 * 60;
+    EXPECT_EQ(wallet()["availableMoney"], "128.50");
+    EXPECT_EQ(notice("/provider/unionpay/pay", {{"tn", tn}}).value("code", ""), "1030");
+    EXPECT_EQ(state("30101"), "1");
 }
 
 TEST(SignedOrderTest, ReadsFieldsAndSignatureBack) {
@@ -185,7 +256,7 @@ TEST(SignedOrderTest, ReadsFieldsAndSignatureBack) {
     ASSERT_TRUE(order);
     EXPECT_EQ(order->signedPart, "a=\"1\"&b=\"x y\"");
     EXPECT_EQ(order->signature, "ab+c=");
-    EXPECT_EQ(order->fields.at("b"), "x y");
+    EXPECT_EQ(order->field("b"), "x y");
     EXPECT_FALSE(sandbox::readSignedOrder("a=\"1\""));
     EXPECT_FALSE(sandbox::readSignedOrder("a=1&sign=\"x\"&sign_type=\"RSA\""));
 }

@@ -1,4 +1,9 @@
+#include <cstdint>
+#include <filesystem>
+
+#include "mulan-sandbox/Uploads.h"
 #include "platform/image/ImageCodec.h"
+#include "support/AppHarness.h"
 #include "sandbox/SandboxFixture.h"
 
 namespace mulan::test {
@@ -9,6 +14,22 @@ using nlohmann::json;
 std::string pngOf(int width, int height) {
     platform::Bitmap bitmap(width, height);
     return platform::encodePng(bitmap).value_or("");
+}
+
+// The PNG with the size its header declares changed (the header's checksum made right again); its pixels stay.
+std::string withDeclaredSize(std::string png, std::uint32_t width, std::uint32_t height) {
+    auto put = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xFF);
+    };
+    put(16, width);
+    put(20, height);
+    std::uint32_t crc = 0xFFFFFFFFu;  // over the chunk's type and data: bytes 12 to 28
+    for (std::size_t i = 12; i < 29; ++i) {
+        crc ^= static_cast<unsigned char>(png[i]);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put(29, ~crc);
+    return png;
 }
 
 class PersonRoutesTest : public SandboxTest {
@@ -30,10 +51,21 @@ protected:
     json pictures(const std::string& token) {
         return call("jxapi/userapi/tenantPictures.do", token)["data"]["images"];
     }
-    // The web host's answer for a picture path.
-    std::string webFile(const std::string& path) {
-        auto result = client->Get(path);
-        return result && result->status == 200 ? result->body : std::string();
+    // The web host's answer for a picture path; with a token, asked as a signed request of its user.
+    std::string webFile(const std::string& path, const std::string& token = "") {
+        return webAnswer(path, token).second;
+    }
+    std::pair<int, std::string> webAnswer(const std::string& path, const std::string& token, bool signedHeaders = true) {
+        httplib::Headers headers;
+        if (!token.empty()) {
+            const std::string timestamp = currentTimestamp();
+            headers.emplace("token", token);
+            headers.emplace("timestamp", timestamp);
+            headers.emplace("sign", signedHeaders ? signFor(timestamp) : std::string(32, '0'));
+        }
+        auto result = client->Get(path, headers);
+        if (!result) return {0, ""};
+        return {result->status, result->status == 200 ? result->body : std::string()};
     }
 };
 
@@ -120,7 +152,7 @@ TEST_F(PersonRoutesTest, DocumentPicturesAreUploadedOneByOneAndSubmittedAsTheLat
                              {"state", "5"},
                              {"desc", "驾驶证副页即将过期"},
                              {"pic", "/upload/auth/demo-10003-3.png"}}));
-    EXPECT_FALSE(webFile("/upload/auth/demo-10003-3.png").empty());
+    EXPECT_FALSE(webFile("/upload/auth/demo-10003-3.png", signIn("13800000003")).empty());
 
     const std::string path = "jxapi/userapi/uploadPicture.do";
     const std::string png = pngOf(8, 6);
@@ -137,7 +169,7 @@ TEST_F(PersonRoutesTest, DocumentPicturesAreUploadedOneByOneAndSubmittedAsTheLat
         uploaded[type] = answer["data"].value("path", "");
         EXPECT_EQ(uploaded[type], "/upload/auth/10002-" + std::string(type) + "-1.jpg");
     }
-    EXPECT_EQ(webFile(uploaded["2"]), png);
+    EXPECT_EQ(webFile(uploaded["2"], owner), png);
     for (const auto& picture : pictures(owner)) EXPECT_EQ(picture.value("state", ""), "0");
     // A newer upload of the driving licence's back page replaces the first.
     const std::string newer =
@@ -158,6 +190,86 @@ TEST_F(PersonRoutesTest, DocumentPicturesAreUploadedOneByOneAndSubmittedAsTheLat
     }
     auto user = envelope({"POST", "jxapi/userapi/login.do", {{"phone", "13800000002"}, {"password", "mulan123"}}});
     EXPECT_EQ(user["data"]["user"].value("tenantType", ""), "1");
+}
+
+// Identity photos are served to their owner's signed request only, whatever way the path is written; nobody else
+// learns whether one exists.
+TEST_F(PersonRoutesTest, IdentityPhotosGoOnlyToTheirOwnersSignedRequest) {
+    startSandbox();
+    const std::string owner = signIn("13800000002"), other = signIn("13800000001"), demo = signIn("13800000003");
+    const std::string png = pngOf(8, 6);
+    const std::string uploaded =
+        upload("jxapi/userapi/uploadPicture.do", owner, {{"type", "1"}, {"carId", ""}}, png)["data"].value("path", "");
+    ASSERT_EQ(uploaded, "/upload/auth/10002-1-1.jpg");
+    const std::string carDocument = upload("jxapi/userapi/uploadPicture.do", owner, {{"type", "4"}, {"carId", "20032"}},
+                                           png)["data"].value("path", "");
+    ASSERT_EQ(carDocument, "/upload/auth/car-20032-4-1.jpg");
+
+    EXPECT_EQ(webAnswer(uploaded, owner), std::make_pair(200, png));
+    EXPECT_EQ(webAnswer(carDocument, owner), std::make_pair(200, png));
+    EXPECT_EQ(webAnswer("/upload/auth/demo-10003-1.png", demo).first, 200);
+    struct Case {
+        std::string path, token;
+        bool signedHeaders;
+    };
+    for (const auto& c : std::vector<Case>{{uploaded, "", true},
+                                           {uploaded, other, true},
+                                           {uploaded, owner, false},
+                                           {uploaded, "not-a-token", true},
+                                           {carDocument, other, true},
+                                           {"/upload/auth/demo-10003-1.png", "", true},
+                                           {"/upload/auth/demo-10003-1.png", owner, true},
+                                           {"/upload/./auth/demo-10003-1.png", "", true},
+                                           {"//upload//auth/demo-10003-1.png", "", true},
+                                           {"/upload/car/../auth/demo-10003-1.png", "", true},
+                                           {"/upload/%61uth/demo-10003-1.png", "", true},
+                                           {"/upload/auth/10002-1-2.jpg", owner, true}}) {
+        EXPECT_EQ(webAnswer(c.path, c.token, c.signedHeaders), std::make_pair(404, std::string()))
+            << c.path << " / " << c.token << " / " << c.signedHeaders;
+    }
+    // Other pictures stay public.
+    EXPECT_FALSE(webFile("/upload/banner/banner-1.png").empty());
+}
+
+// Uploads are files of their folder, not memory of the server: a server on the same folder serves them again.
+TEST_F(PersonRoutesTest, UploadsAreKeptOnDiskAndHugePicturesAreRefusedUndecoded) {
+    test::TempDir folder;
+    sandbox::SandboxServer::Options options;
+    options.uploadsDir = folder.path();
+    startSandbox(options);
+    const std::string owner = signIn("13800000002");
+    const std::string png = pngOf(8, 6);
+    const std::string head = call("jxapi/userapi/uploadUserImg.do", owner).dump();  // without a file: refused
+    EXPECT_NE(head.find("1003"), std::string::npos) << head;
+    auto headAnswer = upload("jxapi/userapi/uploadUserImg.do", owner, {}, png);
+    const std::string headPath = headAnswer["data"].value("headpic", "");
+    ASSERT_FALSE(headPath.empty()) << headAnswer.dump();
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        files += entry.path().extension() != ".owner";
+        EXPECT_EQ(entry.path().parent_path(), folder.path());
+    }
+    EXPECT_EQ(files, 1u);
+
+    server->stop();
+    startSandbox(options);
+    EXPECT_EQ(webFile(headPath), png);
+    // A second upload of the same user after the restart takes the next free name.
+    const std::string next = upload("jxapi/userapi/uploadUserImg.do", signIn("13800000002"), {}, png)["data"].value(
+        "headpic", "");
+    EXPECT_NE(next, headPath);
+    EXPECT_EQ(webFile(headPath), png);
+
+    // A small file that declares a picture far over the limit (5792 x 5792, as a PNG header says) is refused.
+    const std::string huge = withDeclaredSize(pngOf(8, 6), 5792, 5792);
+    ASSERT_TRUE(platform::declaredImageSize(huge));
+    EXPECT_EQ(platform::declaredImageSize(huge)->width, 5792);
+    EXPECT_EQ(upload("jxapi/userapi/uploadUserImg.do", signIn("13800000002"), {}, huge).value("code", ""), "1003");
+    EXPECT_FALSE(sandbox::pictureType(huge));
+    EXPECT_EQ(platform::declaredImageSize(withDeclaredSize(pngOf(8, 6), 9, 6))->width, 9);
+    EXPECT_FALSE(sandbox::pictureType(pngOf(4097, 1)));
+    EXPECT_TRUE(sandbox::pictureType(pngOf(2048, 2048)));
+    EXPECT_FALSE(sandbox::pictureType(pngOf(2049, 2048)));
 }
 
 }  // namespace

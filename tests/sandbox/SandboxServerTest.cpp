@@ -114,6 +114,29 @@ TEST_F(SandboxTest, PasswordSignInRefusesWrongPasswordsAndUnknownPhonesAlike) {
     EXPECT_EQ(wrong, unknown);
 }
 
+// Guessing is slowed down per phone: after five wrong passwords in a row even the right one is refused for a
+// quarter of an hour, with a message saying so; a right password before that starts the count again.
+TEST_F(SandboxTest, FiveWrongPasswordsLockThePhoneForAWhile) {
+    startSandbox();
+    auto login = [&](const std::string& phone, const std::string& password) {
+        return envelope({"POST", "jxapi/userapi/login.do", {{"phone", phone}, {"password", password}}});
+    };
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(login("13800000002", "wrong" + std::to_string(i)).value("code", ""), "1004");
+    EXPECT_EQ(login("13800000002", "mulan123").value("code", ""), "200");
+
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(login("13800000001", "wrong" + std::to_string(i)).value("code", ""), "1004");
+    auto locked = login("13800000001", "mulan123");
+    EXPECT_EQ(locked.value("code", ""), "1012");
+    EXPECT_EQ(locked.value("msg", ""), "密码错误次数过多，请15分钟后再试或使用验证码登录");
+    EXPECT_FALSE(locked.contains("data"));
+    EXPECT_EQ(login("13800000002", "mulan123").value("code", ""), "200") << "another phone is not locked";
+
+    now = now.load() + 14 * 60;
+    EXPECT_EQ(login("13800000001", "mulan123").value("code", ""), "1012");
+    now = now.load() + 60;
+    EXPECT_EQ(login("13800000001", "mulan123").value("code", ""), "200");
+}
+
 TEST_F(SandboxTest, CodeSignInAcceptsTheDemoCodeAndRegistersNewPhones) {
     startSandbox();
     ASSERT_EQ(server->demoCode().size(), 6u);

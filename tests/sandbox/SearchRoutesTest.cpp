@@ -18,6 +18,21 @@ std::vector<std::string> idsOf(const json& cars) {
     return ids;
 }
 
+// Times come from clients as "yyyy-MM-dd HH:mm" Beijing time; anything not written exactly so, or no real date, is
+// no time at all.
+TEST(BeijingTimeText, OnlyExactlyWrittenRealTimesAreRead) {
+    ASSERT_TRUE(sandbox::beijingInstant("2027-01-14 09:00"));
+    EXPECT_EQ(*sandbox::beijingInstant("1970-01-01 08:00"), 0.0);
+    EXPECT_EQ(*sandbox::beijingInstant("2027-01-14 09:30") - *sandbox::beijingInstant("2027-01-14 09:00"), 1800.0);
+    EXPECT_TRUE(sandbox::beijingInstant("2028-02-29 23:59"));
+    for (const char* text : {"2027-01-14 -9:00", "2027-01-14 +9:00", "2027-01-14  9:00", "2027-1-14 09:000",
+                             "2027-01-14 09:-1", "2027-01-14T09:00", "2027-02-30 09:00", "2027-02-29 09:00",
+                             "2027-13-01 09:00", "2027-00-10 09:00", "2027-01-00 09:00", "2027-01-14 24:00",
+                             "2027-01-14 09:60", "+027-01-14 09:00", "2027-01-14 09:0x", "2027-01-14 09:00 "}) {
+        EXPECT_FALSE(sandbox::beijingInstant(text)) << text;
+    }
+}
+
 class SearchRoutesTest : public SandboxTest {
 protected:
     void SetUp() override { startSandbox(); }

@@ -149,8 +149,13 @@ TEST_F(WalletRoutesTest, TheDepositOfAnOrderWaitingForItMovesItOnOnce) {
     auto trade = [&](const std::string& token, const char* order, const char* type) {
         return call("jxapi/upmpapi/getPayNumByOrderId.do", token, {{"orderId", order}, {"type", type}});
     };
+    // The trade number alone proves nothing to the service; the card network's payment of it does.
     auto notice = [&](const std::string& tn) {
         auto result = client->Post("/provider/unionpay/notify", httplib::Params{{"tn", tn}});
+        return result ? json::parse(result->body, nullptr, false) : json();
+    };
+    auto payAtNetwork = [&](const std::string& tn) {
+        auto result = client->Post("/provider/unionpay/pay", httplib::Params{{"tn", tn}});
         return result ? json::parse(result->body, nullptr, false) : json();
     };
     auto state = [&] {
@@ -165,9 +170,11 @@ TEST_F(WalletRoutesTest, TheDepositOfAnOrderWaitingForItMovesItOnOnce) {
     const std::string tn = answer["data"].value("tradeNumer", "");
     ASSERT_FALSE(tn.empty());
     EXPECT_EQ(state(), "2");
-    EXPECT_EQ(code(notice(tn)), "200");
+    EXPECT_EQ(code(notice(tn)), "1023");
+    EXPECT_EQ(state(), "2");
+    EXPECT_EQ(code(payAtNetwork(tn)), "200");
     EXPECT_EQ(state(), "3");
-    EXPECT_EQ(code(notice(tn)), "1022");
+    EXPECT_EQ(code(payAtNetwork(tn)), "1030");
     EXPECT_EQ(code(trade(renter, "30109", "1")), "1008");
     // The rent's trade numbers still come from the payment desk.
     EXPECT_EQ(code(trade(renter, "30101", "0")), "200");

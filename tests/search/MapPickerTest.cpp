@@ -354,30 +354,38 @@ TEST_F(MapPickerTest, AHandOverPlaceIsSavedOnTheServerOnlyInAServedCity) {
     EXPECT_EQ(PositionSearchSQL(0).getTheSqlDataCount(), 1) << "the hand-over history";
 }
 
-TEST_F(MapPickerTest, AHandOverHistoryEntryIsCheckedAndSavedWithItsOwnTexts) {
+TEST_F(MapPickerTest, AHandOverHistoryEntryIsSavedWithItsOwnTextsWithoutACityCheck) {
     server.route("POST", "/jxapi/carapi/saveCarAddress.do", test::okAnswer());
     city("北京").save();
-    PositionSearchSQL(0).insertHistorySearchTableWithName("外滩", "中山东一路", "31.2400", "121.490", "上海");
-    PositionSearchSQL(0).insertHistorySearchTableWithName("国贸", "建国门外大街1号", "39.9087", "116.46", "北京");
-    openPicker(1);
-    appear();
-    ASSERT_TRUE(test::typeText(picker->searchBar->textField(), ""));
-    ASSERT_TRUE(test::tapText("外滩"));
-    ASSERT_TRUE(test::topAlert());
-    EXPECT_EQ(test::topAlert()->title(), "您设置的交车地点在上海，当前还未开通服务，请重新选择");
-    ASSERT_TRUE(test::pressAlertButton("确定"));
-
-    ASSERT_TRUE(test::tapText("国贸"));
-    waitForRequests("/jxapi/carapi/saveCarAddress.do", 1);
-    settle();
-    const auto sent = requestsTo("/jxapi/carapi/saveCarAddress.do")[0];
-    EXPECT_EQ(sent.formValue("address"), "国贸");
-    EXPECT_EQ(sent.formValue("latitude"), "39.9087");
-    EXPECT_EQ(sent.formValue("longitude"), "116.46");
-    EXPECT_EQ(sent.formValue("city"), "北京");
-    ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].place.name, "国贸");
-    EXPECT_EQ(results[0].longitude, "116.46");
+    // Neither an entry of a city the table does not hold nor one without a city raises the "not served" alert.
+    const struct {
+        const char* name;
+        const char* latitude;
+        const char* longitude;
+        const char* city;
+    } entries[] = {{"外滩", "31.2400", "121.490", "上海"}, {"无名路口", "39.9087", "116.46", ""}};
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        PositionSearchSQL(0).insertHistorySearchTableWithName(entry.name, "地址", entry.latitude, entry.longitude,
+                                                              entry.city);
+        results.clear();
+        const auto before = requestsTo("/jxapi/carapi/saveCarAddress.do").size();
+        openPicker(1);
+        appear();
+        ASSERT_TRUE(test::typeText(picker->searchBar->textField(), ""));
+        ASSERT_TRUE(test::tapText(entry.name));
+        EXPECT_FALSE(test::topAlert());
+        waitForRequests("/jxapi/carapi/saveCarAddress.do", before + 1);
+        settle();
+        const auto sent = requestsTo("/jxapi/carapi/saveCarAddress.do").back();
+        EXPECT_EQ(sent.formValue("address"), entry.name);
+        EXPECT_EQ(sent.formValue("latitude"), entry.latitude);
+        EXPECT_EQ(sent.formValue("longitude"), entry.longitude);
+        EXPECT_EQ(sent.formValue("city"), entry.city);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].place.name, entry.name);
+        EXPECT_EQ(results[0].longitude, entry.longitude);
+    }
 }
 
 TEST_F(MapPickerTest, ADeliveryPlaceMustLieInTheShadedArea) {
@@ -425,6 +433,10 @@ TEST_F(MapPickerTest, TheDeliveryAreaModeOnlyShowsTheArea) {
 TEST_F(MapPickerTest, LocatingWithoutPermissionOffersTheSettingsAndALateAnswerIsDropped) {
     openPicker(0);
     appear();
+    // A restricted authorisation is not a refusal.
+    location().setAuthorizationStatus(platform::AuthorizationStatus::Restricted);
+    ASSERT_TRUE(test::tap(picker->locationButton));
+    EXPECT_FALSE(test::topAlert());
     location().setAuthorizationStatus(platform::AuthorizationStatus::Denied);
     ASSERT_TRUE(test::tap(picker->locationButton));
     ASSERT_TRUE(test::topAlert());

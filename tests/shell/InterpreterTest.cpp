@@ -6,6 +6,7 @@
 #include "controls/JXProgressHUD.h"
 #include "controls/PlaceholderTextView.h"
 #include "mulan/Interpreter.h"
+#include "orders/JXCommentTagView.h"
 #include "platform/base/Files.h"
 #include "platform/base/Utf16.h"
 #include "platform/outside/Location.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Drawing.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
@@ -169,7 +171,7 @@ TEST_F(InterpreterTest, TypeFillsTheFieldWithThePlaceholderCharacterByCharacter)
     ok("type \"请输入您的意见\" 车很好，下次再租");
     EXPECT_EQ(note->text(), "车很好，下次再租");
 
-    EXPECT_EQ(run("type 请输入密码 secret").error, "type: no field has the placeholder \"请输入密码\"");
+    EXPECT_EQ(run("type 请输入密码 secret").error, "type: no field has the placeholder, row label or text \"请输入密码\" (where lists the fields)");
     EXPECT_EQ(run("type 请输入手机号").error, "usage: type FIELD TEXT");
 }
 
@@ -232,7 +234,7 @@ TEST_F(InterpreterTest, TypeAppendsAndClearEmptiesAsAKeyboardDoes) {
               "keyboard on)");
     EXPECT_EQ(password->text(), "");
 
-    EXPECT_EQ(run("clear 请输入密码").error, "clear: no field has the placeholder \"请输入密码\"");
+    EXPECT_EQ(run("clear 请输入密码").error, "clear: no field has the placeholder, row label or text \"请输入密码\" (where lists the fields)");
     EXPECT_EQ(run("clear").error, "usage: clear FIELD");
     EXPECT_EQ(run("clear 请输入手机号 now").error, "usage: clear FIELD");
 }
@@ -279,7 +281,6 @@ TEST_F(InterpreterTest, TapNumbersAlikeViewsInReadingOrderAndWhereListsThem) {
     ok("tap 预订#1");
     EXPECT_EQ(booked, std::vector<std::string>{"second"});
     EXPECT_EQ(run("where 取消").error, "where: no view shows \"取消\"");
-    EXPECT_EQ(run("where").error, "usage: where TEXT");
 }
 
 TEST_F(InterpreterTest, ATrailingStarMatchesTheStartOfATextThatChanges) {
@@ -412,8 +413,8 @@ TEST_F(InterpreterTest, SwipeMovesTheScrollViewUnderTheCentreByAPageOrAScreen) {
     EXPECT_EQ(pages->contentOffset(), (ui::Point{0, 333}));
     EXPECT_EQ(run("swipe left 闲置时长").error.rfind("swipe: ", 0), 0u);
 
-    EXPECT_EQ(run("swipe sideways").error, "usage: swipe left|right|up|down [TEXT]");
-    EXPECT_EQ(run("swipe").error, "usage: swipe left|right|up|down [TEXT]");
+    EXPECT_EQ(run("swipe sideways").error, "usage: swipe left|right|up|down [TEXT [POINTS]]");
+    EXPECT_EQ(run("swipe").error, "usage: swipe left|right|up|down [TEXT [POINTS]]");
 }
 
 // Hours 00 to 23 and the quarters; like a date wheel with an earliest time, the hours column springs back to 06.
@@ -636,6 +637,249 @@ TEST_F(InterpreterTest, BadLinesGetAOneLineErrorAndNothingElseHappens) {
         EXPECT_TRUE(has(help, std::string("\n") + command + " ") || help.starts_with(std::string(command) + " "))
             << command;
     }
+}
+
+}  // namespace
+}  // namespace mulan::shell
+
+namespace mulan::shell {
+namespace {
+
+using test::has;
+
+TEST_F(InterpreterTest, NamesIgnoreBlanksAtEitherEndAndMayNameTheStartTheEndOrAPart) {
+    button({20, 100, 150, 44}, " 联系车主");
+    button({20, 200, 200, 44}, "27:06  立即响应");
+    button({20, 300, 200, 44}, "取车地点：朝阳门 ");
+    const std::vector<std::pair<std::string, std::string>> taps = {
+        {"tap 联系车主", " 联系车主"},
+        {"tap \" 联系车主\"", " 联系车主"},
+        {"tap *立即响应", "27:06  立即响应"},
+        {"tap *朝阳*", "取车地点：朝阳门 "},
+        {"tap 取车地点*", "取车地点：朝阳门 "},
+        {"tap 取车地点：朝阳门", "取车地点：朝阳门 "},
+    };
+    for (const auto& [line, title] : taps) {
+        pressed.clear();
+        ok(line);
+        EXPECT_EQ(pressed, std::vector<std::string>{title}) << line;
+    }
+    EXPECT_EQ(run("tap *立即").error, "tap: no view shows a text ending with \"立即\"");
+    EXPECT_EQ(run("tap *响应中*").error, "tap: no view shows a text holding \"响应中\"");
+    EXPECT_EQ(run("tap \"*立即响应\"").error, "tap: no view shows \"*立即响应\"");
+    EXPECT_TRUE(ok("where *车*").starts_with("#1 Button (20, 100, 150, 44)"));
+    ok("expect *立即响应");
+    ok("expect 取车*");
+    ok("expect-not *朝阳");
+}
+
+// A form as the personal centre and the price screens draw one: fields without placeholders, named by their rows.
+TEST_F(InterpreterTest, FieldsAreReachedByTheirRowsLabelTheirTextOrTheirNumber) {
+    auto label = [&](const ui::Rect& frame, const std::string& text) {
+        auto l = add(std::make_shared<ui::Label>(frame));
+        l->setText(text);
+    };
+    label({10, 80, 300, 20}, "请填写你的备用号码或者紧急联系人号码");
+    label({10, 100, 75, 44}, "手机号");
+    auto phone = add(std::make_shared<ui::TextField>(ui::Rect{85, 100, 270, 44}));
+    phone->setText("13900000000");
+    // A price: the field is as wide as the row and its label lies over its left part, the unit over its right.
+    auto price = add(std::make_shared<ui::TextField>(ui::Rect{10, 200, 355, 30}));
+    price->setText("300");
+    label({10, 200, 147, 30}, "平日价");
+    label({217, 200, 60, 30}, "元/天");
+    // A signature: the text view under the line that explains it.
+    label({10, 300, 355, 45}, "好的签名让更多人了解你");
+    auto signature = add(std::make_shared<PlaceholderTextView>(ui::Rect{20, 355, 335, 80}));
+    signature->setText("周末自驾，说走就走");
+
+    ok("clear 手机号");
+    ok("type 手机号 13700000000");
+    EXPECT_EQ(phone->text(), "13700000000");
+    ok("clear 300");
+    ok("type 平日价 350");
+    EXPECT_EQ(price->text(), "350");
+    ok("clear 好的签名*");
+    ok("type #3 爱车之人");
+    EXPECT_EQ(signature->text(), "爱车之人");
+    ok("type *之人 ，常出游");
+    EXPECT_EQ(signature->text(), "爱车之人，常出游");
+
+    EXPECT_EQ(ok("where"),
+              "#1 TextField (85, 100, 270, 44) \"13700000000\": row \"手机号\", text \"13700000000\"\n"
+              "#2 TextField (10, 200, 355, 30) \"350\": row \"平日价\", text \"350\"\n"
+              "#3 PlaceholderTextView (20, 355, 335, 80) \"爱车之人，常出游\" editing: row \"好的签名让更多人了解你\", text "
+              "\"爱车之人，常出游\"\n");
+    EXPECT_EQ(run("type #4 1").error, "type: the screen shows 3 fields, not #4 (where lists them)");
+    EXPECT_EQ(run("clear 元/天").error,
+              "clear: no field has the placeholder, row label or text \"元/天\" (where lists the fields)");
+}
+
+TEST_F(InterpreterTest, ATapNeverMovesSilentlyFromTheFirstViewShowingTheText) {
+    // A calendar: this month's 14 lies in a week that takes no touches, next month's 14 below takes them.
+    auto pastWeek = add(std::make_shared<ui::View>(ui::Rect{0, 100, 375, 44}));
+    pastWeek->setUserInteractionEnabled(false);
+    auto past = std::make_shared<ui::Button>(ui::Rect{100, 0, 40, 40});
+    past->setTitle("14");
+    pastWeek->addSubview(past);
+    button({100, 400, 40, 40}, "14");
+
+    const std::string refused = run("tap 14").error;
+    EXPECT_TRUE(refused.starts_with("tap: the first view showing \"14\" takes no touch (inside a view that takes no "
+                                    "touches: Button (100, 0, 40, 40) [14]); 14#1 taps Button (100, 400, 40, 40)"))
+        << refused;
+    EXPECT_TRUE(pressed.empty());
+    ok("tap 14#1");
+    EXPECT_EQ(pressed, std::vector<std::string>{"14"});
+    // A 15 scrolled out of sight above is not the first a user reads: the one in sight is tapped.
+    auto days = add(std::make_shared<ui::ScrollView>(ui::Rect{0, 150, 375, 200}));
+    days->setContentSize({375, 600});
+    days->setContentOffset({0, 300});
+    auto scrolledAway = std::make_shared<ui::Button>(ui::Rect{100, 100, 40, 40});
+    scrolledAway->setTitle("15");
+    days->addSubview(scrolledAway);
+    button({200, 400, 40, 40}, "15");
+    ok("tap 15");
+    EXPECT_EQ(pressed, (std::vector<std::string>{"14", "15"}));
+    pressed.clear();
+
+    // A button drawn as the face of a row that takes its touches passes the tap to the row, and the shell says so.
+    auto row = button({0, 500, 375, 44}, "");
+    auto face = std::make_shared<ui::Button>(ui::Rect{20, 5, 100, 34});
+    face->setTitle("干净整洁");
+    face->setUserInteractionEnabled(false);
+    row->addSubview(face);
+    EXPECT_EQ(ok("tap 干净整洁"), "Button (20, 505, 100, 34) [干净整洁] takes no touch: the tap went to Button (0, 500, "
+                                "375, 44)");
+    EXPECT_EQ(pressed, std::vector<std::string>{""});
+}
+
+TEST_F(InterpreterTest, ACommentTagIsTappedByItsText) {
+    auto tag = [](const std::string& id, const std::string& content) {
+        OrderCommentTagModel model;
+        model.id = id;
+        model.content = content;
+        return model;
+    };
+    auto tags = add(JXCommentTagView::create(ui::Rect{0, 300, 375, 120}, {tag("7", "车况很好"), tag("9", "干净整洁")}));
+    tags->reloadData();
+    const std::string said = ok("tap 干净整洁");
+    EXPECT_TRUE(said.starts_with("Button (76, 300, 66, 26.8) [干净整洁] background=comment_tag_normal takes no touch: "
+                                 "the tap went to View (76, 300, 66, 26.8)"))
+        << said;
+    EXPECT_EQ(tags->seletedTags(), std::vector<std::string>{"9"});
+    ok("tap 干净整洁");
+    EXPECT_TRUE(tags->seletedTags().empty());
+}
+
+// A ruler as the price screens have: marks drawn by views that take no touches, on a scroll view.
+class RulerSegment : public ui::DrawingView {
+public:
+    using ui::DrawingView::DrawingView;
+    std::string className() const override { return "RulerSegment"; }
+    std::string mark;
+
+protected:
+    void drawRect(ui::GraphicsContext& context, const ui::Rect&) override {
+        context.drawText(mark, {0, 0, 30, 14}, ui::Font::system(9));
+    }
+};
+
+TEST_F(InterpreterTest, SwipeDragsFromADrawnMarkByAGivenDistance) {
+    auto ruler = add(std::make_shared<ui::ScrollView>(ui::Rect{10, 218, 355, 50}));
+    ruler->setContentSize({3000, 50});
+    for (int i = 0; i < 5; ++i) {
+        auto segment = std::make_shared<RulerSegment>(ui::Rect{177.5 + 60.0 * i, 0, 60, 50});
+        segment->mark = std::to_string(3000 + 100 * i);
+        segment->setUserInteractionEnabled(false);
+        ruler->addSubview(segment);
+    }
+    // A strip under it that does not scroll by hand.
+    auto marks = add(std::make_shared<ui::ScrollView>(ui::Rect{10, 268, 355, 20}));
+    marks->setScrollEnabled(false);
+    auto lowest = std::make_shared<ui::Label>(ui::Rect{160, 5, 40, 10});
+    lowest->setText("最低2995");
+    marks->addSubview(lowest);
+
+    EXPECT_EQ(ok("where 3100"), "   RulerSegment (247.5, 218, 60, 50) draws \"3100\" at (247.5, 218, 30, 14): swipe from it\n");
+    ok("swipe left 3100 120");
+    EXPECT_EQ(ruler->contentOffset(), (ui::Point{120, 0}));
+    ok("swipe right \"3200\" 60");
+    EXPECT_EQ(ruler->contentOffset(), (ui::Point{60, 0}));
+    ok("expect 3300");
+    EXPECT_EQ(run("swipe left 最低2995 120").error, "swipe: no scroll view under 最低2995 120");
+    EXPECT_EQ(run("swipe left 9999 120").error, "swipe: no view shows \"9999\"");
+    EXPECT_EQ(run("swipe left 3100 0").error, "usage: swipe left|right|up|down [TEXT [POINTS]]");
+}
+
+TEST_F(InterpreterTest, AlertReachesAPopupTheClientLaysOnTheWindow) {
+    root->removeFromSuperview();
+    auto screen = std::make_shared<ui::ViewController>();
+    window->setRootViewController(screen);
+    auto later = std::make_shared<ui::Button>(ui::Rect{60, 300, 120, 44});
+    later->setTitle("以后再说");
+    screen->view()->addSubview(later);
+    auto overlay = std::make_shared<ui::View>(ui::Rect{0, 64, 375, 603});
+    overlay->setTag(JXSingleton::kOverlayTag);
+    window->addSubview(overlay);
+    EXPECT_EQ(run("alert 以后再说").error, "alert: none is up") << "neither the screen's button nor the loading overlay";
+    overlay->removeFromSuperview();
+
+    // The version popup: a card laid straight on the window, over the screen.
+    auto card = std::make_shared<ui::View>(ui::Rect{37, 200, 300, 260});
+    window->addSubview(card);
+    auto update = std::make_shared<ui::Button>(ui::Rect{160, 200, 120, 44});
+    update->setTitle("立即更新");
+    int updates = 0;
+    update->addAction(ui::ControlEvent::TouchUpInside, [&](ui::Control&) { ++updates; });
+    card->addSubview(update);
+    JXProgressHUD::getProgressHUDInstance()->showMessageTip("正在检查", window);
+    ok("alert 立即更新");
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(run("alert 以后再说").error, "alert: the popup on top has no button \"以后再说\"");
+}
+
+TEST_F(InterpreterTest, ExpectCountsATitleOnlyWhereItIsDrawnOnScreen) {
+    // The owner's quick-receive control slid out to the right but for its icon.
+    auto quick = button({345, 500, 160, 44}, "一键接单");
+    quick->setImage(ui::imageNamed("home_quick_receive"));
+    ok("expect-not 一键接单");
+    EXPECT_EQ(run("expect 一键接单").error, "expect: \"一键接单\" did not show within 5 seconds");
+    quick->setFrame({215, 500, 160, 44});
+    ok("expect 一键接单");
+}
+
+TEST_F(InterpreterTest, AFailureShowsTheNearestTextsOnScreen) {
+    button({20, 100, 100, 44}, "登录");
+    button({20, 200, 100, 44}, "注册");
+    button({20, 300, 100, 44}, "无密码登录");
+    Reply reply = run("tap 登陆");
+    EXPECT_EQ(reply.error, "tap: no view shows \"登陆\"");
+    EXPECT_EQ(reply.hint, "texts on screen nearest to it: \"登录\" \"无密码登录\" (screen prints them all)");
+    EXPECT_EQ(run("push {}").hint, "texts on screen: \"登录\" \"注册\" \"无密码登录\" (screen prints them all)");
+    EXPECT_EQ(run("bogus").hint, "") << "a line that does not run has nothing to look at";
+}
+
+TEST_F(InterpreterTest, CheckTellsALineThatWouldNotRunWithoutRunningIt) {
+    button({20, 100, 100, 44}, "登录");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"tap 登录", ""},
+        {"# a comment", ""},
+        {"where", ""},
+        {"swipe left 3100 120", ""},
+        {"tapp 登录", "unknown command \"tapp\" (help lists the commands)"},
+        {"wait", "usage: wait SECONDS (0 to 3600)"},
+        {"location 91 0", "usage: location LATITUDE LONGITUDE (degrees, as in location 30.27 120.15)"},
+        {"map 0", "usage: map LATITUDE LONGITUDE (degrees, as in map 39.99 116.48)"},
+        {"push [1]", "usage: push JSON (an object, as the push service sends it)"},
+        {"camera maybe", "usage: camera on|off"},
+        {"enter now", "usage: enter"},
+        {"back now", "usage: back"},
+        {"shot a.png", "usage: shot FILE.svg"},
+        {"expect \"登录", "a quote is not closed"},
+    };
+    for (const auto& [line, error] : cases) EXPECT_EQ(Interpreter::check(line), error) << line;
+    EXPECT_TRUE(pressed.empty());
 }
 
 }  // namespace

@@ -26,6 +26,18 @@ protected:
         client = std::make_unique<Client>(options);
         ASSERT_EQ(client->start(), "");
     }
+    // Past the first launch's guide, the renter signed in, on the home screen.
+    void startSignedIn() {
+        start();
+        ok("expect 需要您的授权");
+        ok("alert 我知道了");
+        for (int page = 0; page < 3; ++page) ok("swipe left");
+        ok("tap 立即体验");
+        ok("sign-in 13800000001 mulan123");
+        ok("restart");
+        ok("wait 4.5");
+        ok("expect 精准找车");
+    }
     // What the order list's pay buttons do.
     void openPay(const char* orderId, int payType, const char* title) {
         auto stack = std::dynamic_pointer_cast<ui::NavigationController>(AppDelegate::shared().window->rootViewController());
@@ -54,16 +66,7 @@ TEST_F(PaymentRoadTest, ARenewalFromTheWalletAndARentThroughTheProvidersSheet) {
     auto previous = platform::log::setSink([&logged](platform::log::Level, std::string_view line) {
         logged.append(line).append("\n");
     });
-    start();
-    // Past the first launch's guide, signed in, on the home screen.
-    ok("expect 需要您的授权");
-    ok("alert 我知道了");
-    for (int page = 0; page < 3; ++page) ok("swipe left");
-    ok("tap 立即体验");
-    ok("sign-in 13800000001 mulan123");
-    ok("restart");
-    ok("wait 4.5");
-    ok("expect 精准找车");
+    startSignedIn();
 
     openPay("30110", 2, "支付续租租金");
     ok("expect 钱包余额(可用128.50元)");
@@ -102,6 +105,26 @@ TEST_F(PaymentRoadTest, ARenewalFromTheWalletAndARentThroughTheProvidersSheet) {
     platform::log::setLevel(level);
     ASSERT_FALSE(key.empty());
     EXPECT_EQ(logged.find(key.substr(40, 40)), std::string::npos);
+}
+
+// The balance held for one order comes back when its payment is left on the card-payment screens, the way their
+// "取消" on 支付信息 leaves it (straight back to the root): another order's pay screen offers the whole balance.
+TEST_F(PaymentRoadTest, ABalanceHeldForAPaymentLeftUnpaidComesBackForTheNextOrder) {
+    startSignedIn();
+
+    openPay("30101", 0, "支付租金");
+    ok("expect 钱包余额(可用128.50元)");
+    ok("swipe up");
+    ok("tap 翼支付");
+    ok("expect 招商银行");
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(AppDelegate::shared().window->rootViewController());
+    ASSERT_TRUE(stack);
+    stack->popToRootViewControllerAnimated(true);
+    ok("wait 1");
+
+    openPay("30110", 2, "支付续租租金");
+    ok("expect 钱包余额(可用128.50元)");
+    ok("expect 128.00元");
 }
 
 }  // namespace

@@ -265,6 +265,25 @@ struct Record {
     json toJson() const { return T::fields().write(static_cast<const T&>(*this)); }
 };
 
+// Removes the record a user acted on from a list that may have changed since (a reload, another removal): the
+// element at `row` when it still holds that record, else the first equal one (field for field). Records need no
+// id for this. False when the list no longer holds it.
+template <class T>
+bool eraseActedOn(std::vector<T>& list, std::size_t row, const T& actedOn) {
+    const json wanted = actedOn.toJson();
+    if (row < list.size() && list[row].toJson() == wanted) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(row));
+        return true;
+    }
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->toJson() == wanted) {
+            list.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace mulan::mapping
 
 // Declares the field table of record `Type`; list its fields with MULAN_FIELD and friends.

@@ -16,7 +16,9 @@ namespace mulan::platform {
 Defaults::Defaults(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
-    auto text = files::read(file_);
+    const auto size = std::filesystem::file_size(file_, ec);
+    const bool tooLarge = !ec && size > kMaxFileBytes;
+    auto text = tooLarge ? std::nullopt : files::read(file_);
     auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
     if (!json.is_discarded() && json.is_object()) {
         values_ = std::move(json);
@@ -25,7 +27,8 @@ Defaults::Defaults(std::filesystem::path file) : file_(std::move(file)) {
     auto aside = file_;
     aside += ".damaged";
     std::filesystem::rename(file_, aside, ec);
-    log::warn("the defaults file was damaged and was set aside; starting with empty defaults");
+    log::warn(tooLarge ? "the defaults file was too large and was set aside; starting with empty defaults"
+                       : "the defaults file was damaged and was set aside; starting with empty defaults");
 }
 
 Defaults& Defaults::standard() { return Services::current().defaults(); }

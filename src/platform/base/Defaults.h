@@ -14,7 +14,11 @@ namespace mulan::platform {
 // Secrets never go here: they belong in the SecretStore.
 class Defaults {
 public:
-    // Reads `file` if it exists. A damaged file is renamed aside ("<file>.damaged") and the store starts empty.
+    // A file larger than this holds no defaults the client wrote: it is not read.
+    static constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
+
+    // Reads `file` if it exists. A damaged file, or one over kMaxFileBytes, is renamed aside ("<file>.damaged") and
+    // the store starts empty.
     explicit Defaults(std::filesystem::path file);
 
     static Defaults& standard();

@@ -1,8 +1,10 @@
 #include "platform/camera/Camera.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Services.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/image/QrCodes.h"
 #include "platform/ui/Application.h"
@@ -77,7 +79,7 @@ void CaptureSession::stopRunning() {
 }
 
 void CaptureSession::scanFrame() {
-    if (!running_ || !input_ || !metadataOutput_) return;
+    if (!running_ || !input_ || !metadataOutput_ || !Camera::shared().isConnected(input_->device())) return;
     const auto& types = metadataOutput_->types_;
     if (std::find(types.begin(), types.end(), kMetadataObjectTypeQRCode) == types.end()) return;
     Camera& camera = Camera::shared();
@@ -121,6 +123,23 @@ Camera::Camera() {
 
 Camera& Camera::shared() {
     return Services::current().get<Camera>([] { return std::make_shared<Camera>(); });
+}
+
+void Camera::setDevices(std::vector<std::shared_ptr<CaptureDevice>> devices) {
+    const auto before = std::exchange(devices_, std::move(devices));
+    auto& centre = NotificationCenter::defaultCenter();
+    for (const auto& device : before) {
+        if (!isConnected(device)) centre.post(kCaptureDeviceWasDisconnectedNotification, device);
+    }
+    for (const auto& device : devices_) {
+        if (std::find(before.begin(), before.end(), device) == before.end()) {
+            centre.post(kCaptureDeviceWasConnectedNotification, device);
+        }
+    }
+}
+
+bool Camera::isConnected(const std::shared_ptr<CaptureDevice>& device) const {
+    return device && std::find(devices_.begin(), devices_.end(), device) != devices_.end();
 }
 
 std::shared_ptr<CaptureDevice> Camera::defaultVideoDevice() const {
@@ -176,7 +195,8 @@ bool Camera::holdCode(const std::string& text) {
 }
 
 std::string CaptureVideoPreviewView::outlineDescription() const {
-    return session_ && session_->isRunning() ? "live" : "stopped";
+    if (!session_ || !session_->isRunning()) return "stopped";
+    return session_->input() && Camera::shared().isConnected(session_->input()->device()) ? "live" : "no camera";
 }
 
 }  // namespace mulan::platform

@@ -105,6 +105,10 @@ struct MetadataObject {
 };
 
 inline constexpr const char* kMetadataObjectTypeQRCode = "org.iso.QRCode";
+// Posted by the notification centre when a camera goes away or comes (back), with the device as its object. A
+// session whose camera went sees nothing until it is given a camera that is there.
+inline constexpr const char* kCaptureDeviceWasDisconnectedNotification = "AVCaptureDeviceWasDisconnectedNotification";
+inline constexpr const char* kCaptureDeviceWasConnectedNotification = "AVCaptureDeviceWasConnectedNotification";
 inline constexpr const char* kSessionPresetHigh = "AVCaptureSessionPresetHigh";
 
 class MetadataOutputObjectsDelegate {
@@ -184,7 +188,10 @@ public:
     static Camera& shared();
 
     const std::vector<std::shared_ptr<CaptureDevice>>& devices() const { return devices_; }
-    void setDevices(std::vector<std::shared_ptr<CaptureDevice>> devices) { devices_ = std::move(devices); }
+    // The cameras the phone has from now on; each one that went and each one that came is announced.
+    void setDevices(std::vector<std::shared_ptr<CaptureDevice>> devices);
+    // Whether the device is one of the phone's cameras now.
+    bool isConnected(const std::shared_ptr<CaptureDevice>& device) const;
     // The first camera: the platform's default video device.
     std::shared_ptr<CaptureDevice> defaultVideoDevice() const;
 

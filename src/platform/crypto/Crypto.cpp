@@ -2,6 +2,7 @@
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/pem.h>
 #include <openssl/provider.h>
 
@@ -101,10 +102,9 @@ std::unique_ptr<EVP_PKEY, PkeyFree> readPrivateKey(std::string_view pem) {
 
 }  // namespace
 
-std::string md5Hex(std::string_view bytes) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) return {};
+namespace {
+
+std::string lowerHex(const unsigned char* digest, unsigned int length) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(length * 2);
@@ -113,6 +113,25 @@ std::string md5Hex(std::string_view bytes) {
         out.push_back(kHex[digest[i] & 0x0f]);
     }
     return out;
+}
+
+}  // namespace
+
+std::string md5Hex(std::string_view bytes) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) return {};
+    return lowerHex(digest.data(), length);
+}
+
+std::string hmacSha256Hex(std::string_view bytes, std::string_view key) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(bytes.data()),
+              bytes.size(), digest.data(), &length)) {
+        return {};
+    }
+    return lowerHex(digest.data(), length);
 }
 
 std::optional<std::string> desCbcEncrypt(std::string_view plain, std::string_view key, std::string_view iv) {

@@ -10,6 +10,8 @@ namespace mulan::platform::crypto {
 
 // MD5 of the bytes, as 32 lower-case hexadecimal digits.
 std::string md5Hex(std::string_view bytes);
+// HMAC with SHA-256 of the bytes under the key, as 64 lower-case hexadecimal digits.
+std::string hmacSha256Hex(std::string_view bytes, std::string_view key);
 
 // DES in CBC mode with PKCS#7 padding. `key` and `iv` must be exactly 8 bytes each; otherwise, or when the cipher
 // is unavailable, the result is empty. Decryption is also empty for a length that is not a multiple of 8 or a bad

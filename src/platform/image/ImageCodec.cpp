@@ -160,6 +160,37 @@ bool isAcceptableImageSize(std::int64_t width, std::int64_t height) {
            width * height <= kMaxImagePixels;
 }
 
+std::optional<PixelSize> declaredImageSize(std::string_view data) {
+    if (startsWith(data, kPngSignature)) {
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        const bool read = png_image_begin_read_from_memory(&image, data.data(), data.size()) != 0;
+        const PixelSize size{image.width, image.height};
+        png_image_free(&image);
+        if (!read) return std::nullopt;
+        return size;
+    }
+    if (startsWith(data, kJpegSignature)) {
+        jpeg_decompress_struct info;
+        JpegErrors errors;
+        installErrors(errors, reinterpret_cast<j_common_ptr>(&info));
+        if (setjmp(errors.jump)) {
+            jpeg_destroy_decompress(&info);
+            return std::nullopt;
+        }
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()),
+                     static_cast<unsigned long>(data.size()));
+        const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+        const PixelSize size{info.image_width, info.image_height};
+        jpeg_destroy_decompress(&info);
+        if (!read) return std::nullopt;
+        return size;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> encodePng(const Bitmap& bitmap) {
     if (!isUsable(bitmap)) return std::nullopt;
     png_image image;

@@ -16,6 +16,14 @@ inline constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 25;
 
 bool isAcceptableImageSize(std::int64_t width, std::int64_t height);
 
+struct PixelSize {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+// The size a PNG or JPEG declares in its header, read without decoding any pixel; none when there is no readable
+// header. Callers that must bound what decoding costs check it before decoding.
+std::optional<PixelSize> declaredImageSize(std::string_view data);
+
 // PNG with straight alpha; nullopt for an empty bitmap.
 std::optional<std::string> encodePng(const Bitmap& bitmap);
 // Baseline JPEG at `quality` 0…1 (clamped). JPEG has no alpha: pixels are composed over black first.

@@ -1,5 +1,7 @@
 #include "platform/outside/Payment.h"
 
+#include <algorithm>
+
 #include "platform/outside/Facility.h"
 #include "platform/outside/PhoneActivity.h"
 #include "platform/outside/Share.h"
@@ -17,7 +19,16 @@ SimulatedPaymentAppService& SimulatedPaymentAppService::installed() {
 void SimulatedPaymentAppService::processOrderWithPaymentResult(const std::string& url, ResultCallback callback) {
     openedUrls.push_back(url);
     if (result.is_null() || !callback) return;
-    RunLoop::main().post([callback = std::move(callback), answer = result] { callback(answer); });
+    nlohmann::json answer = result;
+    // A URL that carries its own status reports that one, as the provider's component reads it.
+    const auto query = url.find('?');
+    for (auto at = query; at != std::string::npos && at < url.size();) {
+        const auto end = std::min(url.find('&', at + 1), url.size());
+        const std::string pair = url.substr(at + 1, end - at - 1);
+        if (pair.rfind("resultStatus=", 0) == 0) answer = {{"resultStatus", pair.substr(13)}};
+        at = end < url.size() ? end : std::string::npos;
+    }
+    RunLoop::main().post([callback = std::move(callback), answer = std::move(answer)] { callback(answer); });
 }
 
 void SimulatedPaymentAppService::payOrder(const std::string& orderString, const std::string& fromScheme,

@@ -44,7 +44,8 @@ public:
     };
     std::vector<Payment> payments;
     std::vector<std::string> openedUrls;
-    // What the service reports for a return URL; null: it reports nothing.
+    // What the service reports for a return URL that carries no "resultStatus" of its own; null: it reports
+    // nothing for any URL.
     nlohmann::json result = nlohmann::json{{"resultStatus", "9000"}};
     // Told of each payment as it starts (the shell shows the provider's sheet).
     std::function<void(const Payment&)> onPay;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <system_error>
 
 #include "platform/Services.h"
@@ -17,7 +19,13 @@ namespace mulan::platform {
 
 namespace {
 
-constexpr std::string_view kMagic = "MLK1";  // also the authenticated data of every sealed file
+// A sealed file: "MLK2", the store's id, nonce, ciphertext and tag; the magic is the authenticated data. The id is
+// only a second copy of the id file's, a hint where to find the key: the key proves itself by opening the data, so
+// a damaged copy of the id costs nothing. Files of "MLK1" (an earlier version) hold no id; they are read, never
+// written.
+constexpr std::string_view kMagic = "MLK2";
+constexpr std::string_view kFormerMagic = "MLK1";
+constexpr std::size_t kIdSize = 32;
 constexpr std::size_t kKeySize = 32;
 constexpr std::size_t kNonceSize = 12;
 constexpr std::size_t kTagSize = 16;
@@ -35,12 +43,31 @@ std::optional<std::string> randomBytes(std::size_t count) {
     return out;
 }
 
-// magic | nonce | ciphertext | tag
-std::optional<std::string> seal(const std::string& key, std::string_view plain) {
+bool isId(std::string_view text) {
+    return text.size() == kIdSize && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// The head of a sealed file before its nonce: the magic and, in the current form, the id.
+std::string_view headOf(std::string_view sealed) {
+    if (sealed.substr(0, kMagic.size()) == kMagic) return sealed.substr(0, kMagic.size() + kIdSize);
+    if (sealed.substr(0, kFormerMagic.size()) == kFormerMagic) return sealed.substr(0, kFormerMagic.size());
+    return {};
+}
+
+// The id a sealed file names; none for a file of the former form or one too damaged to say.
+std::optional<std::string> idOf(std::string_view sealed) {
+    const auto head = headOf(sealed);
+    if (head.size() != kMagic.size() + kIdSize || !isId(head.substr(kMagic.size()))) return std::nullopt;
+    return std::string(head.substr(kMagic.size()));
+}
+
+std::optional<std::string> seal(const std::string& key, const std::string& id, std::string_view plain) {
     auto nonce = randomBytes(kNonceSize);
     auto ctx = newContext();
     if (!nonce || !ctx) return std::nullopt;
     std::string out(kMagic);
+    out += id;
+    const std::string_view aad = kMagic;
     out += *nonce;
     const std::size_t head = out.size();
     out.resize(head + plain.size() + kTagSize);
@@ -49,7 +76,7 @@ std::optional<std::string> seal(const std::string& key, std::string_view plain) 
     if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
         EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), bytes(*nonce)) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), nullptr, &len, bytes(kMagic), static_cast<int>(kMagic.size())) != 1 ||
+        EVP_EncryptUpdate(ctx.get(), nullptr, &len, bytes(aad), static_cast<int>(aad.size())) != 1 ||
         EVP_EncryptUpdate(ctx.get(), bytes(out) + head, &len, bytes(plain), static_cast<int>(plain.size())) != 1) {
         return std::nullopt;
     }
@@ -64,11 +91,11 @@ std::optional<std::string> seal(const std::string& key, std::string_view plain) 
 }
 
 std::optional<std::string> open(const std::string& key, std::string_view sealed) {
-    if (sealed.size() < kMagic.size() + kNonceSize + kTagSize || sealed.substr(0, kMagic.size()) != kMagic) {
-        return std::nullopt;
-    }
-    const auto nonce = sealed.substr(kMagic.size(), kNonceSize);
-    const auto body = sealed.substr(kMagic.size() + kNonceSize, sealed.size() - kMagic.size() - kNonceSize - kTagSize);
+    const auto head = headOf(sealed);
+    if (head.empty() || sealed.size() < head.size() + kNonceSize + kTagSize) return std::nullopt;
+    const auto aad = head.substr(0, kMagic.size());
+    const auto nonce = sealed.substr(head.size(), kNonceSize);
+    const auto body = sealed.substr(head.size() + kNonceSize, sealed.size() - head.size() - kNonceSize - kTagSize);
     std::string tag(sealed.substr(sealed.size() - kTagSize));
     auto ctx = newContext();
     if (!ctx) return std::nullopt;
@@ -78,7 +105,7 @@ std::optional<std::string> open(const std::string& key, std::string_view sealed)
     if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
         EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), bytes(nonce)) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), nullptr, &len, bytes(kMagic), static_cast<int>(kMagic.size())) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), nullptr, &len, bytes(aad), static_cast<int>(aad.size())) != 1 ||
         EVP_DecryptUpdate(ctx.get(), bytes(plain), &len, bytes(body), static_cast<int>(body.size())) != 1) {
         return std::nullopt;
     }
@@ -142,9 +169,7 @@ std::optional<std::map<std::string, std::string>> decode(std::string_view in) {
 SecretStore::SecretStore(std::filesystem::path folder, KeyPlace keys)
     : folder_(std::move(folder)), keys_(std::move(keys)) {
     makePrivateFolder(folder_);
-    loadId();
-    loadKey();
-    loadSecrets();
+    load();
 }
 
 SecretStore& SecretStore::standard() {
@@ -169,19 +194,59 @@ void SecretStore::setAside(const std::filesystem::path& file, const char* why) {
     log::warn(std::string("keychain: ") + why + "; the secrets are lost and the keychain starts empty");
 }
 
-// The id is no secret: it only tells this home's key from another's.
-void SecretStore::loadId() {
+// The id is no secret: it only tells this home's key from another's. It is kept twice, in its own file and at the
+// head of the sealed data, so that damage to one copy does not lose the key it names.
+void SecretStore::load() {
     const auto idFile = folder_ / "keychain.id";
-    if (auto id = files::read(idFile); id && id->size() == 32 && id->find_first_not_of("0123456789abcdef") ==
-                                                                       std::string::npos) {
-        id_.assign(id->data(), id->size());
-        return;
+    std::optional<std::string> filedId = files::read(idFile);
+    if (filedId && !isId(*filedId)) filedId.reset();
+    std::error_code ec;
+    const auto sealed = std::filesystem::exists(dataFile(), ec) ? files::read(dataFile()) : std::nullopt;
+    const auto sealedId = sealed ? idOf(*sealed) : std::nullopt;
+
+    std::vector<std::string> candidates;
+    if (filedId) candidates.push_back(*filedId);
+    if (sealedId && sealedId != filedId) candidates.push_back(*sealedId);
+    for (const auto& candidate : candidates) {
+        id_ = candidate;
+        key_.clear();
+        // Without sealed data any key of the id will do; with it, only the key that opens it.
+        const bool keyFound = loadKey(/*setAsideWhenBad=*/false);
+        std::optional<std::string> plain = keyFound && sealed ? open(key_, *sealed) : std::nullopt;
+        if (!keyFound || (sealed && !plain)) continue;
+        if (candidate != filedId && !files::writeAtomically(idFile, candidate)) {
+            log::warn("keychain: the id file could not be repaired");
+        }
+        if (!plain) return;
+        if (auto secrets = decode(*plain)) {
+            secrets_ = std::move(*secrets);
+            return;
+        }
+        break;
     }
-    // 32 hexadecimal digits of random bytes.
-    auto raw = randomBytes(16);
-    if (!raw) return;
-    const std::string id = crypto::md5Hex(*raw);
-    if (files::writeAtomically(idFile, id)) id_ = id;
+
+    // No key opens the data: the id is the file's (or a new one), and whatever cannot be read is set aside.
+    key_.clear();
+    id_ = filedId.value_or(sealedId.value_or(std::string()));
+    if (id_.empty()) {
+        // 32 hexadecimal digits of random bytes.
+        if (auto raw = randomBytes(16)) {
+            const std::string id = crypto::md5Hex(*raw);
+            if (files::writeAtomically(idFile, id)) id_ = id;
+        }
+    } else if (!filedId) {
+        files::writeAtomically(idFile, id_);
+    }
+    loadKey(/*setAsideWhenBad=*/true);
+    if (sealed || std::filesystem::exists(dataFile(), ec)) {
+        setAside(dataFile(), key_.empty() ? "the key is missing" : "the data file cannot be decrypted");
+        lost_ = true;
+    }
+}
+
+bool SecretStore::takeLossNotice() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(lost_, false);
 }
 
 bool SecretStore::loadKeyFile(const std::filesystem::path& file, bool setAsideWhenBad) {
@@ -196,7 +261,7 @@ bool SecretStore::loadKeyFile(const std::filesystem::path& file, bool setAsideWh
     return false;
 }
 
-bool SecretStore::loadKey() {
+bool SecretStore::loadKey(bool setAsideWhenBad) {
     if (id_.empty()) return false;
     if (keys_.secretService && secretservice::sessionBusNamed()) {
         std::string stored;
@@ -208,9 +273,9 @@ bool SecretStore::loadKey() {
             log::warn("keychain: the key in the secret service is damaged");
         }
     }
-    if (loadKeyFile(keyFile(), true)) return true;
+    if (loadKeyFile(keyFile(), setAsideWhenBad)) return true;
     // A home of an earlier version kept the key beside the data: move it to its place apart.
-    if (loadKeyFile(formerKeyFile(), true)) {
+    if (loadKeyFile(formerKeyFile(), setAsideWhenBad)) {
         std::error_code ec;
         if (storeKey(key_)) std::filesystem::remove(formerKeyFile(), ec);
         return true;
@@ -227,20 +292,6 @@ bool SecretStore::storeKey(const std::string& key) {
     return !file.empty() && makePrivateFolder(keys_.folder) && files::writeAtomically(file, key);
 }
 
-void SecretStore::loadSecrets() {
-    std::error_code ec;
-    if (!std::filesystem::exists(dataFile(), ec)) return;
-    auto sealed = files::read(dataFile());
-    std::optional<std::string> plain;
-    if (sealed && !key_.empty()) plain = open(key_, *sealed);
-    auto secrets = plain ? decode(*plain) : std::nullopt;
-    if (secrets) {
-        secrets_ = std::move(*secrets);
-        return;
-    }
-    setAside(dataFile(), key_.empty() ? "the key is missing" : "the data file cannot be decrypted");
-}
-
 bool SecretStore::save() {
     if (key_.empty()) {
         auto key = randomBytes(kKeySize);
@@ -250,7 +301,7 @@ bool SecretStore::save() {
         }
         key_ = std::move(*key);
     }
-    auto sealed = seal(key_, encode(secrets_));
+    auto sealed = seal(key_, id_, encode(secrets_));
     if (!sealed || !files::writeAtomically(dataFile(), *sealed)) {
         log::error("keychain: the data file could not be written");
         return false;

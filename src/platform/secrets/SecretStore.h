@@ -13,9 +13,10 @@ namespace mulan::platform {
 // All secrets live in one file, encrypted as a whole with AES-256-GCM under a random 256-bit key. The sealed data
 // (mode 0600, in a 0700 folder of the app home) and the key are kept apart, so that a copy of the home alone opens
 // nothing: the key goes to the desktop's Secret Service when one runs, and otherwise to a 0600 file of the user's
-// private configuration folder, named by the store's id (a random name kept beside the data). Every change rewrites
-// the data file atomically with a fresh nonce. A data file that cannot be decrypted (damaged, or its key lost) is
-// set aside and the store starts empty, as a phone whose keychain was wiped. Values never reach a log.
+// private configuration folder, named by the store's id (a random name kept beside the data, and again at the head of
+// the sealed data, so that one damaged copy does not lose the key). Every change rewrites the data file atomically
+// with a fresh nonce. A data file that cannot be decrypted (damaged, or its key lost) is set aside and the store
+// starts empty, as a phone whose keychain was wiped; `takeLossNotice()` then tells it once. Values never reach a log.
 class SecretStore {
 public:
     // Where the key is kept.
@@ -38,6 +39,8 @@ public:
     bool setOptional(const std::string& name, const std::optional<std::string>& value);
     bool remove(const std::string& name);
     bool contains(const std::string& name) const;
+    // Whether secrets were set aside as unreadable when the store opened; true only for the first call after that.
+    bool takeLossNotice();
 
     // The key file when the key is kept in a file (no Secret Service), empty when there is no folder for keys.
     std::filesystem::path keyFile() const;
@@ -46,11 +49,10 @@ public:
     std::filesystem::path formerKeyFile() const { return folder_ / "keychain.key"; }
 
 private:
-    void loadId();
-    bool loadKey();
+    void load();
+    bool loadKey(bool setAsideWhenBad);
     bool loadKeyFile(const std::filesystem::path& file, bool setAsideWhenBad);
     bool storeKey(const std::string& key);
-    void loadSecrets();
     bool save();
     void setAside(const std::filesystem::path& file, const char* why);
 
@@ -59,6 +61,7 @@ private:
     std::string id_;   // names the key in the Secret Service and the key file
     std::string key_;  // 32 bytes; empty when no key could be had (then nothing is written)
     std::map<std::string, std::string> secrets_;
+    bool lost_ = false;  // secrets were set aside when the store opened, and nobody was told yet
     mutable std::mutex mutex_;
 };
 

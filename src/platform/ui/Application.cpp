@@ -145,6 +145,9 @@ bool Application::touchDown(Point point) {
             active.recognizers.push_back(recognizer);
         }
     }
+    for (const auto& recognizer : active.recognizers) {
+        recognizer->setCompetitors({active.recognizers.begin(), active.recognizers.end()});
+    }
     touch_ = std::move(active);
     deliver(Touch::Phase::Began, point);
     return true;

@@ -92,6 +92,14 @@ void PanGestureRecognizer::setTranslation(Point translation, const View*) {
 
 Point PanGestureRecognizer::velocityInView(const View*) const { return velocity_; }
 
+bool GestureRecognizer::deferring() const {
+    for (const auto& weak : competitors_) {
+        auto other = weak.lock();
+        if (other && other.get() != this && other->state() == State::Possible && defersTo(*other)) return true;
+    }
+    return false;
+}
+
 void PanGestureRecognizer::began(const Touch& touch) {
     origin_ = touch.location;
     velocity_ = {};
@@ -106,7 +114,7 @@ void PanGestureRecognizer::moved(const Touch& touch) {
     touchTime_ = touch.timestamp;
     if (state() == State::Possible) {
         if (distance(touch.location, startLocation()) < 10) return;
-        if (!mayBegin()) {
+        if (!mayBegin() || deferring()) {
             fail();
             return;
         }

@@ -51,6 +51,15 @@ public:
     // A tap on a control is the control's: a recogniser that yields does not see touches that start on a control
     // inside its view.
     virtual bool yieldsToControls() const { return false; }
+    // The other recognisers that receive the same touch, set by the application when the touch starts.
+    void setCompetitors(std::vector<std::weak_ptr<GestureRecognizer>> competitors) {
+        competitors_ = std::move(competitors);
+    }
+    // Whether this recogniser, about to begin, leaves the touch to `other`, which may still recognise it.
+    virtual bool defersTo(const GestureRecognizer& other) const {
+        (void)other;
+        return false;
+    }
 
 protected:
     virtual void began(const Touch&) {}
@@ -63,11 +72,14 @@ protected:
     void setState(State state);
     const Touch& touch() const { return touch_; }
     double startTime() const { return startTime_; }
+    // Whether a competitor that is still possible is one this recogniser defers to.
+    bool deferring() const;
 
 private:
     friend class View;
     View* view_ = nullptr;
     std::vector<Action> actions_;
+    std::vector<std::weak_ptr<GestureRecognizer>> competitors_;
     State state_ = State::Possible;
     Touch touch_;
     Point start_;
@@ -136,6 +148,8 @@ public:
     using GestureRecognizer::GestureRecognizer;
     std::string className() const override { return "SwipeGestureRecognizer"; }
     int direction = Right;
+    bool isHorizontal() const { return (direction & (Right | Left)) != 0; }
+    bool isVertical() const { return (direction & (Up | Down)) != 0; }
 
 protected:
     void ended(const Touch& touch) override;

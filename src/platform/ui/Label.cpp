@@ -52,6 +52,11 @@ void Label::setLineBreakMode(LineBreak mode) {
     setNeedsLayout();
 }
 
+void Label::setParagraphStyle(const ParagraphStyle& style) {
+    paragraph_ = style;
+    setNeedsLayout();
+}
+
 std::vector<TextRun> Label::runsForLayout() const {
     if (attributed_) return runs_;
     return {TextRun{text_, font_, textColor_}};
@@ -63,6 +68,7 @@ TextLayout Label::textLayout() const {
     options.maxHeight = bounds().height();
     options.maxLines = numberOfLines_;
     options.lineBreak = lineBreak_;
+    options.paragraph = paragraph_;
     return text::layout(runsForLayout(), options);
 }
 
@@ -75,6 +81,7 @@ Size Label::sizeThatFits(Size size) const {
     options.maxWidth = size.width > 0 ? size.width : std::numeric_limits<double>::infinity();
     options.maxLines = numberOfLines_;
     options.lineBreak = lineBreak_;
+    options.paragraph = paragraph_;
     return text::layout(runsForLayout(), options).size;
 }
 

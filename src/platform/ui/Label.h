@@ -44,6 +44,10 @@ public:
     LineBreak lineBreakMode() const { return lineBreak_; }
     void setLineBreakMode(LineBreak mode);
 
+    // Line spacing and first-line indent of every paragraph of the text.
+    const ParagraphStyle& paragraphStyle() const { return paragraph_; }
+    void setParagraphStyle(const ParagraphStyle& style);
+
     const std::optional<TextStroke>& textStroke() const { return stroke_; }
     void setTextStroke(std::optional<TextStroke> stroke) { stroke_ = std::move(stroke); }
 
@@ -66,6 +70,7 @@ private:
     int numberOfLines_ = 1;
     bool attributed_ = false;
     std::optional<TextStroke> stroke_;
+    ParagraphStyle paragraph_;
 };
 
 }  // namespace mulan::ui

@@ -274,7 +274,7 @@ private:
         if (label.text().empty()) return;
         const TextLayout layout = label.textLayout();
         // A label places its lines in its bounds (centred vertically, unless it says otherwise).
-        double top = label.textRectForBounds(box, layout.size).y();
+        const double top = label.textRectForBounds(box, layout.size).y();
         std::string stroke;
         if (const auto& outline = label.textStroke()) {
             stroke = paint("stroke", outline->color) + " stroke-width=\"" + num(outline->width) +
@@ -292,8 +292,8 @@ private:
                 largest = std::max(largest, run.font.size);
                 spans += span(segment.text, run.font, run.color.value_or(label.textColor()), stroke);
             }
-            textLine(spans, box, baseline(top, line, largest), label.textAlignment());
-            top += line.height;
+            const Rect lineBox{box.x() + line.indent, box.y(), box.width() - line.indent, box.height()};
+            textLine(spans, lineBox, baseline(top + line.top, line, largest), label.textAlignment());
         }
     }
 

@@ -7,7 +7,36 @@
 
 namespace mulan::ui {
 
-ScrollView::ScrollView(const Rect& frame) : View(frame), panRecognizer_(std::make_shared<PanGestureRecognizer>()) {
+namespace {
+
+// The drag of a scroll view. It leaves a movement along an axis it cannot scroll to a swipe recogniser of a view
+// inside it that swipes along that axis (a strip that turns its pages by swipes).
+class ScrollPanGestureRecognizer : public PanGestureRecognizer {
+protected:
+    bool defersTo(const GestureRecognizer& other) const override {
+        const auto* scrollView = dynamic_cast<const ScrollView*>(view());
+        const auto* swipe = dynamic_cast<const SwipeGestureRecognizer*>(&other);
+        if (scrollView == nullptr || swipe == nullptr || !inside(swipe->view(), *scrollView)) return false;
+        const Point moved = touch().location - startLocation();
+        const Size content = scrollView->contentSize();
+        const Size shown = scrollView->bounds().size;
+        if (std::abs(moved.x) >= std::abs(moved.y)) return swipe->isHorizontal() && content.width <= shown.width;
+        return swipe->isVertical() && content.height <= shown.height && !scrollView->alwaysBounceVertical();
+    }
+
+private:
+    static bool inside(const View* view, const ScrollView& scrollView) {
+        for (const View* v = view != nullptr ? view->superview() : nullptr; v != nullptr; v = v->superview()) {
+            if (v == &scrollView) return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+ScrollView::ScrollView(const Rect& frame)
+    : View(frame), panRecognizer_(std::make_shared<ScrollPanGestureRecognizer>()) {
     panRecognizer_->addAction([this](GestureRecognizer& recognizer) {
         handlePan(static_cast<PanGestureRecognizer&>(recognizer));
     });
@@ -35,6 +64,13 @@ void ScrollView::setContentSize(Size size) {
     if (size == contentSize_) return;
     contentSize_ = size;
     tellObservers([this](ScrollObserver& observer) { observer.scrollViewContentSizeDidChange(*this); });
+    // Content that shrank below the offset brings the offset back to its new end, as a phone's does; a finger
+    // that drags the content keeps it where it is until it lifts.
+    const Point max = maximumContentOffset();
+    const Point offset = contentOffset();
+    if (!dragging_ && (offset.x > max.x || offset.y > max.y)) {
+        setContentOffset({std::min(offset.x, max.x), std::min(offset.y, max.y)});
+    }
 }
 
 void ScrollView::addScrollObserver(const std::shared_ptr<ScrollObserver>& observer) {

@@ -42,6 +42,7 @@ public:
     std::string className() const override { return "ScrollView"; }
 
     Size contentSize() const { return contentSize_; }
+    // An offset past the new content's end comes back to that end (not during a drag).
     void setContentSize(Size size);
     Point contentOffset() const { return bounds().origin; }
     // Sets the offset as given (no clamping) and tells the delegate.

@@ -175,6 +175,17 @@ void TableView::reloadData() {
     tile();
 }
 
+void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths) {
+    if (!loaded_) return;
+    for (const auto& path : indexPaths) {
+        auto found = visible_.find(path);
+        if (found == visible_.end()) continue;
+        recycle(found->second);
+        visible_.erase(found);
+    }
+    tile();
+}
+
 void TableView::buildSectionIndex() {
     if (indexView_) indexView_->removeFromSuperview();
     indexView_.reset();

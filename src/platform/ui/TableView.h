@@ -158,6 +158,9 @@ public:
 
     // Forgets every row, asks the data source and delegate again and shows the rows now visible.
     void reloadData();
+    // Asks the data source again for the cells of these rows (those now visible); every other row keeps its cell and
+    // every row its height.
+    void reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths);
     bool hasLoadedData() const { return loaded_; }
     long numberOfSections() const { return static_cast<long>(sections_.size()); }
     long numberOfRowsInSection(long section) const;

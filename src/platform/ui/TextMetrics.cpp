@@ -58,9 +58,10 @@ bool breakAllowedBefore(const std::vector<Glyph>& g, std::size_t i) {
     return isSpace(prev) || isWide(prev) || isWide(g[i].codePoint);
 }
 
-// Splits one paragraph [first, last) into lines no wider than maxWidth.
-void wrap(const std::vector<Glyph>& g, std::size_t first, std::size_t last, double maxWidth, bool byCharacter,
-          std::vector<Span>& out) {
+// Splits one paragraph [first, last) into lines no wider than maxWidth; the first line has `indent` less room.
+void wrap(const std::vector<Glyph>& g, std::size_t first, std::size_t last, double fullWidth, double indent,
+          bool byCharacter, std::vector<Span>& out) {
+    double maxWidth = fullWidth - indent;
     std::size_t start = first;
     double width = 0;
     std::size_t breakAt = first;  // latest position where the current line may end
@@ -69,6 +70,7 @@ void wrap(const std::vector<Glyph>& g, std::size_t first, std::size_t last, doub
         if (i > start && width + g[i].width > maxWidth + 1e-9 && !isSpace(g[i].codePoint)) {
             const std::size_t end = (!byCharacter && breakAt > start) ? breakAt : i;
             out.emplace_back(start, end);
+            maxWidth = fullWidth;
             start = end;
             breakAt = start;
             width = 0;
@@ -155,12 +157,17 @@ TextLayout layout(const std::vector<TextRun>& runs, const TextLayoutOptions& opt
 
     std::vector<Span> spans;
     std::vector<std::size_t> paragraphEnd;  // for each span, the end of its paragraph
+    std::vector<bool> opensParagraph;      // for each span, whether it is its paragraph's first line
+    const ParagraphStyle& style = options.paragraph;
     for (std::size_t start = 0; start <= g.size();) {
         std::size_t end = start;
         while (end < g.size() && g[end].codePoint != '\n') ++end;
         const std::size_t before = spans.size();
-        wrap(g, start, end, options.maxWidth, byCharacter, spans);
-        for (std::size_t k = before; k < spans.size(); ++k) paragraphEnd.push_back(end);
+        wrap(g, start, end, options.maxWidth, style.firstLineHeadIndent, byCharacter, spans);
+        for (std::size_t k = before; k < spans.size(); ++k) {
+            paragraphEnd.push_back(end);
+            opensParagraph.push_back(k == before);
+        }
         if (end >= g.size()) break;
         start = end + 1;
     }
@@ -171,22 +178,28 @@ TextLayout layout(const std::vector<TextRun>& runs, const TextLayoutOptions& opt
     double height = 0;
     for (std::size_t k = 0; k < spans.size(); ++k) {
         const double h = heightOf(g, spans[k], k > 0 ? heightOf(g, spans[k - 1], fallbackHeight) : fallbackHeight);
+        const double gap = k > 0 ? style.lineSpacing : 0;
+        const double indent = opensParagraph[k] ? style.firstLineHeadIndent : 0;
         const bool lineLimit = options.maxLines > 0 && static_cast<int>(k) + 1 == options.maxLines;
-        const bool heightLimit =
-            k + 1 < spans.size() && height + h + heightOf(g, spans[k + 1], h) > options.maxHeight + 1e-9;
-        if (k > 0 && height + h > options.maxHeight + 1e-9) break;  // the first line always counts, as on the phone
+        const bool heightLimit = k + 1 < spans.size() && height + gap + h + style.lineSpacing +
+                                                              heightOf(g, spans[k + 1], h) >
+                                                          options.maxHeight + 1e-9;
+        // The first line always counts, as on the phone.
+        if (k > 0 && height + gap + h > options.maxHeight + 1e-9) break;
         const bool last = k + 1 == spans.size() || lineLimit || heightLimit;
         if (last && k + 1 < spans.size() && truncating) {
             const Span rest{spans[k].first, paragraphEnd[k]};
-            result.lines.push_back(truncate(g, rest, options.maxWidth, options.lineBreak));
+            result.lines.push_back(truncate(g, rest, options.maxWidth - indent, options.lineBreak));
             result.lines.back().height = h;
         } else {
             result.lines.push_back(TextLine{textOf(g, spans[k].first, spans[k].second), spanWidth(g, spans[k], true), h});
         }
-        height += h;
+        result.lines.back().indent = indent;
+        result.lines.back().top = height + gap;
+        height += gap + h;
         if (last) break;
     }
-    for (const auto& line : result.lines) result.size.width = std::max(result.size.width, line.width);
+    for (const auto& line : result.lines) result.size.width = std::max(result.size.width, line.indent + line.width);
     result.size.height = height;
     return result;
 }

@@ -18,6 +18,8 @@ namespace mulan::ui {
 //  - A line is 1.2 × the largest font size on it high.
 //  - Word wrapping breaks after a space and on either side of a wide character; a word longer than the line is
 //    broken between characters. Spaces at the end of a wrapped line do not count to its width. "\n" ends a line.
+//  - A paragraph style adds its line spacing between two lines and indents each paragraph's first line, which
+//    then has that much less room.
 //  - Nothing is rounded.
 
 enum class LineBreak { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
@@ -29,22 +31,33 @@ struct TextRun {
     std::optional<Color> color;
 };
 
+// How the lines of a paragraph sit: extra space between two lines, and the indent of each paragraph's first line
+// (a paragraph ends at "\n").
+struct ParagraphStyle {
+    double lineSpacing = 0;
+    double firstLineHeadIndent = 0;
+    bool operator==(const ParagraphStyle&) const = default;
+};
+
 struct TextLayoutOptions {
     double maxWidth = std::numeric_limits<double>::infinity();
     double maxHeight = std::numeric_limits<double>::infinity();  // only whole lines that fit are kept
     int maxLines = 0;                                             // 0: no limit
     LineBreak lineBreak = LineBreak::WordWrap;
+    ParagraphStyle paragraph;
 };
 
 struct TextLine {
     std::string text;
-    double width = 0;
+    double width = 0;   // of the text, without the indent
     double height = 0;
+    double indent = 0;  // where the text starts, right of the layout's left edge
+    double top = 0;     // where the line's box starts, below the layout's top
 };
 
 struct TextLayout {
     std::vector<TextLine> lines;
-    Size size;  // the widest line and the sum of the line heights
+    Size size;  // the widest line (with its indent) and the sum of the line heights and the spaces between them
 };
 
 namespace text {

@@ -130,8 +130,26 @@ void forEachShownView(const std::function<void(const std::shared_ptr<View>&)>& f
     for (const auto& window : app().windows()) visit(window, fn);
 }
 
+namespace {
+std::string_view withoutEndBlanks(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
+}
+}  // namespace
+
 bool matches(std::string_view shown, std::string_view text, Match match) {
-    return match == Match::Exact ? shown == text : shown.starts_with(text);
+    shown = withoutEndBlanks(shown);
+    text = withoutEndBlanks(text);
+    if (text.empty()) return false;
+    switch (match) {
+        case Match::Exact: return shown == text;
+        case Match::Prefix: return shown.starts_with(text);
+        case Match::Suffix: return shown.ends_with(text);
+        case Match::Contains: return shown.find(text) != std::string_view::npos;
+    }
+    return false;
 }
 
 std::vector<std::shared_ptr<View>> viewsWithText(std::string_view text, bool placeholders, Match match) {
@@ -147,7 +165,8 @@ std::vector<std::shared_ptr<View>> viewsWithText(std::string_view text, bool pla
     return found;
 }
 
-std::string unreachableReason(const View& view) {
+std::string unreachableReason(const View& view, bool* covered) {
+    if (covered != nullptr) *covered = false;
     app().layoutIfNeeded();
     if (!view.isVisibleOnScreen()) return "not on screen: " + describe(view);
     const bool control = dynamic_cast<const Control*>(&view) != nullptr;
@@ -166,6 +185,7 @@ std::string unreachableReason(const View& view) {
     if (passesTouches && paintedBehind(*hit, view)) return {};
     // A button that draws nothing laid over a text (an agreement's link) is the text's own control.
     if (passesTouches && isInvisibleControl(*hit)) return {};
+    if (covered != nullptr) *covered = true;
     return describe(view) + " is covered by " + describe(*hit);
 }
 

@@ -50,9 +50,10 @@ Rect visibleRectOnScreen(const View& view);
 // every visible window, lowest window first, each view before its subviews, back to front.
 void forEachShownView(const std::function<void(const std::shared_ptr<View>&)>& visit);
 
-// How a text names a view: the whole of what it shows, or its beginning (a label that changes as one reads it, such
-// as a countdown).
-enum class Match { Exact, Prefix };
+// How a text names a view: the whole of what it shows, its beginning (a label that changes as one reads it, such as a
+// countdown), its end (a title after a changing part, "27:06  立即响应") or any part of it. Blanks at either end of
+// the shown text do not count, so " 联系车主" is named by "联系车主".
+enum class Match { Exact, Prefix, Suffix, Contains };
 bool matches(std::string_view shown, std::string_view text, Match match);
 
 // The shown views whose shownText is `text` (and, with `placeholders`, text fields whose placeholder is), back to
@@ -60,8 +61,9 @@ bool matches(std::string_view shown, std::string_view text, Match match);
 std::vector<std::shared_ptr<View>> viewsWithText(std::string_view text, bool placeholders = false,
                                                  Match match = Match::Exact);
 // Empty when a tap at the view's centre reaches it (or the nearest ancestor that takes its touches); otherwise the
-// reason it does not.
-std::string unreachableReason(const View& view);
+// reason it does not. `covered`, when given, is set when the reason is a view in front of it (a sheet, a popup), as
+// against a view a user sees but that takes no touch.
+std::string unreachableReason(const View& view, bool* covered = nullptr);
 // Of `candidates` (back to front), the ones a tap reaches, in reading order (top to bottom, then left to right; the
 // front-most first among equals); a candidate inside another one (a button's title label) is part of it and left
 // out.

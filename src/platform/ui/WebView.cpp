@@ -19,6 +19,17 @@ std::string lowered(std::string text) {
     return text;
 }
 
+// Whether a Content-Type names an HTML document: "text/html", in any case, parameters after ";" ignored.
+bool isHtml(std::string_view contentType) {
+    contentType = contentType.substr(0, contentType.find(';'));
+    while (!contentType.empty() && (contentType.front() == ' ' || contentType.front() == '\t')) contentType.remove_prefix(1);
+    while (!contentType.empty() && (contentType.back() == ' ' || contentType.back() == '\t')) contentType.remove_suffix(1);
+    constexpr std::string_view kHtml = "text/html";
+    return contentType.size() == kHtml.size() &&
+           std::equal(kHtml.begin(), kHtml.end(), contentType.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
 std::string scheme(const std::string& url) {
     auto colon = url.find(':');
     return colon == std::string::npos ? std::string() : lowered(url.substr(0, colon));
@@ -216,6 +227,7 @@ ScriptOutcome WebView::runScript(const std::string& script) {
 }
 
 void WebView::setBridgeObject(const std::string& name, std::shared_ptr<BridgeObject> object) {
+    if (loading_ == 0 && !showsPage_) return;
     Bridge& bridge = loading_ != 0 ? loadingBridge_ : bridge_;
     if (object) {
         bridge[name] = std::move(object);
@@ -300,7 +312,7 @@ void WebView::navigate(const URLRequest& request, WebNavigationType type, std::o
         });
     };
     if (html || request.url == "about:blank") {
-        later([load, content = html.value_or("")](WebView& w) { w.finish(load, content); });
+        later([load, content = html.value_or("")](WebView& w) { w.finish(load, content, true); });
         return;
     }
     const std::string kind = scheme(request.url);
@@ -324,7 +336,7 @@ void WebView::navigate(const URLRequest& request, WebNavigationType type, std::o
         if (!self || self->loading_ != load) return;
         self->transfer_ = 0;
         if (response.completed()) {
-            self->answered(load, response.status, std::move(response.body));
+            self->answered(load, response.status, std::move(response.body), isHtml(response.contentType));
         } else {
             self->fail(load, {errorCode(response.error), response.errorText, url});
         }
@@ -352,7 +364,7 @@ void WebView::report(std::function<void(WebViewDelegate&, WebView&)> call) {
     });
 }
 
-void WebView::answered(std::uint64_t load, long status, std::string body) {
+void WebView::answered(std::uint64_t load, long status, std::string body, bool html) {
     if (auto d = delegate(); d && request_ && !d->shouldShowResponse(*this, *request_, status)) {
         if (loading_ != load) return;  // the delegate started another load
         const std::string url = request_->url;
@@ -362,17 +374,20 @@ void WebView::answered(std::uint64_t load, long status, std::string body) {
         d->didFailLoadWithError(*this, {WebError::kCancelled, "the page was refused", url});
         return;
     }
-    finish(load, std::move(body));
+    finish(load, std::move(body), html);
 }
 
-void WebView::finish(std::uint64_t load, std::string content) {
+void WebView::finish(std::uint64_t load, std::string content, bool html) {
     if (loading_ != load) return;
     loading_ = 0;
+    // Only an HTML answer is read as a page: anything else (a picture with markup after its end, a text file) shows
+    // no text, no link and gets no bridge object.
+    showsPage_ = html;
     content_ = std::move(content);
-    document_ = WebDocument::parse(content_);
+    document_ = html ? WebDocument::parse(content_) : WebDocument();
     shownRequest_ = request_;
     documentURL_ = request_ ? request_->url : std::string();
-    bridge_ = std::move(loadingBridge_);
+    bridge_ = html ? std::move(loadingBridge_) : Bridge();
     loadingBridge_.clear();
     if (request_) {
         switch (step_) {

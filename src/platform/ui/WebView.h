@@ -89,7 +89,8 @@ public:
 // agent registered under the defaults key "UserAgent" (or the platform's own agent) as "User-Agent"; each page is
 // requested once, a POST with its form body. Each navigation first asks the delegate; an accepted one tells the
 // delegate that it started, then the HTTP status of its answer (which the delegate may refuse), then that it
-// finished (any HTTP status counts as a page) or failed (a transfer failure, as a URL error code). A load replaced
+// finished (any HTTP status counts as a page) or failed (a transfer failure, as a URL error code). Only an answer of
+// the type "text/html" is read as a page; any other shows nothing and takes no bridge object. A load replaced
 // by a new one or stopped fails with -999. Everything reaches the delegate later on the main loop.
 //
 // A shown page is a document: its address, its origin, its place in the history (back goes one document back) and
@@ -161,8 +162,8 @@ private:
                   HistoryStep step = HistoryStep::Add);
     void cancelCurrent();
     void report(std::function<void(WebViewDelegate&, WebView&)> call);
-    void answered(std::uint64_t load, long status, std::string body);
-    void finish(std::uint64_t load, std::string content);
+    void answered(std::uint64_t load, long status, std::string body, bool html);
+    void finish(std::uint64_t load, std::string content, bool html);
     void fail(std::uint64_t load, WebError error);
     void showDocument();
 
@@ -185,6 +186,7 @@ private:
     std::uint64_t transfer_ = 0;  // its HTTP request, 0 when none
     bool opaque_ = true;
     bool scalesPageToFit_ = false;
+    bool showsPage_ = true;  // the shown document came as HTML
 };
 
 }  // namespace mulan::ui

@@ -92,6 +92,30 @@ TEST(DefaultsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(app.defaults().string("after"), "1");
 }
 
+// A well-formed file of a size no client writes is not read at launch (it would cost seconds and gigabytes): it is
+// set aside like a damaged one. One under the limit is read as usual.
+TEST(DefaultsTest, AnOversizedFileIsSetAsideUnread) {
+    test::AppHarness app;
+    const auto file = app.defaults().file();
+    auto writeWithPadding = [&](std::uintmax_t padding) {
+        std::ofstream(file, std::ios::trunc) << R"({"city": "北京", "pad": ")" << std::string(padding, 'a') << "\"}";
+    };
+    writeWithPadding(Defaults::kMaxFileBytes - 64);
+    app.restart();
+    EXPECT_EQ(app.defaults().string("city"), "北京");
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".damaged"));
+
+    writeWithPadding(Defaults::kMaxFileBytes);
+    std::vector<std::string> warnings;
+    auto previous = log::setSink([&](log::Level, std::string_view m) { warnings.emplace_back(m); });
+    app.restart();
+    log::setSink(previous);
+    EXPECT_FALSE(app.defaults().contains("city"));
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("too large"), std::string::npos) << warnings[0];
+}
+
 TEST(ConfigTest, OverrideFileReplacesKeysOneByOne) {
     test::AppHarness app;
     const auto overridePath = app.home() / "override.json";

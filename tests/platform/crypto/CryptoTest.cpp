@@ -31,6 +31,9 @@ TEST(CryptoTest, Md5KnownDigests) {
     EXPECT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(md5Hex("中文"), "a7bac2239fcdcb3a067903d8077c4a07");  // over the UTF-8 bytes
+    // RFC 4231, test case 2.
+    EXPECT_EQ(hmacSha256Hex("what do ya want for nothing?", "Jefe"),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
 }
 
 // Vectors made with `openssl enc -des-cbc -provider legacy -provider default -K 3733393135323634 -iv 3166336135633765`.

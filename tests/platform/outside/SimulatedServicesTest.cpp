@@ -137,6 +137,12 @@ TEST_F(SimulatedServicesTest, ReturnURLsAnswerLaterThroughTheirCallbacks) {
     harness.runLoop().runUntilIdle();
     EXPECT_EQ(result["resultStatus"], "6001");
     EXPECT_EQ(responder->codes, std::vector<int>{-2});
+
+    // A URL with its own status reports that one.
+    PaymentAppService::shared().processOrderWithPaymentResult("app://safepay/?a=1&resultStatus=9000",
+                                                              [&](const nlohmann::json& r) { result = r; });
+    harness.runLoop().runUntilIdle();
+    EXPECT_EQ(result, (nlohmann::json{{"resultStatus", "9000"}}));
 }
 
 TEST_F(SimulatedServicesTest, TheShareServiceTakesOnlyItsPlatformsReturnSchemes) {

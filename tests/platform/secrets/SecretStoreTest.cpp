@@ -141,9 +141,57 @@ TEST_F(SecretStoreTest, DamagedOrOrphanedDataStartsEmpty) {
         auto& store = SecretStore::standard();
         EXPECT_FALSE(store.get("token").has_value()) << static_cast<int>(damage);
         EXPECT_TRUE(fs::exists(dataFile.string() + ".damaged")) << static_cast<int>(damage);
+        EXPECT_TRUE(store.takeLossNotice()) << static_cast<int>(damage);
+        EXPECT_FALSE(store.takeLossNotice()) << "told once";
         ASSERT_TRUE(store.set("token", "new-token"));
         fresh.restart();
         EXPECT_EQ(SecretStore::standard().get("token"), "new-token") << static_cast<int>(damage);
+        EXPECT_FALSE(SecretStore::standard().takeLossNotice()) << static_cast<int>(damage);
+    }
+}
+
+// The id only names the key; it is kept twice, so a damaged or missing copy loses nothing and is mended.
+TEST_F(SecretStoreTest, ADamagedIdKeepsTheSecrets) {
+    enum class Damage { HexDigitChanged, NotHex, IdFileGone, CopyInDataChanged };
+    for (auto damage : {Damage::HexDigitChanged, Damage::NotHex, Damage::IdFileGone, Damage::CopyInDataChanged}) {
+        test::AppHarness fresh;
+        fs::path idFile, dataFile;
+        std::string id;
+        {
+            auto& store = SecretStore::standard();
+            ASSERT_TRUE(store.set("token", "secret-token"));
+            dataFile = store.dataFile();
+            idFile = dataFile.parent_path() / "keychain.id";
+            id = contentsOf(idFile);
+            ASSERT_EQ(id.size(), 32u);
+        }
+        std::string changed = id;
+        changed[7] = changed[7] == 'a' ? 'b' : 'a';
+        switch (damage) {
+            case Damage::HexDigitChanged:
+                ASSERT_TRUE(platform::files::writeAtomically(idFile, changed));
+                break;
+            case Damage::NotHex:
+                ASSERT_TRUE(platform::files::writeAtomically(idFile, id.substr(0, 31) + "\xc3"));
+                break;
+            case Damage::IdFileGone:
+                fs::remove(idFile);
+                break;
+            case Damage::CopyInDataChanged: {
+                auto data = contentsOf(dataFile);
+                const auto at = data.find(id);
+                ASSERT_NE(at, std::string::npos);
+                data.replace(at, id.size(), changed);
+                ASSERT_TRUE(platform::files::writeAtomically(dataFile, data));
+                break;
+            }
+        }
+        fresh.restart();
+        auto& store = SecretStore::standard();
+        EXPECT_EQ(store.get("token"), "secret-token") << static_cast<int>(damage);
+        EXPECT_FALSE(store.takeLossNotice()) << static_cast<int>(damage);
+        EXPECT_EQ(contentsOf(idFile), id) << static_cast<int>(damage);
+        EXPECT_FALSE(fs::exists(dataFile.string() + ".damaged")) << static_cast<int>(damage);
     }
 }
 

@@ -128,6 +128,38 @@ TEST_F(GestureTest, ScrollViewsFollowTheFingerWithinTheirContentAndSettleOnPages
     EXPECT_EQ(presses, 1);
 }
 
+TEST_F(GestureTest, ASwipeInsideAScrollViewThatCannotScrollItsWayWins) {
+    // A strip that never scrolls (its content is its own size) with a page that turns by horizontal swipes.
+    auto strip = std::make_shared<ScrollView>(Rect{0, 100, 375, 88});
+    strip->setContentSize({375, 88});
+    auto page = std::make_shared<View>(Rect{0, 0, 375, 88});
+    strip->addSubview(page);
+    area->addSubview(strip);
+    int lefts = 0, rights = 0, drags = 0;
+    auto left = std::make_shared<SwipeGestureRecognizer>([&](GestureRecognizer&) { ++lefts; });
+    left->direction = SwipeGestureRecognizer::Left;
+    auto right = std::make_shared<SwipeGestureRecognizer>([&](GestureRecognizer&) { ++rights; });
+    page->addGestureRecognizer(left);
+    page->addGestureRecognizer(right);
+    strip->panGestureRecognizer()->addAction([&](GestureRecognizer& r) { drags += r.state() == State::Began; });
+
+    ASSERT_TRUE(test::drag({{300, 140}, {280, 141}, {200, 142}, {120, 142}}, 0.02));
+    EXPECT_EQ(lefts, 1);
+    ASSERT_TRUE(test::drag({{100, 140}, {120, 140}, {200, 140}, {280, 141}}, 0.02));
+    EXPECT_EQ(rights, 1);
+    EXPECT_EQ(drags, 0);
+
+    // A vertical movement is not a swipe of the page: the strip may take it.
+    ASSERT_TRUE(test::drag({{150, 110}, {150, 130}, {150, 170}}, 0.02));
+    EXPECT_EQ(drags, 1);
+
+    // Wider content scrolls that way: the strip's drag comes first again.
+    strip->setContentSize({3 * 375, 88});
+    ASSERT_TRUE(test::drag({{300, 140}, {280, 141}, {200, 142}, {120, 142}}, 0.02));
+    EXPECT_EQ(drags, 2);
+    EXPECT_EQ(lefts, 1);
+}
+
 TEST_F(GestureTest, SwitchesAndSlidersReportValueChanges) {
     auto toggle = std::make_shared<Switch>(Rect{10, 10, 0, 0});
     auto slider = std::make_shared<Slider>(Rect{10, 100, 200, 30});

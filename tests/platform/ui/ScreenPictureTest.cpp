@@ -189,6 +189,19 @@ TEST_F(ScreenPictureTest, AttributedRunsKeepTheirOwnFontsAndColours) {
         << svg;
 }
 
+TEST_F(ScreenPictureTest, ALabelsParagraphStyleMovesItsLines) {
+    // Lines of 12 with 7 between them from the top of a label as high as its text; the first is indented.
+    auto label = add(std::make_shared<Label>(Rect{10, 100, 40, 31}));
+    label->setFont(Font::system(10));
+    label->setNumberOfLines(0);
+    label->setText("一二三四五六");
+    label->setParagraphStyle({.lineSpacing = 7, .firstLineHeadIndent = 10});
+    const std::string svg = svgPictureOfScreen();
+    // Baselines at top + (12 + 7.6) / 2: 109.8 for the first line, 19 points lower for the second.
+    EXPECT_TRUE(has(svg, "<text x=\"20\" y=\"109.8\" text-anchor=\"start\"")) << svg;
+    EXPECT_TRUE(has(svg, "<text x=\"10\" y=\"128.8\" text-anchor=\"start\"")) << svg;
+}
+
 TEST_F(ScreenPictureTest, ButtonsWithoutArtworkStillShowAndTheirStatesDiffer) {
     // White titles on background artwork that the bundle does not have yet.
     auto face = [&](const Rect& frame, const std::string& title) {

@@ -143,6 +143,25 @@ TEST_F(TableViewTest, DraggingMovesTheContentAndLettingGoBringsItBackWithin) {
     EXPECT_EQ(table->contentOffset(), (Point{0, 0}));
 }
 
+TEST_F(TableViewTest, AListThatShrinksBelowItsOffsetComesBackToItsEndWithItsRowsInView) {
+    list->rows = {20};
+    show();  // 220 high over 880 of rows
+    table->setContentOffset({0, 500});
+    list->rows = {1};
+    table->reloadData();
+    EXPECT_EQ(table->contentOffset().y, 0);
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"0.0"}));
+
+    // A list that still reaches below the window keeps the offset it can, its last rows at the foot.
+    list->rows = {20};
+    table->reloadData();
+    table->setContentOffset({0, 660});
+    list->rows = {8};  // 352 high: the end lies 132 down
+    table->reloadData();
+    EXPECT_EQ(table->contentOffset().y, 132);
+    EXPECT_EQ(shownTexts().back(), "0.7");
+}
+
 // A header that records the hooks the facility calls.
 class RecordingHeader : public RefreshHeader {
 public:

@@ -87,5 +87,32 @@ TEST(TextMetricsTest, LabelsSizeThemselvesWithTheirRunsAndLineLimit) {
     EXPECT_EQ(label.sizeThatFits({40, 0}), (Size{40, 24}));
 }
 
+TEST(TextMetricsTest, AParagraphStyleSpacesLinesAndIndentsEachParagraphsFirstLine) {
+    // Width 40 at size 10: four wide characters, three on a first line indented by 10.
+    Label label;
+    label.setFont(Font::system(10));
+    label.setNumberOfLines(0);
+    label.setText("一二三四五六七\n八九");
+    label.setParagraphStyle({.lineSpacing = 7, .firstLineHeadIndent = 10});
+    label.setFrame({0, 0, 40, 200});
+    const TextLayout layout = label.textLayout();
+    struct Line {
+        std::string text;
+        double indent, top;
+    };
+    const std::vector<Line> expected = {{"一二三", 10, 0}, {"四五六七", 0, 19}, {"八九", 10, 38}};
+    ASSERT_EQ(layout.lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(layout.lines[i].text, expected[i].text) << i;
+        EXPECT_DOUBLE_EQ(layout.lines[i].indent, expected[i].indent) << i;
+        EXPECT_DOUBLE_EQ(layout.lines[i].top, expected[i].top) << i;
+    }
+    // Three lines of 12 and two spaces of 7 between them; the size counts them.
+    EXPECT_EQ(label.sizeThatFits({40, 0}), (Size{40, 50}));
+    // A height limit counts the spaces too: 31 holds two lines (12 + 7 + 12), not three.
+    label.setFrame({0, 0, 40, 31});
+    EXPECT_EQ(label.textLayout().lines.size(), 2u);
+}
+
 }  // namespace
 }  // namespace mulan::ui

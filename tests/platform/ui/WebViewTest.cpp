@@ -253,6 +253,38 @@ TEST_F(WebPageTest, BridgeObjectsBelongToTheDocumentThatWasLoading) {
     EXPECT_EQ(webView->runScript("page.get()").error, "page is not defined");
 }
 
+// A user's picture with a page after its end, or any answer not sent as HTML, is no page: nothing of its markup
+// is shown or followed and no bridge object reaches it.
+TEST_F(WebPageTest, OnlyHtmlAnswersAreReadAsPages) {
+    const std::string page = "<title>Trusted?</title><p><a href=\"javascript:;\" "
+                             "onclick=\"location.href='htp://iOSParam/Wallet'\">Wallet</a></p>";
+    server.route("GET", "/upload/head/1.png",
+                 Reply::text(std::string("\x89PNG\r\n\x1a\n\0\0\0\0IEND", 16) + page, 200, "image/png"));
+    server.route("GET", "/plain.txt", Reply::text(page, 200, "text/plain"));
+    server.route("GET", "/untyped", Reply::text(page, 200, ""));
+    server.route("GET", "/page.htm", Reply::text(page, 200, "Text/HTML ; charset=utf-8"));
+    auto bridge = std::make_shared<ui::BridgeObject>();
+    bridge->methods["get"] = [](const std::vector<std::string>&) { return std::string("yes"); };
+    for (const char* path : {"/upload/head/1.png", "/plain.txt", "/untyped"}) {
+        webView->loadRequest({server.url(path)});
+        webView->setBridgeObject("page", bridge);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(webView->request()->url, server.url(path));
+        EXPECT_EQ(webView->document().title(), "") << path;
+        EXPECT_TRUE(webView->document().blocks().empty()) << path;
+        EXPECT_TRUE(shownTexts().empty()) << path;
+        EXPECT_FALSE(webView->bridgeObject("page")) << path;
+        webView->setBridgeObject("page", bridge);
+        EXPECT_FALSE(webView->bridgeObject("page")) << path;
+    }
+    webView->loadRequest({server.url("/page.htm")});
+    webView->setBridgeObject("page", bridge);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(webView->document().title(), "Trusted?");
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{"Wallet"});
+    EXPECT_TRUE(webView->bridgeObject("page"));
+}
+
 TEST(WebDocumentTest, AddressesResolveAndCompareByOrigin) {
     struct Case {
         std::string base, reference, resolved;

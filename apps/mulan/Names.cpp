@@ -1,0 +1,245 @@
+#include "mulan/Names.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "Services/Singleton/JXSingleton.h"
+#include "controls/PlaceholderTextView.h"
+#include "misc/QFChatToolBar.h"
+#include "platform/base/Utf16.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Drawing.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/Window.h"
+
+namespace mulan::shell {
+
+namespace {
+
+namespace user = ui::user;
+
+// How far above a field the label of its row may end, in points.
+constexpr double kLabelAbove = 50;
+
+std::string trimmed(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(kBlanks) + 1 - first));
+}
+
+std::string placeholderOf(const ui::View& view) {
+    if (auto* textView = dynamic_cast<const PlaceholderTextView*>(&view)) return textView->placeholder().value_or("");
+    if (auto* textView = dynamic_cast<const QFTextView*>(&view)) return textView->placeholder();
+    return user::placeholder(view);
+}
+
+bool isField(const ui::View& view) { return dynamic_cast<const ui::TextInput*>(&view) != nullptr; }
+
+bool seen(const ui::View& view) { return !user::visibleRectOnScreen(view).isEmpty(); }
+
+// Seen, and not under a view in front of it (the screen a pushed one covers).
+bool inSight(const ui::View& view) {
+    if (!seen(view)) return false;
+    bool covered = false;
+    user::unreachableReason(view, &covered);
+    return !covered;
+}
+
+// The labels a user sees, with their frames on screen.
+std::vector<std::pair<std::string, ui::Rect>> labelsOnScreen() {
+    std::vector<std::pair<std::string, ui::Rect>> labels;
+    user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
+        if (dynamic_cast<const ui::Label*>(view.get()) == nullptr || !inSight(*view)) return;
+        if (auto text = trimmed(user::shownText(*view)); !text.empty()) {
+            labels.emplace_back(std::move(text), user::frameOnScreen(*view));
+        }
+    });
+    return labels;
+}
+
+// The label of a field's row: the nearest text left of the field's middle on its row, else the nearest one ending
+// right above it over the same columns.
+std::string rowLabel(const ui::Rect& field, const std::vector<std::pair<std::string, ui::Rect>>& labels) {
+    const std::pair<std::string, ui::Rect>* left = nullptr;
+    const std::pair<std::string, ui::Rect>* above = nullptr;
+    for (const auto& label : labels) {
+        const ui::Rect& frame = label.second;
+        const double middle = frame.center().y;
+        // Left of the field's middle, starting no later than the field does (a label over a wide field's left part
+        // names it; the field's own placeholder inside it does not).
+        if (middle >= field.minY() && middle <= field.maxY() && frame.minX() <= field.minX() &&
+            frame.maxX() <= field.center().x && (left == nullptr || frame.maxX() > left->second.maxX())) {
+            left = &label;
+        }
+        const bool overColumns = frame.minX() < field.maxX() && frame.maxX() > field.minX();
+        if (overColumns && frame.maxY() <= field.minY() + 1 && field.minY() - frame.maxY() <= kLabelAbove &&
+            (above == nullptr || frame.maxY() > above->second.maxY())) {
+            above = &label;
+        }
+    }
+    if (left != nullptr) return left->first;
+    return above != nullptr ? above->first : std::string();
+}
+
+std::u32string codePoints(std::string_view text) {
+    std::u32string points;
+    for (std::size_t i = 0, n = 0; i < text.size(); i += n) points += utf16::decode(text, i, &n);
+    return points;
+}
+
+// The length of the longest common subsequence of two texts, in characters.
+std::size_t likeness(const std::u32string& a, const std::u32string& b) {
+    std::vector<std::size_t> row(b.size() + 1, 0);
+    for (char32_t c : a) {
+        std::size_t diagonal = 0;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = c == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+}  // namespace
+
+std::optional<std::size_t> ordinalOf(std::string_view digits) {
+    if (digits.empty() || digits.size() > 3 || digits.front() == '0') return std::nullopt;
+    std::size_t value = 0;
+    auto [at, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || at != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+std::string Target::said() const {
+    switch (match) {
+        case user::Match::Prefix: return "a text beginning with \"" + text + "\"";
+        case user::Match::Suffix: return "a text ending with \"" + text + "\"";
+        case user::Match::Contains: return "a text holding \"" + text + "\"";
+        case user::Match::Exact: break;
+    }
+    return "\"" + text + "\"";
+}
+
+Target targetOf(std::string text, bool quoted, user::Match whole, bool ordinals) {
+    Target target;
+    target.match = whole;
+    if (!quoted) {
+        // #1 to #999 after a text; anything else (#0, #x) is part of the text.
+        const auto hash = text.rfind('#');
+        if (ordinals && hash != std::string::npos && hash != 0) {
+            if (auto ordinal = ordinalOf(std::string_view(text).substr(hash + 1))) {
+                target.ordinal = *ordinal;
+                text.erase(hash);
+            }
+        }
+        const bool ends = text.size() > 1 && text.back() == '*';
+        const bool begins = text.size() > 1 && text.front() == '*';
+        if (begins && ends && text.size() > 2) {
+            target.match = user::Match::Contains;
+            text = text.substr(1, text.size() - 2);
+        } else if (ends) {
+            target.match = user::Match::Prefix;
+            text.pop_back();
+        } else if (begins) {
+            target.match = user::Match::Suffix;
+            text.erase(0, 1);
+        }
+    }
+    target.text = std::move(text);
+    return target;
+}
+
+std::string onScreen(const ui::View& view) {
+    std::string text = view.className() + " " + ui::toString(user::frameOnScreen(view));
+    if (auto description = view.outlineDescription(); !description.empty()) text += " " + description;
+    return text;
+}
+
+std::vector<Field> fieldsOnScreen() {
+    std::vector<std::shared_ptr<ui::View>> views;
+    user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
+        if (isField(*view) && inSight(*view)) views.push_back(view);
+    });
+    const auto labels = labelsOnScreen();
+    std::vector<Field> fields;
+    for (auto& view : user::outermostInReadingOrder(views)) {
+        Field field{view, placeholderOf(*view), rowLabel(user::frameOnScreen(*view), labels), user::shownText(*view)};
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+std::vector<std::shared_ptr<ui::View>> fieldsNamed(const Target& target) {
+    if (target.text.empty()) return {};
+    const auto fields = fieldsOnScreen();
+    for (auto name : {&Field::placeholder, &Field::label, &Field::text}) {
+        std::vector<std::shared_ptr<ui::View>> named;
+        for (const auto& field : fields) {
+            if (user::matches(field.*name, target.text, target.match)) named.push_back(field.view);
+        }
+        if (!named.empty()) return named;
+    }
+    return {};
+}
+
+std::vector<DrawnText> drawnTexts(const Target& target) {
+    std::vector<DrawnText> found;
+    if (target.text.empty()) return found;
+    user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
+        auto* drawing = dynamic_cast<ui::DrawingView*>(view.get());
+        if (drawing == nullptr) return;
+        const ui::Rect visible = user::visibleRectOnScreen(*view);
+        if (visible.isEmpty()) return;
+        const ui::Rect frame = user::frameOnScreen(*view);
+        for (const auto& shape : drawing->drawing()) {
+            if (shape.kind != ui::Shape::Kind::Text || !user::matches(shape.text, target.text, target.match)) continue;
+            const ui::Rect drawn{frame.x() + shape.rect.x(), frame.y() + shape.rect.y(), shape.rect.width(),
+                                 shape.rect.height()};
+            if (visible.contains(drawn.center())) found.push_back({view, shape.text, drawn});
+        }
+    });
+    std::stable_sort(found.begin(), found.end(), [](const DrawnText& a, const DrawnText& b) {
+        return a.frame.y() != b.frame.y() ? a.frame.y() < b.frame.y() : a.frame.x() < b.frame.x();
+    });
+    return found;
+}
+
+bool isPopup(const ui::View& view) {
+    return dynamic_cast<const ui::ProgressHUD*>(&view) == nullptr && view.tag() != JXSingleton::kOverlayTag;
+}
+
+std::vector<std::string> nearestTexts(std::string_view wanted, std::size_t count) {
+    std::vector<std::pair<ui::Point, std::string>> placed;
+    user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
+        // A button's title is its title label's text.
+        if (dynamic_cast<const ui::Button*>(view.get()) != nullptr) return;
+        std::string text = trimmed(user::shownText(*view));
+        if (text.empty() && isField(*view)) text = trimmed(placeholderOf(*view));
+        if (!text.empty() && inSight(*view)) placed.emplace_back(user::frameOnScreen(*view).origin, std::move(text));
+    });
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x;
+    });
+    std::vector<std::string> texts;
+    for (auto& [origin, text] : placed) {
+        if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(std::move(text));
+    }
+    const std::u32string want = codePoints(wanted);
+    std::vector<std::pair<std::size_t, std::size_t>> scored;  // likeness, place in reading order
+    for (std::size_t i = 0; i < texts.size(); ++i) scored.emplace_back(likeness(want, codePoints(texts[i])), i);
+    std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const bool anyAlike = !scored.empty() && scored.front().first > 0;
+    std::vector<std::string> nearest;
+    for (std::size_t i = 0; i < scored.size() && nearest.size() < count; ++i) {
+        if (anyAlike && scored[i].first == 0) break;
+        nearest.push_back(texts[anyAlike ? scored[i].second : i]);
+    }
+    return nearest;
+}
+
+}  // namespace mulan::shell
