@@ -257,4 +257,19 @@ double distanceKm(double lat1, double lon1, double lat2, double lon2) {
     return platform::distanceKm({lat1, lon1}, {lat2, lon2});
 }
 
+std::string distanceFrom(const CarCatalogue::Entry& car, const std::string& latitude, const std::string& longitude) {
+    auto read = [](const std::string& text) -> std::optional<double> {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+        return value;
+    };
+    const auto fromLatitude = read(latitude), fromLongitude = read(longitude);
+    const auto carLatitude = read(car.field("latitude")), carLongitude = read(car.field("longitude"));
+    if (!fromLatitude || !fromLongitude || !carLatitude || !carLongitude) return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1fkm", distanceKm(*fromLatitude, *fromLongitude, *carLatitude, *carLongitude));
+    return text;
+}
+
 }  // namespace mulan::sandbox

@@ -95,5 +95,7 @@ std::optional<int> digitsAt(const std::string& text, std::size_t at, std::size_t
 long long beijingDay(double seconds);
 // Great-circle distance in kilometres.
 double distanceKm(double lat1, double lon1, double lat2, double lon2);
+// "1.2km": the car's distance from the position sent as texts; "" when the position or the car's cannot be read.
+std::string distanceFrom(const CarCatalogue::Entry& car, const std::string& latitude, const std::string& longitude);
 
 }  // namespace mulan::sandbox

@@ -126,14 +126,20 @@ void registerListRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, 
         if (!page) return envelope::failure(envelope::kBadParameter, "参数错误");
         json list = json::array();
         const auto ids = favourites->of(*call.userId);
+        // The distance is measured from the position sent, whatever the stored record says.
+        const std::string latitude = call.param("userLatitude"), longitude = call.param("userLongitude");
         for (std::size_t i = (page->first - 1) * page->second; i < ids.size() && list.size() < page->second; ++i) {
+            const auto* car = catalogue.find(ids[i]);
+            json listed;
             if (auto record = favouriteRecords.find(ids[i]); record != favouriteRecords.end()) {
-                list.push_back(record->second);
-            } else if (const auto* car = catalogue.find(ids[i])) {
-                json listed = CarCatalogue::listRecord(*car);
-                listed["distance"] = "";
-                list.push_back(std::move(listed));
+                listed = record->second;
+            } else if (car) {
+                listed = CarCatalogue::listRecord(*car);
+            } else {
+                continue;
             }
+            listed["distance"] = car ? distanceFrom(*car, latitude, longitude) : std::string();
+            list.push_back(std::move(listed));
         }
         return envelope::success({{"carList", std::move(list)}});
     });

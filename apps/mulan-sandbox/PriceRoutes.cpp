@@ -7,6 +7,7 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/OwnerGarage.h"
 #include "platform/base/Files.h"
 
 namespace mulan::sandbox {
@@ -65,7 +66,7 @@ bool isDiscountStep(const std::string& value) {
 }  // namespace
 
 void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                         const std::filesystem::path& dataDir) {
+                         const std::shared_ptr<Garage>& garage, const std::filesystem::path& dataDir) {
     auto ranges = std::make_shared<const RentRanges>(loadRanges(dataDir));
 
     // The caller's own car, or the refusal to answer with.
@@ -88,16 +89,27 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                                   {"maxRent", std::to_string(range.maxRent)}});
     });
 
-    api.handle("jxapi/carapi/saveMoneys.do", [ownCar, ranges](const ApiCall& call) {
-        const CarCatalogue::Entry* car = nullptr;
-        if (auto refusal = ownCar(call, call.param("carId"), car)) return *refusal;
-        auto range = ranges->find({car->subCategoryId, "0"});
+    api.handle("jxapi/carapi/saveMoneys.do", [&accounts, &catalogue, garage, ownCar, ranges](const ApiCall& call) {
         const auto money = wholeNumber(call.param("money"));
         const auto holiday = wholeNumber(call.param("holidayMoney"));
-        if (range == ranges->end() || !money || !holiday || *money < range->second.minRent ||
-            *money > range->second.maxRent || *holiday < *money || *holiday > 9999) {
-            return refused("1606", "价格超出允许范围");
+        auto outOfRange = [&](const std::string& categoryId) {
+            auto range = ranges->find({categoryId, "0"});
+            return range == ranges->end() || !money || !holiday || *money < range->second.minRent ||
+                   *money > range->second.maxRent || *holiday < *money || *holiday > 9999;
+        };
+        if (!catalogue.find(call.param("carId")) && garage) {
+            // A car added while the server runs: its prices go on its record in the garage.
+            const std::string phone = call.userId ? priceRoutesText(accounts.userRecord(*call.userId), "phone") : "";
+            return garage->withOwnCar(phone, call.param("carId"), [&](OwnerCar& car) {
+                if (outOfRange(priceRoutesText(car.record, "categoryId"))) return refused("1606", "价格超出允许范围");
+                car.record["money"] = std::to_string(*money);
+                car.record["holidayMoney"] = std::to_string(*holiday);
+                return envelope::success();
+            });
         }
+        const CarCatalogue::Entry* car = nullptr;
+        if (auto refusal = ownCar(call, call.param("carId"), car)) return *refusal;
+        if (outOfRange(car->subCategoryId)) return refused("1606", "价格超出允许范围");
         car->saveFields({{"money", std::to_string(*money)}, {"holidayMoney", std::to_string(*holiday)}});
         return envelope::success();
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "mulan-sandbox/Api.h"
 
@@ -8,13 +9,15 @@ namespace mulan::sandbox {
 
 class Accounts;
 class CarCatalogue;
+class Garage;
 
 // An owner's prices and rent settings of a listed car: the price ranges of a car model (rent-ranges.json of the
 // data folder: {"ranges": [{"categoryId", "isLongRent" ("0" by day, "1" by month), "rent" (the suggestion),
 // "minRent", "maxRent"}]}), the day and holiday prices, monthly rent, the length discounts, delivery to the door,
 // automatic acceptance. What an owner saves is kept on the car in the catalogue, so the
-// car's detail and the owner's management answer follow.
+// car's detail and the owner's management answer follow; the day and holiday prices of a car added while the
+// server runs are kept on its record in the garage.
 void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                         const std::filesystem::path& dataDir);
+                         const std::shared_ptr<Garage>& garage, const std::filesystem::path& dataDir);
 
 }  // namespace mulan::sandbox

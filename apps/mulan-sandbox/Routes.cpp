@@ -257,7 +257,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerWalletRoutes(api, orders, wallets, provider);  // wraps the card network's trade numbers and notices
     registerWithdrawRoutes(api, accounts, wallets, settings);
     registerMapRoutes(api, accounts, cars);
-    registerPriceRoutes(api, accounts, cars, settings.dataDir);  // wraps the car detail's auto-accept answer
+    registerPriceRoutes(api, accounts, cars, garage, settings.dataDir);  // wraps the car detail's auto-accept answer
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerSceneRoutes(api, cars, settings);
     registerHomeActionRoutes(api, accounts, settings, orders);

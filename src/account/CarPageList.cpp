@@ -52,7 +52,7 @@ ListPosition listPosition(const GlobalModel& global) {
         auto it = global.currentLocation.find(key);
         return it == global.currentLocation.end() ? std::string() : it->second;
     };
-    if (!located("longitude").empty()) return {located("latitude"), located("longitude")};
+    if (!located("longitude").empty()) return {located("latitude"), located("longitude"), true};
     if (!global.selectedCity) return {};
     return {global.selectedCity->latitude.value_or(""), global.selectedCity->longitude.value_or("")};
 }

@@ -73,6 +73,7 @@ private:
 struct ListPosition {
     std::string latitude;
     std::string longitude;
+    bool located = false;  // the phone's own position, not the selected city's
 };
 ListPosition listPosition(const GlobalModel& global);
 

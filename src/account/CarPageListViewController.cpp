@@ -58,11 +58,14 @@ void CarPageListViewController::footerRereshing() {
 }
 
 void CarPageListViewController::didLoadPage(const CarPageList::Request& request, const ApiAnswer& answer,
-                                            const char* listKey) {
+                                            const char* listKey, bool measuredFromPhone) {
     refreshHeader->endRefreshing();
     refreshFooter->endRefreshing();
     std::optional<std::vector<CarModel>> cars;
     if (answer.ok()) cars = answer.records<CarModel>(listKey).value_or(std::vector<CarModel>{});
+    if (cars && !measuredFromPhone) {
+        for (auto& car : *cars) car.distance.reset();
+    }
     if (!paging.apply(request, cars)) return;  // overtaken by a newer refresh
     if (cars && !cars->empty()) didTakeCars(answer);
     tableView->reloadData();

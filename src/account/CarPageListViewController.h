@@ -65,7 +65,10 @@ protected:
     virtual void willOpenCar(const CarModel&) {}
 
     // Applies the answer to `request`, whose cars are the records under "data"."<listKey>".
-    void didLoadPage(const CarPageList::Request& request, const ApiAnswer& answer, const char* listKey);
+    // `measuredFromPhone`: the position sent was the phone's; a distance from anywhere else (the city's centre) is
+    // not shown as the car's distance from the user.
+    void didLoadPage(const CarPageList::Request& request, const ApiAnswer& answer, const char* listKey,
+                     bool measuredFromPhone = true);
 
 private:
     void configureTableView();

@@ -23,8 +23,9 @@ void MyCollectionViewController::viewDidLoad() {
 void MyCollectionViewController::getCollectionList(const CarPageList::Request& request) {
     const ListPosition position = listPosition(*globalModel);
     auto collect = std::make_shared<NWCarComment>();
-    collect->setCompletion(bindWeak(*this, [request](MyCollectionViewController& screen, const ApiAnswer& answer) {
-        screen.didLoadPage(request, answer, "carList");
+    collect->setCompletion(bindWeak(*this, [request, located = position.located](MyCollectionViewController& screen,
+                                                                                const ApiAnswer& answer) {
+        screen.didLoadPage(request, answer, "carList", located);
     }));
     collect->collectCarListRequestWithUserId(globalModel->userModel.id.value_or(""), position.longitude,
                                              position.latitude, std::to_string(request.page),

@@ -128,6 +128,21 @@ TEST_F(CarPageScreensTest, AnEmptyFavouritesListShowsItsViewUntilAChangedFavouri
     EXPECT_TRUE(showsEmptyView("暂无收藏"));
 }
 
+TEST_F(CarPageScreensTest, AFavouritesDistanceShowsOnlyWhenMeasuredFromThePhone) {
+    server.route("POST", kFavourites, ok({{"carList", json::array({{{"id", "31"}, {"carName", "车"}, {"distance", "0.8km"}}})}}));
+    openList(std::make_shared<MyCollectionViewController>(), kFavourites);
+    waitForAnswers();
+    ASSERT_EQ(list->paging.rows.size(), 1u);
+    EXPECT_FALSE(list->paging.rows[0].distance) << "measured from the city's centre, not from the phone";
+
+    JXSingleton::shareInstance().global.currentLocation = {{"longitude", "116.48"}, {"latitude", "39.99"}};
+    openList(std::make_shared<MyCollectionViewController>(), kFavourites);
+    waitForRequests(kFavourites, 2);
+    waitForAnswers();
+    ASSERT_EQ(list->paging.rows.size(), 1u);
+    EXPECT_EQ(list->paging.rows[0].distance, "0.8km");
+}
+
 TEST_F(CarPageScreensTest, FavouriteRowsShowWhyACarCannotBeRentedAndOpenItsDetail) {
     struct Case {
         const char* platformState;

@@ -18,6 +18,7 @@
 #include "owner/CarBaseInfoView.h"
 #include "owner/CarInfoReviewView.h"
 #include "owner/CarManageDetailViewController.h"
+#include "owner/CarPriceViewController.h"
 #include "owner/LongRentSetViewController.h"
 #include "owner/OwnerCarImagesViewController.h"
 #include "owner/OwnerMaterialAuthViewController.h"
@@ -75,6 +76,13 @@ protected:
     void idle(double seconds = 0.3) {
         app.waitFor([] { return false; }, seconds);
         ui::Application::shared().layoutIfNeeded();
+    }
+    std::vector<test::ReceivedRequest> sentTo(const std::string& path) const {
+        std::vector<test::ReceivedRequest> found;
+        for (auto& request : server.requests()) {
+            if (request.path == path) found.push_back(std::move(request));
+        }
+        return found;
     }
     std::shared_ptr<ChoosePlateNumberCell> plateCell(AddCarBaseInfoView& form) {
         return std::dynamic_pointer_cast<ChoosePlateNumberCell>(form.tableView->cellForRowAtIndexPath({0, 0}));
@@ -387,6 +395,74 @@ TEST_F(AddCarWizardTest, CarManagementShowsTheCarsSettingsAndItsMenuOpensTheCars
     auto info = std::dynamic_pointer_cast<CarBaseInfoViewController>(top());
     ASSERT_TRUE(info);
     EXPECT_EQ(info->carDetailModel.plateNum, "京A·3K721");
+}
+
+// ---- The second step ----
+
+// A car whose base information is saved opens on the second step, here without price, documents and photos.
+json secondStep(json changes = json::object()) {
+    json car{{"id", "20101"},         {"carState", "1"},       {"carOwner", "1"},
+             {"gasolineNum", "2"},     {"address", "望京SOHO"},  {"jxbotLocation", "北京市朝阳区望京街10号"},
+             {"plateNum", "京A·ML520"}, {"tCarCategory", {{"id", "10402"}, {"cateName", "帕萨特"}}}};
+    car.update(changes);
+    return detail(std::move(car));
+}
+
+TEST_F(AddCarWizardTest, TheSecondStepChecksItsRowsInOrderBeforeSubmitting) {
+    constexpr const char* kSubmitPath = "/jxapi/carapi/updateCarStateById.do";
+    server.route("POST", kSubmitPath, json{{"code", "200"}, {"msg", "ok"}, {"data", json::object()}});
+    server.route("POST", kDetailPath, secondStep({{"gasolineNum", ""}}));
+    openWizard("20101");
+    ASSERT_TRUE(app.waitFor([&] { return wizard->moreInfoView != nullptr; }));
+    idle();
+    EXPECT_EQ(wizard->topView->currentStep, 2);
+    auto& step = *wizard->moreInfoView;
+
+    // The fuel grade and the price are missing: the first of them is told and marked, nothing is sent.
+    ASSERT_TRUE(test::tap(step.commitButton));
+    idle();
+    EXPECT_EQ(test::tips().back(), "请设置燃油编号");
+    EXPECT_EQ(step.detailLabelOfRow(1)->textColor(), ui::Color::rgb(0xF1, 0x3A, 0x3A)) << "the failed row in red";
+    EXPECT_EQ(sentTo(kSubmitPath).size(), 0u);
+
+    step.carDetailModel->gasolineNum = "2";
+    ASSERT_TRUE(test::tap(step.commitButton));
+    idle();
+    EXPECT_EQ(test::tips().back(), "请设置出租价格");
+    EXPECT_EQ(sentTo(kSubmitPath).size(), 0u);
+
+    // Priced, with its documents and photos passed: the car goes to review and the wizard shows its third step.
+    step.carDetailModel->money = "230";
+    step.carDetailModel->carCertificatePicState = "1";
+    step.carDetailModel->carHeadPicState = "1";
+    ASSERT_TRUE(test::tap(step.commitButton));
+    ASSERT_TRUE(app.waitFor([&] { return wizard->infoReviewView != nullptr; }));
+    ASSERT_EQ(sentTo(kSubmitPath).size(), 1u);
+    EXPECT_EQ(sentTo(kSubmitPath)[0].formValue("id"), "20101");
+    EXPECT_EQ(wizard->topView->currentStep, 3);
+}
+
+TEST_F(AddCarWizardTest, TheSecondStepsPriceRowOpensThePricesAndShowsWhatWasSaved) {
+    server.route("POST", kDetailPath, secondStep());
+    server.route("GET", "/jxapi/dicapi/getCarCategoryByCarId.do",
+                 json{{"code", "200"}, {"msg", "ok"}, {"data", {{"rent", "230"}, {"minRent", "135"}, {"maxRent", "505"}}}});
+    server.route("GET", "/jxapi/carapi/saveMoneys.do", json{{"code", "200"}, {"msg", "ok"}, {"data", json::object()}});
+    openWizard("20101");
+    ASSERT_TRUE(app.waitFor([&] { return wizard->moreInfoView != nullptr; }));
+    idle();
+    auto& step = *wizard->moreInfoView;
+    step.theRentPrice();
+    idle(0.6);
+    auto prices = std::dynamic_pointer_cast<CarPriceViewController>(navigation->topViewController());
+    ASSERT_TRUE(prices);
+    ASSERT_TRUE(app.waitFor([&] { return prices->saveButton != nullptr; }));
+    EXPECT_EQ(sentTo("/jxapi/dicapi/getCarCategoryByCarId.do").back().queryValue("id"), "10402");
+    prices->saveButtonAction();
+    ASSERT_TRUE(app.waitFor([&] { return navigation->topViewController() == wizard; }));
+    idle(0.6);
+    EXPECT_EQ(sentTo("/jxapi/carapi/saveMoneys.do").back().queryValue("money"), "230");
+    EXPECT_EQ(step.carDetailModel->money, "230");
+    EXPECT_EQ(step.detailLabelOfRow(2)->text(), "230元/天");
 }
 
 }  // namespace

@@ -70,6 +70,22 @@ TEST_F(DiscoverRoutesTest, FavouritesAreTheCallersOwnPagedByTheRequest) {
     EXPECT_TRUE(page(renter, "10001", "2", "10")["data"]["carList"].empty());
     EXPECT_EQ(page(renter, "10002", "1", "10")["code"], "1003") << "another user's favourites";
     EXPECT_TRUE(page(owner, "10002", "1", "10")["data"]["carList"].empty());
+
+    // The distance is measured from the position sent, or there is none.
+    auto distances = [&](const char* latitude, const char* longitude) {
+        std::vector<std::string> found;
+        const auto answer = call(path, {{"userId", "10001"}, {"userLongitude", longitude}, {"userLatitude", latitude},
+                                        {"page", "1"}, {"pageSize", "10"}},
+                                 renter);
+        for (const auto& car : answer["data"]["carList"]) found.push_back(car.value("distance", "?"));
+        return found;
+    };
+    EXPECT_EQ(distances("", ""), (std::vector<std::string>{"", ""}));
+    // From 望京 in 北京: 大众 朗逸 nearby, 宝马 3系 in 上海 a thousand kilometres away.
+    const auto fromBeijing = distances("39.996794", "116.480881");
+    ASSERT_EQ(fromBeijing.size(), 2u);
+    EXPECT_LT(std::atof(fromBeijing[0].c_str()), 50) << fromBeijing[0];
+    EXPECT_GT(std::atof(fromBeijing[1].c_str()), 1000) << fromBeijing[1];
 }
 
 TEST_F(DiscoverRoutesTest, DiscoverListsBelongToBeijingAndCarListsToTheirScenesAndSubjects) {
