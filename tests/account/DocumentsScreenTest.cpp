@@ -120,7 +120,7 @@ TEST_F(DocumentsScreenTest, DocumentPhotosAreAskedForAsTheUsersSignedRequest) {
         }
         return Reply::text(platform::encodePng(platform::Bitmap(5, 4)).value_or(""), 200, "image/png");
     });
-    pictures({picture("1", "1", "已通过", "/upload/auth/a.jpg")});
+    pictures(json::array({picture("1", "1", "已通过", "/upload/auth/a.jpg")}));
     openDocuments();
     ASSERT_TRUE(app.waitFor([&] { return slot(0)->materialImageView->image() != nullptr; }));
     EXPECT_EQ(slot(0)->materialImageView->image()->pixelWidth, 5);
