@@ -13,6 +13,7 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/ConnectionGuard.h"
 #include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/Fixtures.h"
 #include "mulan-sandbox/Routes.h"
@@ -30,6 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
+constexpr int kAcceptBacklog = 1024;
 
 std::optional<fs::path> makeTemporaryFolder() {
     std::string pattern = (fs::temp_directory_path() / "mulan-sandbox-XXXXXX").string();
@@ -69,6 +71,7 @@ struct SandboxServer::Impl {
     std::unique_ptr<httplib::SSLServer> server;
     std::thread thread;
     int port = 0;
+    int listeningSocket = -1;  // the server's own, for its accept queue's length
     std::string webHost;  // the service's web site as the demo data names it
 
     bool prepareWorkFolder();
@@ -143,7 +146,13 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
 }
 
 void SandboxServer::Impl::installHandlers() {
-    server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    ConnectionGuard::Limits limits;
+    limits.workers = kWorkers;
+    limits.maxConnections = kMaxConnections;
+    limits.requestSeconds = options.requestTimeLimit;
+    limits.firstBytesSeconds = kReadTimeout;
+    server->new_task_queue = [limits] { return new ConnectionGuard(limits); };
+    SSL_CTX_set_info_callback(server->ssl_context(), &ConnectionGuard::tlsInfo);
     server->set_read_timeout(kReadTimeout, 0);  // the TLS handshake waits as long as a read
     server->set_write_timeout(kReadTimeout, 0);
     server->set_keep_alive_timeout(kReadTimeout);
@@ -169,9 +178,10 @@ void SandboxServer::Impl::installHandlers() {
         return httplib::Server::HandlerResponse::Unhandled;
     });
     // The library's default also sets SO_REUSEPORT, with which a second server could bind a port already in use.
-    server->set_socket_options([](socket_t sock) {
+    server->set_socket_options([this](socket_t sock) {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listeningSocket = sock;
     });
     std::error_code ec;
     if (fs::is_directory(dataDir / "web", ec)) server->set_mount_point("/", (dataDir / "web").string());
@@ -200,6 +210,7 @@ void SandboxServer::Impl::installHandlers() {
 
     // Method, path and status only: queries and bodies carry tokens and passwords.
     server->set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        ConnectionGuard::answered();
         platform::log::info("sandbox: " + req.method + " " + req.path + " " + std::to_string(res.status));
     });
 }
@@ -296,6 +307,9 @@ std::optional<int> SandboxServer::start() {
     d.installHandlers();
     d.port = d.options.port > 0 ? (d.server->bind_to_port(kLoopback, d.options.port) ? d.options.port : -1)
                                 : d.server->bind_to_any_port(kLoopback);
+    // The library listens with a backlog of 5: a burst of connections would wait for their SYN to be sent again,
+    // seconds later. Listening again on the bound socket only enlarges its queue.
+    if (d.port > 0 && d.listeningSocket >= 0) ::listen(d.listeningSocket, kAcceptBacklog);
     if (d.port <= 0) {
         platform::log::error("sandbox: cannot listen on " + std::string(kLoopback) + ":" +
                              std::to_string(d.options.port));

@@ -33,15 +33,20 @@ public:
         // sandbox makes (whose client identity clientIdentityFile() names). A client without one gets no answer.
         bool demandClientCertificate = false;
         std::optional<std::filesystem::path> clientCaFile;
+        // Seconds one request may take in all, from the start of its connection or the answer before.
+        double requestTimeLimit = 10;
         // Where uploaded pictures are kept; default: a folder made at start and removed at stop.
         std::optional<std::filesystem::path> uploadsDir;
     };
 
-    // Limits that keep a few slow or greedy clients from stalling the server: connections are served by
-    // kWorkers threads; a TLS handshake or a read that waits longer than kReadTimeout seconds ends the connection;
-    // a request body (form or multipart) longer than kMaxBodyBytes is refused with 413, and one without a stated
-    // length with 411.
-    static constexpr int kWorkers = 32;
+    // Limits that keep slow, idle or greedy clients from stalling the server: connections are served by kWorkers
+    // threads, at most kMaxConnections at once (one more is closed at once); a request must be over within the
+    // options' requestTimeLimit (its connection is cut then, however steadily it trickles); a connection that has
+    // sent nothing waits for its first bytes only while no other waits for a worker, and at most kReadTimeout
+    // seconds; a TLS handshake or a read that waits longer than kReadTimeout seconds ends the connection; a request
+    // body (form or multipart) longer than kMaxBodyBytes is refused with 413, and one without a stated length with 411.
+    static constexpr int kWorkers = 64;
+    static constexpr int kMaxConnections = 48;
     static constexpr int kReadTimeout = 3;
     static constexpr std::size_t kMaxBodyBytes = 10 * 1024 * 1024;
 

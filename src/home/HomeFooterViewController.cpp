@@ -33,6 +33,7 @@ void HomeFooterViewController::viewDidLoad() {
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
     tableView->setSeparatorInset({0, -10, 0, 0});
     tableView->setScrollEnabled(false);
+    tableView->setTilesOnlyWhereShown(true);  // laid out at the height of all its rows under the home list
     tableView->setBackgroundColor(ui::Color::white(246.0 / 255));
     tableView->setTableFooterView(std::make_shared<ui::View>());
     tableView->registerCellFactory(kCellIdentifier,

@@ -452,6 +452,11 @@ double HomeViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, cons
 }
 
 void HomeViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+    // The footer's cars are built only where the list shows them.
+    if (&scrollView == homeTableView.get() && homeFooterVc && homeFooterVc->tableView) {
+        homeFooterVc->tableView->setNeedsLayout();
+        homeFooterVc->tableView->layoutIfNeeded();
+    }
     const auto alpha = home::barAlpha(scrollView.contentOffset().y);
     mCustomBar()->setHidden(!alpha);
     if (alpha && !isCityPanelOpen()) {

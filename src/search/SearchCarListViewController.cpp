@@ -85,6 +85,9 @@ void SearchCarListViewController::getUserPositionMethod() {
     locationManager->requestWhenInUseAuthorization();
     if (platform::LocationManager::locationServicesEnabled()) {
         locationManager->startUpdatingLocation();
+        // Until the phone knows where it is there is nothing to list: say so, rather than an empty page.
+        showPlaceholder("需要您的位置才能找车", "下拉重新定位");
+        refreshFooter->setHidden(true);
         return;
     }
     located_ = true;
@@ -111,12 +114,23 @@ void SearchCarListViewController::didFailWithError(platform::LocationManager& ma
 
 void SearchCarListViewController::locationSettled() {
     located_ = true;
+    showNoDataView(false);
+    refreshFooter->setHidden(false);
     refreshHeader->beginRefreshing();
 }
 
-void SearchCarListViewController::headerRereshing() { getCarList(paging.refresh()); }
+void SearchCarListViewController::headerRereshing() {
+    if (!located_) {
+        // Pulling down before the first fix asks the phone for its position again.
+        refreshHeader->endRefreshing();
+        locationManager->startUpdatingLocation();
+        return;
+    }
+    getCarList(paging.refresh());
+}
 
 void SearchCarListViewController::footerRereshing() {
+    if (!located_) return refreshFooter->endRefreshing();  // no list yet, so no last page either
     auto next = paging.loadMore();
     if (!next) {
         showMessage("已经是最后一页了");
@@ -170,12 +184,16 @@ void SearchCarListViewController::didLoadCars(SearchListPaging::Request request,
 }
 
 void SearchCarListViewController::showNoDataView(bool show) {
+    if (show) return showPlaceholder("没有找到合适的车辆哦!", "请修改搜索条件");
     for (const auto& subview : std::vector(tableView->subviews())) {
         if (dynamic_cast<CommonNoDataView*>(subview.get())) subview->removeFromSuperview();
     }
-    if (!show) return;
+}
+
+void SearchCarListViewController::showPlaceholder(const std::string& text, const std::string& subtext) {
+    showNoDataView(false);
     auto empty = std::make_shared<CommonNoDataView>(ui::Rect{0, 0, tableView->frame().width(), tableView->frame().height()});
-    empty->showNoDataViewWithText("没有找到合适的车辆哦!", "请修改搜索条件");
+    empty->showNoDataViewWithText(text, subtext);
     tableView->addSubview(empty);
 }
 

@@ -81,6 +81,8 @@ private:
     void getCarList(SearchListPaging::Request request);
     void didLoadCars(SearchListPaging::Request request, const ApiAnswer& answer);
     void applyRowMode();
+    // Lays an empty-list view with these texts over the table, in place of any other.
+    void showPlaceholder(const std::string& text, const std::string& subtext);
 
     bool located_ = false;
 };

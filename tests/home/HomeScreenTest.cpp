@@ -181,6 +181,8 @@ TEST_F(HomeScreenTest, FooterListsRecommendedAndRecentCarsAndATapRecordsWhereThe
     auto& footer = *home->homeFooterVc;
     ASSERT_EQ(footer.carListArray.size(), 2u);
     EXPECT_DOUBLE_EQ(footer.tableView->frame().height(), 5 * 113.75 + 150);
+    auto& list = *home->homeTableView;
+    list.setContentOffset({0, list.contentSize().height - list.bounds().height()}, false);
     footer.tableView->layoutIfNeeded();
     auto counting = footer.tableView->footerViewForSection(1);
     ASSERT_TRUE(counting);
@@ -199,6 +201,33 @@ TEST_F(HomeScreenTest, FooterListsRecommendedAndRecentCarsAndATapRecordsWhereThe
     EXPECT_EQ(global().analyticsKey, "RecentBrowseCar");
     EXPECT_EQ(global().clickType, 2);
     EXPECT_EQ(top()->className(), "CarDetailViewController");
+}
+
+// The footer is laid out at the height of all its cars under the home list, but builds only the rows on screen:
+// a list of 100,000 cars costs a screenful of cells wherever the list is scrolled.
+TEST_F(HomeScreenTest, AHundredThousandRecommendedCarsBuildOnlyTheRowsOnScreen) {
+    constexpr long kCars = 100000;
+    server.route("POST", kRecommended, ok({{"tCars", cars(kCars)}}));
+    open();
+    auto& footer = *home->homeFooterVc;
+    ASSERT_EQ(footer.carListArray.at(0).size(), static_cast<std::size_t>(kCars));
+    EXPECT_DOUBLE_EQ(footer.tableView->frame().height(), kCars * 113.75 + 50);
+    footer.tableView->layoutIfNeeded();
+    EXPECT_LE(footer.tableView->visibleCells().size(), 6u);
+
+    auto& list = *home->homeTableView;
+    list.setContentOffset({0, list.contentSize().height - list.bounds().height()}, false);
+    const auto rows = footer.tableView->indexPathsForVisibleRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LE(rows.size(), 7u);
+    EXPECT_EQ(rows.back().row, kCars - 1);
+    EXPECT_FALSE(viewsWithText("大众 朗逸").empty());
+
+    list.setContentOffset({0, footer.tableView->frame().y() + 5000 * 113.75}, false);
+    const auto middle = footer.tableView->indexPathsForVisibleRows();
+    ASSERT_FALSE(middle.empty());
+    EXPECT_LE(middle.size(), 7u);
+    EXPECT_NEAR(static_cast<double>(middle.front().row), 5000, 1);
 }
 
 TEST_F(HomeScreenTest, WithoutHistoryTheFooterKeepsOneSectionAndItsFirstHeight) {

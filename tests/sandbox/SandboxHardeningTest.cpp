@@ -3,10 +3,12 @@
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -74,6 +76,78 @@ TEST_F(SandboxTest, SlowClientsDoNotStallTheOthers) {
     auto answer = send({"GET", "jxapi/dicapi/getCity.do"});
     ASSERT_TRUE(answer) << "no answer while slow clients hold connections: " << httplib::to_string(answer.error());
     EXPECT_EQ(answer->status, 200);
+}
+
+int connectToLoopback(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// 40 clients trickling their handshakes and 300 that connect and say nothing: a client that talks normally is still
+// answered at once.
+TEST_F(SandboxTest, TricklingAndIdleCrowdsLeaveRoomForANormalRequest) {
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < 2048 && files.rlim_max >= 2048) {
+        files.rlim_cur = 2048;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+    startSandbox();
+    DrippingClients slow(server->port(), 40);
+    ASSERT_EQ(slow.connected(), 40u);
+    std::vector<int> idle;
+    for (int i = 0; i < 300; ++i) {
+        const int fd = connectToLoopback(server->port());
+        if (fd >= 0) idle.push_back(fd);
+    }
+    EXPECT_EQ(idle.size(), 300u);
+
+    client->set_connection_timeout(2, 0);
+    client->set_read_timeout(2, 0);
+    client->set_write_timeout(2, 0);
+    const auto start = std::chrono::steady_clock::now();
+    auto answer = send({"GET", "jxapi/dicapi/getCity.do"});
+    const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (int fd : idle) ::close(fd);
+    ASSERT_TRUE(answer) << "no answer among slow and idle clients: " << httplib::to_string(answer.error());
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_LT(took, 2.0);
+}
+
+// However steadily a client trickles, its request ends at the time limit.
+TEST_F(SandboxTest, ATricklingRequestIsCutAtItsTimeLimit) {
+    SandboxServer::Options options;
+    options.requestTimeLimit = 1.0;
+    startSandbox(options);
+    const int fd = connectToLoopback(server->port());
+    ASSERT_GE(fd, 0);
+    const unsigned char head[] = {0x16, 0x03, 0x01, 0x02, 0x00};
+    ASSERT_EQ(::send(fd, head, sizeof head, MSG_NOSIGNAL), static_cast<ssize_t>(sizeof head));
+    const auto start = std::chrono::steady_clock::now();
+    bool closed = false;
+    double after = 0;
+    while (!closed && after < 4.0) {
+        (void)::send(fd, "\x01", 1, MSG_NOSIGNAL);  // a byte every 100 ms: each read is far within its time-out
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        char byte = 0;
+        const ssize_t got = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+        closed = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        after = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    ::close(fd);
+    EXPECT_TRUE(closed) << "the trickling connection was still open after " << after << " s";
+    EXPECT_GE(after, 0.9);
+    EXPECT_LT(after, 2.5);
+    EXPECT_EQ(envelope({"GET", "jxapi/dicapi/getCity.do"}).value("code", ""), "200");
 }
 
 TEST_F(SandboxTest, SilentConnectionsAreClosedAfterTheHandshakeTimeOut) {

@@ -67,6 +67,39 @@ TEST_F(SearchCarListTest, SendsNothingBeforeTheFixThenEveryKeyAsTheServerReadsTh
     EXPECT_EQ(conditions->orderType, "1");
 }
 
+TEST_F(SearchCarListTest, BeforeTheFixTheListAsksForThePositionAndAPullLocatesAgain) {
+    answer(cars(2));
+    openList();
+    settle();
+    auto shownTexts = [&] {
+        std::vector<std::string> texts;
+        for (const auto& subview : list->tableView->subviews()) {
+            if (!dynamic_cast<CommonNoDataView*>(subview.get())) continue;
+            for (const auto& part : subview->subviews()) {
+                if (auto* label = dynamic_cast<ui::Label*>(part.get())) texts.push_back(label->text());
+            }
+        }
+        return texts;
+    };
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"需要您的位置才能找车", "下拉重新定位"}));
+
+    // No list yet: pulling up says nothing of a last page, pulling down asks the phone again; nothing is sent.
+    list->refreshFooter->beginRefreshing();
+    settle();
+    EXPECT_TRUE(tips().empty());
+    const int asked = location().startRequests;
+    list->refreshHeader->beginRefreshing();
+    settle();
+    EXPECT_EQ(location().startRequests, asked + 1);
+    EXPECT_TRUE(requestsTo(kSearchPath).empty());
+
+    location().deliver({{39.9, 116.4}});
+    waitForRequests(kSearchPath, 1);
+    settle();
+    EXPECT_TRUE(shownTexts().empty());
+    EXPECT_EQ(list->tableArray.size(), 2u);
+}
+
 TEST_F(SearchCarListTest, ServicesOffOrAFailedFixStillSearchFromTheCityCentre) {
     answer(cars(1));
     location().enabled = false;

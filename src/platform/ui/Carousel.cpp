@@ -19,6 +19,7 @@ public:
         if (auto d = carousel_.delegate_.lock()) d->carouselDidEndDragging(carousel_);
     }
     void scrollViewDidEndDecelerating(ScrollView&) override { carousel_.settle(); }
+    void scrollViewDidScroll(ScrollView&) override { carousel_.tile(); }
 
 private:
     Carousel& carousel_;  // owns this object
@@ -36,7 +37,7 @@ Carousel::Carousel(const Rect& frame)
     scrollView_->setDelegate(pager_);
     addSubview(scrollView_);
     tap_->addAction([this](GestureRecognizer&) {
-        if (items_.empty()) return;
+        if (count_ == 0) return;
         if (auto d = delegate_.lock()) d->carouselDidSelectItemAtIndex(*this, current_);
     });
     addGestureRecognizer(tap_);
@@ -49,51 +50,75 @@ void Carousel::setFrame(const Rect& frame) {
 }
 
 void Carousel::reloadData() {
-    std::vector<std::shared_ptr<View>> reusable = items_;
-    reusable.insert(reusable.end(), copies_.begin(), copies_.end());
-    for (const auto& view : reusable) view->removeFromSuperview();
-    items_.clear();
-    copies_.clear();
-    auto source = dataSource_.lock();
-    const long count = source ? std::max(0L, source->numberOfItemsInCarousel(*this)) : 0;
-    auto take = [&](long index) {
-        std::shared_ptr<View> reuse;
-        if (!reusable.empty()) {
-            reuse = reusable.front();
-            reusable.erase(reusable.begin());
-        }
-        auto view = source->carouselViewForItemAtIndex(*this, index, reuse);
-        return view ? view : std::make_shared<View>();
-    };
-    for (long i = 0; i < count; ++i) items_.push_back(take(i));
-    if (hasCopies()) {
-        copies_.push_back(take(count - 1));
-        copies_.push_back(take(0));
+    for (auto& [page, view] : pages_) {
+        view->removeFromSuperview();
+        reusable_.push_back(std::move(view));
     }
-    for (const auto& view : copies_) scrollView_->addSubview(view);
-    for (const auto& view : items_) scrollView_->addSubview(view);
-    current_ = std::clamp(current_, 0L, std::max(0L, count - 1));
+    pages_.clear();
+    auto source = dataSource_.lock();
+    count_ = source ? std::max(0L, source->numberOfItemsInCarousel(*this)) : 0;
+    current_ = std::clamp(current_, 0L, std::max(0L, count_ - 1));
     layoutPages();
+}
+
+long Carousel::itemOfPage(long page) const {
+    if (!hasCopies()) return page;
+    if (page == 0) return count_ - 1;
+    if (page == count_ + 1) return 0;
+    return page - 1;
 }
 
 void Carousel::layoutPages() {
     const double w = bounds().width(), h = bounds().height();
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        items_[i]->setFrame({pageOf(static_cast<long>(i)) * w, 0, w, h});
-    }
-    if (hasCopies()) {
-        copies_[0]->setFrame({0, 0, w, h});
-        copies_[1]->setFrame({(static_cast<double>(items_.size()) + 1) * w, 0, w, h});
-    }
-    const auto pages = static_cast<double>(items_.size() + copies_.size());
-    scrollView_->setContentSize({pages * w, h});
-    if (!items_.empty()) showPage(pageOf(current_));
+    scrollView_->setContentSize({static_cast<double>(pageCount()) * w, h});
+    if (count_ > 0) showPage(pageOf(current_));
+    tile();
 }
 
-void Carousel::showPage(long page) { scrollView_->setContentOffset({page * bounds().width(), 0}); }
+void Carousel::tile() {
+    const double w = bounds().width(), h = bounds().height();
+    const long pages = pageCount();
+    long first = 0, last = -1;
+    if (w > 0 && pages > 0) {
+        const double x = scrollView_->contentOffset().x;
+        first = std::max(0L, static_cast<long>(std::floor(x / w)) - 1);
+        last = std::min(pages - 1, static_cast<long>(std::ceil((x + w) / w)));
+    }
+    for (auto it = pages_.begin(); it != pages_.end();) {
+        if (it->first >= first && it->first <= last) {
+            ++it;
+            continue;
+        }
+        it->second->removeFromSuperview();
+        reusable_.push_back(std::move(it->second));
+        it = pages_.erase(it);
+    }
+    auto source = dataSource_.lock();
+    for (long page = first; page <= last; ++page) {
+        auto& view = pages_[page];
+        if (!view) {
+            std::shared_ptr<View> reuse;
+            if (!reusable_.empty()) {
+                reuse = std::move(reusable_.back());
+                reusable_.pop_back();
+            }
+            view = source ? source->carouselViewForItemAtIndex(*this, itemOfPage(page), reuse) : nullptr;
+            if (!view) view = std::make_shared<View>();
+            scrollView_->addSubview(view);
+        }
+        view->setFrame({static_cast<double>(page) * w, 0, w, h});
+    }
+}
+
+void Carousel::showPage(long page) {
+    scrollView_->setContentOffset({static_cast<double>(page) * bounds().width(), 0});
+    tile();
+}
 
 std::shared_ptr<View> Carousel::itemViewAtIndex(long index) const {
-    return index >= 0 && index < numberOfItems() ? items_[index] : nullptr;
+    if (index < 0 || index >= count_) return nullptr;
+    auto it = pages_.find(pageOf(index));
+    return it == pages_.end() ? nullptr : it->second;
 }
 
 void Carousel::scrollToItemAtIndex(long index, double duration) {

@@ -267,7 +267,15 @@ void TableView::tile() {
     tiling_ = true;
     auto source = dataSource();
     auto delegate = tableDelegate();
-    const Rect visibleRect = bounds();
+    Rect visibleRect = bounds();
+    if (tilesOnlyWhereShown_) {
+        for (const View* ancestor = superview(); ancestor != nullptr; ancestor = ancestor->superview()) {
+            const Rect shown = ancestor->convertRectTo(ancestor->bounds(), this);
+            const double top = std::max(visibleRect.minY(), shown.minY());
+            const double bottom = std::min(visibleRect.maxY(), shown.maxY());
+            visibleRect = {visibleRect.x(), top, visibleRect.width(), std::max(0.0, bottom - top)};
+        }
+    }
     const auto meets = [&](double y, double height) {
         return height > 0 && y < visibleRect.maxY() && y + height > visibleRect.minY();
     };

@@ -139,6 +139,11 @@ public:
     void setSeparatorInset(const EdgeInsets& inset) { separatorInset_ = inset; }
     bool allowsSelection() const { return allowsSelection_; }
     void setAllowsSelection(bool allows) { allowsSelection_ = allows; }
+    // A table laid out at the height of all its rows inside another scroll view (a list's footer) shows only the part
+    // its ancestors let through: with this set, cells, headers and footers are built for that part alone, and the
+    // owner lays the table out again when the outer view scrolls.
+    bool tilesOnlyWhereShown() const { return tilesOnlyWhereShown_; }
+    void setTilesOnlyWhereShown(bool only) { tilesOnlyWhereShown_ = only; }
 
     const std::shared_ptr<View>& tableHeaderView() const { return tableHeaderView_; }
     void setTableHeaderView(std::shared_ptr<View> view);
@@ -230,6 +235,7 @@ private:
     bool allowsSelection_ = true;
     bool loaded_ = false;
     bool tiling_ = false;
+    bool tilesOnlyWhereShown_ = false;
     std::shared_ptr<View> tableHeaderView_;
     std::shared_ptr<View> tableFooterView_;
     std::shared_ptr<View> backgroundView_;

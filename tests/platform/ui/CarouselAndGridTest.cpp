@@ -18,12 +18,19 @@ using test::AppHarness;
 class Pages : public CarouselDataSource, public CarouselDelegate {
 public:
     long count = 3;
+    long made = 0, reused = 0;  // views the carousel asked for: new ones, and old ones filled again
     std::vector<long> taps;
     int turns = 0, dragsBegun = 0, dragsEnded = 0;
 
     long numberOfItemsInCarousel(Carousel&) override { return count; }
-    std::shared_ptr<View> carouselViewForItemAtIndex(Carousel&, long index, std::shared_ptr<View>) override {
-        auto label = std::make_shared<Label>();
+    std::shared_ptr<View> carouselViewForItemAtIndex(Carousel&, long index, std::shared_ptr<View> reusing) override {
+        auto label = std::dynamic_pointer_cast<Label>(reusing);
+        if (label) {
+            ++reused;
+        } else {
+            label = std::make_shared<Label>();
+            ++made;
+        }
         label->setText(std::to_string(index));
         return label;
     }
@@ -106,6 +113,38 @@ TEST(CarouselTest, OneItemHasNoCopiesAndNoItemsTakeNoTaps) {
     none.carousel->scrollToItemAtIndex(1, 0.4);
     ASSERT_TRUE(test::tapPoint({100, 100}));
     EXPECT_TRUE(none.pages->taps.empty());
+}
+
+// A strip of 100,000 banners holds views only for the page shown and those beside it, and reuses them as it turns.
+TEST(CarouselTest, AHundredThousandItemsHoldAFewReusedViews) {
+    AppHarness app;
+    CarouselScreen s(100000);
+    EXPECT_EQ(s.carousel->numberOfItems(), 100000);
+    EXPECT_EQ(s.shown(), "0");
+    EXPECT_LE(s.carousel->scrollView()->subviews().size(), 4u);
+    EXPECT_LE(s.pages->made, 4);
+    for (int i = 0; i < 50; ++i) {
+        s.carousel->scrollToItemAtIndex(s.carousel->currentItemIndex() + 1, 0.4);
+        app.advance(0.4);
+    }
+    EXPECT_EQ(s.shown(), "50");
+    EXPECT_LE(s.carousel->scrollView()->subviews().size(), 4u);
+    EXPECT_LE(s.pages->made, 5);
+    EXPECT_GE(s.pages->reused, 45);
+    ASSERT_TRUE(s.carousel->itemViewAtIndex(50));
+    EXPECT_FALSE(s.carousel->itemViewAtIndex(10));
+
+    // Round the end backwards: the last item, through its copy.
+    s.carousel->scrollToItemAtIndex(0, 0.4);
+    app.advance(0.4);
+    s.carousel->scrollToItemAtIndex(-1, 0.4);
+    app.advance(0.4);
+    EXPECT_EQ(s.carousel->currentItemIndex(), 99999);
+    EXPECT_EQ(s.shown(), "99999");
+    ASSERT_TRUE(test::drag({{250, 100}, {150, 100}, {50, 100}}));
+    EXPECT_EQ(s.carousel->currentItemIndex(), 0);
+    EXPECT_EQ(s.shown(), "0");
+    EXPECT_LE(s.carousel->scrollView()->subviews().size(), 4u);
 }
 
 // A grid of cities in rows of three, as the home screen's city panel lays them out.
