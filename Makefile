@@ -1,17 +1,18 @@
 # The README's commands: `make run` and `make test`. Both install what a fresh Debian machine lacks, then build.
-# Also: `make` (build everything), `make bench`, `make test SANITIZE=1` (AddressSanitizer + UBSan).
-# SCREENS=0 builds and tests only the platform, the service layer and the sandbox (CI's sanitizer run).
-# `make fuzz` builds the fuzz targets of fuzz/ with clang and runs each for FUZZ_SECONDS (default 60) on its corpus,
-# FUZZ_JOBS targets at once (default 1).
+# Also: `make` (build everything), `make bench` (the benchmarks, optimised), `make test SANITIZE=1` (clang with
+# AddressSanitizer + UBSan over the whole suite, and the fuzz targets in the same build folder).
+# SCREENS=0 builds and tests only the platform, the service layer and the sandbox.
+# `make fuzz` builds the fuzz targets of fuzz/ in the sanitizer build and runs each for FUZZ_SECONDS (default 60) on
+# its corpus, FUZZ_JOBS targets at once (default 1).
 
 PACKAGES := build-essential cmake ninja-build pkg-config ccache \
             libcurl4-openssl-dev libssl-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libcpp-httplib-dev \
             libsecret-1-dev \
             libpng-dev libjpeg62-turbo-dev libzxing-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            librsvg2-bin fonts-wqy-microhei python3
+            librsvg2-bin fonts-wqy-microhei python3 mold
 
-# What `make fuzz` needs besides: clang and its libFuzzer and sanitizer runtimes.
-FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
+# What the sanitizer build and `make fuzz` need besides: clang and its libFuzzer and sanitizer runtimes.
+CLANG_PACKAGES := clang-14 libclang-rt-14-dev
 
 SANITIZE ?= 0
 SCREENS ?= 1
@@ -20,12 +21,25 @@ ifeq ($(SCREENS),0)
   SCOPE_SUFFIX := -core
   CMAKE_FLAGS += -DMULAN_SCREENS=OFF
 endif
+# CI reads no stack in a debugger: its plain build carries no debug info, which makes it a tenth cheaper.
+ifeq ($(CI),true)
+  DEBUG_INFO ?= -g0
+else
+  DEBUG_INFO ?= -g1
+endif
+# The sanitizer build: the screens and the tests unoptimised (half the compile time of -O1 under the sanitizers),
+# line tables for the sanitizers' reports; the libraries the fuzz targets read are optimised (cmake/Warnings.cmake).
+SANITIZE_BUILD_DIR := build-sanitize$(SCOPE_SUFFIX)
+SANITIZE_FLAGS := -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DMULAN_SANITIZE=ON -DMULAN_FUZZ=ON \
+  -DMULAN_BENCH=OFF -DMULAN_WERROR=OFF -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O0 -gline-tables-only"
 ifeq ($(SANITIZE),1)
-  BUILD_DIR ?= build-sanitize$(SCOPE_SUFFIX)
-  CMAKE_FLAGS += -DMULAN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DMULAN_BENCH=OFF
+  BUILD_DIR ?= $(SANITIZE_BUILD_DIR)
+  CMAKE_FLAGS += $(SANITIZE_FLAGS)
+  EXTRA_PACKAGES += $(CLANG_PACKAGES)
 else
   BUILD_DIR ?= build$(SCOPE_SUFFIX)
-  CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+  CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $(DEBUG_INFO) -DNDEBUG"
 endif
 
 # ccache keyed on paths relative to the checkout, so another clone of the project reuses the same cache.
@@ -69,18 +83,14 @@ bench: deps
 	cmake --build build-release -j $(JOBS) --target mulan_bench
 	build-release/bench/mulan_bench $(BENCH_ARGS)
 
-# The fuzz build: clang, libFuzzer's coverage and the sanitizers over the libraries the targets need, nothing else.
+# The fuzz targets live in the sanitizer build, so after `make test SANITIZE=1` they only link; alone, this builds
+# just the targets and the libraries they read.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
-FUZZ_BUILD_DIR ?= build-fuzz
 fuzz:
-	@$(MAKE) --no-print-directory deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
-	@[ -f $(FUZZ_BUILD_DIR)/build.ninja ] || cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja \
-	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DMULAN_FUZZ=ON -DMULAN_SCREENS=OFF \
-	  -DMULAN_BENCH=OFF -DMULAN_WERROR=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
-	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target mulan_fuzz
-	FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run.sh $(FUZZ_BUILD_DIR)/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	@$(MAKE) --no-print-directory deps configure SANITIZE=1
+	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS) --target mulan_fuzz
+	FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run.sh $(SANITIZE_BUILD_DIR)/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build build-core build-sanitize build-sanitize-core build-release build-fuzz

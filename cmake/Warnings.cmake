@@ -5,7 +5,7 @@ target_compile_options(mulan_options INTERFACE
 if(MULAN_WERROR)
   target_compile_options(mulan_options INTERFACE -Werror)
 endif()
-if(MULAN_SANITIZE)
+if(MULAN_SANITIZE OR MULAN_FUZZ)
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_compile_options(mulan_options INTERFACE ${_san})
   target_link_options(mulan_options INTERFACE ${_san})
@@ -15,16 +15,31 @@ if(MULAN_SANITIZE)
     target_compile_options(mulan_options INTERFACE -Wno-maybe-uninitialized)
   endif()
 endif()
-if(MULAN_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "MULAN_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
-  endif()
-  # Libraries get the fuzzer's coverage counters without its main(); the targets of fuzz/ link the fuzzer itself.
-  set(_fuzz_san -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  target_compile_options(mulan_options INTERFACE ${_fuzz_san})
-  target_link_options(mulan_options INTERFACE -fsanitize=address,undefined)
+if(MULAN_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "MULAN_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # GCC's warning options that clang does not know.
   target_compile_options(mulan_options INTERFACE -Wno-unknown-warning-option)
+endif()
+
+# The libraries the fuzz targets read get the fuzzer's coverage counters (without its main(); the targets of fuzz/
+# link the fuzzer itself) and are optimised as fuzzing wants, whatever the rest of the build is. Everything else links
+# the same objects: the sanitizers' runtime answers the counters' calls.
+function(mulan_fuzz_coverage target)
+  if(MULAN_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link -O1)
+  endif()
+endfunction()
+
+# At -O3 GCC 12 inlines std::string's copies deep enough to meet lengths it cannot bound, and warns that one memcpy
+# in char_traits.h may exceed the largest object, overlap itself or overflow its pointer, on code as plain as
+# `s = "1"` or `"(" + text`: GCC bug 105329 (one of the std::string reports under the -Wstringop-overflow meta-bug
+# 88443). The same false positive comes under these three names; they are silenced for the optimised release build
+# only, and every other configuration keeps them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(mulan_options INTERFACE
+    $<$<CONFIG:Release>:-Wno-stringop-overflow -Wno-restrict -Wno-array-bounds>)
 endif()
 
 # A precompiled header that does not fit a target's flags is an error, not a silent slow build.

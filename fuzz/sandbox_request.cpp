@@ -50,7 +50,7 @@ const Fixtures& fixtures() {
 struct Server {
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<CarCatalogue> cars;
-    Uploads uploads;
+    Uploads uploads{fuzz::scratch() / "uploads"};
     std::unique_ptr<Api> api;
     std::string token;
 

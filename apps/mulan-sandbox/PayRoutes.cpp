@@ -389,10 +389,11 @@ public:
     NLOHMANN_DEFINE_TYPE_INTRUSIVE(PayDesk, holds_, attempts_, paidBy_, serial_)
 };
 
-// The kind a channel's code names: "type" "0" rent, "2" renewal; the expiry's "orderType" "0" and "1".
-std::optional<PayKind> kindOfType(const std::string& type) {
-    if (type == "0") return PayKind::Rent;
-    if (type == "2") return PayKind::Renewal;
+// The kind a channel's code names: "type" "0" rent, "2" renewal; the expiry's "orderType" "0" and "1"; an account
+// payment's "1" and "2".
+std::optional<PayKind> kindOfType(const std::string& type, std::string_view rent = "0", std::string_view renewal = "2") {
+    if (type == rent) return PayKind::Rent;
+    if (type == renewal) return PayKind::Renewal;
     return std::nullopt;
 }
 
@@ -438,9 +439,7 @@ AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const 
                forUser([desk](const ApiCall& call, const std::string& userId) {
                    const std::string orderNum = call.param("orderNum"), type = call.param("orderType");
                    const std::string orderId = orderNum.rfind("ML", 0) == 0 ? orderNum.substr(2) : std::string();
-                   const auto kind = type == "0"   ? std::optional(PayKind::Rent)
-                                     : type == "1" ? std::optional(PayKind::Renewal)
-                                                   : std::nullopt;
+                   const auto kind = kindOfType(type, "0", "1");
                    return desk->openAttempt(userId, orderId, kind, Network::OrderString,
                                             [](const std::string&) { return json{{"expiredTime", "29m"}}; }, call.now);
                }));
@@ -474,9 +473,7 @@ AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const 
     }
 
     return [desk](const std::string& userId, const std::string& orderId, const std::string& orderType, double now) {
-        const auto kind = orderType == "1"   ? std::optional(PayKind::Rent)
-                          : orderType == "2" ? std::optional(PayKind::Renewal)
-                                             : std::nullopt;
+        const auto kind = kindOfType(orderType, "1", "2");
         return desk->accountPayment(userId, orderId, kind, now);
     };
 }

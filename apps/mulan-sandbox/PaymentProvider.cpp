@@ -230,10 +230,11 @@ std::shared_ptr<PaymentProvider> registerPaymentProvider(Api& api, SandboxState&
     });
     for (const auto& [network, key] : {std::pair{Network::CardNetwork, "tn"}, std::pair{Network::ChatPay, "prepayId"}}) {
         const std::string base = "provider/" + PaymentProvider::networkName(network);
-        api.handleNotice(base + "/pay", [provider, network, key](const ApiCall& call) {
+        // The bindings are copied into captures of their own, as clang 14 cannot capture a structured binding.
+        api.handleNotice(base + "/pay", [provider, network = network, key = key](const ApiCall& call) {
             return provider->pay(network, call.param(key), call.now);
         });
-        api.handleNotice(base + "/close", [provider, network, key](const ApiCall& call) {
+        api.handleNotice(base + "/close", [provider, network = network, key = key](const ApiCall& call) {
             return provider->close(network, call.param(key), call.now);
         });
     }

@@ -83,9 +83,10 @@ RentOrderHeaderCell::RentOrderHeaderCell(const std::string& reuseIdentifier)
         {helpButton, &RentOrderHeaderCellDelegate::helpClick},
     };
     for (const auto& [button, operation] : wiring) {
-        // The buttons are the header's own children: they call only while it lives.
+        // The buttons are the header's own children: they call only while it lives. The binding is copied into a
+        // capture of its own, as clang 14 cannot capture a structured binding.
         button->addTarget(this, "headerAction", ui::ControlEvent::TouchUpInside,
-                          [this, operation](ui::Control&) { call(operation); });
+                          [this, operation = operation](ui::Control&) { call(operation); });
     }
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
              carImageView, carNamePlateLabel, byCarTimeLabel, backCarTimeLabel, byCarAddressButton,

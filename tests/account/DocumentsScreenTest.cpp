@@ -43,6 +43,7 @@ protected:
         server.route("POST", kSubmitPath, ok());
     }
 
+    // A single record goes in json::array({...}): GCC makes a braced single json an array, clang copies it.
     void pictures(json images) { server.route("POST", kPicturesPath, ok({{"images", std::move(images)}})); }
 
     void openDocuments() {
@@ -119,14 +120,14 @@ TEST_F(DocumentsScreenTest, DocumentPhotosAreAskedForAsTheUsersSignedRequest) {
         }
         return Reply::text(platform::encodePng(platform::Bitmap(5, 4)).value_or(""), 200, "image/png");
     });
-    pictures({picture("1", "1", "已通过", "/upload/auth/a.jpg")});
+    pictures(json::array({picture("1", "1", "已通过", "/upload/auth/a.jpg")}));
     openDocuments();
     ASSERT_TRUE(app.waitFor([&] { return slot(0)->materialImageView->image() != nullptr; }));
     EXPECT_EQ(slot(0)->materialImageView->image()->pixelWidth, 5);
 }
 
 TEST_F(DocumentsScreenTest, AlbumPhotosAreScaledThenUploadedEachToItsOwnSlot) {
-    pictures({picture("3", "5", "驾驶证副页即将过期", "/upload/auth/b.jpg")});
+    pictures(json::array({picture("3", "5", "驾驶证副页即将过期", "/upload/auth/b.jpg")}));
     openDocuments();
     // 4000 × 3000 reaches the slot's delegate as 768 × 576 and the server, fitted into 600 × 800, as 600 × 450.
     pickFromAlbum(0, "照片1", [&] {

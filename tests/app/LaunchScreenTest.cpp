@@ -48,6 +48,7 @@ protected:
         window = test::showInWindow(screen);
         return screen;
     }
+    // A single record goes in json::array({...}): GCC makes a braced single json an array, clang copies it.
     void answerBootPages(nlohmann::json pages) {
         server.route("POST", kBootPages, ok({{"bootPageList", std::move(pages)}}));
     }
@@ -215,14 +216,14 @@ TEST_F(LaunchScreenTest, ARefreshKeepsTheNewestPageWithItsPictureForTheNextLaunc
     };
 
     // The same id changes nothing, even when the rest differs.
-    answerBootPages({fresh("1", "/boot/new.png", now + 5)});
+    answerBootPages(nlohmann::json::array({fresh("1", "/boot/new.png", now + 5)}));
     refresh();
     EXPECT_EQ(BootPageStore::getListBootPageModel().downTime, stored.downTime);
     EXPECT_EQ(decodeImage(*files::read(picture()))->pixelWidth, 20);
     EXPECT_EQ(server.lastRequest()->formValue("city"), "上海");
 
     // A new page whose picture cannot be had is not kept: the old page stays with its own picture.
-    answerBootPages({fresh("2", "/boot/gone.png", now + 5000)});
+    answerBootPages(nlohmann::json::array({fresh("2", "/boot/gone.png", now + 5000)}));
     refresh();
     EXPECT_EQ(BootPageStore::getListBootPageModel().id, "1");
     EXPECT_EQ(decodeImage(*files::read(picture()))->pixelWidth, 20);
@@ -235,7 +236,7 @@ TEST_F(LaunchScreenTest, ARefreshKeepsTheNewestPageWithItsPictureForTheNextLaunc
     EXPECT_EQ(decodeImage(*files::read(picture()))->pixelWidth, 30);
 
     // A new page without a picture is kept and the picture goes.
-    answerBootPages({fresh("5", "", now + 5000)});
+    answerBootPages(nlohmann::json::array({fresh("5", "", now + 5000)}));
     refresh();
     EXPECT_EQ(BootPageStore::getListBootPageModel().id, "5");
     EXPECT_FALSE(std::filesystem::exists(picture()));

@@ -99,8 +99,9 @@ protected:
         screen->addSubview(upper);
         screen->addSubview(lower);
         for (const auto& field : {upper, lower}) {
+            // The field's own action must not hold the field: it would never be freed.
             field->addAction(ui::ControlEvent::EditingDidBegin,
-                             [this, field](ui::Control&) { lift.fieldBegan(screen, field == lower); });
+                             [this, isLower = field == lower](ui::Control&) { lift.fieldBegan(screen, isLower); });
             field->addAction(ui::ControlEvent::EditingDidEnd, [this](ui::Control&) { lift.fieldEnded(screen); });
         }
     }

@@ -35,6 +35,7 @@ protected:
         platform::PhotoLibrary::shared().photos = {{"照片1", 3000, 2000}, {"照片2", 600, 1000}};
         notify::observe(observer, notify::AddCarRefreshInfo, [this](int&) { ++refreshes; });
     }
+    // A single record goes in json::array({...}): GCC makes a braced single json an array, clang copies it.
     void photos(json images) { server.route("POST", kPhotosPath, ok({{"images", std::move(images)}})); }
 
     void openPhotos(mapping::Text carId = std::string("20032")) {
@@ -194,7 +195,7 @@ TEST_F(CarPhotosTest, ACameraPhotoIsSavedToTheAlbumAndRefusedAccessShowsTheSetti
 }
 
 TEST_F(CarPhotosTest, AFailedUploadPutsTheSlotsPictureBadgeAndCaptionBack) {
-    photos({photo("7", "2", "照片模糊，请重新拍摄")});
+    photos(json::array({photo("7", "2", "照片模糊，请重新拍摄")}));
     server.route("POST", kCarPhotoUploadPath, failure("1003", "图片格式错误"));
     openPhotos();
     choose(2, "选择本机图片", "照片2");

@@ -97,10 +97,11 @@ protected:
 
     // Cars 1… around the city's centre; `count` each answer, none once `empty` is set.
     void serve(int count) {
-        server.route("POST", kSceneMapPath, [this, count](const ReceivedRequest&) {
-            const int answer = ++answers;
-            if (answer == slowAnswer) std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            json list = cars(empty ? 0 : count, answer * 10);
+        // The server's thread may still answer while the test is torn down: it holds what it reads.
+        server.route("POST", kSceneMapPath, [state = serving, count](const ReceivedRequest&) {
+            const int answer = ++state->answers;
+            if (answer == state->slowAnswer) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            json list = cars(state->empty ? 0 : count, answer * 10);
             for (auto& car : list) {
                 car["latitude"] = "39.905";
                 car["longitude"] = "116.40";
@@ -125,9 +126,15 @@ protected:
         return found;
     }
 
-    std::atomic<int> answers = 0;
-    std::atomic<int> slowAnswer = 0;
-    std::atomic<bool> empty = false;
+    struct Serving {
+        std::atomic<int> answers = 0;
+        std::atomic<int> slowAnswer = 0;
+        std::atomic<bool> empty = false;
+    };
+    std::shared_ptr<Serving> serving = std::make_shared<Serving>();
+    std::atomic<int>& answers = serving->answers;
+    std::atomic<int>& slowAnswer = serving->slowAnswer;
+    std::atomic<bool>& empty = serving->empty;
     std::shared_ptr<SearchMapViewController> screen;
 };
 
