@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
     std::set<int> used;
     int remaining = 0;
     for (const auto& [key, where] : found) {
-        auto allowed = std::find_if(allowances.begin(), allowances.end(), [&](const Allowance& a) {
+        // clang 14 cannot capture a structured binding: the lambda takes its own reference.
+        auto allowed = std::find_if(allowances.begin(), allowances.end(), [&key = key](const Allowance& a) {
             // A one-character entry names that text alone; a longer one any text it is part of.
             const bool matches = a.text.size() == 1 ? key.second == a.text : key.second.find(a.text) != std::string::npos;
             return key.first == name(a.kind) && matches;
