@@ -20,6 +20,7 @@
 #include "mulan-sandbox/Fixtures.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/SandboxServer.h"
+#include "mulan-sandbox/SandboxState.h"
 #include "mulan-sandbox/Uploads.h"
 #include "platform/crypto/Crypto.h"
 
@@ -46,8 +47,20 @@ const Fixtures& fixtures() {
     return loaded;
 }
 
+// A new state folder, seeded from the demo data, for each input.
+std::unique_ptr<SandboxState> freshState() {
+    const auto folder = fuzz::scratch() / "state";
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::string error;
+    auto state = SandboxState::open(folder, error);
+    fuzz::require(state != nullptr, "the sandbox's state does not open");
+    return state;
+}
+
 // One server's state, as `SandboxServer` makes it at start.
 struct Server {
+    std::unique_ptr<SandboxState> state = freshState();
     std::unique_ptr<Accounts> accounts;
     std::unique_ptr<CarCatalogue> cars;
     Uploads uploads{fuzz::scratch() / "uploads"};
@@ -56,12 +69,14 @@ struct Server {
 
     Server() {
         std::string error;
-        accounts = Accounts::load(dataDir() / "users.json", error);
-        cars = CarCatalogue::load(dataDir(), error);
+        accounts = Accounts::load(dataDir() / "users.json", *state, error);
+        if (accounts) cars = CarCatalogue::load(dataDir(), *state, error);
         fuzz::require(accounts && cars, "the demo data does not load");
-        api = std::make_unique<Api>(Api::Secrets{std::string(kSigningConstant)}, [] { return kNow; }, *accounts);
+        api = std::make_unique<Api>(Api::Secrets{std::string(kSigningConstant)}, [] { return kNow; }, *accounts,
+                                    *state);
         RouteSettings settings{"Mu1anVoice7k", 7 * 24 * 3600.0, false, dataDir(), &uploads};
-        registerRoutes(*api, fixtures(), *accounts, *cars, settings);
+        settings.state = state.get();
+        registerRoutes(*api, fixtures(), *accounts, *cars, *state, settings);
         token = accounts->issueToken(accounts->userIdForPhone("13800000001").value_or(""), kNow, 3600);
     }
 };
