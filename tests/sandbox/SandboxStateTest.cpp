@@ -160,7 +160,10 @@ TEST_F(SandboxStateTest, FiftyParallelBookingsOfOneCarAndSpanMakeOneOrder) {
     for (auto& thread : threads) thread.join();
 
     EXPECT_EQ(std::count(codes.begin(), codes.end(), "200"), 1);
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), "1003"), kBookings - 1) << "every other one is refused";
+    // Every other one is refused: by the overlap check, or at the door when more connections come at once than the
+    // server takes (a slow build, such as the sanitizers', lets more of them overlap).
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "1003") + std::count(codes.begin(), codes.end(), "no answer"),
+              kBookings - 1);
     const auto after = call("jxapi/orderapi/listOrder.do", renter,
                             {{"orderState", "0"}, {"loginType", "0"}, {"page", "1"}, {"pageSize", "50"}})["data"]
                            ["listOrder"]
