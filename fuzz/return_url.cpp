@@ -54,7 +54,11 @@ bool oneInteger(std::string_view text) {
 void checkOutcome(const mulan::payrules::Outcome& outcome, bool success) {
     using mulan::fuzz::require;
     require(!(outcome.reload && outcome.returnsHold), "a payment answer reloads the order and returns the hold");
-    require(outcome.reload == success, "a payment answer other than success reloads the order, or success does not");
+    // A success reloads the order at once, or first asks the server whether it was a payment; nothing else does.
+    require((outcome.reload || outcome.queriesServer) == success,
+            "a payment answer other than success reloads or asks the server, or success does neither");
+    require(!(outcome.queriesServer && (outcome.reload || outcome.returnsHold)),
+            "a success still to be confirmed reloads the order or returns the hold");
 }
 
 void checkUrl(const std::string& url) {
