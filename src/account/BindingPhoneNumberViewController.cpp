@@ -24,7 +24,7 @@ std::string bindingHotline() { return platform::Services::current().config().str
 BindingPhoneNumberViewController::~BindingPhoneNumberViewController() = default;
 
 void BindingPhoneNumberViewController::loadView() {
-    setView(EndEditingBackground::screenSized(ui::Color::white(1)));
+    setView(EndEditingBackground::screenSized(ui::Color::whiteColor()));
 }
 
 void BindingPhoneNumberViewController::viewDidLoad() {

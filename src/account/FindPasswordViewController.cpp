@@ -45,7 +45,7 @@ std::shared_ptr<ui::View> resetLine(const ui::Rect& frame) {
 FindPasswordViewController::~FindPasswordViewController() = default;
 
 void FindPasswordViewController::loadView() {
-    setView(EndEditingBackground::screenSized(ui::Color::white(1)));
+    setView(EndEditingBackground::screenSized(ui::Color::whiteColor()));
 }
 
 void FindPasswordViewController::viewDidLoad() {

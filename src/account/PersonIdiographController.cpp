@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "screen/Style.h"
 
 namespace mulan {
 
@@ -18,7 +19,7 @@ const ui::Color kHintGrey = ui::Color::white(150 / 255.0);
 }  // namespace
 
 // A touch outside the editor ends editing.
-void PersonIdiographController::loadView() { setView(EndEditingBackground::screenSized(ui::Color::white(246 / 255.0))); }
+void PersonIdiographController::loadView() { setView(EndEditingBackground::screenSized(style::pageGrey())); }
 
 void PersonIdiographController::viewDidLoad() {
     AbsViewController::viewDidLoad();

@@ -32,7 +32,7 @@ constexpr double kAgreementFont = 12;
 RegisterViewController::~RegisterViewController() = default;
 
 void RegisterViewController::loadView() {
-    setView(EndEditingBackground::screenSized(ui::Color::white(1)));
+    setView(EndEditingBackground::screenSized(ui::Color::whiteColor()));
 }
 
 void RegisterViewController::viewDidLoad() {

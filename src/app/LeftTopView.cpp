@@ -3,6 +3,7 @@
 #include "controls/LabelAndButtonMakers.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
+#include "screen/Style.h"
 
 namespace mulan {
 
@@ -57,7 +58,7 @@ void LeftTopView::addTopView() {
     const double screen = ui::Application::shared().screenBounds().width();
     topView = std::make_shared<ui::View>(ui::Rect{0, 0, v, kHeight});
     // The blurred screen shows through, lightened, so that the dark texts read over a dark screen as well.
-    topView->setBackgroundColor(ui::Color::white(1, 0.7));
+    topView->setBackgroundColor(style::readingVeil());
     addSubview(topView);
 
     headImageView = std::make_shared<ui::ImageView>(ui::Rect{15, 35, 50, 50});

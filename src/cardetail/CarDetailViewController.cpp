@@ -27,6 +27,7 @@
 #include "platform/ui/NavigationController.h"
 #include "screen/AbsNavigationBar.h"
 #include "screen/AbsViewControllerToolbox.h"
+#include "screen/Style.h"
 #include "search/DetailLocalMapViewController.h"
 
 namespace mulan {
@@ -244,7 +245,7 @@ void CarDetailViewController::buildHeader() {
     // configFunctionView
     functionView = std::make_shared<ui::View>(ui::Rect{0, height - 64, width, 64});
     // A light veil under the counts, so that their grey reads over any photo (a road is as grey as they are).
-    functionView->setBackgroundColor(ui::Color::white(1, 0.75));
+    functionView->setBackgroundColor(style::readingVeil());
     shareBtn = functionButton("cardetail_share_02", nullptr, ui::Color::gray());
     praiseBtn = functionButton("cardetail_praise", "cardetail_praise_click", ui::Color::gray());
     collectBtn = functionButton("cardetail_collect_03", "cardetail_collect_03_click", ui::Color::darkGray());

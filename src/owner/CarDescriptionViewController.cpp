@@ -20,7 +20,7 @@ const ui::Color kDescriptionGrey = ui::Color::rgb(0x96, 0x96, 0x96);
 }  // namespace
 
 // A touch on the background hides the keyboard.
-void CarDescriptionViewController::loadView() { setView(EndEditingBackground::screenSized(ui::Color::white(1))); }
+void CarDescriptionViewController::loadView() { setView(EndEditingBackground::screenSized(ui::Color::whiteColor())); }
 
 void CarDescriptionViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
