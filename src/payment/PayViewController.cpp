@@ -8,6 +8,8 @@
 #include "Utils/Money.h"
 #include "controls/BlockAlert.h"
 #include "controls/JXProgressHUD.h"
+#include "orders/OrderListViewController.h"
+#include "orders/RentOrderDetailViewController.h"
 #include "payment/AlipayOrder.h"
 #include "payment/BalanceHold.h"
 #include "payment/CouponViewController.h"
@@ -58,8 +60,8 @@ const OrderPayInfoModel& emptyPayInfo() {
 
 bool leavesForOrders(const ui::NavigationController* navigation) {
     if (!navigation || navigation->viewControllers().empty()) return false;
-    const std::string top = navigation->viewControllers().back()->className();
-    return top == "OrderListViewController" || top == "RentOrderDetailViewController";
+    const auto* top = navigation->viewControllers().back().get();
+    return dynamic_cast<const OrderListViewController*>(top) || dynamic_cast<const RentOrderDetailViewController*>(top);
 }
 
 }  // namespace
