@@ -9,64 +9,25 @@
 
 namespace mulan {
 
-std::optional<RowPlace> OrderRows::find(OrderRowId id) const {
-    for (std::size_t section = 0; section < sections_.size(); ++section) {
-        const auto& rows = sections_[section];
-        for (std::size_t row = 0; row < rows.size(); ++row) {
-            if (rows[row].id == id) return RowPlace{static_cast<long>(section), static_cast<long>(row)};
-        }
-    }
-    return std::nullopt;
-}
-
-const OrderRow* OrderRows::row(OrderRowId id) const {
-    const auto place = find(id);
-    return place ? &at(*place) : nullptr;
-}
-
-OrderRow* OrderRows::mutableRow(OrderRowId id) {
-    const auto place = find(id);
-    if (!place) return nullptr;
-    return &sections_[static_cast<std::size_t>(place->section)][static_cast<std::size_t>(place->row)];
-}
-
 void OrderRows::setTexts(OrderRowId id, std::string title, std::string content) {
-    if (auto* found = mutableRow(id)) {
+    if (auto* found = row(id)) {
         found->title = std::move(title);
         found->content = std::move(content);
     }
 }
 
 void OrderRows::setContent(OrderRowId id, std::string content) {
-    if (auto* found = mutableRow(id)) found->content = std::move(content);
+    if (auto* found = row(id)) found->content = std::move(content);
 }
 
 void OrderRows::showError(std::string text) {
-    if (auto* error = mutableRow(OrderRowId::Error)) {
+    if (auto* error = row(OrderRowId::Error)) {
         *error = {OrderRowKind::Error, OrderRowId::Error, 44, "", std::move(text), true};
     }
 }
 
 void OrderRows::hideError() {
-    if (auto* error = mutableRow(OrderRowId::Error)) *error = {OrderRowKind::Error, OrderRowId::Error, 30};
-}
-
-void OrderRows::insertAt(OrderRowId beside, long shift, OrderRow row) {
-    const auto place = find(beside);
-    if (!place || find(row.id)) return;
-    auto& rows = sections_[static_cast<std::size_t>(place->section)];
-    rows.insert(rows.begin() + place->row + shift, std::move(row));
-}
-
-void OrderRows::insertBefore(OrderRowId beside, OrderRow row) { insertAt(beside, 0, std::move(row)); }
-
-void OrderRows::insertAfter(OrderRowId beside, OrderRow row) { insertAt(beside, 1, std::move(row)); }
-
-void OrderRows::remove(OrderRowId id) {
-    if (const auto place = find(id)) {
-        auto& rows = sections_[static_cast<std::size_t>(place->section)];
-        rows.erase(rows.begin() + place->row);
-    }
+    if (auto* error = row(OrderRowId::Error)) *error = {OrderRowKind::Error, OrderRowId::Error, 30};
 }
 
 }  // namespace mulan

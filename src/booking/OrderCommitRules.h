@@ -8,6 +8,7 @@
 
 #include "Services/Models/BookingModels.h"
 #include "Services/Models/CarModels.h"
+#include "Utils/RowSections.h"
 
 namespace mulan {
 
@@ -57,43 +58,17 @@ struct OrderRow {
     bool operator==(const OrderRow&) const = default;
 };
 
-// A row's place in the list.
-struct RowPlace {
-    long section = 0;
-    long row = 0;
-    bool operator==(const RowPlace&) const = default;
-};
-
-// The rows of an order screen in their sections, looked up by id.
-class OrderRows {
+// The rows of an order screen in their sections, looked up by id. Each text change does nothing when the list has
+// no row with the id.
+class OrderRows : public RowSections<OrderRow> {
 public:
-    OrderRows() = default;
-    explicit OrderRows(std::vector<std::vector<OrderRow>> sections) : sections_(std::move(sections)) {}
+    using RowSections::RowSections;
 
-    const std::vector<std::vector<OrderRow>>& sections() const { return sections_; }
-    const OrderRow& at(RowPlace place) const {
-        return sections_[static_cast<std::size_t>(place.section)][static_cast<std::size_t>(place.row)];
-    }
-    std::optional<RowPlace> find(OrderRowId id) const;
-    // The row with the id, when the list has one.
-    const OrderRow* row(OrderRowId id) const;
-
-    // Each of these does nothing when the list has no row with the id.
     void setTexts(OrderRowId id, std::string title, std::string content);
     void setContent(OrderRowId id, std::string content);
     // The error line: the refusal with the red dot, or empty and low.
     void showError(std::string text);
     void hideError();
-    // Places a row next to the row `beside` in its section, unless a row with its id is already there.
-    void insertBefore(OrderRowId beside, OrderRow row);
-    void insertAfter(OrderRowId beside, OrderRow row);
-    void remove(OrderRowId id);
-
-private:
-    OrderRow* mutableRow(OrderRowId id);
-    void insertAt(OrderRowId beside, long shift, OrderRow row);
-
-    std::vector<std::vector<OrderRow>> sections_;
 };
 
 // The rules of the order submission screens, kept apart from the screens.
