@@ -327,12 +327,10 @@ void OrderCommitViewController::setCarDoorAddress() {
 
 // ---- Rows ----
 
-long OrderCommitViewController::numberOfSectionsInTableView(ui::TableView&) {
-    return static_cast<long>(cellDataArray().size());
-}
+long OrderCommitViewController::numberOfSectionsInTableView(ui::TableView&) { return rowModel().sectionCount(); }
 
 long OrderCommitViewController::tableViewNumberOfRowsInSection(ui::TableView&, long section) {
-    return static_cast<long>(cellDataArray()[section].size());
+    return rowModel().rowCount(section);
 }
 
 double OrderCommitViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
