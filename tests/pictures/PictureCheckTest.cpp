@@ -4,6 +4,7 @@
 
 #include "platform/image/Bitmap.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Drawing.h"
 #include "platform/ui/ImageLoading.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -140,6 +141,61 @@ TEST_F(PictureCheckTest, FlagsTextsOverIconsAndOverOtherTexts) {
     EXPECT_EQ(named(found, FlagKind::OverPicture), std::vector<std::string>{"总费用486.50"});
     EXPECT_EQ(named(found, FlagKind::OverText), std::vector<std::string>{"驾驶评分"});
     EXPECT_TRUE(named(found, FlagKind::Contrast).empty());
+}
+
+TEST_F(PictureCheckTest, FlagsAPictureDrawnOverPartOfATextInItsOwnView) {
+    // A badge laid on a caption of its cell cuts through it.
+    auto cell = std::make_shared<ui::View>(Rect{0, 20, 375, 60});
+    cell->setClipsToBounds(true);
+    window->addSubview(cell);
+    label("照片模糊，请重新拍摄", {10, 20, 200, 20}, Color::rgb(51, 51, 51), cell);
+    auto badge = std::make_shared<ui::ImageView>(Rect{40, 10, 38, 38});
+    badge->setImage(solid(38, Color::rgb(240, 132, 0)));
+    cell->addSubview(badge);
+    // A picture floating over a whole list (drawn outside the list's clip) and a badge hiding a whole text are
+    // covers, as a sheet is.
+    auto list = std::make_shared<ui::View>(Rect{0, 100, 375, 200});
+    list->setClipsToBounds(true);
+    window->addSubview(list);
+    label("车主订单", {200, 20, 100, 20}, Color::rgb(51, 51, 51), list);
+    label("已隐藏", {10, 120, 60, 20}, Color::rgb(51, 51, 51), list);
+    auto hiding = std::make_shared<ui::ImageView>(Rect{0, 110, 120, 40});
+    hiding->setImage(solid(40, Color::rgb(0, 105, 183)));
+    list->addSubview(hiding);
+    auto floating = std::make_shared<ui::ImageView>(Rect{230, 110, 99, 49});
+    floating->setImage(solid(49, Color::rgb(0, 105, 183)));
+    window->addSubview(floating);
+
+    const auto found = flags();
+    EXPECT_EQ(named(found, FlagKind::UnderPicture), std::vector<std::string>{"照片模糊，请重新拍摄"});
+    EXPECT_TRUE(named(found, FlagKind::OverPicture).empty());
+}
+
+TEST_F(PictureCheckTest, JudgesWhatIsSeenOfAScrolledTextAndWhatADrawnMenuCovers) {
+    // A row half scrolled out of its list: its price lies in the part of the row's bar that is seen.
+    auto list = std::make_shared<ui::View>(Rect{0, 0, 375, 200});
+    list->setClipsToBounds(true);
+    window->addSubview(list);
+    auto bar = std::make_shared<ui::ImageView>(Rect{0, 170, 375, 70});
+    bar->setImage(solid(70, Color::rgb(0, 105, 183)));
+    list->addSubview(bar);
+    label("188", {280, 190, 60, 30}, Color::whiteColor(), list);
+    // A menu whose body is a drawn rounded box hides the icon under it; its title is read on the menu.
+    auto icon = std::make_shared<ui::ImageView>(Rect{290, 260, 70, 44});
+    icon->setImage(solid(44, Color::rgb(240, 132, 0)));
+    window->addSubview(icon);
+    struct Menu : ui::DrawingView {
+        using DrawingView::DrawingView;
+        void drawRect(ui::GraphicsContext& context, const Rect& rect) override {
+            context.setFillColor(Color::rgb(72, 72, 72));
+            context.addRoundedRect(rect, 2);
+            context.fillPath();
+        }
+    };
+    window->addSubview(std::make_shared<Menu>(Rect{235, 250, 135, 80}));
+    label("添加车辆", {280, 265, 80, 20}, Color::whiteColor());
+
+    EXPECT_TRUE(flags().empty());
 }
 
 TEST_F(PictureCheckTest, TextsDimmedBehindAnAlertAreNotJudged) {
