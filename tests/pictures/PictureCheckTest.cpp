@@ -52,6 +52,22 @@ protected:
         return made;
     }
 
+    // A view that cuts what it holds to its bounds (a cell, a list).
+    std::shared_ptr<ui::View> clipping(Rect frame) {
+        auto made = std::make_shared<ui::View>(frame);
+        made->setClipsToBounds(true);
+        window->addSubview(made);
+        return made;
+    }
+
+    // A picture of one colour, as large as its frame.
+    std::shared_ptr<ui::ImageView> picture(Rect frame, Color colour, std::shared_ptr<ui::View> parent = nullptr) {
+        auto made = std::make_shared<ui::ImageView>(frame);
+        made->setImage(solid(static_cast<int>(frame.height()), colour));
+        (parent ? parent : window)->addSubview(made);
+        return made;
+    }
+
     std::vector<Flag> flags() {
         ui::Application::shared().layoutIfNeeded();
         std::string error;
@@ -120,13 +136,9 @@ TEST_F(PictureCheckTest, PlaceholdersHaveTheirOwnLowerFloor) {
 
 TEST_F(PictureCheckTest, FlagsTextsOverIconsAndOverOtherTexts) {
     // A small icon under the start of a text; a text inside a large background picture is what it is drawn on.
-    auto icon = std::make_shared<ui::ImageView>(Rect{10, 14, 40, 40});
-    icon->setImage(solid(40, Color::rgb(0, 105, 183)));
-    window->addSubview(icon);
+    picture(Rect{10, 14, 40, 40}, Color::rgb(0, 105, 183));
     label("总费用486.50", {20, 22, 200, 20}, Color::rgb(51, 51, 51));
-    auto banner = std::make_shared<ui::ImageView>(Rect{0, 100, 375, 80});
-    banner->setImage(solid(80, Color::rgb(0, 105, 183)));
-    window->addSubview(banner);
+    picture(Rect{0, 100, 375, 80}, Color::rgb(0, 105, 183));
     label("横幅上的字", {20, 130, 200, 20}, Color::whiteColor());
     label("最近一次", {20, 220, 200, 20}, Color::rgb(51, 51, 51));
     label("驾驶评分", {40, 222, 200, 20}, Color::rgb(51, 51, 51));
@@ -145,26 +157,16 @@ TEST_F(PictureCheckTest, FlagsTextsOverIconsAndOverOtherTexts) {
 
 TEST_F(PictureCheckTest, FlagsAPictureDrawnOverPartOfATextInItsOwnView) {
     // A badge laid on a caption of its cell cuts through it.
-    auto cell = std::make_shared<ui::View>(Rect{0, 20, 375, 60});
-    cell->setClipsToBounds(true);
-    window->addSubview(cell);
+    auto cell = clipping(Rect{0, 20, 375, 60});
     label("照片模糊，请重新拍摄", {10, 20, 200, 20}, Color::rgb(51, 51, 51), cell);
-    auto badge = std::make_shared<ui::ImageView>(Rect{40, 10, 38, 38});
-    badge->setImage(solid(38, Color::rgb(240, 132, 0)));
-    cell->addSubview(badge);
+    picture(Rect{40, 10, 38, 38}, Color::rgb(240, 132, 0), cell);
     // A picture floating over a whole list (drawn outside the list's clip) and a badge hiding a whole text are
     // covers, as a sheet is.
-    auto list = std::make_shared<ui::View>(Rect{0, 100, 375, 200});
-    list->setClipsToBounds(true);
-    window->addSubview(list);
+    auto list = clipping(Rect{0, 100, 375, 200});
     label("车主订单", {200, 20, 100, 20}, Color::rgb(51, 51, 51), list);
     label("已隐藏", {10, 120, 60, 20}, Color::rgb(51, 51, 51), list);
-    auto hiding = std::make_shared<ui::ImageView>(Rect{0, 110, 120, 40});
-    hiding->setImage(solid(40, Color::rgb(0, 105, 183)));
-    list->addSubview(hiding);
-    auto floating = std::make_shared<ui::ImageView>(Rect{230, 110, 99, 49});
-    floating->setImage(solid(49, Color::rgb(0, 105, 183)));
-    window->addSubview(floating);
+    picture(Rect{0, 110, 120, 40}, Color::rgb(0, 105, 183), list);
+    picture(Rect{230, 110, 99, 49}, Color::rgb(0, 105, 183));
 
     const auto found = flags();
     EXPECT_EQ(named(found, FlagKind::UnderPicture), std::vector<std::string>{"照片模糊，请重新拍摄"});
@@ -173,17 +175,11 @@ TEST_F(PictureCheckTest, FlagsAPictureDrawnOverPartOfATextInItsOwnView) {
 
 TEST_F(PictureCheckTest, JudgesWhatIsSeenOfAScrolledTextAndWhatADrawnMenuCovers) {
     // A row half scrolled out of its list: its price lies in the part of the row's bar that is seen.
-    auto list = std::make_shared<ui::View>(Rect{0, 0, 375, 200});
-    list->setClipsToBounds(true);
-    window->addSubview(list);
-    auto bar = std::make_shared<ui::ImageView>(Rect{0, 170, 375, 70});
-    bar->setImage(solid(70, Color::rgb(0, 105, 183)));
-    list->addSubview(bar);
+    auto list = clipping(Rect{0, 0, 375, 200});
+    picture(Rect{0, 170, 375, 70}, Color::rgb(0, 105, 183), list);
     label("188", {280, 190, 60, 30}, Color::whiteColor(), list);
     // A menu whose body is a drawn rounded box hides the icon under it; its title is read on the menu.
-    auto icon = std::make_shared<ui::ImageView>(Rect{290, 260, 70, 44});
-    icon->setImage(solid(44, Color::rgb(240, 132, 0)));
-    window->addSubview(icon);
+    picture(Rect{290, 260, 70, 44}, Color::rgb(240, 132, 0));
     struct Menu : ui::DrawingView {
         using DrawingView::DrawingView;
         void drawRect(ui::GraphicsContext& context, const Rect& rect) override {
