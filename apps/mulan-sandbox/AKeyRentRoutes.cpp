@@ -26,7 +26,8 @@ constexpr double kOwnerWindow = 30 * 60.0;   // an owner may answer for 30 minut
 constexpr double kRenterWindow = 10 * 60.0;  // a renter may rent an answering car for 10 minutes
 constexpr double kPayWindow = 30 * 60.0;     // the order made waits 30 minutes for payment
 constexpr std::int64_t kAKeyDepositFen = 300000;
-constexpr int kAKeyPageSize = 10;
+// The owner's list of requests: ten a page, whatever size is asked; a bad page number is the first page.
+constexpr PageRule kAKeyPage{.defaultSize = 10, .sizeKey = nullptr, .lenient = true};
 constexpr const char* kRenterDesc = "已租车6次，驾龄5年";
 
 // One owner's copy of a request. States: 1 awaiting the owner, 2 answered, 3 another car chosen (or the request
@@ -280,7 +281,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
 
     api.handle("jxapi/smartCarApi/carRentalRequestList.do",
                forUser([&accounts, &catalogue, keys](const ApiCall& call, const std::string& ownerId) {
-                   const long long page = std::max(1LL, wholeNumber(call.param("page")).value_or(1));
+                   const Page page = *call.page(kAKeyPage);
                    const auto writeBack = keys->changing();
                    // Newest request first; one request's cars in the catalogue's order.
                    std::vector<const Transit*> mine;
@@ -290,8 +291,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                        }
                    }
                    json list = json::array();
-                   const auto first = static_cast<std::size_t>(page - 1) * kAKeyPageSize;
-                   for (std::size_t i = first; i < mine.size() && i < first + kAKeyPageSize; ++i) {
+                   for (std::size_t i = page.first(); i < mine.size() && i < page.first() + page.size; ++i) {
                        if (const auto* batch = keys->batch(mine[i]->batchId)) {
                            list.push_back(requestRecord(catalogue, accounts, *mine[i], *batch));
                        }

@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -26,7 +27,16 @@ std::string ApiCall::param(const std::string& key) const {
 }
 
 std::optional<Page> ApiCall::page(const PageRule& rule) const {
-    const std::string numberText = param("page"), sizeText = param(rule.sizeKey);
+    const std::string numberText = param("page"), sizeText = rule.sizeKey ? param(rule.sizeKey) : std::string();
+    if (rule.lenient) {
+        const auto read = [](const std::string& text, std::size_t absent, std::size_t largest) {
+            const auto value = wholeNumber(text);
+            return value ? static_cast<std::size_t>(std::clamp<long long>(*value, 1, static_cast<long long>(largest)))
+                         : absent;
+        };
+        const std::size_t size = rule.defaultSize.value_or(1);
+        return Page{read(numberText, 1, kLargestPageNumber), rule.sizeKey ? read(sizeText, size, rule.largestSize) : size};
+    }
     const auto number = numberText.empty() && rule.firstWhenAbsent ? std::optional<std::size_t>(1)
                                                                      : pageNumber(numberText);
     const auto size = sizeText.empty() && rule.defaultSize ? rule.defaultSize : pageNumber(sizeText);

@@ -40,7 +40,10 @@ struct PageRule {
     std::size_t largestSize = 50;
     std::optional<std::size_t> defaultSize;  // the size when none is sent; without it the size is required
     bool firstWhenAbsent = false;            // no "page" asks for the first page
-    const char* sizeKey = "pageSize";
+    const char* sizeKey = "pageSize";        // none: every page has the default size, whatever is sent
+    // A lenient list refuses no page: a missing or unreadable number is the first page or the default size, a number
+    // out of range the nearest one allowed.
+    bool lenient = false;
 };
 
 struct ApiCall {
@@ -50,7 +53,8 @@ struct ApiCall {
 
     // The parameter's value, or the empty text.
     std::string param(const std::string& key) const;
-    // The page the request asks for; nothing for a missing or bad number or a size over the rule's largest.
+    // The page the request asks for; nothing for a missing or bad number or a size over the rule's largest, unless
+    // the rule is lenient.
     std::optional<Page> page(const PageRule& rule = {}) const;
 };
 

@@ -241,17 +241,15 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
     api.handle("jxapi/obdapi/getCarFaults.do", [=](const ApiCall& call) {
         const auto active = activeCar(call, call.param("carId"));
         if (!active) return notYours;
-        const auto page = wholeNumber(call.param("page")), size = wholeNumber(call.param("pageSize"));
+        const auto page = call.page();
         const std::string history = call.param("isPre");
-        if (!page || !size || *page < 1 || *size < 1 || *size > 50 || (history != "0" && history != "1")) {
-            return badParameter;
-        }
+        if (!page || (history != "0" && history != "1")) return badParameter;
         const json entry = service->faults(call.param("carId"));
         json faults = json::array();
         if (*active && entry.is_object()) {
             const json all = entry.value(history == "1" ? "history" : "current", json::array());
-            for (long at = (*page - 1) * *size; at < *page * *size && at < static_cast<long>(all.size()); ++at) {
-                const json& fault = all[static_cast<std::size_t>(at)];
+            for (std::size_t at = page->first(); at < page->first() + page->size && at < all.size(); ++at) {
+                const json& fault = all[at];
                 const double day = call.now - fault.value("daysAgo", 0L) * 86400.0;
                 faults.push_back({{"faultCode", deviceText(fault, "faultCode")},
                                   {"define", deviceText(fault, "define")},
@@ -298,10 +296,8 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
     api.handle("jxapi/obdapi/rentDriveData.do", [=](const ApiCall& call) {
         const auto mine = drivingOf(call);
         const std::string type = call.param("type");
-        const auto page = wholeNumber(call.param("page")), size = wholeNumber(call.param("pageSize"));
-        if (!mine || (type != "0" && type != "1") || !page || !size || *page < 1 || *size < 1 || *size > 50) {
-            return badParameter;
-        }
+        const auto page = call.page();
+        if (!mine || (type != "0" && type != "1") || !page) return badParameter;
         json records = json::array();
         if (type == "0") {
             records = mine->value("renterRecords", json::array());
@@ -312,8 +308,8 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
             if (deviceText(car, "obdState") == "2") records = owner.value("records", json::array());
         }
         json rows = json::array();
-        for (long at = (*page - 1) * *size; at < *page * *size && at < static_cast<long>(records.size()); ++at) {
-            json row = records[static_cast<std::size_t>(at)];
+        for (std::size_t at = page->first(); at < page->first() + page->size && at < records.size(); ++at) {
+            json row = records[at];
             row["id"] = "7" + std::to_string(1000 + at);
             row["byCarTime"] = beijingDate(call.now - row.value("daysAgo", 0L) * 86400.0) + " " + deviceText(row, "at");
             row.erase("daysAgo");

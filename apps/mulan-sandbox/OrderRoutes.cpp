@@ -29,7 +29,8 @@ constexpr std::int64_t kOrderDepositFen = 300000;
 constexpr double kPayDeadline = 30 * 60.0;
 constexpr double kQuarter = 15 * 60.0;
 constexpr long long kOrderBeijingOffset = 8 * 3600;
-constexpr int kPageSize = 10;
+// The order list refuses no page: ten orders when no size is sent, at most fifty.
+constexpr PageRule kOrderPage{.largestSize = 50, .defaultSize = 10, .lenient = true};
 constexpr const char* kOrderMissing = "订单不存在";
 constexpr const char* kOrderChanged = "订单状态已变化，请刷新";
 
@@ -351,12 +352,9 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                        found.push_back(std::move(order));
                    }
                    std::ranges::stable_sort(found, std::greater<>{}, &StoredOrder::start);
-                   const long long page = std::max(1LL, wholeNumber(call.param("page")).value_or(1));
-                   const long long size =
-                       std::clamp(wholeNumber(call.param("pageSize")).value_or(kPageSize), 1LL, 50LL);
+                   const Page page = *call.page(kOrderPage);
                    json rows = json::array();
-                   const auto first = static_cast<std::size_t>(std::min<long long>((page - 1) * size, 1'000'000));
-                   for (std::size_t i = first; i < found.size() && rows.size() < static_cast<std::size_t>(size); ++i) {
+                   for (std::size_t i = page.first(); i < found.size() && rows.size() < page.size; ++i) {
                        rows.push_back(listRecord(found[i], accounts, catalogue, call.now));
                    }
                    return envelope::success({{"listOrder", std::move(rows)}});

@@ -51,5 +51,7 @@ std::string catalogueText(const nlohmann::json& object, const char* key);
 
 // The page of the needs' and plans' lists: the first when "page" is absent, ten when "pageSize" is.
 inline constexpr PageRule kListPage{.largestSize = 50, .defaultSize = 10, .firstWhenAbsent = true};
+// The page of the bills and the withdrawals: any page, a hundred records when no size is sent.
+inline constexpr PageRule kRecordPage{.largestSize = kLargestPageNumber, .defaultSize = 100, .lenient = true};
 
 }  // namespace mulan::sandbox

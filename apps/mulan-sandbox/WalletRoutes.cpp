@@ -21,6 +21,8 @@ constexpr const char* kUnionPayTradePath = "jxapi/upmpapi/getPayNumByOrderId.do"
 constexpr const char* kUnionPayNoticePath = "provider/unionpay/notify";
 constexpr const char* kDepositTradePrefix = "DP";
 constexpr double kDepositDay = 86400, kDepositMonth = 20 * 86400;
+// The coupon list refuses no page: ten coupons when no size is sent, as many as asked otherwise.
+constexpr PageRule kCouponPage{.largestSize = kLargestPageNumber, .defaultSize = 10, .lenient = true};
 
 json orderMissing() { return envelope::failure(code::kNoSuchOrder, "订单不存在"); }
 json orderChanged() { return envelope::failure(code::kOrderStateRefuses, "订单状态已变化，请刷新"); }
@@ -92,11 +94,10 @@ void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, co
                           const std::shared_ptr<PaymentProvider>& provider, SandboxState& state) {
     api.handle("jxapi/couponapi/getCoupon.do", forUser([book](const ApiCall& call, const std::string& userId) {
                    const auto coupons = book->coupons(userId);
-                   const long long page = std::max(wholeNumber(call.param("page")).value_or(1), 1LL);
-                   const long long size = std::max(wholeNumber(call.param("pageSize")).value_or(10), 1LL);
+                   const Page page = *call.page(kCouponPage);
                    json list = json::array();
-                   for (long at = (page - 1) * size; at < page * size && at < static_cast<long>(coupons.size()); ++at) {
-                       list.push_back(coupons[static_cast<std::size_t>(at)].record());
+                   for (std::size_t at = page.first(); at < page.first() + page.size && at < coupons.size(); ++at) {
+                       list.push_back(coupons[at].record());
                    }
                    return envelope::success({{"couponList", list}});
                }));
@@ -115,10 +116,8 @@ void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, co
                }));
 
     api.handle("jxapi/userapi/getUserBillList.do", forUser([book](const ApiCall& call, const std::string& userId) {
-                   const long page = wholeNumber(call.param("page")).value_or(1);
-                   const long size = wholeNumber(call.param("pageSize")).value_or(100);
                    return envelope::success(
-                       {{"billRecord", book->bills(userId, call.param("selectType"), page, size)}});
+                       {{"billRecord", book->bills(userId, call.param("selectType"), *call.page(kRecordPage))}});
                }));
 
     auto deposits = std::make_shared<DepositDesk>(store, provider);

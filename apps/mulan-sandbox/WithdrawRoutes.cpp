@@ -156,7 +156,7 @@ public:
         return envelope::success(json::object(), "提现申请已提交");
     }
 
-    json applications(const std::string& userId, long page, long pageSize) {
+    json applications(const std::string& userId, const Page& page) {
         std::vector<Application> mine;
         {
             const auto writeBack = changing();
@@ -167,9 +167,8 @@ public:
             return a.at != b.at ? a.at > b.at : a.serial > b.serial;
         });
         json list = json::array();
-        const long size = std::max(pageSize, 1L), first = (std::max(page, 1L) - 1) * size;
-        for (long at = first; at < first + size && at < static_cast<long>(mine.size()); ++at) {
-            const auto& each = mine[static_cast<std::size_t>(at)];
+        for (std::size_t at = page.first(); at < page.first() + page.size && at < mine.size(); ++at) {
+            const auto& each = mine[at];
             list.push_back({{"adminTime", walletTimeText(each.at)},
                             {"applyState", each.state},
                             {"money", static_cast<double>(each.fen) / 100.0}});
@@ -241,8 +240,7 @@ void registerWithdrawRoutes(Api& api, Accounts& accounts, const std::shared_ptr<
                    return desk->apply(userId, call);
                }));
     api.handle("jxapi/userapi/listTKitingApply.do", forUser([desk](const ApiCall& call, const std::string& userId) {
-                   return desk->applications(userId, wholeNumber(call.param("page")).value_or(1),
-                                             wholeNumber(call.param("pageSize")).value_or(100));
+                   return desk->applications(userId, *call.page(kRecordPage));
                }));
 }
 
