@@ -367,7 +367,13 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                                   !isParty(*order, userId, "1", accounts, catalogue))) {
                        return orderMissing();
                    }
-                   return envelope::success(detailRecord(*order, accounts, catalogue, call.now));
+                   json data = detailRecord(*order, accounts, catalogue, call.now);
+                   // The order carries the owner's reason once refused.
+                   if (!order->choiceComment.empty()) {
+                       data["orderComment"] = order->orderComment;
+                       data["choiceComment"] = order->choiceComment;
+                   }
+                   return envelope::success(std::move(data));
                }));
 
     // Moves an order the caller holds in `role` when `allowed` says its state lets them; `move` makes the change.
@@ -403,7 +409,8 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                        });
                }));
 
-    // The renter brings the car back ("4" → "5"); the owner confirms it is back ("5" → "6").
+    // The renter brings the car back ("4" → "5"); the owner confirms it is back ("5" → "6"), from when the owner's
+    // comment is due.
     api.handle("jxapi/orderapi/confirmBackCar.do",
                forUser([changeOrder](const ApiCall& call, const std::string& userId) {
                    const std::string role = call.param("loginType");
@@ -415,12 +422,12 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                        [now, side](const StoredOrder& order) { return offers(side, order, os::Action::ConfirmBackCar, now); },
                        [now, side](StoredOrder& order) {
                            order.state = side == os::Role::Renter ? 5 : 6;
-                           if (side == os::Role::Renter) order.returnConfirmed = now;
+                           (side == os::Role::Renter ? order.returnConfirmed : order.ownerConfirmed) = now;
                        });
                }));
 
-    // "orderState": "0" accept (owner), "1" cancel (either party), "2" refuse (owner); "orderType": "0" the order,
-    // "1" its renewal.
+    // "orderState": "0" accept (owner), "1" cancel (either party), "2" refuse (owner, whose reason the order keeps);
+    // "orderType": "0" the order, "1" its renewal.
     api.handle("jxapi/orderapi/userHandleOrder.do",
                forUser([changeOrder](const ApiCall& call, const std::string& userId) {
                    const std::string action = call.param("orderState"), role = call.param("loginType"),
@@ -456,7 +463,7 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                        [side, step, now](const StoredOrder& order) {
                            return side == os::Role::Owner && offers(side, order, step, now);
                        },
-                       [accept, renewal, now](StoredOrder& order) {
+                       [accept, renewal, now, &call](StoredOrder& order) {
                            if (renewal) {
                                order.state = accept ? -1 : 4;
                                if (!accept) order.renewalEnd = 0;
@@ -465,6 +472,10 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                            } else {
                                order.state = accept ? 1 : 8;
                                order.deadline = accept ? now + kPayDeadline : 0;
+                               if (!accept) {
+                                   order.orderComment = call.param("orderComment");
+                                   order.choiceComment = call.param("choiceComment");
+                               }
                            }
                        });
                }));

@@ -93,6 +93,18 @@ json planWarning(int type, const char* msg) {
 
 }  // namespace
 
+json listedCarsOf(const std::string& userId, const Accounts& accounts, const CarCatalogue& catalogue) {
+    json cars = json::array();
+    for (const auto& car : catalogue.cars()) {
+        if (accounts.userIdForPhone(car.ownerPhone) != userId || !car.ownerCar.is_object() ||
+            car.ownerField("carState") != "3") {
+            continue;
+        }
+        cars.push_back({{"id", car.id}, {"carName", car.field("carName")}, {"plateNum", car.field("plateNum")}});
+    }
+    return cars;
+}
+
 void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                             const std::shared_ptr<OrderStore>& orders, SandboxState& sandboxState,
                             const std::filesystem::path& dataDir) {
@@ -195,21 +207,6 @@ void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
         if (!ownCar(call, plan->carId, false)) return envelope::failure(envelope::kBadParameter, "无权删除该出租计划");
         store->plans.erase(plan);
         return envelope::success(json::object(), "删除成功");
-    });
-
-    // The owner's listed cars, for choosing the car of a rent plan.
-    const Api::Handler plates = api.handler("jxapi/orderapi/getCheckedPlateNum.do");
-    api.handle("jxapi/orderapi/getCheckedPlateNum.do", [=, &catalogue](const ApiCall& call) {
-        json answer = plates ? plates(call) : envelope::success();
-        if (answer.value("code", "") != envelope::kSuccess || !call.userId) return answer;
-        json cars = json::array();
-        for (const auto& car : catalogue.cars()) {
-            if (!ownCar(call, car.id, true)) continue;
-            cars.push_back({{"id", car.id}, {"carName", car.field("carName")}, {"plateNum", car.field("plateNum")}});
-        }
-        if (!answer["data"].is_object()) answer["data"] = json::object();
-        answer["data"]["carList"] = std::move(cars);
-        return answer;
     });
 }
 

@@ -255,7 +255,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerPriceRoutes(api, accounts, cars, garage, settings.dataDir);  // wraps the car detail's auto-accept answer
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerSceneRoutes(api, cars, settings);
-    registerHomeActionRoutes(api, accounts, settings, orders);
+    registerHomeActionRoutes(api, accounts, cars, settings, orders);
     registerOwnerOrderRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the reminder and order actions
     registerAKeyRentRoutes(api, accounts, cars, orders, state);
     registerSettingsRoutes(api, accounts, settings);
