@@ -192,11 +192,7 @@ json bookingQuoteRecord(const BookingQuote& quote) {
             {"backCarTime", bookingMinuteText(quote.end)}};
 }
 
-namespace {
-
-// The car answer with the owner's saved days and the live orders' spans: "occupyTime" gets each day an order
-// touches ({"date", "time": ["HH:mm-HH:mm"]}), "notRentTimeMapping" each order's span.
-void addBookings(json& car, const CarCatalogue::Entry& entry, OrderStore& store, double now) {
+void showBookings(json& car, const CarCatalogue::Entry& entry, OrderStore& store, double now) {
     if (store.savedDays(entry.id)) {
         json days = json::array();
         for (long long day : notRentDays(entry, store, now)) days.push_back(bookingDayText(day));
@@ -223,22 +219,8 @@ void addBookings(json& car, const CarCatalogue::Entry& entry, OrderStore& store,
     car["notRentTimeMapping"] = std::move(mapping);
 }
 
-}  // namespace
-
 void registerBookingRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                            const std::shared_ptr<OrderStore>& store) {
-
-    if (auto carAnswer = api.handler("jxapi/carapi/carDetail.do")) {
-        api.handle("jxapi/carapi/carDetail.do", [carAnswer, &catalogue, store](const ApiCall& call) {
-            json answer = carAnswer(call);
-            const auto* entry = catalogue.find(call.param("carId"));
-            if (entry && answer.value("code", "") == envelope::kSuccess && answer["data"].contains("car")) {
-                addBookings(answer["data"]["car"], *entry, *store, call.now);
-            }
-            return answer;
-        });
-    }
-
     api.handle("jxapi/orderapi/orderInfo.do",
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    auto quote = bookingQuote(call, userId, accounts, catalogue, *store);

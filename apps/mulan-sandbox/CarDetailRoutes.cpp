@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/BookingRoutes.h"
+#include "mulan-sandbox/PriceRoutes.h"
 #include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/FavouriteCars.h"
@@ -149,21 +151,28 @@ json commentPage(const CarCatalogue& catalogue, const ApiCall& call) {
 }  // namespace
 
 void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                             std::shared_ptr<FavouriteCars> favourites, SandboxState& sandboxState) {
+                             std::shared_ptr<FavouriteCars> favourites, std::shared_ptr<OrderStore> orders,
+                             SandboxState& sandboxState) {
     auto state = std::make_shared<CarDetailState>();
     state->keepIn(sandboxState, "carDetail");
 
-    api.handle("jxapi/carapi/carDetail.do", [&catalogue, &accounts, state, favourites](const ApiCall& call) {
+    api.handle("jxapi/carapi/carDetail.do", [&catalogue, &accounts, state, favourites, orders](const ApiCall& call) {
         const auto* entry = catalogue.find(call.param("carId"));
         if (!entry) return envelope::failure(envelope::kBadParameter, "车辆不存在");
-        return carAnswer(*entry, accounts, *state, *favourites, call);
+        json answer = carAnswer(*entry, accounts, *state, *favourites, call);
+        if (answer.value("code", "") == envelope::kSuccess && answer["data"].contains("car")) {
+            showBookings(answer["data"]["car"], *entry, *orders, call.now);
+        }
+        return answer;
     });
 
-    api.handle("jxapi/carapi/getAutoConnectConfig.do", [&catalogue](const ApiCall& call) {
+    // The renter reads the terms as listed; the owner reads his own, with the switch and the gap between orders.
+    api.handle("jxapi/carapi/getAutoConnectConfig.do", [&catalogue, &accounts](const ApiCall& call) {
+        if (auto own = ownAutoAcceptTerms(call, accounts, catalogue)) return envelope::success({{"car", *own}});
         const auto* entry = catalogue.find(call.param("id"));
         if (!entry) return envelope::failure(envelope::kBadParameter, "车辆不存在");
         json terms = json::object();
-        for (const char* key : {"shortestRentalTime", "longestRentalTime", "orderLimitTime", "autoReceivedDesc"}) {
+        for (const char* key : {"shortestRentalTime", "longestRentalTime", "orderLimitTime"}) {
             terms[key] = entry->field(key);
         }
         return envelope::success({{"car", std::move(terms)}});

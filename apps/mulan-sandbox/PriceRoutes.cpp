@@ -51,6 +51,10 @@ RentRanges loadRanges(const std::filesystem::path& dataDir) {
 
 json refused(std::string_view code, std::string_view msg) { return envelope::failure(code, msg); }
 
+// The terms of automatic acceptance an owner sets.
+constexpr std::array<const char*, 5> kAutoKeys{"isAutoReceived", "shortestRentalTime", "longestRentalTime",
+                                               "orderIntervalTime", "orderLimitTime"};
+
 // The one discount steps and their order: 3 days, 5 days, a week, 15 days.
 constexpr std::array<const char*, 4> kDiscountKeys{"discount3", "discount5", "discount7", "discount15"};
 constexpr std::array<const char*, 8> kDiscountSteps{"9.5", "9.0", "8.5", "8.0", "7.5", "7.0", "6.5", "6.0"};
@@ -64,6 +68,15 @@ bool isDiscountStep(const std::string& value) {
 }
 
 }  // namespace
+
+std::optional<json> ownAutoAcceptTerms(const ApiCall& call, const Accounts& accounts, const CarCatalogue& catalogue) {
+    const auto* car = catalogue.find(call.param("id"));
+    const std::string phone = call.userId ? priceRoutesText(accounts.userRecord(*call.userId), "phone") : "";
+    if (!car || phone.empty() || car->ownerPhone != phone) return std::nullopt;
+    json terms = json::object();
+    for (const char* key : kAutoKeys) terms[key] = car->ownerField(key);
+    return terms;
+}
 
 void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                          const std::shared_ptr<Garage>& garage, const std::filesystem::path& dataDir) {
@@ -167,20 +180,7 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return envelope::success();
     });
 
-    // The renter's car detail reads the conditions as listed; the owner reads his own, with the switch and gap.
-    constexpr std::array<const char*, 5> kAutoKeys{"isAutoReceived", "shortestRentalTime", "longestRentalTime",
-                                                   "orderIntervalTime", "orderLimitTime"};
-    auto listed = api.handler("jxapi/carapi/getAutoConnectConfig.do");
-    api.handle("jxapi/carapi/getAutoConnectConfig.do", [ownCar, listed, kAutoKeys](const ApiCall& call) {
-        const CarCatalogue::Entry* car = nullptr;
-        if (ownCar(call, call.param("id"), car)) return listed ? listed(call) : refused(envelope::kBadParameter, "参数错误");
-        json terms = json::object();
-        for (const char* key : kAutoKeys) terms[key] = car->ownerField(key);
-        terms["autoReceivedDesc"] = car->ownerField("autoReceivedDesc");
-        return envelope::success({{"car", std::move(terms)}});
-    });
-
-    api.handle("jxapi/carapi/saveAutoReceived.do", [ownCar, kAutoKeys](const ApiCall& call) {
+    api.handle("jxapi/carapi/saveAutoReceived.do", [ownCar](const ApiCall& call) {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("carId"), car)) return *refusal;
         const auto shortest = priceNumber(call.param("shortestRentalTime"));

@@ -241,9 +241,9 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerOwnerRoutes(api, accounts, garage);
     registerOwnerPictureRoutes(api, accounts, garage, settings);  // wraps the renter's upload, so after it
     auto favourites = std::make_shared<FavouriteCars>(state);
-    registerCarDetailRoutes(api, accounts, cars, favourites, state);
     auto orders = std::make_shared<OrderStore>(state);
-    registerBookingRoutes(api, accounts, cars, orders);  // wraps the car answers, so after the car detail
+    registerCarDetailRoutes(api, accounts, cars, favourites, orders, state);
+    registerBookingRoutes(api, accounts, cars, orders);
     registerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
     auto wallets = std::make_shared<WalletBook>(accounts, state, settings.dataDir, api.now());
     auto provider = registerPaymentProvider(api, state, settings.dataDir);
@@ -252,7 +252,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerWalletRoutes(api, orders, wallets, provider, state);  // wraps the card network's trade numbers and notices
     registerWithdrawRoutes(api, accounts, wallets, settings);
     registerMapRoutes(api, accounts, cars);
-    registerPriceRoutes(api, accounts, cars, garage, settings.dataDir);  // wraps the car detail's auto-accept answer
+    registerPriceRoutes(api, accounts, cars, garage, settings.dataDir);
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerSceneRoutes(api, cars, settings);
     registerHomeActionRoutes(api, accounts, cars, settings, orders);
