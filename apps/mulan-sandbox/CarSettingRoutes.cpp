@@ -71,6 +71,15 @@ bool holdsCar(const StoredOrder& order) { return order.state == orderstate::kInU
 
 }  // namespace
 
+void showCarSettings(json& row, const CarCatalogue& catalogue) {
+    const auto* car = catalogue.find(carSettingText(row, "carId"));
+    if (!car) return;
+    const json saved = car->savedFields();
+    for (const char* key : {"state", "isSetTakeCarPeriod", "byCarPeriod", "backCarPeriod"}) {
+        if (saved.contains(key)) row[key] = saved[key];
+    }
+}
+
 void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                               std::shared_ptr<OrderStore> orders, const std::filesystem::path& dataDir) {
     const json equipment = catalogueObject(dataDir / "car-equipment.json").value("carConfigList", json::array());
@@ -170,24 +179,6 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
             return badParameter;
         }
         return envelope::success({{"list", std::move(records)}});
-    });
-
-    // The owner's car list shows the pause and the hours saved here.
-    const Api::Handler list = api.handler("jxapi/carapi/listUserCar.do");
-    if (!list) return;
-    api.handle("jxapi/carapi/listUserCar.do", [list, &catalogue](const ApiCall& call) {
-        json answer = list(call);
-        auto data = answer.find("data");
-        if (data == answer.end() || !data->is_object() || !data->contains("listcar")) return answer;
-        for (auto& row : (*data)["listcar"]) {
-            const auto* car = catalogue.find(carSettingText(row, "carId"));
-            if (!car) continue;
-            const json saved = car->savedFields();
-            for (const char* key : {"state", "isSetTakeCarPeriod", "byCarPeriod", "backCarPeriod"}) {
-                if (saved.contains(key)) row[key] = saved[key];
-            }
-        }
-        return answer;
     });
 }
 

@@ -10,6 +10,8 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/CarSettingRoutes.h"
+#include "mulan-sandbox/DeviceRoutes.h"
 #include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OwnerGarage.h"
 
@@ -52,17 +54,29 @@ json badField(const std::string& field) { return envelope::failure(envelope::kBa
 
 }  // namespace
 
-void registerOwnerRoutes(Api& api, Accounts& accounts, const std::shared_ptr<Garage>& garage) {
+void registerOwnerRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                         const std::shared_ptr<Garage>& garage, const std::shared_ptr<DeviceService>& devices) {
     auto phoneOf = [&accounts](const ApiCall& call) { return stringAt(accounts.userRecord(*call.userId), "phone"); };
 
-    api.handle("jxapi/carapi/listUserCar.do", [garage, phoneOf](const ApiCall& call) {
+    // The owner's answers show what the device service and the car settings changed.
+    api.handle("jxapi/carapi/listUserCar.do", [garage, devices, phoneOf, &catalogue](const ApiCall& call) {
         const auto page = call.page();
         if (!page) return envelope::failure(envelope::kBadParameter, "参数错误");
-        return envelope::success({{"listcar", garage->list(phoneOf(call), page->number, page->size)}});
+        json rows = garage->list(phoneOf(call), page->number, page->size);
+        for (auto& row : rows) {
+            showDeviceFields(*devices, stringAt(row, "carId"), row);
+            showCarSettings(row, catalogue);
+        }
+        return envelope::success({{"listcar", std::move(rows)}});
     });
 
-    api.handle("jxapi/carapi/carManageDetail.do", [garage, phoneOf](const ApiCall& call) {
-        return garage->detail(phoneOf(call), call.param("carId"));
+    api.handle("jxapi/carapi/carManageDetail.do", [garage, devices, phoneOf](const ApiCall& call) {
+        const std::string carId = call.param("carId");
+        json answer = garage->detail(phoneOf(call), carId);
+        if (stringAt(answer, "code") == envelope::kSuccess && answer["data"].contains("car")) {
+            showDeviceFields(*devices, carId, answer["data"]["car"]);
+        }
+        return answer;
     });
 
     api.handle("jxapi/carapi/getPlateNum.do", [garage, phoneOf](const ApiCall& call) {

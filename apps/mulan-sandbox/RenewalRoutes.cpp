@@ -92,18 +92,25 @@ std::variant<json, BookingQuote> monthlyQuote(const ApiCall& call, const std::st
     return quote;
 }
 
-// The device position of the car for the renter of one of its orders: what its owner's device answer gives,
-// else the refusal that the car has none.
-json renterDevicePosition(const Api::Handler& ownerAnswer, const ApiCall& call, const std::string& ownerId) {
-    const json answer = ownerAnswer(ApiCall{call.request, ownerId, call.now});
+}  // namespace
+
+std::optional<json> renterDevicePosition(const ApiCall& call, const std::function<json(const ApiCall&)>& ownerPosition,
+                                         Accounts& accounts, const CarCatalogue& catalogue, OrderStore& store) {
+    const std::string carId = call.param("carId");
+    const auto* car = catalogue.find(carId);
+    const std::string ownerId = car ? accounts.userIdForPhone(car->ownerPhone).value_or("") : std::string();
+    const auto orders = store.all(call.now);
+    const bool renter = call.userId && std::ranges::any_of(orders, [&](const StoredOrder& order) {
+        return order.carId == carId && order.renterId == *call.userId;
+    });
+    if (!renter || ownerId.empty() || ownerId == *call.userId) return std::nullopt;
+    const json answer = ownerPosition(ApiCall{call.request, ownerId, call.now});
     if (answer.value("code", "") == envelope::kSuccess && answer.contains("data") && answer["data"].is_object() &&
         answer["data"].contains("obdUpMain")) {
         return answer;
     }
     return renewalRefusal("该车辆未安装车载设备");
 }
-
-}  // namespace
 
 void registerRenewalRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                            const std::shared_ptr<OrderStore>& store) {
@@ -141,22 +148,6 @@ void registerRenewalRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
                    if (auto* refused = std::get_if<json>(&checked)) return *refused;
                    return addBookedOrder(call, userId, std::get<BookingQuote>(checked), *store, "2");
                }));
-
-    if (auto ownerAnswer = api.handler("jxapi/obdapi/location.do")) {
-        api.handle("jxapi/obdapi/location.do",
-                   forUser([ownerAnswer, &accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
-                       const std::string carId = call.param("carId");
-                       const auto* car = catalogue.find(carId);
-                       const std::string ownerId =
-                           car ? accounts.userIdForPhone(car->ownerPhone).value_or("") : std::string();
-                       const auto orders = store->all(call.now);
-                       const bool renter = std::ranges::any_of(orders, [&](const StoredOrder& order) {
-                           return order.carId == carId && order.renterId == userId;
-                       });
-                       if (!renter || ownerId.empty() || ownerId == userId) return ownerAnswer(call);
-                       return renterDevicePosition(ownerAnswer, call, ownerId);
-                   }));
-    }
 }
 
 }  // namespace mulan::sandbox

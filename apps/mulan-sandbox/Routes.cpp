@@ -238,7 +238,8 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerSearchRoutes(api, cars);
     registerHomeRoutes(api, accounts, cars, settings.dataDir);
     auto garage = std::make_shared<Garage>(cars, state, loadCarPhotos(settings.dataDir));
-    registerOwnerRoutes(api, accounts, garage);
+    auto devices = openDeviceService(state, settings.dataDir);
+    registerOwnerRoutes(api, accounts, cars, garage, devices);
     registerOwnerPictureRoutes(api, accounts, garage, settings);  // wraps the renter's upload, so after it
     auto favourites = std::make_shared<FavouriteCars>(state);
     auto orders = std::make_shared<OrderStore>(state);
@@ -259,11 +260,11 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerOwnerOrderRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the reminder and order actions
     registerAKeyRentRoutes(api, accounts, cars, orders, state);
     registerSettingsRoutes(api, accounts, settings);
-    registerDeviceRoutes(api, accounts, cars, state, settings.dataDir);  // wraps the owner's car answers
-    registerCarSettingRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's car list
-    registerRenewalRoutes(api, accounts, cars, orders);  // wraps the device position, so after the device routes
+    registerDeviceRoutes(api, accounts, cars, devices, garage, orders, settings.dataDir);
+    registerCarSettingRoutes(api, accounts, cars, orders, settings.dataDir);
+    registerRenewalRoutes(api, accounts, cars, orders);
     registerNeedRoutes(api, accounts, cars, orders, state, settings.dataDir);
-    registerRentPlanRoutes(api, accounts, cars, orders, state, settings.dataDir);  // wraps the owner's order plates
+    registerRentPlanRoutes(api, accounts, cars, orders, state, settings.dataDir);
     registerCreditRoutes(api, accounts, state);  // wraps the user detail
 }
 
