@@ -9,6 +9,7 @@
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/SandboxState.h"
+#include "platform/base/Log.h"
 #include "platform/crypto/Crypto.h"
 
 namespace mulan::sandbox {
@@ -61,11 +62,13 @@ json notSignedIn(bool hadToken) {
 Api::Api(Secrets secrets, std::function<double()> now, Accounts& accounts, SandboxState& state)
     : secrets_(std::move(secrets)), now_(std::move(now)), accounts_(accounts), state_(state) {}
 
-void Api::handle(const std::string& path, Handler handler) { routes_[path] = std::move(handler); }
-
-void Api::answerWith(const std::string& path, json answer) {
-    handle(path, [answer = std::move(answer)](const ApiCall&) { return answer; });
+void Api::handle(const std::string& path, Handler handler) {
+    if (!routes_.emplace(path, std::move(handler)).second) {
+        platform::log::error("sandbox: a second handler of " + path + " is left out");
+    }
 }
+
+void Api::answerWith(const std::string& path, json answer) { demoAnswers_[path] = std::move(answer); }
 
 void Api::handleNotice(const std::string& path, Handler handler) {
     handle(path, std::move(handler));
@@ -75,13 +78,6 @@ void Api::handleNotice(const std::string& path, Handler handler) {
 void Api::makePublic(std::string_view path) { public_.emplace(path); }
 
 bool Api::isPublic(const std::string& path) const { return public_.count(path) != 0; }
-
-bool Api::hasRoute(const std::string& path) const { return routes_.count(path) != 0; }
-
-Api::Handler Api::handler(const std::string& path) const {
-    auto route = routes_.find(path);
-    return route == routes_.end() ? Handler{} : route->second;
-}
 
 bool Api::timestampIsCurrent(std::string_view timestamp, double now) {
     if (timestamp.empty() || timestamp.size() > 16) return false;
@@ -105,11 +101,15 @@ ApiAnswer Api::answer(const ApiRequest& request) const {
 
 ApiAnswer Api::answerNow(const ApiRequest& request) const {
     auto route = routes_.find(request.path);
-    if (route == routes_.end()) return {404, envelope::failure(code::kNoSuchOperation, "请求的接口不存在")};
+    auto demo = demoAnswers_.find(request.path);
+    if (route == routes_.end() && demo == demoAnswers_.end()) {
+        return {404, envelope::failure(code::kNoSuchOperation, "请求的接口不存在")};
+    }
+    const auto run = [&](const ApiCall& call) { return route != routes_.end() ? route->second(call) : demo->second; };
 
     const double now = now_();
     if (notices_.count(request.path) != 0) {
-        json body = route->second(ApiCall{request, std::nullopt, now});
+        json body = run(ApiCall{request, std::nullopt, now});
         if (!body.is_object()) body = envelope::failure(code::kServerFailure, "服务器繁忙，请稍后再试");
         return {200, std::move(body)};
     }
@@ -124,7 +124,7 @@ ApiAnswer Api::answerNow(const ApiRequest& request) const {
     if (hadToken) call.userId = accounts_.userForToken(token->second, now);
     if (!call.userId && !isPublic(request.path)) return {200, envelope::notSignedIn(hadToken)};
 
-    json body = route->second(call);
+    json body = run(call);
     if (!body.is_object()) body = envelope::failure(code::kServerFailure, "服务器繁忙，请稍后再试");
     return {200, std::move(body)};
 }

@@ -90,9 +90,10 @@ public:
 
     Api(Secrets secrets, std::function<double()> now, Accounts& accounts, SandboxState& state);
 
-    // Registers the handler of one path ("jxapi/group/op.do"); a later registration replaces an earlier one.
+    // Registers the one handler of a path ("jxapi/group/op.do"); a second handler of the same path is a fault of
+    // the registration, logged and left out.
     void handle(const std::string& path, Handler handler);
-    // Registers a fixed answer.
+    // Registers the demo answer of a path, given where no handler serves the path, whenever either is registered.
     void answerWith(const std::string& path, nlohmann::json answer);
     // Registers the handler of a payment provider's notice: it comes from the provider, not from the client, so
     // it carries neither the client's signed headers nor a token; the handler checks the notice's own proof.
@@ -100,9 +101,6 @@ public:
     // Marks a path as open to anyone; every other path needs a signed-in user's token.
     void makePublic(std::string_view path);
     bool isPublic(const std::string& path) const;
-    bool hasRoute(const std::string& path) const;
-    // The handler registered for a path, or an empty one; lets a later registration wrap an earlier one.
-    Handler handler(const std::string& path) const;
 
     ApiAnswer answer(const ApiRequest& request) const;
     // The user of a request that carries current signed headers and a valid token; nothing for any other.
@@ -136,6 +134,7 @@ private:
     Accounts& accounts_;
     SandboxState& state_;
     std::map<std::string, Handler, std::less<>> routes_;
+    std::map<std::string, nlohmann::json, std::less<>> demoAnswers_;
     std::set<std::string, std::less<>> public_;
     std::set<std::string, std::less<>> notices_;
     std::map<std::string, PageHandler, std::less<>> pages_;

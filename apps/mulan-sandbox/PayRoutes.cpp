@@ -13,6 +13,7 @@
 #include "mulan-sandbox/PaymentProvider.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WalletBook.h"
+#include "mulan-sandbox/WalletRoutes.h"
 #include "orders/OrderState.h"
 #include "platform/crypto/Crypto.h"
 
@@ -401,7 +402,8 @@ std::optional<PayKind> kindOfType(const std::string& type, std::string_view rent
 
 AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const std::shared_ptr<OrderStore>& store,
                                  const std::shared_ptr<WalletBook>& book,
-                                 const std::shared_ptr<PaymentProvider>& provider, SandboxState& state) {
+                                 const std::shared_ptr<PaymentProvider>& provider,
+                                 const std::shared_ptr<DepositDesk>& deposits, SandboxState& state) {
     auto desk = std::make_shared<PayDesk>(catalogue, store, book, provider);
     desk->keepIn(state, "payments");
 
@@ -428,8 +430,10 @@ AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const 
                                             Network::CardNetwork,
                                             [](const std::string& number) { return json{{"tn", number}}; }, call.now);
                }));
+    // The card network also takes deposits ("type" "1").
     api.handle("jxapi/upmpapi/getPayNumByOrderId.do",
-               forUser([desk](const ApiCall& call, const std::string& userId) {
+               forUser([desk, deposits](const ApiCall& call, const std::string& userId) {
+                   if (call.param("type") == "1") return openDeposit(*deposits, userId, call.param("orderId"), call.now);
                    return desk->openAttempt(userId, call.param("orderId"), kindOfType(call.param("type")),
                                             Network::CardNetwork,
                                             [](const std::string& number) { return json{{"tradeNumer", number}}; },
@@ -469,7 +473,12 @@ AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const 
     });
     for (const auto network : {Network::CardNetwork, Network::ChatPay}) {
         api.handleNotice("provider/" + PaymentProvider::networkName(network) + "/notify",
-                         [desk, network](const ApiCall& call) { return desk->providerNotice(call, network, {}); });
+                         [desk, network, deposits](const ApiCall& call) {
+                             if (network == Network::CardNetwork) {
+                                 if (auto deposit = depositNotice(*deposits, call)) return *deposit;
+                             }
+                             return desk->providerNotice(call, network, {});
+                         });
     }
 
     return [desk](const std::string& userId, const std::string& orderId, const std::string& orderType, double now) {

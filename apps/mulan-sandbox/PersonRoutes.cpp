@@ -11,6 +11,7 @@
 #include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/Routes.h"
+#include "mulan-sandbox/OwnerPictureRoutes.h"
 #include "mulan-sandbox/Uploads.h"
 #include "platform/base/Log.h"
 #include "platform/base/Utf16.h"
@@ -199,17 +200,20 @@ void registerProfileRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::
                }));
 }
 
-void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::shared_ptr<PersonData> data) {
+void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::shared_ptr<PersonData> data,
+                            std::shared_ptr<Garage> garage) {
     auto phoneOf = [&accounts](const std::string& user) { return textOf(accounts.userRecord(user), "phone"); };
 
     api.handle("jxapi/userapi/tenantPictures.do", forUser([data, phoneOf](const ApiCall&, const std::string& user) {
                    return envelope::success({{"images", data->pictures(phoneOf(user))}});
                }));
 
+    // A picture with a car is one of the caller's own car; without one, a renter's document.
     api.handle("jxapi/userapi/uploadPicture.do",
-               forUser([data, phoneOf, &uploads](const ApiCall& call, const std::string& user) {
+               forUser([data, phoneOf, &uploads, garage](const ApiCall& call, const std::string& user) {
+                   if (!call.param("carId").empty()) return uploadCarPicture(call, phoneOf(user), *garage, uploads);
                    const std::string type = call.param("type");
-                   if ((type != "1" && type != "2" && type != "3") || !call.param("carId").empty()) {
+                   if (type != "1" && type != "2" && type != "3") {
                        return envelope::failure(envelope::kBadParameter, "参数错误");
                    }
                    auto picture = uploadedPicture(call);
@@ -237,12 +241,13 @@ void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std:
 
 }  // namespace
 
-void registerPersonRoutes(Api& api, Accounts& accounts, const RouteSettings& settings) {
+void registerPersonRoutes(Api& api, Accounts& accounts, std::shared_ptr<Garage> garage,
+                          const RouteSettings& settings) {
     if (settings.uploads == nullptr) return;
     auto data = std::make_shared<PersonData>(settings.dataDir);
     data->keepIn(*settings.state, "people");
     registerProfileRoutes(api, accounts, *settings.uploads, data);
-    registerDocumentRoutes(api, accounts, *settings.uploads, data);
+    registerDocumentRoutes(api, accounts, *settings.uploads, data, std::move(garage));
 }
 
 }  // namespace mulan::sandbox

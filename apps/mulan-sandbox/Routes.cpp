@@ -177,7 +177,8 @@ json dataOf(const Fixtures& fixtures, const std::string& path) {
     return data != it->second.end() && data->is_object() ? *data : json::object();
 }
 
-void registerStartupRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const RouteSettings& settings) {
+void registerStartupRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts,
+                           const std::shared_ptr<CreditStore>& credit, const RouteSettings& settings) {
     // The version check reports the client's own version (no update) unless an update is forced.
     const json ios = dataOf(fixtures, "jxapi/userapi/checkVersion.do").value("ios", json::object());
     api.handle("jxapi/userapi/checkVersion.do", [ios, forced = settings.forceUpdate,
@@ -191,13 +192,15 @@ void registerStartupRoutes(Api& api, const Fixtures& fixtures, Accounts& account
         return envelope::success({{"ios", std::move(answer)}});
     });
 
-    // The side menu's user detail: the demo prompts and credit records with the caller's own user record.
+    // The side menu's user detail: the demo prompts and credit records with the caller's own user record and
+    // credit authorisation.
     const json detail = dataOf(fixtures, "jxapi/userapi/getUserDetail.do");
     api.handle("jxapi/userapi/getUserDetail.do",
-               forUser([detail, &accounts](const ApiCall& call, const std::string& user) {
+               forUser([detail, &accounts, credit](const ApiCall& call, const std::string& user) {
                    json data = detail;
                    data["user"] = accounts.userRecord(user);
                    data["user"]["token"] = call.param("token");
+                   if (auto authorised = creditAuthorisationOf(*credit, user)) data["zhimaInfo"] = *authorised;
                    return envelope::success(std::move(data));
                }));
 }
@@ -231,16 +234,17 @@ std::string newerVersion(const std::string& version) {
 void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& cars,
                     SandboxState& state, const RouteSettings& settings) {
     for (auto path : kPublicPaths) api.makePublic(path);
-    for (const auto& [path, answer] : fixtures) api.answerWith(path, answer);
-    registerStartupRoutes(api, fixtures, accounts, settings);
+    for (const auto& [path, answer] : fixtures) api.answerWith(path, answer);  // where no handler serves the path
+    auto credit = openCreditStore(state);
+    registerStartupRoutes(api, fixtures, accounts, credit, settings);
     registerAccountRoutes(api, accounts, state, settings);
-    registerPersonRoutes(api, accounts, settings);
+    auto garage = std::make_shared<Garage>(cars, state, loadCarPhotos(settings.dataDir));
+    registerPersonRoutes(api, accounts, garage, settings);
     registerSearchRoutes(api, cars);
     registerHomeRoutes(api, accounts, cars, settings.dataDir);
-    auto garage = std::make_shared<Garage>(cars, state, loadCarPhotos(settings.dataDir));
     auto devices = openDeviceService(state, settings.dataDir);
     registerOwnerRoutes(api, accounts, cars, garage, devices);
-    registerOwnerPictureRoutes(api, accounts, garage, settings);  // wraps the renter's upload, so after it
+    registerOwnerPictureRoutes(api, accounts, garage);
     auto favourites = std::make_shared<FavouriteCars>(state);
     auto orders = std::make_shared<OrderStore>(state);
     registerCarDetailRoutes(api, accounts, cars, favourites, orders, state);
@@ -248,9 +252,10 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
     auto wallets = std::make_shared<WalletBook>(accounts, state, settings.dataDir, api.now());
     auto provider = registerPaymentProvider(api, state, settings.dataDir);
-    const auto accountPayment = registerPayRoutes(api, cars, orders, wallets, provider, state);
+    auto deposits = openDepositDesk(orders, provider, state);
+    const auto accountPayment = registerPayRoutes(api, cars, orders, wallets, provider, deposits, state);
     registerBestPayRoutes(api, accounts, accountPayment, settings);
-    registerWalletRoutes(api, orders, wallets, provider, state);  // wraps the card network's trade numbers and notices
+    registerWalletRoutes(api, orders, wallets);
     registerWithdrawRoutes(api, accounts, wallets, settings);
     registerMapRoutes(api, accounts, cars);
     registerPriceRoutes(api, accounts, cars, garage, settings.dataDir);
@@ -265,7 +270,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerRenewalRoutes(api, accounts, cars, orders);
     registerNeedRoutes(api, accounts, cars, orders, state, settings.dataDir);
     registerRentPlanRoutes(api, accounts, cars, orders, state, settings.dataDir);
-    registerCreditRoutes(api, accounts, state);  // wraps the user detail
+    registerCreditRoutes(api, accounts, credit);
 }
 
 }  // namespace mulan::sandbox

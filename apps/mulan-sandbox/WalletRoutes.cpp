@@ -17,7 +17,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kUnionPayTradePath = "jxapi/upmpapi/getPayNumByOrderId.do";
 constexpr const char* kUnionPayNoticePath = "provider/unionpay/notify";
 constexpr const char* kDepositTradePrefix = "DP";
 constexpr double kDepositDay = 86400, kDepositMonth = 20 * 86400;
@@ -26,6 +25,8 @@ constexpr PageRule kCouponPage{.largestSize = kLargestPageNumber, .defaultSize =
 
 json orderMissing() { return envelope::failure(code::kNoSuchOrder, "订单不存在"); }
 json orderChanged() { return envelope::failure(code::kOrderStateRefuses, "订单状态已变化，请刷新"); }
+
+}  // namespace
 
 // The deposits asked for, opened with the card network: the service's trade number → order, kept in the sandbox's
 // state.
@@ -88,10 +89,23 @@ private:
     long serial_ = 770000;
 };
 
-}  // namespace
+std::shared_ptr<DepositDesk> openDepositDesk(std::shared_ptr<OrderStore> orders,
+                                             std::shared_ptr<PaymentProvider> provider, SandboxState& state) {
+    auto desk = std::make_shared<DepositDesk>(std::move(orders), std::move(provider));
+    desk->keepIn(state, "deposits");
+    return desk;
+}
 
-void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, const std::shared_ptr<WalletBook>& book,
-                          const std::shared_ptr<PaymentProvider>& provider, SandboxState& state) {
+json openDeposit(DepositDesk& desk, const std::string& userId, const std::string& orderId, double now) {
+    return desk.open(userId, orderId, now);
+}
+
+std::optional<json> depositNotice(DepositDesk& desk, const ApiCall& call) {
+    if (call.param("out_trade_no").rfind(kDepositTradePrefix, 0) != 0) return std::nullopt;
+    return desk.paid(call);
+}
+
+void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, const std::shared_ptr<WalletBook>& book) {
     api.handle("jxapi/couponapi/getCoupon.do", forUser([book](const ApiCall& call, const std::string& userId) {
                    const auto coupons = book->coupons(userId);
                    const Page page = *call.page(kCouponPage);
@@ -119,19 +133,6 @@ void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, co
                    return envelope::success(
                        {{"billRecord", book->bills(userId, call.param("selectType"), *call.page(kRecordPage))}});
                }));
-
-    auto deposits = std::make_shared<DepositDesk>(store, provider);
-    deposits->keepIn(state, "deposits");
-    const Api::Handler trade = api.handler(kUnionPayTradePath);
-    api.handle(kUnionPayTradePath, forUser([deposits, trade](const ApiCall& call, const std::string& userId) {
-                   if (call.param("type") == "1") return deposits->open(userId, call.param("orderId"), call.now);
-                   return trade ? trade(call) : orderChanged();
-               }));
-    const Api::Handler notice = api.handler(kUnionPayNoticePath);
-    api.handleNotice(kUnionPayNoticePath, [deposits, notice](const ApiCall& call) {
-        if (call.param("out_trade_no").rfind(kDepositTradePrefix, 0) == 0) return deposits->paid(call);
-        return notice ? notice(call) : envelope::failure(code::kNoSuchTrade, "交易不存在");
-    });
 }
 
 }  // namespace mulan::sandbox
