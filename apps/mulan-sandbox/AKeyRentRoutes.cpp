@@ -205,7 +205,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
     auto keys = std::make_shared<AKeyRentStore>();
     keys->keepIn(state, "oneKeyRent");
 
-    api.handle("jxapi/smartCarApi/smartSearchCar.do",
+    api.handle(clientPath("NWAKeyRent", "aKeyRentSearchCarRequest:"),
                forUser([&accounts, &catalogue, orders, keys](const ApiCall& call, const std::string& renterId) {
                    const auto latitude = coordinate(call.param("latitude")), longitude = coordinate(call.param("longitude"));
                    std::optional<std::pair<double, double>> from;
@@ -260,7 +260,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                        {{"batchId", batch->batchId}, {"requestId", batch->requestId}, {"listCar", std::move(list)}});
                }));
 
-    api.handle("jxapi/smartCarApi/clickSmartRentCar.do",
+    api.handle(clientPath("NWAKeyRent", "aKeyRentClickSmartRentCarRequest:"),
                forUser([&catalogue, keys](const ApiCall& call, const std::string& renterId) {
                    // The client sends "1" for a coordinate it does not know.
                    const auto latitude = coordinate(call.param("latitude")), longitude = coordinate(call.param("longitude"));
@@ -279,7 +279,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                        {{"batchId", batch->batchId}, {"requestId", batch->requestId}, {"listCar", std::move(list)}});
                }));
 
-    api.handle("jxapi/smartCarApi/carRentalRequestList.do",
+    api.handle(clientPath("NWAKeyRent", "aKeyRentResponseListRequest:"),
                forUser([&accounts, &catalogue, keys](const ApiCall& call, const std::string& ownerId) {
                    const Page page = *call.page(kAKeyPage);
                    const auto writeBack = keys->changing();
@@ -299,7 +299,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                    return envelope::success({{"listCar", std::move(list)}});
                }));
 
-    api.handle("jxapi/smartCarApi/carRentalRequest.do",
+    api.handle(clientPath("NWAKeyRent", "aKeyRentCarRentalRequest:"),
                forUser([&accounts, &catalogue, keys](const ApiCall& call, const std::string& ownerId) {
                    const auto writeBack = keys->changing();
                    const auto* transit = keys->transit(call.param("transitId"));
@@ -313,7 +313,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                    return envelope::success({{"listCar", std::move(record)}});
                }));
 
-    api.handle("jxapi/smartCarApi/responseRentCar.do",
+    api.handle(clientPath("NWAKeyRent", "aKeyRentOwnerResponseRequest:"),
                forUser([keys](const ApiCall& call, const std::string& ownerId) {
                    const auto writeBack = keys->changing();
                    auto* transit = keys->transit(call.param("transitId"));
@@ -327,7 +327,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                    return envelope::success(json::object(), "响应成功");
                }));
 
-    api.handle("jxapi/smartCarApi/giveUpResponse.do",
+    api.handle(clientPath("NWAKeyRent", "aKeyGiveUpRequest:"),
                forUser([keys](const ApiCall& call, const std::string& ownerId) {
                    const auto writeBack = keys->changing();
                    auto* transit = keys->transit(call.param("transitId"));
@@ -337,7 +337,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                    return envelope::success();
                }));
 
-    api.handle("jxapi/smartCarApi/rentCar.do",
+    api.handle(clientPath("NWAKeyRent", "aKeyRentCarRequest:"),
                forUser([&accounts, &catalogue, orders, keys](const ApiCall& call, const std::string& renterId) {
                    const auto writeBack = keys->changing();
                    auto* batch = keys->openBatch(renterId, call.param("batchId"));
@@ -370,7 +370,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                    return envelope::success({{"orderId", *id}}, "租车成功");
                }));
 
-    api.handle("jxapi/smartCarApi/cancelSmartCar.do",
+    api.handle(clientPath("NWAKeyRent", "aKeyCancelRequest:"),
                forUser([keys](const ApiCall& call, const std::string& renterId) {
                    const auto writeBack = keys->changing();
                    auto* batch = keys->openBatch(renterId, call.param("batchId"));

@@ -62,17 +62,17 @@ json notSignedIn(bool hadToken) {
 Api::Api(Secrets secrets, std::function<double()> now, Accounts& accounts, SandboxState& state)
     : secrets_(std::move(secrets)), now_(std::move(now)), accounts_(accounts), state_(state) {}
 
-void Api::handle(const std::string& path, Handler handler) {
-    if (!routes_.emplace(path, std::move(handler)).second) {
-        platform::log::error("sandbox: a second handler of " + path + " is left out");
+void Api::handle(std::string_view path, Handler handler) {
+    if (!routes_.emplace(std::string(path), std::move(handler)).second) {
+        platform::log::error("sandbox: a second handler of " + std::string(path) + " is left out");
     }
 }
 
 void Api::answerWith(const std::string& path, json answer) { demoAnswers_[path] = std::move(answer); }
 
-void Api::handleNotice(const std::string& path, Handler handler) {
+void Api::handleNotice(std::string_view path, Handler handler) {
     handle(path, std::move(handler));
-    notices_.insert(path);
+    notices_.emplace(path);
 }
 
 void Api::makePublic(std::string_view path) { public_.emplace(path); }
@@ -139,7 +139,7 @@ std::optional<std::string> Api::signedUser(const ApiRequest& request) const {
     return accounts_.userForToken(token->second, now);
 }
 
-void Api::handlePage(const std::string& path, PageHandler handler) { pages_[path] = std::move(handler); }
+void Api::handlePage(std::string_view path, PageHandler handler) { pages_[std::string(path)] = std::move(handler); }
 
 bool Api::hasPage(const std::string& path) const { return pages_.count(path) != 0; }
 

@@ -10,12 +10,37 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Requests/RequestCatalog.h"
+
 namespace mulan::sandbox {
 
 class Accounts;
 class SandboxState;
 
 using Params = std::map<std::string, std::string>;
+
+// The path of a client operation of the request class `owner`, from the client's request catalogue, as the sandbox
+// receives it (without a leading "/"). The operation is named by its name or, when that names one operation alone,
+// by the name's first part with its colon ("getNeedRentCarPlanningListWith:"); an operation the catalogue lacks, or
+// a part that names two, does not compile.
+consteval std::string_view clientPath(std::string_view owner, std::string_view name) {
+    const request::Operation* found = nullptr;
+    for (const request::Operation& operation : request::kCatalogue) {
+        if (operation.owner != owner) continue;
+        if (operation.name == name) {
+            found = &operation;
+            break;
+        }
+        if (name.ends_with(':') && operation.name.starts_with(name)) {
+            if (found) throw "two client operations start so";
+            found = &operation;
+        }
+    }
+    if (!found) throw "no such client operation";
+    std::string_view path = found->path;
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    return path;
+}
 
 // One API request as the transport hands it over.
 struct ApiRequest {
@@ -92,12 +117,12 @@ public:
 
     // Registers the one handler of a path ("jxapi/group/op.do"); a second handler of the same path is a fault of
     // the registration, logged and left out.
-    void handle(const std::string& path, Handler handler);
+    void handle(std::string_view path, Handler handler);
     // Registers the demo answer of a path, given where no handler serves the path, whenever either is registered.
     void answerWith(const std::string& path, nlohmann::json answer);
     // Registers the handler of a payment provider's notice: it comes from the provider, not from the client, so
     // it carries neither the client's signed headers nor a token; the handler checks the notice's own proof.
-    void handleNotice(const std::string& path, Handler handler);
+    void handleNotice(std::string_view path, Handler handler);
     // Marks a path as open to anyone; every other path needs a signed-in user's token.
     void makePublic(std::string_view path);
     bool isPublic(const std::string& path) const;
@@ -115,7 +140,7 @@ public:
         int status = 200;
     };
     using PageHandler = std::function<std::optional<WebPage>(const ApiCall&)>;
-    void handlePage(const std::string& path, PageHandler handler);
+    void handlePage(std::string_view path, PageHandler handler);
     bool hasPage(const std::string& path) const;
     std::optional<WebPage> page(const ApiRequest& request) const;
     // The server's clock.

@@ -221,28 +221,28 @@ void showBookings(json& car, const CarCatalogue::Entry& entry, OrderStore& store
 
 void registerBookingRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                            const std::shared_ptr<OrderStore>& store) {
-    api.handle("jxapi/orderapi/orderInfo.do",
+    api.handle(clientPath("NWAddOrder", "getMoneyRequestWithCarId:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    auto quote = bookingQuote(call, userId, accounts, catalogue, *store);
                    if (auto* refused = std::get_if<json>(&quote)) return *refused;
                    return envelope::success(bookingQuoteRecord(std::get<Quote>(quote)));
                }));
 
-    api.handle("jxapi/orderapi/addOrder.do",
+    api.handle(clientPath("NWAddOrder", "addOrderRequestWithCarId:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    auto checked = bookingQuote(call, userId, accounts, catalogue, *store);
                    if (auto* refused = std::get_if<json>(&checked)) return *refused;
                    return addBookedOrder(call, userId, std::get<Quote>(checked), *store);
                }));
 
-    api.handle("jxapi/carapi/getCarDoorMoneyLimitArea.do", [&catalogue](const ApiCall& call) {
+    api.handle(clientPath("NWAddOrder", "getCarDoorMoneyLimitAreaWithCarId:"), [&catalogue](const ApiCall& call) {
         const auto* entry = catalogue.find(call.param("id"));
         if (!entry) return refusal("车辆不存在");
         if (entry->field("isCarDoor") != "1") return refusal("该车辆不提供送车上门服务");
         return envelope::success({{"carDoorMoney", yuanOf(kCarDoorFen)}, {"limitArea", limitArea()}});
     });
 
-    api.handle("jxapi/carapi/saveCarNotLeasedTime.do",
+    api.handle(clientPath("NWCarManage", "setNotRentTimeWithCarId:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    const auto* entry = catalogue.find(call.param("id"));
                    if (!entry) return refusal("车辆不存在");

@@ -156,7 +156,8 @@ void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& c
     auto state = std::make_shared<CarDetailState>();
     state->keepIn(sandboxState, "carDetail");
 
-    api.handle("jxapi/carapi/carDetail.do", [&catalogue, &accounts, state, favourites, orders](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "carDetaiRequestWithCarId:"),
+               [&catalogue, &accounts, state, favourites, orders](const ApiCall& call) {
         const auto* entry = catalogue.find(call.param("carId"));
         if (!entry) return envelope::failure(envelope::kBadParameter, "车辆不存在");
         json answer = carAnswer(*entry, accounts, *state, *favourites, call);
@@ -167,7 +168,7 @@ void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& c
     });
 
     // The renter reads the terms as listed; the owner reads his own, with the switch and the gap between orders.
-    api.handle("jxapi/carapi/getAutoConnectConfig.do", [&catalogue, &accounts](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "getAutoConnectConfig:"), [&catalogue, &accounts](const ApiCall& call) {
         if (auto own = ownAutoAcceptTerms(call, accounts, catalogue)) return envelope::success({{"car", *own}});
         const auto* entry = catalogue.find(call.param("id"));
         if (!entry) return envelope::failure(envelope::kBadParameter, "车辆不存在");
@@ -178,9 +179,10 @@ void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& c
         return envelope::success({{"car", std::move(terms)}});
     });
 
-    api.handle("jxapi/carapi/carComment.do", [&catalogue](const ApiCall& call) { return commentPage(catalogue, call); });
+    api.handle(clientPath("NWCarComment", "startRequestWithCarId:"),
+               [&catalogue](const ApiCall& call) { return commentPage(catalogue, call); });
 
-    api.handle("jxapi/statisticsapi/clickCarDetail.do", [&catalogue, state](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "statisticalClickCarDetail:"), [&catalogue, state](const ApiCall& call) {
         const std::string carId = call.param("carId");
         if (call.param("userId").empty() || !catalogue.find(carId)) {
             return envelope::failure(envelope::kBadParameter, "参数错误");
@@ -189,7 +191,8 @@ void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& c
     });
 
     // Signed-in operations: the dispatch lets only calls with a valid token through.
-    api.handle("jxapi/carapi/collectCar.do", [&catalogue, state, favourites](const ApiCall& call) {
+    api.handle(clientPath("NWCarComment", "collectCarRequestWithCarId:"),
+               [&catalogue, state, favourites](const ApiCall& call) {
         const std::string carId = call.param("carId"), type = call.param("type");
         if (!call.userId || call.param("userId") != *call.userId || !catalogue.find(carId) ||
             (type != "0" && type != "1")) {
@@ -200,7 +203,7 @@ void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& c
     });
 
     // A user's first like counts; the answer's own "success" says whether this one did.
-    api.handle("jxapi/carapi/carPraise.do", [&catalogue, state](const ApiCall& call) {
+    api.handle(clientPath("NWCarComment", "praiseCarRequestWithCarId:"), [&catalogue, state](const ApiCall& call) {
         const std::string carId = call.param("carId");
         if (!call.userId || !catalogue.find(carId)) return envelope::failure(envelope::kBadParameter, "参数错误");
         const bool counted = state->like(*call.userId, carId);

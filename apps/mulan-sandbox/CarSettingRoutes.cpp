@@ -97,7 +97,7 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
     };
     const json notYours = envelope::failure(envelope::kBadParameter, "无权修改该车辆");
 
-    api.handle("jxapi/carapi/setVoiceToOrder.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "saveVoiceRemindWithCarId:"), [=](const ApiCall& call) {
         const auto* car = ownCar(call);
         if (!car) return notYours;
         const std::string start = call.param("voiceStartTime"), end = call.param("voiceEndTime"),
@@ -107,7 +107,7 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/saveTakeCarPeriod.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "saveTakeCarPeriodWithCarID:"), [=](const ApiCall& call) {
         const auto* car = ownCar(call);
         if (!car) return notYours;
         const std::string on = call.param("isSetTakeCarPeriod"), from = call.param("byCarPeriod"),
@@ -117,7 +117,7 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/saveConfig.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "saveConfig:"), [=](const ApiCall& call) {
         const auto* car = ownCar(call);
         if (!car) return notYours;
         const std::string chosen = call.param("carConfig");
@@ -126,7 +126,7 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/saveDesc.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "saveDesc:"), [=](const ApiCall& call) {
         const auto* car = ownCar(call);
         if (!car) return notYours;
         const std::string description = call.param("carDesc");
@@ -135,7 +135,7 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/setCarState.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "saveCarTemporarilyNotRentWithCarID:"), [=](const ApiCall& call) {
         const auto* car = ownCar(call);
         if (!car) return notYours;
         const std::string state = call.param("state");
@@ -151,13 +151,13 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
         return envelope::success(json::object(), state == "1" ? "已暂停出租，租客将搜不到您的车辆" : "已恢复出租");
     });
 
-    api.handle("jxapi/carapi/carConfigList.do", [equipment](const ApiCall&) {
+    api.handle(clientPath("NWCarManage", "getCarConfigListRequest"), [equipment](const ApiCall&) {
         json list = json::array();
         for (const auto& name : equipment) list.push_back({{"carConfig", name}});
         return envelope::success({{"carConfigList", std::move(list)}});
     });
 
-    api.handle("jxapi/carapi/listCarIllegal.do", [=, &catalogue](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "carIllegalRequestWithId:"), [=, &catalogue](const ApiCall& call) {
         const std::string phone = phoneOf(call);
         json records = json::array();
         if (call.param("type") == "1") {

@@ -50,14 +50,15 @@ std::optional<json> creditAuthorisationOf(const CreditStore& store, const std::s
 }
 
 void registerCreditRoutes(Api& api, Accounts& accounts, std::shared_ptr<CreditStore> store) {
-    api.handle("jxapi/zmxyapi/getZmxyParamsAndSign.do", forUser([store](const ApiCall&, const std::string& userId) {
+    api.handle(clientPath("NWPersonCenter", "getZmxyParamsAndSign"),
+               forUser([store](const ApiCall&, const std::string& userId) {
                    const auto writeBack = store->changing();
                    const std::string params = "zm-" + userId + "-" + std::to_string(++store->issued);
                    store->ownerOfParams[params] = userId;
                    return envelope::success({{"params", params}, {"sign", "sign-" + params}});
                }));
 
-    api.handle("jxapi/zmxyapi/parseParams.do",
+    api.handle(clientPath("NWPersonCenter", "parseParams:"),
                forUser([store, &accounts](const ApiCall& call, const std::string& userId) {
                    const auto writeBack = store->changing();
                    const auto owner = store->ownerOfParams.find(issuedParams(call.param("params")));

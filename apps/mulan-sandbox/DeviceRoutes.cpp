@@ -174,7 +174,7 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
     const json notYours = envelope::failure(envelope::kBadParameter, "无权修改该车辆");
     const json badParameter = envelope::failure(envelope::kBadParameter, "参数错误");
 
-    api.handle("jxapi/carapi/saveObdLocation.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "saveJXBotLocationWithCarId:"), [=](const ApiCall& call) {
         if (!callersCar(call, call.param("id"))) return notYours;
         const std::string name = call.param("jxbotUserName"), address = call.param("jxbotLocation");
         const std::size_t nameLength = characters(name), addressLength = characters(address);
@@ -189,7 +189,7 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         return envelope::success(json::object(), "提交成功");
     });
 
-    api.handle("jxapi/carapi/carBindObd.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "carBindJXBot:"), [=](const ApiCall& call) {
         if (!callersCar(call, call.param("id"))) return notYours;
         const std::string code = call.param("obdCode");
         const std::string shippedFor = code.size() == kDeviceCodeLength ? service->carOfCode(code) : std::string();
@@ -199,7 +199,7 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         return envelope::success(json::object(), "JXBot绑定成功");
     });
 
-    api.handle("jxapi/obdapi/statistics.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWJXBot", "jxbotForMonthRequestWithCarId:"), [=](const ApiCall& call) {
         const auto car = callersCar(call, call.param("carId"));
         if (!car || deviceText((*car)["car"], "obdState") != "2") {
             return envelope::failure(envelope::kBadParameter, "该车辆未激活JXBot");
@@ -219,7 +219,7 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         return deviceText((*car)["car"], "obdState") == "2";
     };
 
-    api.handle("jxapi/obdapi/carDetection.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWJXBot", "jxbotGetcarDetectionWithCarId:"), [=](const ApiCall& call) {
         const auto active = activeCar(call, call.param("carId"));
         if (!active) return notYours;
         const json entry = service->detection(call.param("carId"));
@@ -230,7 +230,7 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         return envelope::success({{"carDetection", detection}});
     });
 
-    api.handle("jxapi/obdapi/getCarFaults.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWJXBot", "jxbotGetCarFaultsWithCarId:"), [=](const ApiCall& call) {
         const auto active = activeCar(call, call.param("carId"));
         if (!active) return notYours;
         const auto page = call.page();
@@ -272,7 +272,8 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
                                                  {"distance", distance}}}});
     };
     // The renter of one of the car's orders sees what its owner sees.
-    api.handle("jxapi/obdapi/location.do", [position, orders, &accounts, &catalogue](const ApiCall& call) {
+    api.handle(clientPath("NWJXBot", "jxbotGpsRequestWithCarId:"),
+               [position, orders, &accounts, &catalogue](const ApiCall& call) {
         if (auto asRenter = renterDevicePosition(call, position, accounts, catalogue, *orders)) return *asRenter;
         return position(call);
     });
@@ -283,7 +284,7 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         const std::string phone = deviceText(accounts.userRecord(*call.userId), "phone");
         return driving.value(phone, json::object());
     };
-    api.handle("jxapi/obdapi/rentDriveScores.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWJXBot", "jxbotRentDriverScoresRequestWithUserId:"), [=](const ApiCall& call) {
         const auto mine = drivingOf(call);
         if (!mine) return badParameter;
         json data = json::object();
@@ -291,7 +292,7 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         if (mine->contains("shareInfo")) data["shareInfo"] = (*mine)["shareInfo"];
         return envelope::success(data);
     });
-    api.handle("jxapi/obdapi/rentDriveData.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWJXBot", "jxbotRentDriverDataRequestWithUserId:"), [=](const ApiCall& call) {
         const auto mine = drivingOf(call);
         const std::string type = call.param("type");
         const auto page = call.page();
@@ -317,7 +318,7 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         return envelope::success({{"driveData", rows}});
     });
 
-    api.handle("jxapi/carapi/setCarOwnerById.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "setCarOwnerById:"), [=](const ApiCall& call) {
         if (!callersCar(call, call.param("id"))) return notYours;
         const std::string relation = call.param("carOwner");
         if (relation != "1" && relation != "2") return badParameter;
@@ -325,7 +326,7 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/updateGasolineNumById.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "updateGasolineNumById:"), [=](const ApiCall& call) {
         if (!callersCar(call, call.param("id"))) return notYours;
         const std::string grade = call.param("gasolineNum");
         if (grade.size() != 1 || grade[0] < '1' || grade[0] > '6') return badParameter;
@@ -333,7 +334,7 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/updateCarStateById.do", [=, &catalogue](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "confirmAuditWithCarId:"), [=, &catalogue](const ApiCall& call) {
         auto data = callersCar(call, call.param("id"));
         if (!data) return notYours;
         json car = (*data)["car"];

@@ -90,7 +90,7 @@ void registerReminderRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
     auto phoneOf = [&accounts](const std::string& user) { return accounts.userRecord(user).value("phone", ""); };
 
     // A comment due within three days of a return comes before the demo reminders.
-    api.handle("jxapi/orderapi/orderRemind.do",
+    api.handle(clientPath("NWHomeService", "getHomeOrderRemindInfo"),
                forUser([book, phoneOf, store, &accounts, &catalogue](const ApiCall& call, const std::string& user) {
                    if (auto due = dueComment(*store, user, accounts, catalogue, call.now)) return envelope::success(*due);
                    return envelope::success(book->reminderOf(phoneOf(user), call.now));
@@ -98,7 +98,8 @@ void registerReminderRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
 }
 
 void registerBindingRoutes(Api& api, Accounts& accounts, double lifetime) {
-    api.handle("jxapi/userapi/wxLoginBind.do", [&accounts, lifetime](const ApiCall& call) {
+    api.handle(clientPath("NWUserInfo", "bindPhoneNumberForWechatWithPhone:"),
+               [&accounts, lifetime](const ApiCall& call) {
         const std::string phone = call.param("phone"), openid = call.param("openid");
         if (!isMobile(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
         if (accounts.demoCode().empty() || call.param("authCode") != accounts.demoCode()) {

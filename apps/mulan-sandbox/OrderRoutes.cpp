@@ -336,7 +336,7 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                          const std::shared_ptr<OrderStore>& store, const std::filesystem::path& dataDir) {
     seedOrders(*store, accounts, catalogue, dataDir / "orders.json", api.now());
 
-    api.handle("jxapi/orderapi/listOrder.do",
+    api.handle(clientPath("NWOrder", "orderListRequest:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    // Without a role or a tab: the caller's rentals in progress.
                    std::string role = call.param("loginType"), tab = call.param("orderState");
@@ -360,7 +360,7 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                    return envelope::success({{"listOrder", std::move(rows)}});
                }));
 
-    api.handle("jxapi/orderapi/orderDetailApp.do",
+    api.handle(clientPath("NWOrder", "getOrderDetailWithOrderId:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    auto order = store->find(call.param("orderId"), call.now);
                    if (!order || (!isParty(*order, userId, "0", accounts, catalogue) &&
@@ -394,7 +394,7 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
 
     // The renter has the car. An order booked without times (a reminder's) is in use from now for two days, to
     // come back on a whole minute.
-    api.handle("jxapi/orderapi/confirmByCar.do",
+    api.handle(clientPath("NWOrder", "confirmTakeCarRequestWithOrderId:"),
                forUser([changeOrder](const ApiCall& call, const std::string& userId) {
                    const double now = call.now;
                    return changeOrder(
@@ -411,7 +411,7 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
 
     // The renter brings the car back ("4" → "5"); the owner confirms it is back ("5" → "6"), from when the owner's
     // comment is due.
-    api.handle("jxapi/orderapi/confirmBackCar.do",
+    api.handle(clientPath("NWOrder", "confirmBackCarRequestWithOrderId:"),
                forUser([changeOrder](const ApiCall& call, const std::string& userId) {
                    const std::string role = call.param("loginType");
                    if (role != "0" && role != "1") return badParameter();
@@ -428,7 +428,7 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
 
     // "orderState": "0" accept (owner), "1" cancel (either party), "2" refuse (owner, whose reason the order keeps);
     // "orderType": "0" the order, "1" its renewal.
-    api.handle("jxapi/orderapi/userHandleOrder.do",
+    api.handle(clientPath("NWOrder", "handleOrderRequestWithOrderId:"),
                forUser([changeOrder](const ApiCall& call, const std::string& userId) {
                    const std::string action = call.param("orderState"), role = call.param("loginType"),
                                      target = call.param("orderType");

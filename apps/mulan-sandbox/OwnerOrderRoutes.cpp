@@ -106,7 +106,7 @@ void registerCommentRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
                            const std::shared_ptr<OrderStore>& store, const std::filesystem::path& dataDir) {
     auto tags = std::make_shared<const json>(readCommentTags(dataDir / "comment-tags.json"));
 
-    api.handle("jxapi/orderapi/commentOrderInfo.do",
+    api.handle(clientPath("NWOrder", "getOrderCommentInfoWithOrderId:"),
                forUser([&accounts, &catalogue, store, tags](const ApiCall& call, const std::string& userId) {
                    const std::string role = call.param("type");
                    if (role != "0" && role != "1") return envelope::failure(envelope::kBadParameter, "参数错误");
@@ -125,7 +125,7 @@ void registerCommentRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
                    return envelope::success({{"commentInfo", std::move(info)}});
                }));
 
-    api.handle("jxapi/orderapi/userComment.do",
+    api.handle(clientPath("NWOrder", "commentRequestWithOrderId:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    const std::string role = call.param("loginType"), stars = call.param("comprehensiveScore");
                    if (role != "0" && role != "1") return envelope::failure(envelope::kBadParameter, "参数错误");
@@ -156,7 +156,7 @@ void registerCommentRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
 
 void registerOwnerActionRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                                const std::shared_ptr<OrderStore>& store) {
-    api.handle("jxapi/orderapi/getCheckedPlateNum.do",
+    api.handle(clientPath("NWOrder", "getOrderPlateNumRequest"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    std::set<std::string> ordered;
                    for (const auto& order : store->all(call.now)) ordered.insert(order.carId);

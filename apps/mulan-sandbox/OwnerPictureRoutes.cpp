@@ -78,13 +78,13 @@ void registerOwnerPictureRoutes(Api& api, Accounts& accounts, std::shared_ptr<Ga
         return carfields::stringAt(accounts.userRecord(*call.userId), "phone");
     };
 
-    api.handle("jxapi/carapi/getCarCertificatePic.do", [garage, phoneOf](const ApiCall& call) {
+    api.handle(clientPath("NWPersonCenter", "carAuthPictures:"), [garage, phoneOf](const ApiCall& call) {
         return garage->withOwnCar(phoneOf(call), call.param("carId"), [](OwnerCar& car) {
             return envelope::success({{"images", pictureList(car.documents)}});
         });
     });
 
-    api.handle("jxapi/carapi/getCarImg.do", [garage, phoneOf](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "carSearchImages:"), [garage, phoneOf](const ApiCall& call) {
         return garage->withOwnCar(phoneOf(call), call.param("carId"), [](OwnerCar& car) {
             return envelope::success({{"images", pictureList(car.photos)}});
         });

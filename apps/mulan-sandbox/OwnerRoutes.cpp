@@ -59,7 +59,8 @@ void registerOwnerRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
     auto phoneOf = [&accounts](const ApiCall& call) { return stringAt(accounts.userRecord(*call.userId), "phone"); };
 
     // The owner's answers show what the device service and the car settings changed.
-    api.handle("jxapi/carapi/listUserCar.do", [garage, devices, phoneOf, &catalogue](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "ownerCarListRequestWithPage:"),
+               [garage, devices, phoneOf, &catalogue](const ApiCall& call) {
         const auto page = call.page();
         if (!page) return envelope::failure(envelope::kBadParameter, "参数错误");
         json rows = garage->list(phoneOf(call), page->number, page->size);
@@ -70,7 +71,8 @@ void registerOwnerRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return envelope::success({{"listcar", std::move(rows)}});
     });
 
-    api.handle("jxapi/carapi/carManageDetail.do", [garage, devices, phoneOf](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "carManageDetaiRequestWithCarId:"),
+               [garage, devices, phoneOf](const ApiCall& call) {
         const std::string carId = call.param("carId");
         json answer = garage->detail(phoneOf(call), carId);
         if (stringAt(answer, "code") == envelope::kSuccess && answer["data"].contains("car")) {
@@ -79,7 +81,7 @@ void registerOwnerRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return answer;
     });
 
-    api.handle("jxapi/carapi/getPlateNum.do", [garage, phoneOf](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "getPlateNumRequest:"), [garage, phoneOf](const ApiCall& call) {
         const std::string plate = call.param("plateNum");
         if (!plateIsWellFormed(plate)) return envelope::failure(code::kBadPlate, "车牌号格式不正确");
         if (garage->plateIsTaken(plate, phoneOf(call), std::nullopt)) {
@@ -88,7 +90,8 @@ void registerOwnerRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/addCarBaseInfo.do", [garage, phoneOf, &accounts](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "addCarRequestWithCarInfo:"),
+               [garage, phoneOf, &accounts](const ApiCall& call) {
         const std::string phone = phoneOf(call), plate = call.param("plateNum"), id = call.param("id");
         if (!plateIsWellFormed(plate)) return envelope::failure(code::kBadPlate, "车牌号格式不正确");
         if (garage->plateIsTaken(plate, phone, id)) return envelope::failure(code::kPlateTaken, "该车牌号已被其他车辆使用");
@@ -114,7 +117,7 @@ void registerOwnerRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
 
     // The owner's documents are submitted for review. An authenticated owner ("4") needs no identity card and
     // stays authenticated; anyone else becomes an owner under review ("1").
-    api.handle("jxapi/userapi/updateCarownerType.do", [garage, phoneOf, &accounts](const ApiCall& call) {
+    api.handle(clientPath("NWPersonCenter", "updateCarownerType:"), [garage, phoneOf, &accounts](const ApiCall& call) {
         const bool authenticated = carfields::text(accounts.userRecord(*call.userId), "carownerType") == "4";
         if (auto problem = garage->documentsProblem(phoneOf(call), call.param("carId"), authenticated)) {
             return *problem;

@@ -140,7 +140,8 @@ json badPicture() { return envelope::failure(envelope::kBadParameter, "图片格
 void registerProfileRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::shared_ptr<PersonData> data) {
     auto phoneOf = [&accounts](const std::string& user) { return textOf(accounts.userRecord(user), "phone"); };
 
-    api.handle("jxapi/userapi/searchUserInfo.do", forUser([&accounts, data](const ApiCall&, const std::string& user) {
+    api.handle(clientPath("NWUserInfo", "searchUserInfo"),
+               forUser([&accounts, data](const ApiCall&, const std::string& user) {
                    const json record = accounts.userRecord(user);
                    json profile = data->profile(textOf(record, "phone"));
                    json baseUser = {{"nickname", textOf(record, "nickname")}, {"sex", textOf(record, "sex")}};
@@ -150,7 +151,7 @@ void registerProfileRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::
                    return envelope::success({{"baseUser", std::move(baseUser)}});
                }));
 
-    api.handle("jxapi/userapi/saveUserInfo.do",
+    api.handle(clientPath("NWUserInfo", "saveUserInfoWithNickName:"),
                forUser([&accounts, data, phoneOf](const ApiCall& call, const std::string& user) {
                    const std::string nickname = call.param("nickname"), sex = call.param("sex");
                    if (utf16::length(nickname) > kNicknameLimit) {
@@ -164,7 +165,8 @@ void registerProfileRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::
                    return envelope::success(json::object(), "保存成功");
                }));
 
-    api.handle("jxapi/userapi/uploadUserImg.do", forUser([&accounts, &uploads](const ApiCall& call,
+    api.handle(clientPath("NWUserInfo", "uploadUserImgRequestWithUserImg:"),
+               forUser([&accounts, &uploads](const ApiCall& call,
                                                                               const std::string& user) {
                    auto picture = uploadedPicture(call);
                    if (!picture) return badPicture();
@@ -183,12 +185,12 @@ void registerProfileRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::
         if (phone == phoneOf(user)) return envelope::failure(code::kOwnPhoneAsContact, "紧急联系电话不能是本人手机号");
         return std::nullopt;
     };
-    api.handle("jxapi/userapi/getEmergentPhoneValidateCode.do",
+    api.handle(clientPath("NWUserInfo", "getEmergentPhoneValidateCode:"),
                forUser([emergencyPhoneProblem](const ApiCall& call, const std::string& user) {
                    if (auto problem = emergencyPhoneProblem(user, call.param("emergentPhone"))) return *problem;
                    return envelope::success(json::object(), "验证码已发送，请注意查收");
                }));
-    api.handle("jxapi/userapi/saveEmergentPhone.do",
+    api.handle(clientPath("NWUserInfo", "saveEmergentPhone:"),
                forUser([&accounts, data, phoneOf, emergencyPhoneProblem](const ApiCall& call, const std::string& user) {
                    const std::string phone = call.param("emergentPhone");
                    if (auto problem = emergencyPhoneProblem(user, phone)) return *problem;
@@ -204,12 +206,13 @@ void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std:
                             std::shared_ptr<Garage> garage) {
     auto phoneOf = [&accounts](const std::string& user) { return textOf(accounts.userRecord(user), "phone"); };
 
-    api.handle("jxapi/userapi/tenantPictures.do", forUser([data, phoneOf](const ApiCall&, const std::string& user) {
+    api.handle(clientPath("NWPersonCenter", "userGetTenantPicturesInfo"),
+               forUser([data, phoneOf](const ApiCall&, const std::string& user) {
                    return envelope::success({{"images", data->pictures(phoneOf(user))}});
                }));
 
     // A picture with a car is one of the caller's own car; without one, a renter's document.
-    api.handle("jxapi/userapi/uploadPicture.do",
+    api.handle(clientPath("NWPersonCenter", "userAuthenUploadPictureWithImages:"),
                forUser([data, phoneOf, &uploads, garage](const ApiCall& call, const std::string& user) {
                    if (!call.param("carId").empty()) return uploadCarPicture(call, phoneOf(user), *garage, uploads);
                    const std::string type = call.param("type");
@@ -227,7 +230,7 @@ void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std:
                    return envelope::success({{"path", path}}, "上传成功");
                }));
 
-    api.handle("jxapi/userapi/updateTenantType.do",
+    api.handle(clientPath("NWPersonCenter", "userAuthenUpdateTenantTypeWithIdcardPic1:"),
                forUser([&accounts, data, phoneOf](const ApiCall& call, const std::string& user) {
                    const std::vector<std::string> paths{call.param("idcardPic1"), call.param("driverLicensePic"),
                                                         call.param("driverLicensePicBack")};

@@ -92,7 +92,7 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return std::nullopt;
     };
 
-    api.handle("jxapi/dicapi/getCarCategoryByCarId.do", [ranges](const ApiCall& call) {
+    api.handle(clientPath("NWSearch", "carCategoryDetailRequestWithCategoryId:"), [ranges](const ApiCall& call) {
         const std::string kind = call.param("isLongRent") == "1" ? "1" : "0";
         auto found = ranges->find({call.param("id"), kind});
         if (found == ranges->end()) return refused(envelope::kBadParameter, "参数错误");
@@ -102,7 +102,8 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                                   {"maxRent", std::to_string(range.maxRent)}});
     });
 
-    api.handle("jxapi/carapi/saveMoneys.do", [&accounts, &catalogue, garage, ownCar, ranges](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "setRentMoneyRequestWithCarId:"),
+               [&accounts, &catalogue, garage, ownCar, ranges](const ApiCall& call) {
         const auto money = priceNumber(call.param("money"));
         const auto holiday = priceNumber(call.param("holidayMoney"));
         auto outOfRange = [&](const std::string& categoryId) {
@@ -129,7 +130,7 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/setLongRentMoneyAndState.do", [ownCar, ranges](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "setLongRentMoney:"), [ownCar, ranges](const ApiCall& call) {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
         if (car->ownerField("isLongRent") != "2") return refused(code::kNoLongRent, "该车辆未开通长租");
@@ -144,7 +145,7 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/getCarDiscount.do", [ownCar](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "getCarDiscount:"), [ownCar](const ApiCall& call) {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
         json data = json::object();
@@ -152,7 +153,7 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return envelope::success(std::move(data));
     });
 
-    api.handle("jxapi/carapi/setCarDiscount.do", [ownCar](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "setCarDiscount:"), [ownCar](const ApiCall& call) {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
         json fields = json::object();
@@ -171,7 +172,7 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return envelope::success(json::object(), "保存成功");
     });
 
-    api.handle("jxapi/carapi/saveCarDoorConfig.do", [ownCar](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "saveCarDoorConfig:"), [ownCar](const ApiCall& call) {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
         const std::string value = call.param("isCarDoor");
@@ -180,7 +181,7 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/saveAutoReceived.do", [ownCar](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "isAutoReceivedRequestWithCarId:"), [ownCar](const ApiCall& call) {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("carId"), car)) return *refusal;
         const auto shortest = priceNumber(call.param("shortestRentalTime"));

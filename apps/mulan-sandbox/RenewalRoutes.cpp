@@ -114,14 +114,14 @@ std::optional<json> renterDevicePosition(const ApiCall& call, const std::functio
 
 void registerRenewalRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                            const std::shared_ptr<OrderStore>& store) {
-    api.handle("jxapi/xorderapi/getPreXOrder.do",
+    api.handle(clientPath("NWAddOrder", "getPreReletOrderRequestWithOrderId:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    auto ask = renewalAsk(call, userId, accounts, catalogue, *store);
                    if (auto* refused = std::get_if<json>(&ask)) return *refused;
                    return envelope::success(renewalRecord(std::get<RenewalAsk>(ask).quote));
                }));
 
-    api.handle("jxapi/xorderapi/saveXOrder.do",
+    api.handle(clientPath("NWAddOrder", "orderSaveTxOrderRequestWithOrderId:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    auto ask = renewalAsk(call, userId, accounts, catalogue, *store);
                    if (auto* refused = std::get_if<json>(&ask)) return *refused;
@@ -135,14 +135,14 @@ void registerRenewalRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
                    return envelope::success({{"xParentId", renewal.order.id}}, "续租申请已提交");
                }));
 
-    api.handle("jxapi/orderapi/longRentOrderInfo.do",
+    api.handle(clientPath("NWAddOrder", "getLongRentOrderInfo:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    auto quote = monthlyQuote(call, userId, accounts, catalogue, *store, false);
                    if (auto* refused = std::get_if<json>(&quote)) return *refused;
                    return envelope::success(bookingQuoteRecord(std::get<BookingQuote>(quote)));
                }));
 
-    api.handle("jxapi/orderapi/addLongRentOrder.do",
+    api.handle(clientPath("NWAddOrder", "addLongRentOrderRequestWithCarId:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    auto checked = monthlyQuote(call, userId, accounts, catalogue, *store, true);
                    if (auto* refused = std::get_if<json>(&checked)) return *refused;

@@ -123,7 +123,7 @@ void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
         return car;
     };
 
-    api.handle("jxapi/carapi/searchCarRentPlan.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "getMyCarRentPlanningListRequestWithPage:"), [=](const ApiCall& call) {
         const auto* car = ownCar(call, call.param("id"), false);
         if (!car) return notYours;
         const auto paging = call.page(kListPage);
@@ -142,14 +142,14 @@ void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
         return envelope::success({{"list", std::move(list)}});
     });
 
-    api.handle("jxapi/carapi/isCarRentPlan.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "checkIsCarRentPlan:"), [=](const ApiCall& call) {
         const auto* car = ownCar(call, call.param("id"), true);
         if (!car) return notYours;
         if (car->ownerField("state") == "1") return envelope::failure(code::kCarPaused, "车辆已暂停出租，不能发布出租计划");
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/setCarRentPlan.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "saveRentPlanningWithCarId:"), [=](const ApiCall& call) {
         const auto* car = ownCar(call, call.param("carId"), true);
         if (!car) return notYours;
         const auto first = planDay(call.param("startTime")), last = planDay(call.param("endTime"));
@@ -200,7 +200,7 @@ void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
         return envelope::success({{"notRentDate", std::move(dates)}, {"notRentTime", joined}}, "发布成功");
     });
 
-    api.handle("jxapi/carapi/delCarRentPlan.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "deleteMyCarRentPlanningWithRentPlanningId:"), [=](const ApiCall& call) {
         const auto writeBack = store->changing();
         auto plan = std::ranges::find(store->plans, call.param("id"), &StoredPlan::id);
         if (plan == store->plans.end()) return envelope::failure(envelope::kBadParameter, "出租计划不存在");

@@ -48,48 +48,49 @@ namespace {
 // operation acts for a user and needs the token of a signed-in one.
 constexpr std::array<std::string_view, 39> kPublicPaths{
     // start-up
-    "jxapi/carapi/getCarLabel.do",
-    "jxapi/otherapi/listBootPage.do",
-    "jxapi/userapi/checkVersion.do",
-    "jxapi/otherapi/saveIFA.do",
-    "jxapi/dicapi/getCity.do",
+    clientPath("NWGetCarTags", "getCarTags"),
+    clientPath("NWNewguide", "startRequestGetlistBootPageWithCity:"),
+    clientPath("NWCheckVersion", "checkVersionRequest"),
+    clientPath("NWCheckVersion", "startRequestToSaveIFA:"),
+    clientPath("NWHomeService", "startRequestGetCityInfo"),
     // home and discovery
-    "jxapi/carapi/getAdvertInfo.do",
-    "jxapi/appindexapi/getScene.do",
-    "jxapi/appindexapi/getRecommendedVehicle.do",
-    "jxapi/appindexapi/getFeatureList.do",
-    "jxapi/appindexapi/getCarListByScene.do",
-    "jxapi/appindexapi/getHotBrandCarList.do",
-    "jxapi/appindexapi/getCarListSceneImg.do",
-    "jxapi/carapi/listCarByActivity.do",
-    "jxapi/carapi/getHolidays.do",
-    "jxapi/carapi/coreSpotlightDatas.do",
+    clientPath("NWHomeService", "startRequestWithAreaCode:"),
+    clientPath("NWHomeService", "homeSceneRequesWithCity:"),
+    clientPath("NWHomeService", "homeGetRecommendedVehicle:"),
+    clientPath("NWHomeService", "getFeatureListRequest:"),
+    clientPath("NWHomeService", "getCarListByScene:"),
+    clientPath("NWHomeService", "getHotBrandCarListWithSceneId:"),
+    clientPath("NWHomeService", "getCarListSceneImgWithSceneId:"),
+    clientPath("NWHomeService", "activityServiceWithLongitude:"),
+    clientPath("NWCarManage", "getHolidays"),
+    clientPath("NWGetCoreSpotlightDatas", "getCoreSpotlightDatas"),
     // search and car detail
-    "jxapi/carapi/searchCar.do",
-    "jxapi/carapi/listCarByMap.do",
-    "jxapi/carapi/listByCar.do",
-    "jxapi/carapi/getBrandByCondition.do",
-    "jxapi/carapi/getConditionByBrand.do",
-    "jxapi/dicapi/getCarCategory.do",
-    "jxapi/appindexapi/getHotBrand.do",
-    "jxapi/carapi/carDetail.do",
-    "jxapi/carapi/carComment.do",
-    "jxapi/carapi/rentComment.do",
-    "jxapi/carapi/getAutoConnectConfig.do",
-    "jxapi/statisticsapi/clickCarDetail.do",
+    clientPath("NWSearch", "searchListtRequestWithLongitude:"),
+    clientPath("NWSearch", "getListCarByMapService:"),
+    clientPath("NWHomeService", "startRequestWithLongitude:"),
+    clientPath("NWSearch", "getBrandByCondition:"),
+    clientPath("NWSearch", "getConditionByBrand:"),
+    clientPath("NWSearch", "carCategoryRequestWithCategoryId:"),
+    clientPath("NWSearch", "getHotBrandList"),
+    clientPath("NWCarManage", "carDetaiRequestWithCarId:"),
+    clientPath("NWCarComment", "startRequestWithCarId:"),
+    clientPath("NWRenterHonest", "startRequestRenterHonestWithCarId:"),
+    clientPath("NWCarManage", "getAutoConnectConfig:"),
+    clientPath("NWCarManage", "statisticalClickCarDetail:"),
     // sign-in, registration and codes
-    "jxapi/userapi/login.do",
-    "jxapi/userapi/loginOrRegister.do",
-    "jxapi/userapi/isWxBind.do",
-    "jxapi/userapi/wxLoginBind.do",
-    "jxapi/userapi/userRegister.do",
-    "jxapi/userapi/getRegisterPageInfo.do",
-    "jxapi/userapi/sendMessage.do",
-    "jxapi/userapi/wxSendMessage.do",
-    "jxapi/userapi/outCall.do",  // the emergency-contact kind ("actionType" "3") checks the token itself
-    "jxapi/userapi/changePwdSendMsg.do",
-    "jxapi/userapi/forGetPwd.do",
-    "jxapi/bestpayapi/bestPayDic.do",
+    clientPath("NWUserInfo", "loginService:"),
+    clientPath("NWUserInfo", "securityCodeLoginOrRegisterWithPhone:"),
+    clientPath("NWUserInfo", "loginForWechatWithOpenid:"),
+    clientPath("NWUserInfo", "bindPhoneNumberForWechatWithPhone:"),
+    clientPath("NWUserInfo", "registerService:"),
+    clientPath("NWUserInfo", "getActiveImageAndContentForRegisterPage"),
+    clientPath("NWUserInfo", "validateCodeService:"),
+    clientPath("NWUserInfo", "getSecurityCodeForBindWechat:"),
+    // the emergency-contact kind ("actionType" "3") checks the token itself
+    clientPath("NWUserInfo", "getVoiceCodeServiceWithPhone:"),
+    clientPath("NWUserInfo", "validateCodeForgetPasswordService:"),
+    clientPath("NWUserInfo", "resetPasswordService:"),
+    clientPath("NWPay", "bestPayCardInfo:"),
 };
 
 constexpr const char* kTooManyWrongPasswords = "密码错误次数过多，请15分钟后再试或使用验证码登录";
@@ -101,7 +102,7 @@ void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, co
 
     auto attempts = std::make_shared<PasswordAttempts>();
     attempts->keepIn(state, "passwordAttempts");
-    api.handle("jxapi/userapi/login.do", [&accounts, lifetime, attempts](const ApiCall& call) {
+    api.handle(clientPath("NWUserInfo", "loginService:"), [&accounts, lifetime, attempts](const ApiCall& call) {
         const std::string phone = call.param("phone"), password = call.param("password");
         if (phone.empty() || password.empty()) {
             return envelope::failure(envelope::kBadParameter, "请输入手机号和密码");
@@ -116,7 +117,8 @@ void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, co
         return signedIn(accounts, call, *userId, lifetime);
     });
 
-    api.handle("jxapi/userapi/loginOrRegister.do", [&accounts, lifetime](const ApiCall& call) {
+    api.handle(clientPath("NWUserInfo", "securityCodeLoginOrRegisterWithPhone:"),
+               [&accounts, lifetime](const ApiCall& call) {
         const std::string phone = call.param("phone");
         if (!isMobile(phone)) return wrongPhone();
         if (accounts.demoCode().empty() || call.param("authCode") != accounts.demoCode()) {
@@ -128,7 +130,7 @@ void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, co
         return signedIn(accounts, call, accounts.userForCodeSignIn(phone), lifetime);
     });
 
-    api.handle("jxapi/userapi/isWxBind.do", [&accounts, lifetime](const ApiCall& call) {
+    api.handle(clientPath("NWUserInfo", "loginForWechatWithOpenid:"), [&accounts, lifetime](const ApiCall& call) {
         auto userId = accounts.userForOpenid(call.param("openid"));
         if (!userId) return envelope::failure(code::kWechatNotBound, "该微信账号尚未绑定手机号，请先绑定");
         return signedIn(accounts, call, *userId, lifetime);
@@ -138,10 +140,11 @@ void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, co
         if (!isMobile(call.param("phone"))) return wrongPhone();
         return envelope::success(json::object(), "验证码已发送，请注意查收");
     };
-    api.handle("jxapi/userapi/sendMessage.do", sendCode);
-    api.handle("jxapi/userapi/wxSendMessage.do", sendCode);
+    api.handle(clientPath("NWUserInfo", "validateCodeService:"), sendCode);
+    api.handle(clientPath("NWUserInfo", "getSecurityCodeForBindWechat:"), sendCode);
 
-    api.handle("jxapi/userapi/outCall.do", [voiceConstant = settings.voiceCodeConstant](const ApiCall& call) {
+    api.handle(clientPath("NWUserInfo", "getVoiceCodeServiceWithPhone:"),
+               [voiceConstant = settings.voiceCodeConstant](const ApiCall& call) {
         const std::string phone = call.param("phone"), actionType = call.param("actionType");
         if (!isMobile(phone)) return wrongPhone();
         if (call.param("key") != platform::crypto::md5Hex(voiceConstant + phone)) {
@@ -155,12 +158,12 @@ void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, co
         return envelope::success(json::object(), "我们将拨打您的手机告知验证码，请注意接听");
     });
 
-    api.handle("jxapi/carapi/listCarWithoutGasolineNum.do",
+    api.handle(clientPath("NWUserInfo", "listCarWithoutGasolineNum"),
                forUser([&accounts](const ApiCall&, const std::string& user) {
                    return envelope::success({{"list", accounts.carsWithoutFuelGrade(user)}});
                }));
 
-    api.handle("jxapi/carapi/saveGasolineNum.do",
+    api.handle(clientPath("NWUserInfo", "saveGasolineNumRequestWithList:"),
                forUser([&accounts](const ApiCall& call, const std::string& user) {
                    auto choices = json::parse(call.param("gasolineNums"), nullptr, false);
                    if (choices.is_discarded() || !accounts.saveFuelGrades(user, choices)) {
@@ -170,7 +173,7 @@ void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, co
                }));
 }
 
-json dataOf(const Fixtures& fixtures, const std::string& path) {
+json dataOf(const Fixtures& fixtures, std::string_view path) {
     auto it = fixtures.find(path);
     if (it == fixtures.end()) return json::object();
     auto data = it->second.find("data");
@@ -180,8 +183,8 @@ json dataOf(const Fixtures& fixtures, const std::string& path) {
 void registerStartupRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts,
                            const std::shared_ptr<CreditStore>& credit, const RouteSettings& settings) {
     // The version check reports the client's own version (no update) unless an update is forced.
-    const json ios = dataOf(fixtures, "jxapi/userapi/checkVersion.do").value("ios", json::object());
-    api.handle("jxapi/userapi/checkVersion.do", [ios, forced = settings.forceUpdate,
+    const json ios = dataOf(fixtures, clientPath("NWCheckVersion", "checkVersionRequest")).value("ios", json::object());
+    api.handle(clientPath("NWCheckVersion", "checkVersionRequest"), [ios, forced = settings.forceUpdate,
                                                   offered = settings.offerUpdate](const ApiCall& call) {
         json answer = ios.is_object() ? ios : json::object();
         std::string version = call.param("iosVersion");
@@ -194,8 +197,8 @@ void registerStartupRoutes(Api& api, const Fixtures& fixtures, Accounts& account
 
     // The side menu's user detail: the demo prompts and credit records with the caller's own user record and
     // credit authorisation.
-    const json detail = dataOf(fixtures, "jxapi/userapi/getUserDetail.do");
-    api.handle("jxapi/userapi/getUserDetail.do",
+    const json detail = dataOf(fixtures, clientPath("NWUserInfo", "userDetailRequest"));
+    api.handle(clientPath("NWUserInfo", "userDetailRequest"),
                forUser([detail, &accounts, credit](const ApiCall& call, const std::string& user) {
                    json data = detail;
                    data["user"] = accounts.userRecord(user);

@@ -106,7 +106,8 @@ std::optional<json> depositNotice(DepositDesk& desk, const ApiCall& call) {
 }
 
 void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, const std::shared_ptr<WalletBook>& book) {
-    api.handle("jxapi/couponapi/getCoupon.do", forUser([book](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWCoupon", "couponListRequestWithPage:"),
+               forUser([book](const ApiCall& call, const std::string& userId) {
                    const auto coupons = book->coupons(userId);
                    const Page page = *call.page(kCouponPage);
                    json list = json::array();
@@ -116,11 +117,12 @@ void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, co
                    return envelope::success({{"couponList", list}});
                }));
 
-    api.handle("jxapi/couponapi/activateCoupon.do", forUser([book](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWCoupon", "activateCouponRequestWithCouponCode:"),
+               forUser([book](const ApiCall& call, const std::string& userId) {
                    return book->activate(userId, call.param("couponCode"), call.now);
                }));
 
-    api.handle("jxapi/couponapi/bindOrUnbindCoupon.do",
+    api.handle(clientPath("NWCoupon", "couponBindOrUnbindWithOrderId:"),
                forUser([book, store](const ApiCall& call, const std::string& userId) {
                    const std::string orderId = call.param("orderId");
                    auto order = store->find(orderId, call.now);
@@ -129,7 +131,8 @@ void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, co
                    return book->bindOrUnbind(userId, orderId, call.param("couponId"), call.param("actionType"));
                }));
 
-    api.handle("jxapi/userapi/getUserBillList.do", forUser([book](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWPersonCenter", "userBillListRequestWithBillType:"),
+               forUser([book](const ApiCall& call, const std::string& userId) {
                    return envelope::success(
                        {{"billRecord", book->bills(userId, call.param("selectType"), *call.page(kRecordPage))}});
                }));

@@ -223,23 +223,27 @@ void registerWithdrawRoutes(Api& api, Accounts& accounts, const std::shared_ptr<
                                                catalogueObject(settings.dataDir / "withdrawals.json"), api.now(),
                                                settings.desKey, settings.desIv);
     desk->keepIn(*settings.state, "withdrawals");
-    api.handle("jxapi/userapi/getPresentHistoryAccount.do",
+    api.handle(clientPath("NWBankCard", "getPresentHistoryAccountRequestListWithUserId:"),
                forUser([desk](const ApiCall& call, const std::string& userId) {
                    if (call.param("userId") != userId) return notYourAccount();
                    return desk->accountList(userId);
                }));
-    api.handle("jxapi/userapi/unBindCreditCard.do", forUser([desk](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWBankCard", "unBindCreditCardRequestWithUserId:"),
+               forUser([desk](const ApiCall& call, const std::string& userId) {
                    return desk->unbind(userId, call.param("id"));
                }));
-    api.handle("jxapi/userapi/getBankList.do",
+    api.handle(clientPath("NWBankCard", "getBankListRequestBankList"),
                forUser([desk](const ApiCall&, const std::string&) { return desk->banks(); }));
-    api.handle("jxapi/userapi/bindCreditCard.do", forUser([desk](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWBankCard", "bindDepositCardRequestWithBankId:bankName:cardNum:userName:city:accountBranch:isDefault:cardType:"),
+               forUser([desk](const ApiCall& call, const std::string& userId) {
                    return desk->bind(userId, call);
                }));
-    api.handle("jxapi/userapi/saveTKitingApply.do", forUser([desk](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWPersonCenter", "listTKitingApplyRequestForDrawCashWithCashMoney:"),
+               forUser([desk](const ApiCall& call, const std::string& userId) {
                    return desk->apply(userId, call);
                }));
-    api.handle("jxapi/userapi/listTKitingApply.do", forUser([desk](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWPersonCenter", "listTKitingApplyRequestForApplyList:"),
+               forUser([desk](const ApiCall& call, const std::string& userId) {
                    return desk->applications(userId, *call.page(kRecordPage));
                }));
 }
