@@ -421,7 +421,7 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                        call, userId, role,
                        [now, side](const StoredOrder& order) { return offers(side, order, os::Action::ConfirmBackCar, now); },
                        [now, side](StoredOrder& order) {
-                           order.state = side == os::Role::Renter ? 5 : 6;
+                           order.state = side == os::Role::Renter ? orderstate::kReturned : orderstate::kFinished;
                            (side == os::Role::Renter ? order.returnConfirmed : order.ownerConfirmed) = now;
                        });
                }));
@@ -465,12 +465,12 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                        },
                        [accept, renewal, now, &call](StoredOrder& order) {
                            if (renewal) {
-                               order.state = accept ? -1 : 4;
+                               order.state = accept ? orderstate::kRenewalToPay : orderstate::kInUse;
                                if (!accept) order.renewalEnd = 0;
                                // A renewal asked for by the client has the owner's deadline; the renter's follows.
                                if (order.deadline > 0) order.deadline = accept ? now + kPayDeadline : 0;
                            } else {
-                               order.state = accept ? 1 : 8;
+                               order.state = accept ? orderstate::kRentToPay : orderstate::kCancelled;
                                order.deadline = accept ? now + kPayDeadline : 0;
                                if (!accept) {
                                    order.orderComment = call.param("orderComment");
