@@ -68,6 +68,13 @@ void Api::handle(std::string_view path, Handler handler) {
     }
 }
 
+void Api::handle(std::initializer_list<Route> routes) {
+    for (const Route& route : routes) {
+        handle(route.path, route.handler);
+        if (route.access == Access::Public) makePublic(route.path);
+    }
+}
+
 void Api::answerWith(const std::string& path, json answer) { demoAnswers_[path] = std::move(answer); }
 
 void Api::handleNotice(std::string_view path, Handler handler) {

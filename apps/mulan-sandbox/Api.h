@@ -2,11 +2,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -118,6 +121,16 @@ public:
     // Registers the one handler of a path ("jxapi/group/op.do"); a second handler of the same path is a fault of
     // the registration, logged and left out.
     void handle(std::string_view path, Handler handler);
+    // Who may call a route: a signed-in user, or anyone.
+    enum class Access { SignedIn, Public };
+    // One line of a registration table: a path, its handler and who may call it.
+    struct Route {
+        std::string_view path;
+        Handler handler;
+        Access access = Access::SignedIn;
+    };
+    // Registers a table of routes.
+    void handle(std::initializer_list<Route> routes);
     // Registers the demo answer of a path, given where no handler serves the path, whenever either is registered.
     void answerWith(const std::string& path, nlohmann::json answer);
     // Registers the handler of a payment provider's notice: it comes from the provider, not from the client, so
@@ -167,6 +180,14 @@ private:
 
 // A handler of an operation that acts for the signed-in user (the dispatch lets no other call through).
 Api::Handler forUser(std::function<nlohmann::json(const ApiCall&, const std::string& userId)> handler);
+// The same of a named handler of an area's object: `(area->*handler)(call, userId)`.
+template <class Area>
+Api::Handler forUser(std::shared_ptr<Area> area,
+                     nlohmann::json (std::remove_const_t<Area>::*handler)(const ApiCall&, const std::string&) const) {
+    return forUser([area = std::move(area), handler](const ApiCall& call, const std::string& userId) {
+        return ((*area).*handler)(call, userId);
+    });
+}
 
 // A mainland mobile number: eleven digits, the first a 1.
 bool isMobile(std::string_view phone);
