@@ -180,7 +180,13 @@ private:
 
 // A handler of an operation that acts for the signed-in user (the dispatch lets no other call through).
 Api::Handler forUser(std::function<nlohmann::json(const ApiCall&, const std::string& userId)> handler);
-// The same of a named handler of an area's object: `(area->*handler)(call, userId)`.
+// A named handler of an area's object as the handler of a route: `(area->*handler)(call)`.
+template <class Area>
+Api::Handler handlerOf(std::shared_ptr<Area> area,
+                       nlohmann::json (std::remove_const_t<Area>::*handler)(const ApiCall&) const) {
+    return [area = std::move(area), handler](const ApiCall& call) { return ((*area).*handler)(call); };
+}
+// The same for the signed-in user: `(area->*handler)(call, userId)`.
 template <class Area>
 Api::Handler forUser(std::shared_ptr<Area> area,
                      nlohmann::json (std::remove_const_t<Area>::*handler)(const ApiCall&, const std::string&) const) {

@@ -44,9 +44,10 @@ using nlohmann::json;
 
 namespace {
 
-// Operations open to anyone: start-up, discovery, search, car detail, sign-in and code sending. Every other
-// operation acts for a user and needs the token of a signed-in one.
-constexpr std::array<std::string_view, 39> kPublicPaths{
+// Operations open to anyone that are not marked so on their route: start-up, discovery, search, car detail and
+// registration (the demo answers among them have no route). Every other operation acts for a user and needs the
+// token of a signed-in one.
+constexpr std::array<std::string_view, 33> kPublicPaths{
     // start-up
     clientPath("NWGetCarTags", "getCarTags"),
     clientPath("NWNewguide", "startRequestGetlistBootPageWithCity:"),
@@ -78,16 +79,9 @@ constexpr std::array<std::string_view, 39> kPublicPaths{
     clientPath("NWCarManage", "getAutoConnectConfig:"),
     clientPath("NWCarManage", "statisticalClickCarDetail:"),
     // sign-in, registration and codes
-    clientPath("NWUserInfo", "loginService:"),
-    clientPath("NWUserInfo", "securityCodeLoginOrRegisterWithPhone:"),
-    clientPath("NWUserInfo", "loginForWechatWithOpenid:"),
     clientPath("NWUserInfo", "bindPhoneNumberForWechatWithPhone:"),
     clientPath("NWUserInfo", "registerService:"),
     clientPath("NWUserInfo", "getActiveImageAndContentForRegisterPage"),
-    clientPath("NWUserInfo", "validateCodeService:"),
-    clientPath("NWUserInfo", "getSecurityCodeForBindWechat:"),
-    // the emergency-contact kind ("actionType" "3") checks the token itself
-    clientPath("NWUserInfo", "getVoiceCodeServiceWithPhone:"),
     clientPath("NWUserInfo", "validateCodeForgetPasswordService:"),
     clientPath("NWUserInfo", "resetPasswordService:"),
     clientPath("NWPay", "bestPayCardInfo:"),
@@ -97,12 +91,14 @@ constexpr const char* kTooManyWrongPasswords = "密码错误次数过多，请15
 
 json wrongPhone() { return envelope::failure(envelope::kBadParameter, "请输入正确的手机号"); }
 
-void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, const RouteSettings& settings) {
-    const double lifetime = settings.tokenLifetime;
+// Sign-in, codes and fuel grades: each a named handler of one operation.
+struct AccountDesk {
+    Accounts& accounts;
+    std::shared_ptr<PasswordAttempts> attempts;
+    double lifetime = 0;
+    std::string voiceConstant;
 
-    auto attempts = std::make_shared<PasswordAttempts>();
-    attempts->keepIn(state, "passwordAttempts");
-    api.handle(clientPath("NWUserInfo", "loginService:"), [&accounts, lifetime, attempts](const ApiCall& call) {
+    json passwordSignIn(const ApiCall& call) const {
         const std::string phone = call.param("phone"), password = call.param("password");
         if (phone.empty() || password.empty()) {
             return envelope::failure(envelope::kBadParameter, "请输入手机号和密码");
@@ -115,10 +111,9 @@ void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, co
         }
         attempts->succeeded(phone);
         return signedIn(accounts, call, *userId, lifetime);
-    });
+    }
 
-    api.handle(clientPath("NWUserInfo", "securityCodeLoginOrRegisterWithPhone:"),
-               [&accounts, lifetime](const ApiCall& call) {
+    json codeSignIn(const ApiCall& call) const {
         const std::string phone = call.param("phone");
         if (!isMobile(phone)) return wrongPhone();
         if (accounts.demoCode().empty() || call.param("authCode") != accounts.demoCode()) {
@@ -128,23 +123,21 @@ void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, co
             return envelope::failure(code::kNoSuchInviteCode, "邀请码不存在");
         }
         return signedIn(accounts, call, accounts.userForCodeSignIn(phone), lifetime);
-    });
+    }
 
-    api.handle(clientPath("NWUserInfo", "loginForWechatWithOpenid:"), [&accounts, lifetime](const ApiCall& call) {
+    json socialSignInCheck(const ApiCall& call) const {
         auto userId = accounts.userForOpenid(call.param("openid"));
         if (!userId) return envelope::failure(code::kWechatNotBound, "该微信账号尚未绑定手机号，请先绑定");
         return signedIn(accounts, call, *userId, lifetime);
-    });
+    }
 
-    auto sendCode = [](const ApiCall& call) {
+    json sendCode(const ApiCall& call) const {
         if (!isMobile(call.param("phone"))) return wrongPhone();
         return envelope::success(json::object(), "验证码已发送，请注意查收");
-    };
-    api.handle(clientPath("NWUserInfo", "validateCodeService:"), sendCode);
-    api.handle(clientPath("NWUserInfo", "getSecurityCodeForBindWechat:"), sendCode);
+    }
 
-    api.handle(clientPath("NWUserInfo", "getVoiceCodeServiceWithPhone:"),
-               [voiceConstant = settings.voiceCodeConstant](const ApiCall& call) {
+    // Open to anyone; the emergency-contact kind ("actionType" "3") checks the token itself.
+    json voiceCode(const ApiCall& call) const {
         const std::string phone = call.param("phone"), actionType = call.param("actionType");
         if (!isMobile(phone)) return wrongPhone();
         if (call.param("key") != platform::crypto::md5Hex(voiceConstant + phone)) {
@@ -156,21 +149,39 @@ void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, co
         // The emergency contact's code is asked for by a signed-in user for another number.
         if (actionType == "3" && !call.userId) return envelope::notSignedIn(!call.param("token").empty());
         return envelope::success(json::object(), "我们将拨打您的手机告知验证码，请注意接听");
+    }
+
+    json carsWithoutFuelGrade(const ApiCall&, const std::string& user) const {
+        return envelope::success({{"list", accounts.carsWithoutFuelGrade(user)}});
+    }
+
+    json saveFuelGrades(const ApiCall& call, const std::string& user) const {
+        auto choices = json::parse(call.param("gasolineNums"), nullptr, false);
+        if (choices.is_discarded() || !accounts.saveFuelGrades(user, choices)) {
+            return envelope::failure(envelope::kBadParameter, "燃油标号信息有误");
+        }
+        return envelope::success(json::object(), "保存成功");
+    }
+};
+
+void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, const RouteSettings& settings) {
+    auto attempts = std::make_shared<PasswordAttempts>();
+    attempts->keepIn(state, "passwordAttempts");
+    const auto desk = std::make_shared<const AccountDesk>(
+        AccountDesk{accounts, std::move(attempts), settings.tokenLifetime, settings.voiceCodeConstant});
+    using enum Api::Access;
+    api.handle({
+        {clientPath("NWUserInfo", "loginService:"), handlerOf(desk, &AccountDesk::passwordSignIn), Public},
+        {clientPath("NWUserInfo", "securityCodeLoginOrRegisterWithPhone:"), handlerOf(desk, &AccountDesk::codeSignIn),
+         Public},
+        {clientPath("NWUserInfo", "loginForWechatWithOpenid:"), handlerOf(desk, &AccountDesk::socialSignInCheck),
+         Public},
+        {clientPath("NWUserInfo", "validateCodeService:"), handlerOf(desk, &AccountDesk::sendCode), Public},
+        {clientPath("NWUserInfo", "getSecurityCodeForBindWechat:"), handlerOf(desk, &AccountDesk::sendCode), Public},
+        {clientPath("NWUserInfo", "getVoiceCodeServiceWithPhone:"), handlerOf(desk, &AccountDesk::voiceCode), Public},
+        {clientPath("NWUserInfo", "listCarWithoutGasolineNum"), forUser(desk, &AccountDesk::carsWithoutFuelGrade)},
+        {clientPath("NWUserInfo", "saveGasolineNumRequestWithList:"), forUser(desk, &AccountDesk::saveFuelGrades)},
     });
-
-    api.handle(clientPath("NWUserInfo", "listCarWithoutGasolineNum"),
-               forUser([&accounts](const ApiCall&, const std::string& user) {
-                   return envelope::success({{"list", accounts.carsWithoutFuelGrade(user)}});
-               }));
-
-    api.handle(clientPath("NWUserInfo", "saveGasolineNumRequestWithList:"),
-               forUser([&accounts](const ApiCall& call, const std::string& user) {
-                   auto choices = json::parse(call.param("gasolineNums"), nullptr, false);
-                   if (choices.is_discarded() || !accounts.saveFuelGrades(user, choices)) {
-                       return envelope::failure(envelope::kBadParameter, "燃油标号信息有误");
-                   }
-                   return envelope::success(json::object(), "保存成功");
-               }));
 }
 
 json dataOf(const Fixtures& fixtures, std::string_view path) {
