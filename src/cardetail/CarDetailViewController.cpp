@@ -143,16 +143,13 @@ void CarDetailViewController::statisticalClickCarDetail() {
 
 void CarDetailViewController::getDetailInfo() {
     if (!carModel || Extensions::isEmpty(carModel->id)) return;  // the empty state: nothing to ask for
-    const unsigned generation = ++generation_;
     auto request = std::make_shared<NWCarManage>();
-    request->setCompletion(bindWeak(*this, [generation](CarDetailViewController& screen, const ApiAnswer& answer) {
-        screen.didLoadCar(generation, answer);
-    }));
-    request->carDetaiRequestWithCarId(carModel->id, isLongRent ? "1" : "0");
+    request->setCompletion(bindWeak(*this, &CarDetailViewController::didLoadCar));
+    carLoads_.send(request, &NWCarManage::carDetaiRequestWithCarId, carModel->id, isLongRent ? "1" : "0");
 }
 
-void CarDetailViewController::didLoadCar(unsigned generation, const ApiAnswer& answer) {
-    if (generation != generation_ || !answer.ok()) return;
+void CarDetailViewController::didLoadCar(const ApiAnswer& answer) {
+    if (!answer.ok()) return;
     auto car = answer.record<CarDetailModel>("car");
     if (!car) return;
     if (rentNow) rentNow->setEnabled(true);
@@ -174,14 +171,14 @@ void CarDetailViewController::didLoadCar(unsigned generation, const ApiAnswer& a
     tableView->reloadData();
     updateFunctionView();
     configureRentNow();
-    getAutoConnectConfigData(generation);
-    getComment(generation);
+    getAutoConnectConfigData();
+    getComment();
 }
 
-void CarDetailViewController::getAutoConnectConfigData(unsigned generation) {
+void CarDetailViewController::getAutoConnectConfigData() {
     auto request = std::make_shared<NWCarManage>();
-    request->setCompletion(bindWeak(*this, [generation](CarDetailViewController& screen, const ApiAnswer& answer) {
-        if (generation != screen.generation_ || !answer.ok() || !screen.carDetail) return;
+    request->setCompletion(bindWeak(*this, [](CarDetailViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok() || !screen.carDetail) return;
         if (auto terms = answer.record<CarDetailModel>("car")) {
             // The car's own explanation first, then the terms of the answer.
             const auto text =
@@ -193,13 +190,13 @@ void CarDetailViewController::getAutoConnectConfigData(unsigned generation) {
         }
         screen.tableView->reloadData();
     }));
-    request->getAutoConnectConfig(carModel->id);
+    carLoads_.sendAlongside(request, &NWCarManage::getAutoConnectConfig, carModel->id);
 }
 
-void CarDetailViewController::getComment(unsigned generation) {
+void CarDetailViewController::getComment() {
     auto request = std::make_shared<NWCarComment>();
-    request->setCompletion(bindWeak(*this, [generation](CarDetailViewController& screen, const ApiAnswer& answer) {
-        if (generation != screen.generation_ || !answer.ok()) return;
+    request->setCompletion(bindWeak(*this, [](CarDetailViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return;
         screen.commentDataArray = answer.records<CarCommentModel>("listComment").value_or(std::vector<CarCommentModel>{});
         screen.showCommentDataArray.clear();
         const auto& count = answer.data("commentCount");
@@ -213,7 +210,7 @@ void CarDetailViewController::getComment(unsigned generation) {
         if (!screen.commentDataArray.empty()) screen.showCommentDataArray.push_back(screen.commentDataArray.front());
         screen.tableView->reloadData();
     }));
-    request->startRequestWithCarId(carDetail->id, "1", "3");
+    carLoads_.sendAlongside(request, &NWCarComment::startRequestWithCarId, carDetail->id, "1", "3");
 }
 
 void CarDetailViewController::makeBrandCell() {

@@ -32,17 +32,17 @@ MessageTime messageTime(const std::string& createTime) {
 
 MessageListRules::Request MessageListRules::refresh() {
     currentPage = 1;
-    return {currentPage, ++generation_};
+    return {currentPage, generations_.next()};
 }
 
 std::optional<MessageListRules::Request> MessageListRules::loadMore() {
     if (total != 1) return std::nullopt;
     ++currentPage;
-    return Request{currentPage, generation_};
+    return Request{currentPage, generations_.current()};
 }
 
 bool MessageListRules::apply(const Request& request, const std::optional<json>& messages) {
-    if (request.generation != generation_) return false;  // a load-more overtaken by a pull-down
+    if (!generations_.isCurrent(request.generation)) return false;  // a load-more overtaken by a pull-down
     if (!messages) {
         // A failed load-more is asked for again by the next pull-up.
         if (request.page > 1 && currentPage == request.page) --currentPage;
