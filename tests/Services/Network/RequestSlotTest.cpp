@@ -8,6 +8,7 @@
 
 #include "Services/Network/BaseNetwork.h"
 #include "Services/Network/RequestSlot.h"
+#include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 using nlohmann::json;
 
-json okWith(const std::string& value) { return {{"code", "200"}, {"msg", "成功"}, {"data", {{"n", value}}}}; }
+json okWith(const std::string& value) { return test::okAnswer({{"n", value}}); }
 
 // A request whose answer says which one it was; its operation posts it with that number.
 std::shared_ptr<BaseNetwork> numbered(std::vector<std::string>& applied) {
