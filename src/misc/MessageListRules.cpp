@@ -1,4 +1,5 @@
 #include "misc/MessageListRules.h"
+#include "Services/Models/Mapping.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,11 +20,6 @@ long yearValue(const std::string& year) {
 }
 
 }  // namespace
-
-std::string messageText(const json& message, const char* key) {
-    auto it = message.find(key);
-    return it != message.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 MessageTime messageTime(const std::string& createTime) {
     if (createTime.size() < kFullTimeLength) return {};
@@ -63,9 +59,9 @@ void MessageListRules::filterData(const json& messages) {
         json message = record;
         char height[64];
         std::snprintf(height, sizeof height, "%f",
-                      static_cast<double>(measure_(messageText(record, "message"), textWidth_)));
+                      static_cast<double>(measure_(mapping::textAt(record, "message").value_or(""), textWidth_)));
         message["contentHeight"] = height;
-        groupDic[messageTime(messageText(record, "createTime")).year].push_back(std::move(message));
+        groupDic[messageTime(mapping::textAt(record, "createTime").value_or("")).year].push_back(std::move(message));
     }
 }
 

@@ -64,7 +64,4 @@ struct MessageTime {
 };
 MessageTime messageTime(const std::string& createTime);
 
-// A text field of a message record ("" when absent or not a text).
-std::string messageText(const nlohmann::json& message, const char* key);
-
 }  // namespace mulan

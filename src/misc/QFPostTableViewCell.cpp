@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Models/Mapping.h"
 #include "misc/FeedbackRules.h"
 #include "platform/Services.h"
 #include "platform/image/NamedImages.h"
@@ -62,7 +63,7 @@ void QFPostTableViewCell::setDuration(double seconds) { durationLabel->setText(f
 void QFPostTableViewCell::configCell(const nlohmann::json& record) {
     using namespace feedbackRules;
     if (thumbImageButton) thumbImageButton->setHidden(true);
-    iconImageView->setBackgroundColor(textOf(record, "type") == "user_reply" ? userStrip() : deskStrip());
+    iconImageView->setBackgroundColor(mapping::textAt(record, "type").value_or("") == "user_reply" ? userStrip() : deskStrip());
     const bool voice = record.is_object() && record.contains("audio");
     playRecordButton->setHidden(!voice);
     durationLabel->setHidden(!voice);
@@ -70,7 +71,7 @@ void QFPostTableViewCell::configCell(const nlohmann::json& record) {
         const auto length = record.find("audio_length");
         setDuration(length != record.end() && length->is_number() ? length->get<double>() : 0);
         textLabel()->setText("\n");  // the time falls below the bubble
-    } else if (const std::string picId = textOf(record, "pic_id"); !picId.empty()) {
+    } else if (const std::string picId = mapping::textAt(record, "pic_id").value_or(""); !picId.empty()) {
         if (auto thumb = platform::FeedbackService::shared().thumbImageByID(picId)) {
             const auto& button = thumbButton();
             button->setHidden(false);
@@ -79,7 +80,7 @@ void QFPostTableViewCell::configCell(const nlohmann::json& record) {
         }
         textLabel()->setText("\n\n");  // the time falls below the thumbnail
     } else {
-        textLabel()->setText(textOf(record, "content"));
+        textLabel()->setText(mapping::textAt(record, "content").value_or(""));
     }
     const ui::Color color = flagOf(record, "is_failed") ? ui::Color::rgb(255, 0, 0) : ui::Color::black();
     textLabel()->setTextColor(color);
