@@ -8,6 +8,7 @@
 #include "Services/Requests/NWPersonCenter.h"
 #include "Utils/ScaleImage.h"
 #include "account/CameraAccess.h"
+#include "controls/Style.h"
 #include "misc/HelpViewController.h"
 #include "owner/OwnerHotline.h"
 #include "platform/base/WeakBind.h"
@@ -21,14 +22,14 @@ namespace mulan {
 namespace {
 
 using PickerSource = platform::ImagePickerController::SourceType;
-const ui::Color kCarImagesTextGrey = ui::Color::rgb(51, 51, 51);
-const ui::Color kCarImagesBlue = ui::Color::rgb(0, 105, 183);
+// A review text is never set smaller than this to fit under its slot's badge.
+constexpr double kSmallestCaptionFont = 9;
 
 }  // namespace
 
 void OwnerCarImagesViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("车辆照片");
     mCustomBar()->addRightTitle(std::nullopt, this, bindWeak(*this, &OwnerCarImagesViewController::helpAction),
                                 "leftSlider_help", std::nullopt);
@@ -81,7 +82,7 @@ void OwnerCarImagesViewController::initBtns() {
         slot.button->setClipsToBounds(true);
         const ui::Rect area = slot.button->bounds();
         slot.veil = std::make_shared<ui::View>(area);
-        slot.veil->setBackgroundColor(ui::Color::white(0.1, 0.5));
+        slot.veil->setBackgroundColor(style::photoVeil());
         slot.veil->setUserInteractionEnabled(false);
         slot.button->addSubview(slot.veil);
 
@@ -91,18 +92,24 @@ void OwnerCarImagesViewController::initBtns() {
         slot.badge->setImage(ui::imageNamed(look.badge));
         slot.button->addSubview(slot.badge);
 
-        const double fontSize = i == 1 ? 24 : 15;
         const double below = i == 1 ? 50 : 30;
-        // Centred `below` under the middle; a review text too long for one line takes two, kept inside the slot.
+        // Centred `below` under the middle. A review text too long for the room between the badge and the slot's
+        // foot is set smaller until it fits there, so that it never runs under the badge.
         const std::string& text = imageTipArray[i - 1];
-        const double textHeight =
-            std::min<double>(AbsViewController::calculateTextHeight(text, area.width(), fontSize), 2.4 * fontSize);
-        const double top = std::min(area.height() / 2 + below - textHeight / 2, area.height() - textHeight);
+        const double room = area.height() - slot.badge->frame().maxY();
+        double fontSize = i == 1 ? 24 : 15;
+        auto heightAt = [&](double size) {
+            return std::min<double>(AbsViewController::calculateTextHeight(text, area.width(), size), 2.4 * size);
+        };
+        while (fontSize > kSmallestCaptionFont && heightAt(fontSize) > room) fontSize -= 1;
+        const double textHeight = heightAt(fontSize);
+        const double top = std::min(std::max(area.height() / 2 + below - textHeight / 2, slot.badge->frame().maxY()),
+                                    area.height() - textHeight);
         slot.caption = std::make_shared<ui::Label>(ui::Rect{0, top, area.width(), textHeight});
         slot.caption->setNumberOfLines(2);
         slot.caption->setText(text);
         slot.caption->setFont(ui::Font::system(fontSize));
-        slot.caption->setTextColor(ui::Color::white(1));
+        slot.caption->setTextColor(style::white());
         slot.caption->setTextAlignment(ui::TextAlignment::Center);
         slot.caption->setHidden(!look.showsCaption);
         slot.button->addSubview(slot.caption);
@@ -145,7 +152,7 @@ void OwnerCarImagesViewController::initTipLabel() {
     tipLabel = std::make_shared<ui::Label>(ui::Rect{0, 360, width, 90});
     tipLabel->setText(carimages::kPhotoTips);
     tipLabel->setFont(ui::Font::system(14));
-    tipLabel->setTextColor(kCarImagesTextGrey);
+    tipLabel->setTextColor(style::ink());
     tipLabel->setNumberOfLines(0);
     scrollView->addSubview(tipLabel);
 
@@ -187,8 +194,8 @@ void OwnerCarImagesViewController::openPicker(PickerSource source) {
         imagePicker->cameraDevice = platform::ImagePickerController::CameraDevice::Rear;
     } else {
         imagePicker->barStyle = platform::ImagePickerController::BarStyle::Black;
-        imagePicker->barTintColor = kCarImagesBlue;
-        imagePicker->tintColor = ui::Color::white(1);
+        imagePicker->barTintColor = style::brand();
+        imagePicker->tintColor = style::white();
     }
     pickedFromCamera_ = camera;
     navigation->presentViewController(imagePicker, true,
