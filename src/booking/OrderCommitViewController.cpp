@@ -176,7 +176,7 @@ void OrderCommitViewController::chooseDate(OrderRowId which, const std::string& 
     readSpan();
     if (!beginDate || !endDate) return;
     if (*endDate - *beginDate > 0) return getOrderInfoToReloadAllData();
-    ++quoteSerial_;  // a quote under way priced the earlier pair: its answer is dropped
+    dropQuotes();  // a quote under way priced the earlier pair: its answer is dropped
     commitButton->setEnabled(false);
     reloadErrorRowWithString("还车时间必须大于取车时间", false);
     updateRentTimeWithTimeInterval(0);
@@ -197,13 +197,21 @@ void OrderCommitViewController::updateRentTimeWithTimeInterval(double seconds) {
 void OrderCommitViewController::getOrderInfoToReloadAllData() {
     if (!beginDate || !endDate || !carDetailModel) return;
     const double seconds = *endDate - *beginDate;
-    const std::uint64_t serial = ++quoteSerial_;
     auto request = std::make_shared<NWAddOrder>();
-    request->setCompletion(bindWeak(*this, [serial, seconds](OrderCommitViewController& screen, const ApiAnswer& answer) {
-        if (serial != screen.quoteSerial_) return;  // a later quote was asked for
+    request->setCompletion(bindWeak(*this, [seconds](OrderCommitViewController& screen, const ApiAnswer& answer) {
         screen.applyQuote(answer, seconds);
     }));
-    sendQuote(*request);
+    sendLatestQuote(request);
+}
+
+void OrderCommitViewController::sendLatestQuote(const std::shared_ptr<NWAddOrder>& request) {
+    totals_.drop();  // a total asked for before this quote adds up the earlier prices
+    quotes_.send(request, [this](NWAddOrder& quote) { sendQuote(quote); });
+}
+
+void OrderCommitViewController::dropQuotes() {
+    quotes_.drop();
+    totals_.drop();
 }
 
 void OrderCommitViewController::sendQuote(NWAddOrder& request) {
@@ -256,14 +264,9 @@ void OrderCommitViewController::applyQuotePrices(const std::string& insuranceTit
 
 void OrderCommitViewController::reloadTotalMoneyAtCarDoorClick() {
     if (!infoModel || !rows::isPositive(infoModel->totalMoney) || !carDetailModel) return;
-    const std::uint64_t serial = ++totalSerial_;
-    totalQuoteSerial_ = quoteSerial_;
     auto request = std::make_shared<NWAddOrder>();
-    request->setCompletion(bindWeak(*this, [serial](OrderCommitViewController& screen, const ApiAnswer& answer) {
-        if (serial != screen.totalSerial_ || screen.totalQuoteSerial_ != screen.quoteSerial_) return;
-        screen.applyTotal(answer);
-    }));
-    sendQuote(*request);
+    request->setCompletion(bindWeak(*this, &OrderCommitViewController::applyTotal));
+    totals_.send(request, [this](NWAddOrder& total) { sendQuote(total); });
 }
 
 void OrderCommitViewController::applyTotal(const ApiAnswer& answer) {

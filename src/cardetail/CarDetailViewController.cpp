@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarComment.h"
@@ -140,25 +141,19 @@ void CarDetailViewController::statisticalClickCarDetail() {
 
 void CarDetailViewController::getDetailInfo() {
     if (!carModel || Extensions::isEmpty(carModel->id)) return;  // the empty state: nothing to ask for
-    const unsigned generation = ++generation_;
     auto request = std::make_shared<NWCarManage>();
-    request->setCompletion(bindWeak(*this, [generation](CarDetailViewController& screen, const ApiAnswer& answer) {
-        screen.didLoadCar(generation, answer);
-    }));
-    request->carDetaiRequestWithCarId(carModel->id, isLongRent ? "1" : "0");
+    request->setCompletion(bindWeak(*this, &CarDetailViewController::didLoadCar));
+    carLoads_.send(request, &NWCarManage::carDetaiRequestWithCarId, carModel->id, isLongRent ? "1" : "0");
 }
 
-void CarDetailViewController::didLoadCar(unsigned generation, const ApiAnswer& answer) {
-    if (generation != generation_ || !answer.ok()) return;
+void CarDetailViewController::didLoadCar(const ApiAnswer& answer) {
+    if (!answer.ok()) return;
     auto car = answer.record<CarDetailModel>("car");
     if (!car) return;
     if (rentNow) rentNow->setEnabled(true);
     carShareInfo = answer.record<ShareInfoModel>("shareInfo");
-    const auto text = [&](const char* key) {
-        const auto& value = answer.data(key);
-        return value.is_string() ? value.get<std::string>() : std::string();
-    };
-    carBackTimeStr = text("byCarPeriod") + "-" + text("backCarPeriod");
+    const auto periods = answer.record<CarPeriods>().value_or(CarPeriods{});
+    carBackTimeStr = periods.byCarPeriod.value_or("") + "-" + periods.backCarPeriod.value_or("");
     if (!Extensions::isEmpty(car->plateNum)) car->plateNum = Extensions::platenumStringWithHideCenter(*car->plateNum);
     carDetail = std::move(car);
     carConfigArray = CarDetailRules::carConfigItems(*carDetail);
@@ -171,14 +166,14 @@ void CarDetailViewController::didLoadCar(unsigned generation, const ApiAnswer& a
     tableView->reloadData();
     updateFunctionView();
     configureRentNow();
-    getAutoConnectConfigData(generation);
-    getComment(generation);
+    getAutoConnectConfigData();
+    getComment();
 }
 
-void CarDetailViewController::getAutoConnectConfigData(unsigned generation) {
+void CarDetailViewController::getAutoConnectConfigData() {
     auto request = std::make_shared<NWCarManage>();
-    request->setCompletion(bindWeak(*this, [generation](CarDetailViewController& screen, const ApiAnswer& answer) {
-        if (generation != screen.generation_ || !answer.ok() || !screen.carDetail) return;
+    request->setCompletion(bindWeak(*this, [](CarDetailViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok() || !screen.carDetail) return;
         if (auto terms = answer.record<CarDetailModel>("car")) {
             // The car's own explanation first, then the terms of the answer.
             const auto text =
@@ -190,27 +185,23 @@ void CarDetailViewController::getAutoConnectConfigData(unsigned generation) {
         }
         screen.tableView->reloadData();
     }));
-    request->getAutoConnectConfig(carModel->id);
+    carLoads_.sendAlongside(request, &NWCarManage::getAutoConnectConfig, carModel->id);
 }
 
-void CarDetailViewController::getComment(unsigned generation) {
+void CarDetailViewController::getComment() {
     auto request = std::make_shared<NWCarComment>();
-    request->setCompletion(bindWeak(*this, [generation](CarDetailViewController& screen, const ApiAnswer& answer) {
-        if (generation != screen.generation_ || !answer.ok()) return;
+    request->setCompletion(bindWeak(*this, [](CarDetailViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return;
         screen.commentDataArray = answer.records<CarCommentModel>("listComment").value_or(std::vector<CarCommentModel>{});
         screen.showCommentDataArray.clear();
-        const auto& count = answer.data("commentCount");
-        screen.commentCount = std::max(0, count.is_string() ? Extensions::intValue(count.get<std::string>())
-                                          : count.is_number_integer() ? count.get<int>() : 0);
-        const auto& average = answer.data("comprehensiveScoreAvg");
+        const auto summary = answer.record<CommentSummary>().value_or(CommentSummary{});
+        screen.commentCount = std::max(0, Extensions::intValue(summary.commentCount.value_or("")));
         // A missing or null average shows no score.
-        screen.comprehensiveScoreAvg = average.is_string() ? average.get<std::string>()
-                                       : average.is_number() ? average.dump()
-                                                             : std::string();
+        screen.comprehensiveScoreAvg = summary.comprehensiveScoreAvg.value_or("");
         if (!screen.commentDataArray.empty()) screen.showCommentDataArray.push_back(screen.commentDataArray.front());
         screen.tableView->reloadData();
     }));
-    request->startRequestWithCarId(carDetail->id, "1", "3");
+    carLoads_.sendAlongside(request, &NWCarComment::startRequestWithCarId, carDetail->id, "1", "3");
 }
 
 void CarDetailViewController::makeBrandCell() {
@@ -379,11 +370,8 @@ void CarDetailViewController::praiseBtnActionOnCell() {
     }
     auto request = std::make_shared<NWCarComment>();
     request->setCompletion(bindWeak(*this, [](CarDetailViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok() || !screen.carDetail || !answer.dictionary()) return;
-        const auto& success = answer.dictionary()->value("success", nlohmann::json());
-        const bool counted = success.is_number() ? success.get<double>() != 0
-                             : success.is_string() ? Extensions::intValue(success.get<std::string>()) != 0 : false;
-        if (!counted) return;
+        if (!answer.ok() || !screen.carDetail) return;
+        if (answer.field<double>("success").value_or(0) == 0) return;  // not counted
         auto& car = *screen.carDetail;
         screen.praiseBtn->setSelected(true);
         car.isPraise = "1";

@@ -3,6 +3,7 @@
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Models/CarModels.h"
+#include "Services/Models/Mapping.h"
 #include "Services/Requests/NWCarManage.h"
 #include "Services/Requests/NWGetCoreSpotlightDatas.h"
 #include "Services/Requests/NWHomeService.h"
@@ -255,7 +256,7 @@ void HomeViewController::requestScenes() {
 }
 
 void HomeViewController::handleScenes(const nlohmann::json& data) {
-    const auto found = home::jsonText(data, "isFound");
+    const auto found = mapping::textAt(data, "isFound");
     if (found == "0") {
         isShowFoundPage = false;
         changeNavRightButtonStateWithImageName(isCityPanelOpen() ? "home_scanning_black" : "home_scanning", true);

@@ -1,6 +1,7 @@
 #include "misc/MessageListViewController.h"
 
 #include "Services/Models/CarModels.h"
+#include "Services/Models/Mapping.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWPersonCenter.h"
@@ -129,9 +130,9 @@ std::shared_ptr<ui::TableViewCell> MessageListViewController::tableViewCellForRo
     auto cell = std::dynamic_pointer_cast<SettingMessageCell>(
         table.dequeueReusableCellWithIdentifierForIndexPath(SettingMessageCell::kReuseIdentifier, path));
     const auto& message = messageAt(path);
-    cell->updateContentViewWithDay(messageText(message, "createTime"), messageText(message, "message"),
-                                   std::stof("0" + messageText(message, "contentHeight")),
-                                   messageText(message, "actionType"));
+    cell->updateContentViewWithDay(mapping::textAt(message, "createTime").value_or(""), mapping::textAt(message, "message").value_or(""),
+                                   std::stof("0" + mapping::textAt(message, "contentHeight").value_or("")),
+                                   mapping::textAt(message, "actionType").value_or(""));
     if (lineView) {
         const double height = std::max(table.contentSize().height, table.bounds().height());
         lineView->setFrame({30, 0, 1, height});
@@ -140,7 +141,7 @@ std::shared_ptr<ui::TableViewCell> MessageListViewController::tableViewCellForRo
 }
 
 double MessageListViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
-    return std::stod("0" + messageText(messageAt(path), "contentHeight")) + SettingMessageCell::kRowExtra;
+    return std::stod("0" + mapping::textAt(messageAt(path), "contentHeight").value_or("")) + SettingMessageCell::kRowExtra;
 }
 
 double MessageListViewController::tableViewHeightForHeaderInSection(ui::TableView&, long) {
@@ -165,7 +166,7 @@ std::shared_ptr<ui::View> MessageListViewController::tableViewViewForHeaderInSec
 
 void MessageListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRowAtIndexPath(path, false);
-    const std::string carId = messageText(messageAt(path), "paramId");
+    const std::string carId = mapping::textAt(messageAt(path), "paramId").value_or("");
     if (carId.empty()) return;
     auto detail = std::make_shared<CarDetailViewController>();
     CarModel car;

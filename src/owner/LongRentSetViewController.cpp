@@ -1,5 +1,6 @@
 #include "owner/LongRentSetViewController.h"
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
@@ -25,13 +26,6 @@ namespace {
 
 constexpr double kLongRentFooterHeight = 250;
 constexpr const char* kLongRentPitch = "以一个月的订单时长放租，减少交接车次数还一次收取月租金。让您省事省心的同时收入更稳定。";
-
-// An integer of the answer, sent as a number or as a text.
-int answerInt(const nlohmann::json& value) {
-    if (value.is_number()) return value.get<int>();
-    if (value.is_string()) return priceruler::intValue(value.get<std::string>());
-    return 0;
-}
 
 }  // namespace
 
@@ -93,9 +87,10 @@ void LongRentSetViewController::getBounds() {
     auto request = std::make_shared<NWSearch>();
     request->setCompletion(bindWeak(*this, [](LongRentSetViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;  // the switch row alone
-        screen.rentPrice = answerInt(answer.data("rent"));
-        screen.realMinRentPrice = answerInt(answer.data("minRent"));
-        screen.realMaxRentPrice = answerInt(answer.data("maxRent"));
+        const auto suggestion = answer.record<PriceSuggestion>().value_or(PriceSuggestion{});
+        screen.rentPrice = priceruler::intValue(suggestion.rent.value_or(""));
+        screen.realMinRentPrice = priceruler::intValue(suggestion.minRent.value_or(""));
+        screen.realMaxRentPrice = priceruler::intValue(suggestion.maxRent.value_or(""));
         screen.minRentPrice = priceruler::rulerStart(screen.realMinRentPrice);
         screen.maxRentPrice = priceruler::rulerEnd(screen.realMaxRentPrice);
         // A range the wrong way round has no ruler and nothing to save.

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Models/Mapping.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWPay.h"
@@ -168,11 +169,10 @@ bool SignYiPayViewController::textFieldShouldEndEditing(ui::TextField& field) {
     // Tells the user when the account is bound already; signing stays possible either way.
     auto request = std::make_shared<NWPay>();
     request->setCompletion(bindWeak(*this, [](SignYiPayViewController& screen, const ApiAnswer& answer) {
-        if (answer.ok() || !answer.dictionary() || !answer.dictionary()->is_object()) return;
-        const auto bound = answer.dictionary()->find("isBankAcctBind");
-        if (bound == answer.dictionary()->end() || !bound->is_string()) return;
-        if (*bound == "1") screen.showMessage("您已经绑定过该银行账号");
-        if (*bound == "2") screen.showMessage("该银行账号已经被其他用户绑定");
+        if (answer.ok()) return;
+        const auto bound = answer.field<std::string>("isBankAcctBind");
+        if (bound == "1") screen.showMessage("您已经绑定过该银行账号");
+        if (bound == "2") screen.showMessage("该银行账号已经被其他用户绑定");
     }));
     request->isBankAcctBindWithBankAcct(field.text());
     return true;

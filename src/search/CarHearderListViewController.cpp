@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWHomeService.h"
 #include "Services/Singleton/GlobalModel.h"
@@ -24,10 +25,6 @@ namespace mulan {
 
 namespace {
 
-std::optional<std::string> answerText(const ApiAnswer& answer, const char* key) {
-    const auto& value = answer.data(key);
-    return value.is_string() ? std::optional<std::string>(value.get<std::string>()) : std::nullopt;
-}
 
 std::string replaceDayWithMonth(std::string text) {
     const std::string day = "/天";
@@ -107,14 +104,14 @@ void CarHearderListViewController::didLoadCars(const CarPageList::Request& reque
             if (fromType == 0) {
                 addHotBrandHeader();
             } else if (fromType == 1 || fromType == 2) {
-                addBannerHeader(answerText(answer, "bannerImg").value_or(""));
+                addBannerHeader(answer.record<CampaignPage>().value_or(CampaignPage{}).bannerImg.value_or(""));
             }
         }
         cars = answer.records<CarModel>("listcar").value_or(std::vector<CarModel>{});
     }
     if (!list.apply(request, cars)) return;  // a newer refresh was asked for since
     if (cars && !cars->empty() && titleStr.value_or("").empty()) {
-        setBarTitle(campaignTitle(std::nullopt, answerText(answer, "subjectName")));
+        setBarTitle(campaignTitle(std::nullopt, answer.record<CampaignPage>().value_or(CampaignPage{}).subjectName));
     }
     tableView->reloadData();
     CommonNoDataView::showIn(*tableView, list.showsNoData(), list.style().emptyText);
