@@ -8,10 +8,10 @@
 #include "Services/Requests/NWUserInfo.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "Utils/AppVersion.h"
-#include "Utils/Extensions.h"
 #include "Utils/Utf16.h"
 #include "account/BindingPhoneNumberViewController.h"
 #include "account/FindPasswordViewController.h"
+#include "account/PasswordRules.h"
 #include "account/PhoneNumCell.h"
 #include "account/RegisterViewController.h"
 #include "controls/LimitLength.h"
@@ -45,8 +45,6 @@ constexpr double kSloganTop = 78;
 constexpr double kSloganWidth = 163;
 constexpr double kSloganHeight = 71;
 constexpr double kListGap = 5;
-constexpr std::size_t kPasswordMin = 6;
-constexpr std::size_t kPasswordMax = 16;
 constexpr std::size_t kPhoneLength = 11;
 constexpr std::size_t kListVisibleRows = 3;
 constexpr double kSocialButtonSize = 53;
@@ -260,8 +258,8 @@ void LoginViewController::buildAccountList(double /*width*/) {
     accountListView->registerCellFactory(PhoneNumCell::kReuseIdentifier, [](const std::string& identifier) {
         return std::make_shared<PhoneNumCell>(identifier);
     });
-    accountListView->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self()));
-    accountListView->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self()));
+    accountListView->setDataSource(weakOf(*this));
+    accountListView->setTableDelegate(weakOf(*this));
     view()->addSubview(accountListView);
 }
 
@@ -451,9 +449,7 @@ void LoginViewController::clickLoginBtn() {
     view()->endEditing(true);
     bool valid = securityCode->checkPhone();
     if (valid && !isCodeMode()) {
-        const std::string& password = passwordTextField->text();
-        const std::size_t length = utf16::length(password);
-        if (Extensions::isEmpty(password) || length < kPasswordMin || length > kPasswordMax) {
+        if (!passwordrules::isAcceptablePassword(passwordTextField->text())) {
             passwordTextField->becomeFirstResponder();
             showTips("请输入6-16位密码");
             valid = false;
@@ -521,7 +517,7 @@ void LoginViewController::socialLoginAnswered(const platform::SocialLoginRespons
             const json& sex = account.profile.is_object() ? account.profile.value("sex", json()) : json();
             binding->sex = mapping::text(sex).value_or("");
             binding->nickname = account.userName;
-            if (auto* navigation = screen.navigationController()) navigation->pushViewController(binding, true);
+            screen.push(binding);
             return;
         }
         screen.showTips(answer.message);
@@ -534,14 +530,12 @@ void LoginViewController::clickForgetPasswordBtn() {
     auto reset = std::make_shared<FindPasswordViewController>();
     const std::string& phone = accountTextField->text();
     reset->forgetAccount = validateMobile(phone) ? phone : std::string();
-    if (auto* navigation = navigationController()) navigation->pushViewController(reset, true);
+    push(reset);
 }
 
 void LoginViewController::clickRegisterBtn() {
     reportEvent("Sign_Register");
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<RegisterViewController>(), true);
-    }
+    push(std::make_shared<RegisterViewController>());
 }
 
 // ---- Login completion ----

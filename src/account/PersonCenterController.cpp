@@ -95,8 +95,8 @@ void PersonCenterController::createPersonCenterTableView() {
     tableViewPerson->registerCellFactory("imgCell", [](const std::string& identifier) {
         return std::make_shared<PersonHeadImageCell>(ui::TableViewCellStyle::Default, identifier);
     });
-    tableViewPerson->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self()));
-    tableViewPerson->setTableDelegate(std::shared_ptr<ui::TableViewDelegate>(self()));
+    tableViewPerson->setDataSource(weakOf(*this));
+    tableViewPerson->setTableDelegate(weakOf(*this));
     view()->addSubview(tableViewPerson);
     tableViewPerson->reloadData();
 }
@@ -197,9 +197,7 @@ void PersonCenterController::tableViewDidSelectRowAtIndexPath(ui::TableView& tab
         changeUrgencyContactPhoneWithCell(*cell);
     } else if (indexPath.section == 3) {
         platform::AnalyticsService::shared().event("PersonalCenter_DepositExempitionClick");
-        if (auto* navigation = navigationController()) {
-            navigation->pushViewController(std::make_shared<SesameViewController>(), true);
-        }
+        push(std::make_shared<SesameViewController>());
     }
 }
 
@@ -309,7 +307,7 @@ void PersonCenterController::changeIdiographWithCell(PersonInfoCell& cell) {
         if (screen.searchInfoModel) screen.searchInfoModel->idiograph = text;
         screen.runChangeCheck();
     });
-    if (auto* navigation = navigationController()) navigation->pushViewController(editor, true);
+    push(editor);
 }
 
 void PersonCenterController::changeUrgencyContactPhoneWithCell(PersonInfoCell& cell) {
@@ -324,7 +322,7 @@ void PersonCenterController::changeUrgencyContactPhoneWithCell(PersonInfoCell& c
         }
         if (screen.searchInfoModel) screen.searchInfoModel->emergentPhone = phone;
     });
-    if (auto* navigation = navigationController()) navigation->pushViewController(contact, true);
+    push(contact);
 }
 
 // ---- The nickname ----

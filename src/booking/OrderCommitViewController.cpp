@@ -67,7 +67,7 @@ void OrderCommitViewController::viewDidLoad() {
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setTableFooterView(std::make_shared<ui::View>());
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<OrderCommitViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
     commitButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - kCommitHeight, screen.width(), kCommitHeight});
@@ -253,8 +253,7 @@ void OrderCommitViewController::applyQuotePrices(const std::string& insuranceTit
     const std::string notice = nonEmpty(infoModel->carDiscountInfo);
     if (!notice.empty() && orderDefaults().boolean(kFirstEnter)) {
         AlertView::showWithCompletionHandler(
-            std::make_shared<ui::AlertView>("", notice, std::weak_ptr<ui::AlertViewDelegate>{}, "不再提醒",
-                                            std::vector<std::string>{"知道了"}),
+            AlertView::make("", notice, "不再提醒", {"知道了"}),
             [](long index) {
                 if (index == 0) orderDefaults().set(kFirstEnter, false);
             });
@@ -331,7 +330,7 @@ void OrderCommitViewController::setCarDoorAddress() {
             screen.reloadRowAtIndexPath({*section, 2}, {rows::kCarDoorPlaceTitle, address});
         }
     });
-    if (auto* navigation = navigationController()) navigation->pushViewController(picker, true);
+    push(picker);
 }
 
 // ---- Rows ----
@@ -390,7 +389,7 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::agreementCell(ui::
     open->setClickActionBlock(bindWeak(*this, [](OrderCommitViewController& screen, BlockButton&) {
         auto agreement = std::make_shared<AgreementViewController>();
         agreement->type = AgreementTypeOrder;
-        if (auto* navigation = screen.navigationController()) navigation->pushViewController(agreement, true);
+        screen.push(agreement);
     }));
     cell->contentView()->addSubview(open);
     return cell;
@@ -490,9 +489,7 @@ void OrderCommitViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& 
 }
 
 void OrderCommitViewController::openFuelExplain() {
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<FuelExplainViewController>(), true);
-    }
+    push(std::make_shared<FuelExplainViewController>());
 }
 
 void OrderCommitViewController::openCalendar(const ui::IndexPath& path) {
@@ -508,12 +505,12 @@ void OrderCommitViewController::openCalendar(const ui::IndexPath& path) {
                                                      const std::string& dateTime) {
         screen.chooseDateWithIndexPath(path, dateTime);
     });
-    if (auto* navigation = navigationController()) navigation->pushViewController(calendar, true);
+    push(calendar);
 }
 
 void OrderCommitViewController::openMessage() {
     auto editor = std::make_shared<OrderLeaveMessageViewController>();
-    if (auto* navigation = navigationController()) navigation->pushViewController(editor, true);
+    push(editor);
     editor->finishChange = bindWeak(*this, [](OrderCommitViewController& screen, const std::string& text) {
         screen.reloadRowAtIndexPath({1, 1}, {rows::kMessageTitle, text});
         screen.leaveMessage = text;
@@ -524,7 +521,7 @@ void OrderCommitViewController::openDepositReduction(std::function<void()> requo
     platform::AnalyticsService::shared().event("SubmitOrder_DepositExempitionClick");
     auto reduction = std::make_shared<SesameViewController>();
     if (requote) reduction->authorizationAction = std::move(requote);
-    if (auto* navigation = navigationController()) navigation->pushViewController(reduction, true);
+    push(reduction);
 }
 
 // ---- Submission ----

@@ -25,7 +25,6 @@
 #include "platform/outside/Shortcuts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/NavigationController.h"
 #include "search/SearchCarListViewController.h"
 
 namespace mulan {
@@ -77,8 +76,8 @@ void HomeViewController::viewDidLoad() {
     homeFooterVc->tableView->setFrame({0, 40, w, home::carRowHeight(w) * 3 + 50});
 
     homeTableView = std::make_shared<ui::TableView>(ui::Rect{0, 0, w, h});
-    homeTableView->setDataSource(self());
-    homeTableView->setTableDelegate(self());
+    homeTableView->setDataSource(weakOf(*this));
+    homeTableView->setTableDelegate(weakOf(*this));
     homeTableView->setBackgroundColor(ui::Color::rgb(246, 246, 246));
     homeTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     homeTableView->setShowsVerticalScrollIndicator(false);
@@ -121,7 +120,7 @@ void HomeViewController::viewDidLoad() {
         search->categoryId = homeViewControllerGlobal().categoryID;
         list->searchModel = search;
         homeViewControllerGlobal().categoryID.reset();
-        if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
+        push(list);
     }
     setUpHomeOrderRemindView();
     // A push message kept while no home screen was up (the guide, the login screen) is routed now.
@@ -408,7 +407,7 @@ void HomeViewController::onRightButtonAction() {
     homeViewControllerEvent("HomePage_More_ScanQRCode");
     auto scanner = std::make_shared<QrCodeViewController>();
     scanner->qrCodeEnteType = 0;
-    if (auto* navigation = navigationController()) navigation->pushViewController(scanner, true);
+    push(scanner);
 }
 
 void HomeViewController::showMenuFromNavigationBarItem() {
@@ -427,9 +426,7 @@ void HomeViewController::showMenuFromNavigationBarItem() {
 
 void HomeViewController::onHomeFoundVCAction() {
     homeViewControllerEvent("HomePage_More_Discovery");
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<HomeFoundViewController>(), true);
-    }
+    push(std::make_shared<HomeFoundViewController>());
 }
 
 // ---- Scrolling and appearance ----

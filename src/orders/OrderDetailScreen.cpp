@@ -5,6 +5,7 @@
 #include "Services/Requests/NWOrder.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "cardetail/CarDetailViewController.h"
+#include "controls/BlockAlert.h"
 #include "controls/JXRefreshHeader.h"
 #include "device/PeccancyListViewController.h"
 #include "misc/JXH5tmlViewController.h"
@@ -18,7 +19,6 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "screen/AbsNavigationBar.h"
 
@@ -49,14 +49,13 @@ std::string OrderDetailScreen::detailToken() {
 
 void OrderDetailScreen::ask(const std::string& message, const char* cancel, std::vector<std::string> others,
                             AlertView::CompletionBlock completion) {
-    auto alert = std::make_shared<ui::AlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>{}, cancel,
-                                                 std::move(others));
+    auto alert = AlertView::make("", message, cancel, std::move(others));
     AlertView::showWithCompletionHandler(alert, std::move(completion));
 }
 
 void OrderDetailScreen::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    auto self = std::static_pointer_cast<OrderDetailScreen>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     view()->setBackgroundColor(kDetailBackground);
     mCustomBar()->addNavigationBarTitle("订单详情");
     notify::observe(self, notify::ReloadOrder, [](OrderDetailScreen& screen) { screen.getOrderDetail(); });
@@ -73,7 +72,7 @@ void OrderDetailScreen::viewDidLoad() {
     tableView->registerCellFactory(OrderDetailH5Cell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<OrderDetailH5Cell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(self);
+    tableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &OrderDetailScreen::getOrderDetail));
     refreshHeader->attachTo(*tableView);
     view()->addSubview(tableView);
@@ -215,7 +214,7 @@ void OrderDetailScreen::commentOrderClicked() {
     auto comment = std::make_shared<NewCommentViewController>();
     comment->orderId = orderId;
     comment->type = role_ == Role::Owner ? 1 : 0;
-    if (auto* navigation = navigationController()) navigation->pushViewController(comment, true);
+    push(comment);
 }
 
 void OrderDetailScreen::searchHitchClicked() {
@@ -224,7 +223,7 @@ void OrderDetailScreen::searchHitchClicked() {
     violations->orderId = orderId;
     violations->carOrderFlag = true;
     violations->titleName = "违章记录";
-    if (auto* navigation = navigationController()) navigation->pushViewController(violations, true);
+    push(violations);
 }
 
 // ---- Pages the order opens ----
@@ -233,7 +232,7 @@ void OrderDetailScreen::openPage(const std::string& title, const std::string& ad
     auto page = std::make_shared<JXH5tmlViewController>();
     if (!title.empty()) page->navigationBarTitle = title;
     page->htmlUrl = address;
-    if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+    push(page);
 }
 
 void OrderDetailScreen::openCarDetail() {
@@ -241,7 +240,7 @@ void OrderDetailScreen::openCarDetail() {
     model.id = carId();
     auto detail = std::make_shared<CarDetailViewController>();
     detail->carModel = model;
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 void OrderDetailScreen::openOrderMap() {
@@ -249,7 +248,7 @@ void OrderDetailScreen::openOrderMap() {
     auto map = std::make_shared<OrderMapViewController>();
     map->carId = carId();
     map->detailModel = orderDetail;
-    if (auto* navigation = navigationController()) navigation->pushViewController(map, true);
+    push(map);
 }
 
 void OrderDetailScreen::callOtherParty(const std::string& name, const mapping::Text& phone) {
@@ -280,7 +279,7 @@ void OrderDetailScreen::shareRedEnvelope() {
 std::shared_ptr<ui::TableViewCell> OrderDetailScreen::tableViewCellForRowAtIndexPath(ui::TableView& table,
                                                                                      const ui::IndexPath& path) {
     if (path.section == 0) return headerCell(table, path);
-    auto self = std::static_pointer_cast<OrderDetailScreen>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     auto page = std::dynamic_pointer_cast<OrderDetailH5Cell>(
         table.dequeueReusableCellWithIdentifierForIndexPath(OrderDetailH5Cell::kReuseIdentifier, path));
     page->setDelegate(std::static_pointer_cast<OrderDetailH5CellDelegate>(self));

@@ -17,7 +17,6 @@
 #include "owner/RentSettingView.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
@@ -231,7 +230,7 @@ void CarManageDetailViewController::thePeccancy() {
     auto next = std::make_shared<PeccancyListViewController>();
     next->titleName = "违章查询";
     next->plateNum = carDetailModel->plateNum;
-    if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
+    push(next);
 }
 
 void CarManageDetailViewController::previewAction() {
@@ -241,7 +240,7 @@ void CarManageDetailViewController::previewAction() {
     car.id = carManageModel.carId;
     car.imagePic = carManageModel.imagePic;
     next->carModel = car;
-    if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
+    push(next);
 }
 
 }  // namespace mulan

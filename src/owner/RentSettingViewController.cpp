@@ -30,9 +30,8 @@ void RentSettingViewController::viewDidLoad() {
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, kMenuBar, bounds.width(), bounds.height() - kMenuBar},
                                                 ui::TableViewStyle::Grouped);
     tableView->setBackgroundColor(ui::Color::rgb(250, 250, 250));
-    auto self = std::static_pointer_cast<RentSettingViewController>(weakOf(*this).lock());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 }
 
@@ -94,7 +93,7 @@ void RentSettingViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& 
 void RentSettingViewController::openRow(long section) {
     auto* navigation = navigationController();
     if (!navigation) return;
-    auto self = std::static_pointer_cast<AbsViewController>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     switch (section) {
         case 0: {
             auto next = std::make_shared<SendCarViewController>();

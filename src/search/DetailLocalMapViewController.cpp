@@ -90,7 +90,7 @@ void DetailLocalMapViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
     parts_ = std::make_shared<LocalMapParts>(
-        std::static_pointer_cast<DetailLocalMapViewController>(weakOf(*this).lock()));
+        weakOf(*this).lock());
     if (isFromNeedRentPlan) {
         carCoordinate = std::make_shared<ui::PointAnnotation>(
             platform::Coordinate{mapPicker::number(latitude), mapPicker::number(longitude)});
