@@ -13,6 +13,7 @@
 #include "controls/BlockAlert.h"
 #include "controls/BlockButton.h"
 #include "controls/JXProgressHUD.h"
+#include "controls/Style.h"
 #include "platform/base/Utf16.h"
 #include "misc/AgreementViewController.h"
 #include "misc/WebPageRules.h"
@@ -40,8 +41,6 @@ constexpr const char* kAgreementCell = "OrderagreeCellIdentifier";
 constexpr const char* kErrorCell = "OrdererrorCellIdentifier";
 constexpr const char* kRowCell = "OrderCommitCellIdentifier";
 constexpr const char* kFirstEnter = "FirstEnter";
-constexpr double kOrderBarHeight = 64, kCommitHeight = 44;
-const ui::Color kOrderBackground = ui::Color::rgb(246, 246, 246);
 
 namespace rows = OrderCommitRules;
 
@@ -53,7 +52,7 @@ std::string nonEmpty(const std::optional<std::string>& text) { return text.value
 
 void OrderCommitViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kOrderBackground);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("提交订单");
     orderDefaults().set(kFirstEnter, true);
     isCarDoor = false;
@@ -61,7 +60,7 @@ void OrderCommitViewController::viewDidLoad() {
 
     const ui::Rect screen = ui::Application::shared().screenBounds();
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kOrderBarHeight, screen.width(), screen.height() - kOrderBarHeight - kCommitHeight});
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight - style::kButtonHeight});
     tableView->setSeparatorInset({});
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setShowsVerticalScrollIndicator(false);
@@ -70,8 +69,8 @@ void OrderCommitViewController::viewDidLoad() {
     tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
-    commitButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - kCommitHeight, screen.width(), kCommitHeight});
-    commitButton->setBackgroundColor(kOrderBackground);
+    commitButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - style::kButtonHeight, screen.width(), style::kButtonHeight});
+    commitButton->setBackgroundColor(style::paper());
     commitButton->setBackgroundImage(ui::imageNamed("common_button_blue"));
     commitButton->setBackgroundImage(ui::imageNamed("common_button_blueclick"), ui::ControlState::Highlighted);
     commitButton->setTitle("提交");
@@ -353,8 +352,8 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::titleCell(ui::Tabl
     auto cell = table.dequeueReusableCellWithIdentifier(kTitleCell);
     if (!cell) {
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kTitleCell);
-        cell->setBackgroundColor(kOrderBackground);
-        cell->contentView()->setBackgroundColor(kOrderBackground);
+        cell->setBackgroundColor(style::paper());
+        cell->contentView()->setBackgroundColor(style::paper());
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
         cell->textLabel()->setFont(ui::Font::system(15));
         cell->textLabel()->setTextColor(ui::Color::gray());
@@ -367,14 +366,14 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::agreementCell(ui::
     auto cell = table.dequeueReusableCellWithIdentifier(kAgreementCell);
     if (cell) return cell;
     cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kAgreementCell);
-    cell->setBackgroundColor(kOrderBackground);
-    cell->contentView()->setBackgroundColor(kOrderBackground);
+    cell->setBackgroundColor(style::paper());
+    cell->contentView()->setBackgroundColor(style::paper());
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     const double width = ui::Application::shared().screenBounds().width() - 30;
     auto label = std::make_shared<ui::Label>(ui::Rect{15, 3, width, 30});
     const ui::Font font = ui::Font::system(14);
     label->setAttributedText({{"提交即表示您同意", font, ui::Color::lightGray()},
-                              {"《沐岚租车订单协议》", font, ui::Color::rgb(9, 138, 202)}});
+                              {"《沐岚租车订单协议》", font, style::link()}});
     cell->contentView()->addSubview(label);
     auto open = std::make_shared<BlockButton>(label->frame());
     open->setClickActionBlock(bindWeak(*this, [](OrderCommitViewController& screen, BlockButton&) {
@@ -409,10 +408,10 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::rowCell(ui::TableV
     cell->detailLabel->setText(data.content);
     cell->discountButton->setHidden(true);
     cell->tipsButton->setHidden(true);
-    cell->titleLabel->setTextColor(ui::Color::rgb(106, 106, 106));
+    cell->titleLabel->setTextColor(style::rowTitle());
     if (errorLine) {
-        cell->setBackgroundColor(kOrderBackground);
-        cell->contentView()->setBackgroundColor(kOrderBackground);
+        cell->setBackgroundColor(style::paper());
+        cell->contentView()->setBackgroundColor(style::paper());
         cell->arrowImv->setHidden(true);
         cell->detailLabel->setTextColor(ui::Color::gray());
         cell->redDotImageView->setHidden(!data.redDot);
@@ -429,9 +428,9 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::rowCell(ui::TableV
     cell->arrowImv->setHidden(data.id != OrderRowId::FuelExplain);
     if (data.title == rows::kMonthlyInsuranceTitle) {
         const std::string head = utf16::prefix(data.title, rows::kMonthlyInsuranceBracketAt);
-        cell->titleLabel->setAttributedText({{head, ui::Font::system(17), ui::Color::rgb(106, 106, 106)},
+        cell->titleLabel->setAttributedText({{head, ui::Font::system(17), style::rowTitle()},
                                              {data.title.substr(head.size()), ui::Font::system(15),
-                                              ui::Color::rgb(240, 132, 0)}});
+                                              style::accent()}});
     }
     if (isCarDoor && data.id == OrderRowId::DeliveryFee) {
         cell->setTipButtonFrame(false);
@@ -441,9 +440,9 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::rowCell(ui::TableV
     if (data.id == OrderRowId::Deposit) {
         const ui::Font font = ui::Font::system(17);
         const std::string head = utf16::prefix(data.title, 11);
-        cell->titleLabel->setAttributedText({{head, font, ui::Color::rgb(106, 106, 106)},
+        cell->titleLabel->setAttributedText({{head, font, style::rowTitle()},
                                              {data.title.substr(head.size()), ui::Font::system(15),
-                                              ui::Color::rgb(240, 132, 0)}});
+                                              style::accent()}});
         if (orderCommitEnterType == 0) {
             cell->setTipButtonFrame(true);
             cell->tipMessage = "请使用银联标识的信用卡(除交行和建行外)支付。押金自还车后冻结10天，若未发现违章将由银行自动解冻。";

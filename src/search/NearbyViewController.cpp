@@ -4,6 +4,7 @@
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Singleton/GlobalModel.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/ImageView.h"
@@ -22,7 +23,6 @@ namespace mulan {
 
 namespace {
 
-constexpr double kBarHeightNearby = 64;
 constexpr double kReGeocodeRadius = 10000;
 constexpr const char* kPlacePrefix = "取车位置：";
 
@@ -45,7 +45,7 @@ LocationButton::LocationButton(const ui::Rect& frame) : ui::Button(frame) {
 
 void LocationButton::setTitle(const std::string& title) {
     const ui::Font font = ui::Font::system(15);
-    placeLabel->setAttributedText({{kPlacePrefix, font, ui::Color::white(0.6)}, {title, font, std::nullopt}});
+    placeLabel->setAttributedText({{kPlacePrefix, font, style::grey()}, {title, font, std::nullopt}});
 }
 
 void LocationButton::layoutSubviews() {
@@ -113,7 +113,7 @@ void NearbyViewController::toSetupData() {
 
 void NearbyViewController::addMapView() {
     const ui::Rect b = view()->bounds();
-    locateMapView = std::make_shared<ui::MapView>(ui::Rect{0, kBarHeightNearby, b.width(), b.height() - kBarHeightNearby});
+    locateMapView = std::make_shared<ui::MapView>(ui::Rect{0, style::kBarHeight, b.width(), b.height() - style::kBarHeight});
     locateMapView->setDelegate(parts_);
     locateMapView->setShowsScale(false);
     locateMapView->setShowsCompass(false);
@@ -158,7 +158,7 @@ void NearbyViewController::addLocationViews() {
 
 void NearbyViewController::addTakeCarAndBackCarTimeView() {
     const RentTimePair::Metrics metrics{{-0.5, 12, 1, 50}, {10, 23.5, 27, 27}, 45, 50, 22, 30, 4, 66};
-    timePair = std::make_shared<RentTimePair>(ui::Rect{15, kBarHeightNearby + 15, view()->bounds().width() - 30, 74},
+    timePair = std::make_shared<RentTimePair>(ui::Rect{15, style::kBarHeight + 15, view()->bounds().width() - 30, 74},
                                               metrics, searchModel, view());
     timePair->byTimeButton->setTag(100);
     timePair->backTimeButton->setTag(101);

@@ -3,6 +3,7 @@
 #include "Services/Models/SearchModels.h"
 #include "booking/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
@@ -15,11 +16,12 @@ namespace mulan {
 
 namespace {
 
-std::shared_ptr<ui::Label> rentTimeLabel(const ui::Rect& frame, const std::string& text, double size, double grey) {
+std::shared_ptr<ui::Label> rentTimeLabel(const ui::Rect& frame, const std::string& text, double size,
+                                         const ui::Color& colour) {
     auto label = std::make_shared<ui::Label>(frame);
     label->setText(text);
     label->setFont(ui::Font::system(size));
-    label->setTextColor(ui::Color::white(grey));
+    label->setTextColor(colour);
     return label;
 }
 
@@ -45,9 +47,9 @@ RentTimePair::RentTimePair(const ui::Rect& frame, const Metrics& metrics, std::s
         addSubview(icon);
         auto placeholder = rentTimeLabel({left + metrics.textLeft, metrics.placeholderTop, textWidth,
                                           metrics.placeholderHeight},
-                                         pickUp ? "取车时间" : "还车时间", 15, 0.6);
+                                         pickUp ? "取车时间" : "还车时间", 15, style::grey());
         auto value = rentTimeLabel({left + metrics.textLeft, metrics.valueTop, textWidth, metrics.valueHeight}, "", 12,
-                                   0.2);
+                                   style::ink());
         value->setNumberOfLines(3);
         addSubview(placeholder);
         addSubview(value);
