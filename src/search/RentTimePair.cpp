@@ -3,6 +3,7 @@
 #include "Services/Models/SearchModels.h"
 #include "booking/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
+#include "controls/LabelAndButtonMakers.h"
 #include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/RunLoop.h"
@@ -13,19 +14,6 @@
 #include "search/RentTimeSheet.h"
 
 namespace mulan {
-
-namespace {
-
-std::shared_ptr<ui::Label> rentTimeLabel(const ui::Rect& frame, const std::string& text, double size,
-                                         const ui::Color& colour) {
-    auto label = std::make_shared<ui::Label>(frame);
-    label->setText(text);
-    label->setFont(ui::Font::system(size));
-    label->setTextColor(colour);
-    return label;
-}
-
-}  // namespace
 
 RentTimePair::RentTimePair(const ui::Rect& frame, const Metrics& metrics, std::shared_ptr<CustomSearchModel> record,
                            std::weak_ptr<ui::View> sheetParent)
@@ -45,11 +33,13 @@ RentTimePair::RentTimePair(const ui::Rect& frame, const Metrics& metrics, std::s
         auto icon = std::make_shared<ui::ImageView>(iconFrame);
         icon->setImage(ui::imageNamed(pickUp ? "time_03" : "time_04"));
         addSubview(icon);
-        auto placeholder = rentTimeLabel({left + metrics.textLeft, metrics.placeholderTop, textWidth,
-                                          metrics.placeholderHeight},
-                                         pickUp ? "取车时间" : "还车时间", 15, style::grey());
-        auto value = rentTimeLabel({left + metrics.textLeft, metrics.valueTop, textWidth, metrics.valueHeight}, "", 12,
-                                   style::ink());
+        auto placeholder = JXCustom::labelWithTitle(
+            pickUp ? "取车时间" : "还车时间",
+            {left + metrics.textLeft, metrics.placeholderTop, textWidth, metrics.placeholderHeight}, 15, style::grey(),
+            ui::TextAlignment::Left);
+        auto value = JXCustom::labelWithTitle(
+            "", {left + metrics.textLeft, metrics.valueTop, textWidth, metrics.valueHeight}, 12, style::ink(),
+            ui::TextAlignment::Left);
         value->setNumberOfLines(3);
         addSubview(placeholder);
         addSubview(value);
