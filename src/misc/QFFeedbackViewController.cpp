@@ -35,6 +35,9 @@ constexpr const char* kPlayDefaultImage = "tolvar_fb_audio_play_default";
 
 using feedbackRules::localized;
 
+// The id a thread record's voice reply is kept and played by.
+std::string replyIdOf(const nlohmann::json& record) { return mapping::textAt(record, "reply_id").value_or(""); }
+
 }  // namespace
 
 QFFeedbackViewController::QFFeedbackViewController() : feedback(&platform::FeedbackService::shared()) {
@@ -310,7 +313,7 @@ void QFFeedbackViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, 
     const bool known = path.row >= 0 && static_cast<std::size_t>(path.row) < records.size();
     if (known && feedbackRules::flagOf(records[static_cast<std::size_t>(path.row)], "is_failed")) {
         // The record is remembered by its id: the thread may change before the answer.
-        const std::string replyId = mapping::textAt(records[static_cast<std::size_t>(path.row)], "reply_id").value_or("");
+        const std::string replyId = replyIdOf(records[static_cast<std::size_t>(path.row)]);
         auto alert = AlertView::make(localized("Send again?"), "", std::optional<std::string>(localized("Cancel")),
                                      {localized("Resend")});
         AlertView::showWithCompletionHandler(
@@ -324,7 +327,7 @@ void QFFeedbackViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, 
 void QFFeedbackViewController::resendRecord(const std::string& replyId) {
     if (replyId.empty()) return;
     for (const auto& record : thread()) {
-        if (mapping::textAt(record, "reply_id").value_or("") != replyId) continue;
+        if (replyIdOf(record) != replyId) continue;
         if (!feedbackRules::flagOf(record, "is_failed")) return;  // went through meanwhile
         feedback->sendButtonPressed(record);
         return;
@@ -497,14 +500,14 @@ void QFFeedbackViewController::playRecordButtonPressed(long row) {
     if (recorder.isPlaying()) {
         const std::string playing = recorder.currentReplyId();
         stopPlayback();
-        if (mapping::textAt(records[static_cast<std::size_t>(row)], "reply_id").value_or("") != playing) startPlayback(row, button);
+        if (replyIdOf(records[static_cast<std::size_t>(row)]) != playing) startPlayback(row, button);
     } else {
         startPlayback(row, button);
     }
 }
 
 void QFFeedbackViewController::startPlayback(long row, const std::shared_ptr<ui::Button>& button) {
-    feedback->getRecorder().startPlaybackWithReplyId(mapping::textAt(thread()[static_cast<std::size_t>(row)], "reply_id").value_or(""));
+    feedback->getRecorder().startPlaybackWithReplyId(replyIdOf(thread()[static_cast<std::size_t>(row)]));
     playRecordButtonAnimationIndex = 0;
     animatedButton_ = button;
     playRecordButtonAnimationTimer.cancel();
