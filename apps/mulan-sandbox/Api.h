@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Requests/NotifyPaths.h"
 #include "Services/Requests/RequestCatalog.h"
 
 namespace mulan::sandbox {
@@ -21,6 +22,12 @@ class Accounts;
 class SandboxState;
 
 using Params = std::map<std::string, std::string>;
+
+// A path as the sandbox receives it: without its leading "/".
+consteval std::string_view servedPath(std::string_view path) {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    return path;
+}
 
 // The path of a client operation of the request class `owner`, from the client's request catalogue, as the sandbox
 // receives it (without a leading "/"). The operation is named by its name or, when that names one operation alone,
@@ -40,9 +47,7 @@ consteval std::string_view clientPath(std::string_view owner, std::string_view n
         }
     }
     if (!found) throw "no such client operation";
-    std::string_view path = found->path;
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    return path;
+    return servedPath(found->path);
 }
 
 // One API request as the transport hands it over.
