@@ -47,7 +47,7 @@ namespace {
 // Operations open to anyone that are not marked so on their route: start-up, discovery, search, car detail and
 // registration (the demo answers among them have no route). Every other operation acts for a user and needs the
 // token of a signed-in one.
-constexpr std::array<std::string_view, 33> kPublicPaths{
+constexpr std::array<std::string_view, 30> kPublicPaths{
     // start-up
     clientPath("NWGetCarTags", "getCarTags"),
     clientPath("NWNewguide", "startRequestGetlistBootPageWithCity:"),
@@ -58,11 +58,9 @@ constexpr std::array<std::string_view, 33> kPublicPaths{
     clientPath("NWHomeService", "startRequestWithAreaCode:"),
     clientPath("NWHomeService", "homeSceneRequesWithCity:"),
     clientPath("NWHomeService", "homeGetRecommendedVehicle:"),
-    clientPath("NWHomeService", "getFeatureListRequest:"),
     clientPath("NWHomeService", "getCarListByScene:"),
     clientPath("NWHomeService", "getHotBrandCarListWithSceneId:"),
     clientPath("NWHomeService", "getCarListSceneImgWithSceneId:"),
-    clientPath("NWHomeService", "activityServiceWithLongitude:"),
     clientPath("NWCarManage", "getHolidays"),
     clientPath("NWGetCoreSpotlightDatas", "getCoreSpotlightDatas"),
     // search and car detail
@@ -84,7 +82,6 @@ constexpr std::array<std::string_view, 33> kPublicPaths{
     clientPath("NWUserInfo", "getActiveImageAndContentForRegisterPage"),
     clientPath("NWUserInfo", "validateCodeForgetPasswordService:"),
     clientPath("NWUserInfo", "resetPasswordService:"),
-    clientPath("NWPay", "bestPayCardInfo:"),
 };
 
 constexpr const char* kTooManyWrongPasswords = "密码错误次数过多，请15分钟后再试或使用验证码登录";
