@@ -57,7 +57,7 @@ void registerPasswordRoutes(Api& api, Accounts& accounts) {
         if (!isMobile(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
         if (!accounts.isKnownPhone(phone)) return envelope::failure(code::kNotRegistered, kNotRegistered);
         return envelope::success(json::object(), "验证码已发送，请注意查收");
-    });
+    }, Api::Access::Public);
 
     api.handle(clientPath("NWUserInfo", "resetPasswordService:"), [&accounts](const ApiCall& call) {
         const std::string phone = call.param("phone"), password = call.param("password");
@@ -69,7 +69,7 @@ void registerPasswordRoutes(Api& api, Accounts& accounts) {
         if (!isPasswordLength(password)) return envelope::failure(envelope::kBadParameter, "请输入6-16位密码");
         if (!accounts.setPassword(phone, password)) return envelope::failure(code::kServerFailure, "重置密码失败");
         return envelope::success(json::object(), "重置密码成功");
-    });
+    }, Api::Access::Public);
 
     api.handle(clientPath("NWUserInfo", "updatePasswordRequest:"), [&accounts](const ApiCall& call) {
         if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
