@@ -23,8 +23,8 @@ constexpr double kDepositDay = 86400, kDepositMonth = 20 * 86400;
 // The coupon list refuses no page: ten coupons when no size is sent, as many as asked otherwise.
 constexpr PageRule kCouponPage{.largestSize = kLargestPageNumber, .defaultSize = 10, .lenient = true};
 
-json orderMissing() { return envelope::failure(code::kNoSuchOrder, "订单不存在"); }
-json orderChanged() { return envelope::failure(code::kOrderStateRefuses, "订单状态已变化，请刷新"); }
+json noSuchOrder() { return envelope::failure(code::kNoSuchOrder, "订单不存在"); }
+json orderStateChanged() { return envelope::failure(code::kOrderStateRefuses, "订单状态已变化，请刷新"); }
 
 }  // namespace
 
@@ -37,8 +37,8 @@ public:
 
     json open(const std::string& userId, const std::string& orderId, double now) {
         auto order = store_->find(orderId, now);
-        if (!order || order->renterId != userId) return orderMissing();
-        if (order->state != orderstate::kDepositToPay) return orderChanged();
+        if (!order || order->renterId != userId) return noSuchOrder();
+        if (order->state != orderstate::kDepositToPay) return orderStateChanged();
         const bool monthly = order->orderType == "2";
         if (order->start - now > (monthly ? kDepositMonth : kDepositDay)) {
             return envelope::failure(code::kOrderStateRefuses, orderstate::depositWindowTip(monthly));
@@ -73,7 +73,7 @@ public:
             order.state = orderstate::kAwaitingPickUp;
             moved = true;
         });
-        return moved ? envelope::success({}, "success") : orderChanged();
+        return moved ? envelope::success({}, "success") : orderStateChanged();
     }
 
     struct DepositTrade {
@@ -126,8 +126,8 @@ void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, co
                forUser([book, store](const ApiCall& call, const std::string& userId) {
                    const std::string orderId = call.param("orderId");
                    auto order = store->find(orderId, call.now);
-                   if (!order || order->renterId != userId) return orderMissing();
-                   if (order->state != orderstate::kRentToPay) return orderChanged();
+                   if (!order || order->renterId != userId) return noSuchOrder();
+                   if (order->state != orderstate::kRentToPay) return orderStateChanged();
                    return book->bindOrUnbind(userId, orderId, call.param("couponId"), call.param("actionType"));
                }));
 

@@ -333,7 +333,7 @@ bool AppDelegate::returnUrl(const std::string& url) {
     switch (intake::returnUrlHandler(url, kURLScheme, config().string("chatPayAppId"), isWechatLogin)) {
     case intake::ReturnUrlHandler::PaymentResult:
         platform::PaymentAppService::shared().processOrderWithPaymentResult(url, [](const nlohmann::json& result) {
-            nlohmann::json info = {{"code", intake::payloadText(result, "resultStatus").value_or("")}};
+            nlohmann::json info = {{"code", mapping::textAt(result, "resultStatus").value_or("")}};
             notify::post(notify::AlipayResult, info);
         });
         return true;
@@ -351,14 +351,14 @@ void AppDelegate::payWithWxPay(const nlohmann::json& answer) {
     if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_object()) return;
     const auto& data = answer["data"];
     platform::ChatPayRequest request;
-    request.openID = intake::payloadText(data, "appId").value_or("");
-    request.partnerId = intake::payloadText(data, "partnerId").value_or("");
-    request.prepayId = intake::payloadText(data, "prepayId").value_or("");
-    request.nonceStr = intake::payloadText(data, "nonceStr").value_or("");
+    request.openID = mapping::textAt(data, "appId").value_or("");
+    request.partnerId = mapping::textAt(data, "partnerId").value_or("");
+    request.prepayId = mapping::textAt(data, "prepayId").value_or("");
+    request.nonceStr = mapping::textAt(data, "nonceStr").value_or("");
     request.timeStamp =
-        static_cast<std::uint32_t>(mapping::leadingInteger(intake::payloadText(data, "timeStamp").value_or("")));
+        static_cast<std::uint32_t>(mapping::leadingInteger(mapping::textAt(data, "timeStamp").value_or("")));
     request.package = "Sign=WXPay";
-    request.sign = intake::payloadText(data, "paySign").value_or("");
+    request.sign = mapping::textAt(data, "paySign").value_or("");
     platform::ChatPayPlatform::shared().sendReq(request);
 }
 

@@ -3,12 +3,14 @@
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Models/CarModels.h"
+#include "Services/Models/Mapping.h"
 #include "Services/Requests/NWCarManage.h"
 #include "Services/Requests/NWGetCoreSpotlightDatas.h"
 #include "Services/Requests/NWHomeService.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "controls/VnMenu.h"
 #include "home/HomeFooterViewController.h"
 #include "home/HomeFoundViewController.h"
@@ -79,7 +81,7 @@ void HomeViewController::viewDidLoad() {
     homeTableView = std::make_shared<ui::TableView>(ui::Rect{0, 0, w, h});
     homeTableView->setDataSource(self());
     homeTableView->setTableDelegate(self());
-    homeTableView->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    homeTableView->setBackgroundColor(style::paper());
     homeTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     homeTableView->setShowsVerticalScrollIndicator(false);
     homeTableView->setShowsHorizontalScrollIndicator(false);
@@ -254,7 +256,7 @@ void HomeViewController::requestScenes() {
 }
 
 void HomeViewController::handleScenes(const nlohmann::json& data) {
-    const auto found = home::jsonText(data, "isFound");
+    const auto found = mapping::textAt(data, "isFound");
     if (found == "0") {
         isShowFoundPage = false;
         changeNavRightButtonStateWithImageName(isCityPanelOpen() ? "home_scanning_black" : "home_scanning", true);
@@ -420,7 +422,7 @@ void HomeViewController::showMenuFromNavigationBarItem() {
         VnMenuItem::menuItem("发现", ui::imageNamed("home_found_icon"), target,
                              bindWeak(*this, [](HomeViewController& home, VnMenuItem&) { home.onHomeFoundVCAction(); })),
     };
-    VnMenu::setTintColor(ui::Color::rgb(72, 72, 72));
+    VnMenu::setTintColor(style::menuTint());
     VnMenu::showMenuInView(view(), {deviceScreenFrame.width() - 50, 59, 50, 0}, std::move(items),
                            mCustomBar()->rightButton);
 }
@@ -460,7 +462,9 @@ void HomeViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     const auto alpha = home::barAlpha(scrollView.contentOffset().y);
     mCustomBar()->setHidden(!alpha);
     if (alpha && !isCityPanelOpen()) {
-        barBackground_->setBackgroundColor(ui::Color::rgb(kBarRed, kBarGreen, kBarBlue, *alpha));
+        auto background = style::brand();
+        background.alpha = *alpha;
+        barBackground_->setBackgroundColor(background);
     }
 }
 

@@ -6,8 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Models/Mapping.h"
 #include "controls/BlockAlert.h"
 #include "controls/EndEditing.h"
+#include "controls/Style.h"
 #include "misc/FeedbackRules.h"
 #include "misc/QFChatToolBar.h"
 #include "misc/QFFullScreenPhotoView.h"
@@ -27,15 +29,11 @@ namespace mulan {
 
 namespace {
 
-constexpr double kFeedbackBarTop = 64;  // the top offset of the chat area, and the highest the bar may grow to
 constexpr double kFeedbackHintSize = 15;
 constexpr double kFeedbackInsetGap = 10;
 constexpr const char* kPlayDefaultImage = "tolvar_fb_audio_play_default";
 
 using feedbackRules::localized;
-using feedbackRules::textOf;
-
-ui::Color recordingGrey() { return ui::Color::rgb(0xDB, 0xDB, 0xDB); }
 
 }  // namespace
 
@@ -66,12 +64,12 @@ void QFFeedbackViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     feedbackView = std::make_shared<ui::View>(
-        ui::Rect{0, kFeedbackBarTop, bounds.width(), bounds.height() - kFeedbackBarTop});
+        ui::Rect{0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight});
     feedbackView->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(feedbackView);
 
     mTableView = std::make_shared<ui::TableView>();
-    mTableView->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    mTableView->setBackgroundColor(style::paper());
     mTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     mTableView->registerCellFactory(QFPostTableViewCell::kReuseIdentifier, [](const std::string& id) {
         return std::make_shared<QFPostTableViewCell>(id);
@@ -85,7 +83,7 @@ void QFFeedbackViewController::viewDidLoad() {
     tableViewHeadView->setBackgroundColor(ui::Color::clear());
     auto hint = std::make_shared<ui::Label>(ui::Rect{15, 10, hintWidth, hintHeight + 10});
     hint->setFont(ui::Font::system(kFeedbackHintSize));
-    hint->setTextColor(ui::Color::rgb(0x99, 0x99, 0x99));
+    hint->setTextColor(style::grey());
     hint->setNumberOfLines(0);
     hint->setText(kHint);
     tableViewHeadView->addSubview(hint);
@@ -223,15 +221,15 @@ void QFFeedbackViewController::scrollViewContentSizeDidChange(ui::ScrollView& sc
 void QFFeedbackViewController::adjustInputToolbarForComposerTextViewContentSizeChange(double delta) {
     auto& textView = *inputToolBar->inputTextView;
     const double top = inputToolBar->frame().y();
-    if (top <= kFeedbackBarTop) {  // as high as it may be
+    if (top <= style::kBarHeight) {  // as high as it may be
         if (delta > 0 || textView.contentOffset().y > -delta) {
             textView.scrollToBottom(true);
             return;
         }
         delta = textView.contentOffset().y + 8 + delta;
     }
-    if (top - delta <= kFeedbackBarTop) {
-        delta = top - kFeedbackBarTop;
+    if (top - delta <= style::kBarHeight) {
+        delta = top - style::kBarHeight;
         textView.scrollToBottom(true);
     }
     adjustInputToolbarHeightByDelta(delta);
@@ -312,7 +310,7 @@ void QFFeedbackViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, 
     const bool known = path.row >= 0 && static_cast<std::size_t>(path.row) < records.size();
     if (known && feedbackRules::flagOf(records[static_cast<std::size_t>(path.row)], "is_failed")) {
         // The record is remembered by its id: the thread may change before the answer.
-        const std::string replyId = textOf(records[static_cast<std::size_t>(path.row)], "reply_id");
+        const std::string replyId = mapping::textAt(records[static_cast<std::size_t>(path.row)], "reply_id").value_or("");
         auto alert = std::make_shared<ui::AlertView>(
             localized("Send again?"), "", std::weak_ptr<ui::AlertViewDelegate>{},
             std::optional<std::string>(localized("Cancel")), std::vector<std::string>{localized("Resend")});
@@ -327,7 +325,7 @@ void QFFeedbackViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, 
 void QFFeedbackViewController::resendRecord(const std::string& replyId) {
     if (replyId.empty()) return;
     for (const auto& record : thread()) {
-        if (textOf(record, "reply_id") != replyId) continue;
+        if (mapping::textAt(record, "reply_id").value_or("") != replyId) continue;
         if (!feedbackRules::flagOf(record, "is_failed")) return;  // went through meanwhile
         feedback->sendButtonPressed(record);
         return;
@@ -408,7 +406,7 @@ void QFFeedbackViewController::thumbButtonPressed(long row) {
     ui::Rect rect = button.convertRectTo(button.bounds(), nullptr);
     if (const auto* window = button.window()) rect.origin = rect.origin + window->frame().origin;
     view()->endEditing(true);
-    auto image = feedback->imageByID(textOf(records[static_cast<std::size_t>(row)], "pic_id"));
+    auto image = feedback->imageByID(mapping::textAt(records[static_cast<std::size_t>(row)], "pic_id").value_or(""));
     auto window = ui::Application::shared().keyWindow();
     if (!image || !window) return;
     fullScreenView = std::make_shared<QFFullScreenPhotoView>(window->bounds());
@@ -441,7 +439,7 @@ void QFFeedbackViewController::startRecordingGranted() {
     if (!inputToolBar->recordButton->isTracking()) return;
     stopPlayback();
     inputToolBar->recordButton->setTitle(localized("Release to stop"));
-    inputToolBar->recordButton->setBackgroundColor(recordingGrey());
+    inputToolBar->recordButton->setBackgroundColor(style::bubble());
     platform::RunLoop::main().post(bindWeak(*this, [](QFFeedbackViewController& screen) {
         screen.overlay().showRecordInfo();
         screen.overlay().setHidden(false);
@@ -504,14 +502,14 @@ void QFFeedbackViewController::playRecordButtonPressed(long row) {
     if (recorder.isPlaying()) {
         const std::string playing = recorder.currentReplyId();
         stopPlayback();
-        if (textOf(records[static_cast<std::size_t>(row)], "reply_id") != playing) startPlayback(row, button);
+        if (mapping::textAt(records[static_cast<std::size_t>(row)], "reply_id").value_or("") != playing) startPlayback(row, button);
     } else {
         startPlayback(row, button);
     }
 }
 
 void QFFeedbackViewController::startPlayback(long row, const std::shared_ptr<ui::Button>& button) {
-    feedback->getRecorder().startPlaybackWithReplyId(textOf(thread()[static_cast<std::size_t>(row)], "reply_id"));
+    feedback->getRecorder().startPlaybackWithReplyId(mapping::textAt(thread()[static_cast<std::size_t>(row)], "reply_id").value_or(""));
     playRecordButtonAnimationIndex = 0;
     animatedButton_ = button;
     playRecordButtonAnimationTimer.cancel();

@@ -4,6 +4,7 @@
 #include "Services/Requests/NWOrder.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "device/PeccancyListViewController.h"
 #include "orders/NewCommentViewController.h"
 #include "platform/Services.h"
@@ -18,7 +19,6 @@ namespace mulan {
 
 namespace {
 
-constexpr double kListTabY = 64;
 constexpr double kListTableY = 108;
 const char* const kListEmptyTexts[] = {"您还没有进行中的订单", "您还没有已完成的订单", "您还没有已取消的订单"};
 
@@ -49,15 +49,15 @@ void OrderListScreen::viewDidLoad() {
     auto self = std::static_pointer_cast<OrderListScreen>(weakOf(*this).lock());
     notify::observe(self, reloadName(), [](OrderListScreen& screen) { screen.reloadTheOrderList(); });
     currentPage = 1;
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
 
-    tabView = std::make_shared<ButtonTabView>(std::vector<std::string>{"进行中", "已完成", "已取消"}, kListTabY);
+    tabView = std::make_shared<ButtonTabView>(std::vector<std::string>{"进行中", "已完成", "已取消"}, style::kBarHeight);
     tabView->setDelegate(std::static_pointer_cast<TabViewDelegate>(self));
     view()->addSubview(tabView);
 
     const ui::Rect screen = ui::Application::shared().screenBounds();
     orderTable = std::make_shared<ui::TableView>(ui::Rect{0, kListTableY, screen.width(), screen.height() - kListTableY});
-    orderTable->setBackgroundColor(ui::Color::rgb(0xEE, 0xEE, 0xEE));
+    orderTable->setBackgroundColor(style::mist());
     orderTable->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     orderTable->setTableFooterView(std::make_shared<ui::View>());
     registerOrderCell(*orderTable);

@@ -8,6 +8,7 @@
 #include "Utils/Money.h"
 #include "controls/BlockAlert.h"
 #include "controls/JXProgressHUD.h"
+#include "controls/Style.h"
 #include "orders/OrderListViewController.h"
 #include "orders/RentOrderDetailViewController.h"
 #include "payment/AlipayOrder.h"
@@ -28,15 +29,13 @@ namespace mulan {
 
 namespace {
 
-constexpr double kPayBarHeight = 64, kTimeBarHeight = 30, kSubmitHeight = 44;
+constexpr double kTimeBarHeight = 30;
 constexpr int kResultAlertTag = 2222;
 constexpr const char* kPayMode = "00";
 constexpr const char* kNoTradeNumberTip = "获取银联交易流水号失败";
 // How often, and how far apart, the server is asked to confirm a provider's success before the screen gives up.
 constexpr int kConfirmChecks = 3;
 constexpr double kConfirmInterval = 3;
-const ui::Color kPayBackground = ui::Color::rgb(246, 246, 246);
-const ui::Color kCountBlue = ui::Color::rgb(10, 138, 201);
 
 namespace pr = payrules;
 
@@ -60,7 +59,7 @@ PayViewController::~PayViewController() {
 
 void PayViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kPayBackground);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle(titleStr);
     auto self = std::static_pointer_cast<PayViewController>(weakOf(*this).lock());
     notify::observe(self, notify::AlipayResult, [](PayViewController& screen, const nlohmann::json& info) {
@@ -70,10 +69,10 @@ void PayViewController::viewDidLoad() {
     notify::observe(self, notify::ReloadPayVC, [](PayViewController& screen) { screen.getPayInfo(); });
 
     const ui::Rect screen = ui::Application::shared().screenBounds();
-    const double top = kPayBarHeight + kTimeBarHeight;
+    const double top = style::kBarHeight + kTimeBarHeight;
     payListTableView = std::make_shared<ui::TableView>(ui::Rect{10, top, screen.width() - 20, screen.height() - top});
     payListTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    payListTableView->setBackgroundColor(kPayBackground);
+    payListTableView->setBackgroundColor(style::paper());
     payListTableView->setShowsVerticalScrollIndicator(false);
     payListTableView->setTableFooterView(std::make_shared<ui::View>());
     payListTableView->setDataSource(weakOf(*this));
@@ -81,8 +80,8 @@ void PayViewController::viewDidLoad() {
     view()->addSubview(payListTableView);
     getPayInfo();
 
-    submitButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - kSubmitHeight, screen.width(), kSubmitHeight});
-    submitButton->setBackgroundColor(ui::Color::rgb(0, 105, 183));
+    submitButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - style::kButtonHeight, screen.width(), style::kButtonHeight});
+    submitButton->setBackgroundColor(style::brand());
     submitButton->setTitle("提交");
     submitButton->setTitleColor(ui::Color::whiteColor());
     submitButton->addTarget(this, "onSubmitClick", ui::ControlEvent::TouchUpInside,
@@ -137,8 +136,8 @@ void PayViewController::applyPayInfo(const ApiAnswer& answer) {
     tempTime = mapping::leadingInteger(orderPayInfoModel->expirationTime.value_or(""));
     if (!timeBar) {
         const double width = ui::Application::shared().screenBounds().width();
-        timeBar = std::make_shared<ui::View>(ui::Rect{0, kPayBarHeight, width, kTimeBarHeight});
-        timeBar->setBackgroundColor(ui::Color::rgb(240, 132, 0));
+        timeBar = std::make_shared<ui::View>(ui::Rect{0, style::kBarHeight, width, kTimeBarHeight});
+        timeBar->setBackgroundColor(style::accent());
         auto caption = std::make_shared<ui::Label>(ui::Rect{0, 0, width / 2, kTimeBarHeight});
         caption->setText("剩余支付时间：");
         caption->setTextAlignment(ui::TextAlignment::Right);
@@ -303,7 +302,7 @@ std::shared_ptr<ui::TableViewCell> PayViewController::tableViewCellForRowAtIndex
         const auto count = pr::couponCountText(couponListCount);
         const ui::Font font = ui::Font::system(16);
         cell->titleLabel->setAttributedText({{count.before, font, std::nullopt},
-                                             {count.count, font, kCountBlue},
+                                             {count.count, font, style::countBlue()},
                                              {count.after, font, std::nullopt}});
         cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
         return cell;
