@@ -178,8 +178,7 @@ void AppDelegate::removeNewGuideVC() {
 void AppDelegate::showLoginViewController(const std::string& text) {
     platform::PushService::shared().setTags(std::nullopt, std::string());
     platform::Services::current().notifications().removeObserver(this, "RefreshValidate");
-    auto alert = std::make_shared<ui::AlertView>(kAppName, text, std::weak_ptr<ui::AlertViewDelegate>{}, "确定",
-                                                 std::vector<std::string>{});
+    auto alert = AlertView::make(kAppName, text, "确定");
     alert->show();
     AppHooks::loginRoot();
 }
@@ -279,8 +278,7 @@ void AppDelegate::didReceiveRemoteNotification(const nlohmann::json& payload,
     if (message.opensScreen()) {
         pushMethod(message.alert);
     } else {
-        auto plain = std::make_shared<ui::AlertView>(kAppName, message.alert, std::weak_ptr<ui::AlertViewDelegate>{},
-                                                     "确定", std::vector<std::string>{});
+        auto plain = AlertView::make(kAppName, message.alert, "确定");
         plain->show();
     }
     platform::PushService::shared().handleRemoteNotification(payload);
@@ -292,8 +290,7 @@ void AppDelegate::didReceiveRemoteNotification(const nlohmann::json& payload) {
 }
 
 void AppDelegate::pushMethod(const std::string& text) {
-    auto alert = std::make_shared<ui::AlertView>(kAppName, text, std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"查看"});
+    auto alert = AlertView::make(kAppName, text, "取消", {"查看"});
     // The message this alert is about: a later message replaces the delegate's fields.
     PendingPush message{actionType, paramId, appGlobal().gBannerModel};
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [message](AppDelegate& app, long index) {

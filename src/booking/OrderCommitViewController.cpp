@@ -66,7 +66,7 @@ void OrderCommitViewController::viewDidLoad() {
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setTableFooterView(std::make_shared<ui::View>());
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<OrderCommitViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
     commitButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - style::kButtonHeight, screen.width(), style::kButtonHeight});
@@ -254,8 +254,7 @@ void OrderCommitViewController::applyQuotePrices(const std::string& insuranceTit
     const std::string notice = nonEmpty(infoModel->carDiscountInfo);
     if (!notice.empty() && orderDefaults().boolean(kFirstEnter)) {
         AlertView::showWithCompletionHandler(
-            std::make_shared<ui::AlertView>("", notice, std::weak_ptr<ui::AlertViewDelegate>{}, "不再提醒",
-                                            std::vector<std::string>{"知道了"}),
+            AlertView::make("", notice, "不再提醒", {"知道了"}),
             [](long index) {
                 if (index == 0) orderDefaults().set(kFirstEnter, false);
             });
@@ -324,7 +323,7 @@ void OrderCommitViewController::setCarDoorAddress() {
         screen.carDoorLatitude = latitude;
         screen.reloadRow(OrderRowId::DeliveryPlace, rows::kCarDoorPlaceTitle, address);
     });
-    if (auto* navigation = navigationController()) navigation->pushViewController(picker, true);
+    push(picker);
 }
 
 // ---- Rows ----
@@ -383,7 +382,7 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::agreementCell(ui::
     open->setClickActionBlock(bindWeak(*this, [](OrderCommitViewController& screen, BlockButton&) {
         auto agreement = std::make_shared<AgreementViewController>();
         agreement->type = AgreementTypeOrder;
-        if (auto* navigation = screen.navigationController()) navigation->pushViewController(agreement, true);
+        screen.push(agreement);
     }));
     cell->contentView()->addSubview(open);
     return cell;
@@ -483,9 +482,7 @@ void OrderCommitViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& 
 }
 
 void OrderCommitViewController::openFuelExplain() {
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<FuelExplainViewController>(), true);
-    }
+    push(std::make_shared<FuelExplainViewController>());
 }
 
 void OrderCommitViewController::openCalendar(OrderRowId which) {
@@ -499,12 +496,12 @@ void OrderCommitViewController::openCalendar(OrderRowId which) {
     calendar->notRentToDay = calendarDays;
     calendar->calendarblock = bindWeak(*this, [which](OrderCommitViewController& screen, const std::string&,
                                                       const std::string& dateTime) { screen.chooseDate(which, dateTime); });
-    if (auto* navigation = navigationController()) navigation->pushViewController(calendar, true);
+    push(calendar);
 }
 
 void OrderCommitViewController::openMessage() {
     auto editor = std::make_shared<OrderLeaveMessageViewController>();
-    if (auto* navigation = navigationController()) navigation->pushViewController(editor, true);
+    push(editor);
     editor->finishChange = bindWeak(*this, [](OrderCommitViewController& screen, const std::string& text) {
         screen.reloadRow(OrderRowId::Message, rows::kMessageTitle, text);
         screen.leaveMessage = text;
@@ -515,7 +512,7 @@ void OrderCommitViewController::openDepositReduction(std::function<void()> requo
     platform::AnalyticsService::shared().event("SubmitOrder_DepositExempitionClick");
     auto reduction = std::make_shared<SesameViewController>();
     if (requote) reduction->authorizationAction = std::move(requote);
-    if (auto* navigation = navigationController()) navigation->pushViewController(reduction, true);
+    push(reduction);
 }
 
 // ---- Submission ----

@@ -26,7 +26,6 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/NavigationController.h"
 #include "screen/AbsNavigationBar.h"
 #include "screen/AbsViewControllerToolbox.h"
 #include "search/DetailLocalMapViewController.h"
@@ -78,10 +77,6 @@ std::shared_ptr<ui::Label> priceLabel(const std::string& amount, const std::stri
     return label;
 }
 
-void pushOver(ui::ViewController& from, const std::shared_ptr<ui::ViewController>& screen) {
-    if (auto* navigation = from.navigationController()) navigation->pushViewController(screen, true);
-}
-
 }  // namespace
 
 // ---- Loading ----
@@ -109,7 +104,7 @@ void CarDetailViewController::viewDidLoad() {
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setTableHeaderView(tableTopView);
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<CarDetailViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     view()->insertSubview(tableView, 0);
     makeBrandCell();
 
@@ -219,9 +214,8 @@ void CarDetailViewController::buildHeader() {
     tableTopView->setClipsToBounds(true);
     carousel = std::make_shared<ui::Carousel>(ui::Rect{0, 0, width, height});
     carousel->setWrapEnabled(true);
-    auto self = std::static_pointer_cast<CarDetailViewController>(weakOf(*this).lock());
-    carousel->setDataSource(self);
-    carousel->setDelegate(self);
+    carousel->setDataSource(weakOf(*this));
+    carousel->setDelegate(weakOf(*this));
     tableTopView->addSubview(carousel);
     pageControl = std::make_shared<ui::PageControl>(ui::Rect{15, height - 84, 100, 20});
     pageControl->setCurrentPageIndicatorTintColor(ui::Color::whiteColor());
@@ -295,7 +289,7 @@ void CarDetailViewController::carouselDidSelectItemAtIndex(ui::Carousel&, long i
     }
     if (addresses.empty() || photoBrowser) return;
     auto browser = std::make_shared<ui::PhotoBrowser>(std::move(addresses), ui::imageNamed("banner_loading"));
-    browser->setDelegate(std::static_pointer_cast<CarDetailViewController>(weakOf(*this).lock()));
+    browser->setDelegate(weakOf(*this));
     if (!browser->showFromIndex(index)) return;
     photoBrowser = browser;
     stopTimer();
@@ -341,7 +335,7 @@ void CarDetailViewController::collectBtnActionOnCell() {
     const bool removing = collectBtn->isSelected();
     if (!removing && Extensions::isEmpty(globalModel->userModel.token)) {
         collectBtn->setUserInteractionEnabled(true);
-        pushOver(*this, std::make_shared<LoginViewController>());
+        push(std::make_shared<LoginViewController>());
         return;
     }
     auto request = std::make_shared<NWCarComment>();
@@ -492,7 +486,7 @@ void CarDetailViewController::ShowCalendarView() {
         screen.preDateTime = dateTime;
         screen.rentNowBtnClicked();
     });
-    pushOver(*this, calendar);
+    push(calendar);
 }
 
 // ---- Table ----
@@ -615,7 +609,7 @@ void CarDetailViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& ta
             more->partTimeNotRentDates = partTimeNotRentDates;
             more->preBackCarTime = preDateTime;
             more->isLongRent = isLongRent;
-            pushOver(*this, more);
+            push(more);
         } else {
             showCommentDataArray = commentDataArray;
             table.reloadData();
@@ -627,7 +621,7 @@ void CarDetailViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& ta
         auto map = std::make_shared<DetailLocalMapViewController>(carDetail);
         map->carImgStr = carModel ? carModel->imagePic : std::nullopt;
         map->useCompletion = bindWeak(*this, &CarDetailViewController::rentNowBtnClicked);
-        pushOver(*this, map);
+        push(map);
     }
 }
 

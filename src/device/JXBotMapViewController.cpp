@@ -116,9 +116,7 @@ void JXBotMapViewController::resetLocation() {
 }
 
 void JXBotMapViewController::tipsToSkipSetting() {
-    auto alert = std::make_shared<ui::AlertView>("打开“定位服务”来允许“沐岚租车”确定您的位置", "",
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, "设置",
-                                                 std::vector<std::string>{"取消"});
+    auto alert = AlertView::make("打开“定位服务”来允许“沐岚租车”确定您的位置", "", "设置", {"取消"});
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](JXBotMapViewController& screen, long index) {
         if (index != 0) return;
         platform::UrlOpener::shared().openURL("prefs:root=LOCATION_SERVICES");

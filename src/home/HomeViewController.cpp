@@ -27,7 +27,6 @@
 #include "platform/outside/Shortcuts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/NavigationController.h"
 #include "search/SearchCarListViewController.h"
 
 namespace mulan {
@@ -79,8 +78,8 @@ void HomeViewController::viewDidLoad() {
     homeFooterVc->tableView->setFrame({0, 40, w, home::carRowHeight(w) * 3 + 50});
 
     homeTableView = std::make_shared<ui::TableView>(ui::Rect{0, 0, w, h});
-    homeTableView->setDataSource(self());
-    homeTableView->setTableDelegate(self());
+    homeTableView->setDataSource(weakOf(*this));
+    homeTableView->setTableDelegate(weakOf(*this));
     homeTableView->setBackgroundColor(style::paper());
     homeTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     homeTableView->setShowsVerticalScrollIndicator(false);
@@ -123,7 +122,7 @@ void HomeViewController::viewDidLoad() {
         search->categoryId = homeViewControllerGlobal().categoryID;
         list->searchModel = search;
         homeViewControllerGlobal().categoryID.reset();
-        if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
+        push(list);
     }
     setUpHomeOrderRemindView();
     // A push message kept while no home screen was up (the guide, the login screen) is routed now.
@@ -410,7 +409,7 @@ void HomeViewController::onRightButtonAction() {
     homeViewControllerEvent("HomePage_More_ScanQRCode");
     auto scanner = std::make_shared<QrCodeViewController>();
     scanner->qrCodeEnteType = 0;
-    if (auto* navigation = navigationController()) navigation->pushViewController(scanner, true);
+    push(scanner);
 }
 
 void HomeViewController::showMenuFromNavigationBarItem() {
@@ -429,9 +428,7 @@ void HomeViewController::showMenuFromNavigationBarItem() {
 
 void HomeViewController::onHomeFoundVCAction() {
     homeViewControllerEvent("HomePage_More_Discovery");
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<HomeFoundViewController>(), true);
-    }
+    push(std::make_shared<HomeFoundViewController>());
 }
 
 // ---- Scrolling and appearance ----

@@ -15,7 +15,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 
 namespace mulan {
@@ -48,7 +47,7 @@ void MessageListViewController::viewDidLoad() {
     tableView->registerCellFactory(SettingMessageCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<SettingMessageCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<MessageListViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
 
     lineView = std::make_shared<ui::View>(ui::Rect{30, 0, 1, tableView->bounds().height()});
     lineView->setBackgroundColor(style::listSeparator());
@@ -61,7 +60,7 @@ void MessageListViewController::viewDidLoad() {
     refreshFooter->attachTo(*tableView);
     view()->addSubview(tableView);
 
-    notify::observe(std::static_pointer_cast<MessageListViewController>(weakOf(*this).lock()),
+    notify::observe(weakOf(*this).lock(),
                     notify::RefreshMessageList, &MessageListViewController::headerRereshing);
     headerRereshing();
 }
@@ -172,7 +171,7 @@ void MessageListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& 
     CarModel car;
     car.id = carId;
     detail->carModel = car;
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 }  // namespace mulan

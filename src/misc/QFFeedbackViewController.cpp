@@ -131,7 +131,7 @@ void QFFeedbackViewController::viewWillAppear(bool animated) {
     feedback->setDelegate(weakOf(*this));
     feedback->getRecorder().setDelegate(weakOf(*this));
     mTableView->setDataSource(weakOf(*this));
-    mTableView->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(weakOf(*this).lock()));
+    mTableView->setTableDelegate(weakOf(*this));
     feedback->reloadData();
     mTableView->reloadData();
     scrollToBottomAnimated(true);
@@ -148,7 +148,7 @@ void QFFeedbackViewController::viewDidAppear(bool animated) {
     if (!isObserving) {
         observedContentHeight_ = inputToolBar->inputTextView->contentSize().height;
         inputToolBar->inputTextView->addScrollObserver(
-            std::static_pointer_cast<ui::ScrollObserver>(weakOf(*this).lock()));
+            weakOf(*this).lock());
         isObserving = true;
     }
     scrollToBottomAnimated(true);
@@ -168,7 +168,7 @@ void QFFeedbackViewController::viewDidDisappear(bool animated) {
         inputToolBar->inputTextView->removeScrollObserver(*this);
         isObserving = false;
     }
-    mTableView->setTableDelegate(nullptr);
+    mTableView->setTableDelegate({});
     view()->endEditing(true);
 }
 
@@ -311,9 +311,8 @@ void QFFeedbackViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, 
     if (known && feedbackRules::flagOf(records[static_cast<std::size_t>(path.row)], "is_failed")) {
         // The record is remembered by its id: the thread may change before the answer.
         const std::string replyId = mapping::textAt(records[static_cast<std::size_t>(path.row)], "reply_id").value_or("");
-        auto alert = std::make_shared<ui::AlertView>(
-            localized("Send again?"), "", std::weak_ptr<ui::AlertViewDelegate>{},
-            std::optional<std::string>(localized("Cancel")), std::vector<std::string>{localized("Resend")});
+        auto alert = AlertView::make(localized("Send again?"), "", std::optional<std::string>(localized("Cancel")),
+                                     {localized("Resend")});
         AlertView::showWithCompletionHandler(
             alert, bindWeak(*this, [replyId](QFFeedbackViewController& screen, long index) {
                 if (index == 1) screen.resendRecord(replyId);
@@ -360,10 +359,7 @@ void QFFeedbackViewController::sendData(const nlohmann::json& message) {
 
 void QFFeedbackViewController::postFinishedWithError(const std::optional<platform::FeedbackError>& error) {
     if (error && error->code == platform::kFeedbackNotConnected) {
-        auto alert = std::make_shared<ui::AlertView>(error->localizedDescription, "",
-                                                     std::weak_ptr<ui::AlertViewDelegate>{},
-                                                     std::optional<std::string>(localized("OK")),
-                                                     std::vector<std::string>{});
+        auto alert = AlertView::make(error->localizedDescription, "", std::optional<std::string>(localized("OK")));
         alert->show();
     }
     if (currentIndexPath) mTableView->reloadData();
@@ -422,11 +418,10 @@ void QFFeedbackViewController::recordButtonTouchDownAction() {
     platform::Microphone::shared().requestRecordPermission(
         bindWeak(*this, [](QFFeedbackViewController& screen, bool granted) {
             if (!granted) {
-                auto alert = std::make_shared<ui::AlertView>(
+                auto alert = AlertView::make(
                     localized("Permission denied"),
                     localized("Setting Permission for recording in Settings -> Privacy -> Microphone"),
-                    std::weak_ptr<ui::AlertViewDelegate>{}, std::optional<std::string>(localized("OK")),
-                    std::vector<std::string>{});
+                    std::optional<std::string>(localized("OK")));
                 alert->show();
                 return;
             }

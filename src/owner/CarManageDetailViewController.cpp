@@ -19,7 +19,6 @@
 #include "owner/RentSettingView.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
@@ -233,7 +232,7 @@ void CarManageDetailViewController::thePeccancy() {
     auto next = std::make_shared<PeccancyListViewController>();
     next->titleName = "违章查询";
     next->plateNum = carDetailModel->plateNum;
-    if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
+    push(next);
 }
 
 void CarManageDetailViewController::previewAction() {
@@ -243,7 +242,7 @@ void CarManageDetailViewController::previewAction() {
     car.id = carManageModel.carId;
     car.imagePic = carManageModel.imagePic;
     next->carModel = car;
-    if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
+    push(next);
 }
 
 }  // namespace mulan

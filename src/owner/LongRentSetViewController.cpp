@@ -46,7 +46,7 @@ void LongRentSetViewController::viewDidLoad() {
 void LongRentSetViewController::onRightButtonPress() {
     auto help = std::make_shared<HelpViewController>();
     help->paramStr = "1";
-    if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+    push(help);
 }
 
 // ---- The settings ----
@@ -57,9 +57,8 @@ void LongRentSetViewController::buildSettings() {
     tableView = std::make_shared<ui::TableView>(ui::Rect(0, 79, bounds.width(), bounds.height() - 64));
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    auto self = std::static_pointer_cast<LongRentSetViewController>(shared_from_this());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     footerView = std::make_shared<ui::View>(ui::Rect(0, 0, bounds.width(), kLongRentFooterHeight));
     tableView->setTableFooterView(footerView);
     view()->addSubview(tableView);
@@ -218,7 +217,7 @@ void LongRentSetViewController::openCarWebDetail(ui::WebView& webView, const std
     detail->bannerModel.externalUrl = *address;
     detail->bannerModel.shareTitle = webView.stringByEvaluatingJavaScriptFromString("document.title");
     detail->isShowShareBtn = false;
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 }  // namespace mulan

@@ -26,8 +26,7 @@ constexpr double kSignPickerHeight = 260;
 
 // An alert answered through a block, with "取消" (0) and "确定" (1).
 void signAsk(const std::string& title, const std::string& message, AlertView::CompletionBlock completion) {
-    auto alert = std::make_shared<ui::AlertView>(title, message, std::weak_ptr<ui::AlertViewDelegate>(), "取消",
-                                                 std::vector<std::string>{"确定"});
+    auto alert = AlertView::make(title, message, "取消", {"确定"});
     AlertView::showWithCompletionHandler(alert, std::move(completion));
 }
 
@@ -46,7 +45,7 @@ void SignYiPayViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     view()->setBackgroundColor(style::paper());
     const ui::Rect bounds = ui::Application::shared().screenBounds();
-    auto self = std::static_pointer_cast<SignYiPayViewController>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
 
     // The nine rows live as long as the screen, so that what was typed stays whether a row is shown or not.
     for (std::size_t row = 0; row < cells_.size(); ++row) {
@@ -80,8 +79,8 @@ void SignYiPayViewController::viewDidLoad() {
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setShowsHorizontalScrollIndicator(false);
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
     commitButton = std::make_shared<ui::Button>(
@@ -248,8 +247,7 @@ void SignYiPayViewController::bestPay() {
 }
 
 void SignYiPayViewController::pushResultVCWithResult(const std::string& result) {
-    auto alert = std::make_shared<ui::AlertView>("支付结果", result, std::weak_ptr<ui::AlertViewDelegate>(), "确定",
-                                                 std::vector<std::string>{});
+    auto alert = AlertView::make("支付结果", result, "确定");
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](SignYiPayViewController& screen, long) {
                                              if (auto* navigation = screen.navigationController()) {
                                                  navigation->popToRootViewControllerAnimated(true);

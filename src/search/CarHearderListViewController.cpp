@@ -14,7 +14,6 @@
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "screen/AbsViewControllerToolbox.h"
 #include "search/CarListInfoCell.h"
@@ -48,7 +47,7 @@ void CarHearderListViewController::viewDidLoad() {
     tableView->setBackgroundColor(style::paper());
     tableView->registerCellFactory(kLargeRow, [](const std::string& id) { return std::make_shared<CarListInfoCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<CarHearderListViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &CarHearderListViewController::headerRereshing));
     refreshHeader->attachTo(*tableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &CarHearderListViewController::footerRereshing));
@@ -188,7 +187,7 @@ void CarHearderListViewController::tableViewDidSelectRowAtIndexPath(ui::TableVie
     auto detail = std::make_shared<CarDetailViewController>();
     detail->isLongRent = fromType == 1;
     detail->carModel = list.rows[static_cast<std::size_t>(path.row)];
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 void CarHearderListViewController::listHeadView(CommonListHeadView&, int commonListType) {

@@ -117,7 +117,7 @@ SearchMapViewController::~SearchMapViewController() {
 
 void SearchMapViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    parts_ = std::make_shared<SearchMapParts>(std::static_pointer_cast<SearchMapViewController>(weakOf(*this).lock()));
+    parts_ = std::make_shared<SearchMapParts>(weakOf(*this).lock());
     view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle(titleStr.value_or(""));
     dataArray.clear();
@@ -244,7 +244,7 @@ void SearchMapViewController::toCarDetailView(int index) {
     if (index < 0 || index >= static_cast<int>(carList.size())) return;
     auto detail = std::make_shared<CarDetailViewController>();
     detail->carModel = carList[static_cast<std::size_t>(index)];
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 // --- Position ---
