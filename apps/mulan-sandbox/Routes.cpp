@@ -262,7 +262,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerSceneRoutes(api, cars, settings);
     registerHomeActionRoutes(api, accounts, cars, settings, orders);
-    registerOwnerOrderRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the reminder and order actions
+    registerOwnerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
     registerAKeyRentRoutes(api, accounts, cars, orders, state);
     registerSettingsRoutes(api, accounts, settings);
     registerDeviceRoutes(api, accounts, cars, devices, garage, orders, settings.dataDir);
