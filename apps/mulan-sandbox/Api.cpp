@@ -62,29 +62,31 @@ json notSignedIn(bool hadToken) {
 Api::Api(Secrets secrets, std::function<double()> now, Accounts& accounts, SandboxState& state)
     : secrets_(std::move(secrets)), now_(std::move(now)), accounts_(accounts), state_(state) {}
 
-void Api::handle(std::string_view path, Handler handler) {
+void Api::handle(std::string_view path, Handler handler, Access access) {
     if (!routes_.emplace(std::string(path), std::move(handler)).second) {
         platform::log::error("sandbox: a second handler of " + std::string(path) + " is left out");
+        return;
     }
+    if (access == Access::Public) public_.emplace(path);
 }
 
 void Api::handle(std::initializer_list<Route> routes) {
-    for (const Route& route : routes) {
-        handle(route.path, route.handler);
-        if (route.access == Access::Public) makePublic(route.path);
-    }
+    for (const Route& route : routes) handle(route.path, route.handler, route.access);
 }
 
-void Api::answerWith(const std::string& path, json answer) { demoAnswers_[path] = std::move(answer); }
+void Api::answerWith(const std::string& path, json answer, Access access) {
+    demoAnswers_[path] = std::move(answer);
+    if (access == Access::Public) publicDemoAnswers_.insert(path);
+}
 
 void Api::handleNotice(std::string_view path, Handler handler) {
     handle(path, std::move(handler));
     notices_.emplace(path);
 }
 
-void Api::makePublic(std::string_view path) { public_.emplace(path); }
-
-bool Api::isPublic(const std::string& path) const { return public_.count(path) != 0; }
+bool Api::isPublic(const std::string& path) const {
+    return routes_.contains(path) ? public_.contains(path) : publicDemoAnswers_.contains(path);
+}
 
 bool Api::timestampIsCurrent(std::string_view timestamp, double now) {
     if (timestamp.empty() || timestamp.size() > 16) return false;

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Requests/NotifyPaths.h"
 #include "Services/Requests/RequestCatalog.h"
 
 namespace mulan::sandbox {
@@ -21,6 +22,12 @@ class Accounts;
 class SandboxState;
 
 using Params = std::map<std::string, std::string>;
+
+// A path as the sandbox receives it: without its leading "/".
+consteval std::string_view servedPath(std::string_view path) {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    return path;
+}
 
 // The path of a client operation of the request class `owner`, from the client's request catalogue, as the sandbox
 // receives it (without a leading "/"). The operation is named by its name or, when that names one operation alone,
@@ -40,9 +47,7 @@ consteval std::string_view clientPath(std::string_view owner, std::string_view n
         }
     }
     if (!found) throw "no such client operation";
-    std::string_view path = found->path;
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    return path;
+    return servedPath(found->path);
 }
 
 // One API request as the transport hands it over.
@@ -118,11 +123,11 @@ public:
 
     Api(Secrets secrets, std::function<double()> now, Accounts& accounts, SandboxState& state);
 
-    // Registers the one handler of a path ("jxapi/group/op.do"); a second handler of the same path is a fault of
-    // the registration, logged and left out.
-    void handle(std::string_view path, Handler handler);
     // Who may call a route: a signed-in user, or anyone.
     enum class Access { SignedIn, Public };
+    // Registers the one handler of a path ("jxapi/group/op.do") and who may call it; a second handler of the same
+    // path is a fault of the registration, logged and left out.
+    void handle(std::string_view path, Handler handler, Access access = Access::SignedIn);
     // One line of a registration table: a path, its handler and who may call it.
     struct Route {
         std::string_view path;
@@ -131,13 +136,13 @@ public:
     };
     // Registers a table of routes.
     void handle(std::initializer_list<Route> routes);
-    // Registers the demo answer of a path, given where no handler serves the path, whenever either is registered.
-    void answerWith(const std::string& path, nlohmann::json answer);
+    // Registers the demo answer of a path and who may call it, given where no handler serves the path, whenever
+    // either is registered. Where a handler serves the path, the handler's route says who may call it.
+    void answerWith(const std::string& path, nlohmann::json answer, Access access = Access::SignedIn);
     // Registers the handler of a payment provider's notice: it comes from the provider, not from the client, so
     // it carries neither the client's signed headers nor a token; the handler checks the notice's own proof.
     void handleNotice(std::string_view path, Handler handler);
-    // Marks a path as open to anyone; every other path needs a signed-in user's token.
-    void makePublic(std::string_view path);
+    // Whether a path is open to anyone; every other path needs a signed-in user's token.
     bool isPublic(const std::string& path) const;
 
     ApiAnswer answer(const ApiRequest& request) const;
@@ -173,7 +178,8 @@ private:
     SandboxState& state_;
     std::map<std::string, Handler, std::less<>> routes_;
     std::map<std::string, nlohmann::json, std::less<>> demoAnswers_;
-    std::set<std::string, std::less<>> public_;
+    std::set<std::string, std::less<>> public_;            // routes open to anyone
+    std::set<std::string, std::less<>> publicDemoAnswers_;  // demo answers open to anyone
     std::set<std::string, std::less<>> notices_;
     std::map<std::string, PageHandler, std::less<>> pages_;
 };

@@ -165,7 +165,7 @@ void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& c
             showBookings(answer["data"]["car"], *entry, *orders, call.now);
         }
         return answer;
-    });
+    }, Api::Access::Public);
 
     // The renter reads the terms as listed; the owner reads his own, with the switch and the gap between orders.
     api.handle(clientPath("NWCarManage", "getAutoConnectConfig:"), [&catalogue, &accounts](const ApiCall& call) {
@@ -177,10 +177,10 @@ void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& c
             terms[key] = entry->field(key);
         }
         return envelope::success({{"car", std::move(terms)}});
-    });
+    }, Api::Access::Public);
 
     api.handle(clientPath("NWCarComment", "startRequestWithCarId:"),
-               [&catalogue](const ApiCall& call) { return commentPage(catalogue, call); });
+               [&catalogue](const ApiCall& call) { return commentPage(catalogue, call); }, Api::Access::Public);
 
     api.handle(clientPath("NWCarManage", "statisticalClickCarDetail:"), [&catalogue, state](const ApiCall& call) {
         const std::string carId = call.param("carId");
@@ -188,7 +188,7 @@ void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& c
             return envelope::failure(envelope::kBadParameter, "参数错误");
         }
         return envelope::success({{"clickCount", std::to_string(state->click(carId))}});
-    });
+    }, Api::Access::Public);
 
     // Signed-in operations: the dispatch lets only calls with a valid token through.
     api.handle(clientPath("NWCarComment", "collectCarRequestWithCarId:"),

@@ -159,22 +159,72 @@ void showDeviceFields(const DeviceService& service, const std::string& carId, js
     service.overlay(carId, record);
 }
 
-void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                          std::shared_ptr<DeviceService> service, std::shared_ptr<Garage> garage,
-                          std::shared_ptr<OrderStore> orders, const std::filesystem::path& dataDir) {
-    const json driving = catalogueObject(dataDir / "drive-scores.json").value("users", json::object());
+namespace {
+
+// A car's device and the driving scores: each a named handler of one operation over the device service.
+struct DeviceDesk {
+    Accounts& accounts;
+    const CarCatalogue& catalogue;
+    std::shared_ptr<DeviceService> service;
+    std::shared_ptr<Garage> garage;
+    std::shared_ptr<OrderStore> orders;
+    json driving;
+    json notYours = envelope::failure(envelope::kBadParameter, "无权修改该车辆");
+    json badParameter = envelope::failure(envelope::kBadParameter, "参数错误");
+
     // The caller's car record with what this service changed, or nothing for a car that is unknown or someone
     // else's.
-    auto callersCar = [service, garage, &accounts](const ApiCall& call, const std::string& carId) -> std::optional<json> {
+    std::optional<json> callersCar(const ApiCall& call, const std::string& carId) const {
         json answer = garage->detail(deviceText(accounts.userRecord(*call.userId), "phone"), carId);
         if (deviceText(answer, "code") != envelope::kSuccess || !answer["data"].contains("car")) return std::nullopt;
         service->overlay(carId, answer["data"]["car"]);
         return answer["data"];
-    };
-    const json notYours = envelope::failure(envelope::kBadParameter, "无权修改该车辆");
-    const json badParameter = envelope::failure(envelope::kBadParameter, "参数错误");
+    }
 
-    api.handle(clientPath("NWCarManage", "saveJXBotLocationWithCarId:"), [=](const ApiCall& call) {
+    // The active device's reports: the caller's own car, else "1003"; success without data while the car has no
+    // active device or the service holds nothing for it.
+    std::optional<bool> activeCar(const ApiCall& call, const std::string& carId) const {
+        const auto car = callersCar(call, carId);
+        if (!car) return std::nullopt;
+        return deviceText((*car)["car"], "obdState") == "2";
+    }
+
+    // The device's position for the car's owner.
+    json ownerPosition(const ApiCall& call) const {
+        const auto active = activeCar(call, call.param("carId"));
+        if (!active) return notYours;
+        const json point = *active ? service->nextPoint(call.param("carId")) : json(nullptr);
+        if (point.is_null()) return envelope::success();
+        char distance[32] = "";
+        const auto latitude = call.param("latitude"), longitude = call.param("longtitude");
+        char* latEnd = nullptr;
+        char* lonEnd = nullptr;
+        const double userLat = std::strtod(latitude.c_str(), &latEnd), userLon = std::strtod(longitude.c_str(), &lonEnd);
+        if (!latitude.empty() && !longitude.empty() && *latEnd == '\0' && *lonEnd == '\0') {
+            const double km = distanceKm(userLat, userLon, std::stod(deviceText(point, "latitude")),
+                                         std::stod(deviceText(point, "longitude")));
+            std::snprintf(distance, sizeof distance, "%.1fkm", km);
+        }
+        return envelope::success({{"obdUpMain", {{"latitude", deviceText(point, "latitude")},
+                                                 {"longitude", deviceText(point, "longitude")},
+                                                 {"distance", distance}}}});
+    }
+
+    // The driving score of the caller: "userId" must be the caller's own.
+    std::optional<json> drivingOf(const ApiCall& call) const {
+        if (call.param("userId") != *call.userId) return std::nullopt;
+        const std::string phone = deviceText(accounts.userRecord(*call.userId), "phone");
+        return driving.value(phone, json::object());
+    }
+
+    // The renter of one of the car's orders sees what its owner sees.
+    json position(const ApiCall& call) const {
+        const auto ownerSees = [this](const ApiCall& asked) { return ownerPosition(asked); };
+        if (auto asRenter = renterDevicePosition(call, ownerSees, accounts, catalogue, *orders)) return *asRenter;
+        return ownerPosition(call);
+    }
+
+    json saveDeviceLocation(const ApiCall& call) const {
         if (!callersCar(call, call.param("id"))) return notYours;
         const std::string name = call.param("jxbotUserName"), address = call.param("jxbotLocation");
         const std::size_t nameLength = characters(name), addressLength = characters(address);
@@ -187,9 +237,9 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
                                         {"jxbotPhone", call.param("jxbotPhone")},
                                         {"obdState", "0"}});
         return envelope::success(json::object(), "提交成功");
-    });
+    }
 
-    api.handle(clientPath("NWCarManage", "carBindJXBot:"), [=](const ApiCall& call) {
+    json bindDevice(const ApiCall& call) const {
         if (!callersCar(call, call.param("id"))) return notYours;
         const std::string code = call.param("obdCode");
         const std::string shippedFor = code.size() == kDeviceCodeLength ? service->carOfCode(code) : std::string();
@@ -197,9 +247,9 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         if (shippedFor != call.param("id")) return envelope::failure(code::kDeviceOfOtherCar, "该JXBot不属于这辆车");
         service->set(shippedFor, {{"obdState", "2"}, {"obdCode", code}});
         return envelope::success(json::object(), "JXBot绑定成功");
-    });
+    }
 
-    api.handle(clientPath("NWJXBot", "jxbotForMonthRequestWithCarId:"), [=](const ApiCall& call) {
+    json monthFigures(const ApiCall& call) const {
         const auto car = callersCar(call, call.param("carId"));
         if (!car || deviceText((*car)["car"], "obdState") != "2") {
             return envelope::failure(envelope::kBadParameter, "该车辆未激活JXBot");
@@ -209,17 +259,9 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         const long monthsAgo = beijingMonthIndex(call.now) - (*year * 12 + *month - 1);
         json figures = service->statistics(call.param("carId"), monthsAgo);
         return envelope::success(figures.is_null() ? json::object() : json{{"obdIndexInfo", figures}});
-    });
+    }
 
-    // The active device's reports: the caller's own car, else "1003"; success without data while the car has no
-    // active device or the service holds nothing for it.
-    auto activeCar = [callersCar](const ApiCall& call, const std::string& carId) -> std::optional<bool> {
-        const auto car = callersCar(call, carId);
-        if (!car) return std::nullopt;
-        return deviceText((*car)["car"], "obdState") == "2";
-    };
-
-    api.handle(clientPath("NWJXBot", "jxbotGetcarDetectionWithCarId:"), [=](const ApiCall& call) {
+    json detection(const ApiCall& call) const {
         const auto active = activeCar(call, call.param("carId"));
         if (!active) return notYours;
         const json entry = service->detection(call.param("carId"));
@@ -228,9 +270,9 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         detection["detectGenTime"] = beijingDate(call.now) + " " + deviceText(detection, "detectTime");
         detection.erase("detectTime");
         return envelope::success({{"carDetection", detection}});
-    });
+    }
 
-    api.handle(clientPath("NWJXBot", "jxbotGetCarFaultsWithCarId:"), [=](const ApiCall& call) {
+    json faults(const ApiCall& call) const {
         const auto active = activeCar(call, call.param("carId"));
         if (!active) return notYours;
         const auto page = call.page();
@@ -249,50 +291,18 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
             }
         }
         return envelope::success({{"faults", faults}});
-    });
+    }
 
-    // The device's position for the car's owner.
-    auto position = [=](const ApiCall& call) {
-        const auto active = activeCar(call, call.param("carId"));
-        if (!active) return notYours;
-        const json point = *active ? service->nextPoint(call.param("carId")) : json(nullptr);
-        if (point.is_null()) return envelope::success();
-        char distance[32] = "";
-        const auto latitude = call.param("latitude"), longitude = call.param("longtitude");
-        char* latEnd = nullptr;
-        char* lonEnd = nullptr;
-        const double userLat = std::strtod(latitude.c_str(), &latEnd), userLon = std::strtod(longitude.c_str(), &lonEnd);
-        if (!latitude.empty() && !longitude.empty() && *latEnd == '\0' && *lonEnd == '\0') {
-            const double km = distanceKm(userLat, userLon, std::stod(deviceText(point, "latitude")),
-                                         std::stod(deviceText(point, "longitude")));
-            std::snprintf(distance, sizeof distance, "%.1fkm", km);
-        }
-        return envelope::success({{"obdUpMain", {{"latitude", deviceText(point, "latitude")},
-                                                 {"longitude", deviceText(point, "longitude")},
-                                                 {"distance", distance}}}});
-    };
-    // The renter of one of the car's orders sees what its owner sees.
-    api.handle(clientPath("NWJXBot", "jxbotGpsRequestWithCarId:"),
-               [position, orders, &accounts, &catalogue](const ApiCall& call) {
-        if (auto asRenter = renterDevicePosition(call, position, accounts, catalogue, *orders)) return *asRenter;
-        return position(call);
-    });
-
-    // The driving score of the caller: "userId" must be the caller's own.
-    auto drivingOf = [driving, &accounts](const ApiCall& call) -> std::optional<json> {
-        if (call.param("userId") != *call.userId) return std::nullopt;
-        const std::string phone = deviceText(accounts.userRecord(*call.userId), "phone");
-        return driving.value(phone, json::object());
-    };
-    api.handle(clientPath("NWJXBot", "jxbotRentDriverScoresRequestWithUserId:"), [=](const ApiCall& call) {
+    json drivingScores(const ApiCall& call) const {
         const auto mine = drivingOf(call);
         if (!mine) return badParameter;
         json data = json::object();
         if (mine->contains("scores")) data["scores"] = (*mine)["scores"];
         if (mine->contains("shareInfo")) data["shareInfo"] = (*mine)["shareInfo"];
         return envelope::success(data);
-    });
-    api.handle(clientPath("NWJXBot", "jxbotRentDriverDataRequestWithUserId:"), [=](const ApiCall& call) {
+    }
+
+    json drivingRecords(const ApiCall& call) const {
         const auto mine = drivingOf(call);
         const std::string type = call.param("type");
         const auto page = call.page();
@@ -316,25 +326,25 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
             rows.push_back(std::move(row));
         }
         return envelope::success({{"driveData", rows}});
-    });
+    }
 
-    api.handle(clientPath("NWCarManage", "setCarOwnerById:"), [=](const ApiCall& call) {
+    json setCarOwner(const ApiCall& call) const {
         if (!callersCar(call, call.param("id"))) return notYours;
         const std::string relation = call.param("carOwner");
         if (relation != "1" && relation != "2") return badParameter;
         service->set(call.param("id"), {{"carOwner", relation}, {"carOwnerDesc", ""}});
         return envelope::success();
-    });
+    }
 
-    api.handle(clientPath("NWCarManage", "updateGasolineNumById:"), [=](const ApiCall& call) {
+    json setFuelGrade(const ApiCall& call) const {
         if (!callersCar(call, call.param("id"))) return notYours;
         const std::string grade = call.param("gasolineNum");
         if (grade.size() != 1 || grade[0] < '1' || grade[0] > '6') return badParameter;
         service->set(call.param("id"), {{"gasolineNum", grade}});
         return envelope::success();
-    });
+    }
 
-    api.handle(clientPath("NWCarManage", "confirmAuditWithCarId:"), [=, &catalogue](const ApiCall& call) {
+    json submitForAudit(const ApiCall& call) const {
         auto data = callersCar(call, call.param("id"));
         if (!data) return notYours;
         json car = (*data)["car"];
@@ -345,6 +355,29 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         if (!stepTwoComplete(car, *data)) return envelope::failure(envelope::kBadParameter, "车辆资料不完整");
         service->set(call.param("id"), {{"carState", "2"}});
         return envelope::success(json::object(), "提交成功");
+    }
+};
+
+}  // namespace
+
+void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                          std::shared_ptr<DeviceService> service, std::shared_ptr<Garage> garage,
+                          std::shared_ptr<OrderStore> orders, const std::filesystem::path& dataDir) {
+    const auto desk = std::make_shared<const DeviceDesk>(
+        DeviceDesk{accounts, catalogue, std::move(service), std::move(garage), std::move(orders),
+                   catalogueObject(dataDir / "drive-scores.json").value("users", json::object())});
+    api.handle({
+        {clientPath("NWCarManage", "saveJXBotLocationWithCarId:"), handlerOf(desk, &DeviceDesk::saveDeviceLocation)},
+        {clientPath("NWCarManage", "carBindJXBot:"), handlerOf(desk, &DeviceDesk::bindDevice)},
+        {clientPath("NWJXBot", "jxbotForMonthRequestWithCarId:"), handlerOf(desk, &DeviceDesk::monthFigures)},
+        {clientPath("NWJXBot", "jxbotGetcarDetectionWithCarId:"), handlerOf(desk, &DeviceDesk::detection)},
+        {clientPath("NWJXBot", "jxbotGetCarFaultsWithCarId:"), handlerOf(desk, &DeviceDesk::faults)},
+        {clientPath("NWJXBot", "jxbotGpsRequestWithCarId:"), handlerOf(desk, &DeviceDesk::position)},
+        {clientPath("NWJXBot", "jxbotRentDriverScoresRequestWithUserId:"), handlerOf(desk, &DeviceDesk::drivingScores)},
+        {clientPath("NWJXBot", "jxbotRentDriverDataRequestWithUserId:"), handlerOf(desk, &DeviceDesk::drivingRecords)},
+        {clientPath("NWCarManage", "setCarOwnerById:"), handlerOf(desk, &DeviceDesk::setCarOwner)},
+        {clientPath("NWCarManage", "updateGasolineNumById:"), handlerOf(desk, &DeviceDesk::setFuelGrade)},
+        {clientPath("NWCarManage", "confirmAuditWithCarId:"), handlerOf(desk, &DeviceDesk::submitForAudit)},
     });
 }
 

@@ -109,7 +109,7 @@ void registerBindingRoutes(Api& api, Accounts& accounts, double lifetime) {
         auto userId = accounts.bindOpenid(phone, openid, call.param("nickname"));
         if (!userId) return envelope::failure(code::kPhoneBoundToOtherWechat, "该手机号已绑定其他微信账号");
         return signedIn(accounts, call, *userId, lifetime);
-    });
+    }, Api::Access::Public);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ void registerHomeRoutes(Api& api, Accounts& accounts, const CarCatalogue& cars, 
     // Banners of a city by its id; an unknown or empty one has none.
     api.handle(clientPath("NWHomeService", "startRequestWithAreaCode:"), [banners](const ApiCall& call) {
         return envelope::success({{"imgUrls", banners.value(call.param("areaCode"), json::array())}});
-    });
+    }, Api::Access::Public);
 
     // Templates, the discovery flag and car needs of a city by its name.
     api.handle(clientPath("NWHomeService", "homeSceneRequesWithCity:"), [scenes](const ApiCall& call) {
@@ -104,7 +104,7 @@ void registerHomeRoutes(Api& api, Accounts& accounts, const CarCatalogue& cars, 
         if (!data.contains("scene")) data["scene"] = json::array();
         if (!data.contains("needPlanList")) data["needPlanList"] = json::array();
         return envelope::success(std::move(data));
-    });
+    }, Api::Access::Public);
 
     // The listed cars within 50 km of the position, nearest first.
     api.handle(clientPath("NWHomeService", "homeGetRecommendedVehicle:"), [&cars](const ApiCall& call) {
@@ -122,7 +122,7 @@ void registerHomeRoutes(Api& api, Accounts& accounts, const CarCatalogue& cars, 
         json list = json::array();
         for (const auto& [km, entry] : near) list.push_back(withDistance(*entry, *from));
         return envelope::success({{"tCars", std::move(list)}});
-    });
+    }, Api::Access::Public);
 
     // The caller's recently viewed cars, newest first.
     api.handle(clientPath("NWHomeService", "homeGetBrowsingHistory:"),

@@ -78,21 +78,26 @@ std::optional<json> ownAutoAcceptTerms(const ApiCall& call, const Accounts& acco
     return terms;
 }
 
-void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                         const std::shared_ptr<Garage>& garage, const std::filesystem::path& dataDir) {
-    auto ranges = std::make_shared<const RentRanges>(loadRanges(dataDir));
+namespace {
+
+// The rent ranges of car categories and an owner's prices, discounts and terms: each a named handler of one
+// operation.
+struct PriceDesk {
+    Accounts& accounts;
+    const CarCatalogue& catalogue;
+    std::shared_ptr<Garage> garage;
+    std::shared_ptr<const RentRanges> ranges;
 
     // The caller's own car, or the refusal to answer with.
-    auto ownCar = [&accounts, &catalogue](const ApiCall& call, const std::string& carId,
-                                          const CarCatalogue::Entry*& car) -> std::optional<json> {
+    std::optional<json> ownCar(const ApiCall& call, const std::string& carId, const CarCatalogue::Entry*& car) const {
         car = catalogue.find(carId);
         if (!car) return refusedWith(envelope::kBadParameter, "车辆不存在");
         const std::string phone = call.userId ? priceRoutesText(accounts.userRecord(*call.userId), "phone") : "";
         if (phone.empty() || car->ownerPhone != phone) return refusedWith(envelope::kBadParameter, "无权修改该车辆");
         return std::nullopt;
-    };
+    }
 
-    api.handle(clientPath("NWSearch", "carCategoryDetailRequestWithCategoryId:"), [ranges](const ApiCall& call) {
+    json categoryRange(const ApiCall& call) const {
         const std::string kind = call.param("isLongRent") == "1" ? "1" : "0";
         auto found = ranges->find({call.param("id"), kind});
         if (found == ranges->end()) return refusedWith(envelope::kBadParameter, "参数错误");
@@ -100,10 +105,9 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return envelope::success({{"rent", std::to_string(range.rent)},
                                   {"minRent", std::to_string(range.minRent)},
                                   {"maxRent", std::to_string(range.maxRent)}});
-    });
+    }
 
-    api.handle(clientPath("NWCarManage", "setRentMoneyRequestWithCarId:"),
-               [&accounts, &catalogue, garage, ownCar, ranges](const ApiCall& call) {
+    json setRent(const ApiCall& call) const {
         const auto money = priceNumber(call.param("money"));
         const auto holiday = priceNumber(call.param("holidayMoney"));
         auto outOfRange = [&](const std::string& categoryId) {
@@ -128,9 +132,9 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         if (outOfRange(car->subCategoryId)) return refusedWith(code::kPriceOutOfRange, "价格超出允许范围");
         car->saveFields({{"money", std::to_string(*money)}, {"holidayMoney", std::to_string(*holiday)}});
         return envelope::success();
-    });
+    }
 
-    api.handle(clientPath("NWCarManage", "setLongRentMoney:"), [ownCar, ranges](const ApiCall& call) {
+    json setLongRent(const ApiCall& call) const {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
         if (car->ownerField("isLongRent") != "2") return refusedWith(code::kNoLongRent, "该车辆未开通长租");
@@ -143,17 +147,17 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         if (state != "1" && state != "0") return refusedWith(envelope::kBadParameter, "参数错误");
         car->saveFields({{"longRentPrice", std::to_string(*price)}, {"longRentState", state}});
         return envelope::success();
-    });
+    }
 
-    api.handle(clientPath("NWCarManage", "getCarDiscount:"), [ownCar](const ApiCall& call) {
+    json discounts(const ApiCall& call) const {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
         json data = json::object();
         for (const char* key : kDiscountKeys) data[key] = car->ownerField(key);
         return envelope::success(std::move(data));
-    });
+    }
 
-    api.handle(clientPath("NWCarManage", "setCarDiscount:"), [ownCar](const ApiCall& call) {
+    json setDiscounts(const ApiCall& call) const {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
         json fields = json::object();
@@ -170,18 +174,18 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         }
         car->saveFields(fields);
         return envelope::success(json::object(), "保存成功");
-    });
+    }
 
-    api.handle(clientPath("NWCarManage", "saveCarDoorConfig:"), [ownCar](const ApiCall& call) {
+    json setCarDoor(const ApiCall& call) const {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
         const std::string value = call.param("isCarDoor");
         if (value != "1" && value != "0") return refusedWith(envelope::kBadParameter, "参数错误");
         car->saveFields({{"isCarDoor", value}});
         return envelope::success();
-    });
+    }
 
-    api.handle(clientPath("NWCarManage", "isAutoReceivedRequestWithCarId:"), [ownCar](const ApiCall& call) {
+    json setAutoAccept(const ApiCall& call) const {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("carId"), car)) return *refusal;
         const auto shortest = priceNumber(call.param("shortestRentalTime"));
@@ -196,6 +200,24 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         for (const char* key : kAutoKeys) fields[key] = call.param(key);
         car->saveFields(fields);
         return envelope::success();
+    }
+};
+
+}  // namespace
+
+void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                         const std::shared_ptr<Garage>& garage, const std::filesystem::path& dataDir) {
+    const auto desk = std::make_shared<const PriceDesk>(
+        PriceDesk{accounts, catalogue, garage, std::make_shared<const RentRanges>(loadRanges(dataDir))});
+    api.handle({
+        {clientPath("NWSearch", "carCategoryDetailRequestWithCategoryId:"),
+         handlerOf(desk, &PriceDesk::categoryRange)},
+        {clientPath("NWCarManage", "setRentMoneyRequestWithCarId:"), handlerOf(desk, &PriceDesk::setRent)},
+        {clientPath("NWCarManage", "setLongRentMoney:"), handlerOf(desk, &PriceDesk::setLongRent)},
+        {clientPath("NWCarManage", "getCarDiscount:"), handlerOf(desk, &PriceDesk::discounts)},
+        {clientPath("NWCarManage", "setCarDiscount:"), handlerOf(desk, &PriceDesk::setDiscounts)},
+        {clientPath("NWCarManage", "saveCarDoorConfig:"), handlerOf(desk, &PriceDesk::setCarDoor)},
+        {clientPath("NWCarManage", "isAutoReceivedRequestWithCarId:"), handlerOf(desk, &PriceDesk::setAutoAccept)},
     });
 }
 

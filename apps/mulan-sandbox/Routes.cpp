@@ -2,6 +2,7 @@
 #include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/Routes.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string_view>
@@ -44,48 +45,33 @@ using nlohmann::json;
 
 namespace {
 
-// Operations open to anyone that are not marked so on their route: start-up, discovery, search, car detail and
-// registration (the demo answers among them have no route). Every other operation acts for a user and needs the
-// token of a signed-in one.
-constexpr std::array<std::string_view, 33> kPublicPaths{
+// The demo answers open to anyone (start-up, discovery, search and registration answers that no handler serves);
+// every other demo answer acts for a user and needs the token of a signed-in one. A route says itself who may
+// call it.
+constexpr std::array<std::string_view, 13> kPublicDemoAnswers{
     // start-up
     clientPath("NWGetCarTags", "getCarTags"),
     clientPath("NWNewguide", "startRequestGetlistBootPageWithCity:"),
-    clientPath("NWCheckVersion", "checkVersionRequest"),
     clientPath("NWCheckVersion", "startRequestToSaveIFA:"),
     clientPath("NWHomeService", "startRequestGetCityInfo"),
     // home and discovery
-    clientPath("NWHomeService", "startRequestWithAreaCode:"),
-    clientPath("NWHomeService", "homeSceneRequesWithCity:"),
-    clientPath("NWHomeService", "homeGetRecommendedVehicle:"),
-    clientPath("NWHomeService", "getFeatureListRequest:"),
-    clientPath("NWHomeService", "getCarListByScene:"),
-    clientPath("NWHomeService", "getHotBrandCarListWithSceneId:"),
-    clientPath("NWHomeService", "getCarListSceneImgWithSceneId:"),
-    clientPath("NWHomeService", "activityServiceWithLongitude:"),
     clientPath("NWCarManage", "getHolidays"),
     clientPath("NWGetCoreSpotlightDatas", "getCoreSpotlightDatas"),
     // search and car detail
-    clientPath("NWSearch", "searchListtRequestWithLongitude:"),
     clientPath("NWSearch", "getListCarByMapService:"),
     clientPath("NWHomeService", "startRequestWithLongitude:"),
     clientPath("NWSearch", "getBrandByCondition:"),
     clientPath("NWSearch", "getConditionByBrand:"),
-    clientPath("NWSearch", "carCategoryRequestWithCategoryId:"),
-    clientPath("NWSearch", "getHotBrandList"),
-    clientPath("NWCarManage", "carDetaiRequestWithCarId:"),
-    clientPath("NWCarComment", "startRequestWithCarId:"),
     clientPath("NWRenterHonest", "startRequestRenterHonestWithCarId:"),
-    clientPath("NWCarManage", "getAutoConnectConfig:"),
-    clientPath("NWCarManage", "statisticalClickCarDetail:"),
-    // sign-in, registration and codes
-    clientPath("NWUserInfo", "bindPhoneNumberForWechatWithPhone:"),
+    // registration
     clientPath("NWUserInfo", "registerService:"),
     clientPath("NWUserInfo", "getActiveImageAndContentForRegisterPage"),
-    clientPath("NWUserInfo", "validateCodeForgetPasswordService:"),
-    clientPath("NWUserInfo", "resetPasswordService:"),
-    clientPath("NWPay", "bestPayCardInfo:"),
 };
+
+Api::Access demoAnswerAccess(std::string_view path) {
+    return std::ranges::find(kPublicDemoAnswers, path) != kPublicDemoAnswers.end() ? Api::Access::Public
+                                                                                    : Api::Access::SignedIn;
+}
 
 constexpr const char* kTooManyWrongPasswords = "密码错误次数过多，请15分钟后再试或使用验证码登录";
 
@@ -204,7 +190,7 @@ void registerStartupRoutes(Api& api, const Fixtures& fixtures, Accounts& account
         answer["iosIsUpdate"] = forced ? "true" : "false";
         if (offered && !forced) answer["iosVersionExplain"] = "1. 新增驾驶评分::2. 修复了一些已知问题";
         return envelope::success({{"ios", std::move(answer)}});
-    });
+    }, Api::Access::Public);
 
     // The side menu's user detail: the demo prompts and credit records with the caller's own user record and
     // credit authorisation.
@@ -247,8 +233,8 @@ std::string newerVersion(const std::string& version) {
 
 void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& cars,
                     SandboxState& state, const RouteSettings& settings) {
-    for (auto path : kPublicPaths) api.makePublic(path);
-    for (const auto& [path, answer] : fixtures) api.answerWith(path, answer);  // where no handler serves the path
+    // where no handler serves the path
+    for (const auto& [path, answer] : fixtures) api.answerWith(path, answer, demoAnswerAccess(path));
     auto credit = openCreditStore(state);
     registerStartupRoutes(api, fixtures, accounts, credit, settings);
     registerAccountRoutes(api, accounts, state, settings);
@@ -276,7 +262,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerSceneRoutes(api, cars, settings);
     registerHomeActionRoutes(api, accounts, cars, settings, orders);
-    registerOwnerOrderRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the reminder and order actions
+    registerOwnerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
     registerAKeyRentRoutes(api, accounts, cars, orders, state);
     registerSettingsRoutes(api, accounts, settings);
     registerDeviceRoutes(api, accounts, cars, devices, garage, orders, settings.dataDir);

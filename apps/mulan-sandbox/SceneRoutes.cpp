@@ -149,7 +149,8 @@ void registerSceneRoutes(Api& api, const CarCatalogue& cars, const RouteSettings
     };
 
     api.handle(clientPath("NWSearch", "getHotBrandList"),
-               [hotBrands](const ApiCall&) { return envelope::success({{"hotBrandList", hotBrands}}); });
+               [hotBrands](const ApiCall&) { return envelope::success({{"hotBrandList", hotBrands}}); },
+               Api::Access::Public);
 
     // A hot-brand scene's cars, of one brand ("categoryId") or all.
     api.handle(clientPath("NWHomeService", "getHotBrandCarListWithSceneId:"), [&cars, find](const ApiCall& call) {
@@ -163,7 +164,7 @@ void registerSceneRoutes(Api& api, const CarCatalogue& cars, const RouteSettings
         sortSceneCars(found, call.param("orderType"));
         return envelope::success({{"listcar", scenePageRecords(*scene, found, *page)},
                                   {"subjectName", scene->subjectName}});
-    });
+    }, Api::Access::Public);
 
     // A banner scene's cars with its banner and title.
     api.handle(clientPath("NWHomeService", "getCarListSceneImgWithSceneId:"), [&cars, find](const ApiCall& call) {
@@ -175,7 +176,7 @@ void registerSceneRoutes(Api& api, const CarCatalogue& cars, const RouteSettings
         return envelope::success({{"listcar", scenePageRecords(*scene, found, *page)},
                                   {"bannerImg", scene->bannerImg},
                                   {"subjectName", scene->subjectName}});
-    });
+    }, Api::Access::Public);
 
     // A scene's cars, paged, or with "isMap" "1" all of them inside the region. An unknown scene lists nothing;
     // on the map it is a bad parameter, as is a bound that is no number.
@@ -197,7 +198,7 @@ void registerSceneRoutes(Api& api, const CarCatalogue& cars, const RouteSettings
         auto found = sceneCarsOf(cars, *scene, call);
         return envelope::success(
             {{"listcar", scenePageRecords(*scene, found, *page)}, {"subjectName", scene->subjectName}});
-    });
+    }, Api::Access::Public);
 }
 
 }  // namespace mulan::sandbox

@@ -155,10 +155,10 @@ json searchCars(const CarCatalogue& catalogue, const ApiCall& call) {
 
 void registerSearchRoutes(Api& api, const CarCatalogue& catalogue) {
     api.handle(clientPath("NWSearch", "searchListtRequestWithLongitude:"),
-               [&catalogue](const ApiCall& call) { return searchCars(catalogue, call); });
+               [&catalogue](const ApiCall& call) { return searchCars(catalogue, call); }, Api::Access::Public);
     api.handle(clientPath("NWSearch", "carCategoryRequestWithCategoryId:"), [&catalogue](const ApiCall& call) {
         return envelope::success({{"carCategory", catalogue.categories(call.param("pid"))}});
-    });
+    }, Api::Access::Public);
 }
 
 }  // namespace mulan::sandbox
