@@ -41,7 +41,7 @@ namespace {
 constexpr std::size_t kNicknameLimit = 10;  // UTF-16 units
 
 json readCatalogue(const std::filesystem::path& file) { return catalogueObject(file); }
-std::string textOf(const json& object, const char* key) { return catalogueText(object, key); }
+std::string fieldText(const json& object, const char* key) { return catalogueText(object, key); }
 
 struct Picture {
     std::string type, state, desc, pic;
@@ -63,7 +63,7 @@ public:
             for (const auto& item : list) {
                 if (!item.is_object()) continue;
                 pictures_[phone].push_back(
-                    {textOf(item, "type"), textOf(item, "state"), textOf(item, "desc"), textOf(item, "pic")});
+                    {fieldText(item, "type"), fieldText(item, "state"), fieldText(item, "desc"), fieldText(item, "pic")});
             }
         }
     }
@@ -137,12 +137,12 @@ std::optional<std::string> uploadedPicture(const ApiCall& call) {
 json badPicture() { return envelope::failure(envelope::kBadParameter, "图片格式错误"); }
 
 void registerProfileRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::shared_ptr<PersonData> data) {
-    auto phoneOf = [&accounts](const std::string& user) { return textOf(accounts.userRecord(user), "phone"); };
+    auto phoneOf = [&accounts](const std::string& user) { return fieldText(accounts.userRecord(user), "phone"); };
 
     api.handle("jxapi/userapi/searchUserInfo.do", forUser([&accounts, data](const ApiCall&, const std::string& user) {
                    const json record = accounts.userRecord(user);
-                   json profile = data->profile(textOf(record, "phone"));
-                   json baseUser = {{"nickname", textOf(record, "nickname")}, {"sex", textOf(record, "sex")}};
+                   json profile = data->profile(fieldText(record, "phone"));
+                   json baseUser = {{"nickname", fieldText(record, "nickname")}, {"sex", fieldText(record, "sex")}};
                    for (const char* key : {"idiograph", "emergentPhone", "certificationStatus"}) {
                        if (profile.contains(key)) baseUser[key] = profile[key];
                    }
@@ -200,7 +200,7 @@ void registerProfileRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::
 }
 
 void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::shared_ptr<PersonData> data) {
-    auto phoneOf = [&accounts](const std::string& user) { return textOf(accounts.userRecord(user), "phone"); };
+    auto phoneOf = [&accounts](const std::string& user) { return fieldText(accounts.userRecord(user), "phone"); };
 
     api.handle("jxapi/userapi/tenantPictures.do", forUser([data, phoneOf](const ApiCall&, const std::string& user) {
                    return envelope::success({{"images", data->pictures(phoneOf(user))}});

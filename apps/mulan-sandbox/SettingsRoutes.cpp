@@ -16,10 +16,10 @@ using nlohmann::json;
 namespace {
 
 constexpr std::size_t kLargestMessagePage = 50;
-constexpr double kBeijingOffset = 8 * 3600;
+constexpr double kBeijingOffsetSeconds = 8 * 3600;
 
 std::tm beijingDay(double now, int daysAgo) {
-    const auto seconds = static_cast<std::time_t>(now + kBeijingOffset - daysAgo * 86400.0);
+    const auto seconds = static_cast<std::time_t>(now + kBeijingOffsetSeconds - daysAgo * 86400.0);
     std::tm day{};
     gmtime_r(&seconds, &day);
     return day;

@@ -22,8 +22,8 @@ constexpr const char* kUnionPayNoticePath = "provider/unionpay/notify";
 constexpr const char* kDepositTradePrefix = "DP";
 constexpr double kDepositDay = 86400, kDepositMonth = 20 * 86400;
 
-json orderMissing() { return envelope::failure(code::kNoSuchOrder, "订单不存在"); }
-json orderChanged() { return envelope::failure(code::kOrderStateRefuses, "订单状态已变化，请刷新"); }
+json noSuchOrder() { return envelope::failure(code::kNoSuchOrder, "订单不存在"); }
+json orderStateChanged() { return envelope::failure(code::kOrderStateRefuses, "订单状态已变化，请刷新"); }
 
 // The deposits asked for, opened with the card network: the service's trade number → order, kept in the sandbox's
 // state.
@@ -34,8 +34,8 @@ public:
 
     json open(const std::string& userId, const std::string& orderId, double now) {
         auto order = store_->find(orderId, now);
-        if (!order || order->renterId != userId) return orderMissing();
-        if (order->state != orderstate::kDepositToPay) return orderChanged();
+        if (!order || order->renterId != userId) return noSuchOrder();
+        if (order->state != orderstate::kDepositToPay) return orderStateChanged();
         const bool monthly = order->orderType == "2";
         if (order->start - now > (monthly ? kDepositMonth : kDepositDay)) {
             return envelope::failure(code::kOrderStateRefuses, orderstate::depositWindowTip(monthly));
@@ -70,7 +70,7 @@ public:
             order.state = orderstate::kAwaitingPickUp;
             moved = true;
         });
-        return moved ? envelope::success({}, "success") : orderChanged();
+        return moved ? envelope::success({}, "success") : orderStateChanged();
     }
 
     struct DepositTrade {
@@ -109,8 +109,8 @@ void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, co
                forUser([book, store](const ApiCall& call, const std::string& userId) {
                    const std::string orderId = call.param("orderId");
                    auto order = store->find(orderId, call.now);
-                   if (!order || order->renterId != userId) return orderMissing();
-                   if (order->state != orderstate::kRentToPay) return orderChanged();
+                   if (!order || order->renterId != userId) return noSuchOrder();
+                   if (order->state != orderstate::kRentToPay) return orderStateChanged();
                    return book->bindOrUnbind(userId, orderId, call.param("couponId"), call.param("actionType"));
                }));
 
@@ -126,7 +126,7 @@ void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, co
     const Api::Handler trade = api.handler(kUnionPayTradePath);
     api.handle(kUnionPayTradePath, forUser([deposits, trade](const ApiCall& call, const std::string& userId) {
                    if (call.param("type") == "1") return deposits->open(userId, call.param("orderId"), call.now);
-                   return trade ? trade(call) : orderChanged();
+                   return trade ? trade(call) : orderStateChanged();
                }));
     const Api::Handler notice = api.handler(kUnionPayNoticePath);
     api.handleNotice(kUnionPayNoticePath, [deposits, notice](const ApiCall& call) {

@@ -8,6 +8,7 @@
 #include "account/SignUpSession.h"
 #include "controls/BlockAlert.h"
 #include "controls/EndEditing.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/AlertView.h"
@@ -29,7 +30,7 @@ void BindingPhoneNumberViewController::loadView() {
 
 void BindingPhoneNumberViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(1));
+    view()->setBackgroundColor(style::white());
     const ui::Rect bounds = view()->bounds();
     const double width = bounds.width() - 2 * signup::kSideMargin;
 
@@ -62,7 +63,7 @@ void BindingPhoneNumberViewController::viewDidLoad() {
                  kHotlineWidth, kHotlineHeight});
     serviceNumBtn->setTitle("客服热线：" + bindingHotline());
     serviceNumBtn->titleLabel()->setFont(ui::Font::system(14));
-    serviceNumBtn->setTitleColor(ui::Color::white(0.6));
+    serviceNumBtn->setTitleColor(style::grey());
     serviceNumBtn->addTarget(this, "clickServiceNumBtn", ui::ControlEvent::TouchUpInside,
                              bindWeak(*this, &BindingPhoneNumberViewController::clickServiceNumBtn));
     view()->addSubview(serviceNumBtn);

@@ -4,6 +4,7 @@
 #include "cardetail/CarDetailViewController.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -13,16 +14,12 @@
 
 namespace mulan {
 
-namespace {
-constexpr double kCarPageListBarHeight = 64;
-}  // namespace
-
 CarPageListViewController::CarPageListViewController(CarPageList::Style style, Look look)
     : paging(std::move(style)), look_(std::move(look)) {}
 
 void CarPageListViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246.0 / 255));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle(barTitle());
     configureTableView();
     headerRereshing();
@@ -31,7 +28,7 @@ void CarPageListViewController::viewDidLoad() {
 void CarPageListViewController::configureTableView() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kCarPageListBarHeight, screen.width(), screen.height() - kCarPageListBarHeight});
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
     tableView->setBackgroundColor(look_.background);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setSeparatorStyle(look_.separators ? ui::TableViewCellSeparatorStyle::SingleLine

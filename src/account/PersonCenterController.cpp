@@ -14,6 +14,7 @@
 #include "account/PersonIdiographController.h"
 #include "controls/CommonPickerViewActionSheet.h"
 #include "controls/PersonInfoCell.h"
+#include "controls/Style.h"
 #include "payment/SesameViewController.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
@@ -32,8 +33,6 @@ namespace {
 
 using Source = platform::ImagePickerController::SourceType;
 
-const ui::Color kValueGrey = ui::Color::white(150 / 255.0);
-const ui::Color kDarkGrey = ui::Color::white(0.2);
 constexpr double kHeadSide = 256;
 
 GlobalModel& global() { return JXSingleton::shareInstance().global; }
@@ -41,7 +40,7 @@ platform::Defaults& defaults() { return platform::Services::current().defaults()
 
 void setValue(PersonInfoCell& cell, const std::string& text, bool dark) {
     cell.rightLabel->setText(text);
-    cell.rightLabel->setTextColor(dark ? kDarkGrey : kValueGrey);
+    cell.rightLabel->setTextColor(dark ? style::ink() : style::hint());
 }
 
 bool hasText(const mapping::Text& value) { return value && !value->empty(); }
@@ -58,7 +57,7 @@ personcenter::StoredText PersonCenterController::storedText() const {
 
 void PersonCenterController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246 / 255.0));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("个人中心");
     createInfoDefaultValue();
     getSearchUserInfo();
@@ -228,8 +227,8 @@ void PersonCenterController::actionSheetClickedButtonAtIndex(ui::ActionSheet&, l
         imageController = std::make_shared<platform::ImagePickerController>();
         imageController->sourceType = Source::PhotoLibrary;
         imageController->barStyle = platform::ImagePickerController::BarStyle::Black;
-        imageController->barTintColor = ui::Color::rgb(0, 105, 183);
-        imageController->tintColor = ui::Color::white(1);
+        imageController->barTintColor = style::brand();
+        imageController->tintColor = style::white();
         imageController->mediaTypes = {platform::kMediaTypeImage};
         imageController->delegate = std::weak_ptr<platform::ImagePickerControllerDelegate>(self());
         presentViewController(imageController, true, &cameraAccess::checkAlbumPermission);
@@ -285,7 +284,7 @@ void PersonCenterController::changeSexWithCell(PersonInfoCell& cell) {
     const ui::Rect bounds = view()->bounds();
     auto sheet = std::make_shared<CommonPickerViewActionSheet>(ui::Rect{0, bounds.height(), bounds.width(), 260});
     sheet->customView({std::string("男"), std::string("女")}, "性别", 0, 0);
-    sheet->setBackgroundColor(ui::Color::white(1));
+    sheet->setBackgroundColor(style::white());
     std::weak_ptr<PersonInfoCell> weakCell = std::static_pointer_cast<PersonInfoCell>(cell.shared());
     sheet->finishPicker = bindWeak(*this, [weakCell](PersonCenterController& screen,
                                                      const CommonPickerViewActionSheet::Item& item, long row) {

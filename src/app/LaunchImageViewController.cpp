@@ -10,6 +10,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "Utils/Extensions.h"
 #include "controls/BlockAlert.h"
+#include "controls/Style.h"
 #include "controls/WebFailurePage.h"
 #include "platform/Services.h"
 #include "platform/base/Log.h"
@@ -344,7 +345,7 @@ void LaunchImageViewController::viewWillAppear(bool animated) {
 
 void LaunchAdsViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addLeftTitle(std::nullopt, this, bindWeak(*this, &LaunchAdsViewController::onLeftButtonAction),
                                "common_return", std::nullopt);
     const ui::Rect screen = ui::Application::shared().screenBounds();

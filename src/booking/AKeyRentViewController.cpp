@@ -6,6 +6,7 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "booking/AKeyRentRules.h"
 #include "booking/ResponseListViewController.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
@@ -17,16 +18,15 @@
 namespace mulan {
 
 namespace {
-constexpr double kBarAKeyRentForm = 64;
 }
 
 void AKeyRentViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("一键租车");
     const ui::Rect screen = ui::Application::shared().screenBounds();
     conditionView = std::make_shared<AKeyRentView>(
-        ui::Rect{0, kBarAKeyRentForm, screen.width(), screen.height() - kBarAKeyRentForm});
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
     conditionView->rentDelegate = std::static_pointer_cast<AKeyRentViewController>(weakOf(*this).lock());
     view()->addSubview(conditionView);
     searchModel = conditionView->searchModel;

@@ -14,6 +14,7 @@
 #include "booking/NeedRentCarViews.h"
 #include "booking/NewNeedRentCarViewController.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "orders/RenterInfoPageWebViewController.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
@@ -30,8 +31,6 @@ namespace mulan {
 
 namespace {
 
-constexpr double kAllNeedsTableTop = 64;
-
 void allNeedsEvent(const char* id) { platform::AnalyticsService::shared().event(id, {}); }
 
 UserModel& allNeedsUser() { return JXSingleton::shareInstance().global.userModel; }
@@ -40,7 +39,7 @@ UserModel& allNeedsUser() { return JXSingleton::shareInstance().global.userModel
 
 void AllNeedRentCarViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(needviews::kBackground);
+    view()->setBackgroundColor(style::paper());
     if (Extensions::intValue(allNeedsUser().tenantType.value_or("")) > 3) {
         mCustomBar()->addRightTitle("我的发布", this, bindWeak(*this, [](AllNeedRentCarViewController& screen, ui::Control&) {
                                         screen.onRightButtonPress();
@@ -53,8 +52,8 @@ void AllNeedRentCarViewController::viewDidLoad() {
 
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     myTableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kAllNeedsTableTop, bounds.width(), bounds.height() - kAllNeedsTableTop});
-    myTableView->setBackgroundColor(needviews::kBackground);
+        ui::Rect{0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight});
+    myTableView->setBackgroundColor(style::paper());
     myTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     myTableView->registerCellFactory(AllNeedRentCarTableViewCell::kReuseIdentifier, [](const std::string& id) {
         return std::make_shared<AllNeedRentCarTableViewCell>(id);

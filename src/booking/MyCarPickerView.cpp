@@ -3,6 +3,7 @@
 #include "booking/NeedRentCarRules.h"
 #include "controls/BlockAlert.h"
 #include "controls/CommonPickerViewActionSheet.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
@@ -27,7 +28,7 @@ void MyCarPickerView::build(const std::string& title) {
     if (!isShowTips) return;
     tips = std::make_shared<ui::Label>(ui::Rect{0, kToolbarHeight, screenWidth(), 14});
     tips->setFont(ui::Font::system(14));
-    tips->setTextColor(ui::Color::rgb(0xF1, 0x3A, 0x3A));
+    tips->setTextColor(style::warning());
     tips->setTextAlignment(ui::TextAlignment::Center);
     tips->setText(needs::kRepeatWarning);
     addSubview(tips);

@@ -15,6 +15,7 @@
 #include "cardetail/CarDetailViewController.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "misc/CommonWebViewController.h"
 #include "payment/CreditRules.h"
 #include "payment/ZhiMaViewController.h"
@@ -33,7 +34,7 @@ namespace mulan {
 
 namespace {
 
-constexpr double kMyNeedsTableTop = 64, kMyNeedsButtonHeight = 44, kMyNeedsButtonGap = 49;
+constexpr double kMyNeedsButtonGap = 49;
 
 GlobalModel& myNeedsGlobal() { return JXSingleton::shareInstance().global; }
 
@@ -45,15 +46,15 @@ void myNeedsPush(ui::NavigationController* navigation, const std::shared_ptr<ui:
 
 void MyNeedRentCarViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(needviews::kBackground);
+    view()->setBackgroundColor(style::paper());
     myDataSource.clear();
     _total = 0;
     _currentPage = 1;
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     const double bottom = fromType == 1 ? kMyNeedsButtonGap : 0;
     myTableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kMyNeedsTableTop, bounds.width(), bounds.height() - kMyNeedsTableTop - bottom});
-    myTableView->setBackgroundColor(needviews::kBackground);
+        ui::Rect{0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight - bottom});
+    myTableView->setBackgroundColor(style::paper());
     myTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     myTableView->registerCellFactory(MyNeedRentCarTableViewCell::kReuseIdentifier, [](const std::string& id) {
         return std::make_shared<MyNeedRentCarTableViewCell>(id);
@@ -67,7 +68,7 @@ void MyNeedRentCarViewController::viewDidLoad() {
     view()->addSubview(myTableView);
     if (fromType == 1) {
         publishButton = std::make_shared<ui::Button>(
-            ui::Rect{0, bounds.height() - kMyNeedsButtonHeight, bounds.width(), kMyNeedsButtonHeight});
+            ui::Rect{0, bounds.height() - style::kButtonHeight, bounds.width(), style::kButtonHeight});
         publishButton->setBackgroundImage(ui::imageNamed("home_bottom_bg"));
         publishButton->setTitle("发布计划");
         publishButton->setTitleColor(ui::Color::whiteColor());

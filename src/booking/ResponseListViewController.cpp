@@ -10,6 +10,7 @@
 #include "cardetail/CarDetailViewController.h"
 #include "controls/BlockAlert.h"
 #include "controls/LabelAndButtonMakers.h"
+#include "controls/Style.h"
 #include "orders/OrderListViewController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/AlertView.h"
@@ -24,7 +25,6 @@ namespace mulan {
 
 namespace {
 
-constexpr double kBarResponseList = 64, kFootResponseList = 44;
 
 void responseListAlert(const std::string& message, std::optional<std::string> cancel, std::vector<std::string> others,
                        AlertView::CompletionBlock completion) {
@@ -44,7 +44,7 @@ void ResponseListViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     const ui::Rect screen = ui::Application::shared().screenBounds();
     const double width = screen.width(), height = screen.height();
-    const ui::Color page = ui::Color::rgb(0xF6, 0xF6, 0xF6);
+    const ui::Color page = style::paper();
     view()->setBackgroundColor(page);
     mCustomBar()->addNavigationBarTitle("一键租车");
     mCustomBar()->leftButton->setImage(ui::imageNamed("common_return"));
@@ -56,12 +56,12 @@ void ResponseListViewController::viewDidLoad() {
         })));
 
     auto self = std::static_pointer_cast<ResponseListViewController>(weakOf(*this).lock());
-    timeView = std::make_shared<AkeyRentTimeView>(ui::Rect{0, kBarResponseList, width, height - kBarResponseList});
+    timeView = std::make_shared<AkeyRentTimeView>(ui::Rect{0, style::kBarHeight, width, height - style::kBarHeight});
     timeView->delegate = self;
     view()->addSubview(timeView);
 
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{10, kBarResponseList, width - 20, height - kBarResponseList - kFootResponseList});
+        ui::Rect{10, style::kBarHeight, width - 20, height - style::kBarHeight - style::kButtonHeight});
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setBackgroundColor(page);
@@ -71,11 +71,11 @@ void ResponseListViewController::viewDidLoad() {
     tableView->setTableDelegate(self);
     view()->addSubview(tableView);
 
-    bottomView = std::make_shared<ui::ImageView>(ui::Rect{0, height - kFootResponseList, width, kFootResponseList});
+    bottomView = std::make_shared<ui::ImageView>(ui::Rect{0, height - style::kButtonHeight, width, style::kButtonHeight});
     std::static_pointer_cast<ui::ImageView>(bottomView)->setImage(ui::imageNamed("akey_tips_02"));
-    bottomView->setBackgroundColor(ui::Color::rgb(0x00, 0x69, 0xB7));  // under the picture, for the white count
+    bottomView->setBackgroundColor(style::brand());  // under the picture, for the white count
     bottomView->setUserInteractionEnabled(false);
-    bottomLabel = JXCustom::labelWithTitle("", {15, 0, 200, kFootResponseList}, 20, ui::Color::whiteColor(),
+    bottomLabel = JXCustom::labelWithTitle("", {15, 0, 200, style::kButtonHeight}, 20, ui::Color::whiteColor(),
                                            ui::TextAlignment::Left);
     bottomView->addSubview(bottomLabel);
     view()->addSubview(bottomView);

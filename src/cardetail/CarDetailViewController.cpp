@@ -17,6 +17,7 @@
 #include "cardetail/MoreCommentViewController.h"
 #include "cardetail/RentExits.h"
 #include "controls/BlockButton.h"
+#include "controls/Style.h"
 #include "home/JXSocialShareView.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
@@ -27,15 +28,11 @@
 #include "platform/ui/NavigationController.h"
 #include "screen/AbsNavigationBar.h"
 #include "screen/AbsViewControllerToolbox.h"
-#include "screen/Style.h"
 #include "search/DetailLocalMapViewController.h"
 
 namespace mulan {
 
 namespace {
-
-constexpr double kBarHeightCarDetailViewController = 64;
-const ui::Color kPriceOrange = ui::Color::rgb(240, 132, 0);
 
 double detailScreenWidth() { return ui::Application::shared().screenBounds().width(); }
 
@@ -90,8 +87,8 @@ void pushOver(ui::ViewController& from, const std::shared_ptr<ui::ViewController
 
 void CarDetailViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
-    mCustomBar()->setBackgroundColor(ui::Color::white(1, 0));
+    view()->setBackgroundColor(style::paper());
+    mCustomBar()->setBackgroundColor(style::fadedWhite());
     mCustomBar()->lineImageView->removeFromSuperview();
     mCustomBar()->titleLabel->setText("");
     mCustomBar()->leftButton->setTitle(std::nullopt);
@@ -106,7 +103,7 @@ void CarDetailViewController::viewDidLoad() {
     buildHeader();
     const ui::Rect screen = ui::Application::shared().screenBounds();
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, 0, screen.width(), screen.height() - kRentBarHeight});
-    tableView->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    tableView->setBackgroundColor(style::paper());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setTableHeaderView(tableTopView);
@@ -412,7 +409,7 @@ void CarDetailViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (y <= height - 64) {
         functionView->setFrame({0, height - 64, width, 64});
         tableTopView->addSubview(functionView);
-        ui::animate(0.5, [bar] { bar->setBackgroundColor(ui::Color::white(1, 0)); });
+        ui::animate(0.5, [bar] { bar->setBackgroundColor(style::fadedWhite()); });
         bar->lineImageView->removeFromSuperview();
         bar->leftButton->setImage(ui::imageNamed("cardetail_return_new"));
     }
@@ -456,18 +453,18 @@ void CarDetailViewController::configureRentNow() {
     rentBar = std::make_shared<ui::View>(ui::Rect{0, top, width, kRentBarHeight});
     rentBar->setBackgroundColor(ui::Color::whiteColor());
     const std::string amount = isLongRent ? carDetail->longRentPrice.value_or("") : carDetail->money.value_or("");
-    auto price = priceLabel(amount, isLongRent ? "/月" : "/天", 30, 15, kPriceOrange, 18);
+    auto price = priceLabel(amount, isLongRent ? "/月" : "/天", 30, 15, style::accent(), 18);
     const double priceWidth = AbsViewControllerToolbox::calculateTextWidth("￥" + amount, 30, 44) + 30;
     price->setFrame({30, 0, priceWidth, kRentBarHeight});
     rentBar->addSubview(price);
     if (!isLongRent) {
-        auto hourly = priceLabel(carDetail->hourlyMoney.value_or(""), "/时", 16, 8, ui::Color::rgb(51, 51, 51), 13);
+        auto hourly = priceLabel(carDetail->hourlyMoney.value_or(""), "/时", 16, 8, style::ink(), 13);
         hourly->setFrame({30 + priceWidth + 15, 5, width / 3 - 20, kRentBarHeight - 5});
         rentBar->addSubview(hourly);
     }
     rentNow = std::make_shared<ui::Button>(ui::Rect{width * 2 / 3, 0, width / 3, kRentBarHeight});
     rentNow->setBackgroundImage(ui::imageNamed("common_button_blue"));
-    rentNow->setBackgroundColor(ui::Color::rgb(0, 105, 183));
+    rentNow->setBackgroundColor(style::brand());
     rentNow->titleLabel()->setFont(ui::Font::system(18));
     rentNow->setTitleColor(ui::Color::whiteColor());
     const auto button = CarDetailRules::rentButton(*carDetail);

@@ -6,6 +6,7 @@
 #include "Services/Requests/NWJXBot.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "controls/BlockAlert.h"
+#include "controls/Style.h"
 #include "device/JXBotPanels.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/UrlOpener.h"
@@ -79,7 +80,7 @@ JXBotMapViewController::~JXBotMapViewController() { clearMapView(); }
 
 void JXBotMapViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(device::kBackground);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("车辆定位");
     mCustomBar()->leftButton->setImage(ui::imageNamed("common_return"));
     mCustomBar()->rightButton->setImage(ui::imageNamed("common_refresh"));
@@ -231,22 +232,22 @@ void JXBotMapViewController::initBottomView(const std::string& address) {
     const double addressHeight = calculateTextHeight(address, W - 55, 15);
     const double height = 120 + addressHeight;
     bottomeView = std::make_shared<ui::View>(ui::Rect{0, bounds.height() - height, W, height});
-    bottomeView->setBackgroundColor(device::kBackground);
+    bottomeView->setBackgroundColor(style::paper());
     auto icon = std::make_shared<ui::ImageView>(ui::Rect{15, 25, 15, 15});
     icon->setImage(ui::imageNamed("manager_location"));
     bottomeView->addSubview(icon);
-    bottomeView->addSubview(device::label("车辆位置", {45, 15, W - 60, 22}, 18, device::kMainText));
-    jxBotAddressLabel = device::label(address, {45, 42, W - 55, addressHeight}, 15, device::kSecondText);
+    bottomeView->addSubview(device::label("车辆位置", {45, 15, W - 60, 22}, 18, style::ink()));
+    jxBotAddressLabel = device::label(address, {45, 42, W - 55, addressHeight}, 15, style::grey());
     jxBotAddressLabel->setNumberOfLines(0);
     bottomeView->addSubview(jxBotAddressLabel);
     auto line = std::make_shared<ui::View>(ui::Rect{15, height - 65, W - 15, 0.5});
-    line->setBackgroundColor(device::kSecondText);
+    line->setBackgroundColor(style::grey());
     bottomeView->addSubview(line);
     auto distanceIcon = std::make_shared<ui::ImageView>(ui::Rect{15, height - 65 + 18, 15, 15});
     distanceIcon->setImage(ui::imageNamed("manager_distance"));
     bottomeView->addSubview(distanceIcon);
-    bottomeView->addSubview(device::label("离我距离", {45, height - 65 + 15, W - 60, 22}, 18, device::kMainText));
-    distanceLabel = device::label(devicemap::reportedText(obd, "distance"), {45, height - 30, W - 60, 30}, 15, device::kSecondText);
+    bottomeView->addSubview(device::label("离我距离", {45, height - 65 + 15, W - 60, 22}, 18, style::ink()));
+    distanceLabel = device::label(devicemap::reportedText(obd, "distance"), {45, height - 30, W - 60, 30}, 15, style::grey());
     bottomeView->addSubview(distanceLabel);
     view()->addSubview(bottomeView);
 }
@@ -256,18 +257,18 @@ void JXBotMapViewController::initBottomView1() {
     const ui::Rect bounds = view()->bounds();
     const double W = bounds.width();
     bottomeView1 = std::make_shared<ui::View>(ui::Rect{0, bounds.height() - 44 - 160, W, 160});
-    bottomeView1->setBackgroundColor(device::kBackground);
+    bottomeView1->setBackgroundColor(style::paper());
     auto icon = std::make_shared<ui::ImageView>(ui::Rect{15, 25, 15, 15});
     icon->setImage(ui::imageNamed("manager_location"));
     bottomeView1->addSubview(icon);
-    bottomeView1->addSubview(device::label("车辆位置", {40, 22, 80, 22}, 18, device::kMainText));
-    bottomeView1->addSubview(device::label("暂无信息", {40, 46, 100, 20}, 16, device::kSecondText));
-    bottomeView1->addSubview(device::label("原因", {15, 70, 60, 22}, 18, device::kMainText));
+    bottomeView1->addSubview(device::label("车辆位置", {40, 22, 80, 22}, 18, style::ink()));
+    bottomeView1->addSubview(device::label("暂无信息", {40, 46, 100, 20}, 16, style::grey()));
+    bottomeView1->addSubview(device::label("原因", {15, 70, 60, 22}, 18, style::ink()));
     double y = 96;
     for (const char* reason : {"1.车辆行驶到信号盲区，如地库，没有信号的地区",
                                "2. 因为建筑密集、山区、桥梁、隧道等原因导致通信信号差或者中断。"}) {
         const double height = calculateTextHeight(reason, W - 60, 13);
-        auto line = device::label(reason, {45, y, W - 60, height}, 13, device::kSecondText);
+        auto line = device::label(reason, {45, y, W - 60, height}, 13, style::grey());
         line->setNumberOfLines(0);
         bottomeView1->addSubview(line);
         y += height + 4;

@@ -5,6 +5,7 @@
 #include "Utils/RemoteImage.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "home/CarListViewController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
@@ -16,7 +17,7 @@
 namespace mulan {
 
 namespace {
-constexpr double kTopicBarHeight = 64, kTopicMargin = 15, kTopicPictureRatio = 1.52;
+constexpr double kTopicPictureRatio = 1.52;
 
 double topicScreenWidth() { return ui::Application::shared().screenBounds().width(); }
 }  // namespace
@@ -34,7 +35,7 @@ ActivityTopicCell::ActivityTopicCell(const std::string& reuseIdentifier)
 
 double ActivityTopicCell::pictureHeight(double width) { return width / kTopicPictureRatio; }
 
-double ActivityTopicCell::rowHeight(double width) { return pictureHeight(width) + kTopicMargin; }
+double ActivityTopicCell::rowHeight(double width) { return pictureHeight(width) + style::kMargin; }
 
 void ActivityTopicCell::setFeature(const FeatureModel& feature) {
     remoteImage::setImageWithURL(feature.featureCoverImg, *topicImageView, "banner_01");
@@ -43,12 +44,12 @@ void ActivityTopicCell::setFeature(const FeatureModel& feature) {
 void ActivityTopicCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const double width = topicScreenWidth();
-    topicImageView->setFrame({0, kTopicMargin, width - 2 * kTopicMargin, pictureHeight(width)});
+    topicImageView->setFrame({0, style::kMargin, width - 2 * style::kMargin, pictureHeight(width)});
 }
 
 void ActivityTopicViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246.0 / 255));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle(titleStr.value_or(""));
     addTableView();
     getFeatureList();
@@ -56,8 +57,8 @@ void ActivityTopicViewController::viewDidLoad() {
 
 void ActivityTopicViewController::addTableView() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
-    tableView = std::make_shared<ui::TableView>(ui::Rect{kTopicMargin, kTopicBarHeight, screen.width() - 2 * kTopicMargin,
-                                                         screen.height() - kTopicBarHeight});
+    tableView = std::make_shared<ui::TableView>(ui::Rect{style::kMargin, style::kBarHeight, screen.width() - 2 * style::kMargin,
+                                                         screen.height() - style::kBarHeight});
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->registerCellFactory(ActivityTopicCell::kReuseIdentifier,

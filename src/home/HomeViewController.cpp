@@ -9,6 +9,7 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "controls/VnMenu.h"
 #include "home/HomeFooterViewController.h"
 #include "home/HomeFoundViewController.h"
@@ -79,7 +80,7 @@ void HomeViewController::viewDidLoad() {
     homeTableView = std::make_shared<ui::TableView>(ui::Rect{0, 0, w, h});
     homeTableView->setDataSource(self());
     homeTableView->setTableDelegate(self());
-    homeTableView->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    homeTableView->setBackgroundColor(style::paper());
     homeTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     homeTableView->setShowsVerticalScrollIndicator(false);
     homeTableView->setShowsHorizontalScrollIndicator(false);
@@ -420,7 +421,7 @@ void HomeViewController::showMenuFromNavigationBarItem() {
         VnMenuItem::menuItem("发现", ui::imageNamed("home_found_icon"), target,
                              bindWeak(*this, [](HomeViewController& home, VnMenuItem&) { home.onHomeFoundVCAction(); })),
     };
-    VnMenu::setTintColor(ui::Color::rgb(72, 72, 72));
+    VnMenu::setTintColor(style::menuTint());
     VnMenu::showMenuInView(view(), {deviceScreenFrame.width() - 50, 59, 50, 0}, std::move(items),
                            mCustomBar()->rightButton);
 }
@@ -460,7 +461,9 @@ void HomeViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     const auto alpha = home::barAlpha(scrollView.contentOffset().y);
     mCustomBar()->setHidden(!alpha);
     if (alpha && !isCityPanelOpen()) {
-        barBackground_->setBackgroundColor(ui::Color::rgb(kBarRed, kBarGreen, kBarBlue, *alpha));
+        auto background = style::brand();
+        background.alpha = *alpha;
+        barBackground_->setBackgroundColor(background);
     }
 }
 

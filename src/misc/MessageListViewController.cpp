@@ -8,6 +8,7 @@
 #include "cardetail/CarDetailViewController.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "misc/SettingMessageCell.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
@@ -20,7 +21,6 @@ namespace mulan {
 
 namespace {
 
-constexpr double kMessageListBarHeight = 64;
 constexpr double kYearHeaderHeight = 55;
 
 float measureMessageText(const std::string& text, double width) {
@@ -36,10 +36,10 @@ MessageListViewController::MessageListViewController()
 
 void MessageListViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246.0 / 255));
+    view()->setBackgroundColor(style::paper());
     const ui::Rect screen = ui::Application::shared().screenBounds();
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kMessageListBarHeight, screen.width(), screen.height() - kMessageListBarHeight});
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
@@ -50,7 +50,7 @@ void MessageListViewController::viewDidLoad() {
     tableView->setTableDelegate(std::static_pointer_cast<MessageListViewController>(weakOf(*this).lock()));
 
     lineView = std::make_shared<ui::View>(ui::Rect{30, 0, 1, tableView->bounds().height()});
-    lineView->setBackgroundColor(ui::Color::rgb(0xC8, 0xC7, 0xCA));
+    lineView->setBackgroundColor(style::listSeparator());
     lineView->setHidden(true);
     tableView->addSubview(lineView);
 
@@ -156,7 +156,7 @@ std::shared_ptr<ui::View> MessageListViewController::tableViewViewForHeaderInSec
     auto year = std::make_shared<ui::Label>(ui::Rect{0, 0, size.width, size.height});
     year->setText(messages.groupArray[static_cast<std::size_t>(section)]);
     year->setFont(ui::Font::system(14));
-    year->setTextColor(ui::Color::white(1));
+    year->setTextColor(style::white());
     year->setTextAlignment(ui::TextAlignment::Center);
     icon->addSubview(year);
     header->addSubview(icon);

@@ -8,6 +8,7 @@
 
 #include "controls/BlockAlert.h"
 #include "controls/EndEditing.h"
+#include "controls/Style.h"
 #include "misc/FeedbackRules.h"
 #include "misc/QFChatToolBar.h"
 #include "misc/QFFullScreenPhotoView.h"
@@ -27,15 +28,12 @@ namespace mulan {
 
 namespace {
 
-constexpr double kFeedbackBarTop = 64;  // the top offset of the chat area, and the highest the bar may grow to
 constexpr double kFeedbackHintSize = 15;
 constexpr double kFeedbackInsetGap = 10;
 constexpr const char* kPlayDefaultImage = "tolvar_fb_audio_play_default";
 
 using feedbackRules::localized;
 using feedbackRules::textOf;
-
-ui::Color recordingGrey() { return ui::Color::rgb(0xDB, 0xDB, 0xDB); }
 
 }  // namespace
 
@@ -66,12 +64,12 @@ void QFFeedbackViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     feedbackView = std::make_shared<ui::View>(
-        ui::Rect{0, kFeedbackBarTop, bounds.width(), bounds.height() - kFeedbackBarTop});
+        ui::Rect{0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight});
     feedbackView->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(feedbackView);
 
     mTableView = std::make_shared<ui::TableView>();
-    mTableView->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    mTableView->setBackgroundColor(style::paper());
     mTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     mTableView->registerCellFactory(QFPostTableViewCell::kReuseIdentifier, [](const std::string& id) {
         return std::make_shared<QFPostTableViewCell>(id);
@@ -85,7 +83,7 @@ void QFFeedbackViewController::viewDidLoad() {
     tableViewHeadView->setBackgroundColor(ui::Color::clear());
     auto hint = std::make_shared<ui::Label>(ui::Rect{15, 10, hintWidth, hintHeight + 10});
     hint->setFont(ui::Font::system(kFeedbackHintSize));
-    hint->setTextColor(ui::Color::rgb(0x99, 0x99, 0x99));
+    hint->setTextColor(style::grey());
     hint->setNumberOfLines(0);
     hint->setText(kHint);
     tableViewHeadView->addSubview(hint);
@@ -223,15 +221,15 @@ void QFFeedbackViewController::scrollViewContentSizeDidChange(ui::ScrollView& sc
 void QFFeedbackViewController::adjustInputToolbarForComposerTextViewContentSizeChange(double delta) {
     auto& textView = *inputToolBar->inputTextView;
     const double top = inputToolBar->frame().y();
-    if (top <= kFeedbackBarTop) {  // as high as it may be
+    if (top <= style::kBarHeight) {  // as high as it may be
         if (delta > 0 || textView.contentOffset().y > -delta) {
             textView.scrollToBottom(true);
             return;
         }
         delta = textView.contentOffset().y + 8 + delta;
     }
-    if (top - delta <= kFeedbackBarTop) {
-        delta = top - kFeedbackBarTop;
+    if (top - delta <= style::kBarHeight) {
+        delta = top - style::kBarHeight;
         textView.scrollToBottom(true);
     }
     adjustInputToolbarHeightByDelta(delta);
@@ -441,7 +439,7 @@ void QFFeedbackViewController::startRecordingGranted() {
     if (!inputToolBar->recordButton->isTracking()) return;
     stopPlayback();
     inputToolBar->recordButton->setTitle(localized("Release to stop"));
-    inputToolBar->recordButton->setBackgroundColor(recordingGrey());
+    inputToolBar->recordButton->setBackgroundColor(style::bubble());
     platform::RunLoop::main().post(bindWeak(*this, [](QFFeedbackViewController& screen) {
         screen.overlay().showRecordInfo();
         screen.overlay().setHidden(false);

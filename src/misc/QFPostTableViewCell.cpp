@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "controls/Style.h"
 #include "misc/FeedbackRules.h"
 #include "platform/Services.h"
 #include "platform/image/NamedImages.h"
@@ -16,9 +17,6 @@ namespace {
 constexpr double kPostTextX = 15;
 constexpr double kPostDetailHeight = 18;
 constexpr double kPostDetailBottom = 4;
-
-ui::Color userStrip() { return ui::Color::rgb(0xDB, 0xDB, 0xDB); }
-ui::Color deskStrip() { return ui::Color::rgb(0x0F, 0xB0, 0xAA); }
 
 }  // namespace
 
@@ -41,11 +39,11 @@ QFPostTableViewCell::QFPostTableViewCell(const std::string& reuseIdentifier)
 
     durationLabel = std::make_shared<ui::Label>(ui::Rect{115, 5, 30, 30});
     durationLabel->setFont(ui::Font::system(12));
-    durationLabel->setTextColor(ui::Color::rgb(0x64, 0x64, 0x64));
+    durationLabel->setTextColor(style::voiceText());
     contentView()->addSubview(durationLabel);
 
     lineView = std::make_shared<ui::View>();
-    lineView->setBackgroundColor(ui::Color::rgb(0xD8, 0xD8, 0xD8));
+    lineView->setBackgroundColor(style::chatLine());
     contentView()->addSubview(lineView);
 }
 
@@ -62,7 +60,7 @@ void QFPostTableViewCell::setDuration(double seconds) { durationLabel->setText(f
 void QFPostTableViewCell::configCell(const nlohmann::json& record) {
     using namespace feedbackRules;
     if (thumbImageButton) thumbImageButton->setHidden(true);
-    iconImageView->setBackgroundColor(textOf(record, "type") == "user_reply" ? userStrip() : deskStrip());
+    iconImageView->setBackgroundColor(textOf(record, "type") == "user_reply" ? style::bubble() : style::serviceStrip());
     const bool voice = record.is_object() && record.contains("audio");
     playRecordButton->setHidden(!voice);
     durationLabel->setHidden(!voice);
@@ -81,7 +79,7 @@ void QFPostTableViewCell::configCell(const nlohmann::json& record) {
     } else {
         textLabel()->setText(textOf(record, "content"));
     }
-    const ui::Color color = flagOf(record, "is_failed") ? ui::Color::rgb(255, 0, 0) : ui::Color::black();
+    const ui::Color color = flagOf(record, "is_failed") ? style::error() : ui::Color::black();
     textLabel()->setTextColor(color);
     detailTextLabel()->setTextColor(color);
     const auto created = record.is_object() ? record.find("created_at") : record.end();

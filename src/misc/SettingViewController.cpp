@@ -13,6 +13,7 @@
 #include "account/JXUpdatePasswordViewController.h"
 #include "account/LoginViewController.h"
 #include "controls/BlockAlert.h"
+#include "controls/Style.h"
 #include "controls/WebPageSupport.h"
 #include "misc/CommonWebViewController.h"
 #include "misc/QFFeedbackViewController.h"
@@ -36,7 +37,6 @@ namespace mulan {
 
 namespace {
 
-constexpr double kSettingsBarHeight = 64;
 constexpr double kSettingsGroupGap = 15;
 constexpr const char* kWechatRow = "微信";
 
@@ -69,10 +69,10 @@ SettingViewController::SettingViewController() {
 
 void SettingViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246.0 / 255));
+    view()->setBackgroundColor(style::paper());
     const ui::Rect screen = ui::Application::shared().screenBounds();
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kSettingsBarHeight, screen.width(), screen.height() - kSettingsBarHeight});
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);

@@ -5,6 +5,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "controls/BlockButton.h"
 #include "controls/JXProgressHUD.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -21,7 +22,7 @@ constexpr int kSubmitTag = 99;
 void CommentViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     mCustomBar()->addNavigationBarTitle("发表评价");
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
     tableViewController = std::make_shared<CommentTableViewController>();
     tableViewController->orderId = OrderId;
     const ui::Rect screen = ui::Application::shared().screenBounds();

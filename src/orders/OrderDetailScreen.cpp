@@ -6,6 +6,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "cardetail/CarDetailViewController.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "device/PeccancyListViewController.h"
 #include "misc/JXH5tmlViewController.h"
 #include "orders/NewCommentViewController.h"
@@ -27,9 +28,6 @@ namespace mulan {
 namespace {
 
 using orderstate::Role;
-
-constexpr double kDetailTop = 64;
-const ui::Color kDetailBackground = ui::Color::rgb(0xF6, 0xF6, 0xF6);
 
 }  // namespace
 
@@ -57,7 +55,7 @@ void OrderDetailScreen::ask(const std::string& message, const char* cancel, std:
 void OrderDetailScreen::viewDidLoad() {
     AbsViewController::viewDidLoad();
     auto self = std::static_pointer_cast<OrderDetailScreen>(weakOf(*this).lock());
-    view()->setBackgroundColor(kDetailBackground);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("订单详情");
     notify::observe(self, notify::ReloadOrder, [](OrderDetailScreen& screen) { screen.getOrderDetail(); });
     if (role_ == Role::Owner) {
@@ -65,10 +63,10 @@ void OrderDetailScreen::viewDidLoad() {
     }
 
     const ui::Rect screen = ui::Application::shared().screenBounds();
-    tableView = std::make_shared<ui::TableView>(ui::Rect{0, kDetailTop, screen.width(), screen.height() - kDetailTop});
+    tableView = std::make_shared<ui::TableView>(ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
     tableView->setSeparatorStyle(role_ == Role::Owner ? ui::TableViewCellSeparatorStyle::None
                                                       : ui::TableViewCellSeparatorStyle::SingleLine);
-    tableView->setBackgroundColor(kDetailBackground);
+    tableView->setBackgroundColor(style::paper());
     registerHeaderCell(*tableView);
     tableView->registerCellFactory(OrderDetailH5Cell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<OrderDetailH5Cell>(id); });
@@ -135,12 +133,9 @@ void OrderDetailScreen::roloadBottomViewWithOrderState(const std::string& orderS
     const double w = bottomView->frame().width();
     const double rightShift = role_ == Role::Owner ? -1 : 1;  // where the second of two buttons starts
     for (std::size_t i = 0; i < actions.size(); ++i) {
-        const auto descriptor = orderstate::descriptor(actions[i], role_);
         auto button = orderdetail::barButton(
-            descriptor.title, orderdetail::barButtonFrame(i, actions.size(), w, rightShift),
-            bindWeak(*this, [selector = descriptor.selector](OrderDetailScreen& screen) {
-                screen.performSelector(selector);
-            }));
+            orderstate::title(actions[i]), orderdetail::barButtonFrame(i, actions.size(), w, rightShift),
+            bindWeak(*this, [action = actions[i]](OrderDetailScreen& screen) { screen.performAction(action); }));
         bottomView->addSubview(button);
         barButtons.push_back(std::move(button));
     }
@@ -161,7 +156,7 @@ void OrderDetailScreen::roloadmCustomBarRightButtonWithOrderState(const std::str
                                     screen.cancelOrderClicked();
                                 }),
                                 std::nullopt, std::nullopt);
-    right.setTitleColor(ui::Color::rgb(0x0A, 0x53, 0xA8));
+    right.setTitleColor(style::barAction());
     if (owner) right.setEnabled(true);
     right.setHidden(false);
 }

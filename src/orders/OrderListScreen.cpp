@@ -4,6 +4,7 @@
 #include "Services/Requests/NWOrder.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "device/PeccancyListViewController.h"
 #include "orders/NewCommentViewController.h"
 #include "platform/Services.h"
@@ -18,7 +19,6 @@ namespace mulan {
 
 namespace {
 
-constexpr double kListTabY = 64;
 constexpr double kListTableY = 108;
 const char* const kListEmptyTexts[] = {"您还没有进行中的订单", "您还没有已完成的订单", "您还没有已取消的订单"};
 
@@ -49,15 +49,15 @@ void OrderListScreen::viewDidLoad() {
     auto self = std::static_pointer_cast<OrderListScreen>(weakOf(*this).lock());
     notify::observe(self, reloadName(), [](OrderListScreen& screen) { screen.reloadTheOrderList(); });
     currentPage = 1;
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
 
-    tabView = std::make_shared<ButtonTabView>(std::vector<std::string>{"进行中", "已完成", "已取消"}, kListTabY);
+    tabView = std::make_shared<ButtonTabView>(std::vector<std::string>{"进行中", "已完成", "已取消"}, style::kBarHeight);
     tabView->setDelegate(std::static_pointer_cast<TabViewDelegate>(self));
     view()->addSubview(tabView);
 
     const ui::Rect screen = ui::Application::shared().screenBounds();
     orderTable = std::make_shared<ui::TableView>(ui::Rect{0, kListTableY, screen.width(), screen.height() - kListTableY});
-    orderTable->setBackgroundColor(ui::Color::rgb(0xEE, 0xEE, 0xEE));
+    orderTable->setBackgroundColor(style::mist());
     orderTable->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     orderTable->setTableFooterView(std::make_shared<ui::View>());
     registerOrderCell(*orderTable);
@@ -168,18 +168,20 @@ void OrderListScreen::tickCountdown() {
 
 // ---- Rows ----
 
-std::string OrderListScreen::getOrderStateMethod(OrderListModel& order) {
-    const auto entry = orderstate::listEntry(role_, orderlist::factsOf(order), listNow());
-    if (!entry) return "";
+std::optional<orderstate::ListEntry> OrderListScreen::rowEntry(OrderListModel& order) {
+    auto entry = orderstate::listEntry(role_, orderlist::factsOf(order), listNow());
+    if (!entry) return std::nullopt;
     mapping::List descriptors;
-    for (auto action : entry->buttons) {
-        const auto descriptor = orderstate::descriptor(action, role_);
-        descriptors.push_back({{"title", descriptor.title}, {"selector", descriptor.selector}});
-    }
+    for (auto action : entry->buttons) descriptors.push_back({{"title", orderstate::title(action)}});
     order.bottomButtonArray = std::move(descriptors);
     const std::string event = orderstate::listShownEvent(role_, order.orderState.value_or(""));
     if (!event.empty()) listEvent(event.c_str());
-    return entry->text;
+    return entry;
+}
+
+std::string OrderListScreen::getOrderStateMethod(OrderListModel& order) {
+    const auto entry = rowEntry(order);
+    return entry ? entry->text : "";
 }
 
 long OrderListScreen::tableViewNumberOfRowsInSection(ui::TableView&, long) {

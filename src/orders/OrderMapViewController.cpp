@@ -6,6 +6,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWJXBot.h"
 #include "Services/Singleton/GlobalModel.h"
+#include "controls/Style.h"
 #include "device/JXBotMapViewController.h"
 #include "orders/OrderMapRules.h"
 #include "platform/base/WeakBind.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr const char* kOrderPinIdentifier = "customReuseIndetifier";
 constexpr double kPanelFixed = 65, kNaviHeight = 44;
-const ui::Color kMapPage = ui::Color::rgb(0xF6, 0xF6, 0xF6);
 
 std::string mapKept(const std::map<std::string, std::string>& kept, const char* key) {
     auto it = kept.find(key);
@@ -40,7 +40,7 @@ OrderMapViewController::~OrderMapViewController() { clearMapView(); }
 
 void OrderMapViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kMapPage);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("交车地点");
     mCustomBar()->leftButton->setImage(ui::imageNamed("common_return"));
     mCustomBar()->rightButton->setImage(ui::imageNamed("common_refresh"));
@@ -53,19 +53,19 @@ void OrderMapViewController::viewDidLoad() {
     addressHeight = calculateTextHeight(address, W - 30, 15);
     const double panelTop = H - kPanelFixed - addressHeight - kNaviHeight;
     bottomView = std::make_shared<ui::View>(ui::Rect{0, panelTop, W, addressHeight + kPanelFixed});
-    bottomView->setBackgroundColor(kMapPage);
+    bottomView->setBackgroundColor(style::paper());
     auto icon = std::make_shared<ui::ImageView>(ui::Rect{15, 15, 16, 20});
     icon->setImage(ui::imageNamed("map_order_address"));
     bottomView->addSubview(icon);
     auto heading = std::make_shared<ui::Label>(ui::Rect{45, 15, 100, 20});
     heading->setText("交车地点");
     heading->setFont(ui::Font::system(18));
-    heading->setTextColor(ui::Color::rgb(0x33, 0x33, 0x33));
+    heading->setTextColor(style::ink());
     bottomView->addSubview(heading);
     addressLabel = std::make_shared<ui::Label>(ui::Rect{15, 40, W - 30, addressHeight});
     addressLabel->setText(address);
     addressLabel->setFont(ui::Font::system(15));
-    addressLabel->setTextColor(ui::Color::rgb(0x99, 0x99, 0x99));
+    addressLabel->setTextColor(style::grey());
     addressLabel->setNumberOfLines(0);
     bottomView->addSubview(addressLabel);
     view()->addSubview(bottomView);
@@ -88,7 +88,7 @@ void OrderMapViewController::viewDidLoad() {
     naviButton = std::make_shared<ui::Button>(ui::Rect{0, H - kNaviHeight, W, kNaviHeight});
     naviButton->setTitle("导航到取车位置");
     naviButton->setTitleColor(ui::Color::whiteColor());
-    naviButton->setBackgroundColor(ui::Color::rgb(0x00, 0x69, 0xB7));
+    naviButton->setBackgroundColor(style::brand());
     naviButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &OrderMapViewController::onNaviButtonClick));
     // Without a hand-over place there is nowhere to navigate to.
     naviButton->setEnabled(ordermap::handOverPlace(detailModel).has_value());

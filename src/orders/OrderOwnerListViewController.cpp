@@ -5,6 +5,7 @@
 #include "Services/Requests/NWOrder.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "orders/OrderOwnerListCell.h"
 #include "orders/OrderPageCommands.h"
 #include "orders/OwnerOrderDetailViewController.h"
@@ -23,7 +24,6 @@ namespace mulan {
 
 namespace {
 
-constexpr double kPlateRowHeight = 44;
 constexpr const char* kPlateCellId = "PlateCell";
 
 std::string ownerListToken() { return JXSingleton::shareInstance().global.userModel.token.value_or(""); }
@@ -46,7 +46,7 @@ void OrderOwnerListViewController::didBuildList() {
     bar.titleLabel->setText("");
     filterTitle = std::make_shared<ui::Label>(ui::Rect{bar.titleLabel->frame().x(), 20, bar.titleLabel->frame().width(), 44});
     filterTitle->setFont(ui::Font::system(20));
-    filterTitle->setTextColor(ui::Color::rgb(0x33, 0x33, 0x33));
+    filterTitle->setTextColor(style::ink());
     filterTitle->setTextAlignment(ui::TextAlignment::Center);
     filterTitle->setTag(kFilterTitleTag);
     filterTitle->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
@@ -73,7 +73,7 @@ void OrderOwnerListViewController::didBuildList() {
     filterOverlay->addSubview(pointer);
     plateTable = std::make_shared<ui::TableView>(ui::Rect{(screen.width() - 150) / 2, 74, 150, 0});
     plateTable->setAlpha(0.7);
-    plateTable->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    plateTable->setBackgroundColor(style::paper());
     plateTable->setCornerRadius(2);
     plateTable->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
     plateTable->setShowsVerticalScrollIndicator(false);
@@ -154,8 +154,8 @@ std::shared_ptr<ui::TableViewCell> OrderOwnerListViewController::plateCell(ui::T
     label.setText(plateNumArray[row]);
     label.setFont(ui::Font::system(15));
     label.setTextAlignment(ui::TextAlignment::Center);
-    label.setTextColor(chosen ? ui::Color::whiteColor() : ui::Color::rgb(0x33, 0x33, 0x33));
-    cell->setBackgroundColor(chosen ? ui::Color::rgb(0x00, 0x4A, 0x9C) : ui::Color::pattern("home_sort_normal"));
+    label.setTextColor(chosen ? ui::Color::whiteColor() : style::ink());
+    cell->setBackgroundColor(chosen ? style::chosen() : ui::Color::pattern("home_sort_normal"));
     return cell;
 }
 
@@ -181,10 +181,9 @@ std::shared_ptr<ui::TableViewCell> OrderOwnerListViewController::tableViewCellFo
     auto cell = std::dynamic_pointer_cast<OrderOwnerListCell>(
         table.dequeueReusableCellWithIdentifierForIndexPath(OrderOwnerListCell::kReuseIdentifier, path));
     auto& order = orderListArray[static_cast<std::size_t>(path.row)];
-    const std::string text = getOrderStateMethod(order);
-    cell->setOrderListModel(order, path.row, text,
-                            bindWeak(*this, [](OrderOwnerListViewController& screen, const std::string& selector,
-                                               ui::Button& button) { screen.performSelector(selector, button); }));
+    const auto entry = rowEntry(order).value_or(orderstate::ListEntry{});
+    cell->setOrderListModel(order, path.row, entry.text, entry.buttons,
+                            bindWeak(*this, &OrderOwnerListViewController::performAction));
     const bool firstTab = selectIndex == 0;
     cell->checkRentInfoTitle->setHidden(!firstTab);
     cell->pushLogo->setHidden(!firstTab);
@@ -199,7 +198,7 @@ std::shared_ptr<ui::TableViewCell> OrderOwnerListViewController::tableViewCellFo
 }
 
 double OrderOwnerListViewController::tableViewHeightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
-    if (&table == plateTable.get()) return kPlateRowHeight;
+    if (&table == plateTable.get()) return style::kRowHeight;
     auto& order = orderListArray[static_cast<std::size_t>(path.row)];
     getOrderStateMethod(order);  // the actions count before the first display
     return orderlist::ownerRowHeight(order, !order.bottomButtonArray.value_or(mapping::List{}).empty());
@@ -229,19 +228,17 @@ void OrderOwnerListViewController::openRenterPage(long row) {
 
 // ---- Buttons ----
 
-void OrderOwnerListViewController::performSelector(const std::string& selector, ui::Button& button) {
-    using Operation = void (OrderOwnerListViewController::*)(ui::Button&);
-    static const std::pair<const char*, Operation> kOperations[] = {
-        {"acceptOrderClicked:", &OrderOwnerListViewController::acceptOrderClicked},
-        {"refuseOrderClicked:", &OrderOwnerListViewController::refuseOrderClicked},
-        {"acceptReletOrderClicked:", &OrderOwnerListViewController::acceptReletOrderClicked},
-        {"refuseReletOrderClicked:", &OrderOwnerListViewController::refuseReletOrderClicked},
-        {"confirmBackCarClicked:", &OrderOwnerListViewController::confirmBackCarClicked},
-        {"commentOrderClicked:", &OrderOwnerListViewController::commentOrderClicked},
-        {"searchHitchClicked:", &OrderOwnerListViewController::searchHitchClicked},
-    };
-    for (const auto& [name, operation] : kOperations) {
-        if (selector == name) return (this->*operation)(button);
+void OrderOwnerListViewController::performAction(orderstate::Action action, ui::Button& button) {
+    using enum orderstate::Action;
+    switch (action) {
+    case Accept: return acceptOrderClicked(button);
+    case Refuse: return refuseOrderClicked(button);
+    case AcceptRelet: return acceptReletOrderClicked(button);
+    case RefuseRelet: return refuseReletOrderClicked(button);
+    case ConfirmBackCar: return confirmBackCarClicked(button);
+    case Comment: return commentOrderClicked(button);
+    case SearchHitch: return searchHitchClicked(button);
+    default: return;  // the renter's
     }
 }
 

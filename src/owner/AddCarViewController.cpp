@@ -3,6 +3,7 @@
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
 #include "Utils/Extensions.h"
+#include "controls/Style.h"
 #include "misc/HelpViewController.h"
 #include "owner/AddCarTopView.h"
 #include "owner/CarInfoReviewView.h"
@@ -15,7 +16,7 @@ namespace mulan {
 
 void AddCarViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("上传车辆");
     mCustomBar()->rightButton->setImage(ui::imageNamed("leftSlider_help"));
     mCustomBar()->rightButton->setHidden(false);

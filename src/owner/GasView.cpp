@@ -2,6 +2,7 @@
 
 #include "Services/Models/Mapping.h"
 #include "Services/Requests/NWUserInfo.h"
+#include "controls/Style.h"
 #include "owner/GasCell.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/ImageView.h"
@@ -32,7 +33,7 @@ std::shared_ptr<GasView> GasView::initWithFrame(const ui::Rect& frame, const jso
 }
 
 GasView::GasView(const ui::Rect& frame) : ui::View(frame) {
-    setBackgroundColor(ui::Color::white(246 / 255.0));
+    setBackgroundColor(style::paper());
 }
 
 void GasView::build() {
@@ -45,7 +46,7 @@ void GasView::build() {
     titleLabel = std::make_shared<ui::Label>(ui::Rect(0, 20, width, 44));
     titleLabel->setText("确认您爱车的燃油标号");
     titleLabel->setFont(ui::Font::system(20));
-    titleLabel->setTextColor(ui::Color::rgb(0, 105, 183));
+    titleLabel->setTextColor(style::brand());
     titleLabel->setTextAlignment(ui::TextAlignment::Center);
     bar->addSubview(titleLabel);
 
@@ -55,7 +56,7 @@ void GasView::build() {
     noteLabel = std::make_shared<ui::Label>(ui::Rect(30, 64, width - 45, 50));
     noteLabel->setText("对爱车进行燃油标号，有助于租客更妥善的使用您的爱车");
     noteLabel->setFont(ui::Font::system(13));
-    noteLabel->setTextColor(ui::Color::white(153 / 255.0));
+    noteLabel->setTextColor(style::grey());
     noteLabel->setNumberOfLines(2);
     addSubview(noteLabel);
 

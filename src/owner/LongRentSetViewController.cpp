@@ -7,6 +7,7 @@
 #include "Utils/TextLayout.h"
 #include "controls/BlockAlert.h"
 #include "controls/JSObjectUtil.h"
+#include "controls/Style.h"
 #include "misc/HelpViewController.h"
 #include "misc/WebDetailViewController.h"
 #include "misc/WebPageRules.h"
@@ -118,7 +119,7 @@ void LongRentSetViewController::addSlider() {
                                            realMinRentPrice, realMaxRentPrice, false);
     slider->setCornerRadius(5);
     slider->setBorderWidth(0.5);
-    slider->setBorderColor(ui::Color::rgb(197, 197, 197));
+    slider->setBorderColor(style::light());
     slider->delegate = std::static_pointer_cast<LongRentSetViewController>(shared_from_this());
     slider->setAdviceValue(std::to_string(rentPrice));
     const int price = priceruler::intValue(carDetailModel->longRentPrice.value_or(""));
@@ -131,12 +132,12 @@ void LongRentSetViewController::addSlider() {
 
     titleText = std::make_shared<ui::Label>(ui::Rect(10, 0, width, 13));
     titleText->setFont(ui::Font::system(13));
-    titleText->setTextColor(ui::Color::white(0.333));
+    titleText->setTextColor(style::formTitle());
     titleText->setText("爱车按月放租，省事省心");
     footerView->addSubview(titleText);
     detailText = std::make_shared<ui::Label>(ui::Rect(10, 0, width, textLayout::calculateTextHeight(kLongRentPitch, width, 13)));
     detailText->setFont(ui::Font::system(13));
-    detailText->setTextColor(ui::Color::white(0.6));
+    detailText->setTextColor(style::grey());
     detailText->setNumberOfLines(0);
     detailText->setText(kLongRentPitch);
     footerView->addSubview(detailText);

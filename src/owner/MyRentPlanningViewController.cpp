@@ -7,6 +7,7 @@
 #include "controls/BlockAlert.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "owner/MyRentPlanningTableViewCell.h"
 #include "owner/RentPlanRules.h"
 #include "platform/base/WeakBind.h"
@@ -19,23 +20,17 @@
 
 namespace mulan {
 
-namespace {
-
-const ui::Color kPlansBackground = ui::Color::rgb(246, 246, 246);
-
-}  // namespace
-
 void MyRentPlanningViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kPlansBackground);
+    view()->setBackgroundColor(style::paper());
     myDataSource.clear();
     currentPage = 1;
     pageFlag = 0;
     const ui::Rect bounds = view()->bounds();
-    const double top = formType == 1 ? kBarBottom + kCarBarHeight : kBarBottom;
+    const double top = formType == 1 ? style::kBarHeight + kCarBarHeight : style::kBarHeight;
     const double bottom = formType == 1 ? kButtonHeight : 0;
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, top, bounds.width(), bounds.height() - top - bottom});
-    tableView->setBackgroundColor(kPlansBackground);
+    tableView->setBackgroundColor(style::paper());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->registerCellFactory(MyRentPlanningTableViewCell::kReuseIdentifier, [](const std::string& id) {
         return std::make_shared<MyRentPlanningTableViewCell>(id);
@@ -86,17 +81,17 @@ void MyRentPlanningViewController::carsLoaded(const ApiAnswer& answer) {
     }
     if (carPickerDataSource.size() == 1) {
         carId = carPickerDataSource.front().id.value_or("");
-        tableView->setFrame({0, kBarBottom, bounds.width(), bounds.height() - kBarBottom - kButtonHeight});
+        tableView->setFrame({0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight - kButtonHeight});
         return headerRereshing();
     }
-    carBar = std::make_shared<ui::View>(ui::Rect{0, kBarBottom, bounds.width(), kCarBarHeight});
+    carBar = std::make_shared<ui::View>(ui::Rect{0, style::kBarHeight, bounds.width(), kCarBarHeight});
     auto box = std::make_shared<ui::ImageView>(ui::Rect{15, 10, bounds.width() - 30, 40});
     box->setImage(ui::imageNamed("time_bg"));
     box->setUserInteractionEnabled(true);
     carBar->addSubview(box);
     selectRentCarBtn = std::make_shared<ui::Button>(ui::Rect{0, 0, bounds.width() - 30, 40});
     selectRentCarBtn->setTitle(rentplan::kChooseCar);
-    selectRentCarBtn->setTitleColor(ui::Color::rgb(51, 51, 51));
+    selectRentCarBtn->setTitleColor(style::ink());
     selectRentCarBtn->titleLabel()->setFont(ui::Font::system(14));
     selectRentCarBtn->addTarget(this, "selectRentCatAction", ui::ControlEvent::TouchUpInside,
                                 bindWeak(*this, [](MyRentPlanningViewController& screen, ui::Control&) {
@@ -204,7 +199,7 @@ double MyRentPlanningViewController::tableViewHeightForRowAtIndexPath(ui::TableV
 
 std::shared_ptr<ui::View> MyRentPlanningViewController::tableViewViewForHeaderInSection(ui::TableView&, long) {
     auto header = std::make_shared<ui::View>();
-    header->setBackgroundColor(kPlansBackground);
+    header->setBackgroundColor(style::paper());
     return header;
 }
 

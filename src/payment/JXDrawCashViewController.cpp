@@ -3,6 +3,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWBankCard.h"
 #include "controls/BlockAlert.h"
+#include "controls/Style.h"
 #include "payment/JXAddAccountViewControllers.h"
 #include "payment/JXDrawCashCells.h"
 #include "payment/JXDrawCashMoneyViewController.h"
@@ -17,7 +18,7 @@ namespace mulan {
 
 void JXDrawCashViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("提现");
     mCustomBar()->addRightTitle("提现记录", this,
                                 bindWeak(*this, [](JXDrawCashViewController& screen, ui::Control&) {
@@ -32,7 +33,7 @@ void JXDrawCashViewController::viewDidLoad() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
     drawCashCardTableView = std::make_shared<ui::TableView>(ui::Rect{0, 64, screen.width(), screen.height() - 64});
     drawCashCardTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    drawCashCardTableView->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    drawCashCardTableView->setBackgroundColor(style::paper());
     drawCashCardTableView->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screen.width(), 10}));
     drawCashCardTableView->setTableFooterView(std::make_shared<ui::View>());
     drawCashCardTableView->setDataSource(weakOf(*this));
@@ -67,7 +68,7 @@ std::shared_ptr<ui::View> JXDrawCashViewController::tableViewViewForHeaderInSect
     auto title = std::make_shared<ui::Label>(ui::Rect{10, 0, table.frame().width() - 20, 21});
     title->setText("最近使用");
     title->setFont(ui::Font::system(15));
-    title->setTextColor(ui::Color::rgb(102, 102, 102));
+    title->setTextColor(style::secondaryText());
     header->addSubview(title);
     return header;
 }

@@ -8,6 +8,7 @@
 #include "controls/BlockAlert.h"
 #include "controls/CommonPickerViewActionSheet.h"
 #include "controls/LimitLength.h"
+#include "controls/Style.h"
 #include "payment/BestPayCells.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
@@ -20,7 +21,7 @@ namespace mulan {
 
 namespace {
 
-constexpr double kSignBarHeight = 64, kSignButtonHeight = 44, kSignPickerHeight = 260;
+constexpr double kSignPickerHeight = 260;
 
 // An alert answered through a block, with "取消" (0) and "确定" (1).
 void signAsk(const std::string& title, const std::string& message, AlertView::CompletionBlock completion) {
@@ -42,7 +43,7 @@ std::array<std::shared_ptr<ui::TextField>, 9> SignYiPayViewController::fields() 
 
 void SignYiPayViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     auto self = std::static_pointer_cast<SignYiPayViewController>(weakOf(*this).lock());
 
@@ -73,7 +74,7 @@ void SignYiPayViewController::viewDidLoad() {
     address = cells_[8]->cashValueField;
 
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kSignBarHeight, bounds.width(), bounds.height() - kSignBarHeight - kSignButtonHeight});
+        ui::Rect{0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight - style::kButtonHeight});
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
@@ -83,11 +84,11 @@ void SignYiPayViewController::viewDidLoad() {
     view()->addSubview(tableView);
 
     commitButton = std::make_shared<ui::Button>(
-        ui::Rect{0, bounds.height() - kSignButtonHeight, bounds.width(), kSignButtonHeight});
+        ui::Rect{0, bounds.height() - style::kButtonHeight, bounds.width(), style::kButtonHeight});
     commitButton->setTitle("确认签约");
     commitButton->titleLabel()->setFont(ui::Font::system(18));
     commitButton->setTitleColor(ui::Color::whiteColor());
-    commitButton->setBackgroundColor(ui::Color::rgb(0, 105, 183));
+    commitButton->setBackgroundColor(style::brand());
     commitButton->addTarget(this, "commitDrawCashMethod:", ui::ControlEvent::TouchUpInside,
                             bindWeak(*this, [](SignYiPayViewController& screen, ui::Control&) {
                                 screen.commitDrawCashMethod();
@@ -185,7 +186,7 @@ bool SignYiPayViewController::textFieldShouldReturn(ui::TextField& field) {
 void SignYiPayViewController::moveTableTop(double aboveBottom, double duration) {
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     const double top = bounds.height() - aboveBottom;
-    ui::animate(duration, [table = tableView, top, width = bounds.width(), height = bounds.height() - kSignBarHeight] {
+    ui::animate(duration, [table = tableView, top, width = bounds.width(), height = bounds.height() - style::kBarHeight] {
         table->setFrame({0, top, width, height});
     });
 }
@@ -195,7 +196,7 @@ void SignYiPayViewController::dismissKeyboard() {
     phoneNum->resignFirstResponder();
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     ui::animate(0.1, [table = tableView, bounds] {
-        table->setFrame({0, kSignBarHeight, bounds.width(), bounds.height() - kSignBarHeight - kSignButtonHeight});
+        table->setFrame({0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight - style::kButtonHeight});
     });
 }
 

@@ -5,6 +5,9 @@
 #include "Services/Requests/NWPay.h"
 #include "Utils/RemoteImage.h"
 #include "controls/BlockAlert.h"
+#include "controls/Style.h"
+#include "orders/OrderListViewController.h"
+#include "orders/RentOrderDetailViewController.h"
 #include "payment/BestPayCells.h"
 #include "payment/BestPayRules.h"
 #include "payment/SignYiPayViewController.h"
@@ -18,29 +21,24 @@ namespace mulan {
 
 namespace {
 
-constexpr double kYiPayBarHeight = 64, kYiPayButtonHeight = 44;
-const ui::Color kYiPayGrey = ui::Color::rgb(246, 246, 246);
 
 // Where a finished payment leaves the user: the order detail when it is on the stack, else the order list, else
 // the root; the payment screens under them go with this one.
 void yiPayLeaveToOrders(ui::NavigationController& navigation) {
-    const auto& stack = navigation.viewControllers();
-    for (const char* name : {"RentOrderDetailViewController", "OrderListViewController"}) {
-        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-            if ((*it)->className() == name) {
-                navigation.popToViewController(**it, true);
-                return;
-            }
-        }
+    if (auto detail = navigation.lastViewControllerOfType<RentOrderDetailViewController>()) {
+        navigation.popToViewController(*detail, true);
+    } else if (auto list = navigation.lastViewControllerOfType<OrderListViewController>()) {
+        navigation.popToViewController(*list, true);
+    } else {
+        navigation.popToRootViewControllerAnimated(true);
     }
-    navigation.popToRootViewControllerAnimated(true);
 }
 
 }  // namespace
 
 void YiPayViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kYiPayGrey);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addRightTitle("解绑", this, bindWeak(*this, [](YiPayViewController& screen, ui::Control&) {
                                     screen.unbindAction();
                                 }),
@@ -49,8 +47,8 @@ void YiPayViewController::viewDidLoad() {
 
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kYiPayBarHeight, bounds.width(), bounds.height() - kYiPayBarHeight - kYiPayButtonHeight});
-    tableView->setBackgroundColor(kYiPayGrey);
+        ui::Rect{0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight - style::kButtonHeight});
+    tableView->setBackgroundColor(style::paper());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setShowsHorizontalScrollIndicator(false);
@@ -79,11 +77,11 @@ void YiPayViewController::showPayButton() {
     if (payButton) return;
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     payButton = std::make_shared<ui::Button>(
-        ui::Rect{0, bounds.height() - kYiPayButtonHeight, bounds.width(), kYiPayButtonHeight});
+        ui::Rect{0, bounds.height() - style::kButtonHeight, bounds.width(), style::kButtonHeight});
     payButton->setTitle("支付订单");
     payButton->titleLabel()->setFont(ui::Font::system(18));
     payButton->setTitleColor(ui::Color::whiteColor());
-    payButton->setBackgroundColor(ui::Color::rgb(0, 105, 183));
+    payButton->setBackgroundColor(style::brand());
     payButton->addTarget(this, "payClick", ui::ControlEvent::TouchUpInside,
                          bindWeak(*this, [](YiPayViewController& screen, ui::Control&) { screen.payClick(); }));
     view()->addSubview(payButton);
@@ -175,7 +173,7 @@ std::shared_ptr<ui::TableViewCell> YiPayViewController::tableViewCellForRowAtInd
     cell->updateContentViewsWithStrArray({card.bankInfo.value_or(""), bestpay::cardTypeName(card.cardFlag),
                                           bestpay::plainAccount(card).value_or("")});
     const bool chosen = selectIndecPath == indexPath.section;
-    cell->contentView()->setBackgroundColor(chosen ? ui::Color::rgb(240, 132, 0) : ui::Color::rgb(0, 105, 183));
+    cell->contentView()->setBackgroundColor(chosen ? style::accent() : style::brand());
     cell->selectImageView->setHidden(!(chosen && checkShown_));
     return cell;
 }

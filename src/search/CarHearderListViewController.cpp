@@ -9,6 +9,7 @@
 #include "cardetail/CarDetailViewController.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
@@ -22,9 +23,6 @@
 namespace mulan {
 
 namespace {
-
-constexpr double kBarHeightCarHearderList = 64;
-const ui::Color kListBackground = ui::Color::white(246 / 255.0);
 
 std::optional<std::string> answerText(const ApiAnswer& answer, const char* key) {
     const auto& value = answer.data(key);
@@ -43,14 +41,14 @@ CarHearderListViewController::CarHearderListViewController() { setTitle("车辆�
 
 void CarHearderListViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kListBackground);
+    view()->setBackgroundColor(style::paper());
     setBarTitle(titleStr.value_or(""));
     isSmall = userDefaults->getTheCommonListHeadViewIsSmall();
 
     const ui::Rect screen = ui::Application::shared().screenBounds();
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kBarHeightCarHearderList, screen.width(), screen.height() - kBarHeightCarHearderList});
-    tableView->setBackgroundColor(kListBackground);
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
+    tableView->setBackgroundColor(style::paper());
     tableView->registerCellFactory(kLargeRow, [](const std::string& id) { return std::make_shared<CarListInfoCell>(id); });
     tableView->setDataSource(weakOf(*this));
     tableView->setTableDelegate(std::static_pointer_cast<CarHearderListViewController>(weakOf(*this).lock()));
@@ -148,7 +146,7 @@ void CarHearderListViewController::addHotBrandHeader() {
     hotBrandView->hotBrandDelegate = weakOf(*this);
     header->addSubview(hotBrandView);
     auto line = std::make_shared<ui::View>(ui::Rect{0, kBrandStripHeight, width, 0.5});
-    line->setBackgroundColor(ui::Color::white(0.85));
+    line->setBackgroundColor(style::rule());
     header->addSubview(line);
     tableView->setTableHeaderView(header);
 }

@@ -1,6 +1,7 @@
 #include "search/CarListInfoCell.h"
 
 #include "Services/Singleton/JXSingleton.h"
+#include "controls/Style.h"
 #include "screen/AbsViewControllerToolbox.h"
 #include "platform/ui/Application.h"
 #include "search/CarTagRules.h"
@@ -62,7 +63,7 @@ CarListInfoCell::CarListInfoCell(const std::string& reuseIdentifier)
     }
 
     bgUnableRentView = std::make_shared<ui::View>();
-    bgUnableRentView->setBackgroundColor(ui::Color::rgb(0, 0, 0, 0.6));
+    bgUnableRentView->setBackgroundColor(style::blockedVeil());
     bgUnableRentView->setHidden(true);
     unableRentLabel = whiteLabel(26, ui::TextAlignment::Center);
     unableRentLabel->setHidden(true);

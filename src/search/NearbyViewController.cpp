@@ -6,6 +6,7 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "booking/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
@@ -26,15 +27,14 @@ namespace mulan {
 
 namespace {
 
-constexpr double kBarHeightNearby = 64;
 constexpr double kReGeocodeRadius = 10000;
 constexpr const char* kPlacePrefix = "取车位置：";
 
-std::shared_ptr<ui::Label> nearbyLabel(const ui::Rect& frame, const std::string& text, double size, double grey) {
+std::shared_ptr<ui::Label> nearbyLabel(const ui::Rect& frame, const std::string& text, double size, const ui::Color& colour) {
     auto label = std::make_shared<ui::Label>(frame);
     label->setText(text);
     label->setFont(ui::Font::system(size));
-    label->setTextColor(ui::Color::white(grey));
+    label->setTextColor(colour);
     return label;
 }
 
@@ -57,7 +57,7 @@ LocationButton::LocationButton(const ui::Rect& frame) : ui::Button(frame) {
 
 void LocationButton::setTitle(const std::string& title) {
     const ui::Font font = ui::Font::system(15);
-    placeLabel->setAttributedText({{kPlacePrefix, font, ui::Color::white(0.6)}, {title, font, std::nullopt}});
+    placeLabel->setAttributedText({{kPlacePrefix, font, style::grey()}, {title, font, std::nullopt}});
 }
 
 void LocationButton::layoutSubviews() {
@@ -125,7 +125,7 @@ void NearbyViewController::toSetupData() {
 
 void NearbyViewController::addMapView() {
     const ui::Rect b = view()->bounds();
-    locateMapView = std::make_shared<ui::MapView>(ui::Rect{0, kBarHeightNearby, b.width(), b.height() - kBarHeightNearby});
+    locateMapView = std::make_shared<ui::MapView>(ui::Rect{0, style::kBarHeight, b.width(), b.height() - style::kBarHeight});
     locateMapView->setDelegate(parts_);
     locateMapView->setShowsScale(false);
     locateMapView->setShowsCompass(false);
@@ -170,7 +170,7 @@ void NearbyViewController::addLocationViews() {
 
 void NearbyViewController::addTakeCarAndBackCarTimeView() {
     const double width = view()->bounds().width() - 30, half = width / 2;
-    auto panel = std::make_shared<ui::ImageView>(ui::Rect{15, kBarHeightNearby + 15, width, 74});
+    auto panel = std::make_shared<ui::ImageView>(ui::Rect{15, style::kBarHeight + 15, width, 74});
     panel->setImage(ui::imageNamed("time_bg"));
     panel->setUserInteractionEnabled(true);
     auto divider = std::make_shared<ui::ImageView>(ui::Rect{half - 0.5, 12, 1, 50});
@@ -181,8 +181,8 @@ void NearbyViewController::addTakeCarAndBackCarTimeView() {
         auto icon = std::make_shared<ui::ImageView>(ui::Rect{left + 10, 23.5, 27, 27});
         icon->setImage(ui::imageNamed(pickUp ? "time_03" : "time_04"));
         panel->addSubview(icon);
-        auto placeholder = nearbyLabel({left + 45, 22, half - 50, 30}, pickUp ? "取车时间" : "还车时间", 15, 0.6);
-        auto value = nearbyLabel({left + 45, 4, half - 50, 66}, "", 12, 0.2);
+        auto placeholder = nearbyLabel({left + 45, 22, half - 50, 30}, pickUp ? "取车时间" : "还车时间", 15, style::grey());
+        auto value = nearbyLabel({left + 45, 4, half - 50, 66}, "", 12, style::ink());
         value->setNumberOfLines(3);
         value->setBackgroundColor(ui::Color::clear());
         panel->addSubview(placeholder);

@@ -9,6 +9,7 @@
 #include "cardetail/CarDetailViewController.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
@@ -22,8 +23,6 @@
 namespace mulan {
 
 namespace {
-
-constexpr double kBarHeightSearchCarListViewController = 64;
 
 struct SortTab {
     const char* title;
@@ -57,7 +56,7 @@ void SearchCarListViewController::viewDidLoad() {
 
     // configureTableView
     const ui::Rect screen = ui::Application::shared().screenBounds();
-    tableView = std::make_shared<ui::TableView>(ui::Rect{0, kBarHeightSearchCarListViewController, screen.width(), screen.height() - kBarHeightSearchCarListViewController});
+    tableView = std::make_shared<ui::TableView>(ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
     tableView->registerCellFactory(kLargeRow, [](const std::string& id) { return std::make_shared<CarListInfoCell>(id); });
     tableView->setDataSource(weakOf(*this));
     tableView->setTableDelegate(std::static_pointer_cast<SearchCarListViewController>(weakOf(*this).lock()));

@@ -7,6 +7,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "cardetail/CarDetailViewController.h"
 #include "controls/NavigationAnimation.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -21,13 +22,6 @@
 #include "search/NearbyRules.h"
 
 namespace mulan {
-
-namespace {
-
-constexpr double kBarHeightSearchMap = 64;
-const ui::Color kSearchMapGrey = ui::Color::rgb(246, 246, 246);
-
-}  // namespace
 
 // What the scene map's map, place search, place list and search bar report, passed on to the screen while it lives.
 class SearchMapParts : public ui::MapViewDelegate,
@@ -97,7 +91,7 @@ public:
         bar.setShowsCancelButton(true);
         bar.cancelButton()->setTitle("取消");
         bar.cancelButton()->titleLabel()->setFont(ui::Font::system(15));
-        bar.cancelButton()->setTitleColor(ui::Color::rgb(0, 105, 183));
+        bar.cancelButton()->setTitleColor(style::brand());
     }
     void searchBarCancelButtonClicked(ui::SearchBar& bar) override {
         bar.resignFirstResponder();
@@ -124,7 +118,7 @@ SearchMapViewController::~SearchMapViewController() {
 void SearchMapViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     parts_ = std::make_shared<SearchMapParts>(std::static_pointer_cast<SearchMapViewController>(weakOf(*this).lock()));
-    view()->setBackgroundColor(kSearchMapGrey);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle(titleStr.value_or(""));
     dataArray.clear();
     search = std::make_shared<platform::PlaceSearch>();
@@ -133,7 +127,7 @@ void SearchMapViewController::viewDidLoad() {
     // The place list waits below the screen until it has rows.
     const ui::Rect b = view()->bounds();
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, b.height(), b.width(), kPanelHeight});
-    tableView->setBackgroundColor(kSearchMapGrey);
+    tableView->setBackgroundColor(style::paper());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
     tableView->setSeparatorInset({});
     tableView->setShowsVerticalScrollIndicator(false);
@@ -153,12 +147,12 @@ void SearchMapViewController::viewWillAppear(bool animated) {
 void SearchMapViewController::buildMap() {
     const ui::Rect b = view()->bounds();
     if (!searchBar) {
-        searchBar = std::make_shared<ui::SearchBar>(ui::Rect{0, kBarHeightSearchMap, b.width(), ui::SearchBar::kHeight});
+        searchBar = std::make_shared<ui::SearchBar>(ui::Rect{0, style::kBarHeight, b.width(), ui::SearchBar::kHeight});
         searchBar->setPlaceholder("请输入取车位置");
         searchBar->setDelegate(parts_);
         view()->addSubview(searchBar);
     }
-    const double top = kBarHeightSearchMap + ui::SearchBar::kHeight;
+    const double top = style::kBarHeight + ui::SearchBar::kHeight;
     mapView = std::make_shared<ui::MapView>(ui::Rect{0, top, b.width(), b.height() - top});
     mapView->setDelegate(parts_);
     mapView->setShowsScale(false);
@@ -288,7 +282,7 @@ void SearchMapViewController::placesFound(const std::vector<platform::SearchPlac
 void SearchMapViewController::showPanel(bool shown) {
     const ui::Rect b = view()->bounds();
     const double bottom = shown ? b.height() - kPanelHeight : b.height();
-    const double mapTop = kBarHeightSearchMap + ui::SearchBar::kHeight;
+    const double mapTop = style::kBarHeight + ui::SearchBar::kHeight;
     ui::animate(0.3, [&] {
         tableView->setFrame({0, bottom, b.width(), kPanelHeight});
         locationButton->setFrame({kButtonMargin, bottom - kButtonMargin - kButtonSize, kButtonSize, kButtonSize});
