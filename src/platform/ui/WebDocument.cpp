@@ -183,7 +183,7 @@ using Sides = std::array<std::optional<double>, 4>;  // top, right, bottom, left
 
 // A CSS length in px, or a bare number (0 above all); none for any other unit or word.
 std::optional<double> cssLength(std::string_view value) {
-    std::string text = lowered(trimmed(value));
+    std::string text = asciiLowercase(trimmed(value));
     if (text.size() > 2 && text.compare(text.size() - 2, 2, "px") == 0) text.resize(text.size() - 2);
     if (text.empty()) return std::nullopt;
     char* end = nullptr;
@@ -204,9 +204,9 @@ void readSpacing(std::string_view declarations, Sides& margin, Sides& padding) {
         start = end + 1;
         const auto colon = declaration.find(':');
         if (colon == std::string_view::npos) continue;
-        const std::string name = lowered(trimmed(declaration.substr(0, colon)));
+        const std::string name = asciiLowercase(trimmed(declaration.substr(0, colon)));
         std::string value = trimmed(declaration.substr(colon + 1));
-        if (auto important = lowered(value).find("!important"); important != std::string::npos) {
+        if (auto important = asciiLowercase(value).find("!important"); important != std::string::npos) {
             value = trimmed(std::string_view(value).substr(0, important));
         }
         Sides* sides = name.rfind("margin", 0) == 0 ? &margin : name.rfind("padding", 0) == 0 ? &padding : nullptr;
@@ -218,9 +218,9 @@ void readSpacing(std::string_view declarations, Sides& margin, Sides& padding) {
             std::size_t at = 0;
             bool known = true;
             while (known && at < value.size()) {
-                while (at < value.size() && isSpace(value[at])) ++at;
+                while (at < value.size() && isHtmlSpace(value[at])) ++at;
                 std::size_t stop = at;
-                while (stop < value.size() && !isSpace(value[stop])) ++stop;
+                while (stop < value.size() && !isHtmlSpace(value[stop])) ++stop;
                 if (stop == at) break;
                 auto length = cssLength(std::string_view(value).substr(at, stop - at));
                 known = length.has_value();
@@ -265,7 +265,7 @@ void readBodyRules(std::string_view sheet, Sides& margin, Sides& padding) {
         while (from <= selectors.size()) {
             auto comma = selectors.find(',', from);
             if (comma == std::string_view::npos) comma = selectors.size();
-            if (lowered(trimmed(selectors.substr(from, comma - from))) == "body") {
+            if (asciiLowercase(trimmed(selectors.substr(from, comma - from))) == "body") {
                 readSpacing(body, margin, padding);
                 break;
             }
