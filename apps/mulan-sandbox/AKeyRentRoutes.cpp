@@ -26,7 +26,8 @@ constexpr double kOwnerWindow = 30 * 60.0;   // an owner may answer for 30 minut
 constexpr double kRenterWindow = 10 * 60.0;  // a renter may rent an answering car for 10 minutes
 constexpr double kPayWindow = 30 * 60.0;     // the order made waits 30 minutes for payment
 constexpr std::int64_t kAKeyDepositFen = 300000;
-constexpr int kAKeyPageSize = 10;
+// The owner's list of requests: ten a page, whatever size is asked; a bad page number is the first page.
+constexpr PageRule kAKeyPage{.defaultSize = 10, .sizeKey = nullptr, .lenient = true};
 constexpr const char* kRenterDesc = "已租车6次，驾龄5年";
 
 // One owner's copy of a request. States: 1 awaiting the owner, 2 answered, 3 another car chosen (or the request
@@ -204,7 +205,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
     auto keys = std::make_shared<AKeyRentStore>();
     keys->keepIn(state, "oneKeyRent");
 
-    api.handle("jxapi/smartCarApi/smartSearchCar.do",
+    api.handle(clientPath("NWAKeyRent", "aKeyRentSearchCarRequest:"),
                forUser([&accounts, &catalogue, orders, keys](const ApiCall& call, const std::string& renterId) {
                    const auto latitude = coordinate(call.param("latitude")), longitude = coordinate(call.param("longitude"));
                    std::optional<std::pair<double, double>> from;
@@ -259,7 +260,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                        {{"batchId", batch->batchId}, {"requestId", batch->requestId}, {"listCar", std::move(list)}});
                }));
 
-    api.handle("jxapi/smartCarApi/clickSmartRentCar.do",
+    api.handle(clientPath("NWAKeyRent", "aKeyRentClickSmartRentCarRequest:"),
                forUser([&catalogue, keys](const ApiCall& call, const std::string& renterId) {
                    // The client sends "1" for a coordinate it does not know.
                    const auto latitude = coordinate(call.param("latitude")), longitude = coordinate(call.param("longitude"));
@@ -278,9 +279,9 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                        {{"batchId", batch->batchId}, {"requestId", batch->requestId}, {"listCar", std::move(list)}});
                }));
 
-    api.handle("jxapi/smartCarApi/carRentalRequestList.do",
+    api.handle(clientPath("NWAKeyRent", "aKeyRentResponseListRequest:"),
                forUser([&accounts, &catalogue, keys](const ApiCall& call, const std::string& ownerId) {
-                   const long long page = std::max(1LL, wholeNumber(call.param("page")).value_or(1));
+                   const Page page = *call.page(kAKeyPage);
                    const auto writeBack = keys->changing();
                    // Newest request first; one request's cars in the catalogue's order.
                    std::vector<const Transit*> mine;
@@ -290,8 +291,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                        }
                    }
                    json list = json::array();
-                   const auto first = static_cast<std::size_t>(page - 1) * kAKeyPageSize;
-                   for (std::size_t i = first; i < mine.size() && i < first + kAKeyPageSize; ++i) {
+                   for (std::size_t i = page.first(); i < mine.size() && i < page.first() + page.size; ++i) {
                        if (const auto* batch = keys->batch(mine[i]->batchId)) {
                            list.push_back(requestRecord(catalogue, accounts, *mine[i], *batch));
                        }
@@ -299,7 +299,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                    return envelope::success({{"listCar", std::move(list)}});
                }));
 
-    api.handle("jxapi/smartCarApi/carRentalRequest.do",
+    api.handle(clientPath("NWAKeyRent", "aKeyRentCarRentalRequest:"),
                forUser([&accounts, &catalogue, keys](const ApiCall& call, const std::string& ownerId) {
                    const auto writeBack = keys->changing();
                    const auto* transit = keys->transit(call.param("transitId"));
@@ -313,7 +313,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                    return envelope::success({{"listCar", std::move(record)}});
                }));
 
-    api.handle("jxapi/smartCarApi/responseRentCar.do",
+    api.handle(clientPath("NWAKeyRent", "aKeyRentOwnerResponseRequest:"),
                forUser([keys](const ApiCall& call, const std::string& ownerId) {
                    const auto writeBack = keys->changing();
                    auto* transit = keys->transit(call.param("transitId"));
@@ -327,7 +327,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                    return envelope::success(json::object(), "响应成功");
                }));
 
-    api.handle("jxapi/smartCarApi/giveUpResponse.do",
+    api.handle(clientPath("NWAKeyRent", "aKeyGiveUpRequest:"),
                forUser([keys](const ApiCall& call, const std::string& ownerId) {
                    const auto writeBack = keys->changing();
                    auto* transit = keys->transit(call.param("transitId"));
@@ -337,7 +337,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                    return envelope::success();
                }));
 
-    api.handle("jxapi/smartCarApi/rentCar.do",
+    api.handle(clientPath("NWAKeyRent", "aKeyRentCarRequest:"),
                forUser([&accounts, &catalogue, orders, keys](const ApiCall& call, const std::string& renterId) {
                    const auto writeBack = keys->changing();
                    auto* batch = keys->openBatch(renterId, call.param("batchId"));
@@ -370,7 +370,7 @@ void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
                    return envelope::success({{"orderId", *id}}, "租车成功");
                }));
 
-    api.handle("jxapi/smartCarApi/cancelSmartCar.do",
+    api.handle(clientPath("NWAKeyRent", "aKeyCancelRequest:"),
                forUser([keys](const ApiCall& call, const std::string& renterId) {
                    const auto writeBack = keys->changing();
                    auto* batch = keys->openBatch(renterId, call.param("batchId"));

@@ -102,7 +102,7 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
     seedBestPay(*desk, accounts, settings.dataDir / "bestpay.json");
     desk->keepIn(*settings.state, "bestPay");
 
-    api.handle("jxapi/bestpayapi/bestpayCardList.do", forUser([desk](const ApiCall&, const std::string& userId) {
+    api.handle(clientPath("NWPay", "getBestpayCardList"), forUser([desk](const ApiCall&, const std::string& userId) {
                    const auto writeBack = desk->changing();
                    json list = json::array();
                    for (const auto& account : desk->accounts) {
@@ -111,7 +111,7 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
                    return envelope::success({{"listCard", std::move(list)}});
                }));
 
-    api.handle("jxapi/bestpayapi/bestPayDic.do", [desk](const ApiCall& call) {
+    api.handle(clientPath("NWPay", "bestPayCardInfo:"), [desk](const ApiCall& call) {
         const auto writeBack = desk->changing();
         const std::string kind = call.param("dicType");
         if (!desk->dictionaries.contains(kind)) return bestPayMissing("dicType");
@@ -122,7 +122,8 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
         return envelope::success({{"bestPayDic", std::move(list)}});
     });
 
-    api.handle("jxapi/bestpayapi/isBankAcctBind.do", forUser([desk](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWPay", "isBankAcctBindWithBankAcct:"),
+               forUser([desk](const ApiCall& call, const std::string& userId) {
                    const auto writeBack = desk->changing();
                    const SignedAccount* account = desk->find(call.param("bankAcct"));
                    if (!account) return envelope::success({}, "该银行账号可以绑定");
@@ -131,7 +132,8 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
                    return refusal;
                }));
 
-    api.handle("jxapi/bestpayapi/signing.do", forUser([desk, &accounts](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWPay", "signBestpayWithBankAcct:"),
+               forUser([desk, &accounts](const ApiCall& call, const std::string& userId) {
                    for (const char* field : {"bankAcct", "accName", "bankInfo", "bankArea", "bankCode", "cardFlag",
                                              "certCode", "certNo", "contactPhone", "contactAddr"}) {
                        if (call.param(field).empty()) return bestPayMissing(field);
@@ -157,7 +159,8 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
                    return envelope::success({}, "签约成功");
                }));
 
-    api.handle("jxapi/bestpayapi/unBind.do", forUser([desk](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWPay", "unBindBestPayRequestWithCardId:"),
+               forUser([desk](const ApiCall& call, const std::string& userId) {
                    const auto writeBack = desk->changing();
                    const SignedAccount* account = desk->find(call.param("bankAcct"));
                    if (!account || account->userId != userId) {
@@ -167,7 +170,7 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
                    return envelope::success({}, "解绑成功");
                }));
 
-    api.handle("jxapi/bestpayapi/purchase.do",
+    api.handle(clientPath("NWPay", "bestPayWithOrderId:"),
                forUser([desk, pay, constant = settings.bestPayVerifyConstant](const ApiCall& call,
                                                                               const std::string& userId) {
                    const std::string orderId = call.param("orderId");

@@ -71,6 +71,15 @@ bool holdsCar(const StoredOrder& order) { return order.state == orderstate::kInU
 
 }  // namespace
 
+void showCarSettings(json& row, const CarCatalogue& catalogue) {
+    const auto* car = catalogue.find(carSettingText(row, "carId"));
+    if (!car) return;
+    const json saved = car->savedFields();
+    for (const char* key : {"state", "isSetTakeCarPeriod", "byCarPeriod", "backCarPeriod"}) {
+        if (saved.contains(key)) row[key] = saved[key];
+    }
+}
+
 void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                               std::shared_ptr<OrderStore> orders, const std::filesystem::path& dataDir) {
     const json equipment = catalogueObject(dataDir / "car-equipment.json").value("carConfigList", json::array());
@@ -88,7 +97,7 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
     };
     const json notYours = envelope::failure(envelope::kBadParameter, "无权修改该车辆");
 
-    api.handle("jxapi/carapi/setVoiceToOrder.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "saveVoiceRemindWithCarId:"), [=](const ApiCall& call) {
         const auto* car = ownCar(call);
         if (!car) return notYours;
         const std::string start = call.param("voiceStartTime"), end = call.param("voiceEndTime"),
@@ -98,7 +107,7 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/saveTakeCarPeriod.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "saveTakeCarPeriodWithCarID:"), [=](const ApiCall& call) {
         const auto* car = ownCar(call);
         if (!car) return notYours;
         const std::string on = call.param("isSetTakeCarPeriod"), from = call.param("byCarPeriod"),
@@ -108,7 +117,7 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/saveConfig.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "saveConfig:"), [=](const ApiCall& call) {
         const auto* car = ownCar(call);
         if (!car) return notYours;
         const std::string chosen = call.param("carConfig");
@@ -117,7 +126,7 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/saveDesc.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "saveDesc:"), [=](const ApiCall& call) {
         const auto* car = ownCar(call);
         if (!car) return notYours;
         const std::string description = call.param("carDesc");
@@ -126,7 +135,7 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/setCarState.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "saveCarTemporarilyNotRentWithCarID:"), [=](const ApiCall& call) {
         const auto* car = ownCar(call);
         if (!car) return notYours;
         const std::string state = call.param("state");
@@ -142,13 +151,13 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
         return envelope::success(json::object(), state == "1" ? "已暂停出租，租客将搜不到您的车辆" : "已恢复出租");
     });
 
-    api.handle("jxapi/carapi/carConfigList.do", [equipment](const ApiCall&) {
+    api.handle(clientPath("NWCarManage", "getCarConfigListRequest"), [equipment](const ApiCall&) {
         json list = json::array();
         for (const auto& name : equipment) list.push_back({{"carConfig", name}});
         return envelope::success({{"carConfigList", std::move(list)}});
     });
 
-    api.handle("jxapi/carapi/listCarIllegal.do", [=, &catalogue](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "carIllegalRequestWithId:"), [=, &catalogue](const ApiCall& call) {
         const std::string phone = phoneOf(call);
         json records = json::array();
         if (call.param("type") == "1") {
@@ -170,24 +179,6 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
             return badParameter;
         }
         return envelope::success({{"list", std::move(records)}});
-    });
-
-    // The owner's car list shows the pause and the hours saved here.
-    const Api::Handler list = api.handler("jxapi/carapi/listUserCar.do");
-    if (!list) return;
-    api.handle("jxapi/carapi/listUserCar.do", [list, &catalogue](const ApiCall& call) {
-        json answer = list(call);
-        auto data = answer.find("data");
-        if (data == answer.end() || !data->is_object() || !data->contains("listcar")) return answer;
-        for (auto& row : (*data)["listcar"]) {
-            const auto* car = catalogue.find(carSettingText(row, "carId"));
-            if (!car) continue;
-            const json saved = car->savedFields();
-            for (const char* key : {"state", "isSetTakeCarPeriod", "byCarPeriod", "backCarPeriod"}) {
-                if (saved.contains(key)) row[key] = saved[key];
-            }
-        }
-        return answer;
     });
 }
 

@@ -52,14 +52,14 @@ std::string phoneOf(const Accounts& accounts, const std::string& userId) {
 }
 
 void registerPasswordRoutes(Api& api, Accounts& accounts) {
-    api.handle("jxapi/userapi/changePwdSendMsg.do", [&accounts](const ApiCall& call) {
+    api.handle(clientPath("NWUserInfo", "validateCodeForgetPasswordService:"), [&accounts](const ApiCall& call) {
         const std::string phone = call.param("phone");
         if (!isMobile(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
         if (!accounts.isKnownPhone(phone)) return envelope::failure(code::kNotRegistered, kNotRegistered);
         return envelope::success(json::object(), "验证码已发送，请注意查收");
     });
 
-    api.handle("jxapi/userapi/forGetPwd.do", [&accounts](const ApiCall& call) {
+    api.handle(clientPath("NWUserInfo", "resetPasswordService:"), [&accounts](const ApiCall& call) {
         const std::string phone = call.param("phone"), password = call.param("password");
         if (!isMobile(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
         if (!accounts.isKnownPhone(phone)) return envelope::failure(code::kNotRegistered, kNotRegistered);
@@ -71,7 +71,7 @@ void registerPasswordRoutes(Api& api, Accounts& accounts) {
         return envelope::success(json::object(), "重置密码成功");
     });
 
-    api.handle("jxapi/userapi/updatePwd.do", [&accounts](const ApiCall& call) {
+    api.handle(clientPath("NWUserInfo", "updatePasswordRequest:"), [&accounts](const ApiCall& call) {
         if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
         const std::string phone = call.param("phone"), password = call.param("password");
         if (phone != phoneOf(accounts, *call.userId)) {
@@ -102,12 +102,13 @@ void registerListRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, 
     }
     // The favourites' records as the fixed answer has them (distances included); other cars from the catalogue.
     std::map<std::string, json> favouriteRecords;
-    if (auto it = fixtures.find("jxapi/carapi/collectCarList.do"); it != fixtures.end()) {
+    if (auto it = fixtures.find(clientPath("NWCarComment", "collectCarListRequestWithUserId:")); it != fixtures.end()) {
         for (const auto& car : it->second["data"].value("carList", json::array())) {
             if (car.is_object()) favouriteRecords[catalogueText(car, "id")] = car;
         }
     }
-    api.handle("jxapi/carapi/collectCarList.do", [&catalogue, favourites, favouriteRecords](const ApiCall& call) {
+    api.handle(clientPath("NWCarComment", "collectCarListRequestWithUserId:"),
+               [&catalogue, favourites, favouriteRecords](const ApiCall& call) {
         if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
         if (call.param("userId") != *call.userId) return envelope::failure(envelope::kBadParameter, "用户信息不一致");
         auto page = call.page({.largestSize = kLargestDiscoverPage});
@@ -134,7 +135,7 @@ void registerListRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, 
 
     // The discover scenes and topics of the cities that have them: the fixed answer with the further scenes.
     json features = json::object();
-    if (auto it = fixtures.find("jxapi/appindexapi/getFeatureList.do"); it != fixtures.end()) {
+    if (auto it = fixtures.find(clientPath("NWHomeService", "getFeatureListRequest:")); it != fixtures.end()) {
         features = it->second.value("data", json::object());
     }
     if (auto extra = data.find("extraDiscoverScenes"); extra != data.end() && extra->is_array()) {
@@ -144,14 +145,15 @@ void registerListRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, 
     for (const auto& city : data.value("featureCities", json::array())) {
         if (city.is_string()) featureCities.insert(city.get<std::string>());
     }
-    api.handle("jxapi/appindexapi/getFeatureList.do", [features, featureCities](const ApiCall& call) {
+    api.handle(clientPath("NWHomeService", "getFeatureListRequest:"), [features, featureCities](const ApiCall& call) {
         if (featureCities.count(call.param("city"))) return envelope::success(features);
         return envelope::success({{"tIndexScenes", json::array()}, {"featureList", json::array()}});
     });
 
     // The car lists of activity subjects, checked by their code.
     const json activities = data.value("activities", json::object());
-    api.handle("jxapi/carapi/listCarByActivity.do", [&catalogue, activities](const ApiCall& call) {
+    api.handle(clientPath("NWHomeService", "activityServiceWithLongitude:"),
+               [&catalogue, activities](const ApiCall& call) {
         const std::string expected = platform::crypto::md5Hex(call.param("page") + call.param("pageSize") +
                                                               call.param("longitude") + call.param("latitude") +
                                                               call.param("subjectId"));
@@ -170,7 +172,7 @@ void registerListRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, 
 
 void registerInviteRoutes(Api& api, Accounts& accounts, const json& data) {
     const json invite = data.value("invite", json::object());
-    api.handle("jxapi/userapi/getUserInviteCode.do", [&accounts, invite](const ApiCall& call) {
+    api.handle(clientPath("NWPersonCenter", "getUserInviteCodeWithToken"), [&accounts, invite](const ApiCall& call) {
         if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
         const std::string code = catalogueText(accounts.userRecord(*call.userId), "shareCode");
         return envelope::success({{"inviteCode", code},
@@ -182,7 +184,7 @@ void registerInviteRoutes(Api& api, Accounts& accounts, const json& data) {
                                   {"explainUrl", std::string(kSiteAddress) + "/agreement/new/inviteExplain.html"}});
     });
     const json records = invite.value("records", json::object());
-    api.handle("jxapi/userapi/getUserInviteInfo.do", [&accounts, records](const ApiCall& call) {
+    api.handle(clientPath("NWPersonCenter", "getUserInviteInfoWithToken"), [&accounts, records](const ApiCall& call) {
         if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
         json list = records.value(phoneOf(accounts, *call.userId), json::array());
         return envelope::success({{"userInviteInfoList", list.is_array() ? list : json::array()}});

@@ -263,8 +263,8 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
     store->keepIn(sandboxState, "needs");
 
     // Anyone may read the needs of a city; a user's own needs and his recommendations need his token.
-    api.makePublic("jxapi/carapi/needCarPlanList.do");
-    api.handle("jxapi/carapi/needCarPlanList.do",
+    api.makePublic(clientPath("NWNeedRentCar", "getNeedRentCarPlanningListWith:"));
+    api.handle(clientPath("NWNeedRentCar", "getNeedRentCarPlanningListWith:"),
                [store, orders, &accounts, &catalogue](const ApiCall& call) {
                    const std::string userId = call.userId.value_or("");
                    if (call.param("type") == "1" && userId.empty()) {
@@ -309,7 +309,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                    return envelope::success({{"list", std::move(list)}});
                });
 
-    api.handle("jxapi/carapi/getCarListByPlanId.do",
+    api.handle(clientPath("NWNeedRentCar", "getMyCarListForRecommend:"),
                forUser([store, orders, &accounts, &catalogue](const ApiCall& call, const std::string& userId) {
                    const auto cars = ownersCars(catalogue, needCallerPhone(accounts, userId));
                    if (cars.empty()) {
@@ -329,7 +329,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                    return envelope::success({{"list", std::move(list)}});
                }));
 
-    api.handle("jxapi/carapi/recommendCar.do",
+    api.handle(clientPath("NWNeedRentCar", "recommendMyCarToRentPlan:"),
                forUser([store, orders, &accounts, &catalogue](const ApiCall& call, const std::string& userId) {
                    const auto writeBack = store->changing();
                    const StoredNeed* need = store->find(call.param("planId"));
@@ -354,7 +354,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                    return envelope::success(json::object(), "推荐成功");
                }));
 
-    api.handle("jxapi/carapi/releaseNeedCarPlan.do",
+    api.handle(clientPath("NWNeedRentCar", "postNeedRentCarWithStartTime:"),
                forUser([store, &accounts, &catalogue](const ApiCall& call, const std::string& userId) {
                    StoredNeed need;
                    const auto start = needInstant(call.param("startTime"));
@@ -386,7 +386,8 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                    return envelope::success(std::move(data), "发布成功");
                }));
 
-    api.handle("jxapi/carapi/delNeedCarPlan.do", forUser([store](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWNeedRentCar", "deleteMyNeedRentCarPlan:"),
+               forUser([store](const ApiCall& call, const std::string& userId) {
                    const auto writeBack = store->changing();
                    const StoredNeed* need = store->find(call.param("id"));
                    if (!need || need->renterId != userId) return needMissing();
@@ -396,7 +397,7 @@ void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalo
                    return envelope::success(json::object(), "删除成功");
                }));
 
-    api.handle("jxapi/carapi/cancelRecommendCarRed.do",
+    api.handle(clientPath("NWNeedRentCar", "cancelRecommendCarRed:"),
                forUser([store](const ApiCall& call, const std::string& userId) {
                    const auto writeBack = store->changing();
                    for (auto& recommendation : store->recommendations) {

@@ -13,6 +13,7 @@
 #include "mulan-sandbox/PaymentProvider.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WalletBook.h"
+#include "mulan-sandbox/WalletRoutes.h"
 #include "orders/OrderState.h"
 #include "platform/crypto/Crypto.h"
 
@@ -401,41 +402,48 @@ std::optional<PayKind> kindOfType(const std::string& type, std::string_view rent
 
 AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const std::shared_ptr<OrderStore>& store,
                                  const std::shared_ptr<WalletBook>& book,
-                                 const std::shared_ptr<PaymentProvider>& provider, SandboxState& state) {
+                                 const std::shared_ptr<PaymentProvider>& provider,
+                                 const std::shared_ptr<DepositDesk>& deposits, SandboxState& state) {
     auto desk = std::make_shared<PayDesk>(catalogue, store, book, provider);
     desk->keepIn(state, "payments");
 
-    api.handle("jxapi/userapi/getUserMoney.do", forUser([desk](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWPersonCenter", "getUserMoneyRequestWithToken"),
+               forUser([desk](const ApiCall& call, const std::string& userId) {
                    return envelope::success(desk->userMoney(userId, call.now));
                }));
-    api.handle("jxapi/couponapi/getCouponByOrderId.do",
+    api.handle(clientPath("NWCoupon", "getOrderCouponListRequestWithPage:"),
                forUser([desk](const ApiCall& call, const std::string& userId) {
                    return desk->orderCoupons(userId, call.param("orderId"), call.now);
                }));
-    api.handle("jxapi/orderapi/getPayInfo.do", forUser([desk](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWOrder", "orderPayInfoRequestWithOrderId:"),
+               forUser([desk](const ApiCall& call, const std::string& userId) {
                    return desk->payInfo(userId, call.param("orderId"), call.param("orderType"), call.now);
                }));
-    api.handle("jxapi/orderapi/balancePay.do", forUser([desk](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWPay", "balancePayWithOrderId:"),
+               forUser([desk](const ApiCall& call, const std::string& userId) {
                    return desk->balancePay(userId, call.param("orderId"), call.param("type"), call.now);
                }));
-    api.handle("jxapi/orderapi/returnUserMoney.do", forUser([desk](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWPay", "payReturnUserMoney:"),
+               forUser([desk](const ApiCall& call, const std::string& userId) {
                    return desk->returnMoney(userId, call.param("orderNum"), call.now);
                }));
 
-    api.handle("jxapi/applePayApi/getPayNumByOrderId.do",
+    api.handle(clientPath("NWPay", "applePayPurchaseRequestWithOrderId:"),
                forUser([desk](const ApiCall& call, const std::string& userId) {
                    return desk->openAttempt(userId, call.param("orderId"), kindOfType(call.param("type")),
                                             Network::CardNetwork,
                                             [](const std::string& number) { return json{{"tn", number}}; }, call.now);
                }));
-    api.handle("jxapi/upmpapi/getPayNumByOrderId.do",
-               forUser([desk](const ApiCall& call, const std::string& userId) {
+    // The card network also takes deposits ("type" "1").
+    api.handle(clientPath("NWPay", "purchaseRequestWithOrderId:"),
+               forUser([desk, deposits](const ApiCall& call, const std::string& userId) {
+                   if (call.param("type") == "1") return openDeposit(*deposits, userId, call.param("orderId"), call.now);
                    return desk->openAttempt(userId, call.param("orderId"), kindOfType(call.param("type")),
                                             Network::CardNetwork,
                                             [](const std::string& number) { return json{{"tradeNumer", number}}; },
                                             call.now);
                }));
-    api.handle("jxapi/alipayapi/getOrderExpiredTime.do",
+    api.handle(clientPath("NWPay", "aliayAliExpiredTimeWithOrderNum:"),
                forUser([desk](const ApiCall& call, const std::string& userId) {
                    const std::string orderNum = call.param("orderNum"), type = call.param("orderType");
                    const std::string orderId = orderNum.rfind("ML", 0) == 0 ? orderNum.substr(2) : std::string();
@@ -443,7 +451,7 @@ AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const 
                    return desk->openAttempt(userId, orderId, kind, Network::OrderString,
                                             [](const std::string&) { return json{{"expiredTime", "29m"}}; }, call.now);
                }));
-    api.handle("jxapi/wxPayApi/getWxPayInfo.do", forUser([desk](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWPay", "getWxPayInfo:"), forUser([desk](const ApiCall& call, const std::string& userId) {
                    const double now = call.now;
                    return desk->openAttempt(
                        userId, call.param("orderId"), kindOfType(call.param("type")), Network::ChatPay,
@@ -457,7 +465,7 @@ AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const 
                        },
                        now);
                }));
-    api.handle("jxapi/wxPayApi/getWxOrderInfo.do", forUser([desk](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWPay", "getWxOrderInfo:"), forUser([desk](const ApiCall& call, const std::string& userId) {
                    return desk->confirmPaid(userId, call.param("orderNum"), call.now);
                }));
 
@@ -469,7 +477,12 @@ AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const 
     });
     for (const auto network : {Network::CardNetwork, Network::ChatPay}) {
         api.handleNotice("provider/" + PaymentProvider::networkName(network) + "/notify",
-                         [desk, network](const ApiCall& call) { return desk->providerNotice(call, network, {}); });
+                         [desk, network, deposits](const ApiCall& call) {
+                             if (network == Network::CardNetwork) {
+                                 if (auto deposit = depositNotice(*deposits, call)) return *deposit;
+                             }
+                             return desk->providerNotice(call, network, {});
+                         });
     }
 
     return [desk](const std::string& userId, const std::string& orderId, const std::string& orderType, double now) {

@@ -51,6 +51,10 @@ RentRanges loadRanges(const std::filesystem::path& dataDir) {
 
 json refusedWith(std::string_view code, std::string_view msg) { return envelope::failure(code, msg); }
 
+// The terms of automatic acceptance an owner sets.
+constexpr std::array<const char*, 5> kAutoKeys{"isAutoReceived", "shortestRentalTime", "longestRentalTime",
+                                               "orderIntervalTime", "orderLimitTime"};
+
 // The one discount steps and their order: 3 days, 5 days, a week, 15 days.
 constexpr std::array<const char*, 4> kDiscountKeys{"discount3", "discount5", "discount7", "discount15"};
 constexpr std::array<const char*, 8> kDiscountSteps{"9.5", "9.0", "8.5", "8.0", "7.5", "7.0", "6.5", "6.0"};
@@ -64,6 +68,15 @@ bool isDiscountStep(const std::string& value) {
 }
 
 }  // namespace
+
+std::optional<json> ownAutoAcceptTerms(const ApiCall& call, const Accounts& accounts, const CarCatalogue& catalogue) {
+    const auto* car = catalogue.find(call.param("id"));
+    const std::string phone = call.userId ? priceRoutesText(accounts.userRecord(*call.userId), "phone") : "";
+    if (!car || phone.empty() || car->ownerPhone != phone) return std::nullopt;
+    json terms = json::object();
+    for (const char* key : kAutoKeys) terms[key] = car->ownerField(key);
+    return terms;
+}
 
 void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                          const std::shared_ptr<Garage>& garage, const std::filesystem::path& dataDir) {
@@ -79,7 +92,7 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return std::nullopt;
     };
 
-    api.handle("jxapi/dicapi/getCarCategoryByCarId.do", [ranges](const ApiCall& call) {
+    api.handle(clientPath("NWSearch", "carCategoryDetailRequestWithCategoryId:"), [ranges](const ApiCall& call) {
         const std::string kind = call.param("isLongRent") == "1" ? "1" : "0";
         auto found = ranges->find({call.param("id"), kind});
         if (found == ranges->end()) return refusedWith(envelope::kBadParameter, "参数错误");
@@ -89,7 +102,8 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
                                   {"maxRent", std::to_string(range.maxRent)}});
     });
 
-    api.handle("jxapi/carapi/saveMoneys.do", [&accounts, &catalogue, garage, ownCar, ranges](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "setRentMoneyRequestWithCarId:"),
+               [&accounts, &catalogue, garage, ownCar, ranges](const ApiCall& call) {
         const auto money = priceNumber(call.param("money"));
         const auto holiday = priceNumber(call.param("holidayMoney"));
         auto outOfRange = [&](const std::string& categoryId) {
@@ -116,7 +130,7 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/setLongRentMoneyAndState.do", [ownCar, ranges](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "setLongRentMoney:"), [ownCar, ranges](const ApiCall& call) {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
         if (car->ownerField("isLongRent") != "2") return refusedWith(code::kNoLongRent, "该车辆未开通长租");
@@ -131,7 +145,7 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/getCarDiscount.do", [ownCar](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "getCarDiscount:"), [ownCar](const ApiCall& call) {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
         json data = json::object();
@@ -139,7 +153,7 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return envelope::success(std::move(data));
     });
 
-    api.handle("jxapi/carapi/setCarDiscount.do", [ownCar](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "setCarDiscount:"), [ownCar](const ApiCall& call) {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
         json fields = json::object();
@@ -158,7 +172,7 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return envelope::success(json::object(), "保存成功");
     });
 
-    api.handle("jxapi/carapi/saveCarDoorConfig.do", [ownCar](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "saveCarDoorConfig:"), [ownCar](const ApiCall& call) {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
         const std::string value = call.param("isCarDoor");
@@ -167,20 +181,7 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         return envelope::success();
     });
 
-    // The renter's car detail reads the conditions as listed; the owner reads his own, with the switch and gap.
-    constexpr std::array<const char*, 5> kAutoKeys{"isAutoReceived", "shortestRentalTime", "longestRentalTime",
-                                                   "orderIntervalTime", "orderLimitTime"};
-    auto listed = api.handler("jxapi/carapi/getAutoConnectConfig.do");
-    api.handle("jxapi/carapi/getAutoConnectConfig.do", [ownCar, listed, kAutoKeys](const ApiCall& call) {
-        const CarCatalogue::Entry* car = nullptr;
-        if (ownCar(call, call.param("id"), car)) return listed ? listed(call) : refusedWith(envelope::kBadParameter, "参数错误");
-        json terms = json::object();
-        for (const char* key : kAutoKeys) terms[key] = car->ownerField(key);
-        terms["autoReceivedDesc"] = car->ownerField("autoReceivedDesc");
-        return envelope::success({{"car", std::move(terms)}});
-    });
-
-    api.handle("jxapi/carapi/saveAutoReceived.do", [ownCar, kAutoKeys](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "isAutoReceivedRequestWithCarId:"), [ownCar](const ApiCall& call) {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("carId"), car)) return *refusal;
         const auto shortest = priceNumber(call.param("shortestRentalTime"));

@@ -93,6 +93,18 @@ json planWarning(int type, const char* msg) {
 
 }  // namespace
 
+json listedCarsOf(const std::string& userId, const Accounts& accounts, const CarCatalogue& catalogue) {
+    json cars = json::array();
+    for (const auto& car : catalogue.cars()) {
+        if (accounts.userIdForPhone(car.ownerPhone) != userId || !car.ownerCar.is_object() ||
+            car.ownerField("carState") != "3") {
+            continue;
+        }
+        cars.push_back({{"id", car.id}, {"carName", car.field("carName")}, {"plateNum", car.field("plateNum")}});
+    }
+    return cars;
+}
+
 void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                             const std::shared_ptr<OrderStore>& orders, SandboxState& sandboxState,
                             const std::filesystem::path& dataDir) {
@@ -111,7 +123,7 @@ void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
         return car;
     };
 
-    api.handle("jxapi/carapi/searchCarRentPlan.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "getMyCarRentPlanningListRequestWithPage:"), [=](const ApiCall& call) {
         const auto* car = ownCar(call, call.param("id"), false);
         if (!car) return notYours;
         const auto paging = call.page(kListPage);
@@ -130,14 +142,14 @@ void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
         return envelope::success({{"list", std::move(list)}});
     });
 
-    api.handle("jxapi/carapi/isCarRentPlan.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "checkIsCarRentPlan:"), [=](const ApiCall& call) {
         const auto* car = ownCar(call, call.param("id"), true);
         if (!car) return notYours;
         if (car->ownerField("state") == "1") return envelope::failure(code::kCarPaused, "车辆已暂停出租，不能发布出租计划");
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/setCarRentPlan.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "saveRentPlanningWithCarId:"), [=](const ApiCall& call) {
         const auto* car = ownCar(call, call.param("carId"), true);
         if (!car) return notYours;
         const auto first = planDay(call.param("startTime")), last = planDay(call.param("endTime"));
@@ -188,28 +200,13 @@ void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
         return envelope::success({{"notRentDate", std::move(dates)}, {"notRentTime", joined}}, "发布成功");
     });
 
-    api.handle("jxapi/carapi/delCarRentPlan.do", [=](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "deleteMyCarRentPlanningWithRentPlanningId:"), [=](const ApiCall& call) {
         const auto writeBack = store->changing();
         auto plan = std::ranges::find(store->plans, call.param("id"), &StoredPlan::id);
         if (plan == store->plans.end()) return envelope::failure(envelope::kBadParameter, "出租计划不存在");
         if (!ownCar(call, plan->carId, false)) return envelope::failure(envelope::kBadParameter, "无权删除该出租计划");
         store->plans.erase(plan);
         return envelope::success(json::object(), "删除成功");
-    });
-
-    // The owner's listed cars, for choosing the car of a rent plan.
-    const Api::Handler plates = api.handler("jxapi/orderapi/getCheckedPlateNum.do");
-    api.handle("jxapi/orderapi/getCheckedPlateNum.do", [=, &catalogue](const ApiCall& call) {
-        json answer = plates ? plates(call) : envelope::success();
-        if (answer.value("code", "") != envelope::kSuccess || !call.userId) return answer;
-        json cars = json::array();
-        for (const auto& car : catalogue.cars()) {
-            if (!ownCar(call, car.id, true)) continue;
-            cars.push_back({{"id", car.id}, {"carName", car.field("carName")}, {"plateNum", car.field("plateNum")}});
-        }
-        if (!answer["data"].is_object()) answer["data"] = json::object();
-        answer["data"]["carList"] = std::move(cars);
-        return answer;
     });
 }
 

@@ -148,11 +148,11 @@ void registerSceneRoutes(Api& api, const CarCatalogue& cars, const RouteSettings
         return &it->second;
     };
 
-    api.handle("jxapi/appindexapi/getHotBrand.do",
+    api.handle(clientPath("NWSearch", "getHotBrandList"),
                [hotBrands](const ApiCall&) { return envelope::success({{"hotBrandList", hotBrands}}); });
 
     // A hot-brand scene's cars, of one brand ("categoryId") or all.
-    api.handle("jxapi/appindexapi/getHotBrandCarList.do", [&cars, find](const ApiCall& call) {
+    api.handle(clientPath("NWHomeService", "getHotBrandCarListWithSceneId:"), [&cars, find](const ApiCall& call) {
         const auto* scene = find(call, "hotBrand");
         auto page = scenePageOf(call);
         if (!scene || !page) return sceneBadParameter();
@@ -166,7 +166,7 @@ void registerSceneRoutes(Api& api, const CarCatalogue& cars, const RouteSettings
     });
 
     // A banner scene's cars with its banner and title.
-    api.handle("jxapi/appindexapi/getCarListSceneImg.do", [&cars, find](const ApiCall& call) {
+    api.handle(clientPath("NWHomeService", "getCarListSceneImgWithSceneId:"), [&cars, find](const ApiCall& call) {
         const auto* scene = find(call, nullptr);
         auto page = scenePageOf(call);
         if (!scene || !page) return sceneBadParameter();
@@ -179,7 +179,7 @@ void registerSceneRoutes(Api& api, const CarCatalogue& cars, const RouteSettings
 
     // A scene's cars, paged, or with "isMap" "1" all of them inside the region. An unknown scene lists nothing;
     // on the map it is a bad parameter, as is a bound that is no number.
-    api.handle("jxapi/appindexapi/getCarListByScene.do", [&cars, find](const ApiCall& call) {
+    api.handle(clientPath("NWHomeService", "getCarListByScene:"), [&cars, find](const ApiCall& call) {
         const auto* scene = find(call, nullptr);
         if (call.param("isMap") == "1") {
             auto region = sceneRegionOf(call);

@@ -45,7 +45,7 @@ std::string createTimeOf(const json& message, double now) {
 void registerSettingsRoutes(Api& api, Accounts& accounts, const RouteSettings& settings) {
     const json messages = catalogueObject(settings.dataDir / "messages.json");
 
-    api.handle("jxapi/userapi/pushMessageList.do",
+    api.handle(clientPath("NWPersonCenter", "pushMessageListRequestForPushMessageListWithPage:"),
                forUser([messages, &accounts](const ApiCall& call, const std::string& user) {
                    const auto page = call.page({.largestSize = kLargestMessagePage});
                    if (!page) {
@@ -64,7 +64,8 @@ void registerSettingsRoutes(Api& api, Accounts& accounts, const RouteSettings& s
                    return envelope::success({{"pushMessageList", std::move(list)}});
                }));
 
-    api.handle("jxapi/userapi/wxBindOrUnbind.do", forUser([&accounts](const ApiCall& call, const std::string& user) {
+    api.handle(clientPath("NWUserInfo", "bindOrUnbindWechatWithOpenid:"),
+               forUser([&accounts](const ApiCall& call, const std::string& user) {
                    const std::string action = call.param("actionType"), openid = call.param("openid");
                    if (action == "1") {
                        if (openid.empty()) return envelope::failure(envelope::kBadParameter, "参数错误");

@@ -6,7 +6,6 @@
 #include "owner/CarManageDetailViewController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
@@ -50,7 +49,7 @@ void AuthenticationTipViewController::jumpToVC() {
     } else {
         next = std::make_shared<InviteFriendViewController>();
     }
-    if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
+    push(next);
 }
 
 }  // namespace mulan

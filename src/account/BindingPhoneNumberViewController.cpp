@@ -98,9 +98,7 @@ void BindingPhoneNumberViewController::clickNextBtn() {
 
 void BindingPhoneNumberViewController::clickServiceNumBtn() {
     const std::string hotline = bindingHotline();
-    auto alert = std::make_shared<ui::AlertView>("提示", "拨打客服热线：" + hotline,
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"拨打"});
+    auto alert = AlertView::make("提示", "拨打客服热线：" + hotline, "取消", {"拨打"});
     AlertView::showWithCompletionHandler(alert, [](long index) {
         if (index == 1) makingACall();
     });

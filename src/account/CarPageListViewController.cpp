@@ -7,7 +7,6 @@
 #include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "screen/AbsNavigationBar.h"
 #include "search/CarListInfoCell.h"
@@ -38,7 +37,7 @@ void CarPageListViewController::configureTableView() {
     tableView->registerCellFactory(CarListInfoCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<CarListInfoCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<CarPageListViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &CarPageListViewController::headerRereshing));
     refreshHeader->attachTo(*tableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &CarPageListViewController::footerRereshing));
@@ -107,7 +106,7 @@ void CarPageListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& 
     willOpenCar(car);
     auto detail = std::make_shared<CarDetailViewController>();
     detail->carModel = car;
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 }  // namespace mulan

@@ -254,8 +254,8 @@ void LoginViewController::buildAccountList(double /*width*/) {
     accountListView->registerCellFactory(PhoneNumCell::kReuseIdentifier, [](const std::string& identifier) {
         return std::make_shared<PhoneNumCell>(identifier);
     });
-    accountListView->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self()));
-    accountListView->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self()));
+    accountListView->setDataSource(weakOf(*this));
+    accountListView->setTableDelegate(weakOf(*this));
     view()->addSubview(accountListView);
 }
 
@@ -513,7 +513,7 @@ void LoginViewController::socialLoginAnswered(const platform::SocialLoginRespons
             const json& sex = account.profile.is_object() ? account.profile.value("sex", json()) : json();
             binding->sex = mapping::text(sex).value_or("");
             binding->nickname = account.userName;
-            if (auto* navigation = screen.navigationController()) navigation->pushViewController(binding, true);
+            screen.push(binding);
             return;
         }
         screen.showTips(answer.message);
@@ -526,14 +526,12 @@ void LoginViewController::clickForgetPasswordBtn() {
     auto reset = std::make_shared<FindPasswordViewController>();
     const std::string& phone = accountTextField->text();
     reset->forgetAccount = validateMobile(phone) ? phone : std::string();
-    if (auto* navigation = navigationController()) navigation->pushViewController(reset, true);
+    push(reset);
 }
 
 void LoginViewController::clickRegisterBtn() {
     reportEvent("Sign_Register");
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<RegisterViewController>(), true);
-    }
+    push(std::make_shared<RegisterViewController>());
 }
 
 // ---- Login completion ----

@@ -41,7 +41,7 @@ void MaterialAuthBaseViewController::onLeftButtonAction() {
 void MaterialAuthBaseViewController::rightAction() {
     auto help = std::make_shared<HelpViewController>();
     help->paramStr = materialauth::helpTab(materialType);
-    if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+    push(help);
 }
 
 void MaterialAuthBaseViewController::addScrollView() {

@@ -94,8 +94,8 @@ void PersonCenterController::createPersonCenterTableView() {
     tableViewPerson->registerCellFactory("imgCell", [](const std::string& identifier) {
         return std::make_shared<PersonHeadImageCell>(ui::TableViewCellStyle::Default, identifier);
     });
-    tableViewPerson->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self()));
-    tableViewPerson->setTableDelegate(std::shared_ptr<ui::TableViewDelegate>(self()));
+    tableViewPerson->setDataSource(weakOf(*this));
+    tableViewPerson->setTableDelegate(weakOf(*this));
     view()->addSubview(tableViewPerson);
     tableViewPerson->reloadData();
 }
@@ -196,9 +196,7 @@ void PersonCenterController::tableViewDidSelectRowAtIndexPath(ui::TableView& tab
         changeUrgencyContactPhoneWithCell(*cell);
     } else if (indexPath.section == 3) {
         platform::AnalyticsService::shared().event("PersonalCenter_DepositExempitionClick");
-        if (auto* navigation = navigationController()) {
-            navigation->pushViewController(std::make_shared<SesameViewController>(), true);
-        }
+        push(std::make_shared<SesameViewController>());
     }
 }
 
@@ -308,7 +306,7 @@ void PersonCenterController::changeIdiographWithCell(PersonInfoCell& cell) {
         if (screen.searchInfoModel) screen.searchInfoModel->idiograph = text;
         screen.runChangeCheck();
     });
-    if (auto* navigation = navigationController()) navigation->pushViewController(editor, true);
+    push(editor);
 }
 
 void PersonCenterController::changeUrgencyContactPhoneWithCell(PersonInfoCell& cell) {
@@ -323,7 +321,7 @@ void PersonCenterController::changeUrgencyContactPhoneWithCell(PersonInfoCell& c
         }
         if (screen.searchInfoModel) screen.searchInfoModel->emergentPhone = phone;
     });
-    if (auto* navigation = navigationController()) navigation->pushViewController(contact, true);
+    push(contact);
 }
 
 // ---- The nickname ----

@@ -18,7 +18,6 @@
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
@@ -168,7 +167,7 @@ void RegisterViewController::clickRegisterBtn() {
 void RegisterViewController::clickTipsBtn() {
     auto agreement = std::make_shared<AgreementViewController>();
     agreement->type = kMemberAgreement;
-    if (auto* navigation = navigationController()) navigation->pushViewController(agreement, true);
+    push(agreement);
 }
 
 bool RegisterViewController::textFieldShouldReturn(ui::TextField& textField) {

@@ -8,7 +8,6 @@
 #include "misc/AgreementViewController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
@@ -35,7 +34,7 @@ void RenterMaterialAuthViewController::renterMaterialAuthScrollView(
 void RenterMaterialAuthViewController::jumpToAgreementViewController() {
     auto agreement = std::make_shared<AgreementViewController>();
     agreement->type = 101;
-    if (auto* navigation = navigationController()) navigation->pushViewController(agreement, true);
+    push(agreement);
 }
 
 void RenterMaterialAuthViewController::commitBtnClicked() {

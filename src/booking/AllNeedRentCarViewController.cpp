@@ -59,7 +59,7 @@ void AllNeedRentCarViewController::viewDidLoad() {
         return std::make_shared<AllNeedRentCarTableViewCell>(id);
     });
     myTableView->setDataSource(weakOf(*this));
-    myTableView->setTableDelegate(std::static_pointer_cast<AllNeedRentCarViewController>(weakOf(*this).lock()));
+    myTableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &AllNeedRentCarViewController::headerRereshing));
     refreshHeader->attachTo(*myTableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &AllNeedRentCarViewController::footerRereshing));
@@ -126,7 +126,7 @@ std::shared_ptr<ui::TableViewCell> AllNeedRentCarViewController::tableViewCellFo
     ui::TableView& table, const ui::IndexPath& path) {
     auto cell = std::dynamic_pointer_cast<AllNeedRentCarTableViewCell>(
         table.dequeueReusableCellWithIdentifierForIndexPath(AllNeedRentCarTableViewCell::kReuseIdentifier, path));
-    cell->delegate = std::static_pointer_cast<AllNeedRentCarViewController>(weakOf(*this).lock());
+    cell->delegate = weakOf(*this).lock();
     cell->loadData(myDataSource[static_cast<std::size_t>(path.row)], path.row);
     return cell;
 }
@@ -197,7 +197,7 @@ void AllNeedRentCarViewController::onRightButtonPress() {
     allNeedsEvent("CarPlan_Release_HistoricClick");
     auto mine = std::make_shared<MyNeedRentCarViewController>();
     mine->fromType = 2;
-    if (auto* navigation = navigationController()) navigation->pushViewController(mine, true);
+    push(mine);
 }
 
 void AllNeedRentCarViewController::newNeedRentCarPlanAction() {
@@ -228,13 +228,13 @@ void AllNeedRentCarViewController::newNeedRentCarPlanAction() {
 void AllNeedRentCarViewController::goRenterInfoPageCtrClick(const std::string& userId) {
     auto page = std::make_shared<RenterInfoPageWebViewController>();
     page->urlStr = needs::renterPage(materialauth::webHostAddress(), userId);
-    if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+    push(page);
 }
 
 void AllNeedRentCarViewController::byCarLocationBtnClick(long row) {
     if (row < 0 || row >= static_cast<long>(myDataSource.size())) return;
     auto map = needviews::placeMap(myDataSource[static_cast<std::size_t>(row)]);
-    if (auto* navigation = navigationController()) navigation->pushViewController(map, true);
+    push(map);
 }
 
 }  // namespace mulan

@@ -141,7 +141,7 @@ void CalendarHomeViewController::setNotRentToDay(int days) {
     collectionView->setBackgroundColor(ui::Color::whiteColor());
     collectionView->registerCellFactory(kDayCell, [](const std::string& id) { return std::make_shared<CalendarDayCell>(id); });
     collectionView->setDataSource(weakOf(*this));
-    collectionView->setCollectionDelegate(std::static_pointer_cast<CalendarHomeViewController>(weakOf(*this).lock()));
+    collectionView->setCollectionDelegate(weakOf(*this));
     view()->addSubview(collectionView);
     collectionView->reloadData();
 }

@@ -86,8 +86,7 @@ void MyCarPickerView::done(ui::BarButtonItem*) {
         case needs::PickerAnswer::HandBack:
             return handBack();
         case needs::PickerAnswer::Confirm: {
-            auto alert = std::make_shared<ui::AlertView>("提示", verdict.message, std::weak_ptr<ui::AlertViewDelegate>{},
-                                                         "再想想", std::vector<std::string>{"确定推荐"});
+            auto alert = AlertView::make("提示", verdict.message, "再想想", {"确定推荐"});
             AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](MyCarPickerView& sheet, long index) {
                                                      if (index == 1) sheet.handBack();
                                                  }));

@@ -212,8 +212,7 @@ void MyNeedRentCarTableViewCell::carDidSelectAction(long index) {
 }
 
 void MyNeedRentCarTableViewCell::deleteAction() {
-    auto alert = std::make_shared<ui::AlertView>("", "确定删除？", std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"确定"});
+    auto alert = AlertView::make("", "确定删除？", "取消", {"确定"});
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](MyNeedRentCarTableViewCell& cell, long index) {
         if (index != 1) return;
         auto request = std::make_shared<NWNeedRentCar>();

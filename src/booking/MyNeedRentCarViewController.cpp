@@ -38,10 +38,6 @@ constexpr double kMyNeedsButtonGap = 49;
 
 GlobalModel& myNeedsGlobal() { return JXSingleton::shareInstance().global; }
 
-void myNeedsPush(ui::NavigationController* navigation, const std::shared_ptr<ui::ViewController>& screen) {
-    if (navigation) navigation->pushViewController(screen, true);
-}
-
 }  // namespace
 
 void MyNeedRentCarViewController::viewDidLoad() {
@@ -60,7 +56,7 @@ void MyNeedRentCarViewController::viewDidLoad() {
         return std::make_shared<MyNeedRentCarTableViewCell>(id);
     });
     myTableView->setDataSource(weakOf(*this));
-    myTableView->setTableDelegate(std::static_pointer_cast<MyNeedRentCarViewController>(weakOf(*this).lock()));
+    myTableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &MyNeedRentCarViewController::headerRereshing));
     refreshHeader->attachTo(*myTableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &MyNeedRentCarViewController::footerRereshing));
@@ -154,7 +150,7 @@ std::shared_ptr<ui::TableViewCell> MyNeedRentCarViewController::tableViewCellFor
     ui::TableView& table, const ui::IndexPath& path) {
     auto cell = std::dynamic_pointer_cast<MyNeedRentCarTableViewCell>(
         table.dequeueReusableCellWithIdentifierForIndexPath(MyNeedRentCarTableViewCell::kReuseIdentifier, path));
-    cell->delegate = std::static_pointer_cast<MyNeedRentCarViewController>(weakOf(*this).lock());
+    cell->delegate = weakOf(*this).lock();
     cell->loadData(myDataSource[static_cast<std::size_t>(path.row)], path.row);
     return cell;
 }
@@ -186,12 +182,12 @@ void MyNeedRentCarViewController::recommendCarDidSelect(long row, long catTag) {
     std::make_shared<NWNeedRentCar>()->cancelRecommendCarRed(car.recommendId);
     auto detail = std::make_shared<CarDetailViewController>();
     detail->carModel = car;
-    myNeedsPush(navigationController(), detail);
+    push(detail);
 }
 
 void MyNeedRentCarViewController::byCarLocationBtnClick(long row) {
     if (row < 0 || row >= static_cast<long>(myDataSource.size())) return;
-    myNeedsPush(navigationController(), needviews::placeMap(myDataSource[static_cast<std::size_t>(row)]));
+    push(needviews::placeMap(myDataSource[static_cast<std::size_t>(row)]));
 }
 
 // ---- Publishing and the prompt ----
@@ -199,7 +195,7 @@ void MyNeedRentCarViewController::byCarLocationBtnClick(long row) {
 void MyNeedRentCarViewController::newNeedRentCarPlanAction() {
     auto form = std::make_shared<NewNeedRentCarViewController>();
     form->saveSuccessBlock = bindWeak(*this, &MyNeedRentCarViewController::published);
-    myNeedsPush(navigationController(), form);
+    push(form);
 }
 
 void MyNeedRentCarViewController::published(const nlohmann::json& data) {
@@ -223,11 +219,11 @@ void MyNeedRentCarViewController::showPrompt() {
 }
 
 void MyNeedRentCarViewController::promptChosen(const std::string& title) {
-    if (title == needs::kHeadItem) return myNeedsPush(navigationController(), std::make_shared<PersonCenterController>());
+    if (title == needs::kHeadItem) return push(std::make_shared<PersonCenterController>());
     if (title == needs::kCreditItem) {
         const auto& zhima = myNeedsGlobal().zhimaInfoModel;
         if (zhima && zhima->isAuthorized == "1") {
-            return myNeedsPush(navigationController(), std::make_shared<ZhiMaViewController>());
+            return push(std::make_shared<ZhiMaViewController>());
         }
         return launchSDK();
     }
@@ -235,7 +231,7 @@ void MyNeedRentCarViewController::promptChosen(const std::string& title) {
         auto page = std::make_shared<CommonWebViewController>();
         page->titleStr = "在职认证";
         page->urlStr = needs::jobPage(materialauth::webHostAddress(), myNeedsGlobal().userModel.id.value_or(""));
-        myNeedsPush(navigationController(), page);
+        push(page);
     }
 }
 
@@ -259,7 +255,7 @@ void MyNeedRentCarViewController::result(const std::map<std::string, std::string
     request->setCompletion(bindWeak(*this, [](MyNeedRentCarViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;
         if (credit::applyAuthorization(myNeedsGlobal(), answer.data())) {
-            myNeedsPush(screen.navigationController(), std::make_shared<ZhiMaViewController>());
+            screen.push(std::make_shared<ZhiMaViewController>());
         }
     }));
     const auto params = dictionary.find("params");

@@ -175,7 +175,7 @@ void NewNeedRentCarViewController::viewDidLoad() {
     contentTextView->setTextColor(style::ink());
     contentTextView->setPlaceholder("用车目的");
     contentTextView->setPlaceholderTextColor(style::light());
-    contentTextView->setDelegate(std::static_pointer_cast<NewNeedRentCarViewController>(weakOf(*this).lock()));
+    contentTextView->setDelegate(weakOf(*this));
     scrollView->addSubview(contentTextView);
     countLabel = needviews::label({inner - 65, 80 - 15, 60, 12}, 10, style::hint(),
                                   ui::TextAlignment::Right);
@@ -371,7 +371,7 @@ void NewNeedRentCarViewController::onByCarAddressClick() {
                                                     const std::string& placeLongitude, const std::string& placeLatitude) {
         form.placePicked(place.name.value_or("") + "-" + place.address.value_or(""), placeLongitude, placeLatitude);
     });
-    if (auto* navigation = navigationController()) navigation->pushViewController(picker, true);
+    push(picker);
 }
 
 void NewNeedRentCarViewController::placePicked(const std::string& name, const std::string& longitude,
@@ -419,8 +419,8 @@ void NewNeedRentCarViewController::onBrandCarTypeClick() {
     picker->isFromNeedRentCarPlan = true;
     picker->selection = {selectedBrandArr, selectedBrandID, selectedBrandParentID};
     picker->typeViewController->selection = picker->selection;
-    picker->delegate = std::static_pointer_cast<NewNeedRentCarViewController>(weakOf(*this).lock());
-    if (auto* navigation = navigationController()) navigation->pushViewController(picker, true);
+    picker->delegate = weakOf(*this).lock();
+    push(picker);
 }
 
 void NewNeedRentCarViewController::selectedCarBrandDone(const std::vector<std::string>& names,

@@ -1,6 +1,7 @@
 #include "booking/OrderCommitCells.h"
 
 #include "Utils/TextLayout.h"
+#include "controls/BlockAlert.h"
 #include "controls/Style.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -18,8 +19,7 @@ double screenWidth() { return ui::Application::shared().screenBounds().width(); 
 double textWidth17(const std::string& text) { return textLayout::calculateTextWidth(text, 17, 20); }
 
 void showRowTip(const std::string& message) {
-    std::make_shared<ui::AlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>{}, "知道了",
-                                    std::vector<std::string>{})
+    AlertView::make("", message, "知道了")
         ->show();
 }
 

@@ -66,7 +66,7 @@ void OrderCommitViewController::viewDidLoad() {
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setTableFooterView(std::make_shared<ui::View>());
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<OrderCommitViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
     commitButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - style::kButtonHeight, screen.width(), style::kButtonHeight});
@@ -176,7 +176,7 @@ void OrderCommitViewController::chooseDate(OrderRowId which, const std::string& 
     readSpan();
     if (!beginDate || !endDate) return;
     if (*endDate - *beginDate > 0) return getOrderInfoToReloadAllData();
-    ++quoteSerial_;  // a quote under way priced the earlier pair: its answer is dropped
+    dropQuotes();  // a quote under way priced the earlier pair: its answer is dropped
     commitButton->setEnabled(false);
     reloadErrorRowWithString("还车时间必须大于取车时间", false);
     updateRentTimeWithTimeInterval(0);
@@ -197,13 +197,21 @@ void OrderCommitViewController::updateRentTimeWithTimeInterval(double seconds) {
 void OrderCommitViewController::getOrderInfoToReloadAllData() {
     if (!beginDate || !endDate || !carDetailModel) return;
     const double seconds = *endDate - *beginDate;
-    const std::uint64_t serial = ++quoteSerial_;
     auto request = std::make_shared<NWAddOrder>();
-    request->setCompletion(bindWeak(*this, [serial, seconds](OrderCommitViewController& screen, const ApiAnswer& answer) {
-        if (serial != screen.quoteSerial_) return;  // a later quote was asked for
+    request->setCompletion(bindWeak(*this, [seconds](OrderCommitViewController& screen, const ApiAnswer& answer) {
         screen.applyQuote(answer, seconds);
     }));
-    sendQuote(*request);
+    sendLatestQuote(request);
+}
+
+void OrderCommitViewController::sendLatestQuote(const std::shared_ptr<NWAddOrder>& request) {
+    totals_.drop();  // a total asked for before this quote adds up the earlier prices
+    quotes_.send(request, [this](NWAddOrder& quote) { sendQuote(quote); });
+}
+
+void OrderCommitViewController::dropQuotes() {
+    quotes_.drop();
+    totals_.drop();
 }
 
 void OrderCommitViewController::sendQuote(NWAddOrder& request) {
@@ -246,8 +254,7 @@ void OrderCommitViewController::applyQuotePrices(const std::string& insuranceTit
     const std::string notice = nonEmpty(infoModel->carDiscountInfo);
     if (!notice.empty() && orderDefaults().boolean(kFirstEnter)) {
         AlertView::showWithCompletionHandler(
-            std::make_shared<ui::AlertView>("", notice, std::weak_ptr<ui::AlertViewDelegate>{}, "不再提醒",
-                                            std::vector<std::string>{"知道了"}),
+            AlertView::make("", notice, "不再提醒", {"知道了"}),
             [](long index) {
                 if (index == 0) orderDefaults().set(kFirstEnter, false);
             });
@@ -256,14 +263,9 @@ void OrderCommitViewController::applyQuotePrices(const std::string& insuranceTit
 
 void OrderCommitViewController::reloadTotalMoneyAtCarDoorClick() {
     if (!infoModel || !rows::isPositive(infoModel->totalMoney) || !carDetailModel) return;
-    const std::uint64_t serial = ++totalSerial_;
-    totalQuoteSerial_ = quoteSerial_;
     auto request = std::make_shared<NWAddOrder>();
-    request->setCompletion(bindWeak(*this, [serial](OrderCommitViewController& screen, const ApiAnswer& answer) {
-        if (serial != screen.totalSerial_ || screen.totalQuoteSerial_ != screen.quoteSerial_) return;
-        screen.applyTotal(answer);
-    }));
-    sendQuote(*request);
+    request->setCompletion(bindWeak(*this, &OrderCommitViewController::applyTotal));
+    totals_.send(request, [this](NWAddOrder& total) { sendQuote(total); });
 }
 
 void OrderCommitViewController::applyTotal(const ApiAnswer& answer) {
@@ -321,7 +323,7 @@ void OrderCommitViewController::setCarDoorAddress() {
         screen.carDoorLatitude = latitude;
         screen.reloadRow(OrderRowId::DeliveryPlace, rows::kCarDoorPlaceTitle, address);
     });
-    if (auto* navigation = navigationController()) navigation->pushViewController(picker, true);
+    push(picker);
 }
 
 // ---- Rows ----
@@ -380,7 +382,7 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::agreementCell(ui::
     open->setClickActionBlock(bindWeak(*this, [](OrderCommitViewController& screen, BlockButton&) {
         auto agreement = std::make_shared<AgreementViewController>();
         agreement->type = AgreementTypeOrder;
-        if (auto* navigation = screen.navigationController()) navigation->pushViewController(agreement, true);
+        screen.push(agreement);
     }));
     cell->contentView()->addSubview(open);
     return cell;
@@ -480,9 +482,7 @@ void OrderCommitViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& 
 }
 
 void OrderCommitViewController::openFuelExplain() {
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<FuelExplainViewController>(), true);
-    }
+    push(std::make_shared<FuelExplainViewController>());
 }
 
 void OrderCommitViewController::openCalendar(OrderRowId which) {
@@ -496,12 +496,12 @@ void OrderCommitViewController::openCalendar(OrderRowId which) {
     calendar->notRentToDay = calendarDays;
     calendar->calendarblock = bindWeak(*this, [which](OrderCommitViewController& screen, const std::string&,
                                                       const std::string& dateTime) { screen.chooseDate(which, dateTime); });
-    if (auto* navigation = navigationController()) navigation->pushViewController(calendar, true);
+    push(calendar);
 }
 
 void OrderCommitViewController::openMessage() {
     auto editor = std::make_shared<OrderLeaveMessageViewController>();
-    if (auto* navigation = navigationController()) navigation->pushViewController(editor, true);
+    push(editor);
     editor->finishChange = bindWeak(*this, [](OrderCommitViewController& screen, const std::string& text) {
         screen.reloadRow(OrderRowId::Message, rows::kMessageTitle, text);
         screen.leaveMessage = text;
@@ -512,7 +512,7 @@ void OrderCommitViewController::openDepositReduction(std::function<void()> requo
     platform::AnalyticsService::shared().event("SubmitOrder_DepositExempitionClick");
     auto reduction = std::make_shared<SesameViewController>();
     if (requote) reduction->authorizationAction = std::move(requote);
-    if (auto* navigation = navigationController()) navigation->pushViewController(reduction, true);
+    push(reduction);
 }
 
 // ---- Submission ----

@@ -194,8 +194,7 @@ void OwnerResponseDetailViewController::responseAction() {
 }
 
 void OwnerResponseDetailViewController::giveUpAction() {
-    auto alert = std::make_shared<ui::AlertView>("提示", "确定放弃响应吗", std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"确定"});
+    auto alert = AlertView::make("提示", "确定放弃响应吗", "取消", {"确定"});
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](OwnerResponseDetailViewController& screen, long index) {
         if (index != 1) return;
         auto request = std::make_shared<NWAKeyRent>();

@@ -15,7 +15,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 
 namespace mulan {
@@ -90,7 +89,7 @@ void OwnerResponseListViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     view()->setBackgroundColor(style::paper());
     mCustomBar()->setNavigationBarButtonHidden(false, true);  // the explanation button comes with the first rows
-    auto self = std::static_pointer_cast<OwnerResponseListViewController>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     const ui::Rect screen = ui::Application::shared().screenBounds();
     aKeyTableView = std::make_shared<ui::TableView>(
         ui::Rect{10, style::kBarHeight, screen.width() - 20, screen.height() - style::kBarHeight});
@@ -100,8 +99,8 @@ void OwnerResponseListViewController::viewDidLoad() {
     aKeyTableView->setTableFooterView(std::make_shared<ui::View>());
     aKeyTableView->registerCellFactory(OwnerResponseListCell::kIdentifier,
                                        [](const std::string&) { return std::make_shared<OwnerResponseListCell>(); });
-    aKeyTableView->setDataSource(self);
-    aKeyTableView->setTableDelegate(self);
+    aKeyTableView->setDataSource(weakOf(*this));
+    aKeyTableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &OwnerResponseListViewController::headerRereshing));
     refreshHeader->attachTo(*aKeyTableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &OwnerResponseListViewController::footerRereshing));
@@ -170,9 +169,7 @@ void OwnerResponseListViewController::footerRereshing() {
 }
 
 void OwnerResponseListViewController::onRightButtonPress() {
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<AkeyProgressViewCtonroller>(), true);
-    }
+    push(std::make_shared<AkeyProgressViewCtonroller>());
 }
 
 std::shared_ptr<ui::TableViewCell> OwnerResponseListViewController::tableViewCellForRowAtIndexPath(
@@ -187,7 +184,7 @@ void OwnerResponseListViewController::tableViewDidSelectRowAtIndexPath(ui::Table
     if (indexPath.row < 0 || indexPath.row >= static_cast<long>(dataArray.size())) return;
     auto detail = std::make_shared<OwnerResponseDetailViewController>();
     detail->transitId = dataArray[static_cast<std::size_t>(indexPath.row)].transitId.value_or("");
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 }  // namespace mulan

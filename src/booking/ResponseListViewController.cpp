@@ -28,8 +28,7 @@ namespace {
 
 void responseListAlert(const std::string& message, std::optional<std::string> cancel, std::vector<std::string> others,
                        AlertView::CompletionBlock completion) {
-    auto alert = std::make_shared<ui::AlertView>("提示", message, std::weak_ptr<ui::AlertViewDelegate>{},
-                                                 std::move(cancel), others);
+    auto alert = AlertView::make("提示", message, std::move(cancel), others);
     AlertView::showWithCompletionHandler(alert, std::move(completion));
 }
 
@@ -55,7 +54,7 @@ void ResponseListViewController::viewDidLoad() {
             if (recognizer.state() == ui::GestureRecognizer::State::Ended) list.leave(true);
         })));
 
-    auto self = std::static_pointer_cast<ResponseListViewController>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     timeView = std::make_shared<AkeyRentTimeView>(ui::Rect{0, style::kBarHeight, width, height - style::kBarHeight});
     timeView->delegate = self;
     view()->addSubview(timeView);
@@ -67,8 +66,8 @@ void ResponseListViewController::viewDidLoad() {
     tableView->setBackgroundColor(page);
     tableView->registerCellFactory(ResponseListCell::kIdentifier,
                                    [](const std::string&) { return std::make_shared<ResponseListCell>(); });
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
     bottomView = std::make_shared<ui::ImageView>(ui::Rect{0, height - style::kButtonHeight, width, style::kButtonHeight});
@@ -200,7 +199,7 @@ void ResponseListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&
     CarModel model;
     model.id = car.carId;
     detail->carModel = model;
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 // --- Renting and ending ---
@@ -231,9 +230,7 @@ void ResponseListViewController::didRent(const std::optional<std::string>& trans
     // The answer taken is no longer offered when the renter comes back to this screen.
     std::erase_if(*carArray.listCar, [&](const AKeyRentSearchCarModel& car) { return car.transitId == transitId; });
     showList();
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<OrderListViewController>(), true);
-    }
+    push(std::make_shared<OrderListViewController>());
 }
 
 void ResponseListViewController::rightAction() {

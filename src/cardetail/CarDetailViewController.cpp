@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarComment.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/NavigationController.h"
 #include "screen/AbsNavigationBar.h"
 #include "screen/AbsViewControllerToolbox.h"
 #include "search/DetailLocalMapViewController.h"
@@ -77,10 +77,6 @@ std::shared_ptr<ui::Label> priceLabel(const std::string& amount, const std::stri
     return label;
 }
 
-void pushOver(ui::ViewController& from, const std::shared_ptr<ui::ViewController>& screen) {
-    if (auto* navigation = from.navigationController()) navigation->pushViewController(screen, true);
-}
-
 }  // namespace
 
 // ---- Loading ----
@@ -108,7 +104,7 @@ void CarDetailViewController::viewDidLoad() {
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setTableHeaderView(tableTopView);
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<CarDetailViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     view()->insertSubview(tableView, 0);
     makeBrandCell();
 
@@ -140,25 +136,19 @@ void CarDetailViewController::statisticalClickCarDetail() {
 
 void CarDetailViewController::getDetailInfo() {
     if (!carModel || Extensions::isEmpty(carModel->id)) return;  // the empty state: nothing to ask for
-    const unsigned generation = ++generation_;
     auto request = std::make_shared<NWCarManage>();
-    request->setCompletion(bindWeak(*this, [generation](CarDetailViewController& screen, const ApiAnswer& answer) {
-        screen.didLoadCar(generation, answer);
-    }));
-    request->carDetaiRequestWithCarId(carModel->id, isLongRent ? "1" : "0");
+    request->setCompletion(bindWeak(*this, &CarDetailViewController::didLoadCar));
+    carLoads_.send(request, &NWCarManage::carDetaiRequestWithCarId, carModel->id, isLongRent ? "1" : "0");
 }
 
-void CarDetailViewController::didLoadCar(unsigned generation, const ApiAnswer& answer) {
-    if (generation != generation_ || !answer.ok()) return;
+void CarDetailViewController::didLoadCar(const ApiAnswer& answer) {
+    if (!answer.ok()) return;
     auto car = answer.record<CarDetailModel>("car");
     if (!car) return;
     if (rentNow) rentNow->setEnabled(true);
     carShareInfo = answer.record<ShareInfoModel>("shareInfo");
-    const auto text = [&](const char* key) {
-        const auto& value = answer.data(key);
-        return value.is_string() ? value.get<std::string>() : std::string();
-    };
-    carBackTimeStr = text("byCarPeriod") + "-" + text("backCarPeriod");
+    const auto periods = answer.record<CarPeriods>().value_or(CarPeriods{});
+    carBackTimeStr = periods.byCarPeriod.value_or("") + "-" + periods.backCarPeriod.value_or("");
     if (!Extensions::isEmpty(car->plateNum)) car->plateNum = Extensions::platenumStringWithHideCenter(*car->plateNum);
     carDetail = std::move(car);
     carConfigArray = CarDetailRules::carConfigItems(*carDetail);
@@ -171,14 +161,14 @@ void CarDetailViewController::didLoadCar(unsigned generation, const ApiAnswer& a
     tableView->reloadData();
     updateFunctionView();
     configureRentNow();
-    getAutoConnectConfigData(generation);
-    getComment(generation);
+    getAutoConnectConfigData();
+    getComment();
 }
 
-void CarDetailViewController::getAutoConnectConfigData(unsigned generation) {
+void CarDetailViewController::getAutoConnectConfigData() {
     auto request = std::make_shared<NWCarManage>();
-    request->setCompletion(bindWeak(*this, [generation](CarDetailViewController& screen, const ApiAnswer& answer) {
-        if (generation != screen.generation_ || !answer.ok() || !screen.carDetail) return;
+    request->setCompletion(bindWeak(*this, [](CarDetailViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok() || !screen.carDetail) return;
         if (auto terms = answer.record<CarDetailModel>("car")) {
             // The car's own explanation first, then the terms of the answer.
             const auto text =
@@ -190,27 +180,23 @@ void CarDetailViewController::getAutoConnectConfigData(unsigned generation) {
         }
         screen.tableView->reloadData();
     }));
-    request->getAutoConnectConfig(carModel->id);
+    carLoads_.sendAlongside(request, &NWCarManage::getAutoConnectConfig, carModel->id);
 }
 
-void CarDetailViewController::getComment(unsigned generation) {
+void CarDetailViewController::getComment() {
     auto request = std::make_shared<NWCarComment>();
-    request->setCompletion(bindWeak(*this, [generation](CarDetailViewController& screen, const ApiAnswer& answer) {
-        if (generation != screen.generation_ || !answer.ok()) return;
+    request->setCompletion(bindWeak(*this, [](CarDetailViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return;
         screen.commentDataArray = answer.records<CarCommentModel>("listComment").value_or(std::vector<CarCommentModel>{});
         screen.showCommentDataArray.clear();
-        const auto& count = answer.data("commentCount");
-        screen.commentCount = std::max(0, count.is_string() ? Extensions::intValue(count.get<std::string>())
-                                          : count.is_number_integer() ? count.get<int>() : 0);
-        const auto& average = answer.data("comprehensiveScoreAvg");
+        const auto summary = answer.record<CommentSummary>().value_or(CommentSummary{});
+        screen.commentCount = std::max(0, Extensions::intValue(summary.commentCount.value_or("")));
         // A missing or null average shows no score.
-        screen.comprehensiveScoreAvg = average.is_string() ? average.get<std::string>()
-                                       : average.is_number() ? average.dump()
-                                                             : std::string();
+        screen.comprehensiveScoreAvg = summary.comprehensiveScoreAvg.value_or("");
         if (!screen.commentDataArray.empty()) screen.showCommentDataArray.push_back(screen.commentDataArray.front());
         screen.tableView->reloadData();
     }));
-    request->startRequestWithCarId(carDetail->id, "1", "3");
+    carLoads_.sendAlongside(request, &NWCarComment::startRequestWithCarId, carDetail->id, "1", "3");
 }
 
 void CarDetailViewController::makeBrandCell() {
@@ -228,9 +214,8 @@ void CarDetailViewController::buildHeader() {
     tableTopView->setClipsToBounds(true);
     carousel = std::make_shared<ui::Carousel>(ui::Rect{0, 0, width, height});
     carousel->setWrapEnabled(true);
-    auto self = std::static_pointer_cast<CarDetailViewController>(weakOf(*this).lock());
-    carousel->setDataSource(self);
-    carousel->setDelegate(self);
+    carousel->setDataSource(weakOf(*this));
+    carousel->setDelegate(weakOf(*this));
     tableTopView->addSubview(carousel);
     pageControl = std::make_shared<ui::PageControl>(ui::Rect{15, height - 84, 100, 20});
     pageControl->setCurrentPageIndicatorTintColor(ui::Color::whiteColor());
@@ -304,7 +289,7 @@ void CarDetailViewController::carouselDidSelectItemAtIndex(ui::Carousel&, long i
     }
     if (addresses.empty() || photoBrowser) return;
     auto browser = std::make_shared<ui::PhotoBrowser>(std::move(addresses), ui::imageNamed("banner_loading"));
-    browser->setDelegate(std::static_pointer_cast<CarDetailViewController>(weakOf(*this).lock()));
+    browser->setDelegate(weakOf(*this));
     if (!browser->showFromIndex(index)) return;
     photoBrowser = browser;
     stopTimer();
@@ -350,7 +335,7 @@ void CarDetailViewController::collectBtnActionOnCell() {
     const bool removing = collectBtn->isSelected();
     if (!removing && Extensions::isEmpty(globalModel->userModel.token)) {
         collectBtn->setUserInteractionEnabled(true);
-        pushOver(*this, std::make_shared<LoginViewController>());
+        push(std::make_shared<LoginViewController>());
         return;
     }
     auto request = std::make_shared<NWCarComment>();
@@ -379,11 +364,8 @@ void CarDetailViewController::praiseBtnActionOnCell() {
     }
     auto request = std::make_shared<NWCarComment>();
     request->setCompletion(bindWeak(*this, [](CarDetailViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok() || !screen.carDetail || !answer.dictionary()) return;
-        const auto& success = answer.dictionary()->value("success", nlohmann::json());
-        const bool counted = success.is_number() ? success.get<double>() != 0
-                             : success.is_string() ? Extensions::intValue(success.get<std::string>()) != 0 : false;
-        if (!counted) return;
+        if (!answer.ok() || !screen.carDetail) return;
+        if (answer.field<double>("success").value_or(0) == 0) return;  // not counted
         auto& car = *screen.carDetail;
         screen.praiseBtn->setSelected(true);
         car.isPraise = "1";
@@ -504,7 +486,7 @@ void CarDetailViewController::ShowCalendarView() {
         screen.preDateTime = dateTime;
         screen.rentNowBtnClicked();
     });
-    pushOver(*this, calendar);
+    push(calendar);
 }
 
 // ---- Table ----
@@ -627,7 +609,7 @@ void CarDetailViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& ta
             more->partTimeNotRentDates = partTimeNotRentDates;
             more->preBackCarTime = preDateTime;
             more->isLongRent = isLongRent;
-            pushOver(*this, more);
+            push(more);
         } else {
             showCommentDataArray = commentDataArray;
             table.reloadData();
@@ -639,7 +621,7 @@ void CarDetailViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& ta
         auto map = std::make_shared<DetailLocalMapViewController>(carDetail);
         map->carImgStr = carModel ? carModel->imagePic : std::nullopt;
         map->useCompletion = bindWeak(*this, &CarDetailViewController::rentNowBtnClicked);
-        pushOver(*this, map);
+        push(map);
     }
 }
 

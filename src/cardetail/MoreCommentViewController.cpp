@@ -39,7 +39,7 @@ void MoreCommentViewController::viewDidLoad() {
     commentTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     commentTableView->setBackgroundColor(ui::Color::clear());
     commentTableView->setDataSource(weakOf(*this));
-    commentTableView->setTableDelegate(std::static_pointer_cast<MoreCommentViewController>(weakOf(*this).lock()));
+    commentTableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &MoreCommentViewController::headerRereshing));
     refreshHeader->attachTo(*commentTableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &MoreCommentViewController::footerRereshing));

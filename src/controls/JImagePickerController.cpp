@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "controls/BlockAlert.h"
 #include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/Services.h"
@@ -234,9 +235,7 @@ void JImagePickerController::onLightButtonClick() {
         ligthButton->setSelected(!ligthButton->isSelected());
         return;
     }
-    auto alert = std::make_shared<ui::AlertView>("提示", "当前设备没有闪光灯，不能提供手电筒功能",
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, "确定",
-                                                 std::vector<std::string>{});
+    auto alert = AlertView::make("提示", "当前设备没有闪光灯，不能提供手电筒功能", "确定");
     alert->show();
 }
 

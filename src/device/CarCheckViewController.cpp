@@ -190,9 +190,8 @@ void CarCheckViewController::configureTableView() {
     tableView->setBackgroundColor(style::paper());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
-    auto self = std::static_pointer_cast<CarCheckViewController>(weakOf<ui::ViewController>(*this).lock());
-    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     tableView->setTableHeaderView(headerView);
     view()->insertSubviewBelow(tableView, *mCustomBar());
 }
@@ -303,13 +302,11 @@ void CarCheckViewController::cancleAction() {
 void CarCheckViewController::buttonClicked() {
     auto codes = std::make_shared<ErrorCodeCheckViewController>();
     codes->carId = carId;
-    if (auto* navigation = navigationController()) navigation->pushViewController(codes, true);
+    push(codes);
 }
 
 void CarCheckViewController::rightBtnClicked() {
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<HelpViewController>(), true);
-    }
+    push(std::make_shared<HelpViewController>());
 }
 
 }  // namespace mulan

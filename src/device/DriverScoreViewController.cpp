@@ -188,9 +188,8 @@ void DriverScoreViewController::setUptableView() {
     tableView->setBackgroundColor(style::white());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
-    auto self = std::static_pointer_cast<DriverScoreViewController>(weakOf<ui::ViewController>(*this).lock());
-    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &DriverScoreViewController::footerRereshing));
     refreshFooter->attachTo(*tableView);
     view()->insertSubviewBelow(tableView, *mCustomBar());
@@ -474,9 +473,7 @@ void DriverScoreViewController::onRightShareButtonClick() {
 }
 
 void DriverScoreViewController::tipsClick() {
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<ScoreInstructionViewController>(), true);
-    }
+    push(std::make_shared<ScoreInstructionViewController>());
 }
 
 long DriverScoreViewController::tableViewNumberOfRowsInSection(ui::TableView&, long) {

@@ -102,9 +102,8 @@ std::shared_ptr<ui::TableView> ErrorCodeCheckViewController::makeTable(double x)
     table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     table->setShowsVerticalScrollIndicator(false);
     table->setTableFooterView(std::make_shared<ui::View>(ui::Rect{0, 0, area.width(), 15}));
-    auto self = std::static_pointer_cast<ErrorCodeCheckViewController>(weakOf<ui::ViewController>(*this).lock());
-    table->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    table->setTableDelegate(self);
+    table->setDataSource(weakOf(*this));
+    table->setTableDelegate(weakOf(*this));
     containScrollView->addSubview(table);
     return table;
 }

@@ -252,7 +252,7 @@ void JXBotBindViewController::scanButtonClick() {
             auto scanner = std::make_shared<QrCodeViewController>();
             scanner->carId = carId;
             scanner->qrCodeEnteType = QrCodeEnterTypeJXBot;
-            if (auto* navigation = navigationController()) navigation->pushViewController(scanner, true);
+            push(scanner);
             break;
         }
         case 2: onLeftButtonPress(); break;
@@ -260,7 +260,7 @@ void JXBotBindViewController::scanButtonClick() {
             auto chat = std::make_shared<HelpOnlineServiceController>();
             chat->onlineServiceUrl = platform::Services::current().config().string("onlineServiceChatUrl") +
                                      request::encodeQueryValue(globalModel->userModel.id.value_or(""));
-            if (auto* navigation = navigationController()) navigation->pushViewController(chat, true);
+            push(chat);
             break;
         }
         default: break;
@@ -308,9 +308,7 @@ void JXBotBindViewController::addAreaPickerView() {
 
 void JXBotBindViewController::callBtnDidPressed() {
     const std::string hotline = platform::Services::current().config().string("hotline");
-    auto alert = std::make_shared<ui::AlertView>("提示", "拨打客服热线：" + hotline,
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"拨打"});
+    auto alert = AlertView::make("提示", "拨打客服热线：" + hotline, "取消", {"拨打"});
     AlertView::showWithCompletionHandler(alert, [](long index) {
         if (index == 1) AbsViewController::makingACall();
     });
@@ -321,7 +319,7 @@ void JXBotBindViewController::howInstallDidPressed() {
     guide->titleStr = "JXBot安装指引";
     guide->urlStr = "https://" + platform::Services::current().config().string("webHost") +
                     "/activities/jxbot/guide.html";
-    if (auto* navigation = navigationController()) navigation->pushViewController(guide, true);
+    push(guide);
 }
 
 bool JXBotBindViewController::textFieldShouldBeginEditing(ui::TextField& field) {

@@ -1,31 +1,23 @@
 #include "device/JXBotMapViewController.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "Services/Requests/NWJXBot.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "controls/BlockAlert.h"
 #include "controls/Style.h"
+#include "device/DevicePositionMap.h"
 #include "device/JXBotPanels.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/UrlOpener.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
-#include "search/MapPins.h"
+#include "search/MapPickerRules.h"
 
 namespace mulan {
 
 namespace {
-
-constexpr const char* kDevicePinIdentifier = "customReuseIndetifier";
-
-std::string sixDecimals(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%f", value);
-    return text;
-}
 
 std::string keptText(const std::map<std::string, std::string>& map, const char* key) {
     auto it = map.find(key);
@@ -33,24 +25,6 @@ std::string keptText(const std::map<std::string, std::string>& map, const char* 
 }
 
 }  // namespace
-
-namespace devicemap {
-
-std::string reportedText(const nlohmann::json& report, const char* key) {
-    auto it = report.is_object() ? report.find(key) : report.end();
-    if (it == report.end()) return {};
-    return mapping::text(*it).value_or("");
-}
-
-UserPosition requestPosition(const std::optional<platform::Location>& mapFix, const std::string& keptLatitude,
-                             const std::string& keptLongitude, const std::string& cityLatitude,
-                             const std::string& cityLongitude) {
-    if (mapFix) return {sixDecimals(mapFix->coordinate.latitude), sixDecimals(mapFix->coordinate.longitude)};
-    if (!keptLatitude.empty() && !keptLongitude.empty()) return {keptLatitude, keptLongitude};
-    return {cityLatitude, cityLongitude};
-}
-
-}  // namespace devicemap
 
 // The map's and the place search's reports, passed on to the screen while it lives.
 class JXBotMapParts : public ui::MapViewDelegate, public platform::PlaceSearchDelegate {
@@ -130,8 +104,8 @@ void JXBotMapViewController::resetLocation() {
     mapView->setZoomLevel(kZoom, false);
     if (const auto& fix = mapView->userLocation()) {
         mapView->setCenterCoordinate(fix->coordinate, false);
-        latitude = sixDecimals(fix->coordinate.latitude);
-        longitude = sixDecimals(fix->coordinate.longitude);
+        latitude = mapPicker::sixDecimals(fix->coordinate.latitude);
+        longitude = mapPicker::sixDecimals(fix->coordinate.longitude);
         return;
     }
     latitude = keptText(globalModel->currentLocation, "latitude");
@@ -142,9 +116,7 @@ void JXBotMapViewController::resetLocation() {
 }
 
 void JXBotMapViewController::tipsToSkipSetting() {
-    auto alert = std::make_shared<ui::AlertView>("打开“定位服务”来允许“沐岚租车”确定您的位置", "",
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, "设置",
-                                                 std::vector<std::string>{"取消"});
+    auto alert = AlertView::make("打开“定位服务”来允许“沐岚租车”确定您的位置", "", "设置", {"取消"});
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](JXBotMapViewController& screen, long index) {
         if (index != 0) return;
         platform::UrlOpener::shared().openURL("prefs:root=LOCATION_SERVICES");
@@ -162,15 +134,13 @@ void JXBotMapViewController::refreshCoordinate() {
     auto request = std::make_shared<NWJXBot>();
     request->setCompletion(bindWeak(*this, [](JXBotMapViewController& screen, const ApiAnswer& answer) {
         if (!screen.mapView) return;  // the map was cleared: nothing visible changes
-        if (!answer.ok()) return screen.initBottomView1();
-        const auto reported = answer.data("obdUpMain");
-        if (reported.is_object()) {
-            screen.obd = reported;
-            screen.OBDPoint = {std::strtod(devicemap::reportedText(reported, "latitude").c_str(), nullptr),
-                               std::strtod(devicemap::reportedText(reported, "longitude").c_str(), nullptr)};
+        if (auto reported = devicemap::reportedPosition(answer)) {
+            screen.obd = std::move(reported);
+            screen.OBDPoint = devicemap::coordinate(*screen.obd);
             screen.search->reGeocodeSearch({screen.OBDPoint, 1000, true});
         } else {
             screen.initBottomView1();
+            if (!answer.ok()) return;
         }
         screen.addAnnotations();
     }));
@@ -195,16 +165,7 @@ void JXBotMapViewController::addAnnotations() {
 
 std::shared_ptr<ui::AnnotationView> JXBotMapViewController::pinView(ui::MapView& map,
                                                                   const std::shared_ptr<ui::Annotation>& annotation) {
-    if (!std::dynamic_pointer_cast<ui::PointAnnotation>(annotation)) return nullptr;
-    auto pin = std::dynamic_pointer_cast<CusAnnotationView>(map.dequeueReusableAnnotationViewWithIdentifier(kDevicePinIdentifier));
-    if (!pin) pin = std::make_shared<CusAnnotationView>(annotation, kDevicePinIdentifier);
-    pin->setAnnotation(annotation);
-    pin->setCanShowCallout(false);
-    pin->setDraggable(false);
-    pin->setCalloutOffset({0, -5});
-    pin->setPortrait(ui::imageNamed("OBD_mark_icon"));
-    pin->setUserInteractionEnabled(false);
-    return pin;
+    return devicemap::pinView(map, annotation, "OBD_mark_icon");
 }
 
 void JXBotMapViewController::reGeocodeDone(const std::string& formattedAddress) {
@@ -247,7 +208,7 @@ void JXBotMapViewController::initBottomView(const std::string& address) {
     distanceIcon->setImage(ui::imageNamed("manager_distance"));
     bottomeView->addSubview(distanceIcon);
     bottomeView->addSubview(device::label("离我距离", {45, height - 65 + 15, W - 60, 22}, 18, style::ink()));
-    distanceLabel = device::label(devicemap::reportedText(obd, "distance"), {45, height - 30, W - 60, 30}, 15, style::grey());
+    distanceLabel = device::label(obd ? obd->distance.value_or("") : std::string(), {45, height - 30, W - 60, 30}, 15, style::grey());
     bottomeView->addSubview(distanceLabel);
     view()->addSubview(bottomeView);
 }
@@ -277,14 +238,7 @@ void JXBotMapViewController::initBottomView1() {
 }
 
 void JXBotMapViewController::clearMapView() {
-    if (mapView) {
-        mapView->setShowsUserLocation(false);
-        mapView->removeAnnotations(std::vector<std::shared_ptr<ui::Annotation>>(mapView->annotations()));
-        mapView->removeOverlays();
-        mapView->removeFromSuperview();
-        mapView->setDelegate({});
-        mapView.reset();
-    }
+    devicemap::releaseMap(mapView);
     if (search) search->setDelegate({});
 }
 

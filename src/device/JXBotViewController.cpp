@@ -209,9 +209,8 @@ void JXBotCarDetectionViewController::viewDidLoad() {
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setTableFooterView(std::make_shared<ui::View>());
-    auto self = std::static_pointer_cast<JXBotCarDetectionViewController>(weakOf<ui::ViewController>(*this).lock());
-    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 }
 

@@ -9,7 +9,6 @@
 #include "device/PeccancyViews.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
@@ -32,9 +31,8 @@ void PeccancyListViewController::configureTableView() {
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setShowsHorizontalScrollIndicator(false);
     tableView->setBackgroundColor(ui::Color::clear());
-    auto self = std::static_pointer_cast<PeccancyListViewController>(shared_from_this());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 }
 
@@ -106,7 +104,7 @@ void PeccancyListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&
     auto detail = std::make_shared<PeccancyDetailViewController>();
     detail->peccancyDetailModel = dataArray[static_cast<std::size_t>(indexPath.row)];
     if (plateNum && !plateNum->empty()) detail->peccancyDetailModel.hphm = plateNum;
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 }  // namespace mulan

@@ -9,7 +9,6 @@
 #include "home/CarListViewController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "screen/AbsNavigationBar.h"
 #include "search/SearchListRules.h"
@@ -64,7 +63,7 @@ void ActivityTopicViewController::addTableView() {
     tableView->registerCellFactory(ActivityTopicCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<ActivityTopicCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<ActivityTopicViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &ActivityTopicViewController::getFeatureList));
     refreshHeader->attachTo(*tableView);
     view()->addSubview(tableView);
@@ -113,7 +112,7 @@ void ActivityTopicViewController::tableViewDidSelectRowAtIndexPath(ui::TableView
     list->titleStr = topic.featureTitle;
     list->sceneId = topic.id;
     list->viewType = "2";
-    if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
+    push(list);
 }
 
 }  // namespace mulan

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Services/Network/ApiAnswer.h"
+#include "Services/Models/AnswerParts.h"
 #include "Services/Requests/NWHomeService.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "controls/Style.h"
@@ -23,10 +24,8 @@ std::string sentCoordinate(const std::string& value) { return value.empty() ? "1
 
 void retitleCampaign(AbsViewController& screen, const std::optional<std::string>& titleStr, const ApiAnswer& answer) {
     if (titleStr && !titleStr->empty()) return;
-    const auto subject = answer.data("subjectName");
-    const std::optional<std::string> name =
-        subject.is_string() ? std::optional<std::string>(subject.get<std::string>()) : std::nullopt;
-    screen.mCustomBar()->addNavigationBarTitle(campaignTitle(titleStr, name));
+    const auto page = answer.record<CampaignPage>().value_or(CampaignPage{});
+    screen.mCustomBar()->addNavigationBarTitle(campaignTitle(titleStr, page.subjectName));
 }
 
 }  // namespace

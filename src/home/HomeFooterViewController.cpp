@@ -39,9 +39,8 @@ void HomeFooterViewController::viewDidLoad() {
     tableView->setTableFooterView(std::make_shared<ui::View>());
     tableView->registerCellFactory(kCellIdentifier,
                                    [](const std::string& id) { return std::make_shared<NearByDetailCell>(id); });
-    auto self = std::static_pointer_cast<HomeFooterViewController>(shared_from_this());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 }
 

@@ -62,7 +62,7 @@ void HomeFoundViewController::setupChildView() {
     homeScenesTableView->setBackgroundColor(ui::Color::clear());
     homeScenesTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     homeScenesTableView->setDataSource(weakOf(*this));
-    homeScenesTableView->setTableDelegate(std::static_pointer_cast<HomeFoundViewController>(weakOf(*this).lock()));
+    homeScenesTableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &HomeFoundViewController::getFeatureList));
     refreshHeader->attachTo(*homeScenesTableView);
     view()->addSubview(homeScenesTableView);

@@ -3,6 +3,7 @@
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Models/CarModels.h"
+#include "Services/Models/Mapping.h"
 #include "Services/Requests/NWCarManage.h"
 #include "Services/Requests/NWGetCoreSpotlightDatas.h"
 #include "Services/Requests/NWHomeService.h"
@@ -26,7 +27,6 @@
 #include "platform/outside/Shortcuts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/NavigationController.h"
 #include "search/SearchCarListViewController.h"
 
 namespace mulan {
@@ -78,8 +78,8 @@ void HomeViewController::viewDidLoad() {
     homeFooterVc->tableView->setFrame({0, 40, w, home::carRowHeight(w) * 3 + 50});
 
     homeTableView = std::make_shared<ui::TableView>(ui::Rect{0, 0, w, h});
-    homeTableView->setDataSource(self());
-    homeTableView->setTableDelegate(self());
+    homeTableView->setDataSource(weakOf(*this));
+    homeTableView->setTableDelegate(weakOf(*this));
     homeTableView->setBackgroundColor(style::paper());
     homeTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     homeTableView->setShowsVerticalScrollIndicator(false);
@@ -122,7 +122,7 @@ void HomeViewController::viewDidLoad() {
         search->categoryId = homeViewControllerGlobal().categoryID;
         list->searchModel = search;
         homeViewControllerGlobal().categoryID.reset();
-        if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
+        push(list);
     }
     setUpHomeOrderRemindView();
     // A push message kept while no home screen was up (the guide, the login screen) is routed now.
@@ -255,7 +255,7 @@ void HomeViewController::requestScenes() {
 }
 
 void HomeViewController::handleScenes(const nlohmann::json& data) {
-    const auto found = home::jsonText(data, "isFound");
+    const auto found = mapping::textAt(data, "isFound");
     if (found == "0") {
         isShowFoundPage = false;
         changeNavRightButtonStateWithImageName(isCityPanelOpen() ? "home_scanning_black" : "home_scanning", true);
@@ -409,7 +409,7 @@ void HomeViewController::onRightButtonAction() {
     homeViewControllerEvent("HomePage_More_ScanQRCode");
     auto scanner = std::make_shared<QrCodeViewController>();
     scanner->qrCodeEnteType = 0;
-    if (auto* navigation = navigationController()) navigation->pushViewController(scanner, true);
+    push(scanner);
 }
 
 void HomeViewController::showMenuFromNavigationBarItem() {
@@ -428,9 +428,7 @@ void HomeViewController::showMenuFromNavigationBarItem() {
 
 void HomeViewController::onHomeFoundVCAction() {
     homeViewControllerEvent("HomePage_More_Discovery");
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<HomeFoundViewController>(), true);
-    }
+    push(std::make_shared<HomeFoundViewController>());
 }
 
 // ---- Scrolling and appearance ----

@@ -14,7 +14,6 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ToastCenter.h"
 #include "screen/AbsNavigationBar.h"
@@ -213,8 +212,7 @@ void InviteFriendViewController::createShareIconView() {
     socialShareCollectionView->registerCellFactory(
         kInviteChannelCell, [](const std::string& id) { return std::make_shared<InviteShareChannelCell>(id); });
     socialShareCollectionView->setDataSource(weakOf(*this));
-    socialShareCollectionView->setCollectionDelegate(
-        std::static_pointer_cast<InviteFriendViewController>(weakOf(*this).lock()));
+    socialShareCollectionView->setCollectionDelegate(weakOf(*this));
     inviteHeadView->addSubview(socialShareCollectionView);
 }
 
@@ -231,7 +229,7 @@ void InviteFriendViewController::createInviteInfoTableView() {
         return std::make_shared<InviteFriendsInfoCell>(id);
     });
     inviteInfoTableView->setDataSource(weakOf(*this));
-    inviteInfoTableView->setTableDelegate(std::static_pointer_cast<InviteFriendViewController>(weakOf(*this).lock()));
+    inviteInfoTableView->setTableDelegate(weakOf(*this));
     inviteInfoTableView->setTableHeaderView(inviteHeadView);
     inviteInfoTableView->setTableFooterView(
         std::make_shared<ui::View>(ui::Rect{0, 0, screen.width() - 2 * style::kMargin, 20}));
@@ -246,9 +244,7 @@ void InviteFriendViewController::report(const std::string& event) {
 
 void InviteFriendViewController::inviteFriendDescription() {
     report("Share_Illustrate");
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<InviteDescriptionController>(), true);
-    }
+    push(std::make_shared<InviteDescriptionController>());
 }
 
 void InviteFriendViewController::singleTapTheCopyInviteCodeView() {

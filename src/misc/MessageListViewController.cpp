@@ -1,6 +1,7 @@
 #include "misc/MessageListViewController.h"
 
 #include "Services/Models/CarModels.h"
+#include "Services/Models/Mapping.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWPersonCenter.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 
 namespace mulan {
@@ -47,7 +47,7 @@ void MessageListViewController::viewDidLoad() {
     tableView->registerCellFactory(SettingMessageCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<SettingMessageCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<MessageListViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
 
     lineView = std::make_shared<ui::View>(ui::Rect{30, 0, 1, tableView->bounds().height()});
     lineView->setBackgroundColor(style::listSeparator());
@@ -60,7 +60,7 @@ void MessageListViewController::viewDidLoad() {
     refreshFooter->attachTo(*tableView);
     view()->addSubview(tableView);
 
-    notify::observe(std::static_pointer_cast<MessageListViewController>(weakOf(*this).lock()),
+    notify::observe(weakOf(*this).lock(),
                     notify::RefreshMessageList, &MessageListViewController::headerRereshing);
     headerRereshing();
 }
@@ -129,9 +129,9 @@ std::shared_ptr<ui::TableViewCell> MessageListViewController::tableViewCellForRo
     auto cell = std::dynamic_pointer_cast<SettingMessageCell>(
         table.dequeueReusableCellWithIdentifierForIndexPath(SettingMessageCell::kReuseIdentifier, path));
     const auto& message = messageAt(path);
-    cell->updateContentViewWithDay(messageText(message, "createTime"), messageText(message, "message"),
-                                   std::stof("0" + messageText(message, "contentHeight")),
-                                   messageText(message, "actionType"));
+    cell->updateContentViewWithDay(mapping::textAt(message, "createTime").value_or(""), mapping::textAt(message, "message").value_or(""),
+                                   std::stof("0" + mapping::textAt(message, "contentHeight").value_or("")),
+                                   mapping::textAt(message, "actionType").value_or(""));
     if (lineView) {
         const double height = std::max(table.contentSize().height, table.bounds().height());
         lineView->setFrame({30, 0, 1, height});
@@ -140,7 +140,7 @@ std::shared_ptr<ui::TableViewCell> MessageListViewController::tableViewCellForRo
 }
 
 double MessageListViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
-    return std::stod("0" + messageText(messageAt(path), "contentHeight")) + SettingMessageCell::kRowExtra;
+    return std::stod("0" + mapping::textAt(messageAt(path), "contentHeight").value_or("")) + SettingMessageCell::kRowExtra;
 }
 
 double MessageListViewController::tableViewHeightForHeaderInSection(ui::TableView&, long) {
@@ -165,13 +165,13 @@ std::shared_ptr<ui::View> MessageListViewController::tableViewViewForHeaderInSec
 
 void MessageListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRowAtIndexPath(path, false);
-    const std::string carId = messageText(messageAt(path), "paramId");
+    const std::string carId = mapping::textAt(messageAt(path), "paramId").value_or("");
     if (carId.empty()) return;
     auto detail = std::make_shared<CarDetailViewController>();
     CarModel car;
     car.id = carId;
     detail->carModel = car;
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 }  // namespace mulan

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Models/Mapping.h"
 #include "controls/BlockAlert.h"
 #include "controls/EndEditing.h"
 #include "controls/Style.h"
@@ -33,7 +34,6 @@ constexpr double kFeedbackInsetGap = 10;
 constexpr const char* kPlayDefaultImage = "tolvar_fb_audio_play_default";
 
 using feedbackRules::localized;
-using feedbackRules::textOf;
 
 }  // namespace
 
@@ -131,7 +131,7 @@ void QFFeedbackViewController::viewWillAppear(bool animated) {
     feedback->setDelegate(weakOf(*this));
     feedback->getRecorder().setDelegate(weakOf(*this));
     mTableView->setDataSource(weakOf(*this));
-    mTableView->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(weakOf(*this).lock()));
+    mTableView->setTableDelegate(weakOf(*this));
     feedback->reloadData();
     mTableView->reloadData();
     scrollToBottomAnimated(true);
@@ -148,7 +148,7 @@ void QFFeedbackViewController::viewDidAppear(bool animated) {
     if (!isObserving) {
         observedContentHeight_ = inputToolBar->inputTextView->contentSize().height;
         inputToolBar->inputTextView->addScrollObserver(
-            std::static_pointer_cast<ui::ScrollObserver>(weakOf(*this).lock()));
+            weakOf(*this).lock());
         isObserving = true;
     }
     scrollToBottomAnimated(true);
@@ -168,7 +168,7 @@ void QFFeedbackViewController::viewDidDisappear(bool animated) {
         inputToolBar->inputTextView->removeScrollObserver(*this);
         isObserving = false;
     }
-    mTableView->setTableDelegate(nullptr);
+    mTableView->setTableDelegate({});
     view()->endEditing(true);
 }
 
@@ -310,10 +310,9 @@ void QFFeedbackViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, 
     const bool known = path.row >= 0 && static_cast<std::size_t>(path.row) < records.size();
     if (known && feedbackRules::flagOf(records[static_cast<std::size_t>(path.row)], "is_failed")) {
         // The record is remembered by its id: the thread may change before the answer.
-        const std::string replyId = textOf(records[static_cast<std::size_t>(path.row)], "reply_id");
-        auto alert = std::make_shared<ui::AlertView>(
-            localized("Send again?"), "", std::weak_ptr<ui::AlertViewDelegate>{},
-            std::optional<std::string>(localized("Cancel")), std::vector<std::string>{localized("Resend")});
+        const std::string replyId = mapping::textAt(records[static_cast<std::size_t>(path.row)], "reply_id").value_or("");
+        auto alert = AlertView::make(localized("Send again?"), "", std::optional<std::string>(localized("Cancel")),
+                                     {localized("Resend")});
         AlertView::showWithCompletionHandler(
             alert, bindWeak(*this, [replyId](QFFeedbackViewController& screen, long index) {
                 if (index == 1) screen.resendRecord(replyId);
@@ -325,7 +324,7 @@ void QFFeedbackViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, 
 void QFFeedbackViewController::resendRecord(const std::string& replyId) {
     if (replyId.empty()) return;
     for (const auto& record : thread()) {
-        if (textOf(record, "reply_id") != replyId) continue;
+        if (mapping::textAt(record, "reply_id").value_or("") != replyId) continue;
         if (!feedbackRules::flagOf(record, "is_failed")) return;  // went through meanwhile
         feedback->sendButtonPressed(record);
         return;
@@ -360,10 +359,7 @@ void QFFeedbackViewController::sendData(const nlohmann::json& message) {
 
 void QFFeedbackViewController::postFinishedWithError(const std::optional<platform::FeedbackError>& error) {
     if (error && error->code == platform::kFeedbackNotConnected) {
-        auto alert = std::make_shared<ui::AlertView>(error->localizedDescription, "",
-                                                     std::weak_ptr<ui::AlertViewDelegate>{},
-                                                     std::optional<std::string>(localized("OK")),
-                                                     std::vector<std::string>{});
+        auto alert = AlertView::make(error->localizedDescription, "", std::optional<std::string>(localized("OK")));
         alert->show();
     }
     if (currentIndexPath) mTableView->reloadData();
@@ -406,7 +402,7 @@ void QFFeedbackViewController::thumbButtonPressed(long row) {
     ui::Rect rect = button.convertRectTo(button.bounds(), nullptr);
     if (const auto* window = button.window()) rect.origin = rect.origin + window->frame().origin;
     view()->endEditing(true);
-    auto image = feedback->imageByID(textOf(records[static_cast<std::size_t>(row)], "pic_id"));
+    auto image = feedback->imageByID(mapping::textAt(records[static_cast<std::size_t>(row)], "pic_id").value_or(""));
     auto window = ui::Application::shared().keyWindow();
     if (!image || !window) return;
     fullScreenView = std::make_shared<QFFullScreenPhotoView>(window->bounds());
@@ -422,11 +418,10 @@ void QFFeedbackViewController::recordButtonTouchDownAction() {
     platform::Microphone::shared().requestRecordPermission(
         bindWeak(*this, [](QFFeedbackViewController& screen, bool granted) {
             if (!granted) {
-                auto alert = std::make_shared<ui::AlertView>(
+                auto alert = AlertView::make(
                     localized("Permission denied"),
                     localized("Setting Permission for recording in Settings -> Privacy -> Microphone"),
-                    std::weak_ptr<ui::AlertViewDelegate>{}, std::optional<std::string>(localized("OK")),
-                    std::vector<std::string>{});
+                    std::optional<std::string>(localized("OK")));
                 alert->show();
                 return;
             }
@@ -502,14 +497,14 @@ void QFFeedbackViewController::playRecordButtonPressed(long row) {
     if (recorder.isPlaying()) {
         const std::string playing = recorder.currentReplyId();
         stopPlayback();
-        if (textOf(records[static_cast<std::size_t>(row)], "reply_id") != playing) startPlayback(row, button);
+        if (mapping::textAt(records[static_cast<std::size_t>(row)], "reply_id").value_or("") != playing) startPlayback(row, button);
     } else {
         startPlayback(row, button);
     }
 }
 
 void QFFeedbackViewController::startPlayback(long row, const std::shared_ptr<ui::Button>& button) {
-    feedback->getRecorder().startPlaybackWithReplyId(textOf(thread()[static_cast<std::size_t>(row)], "reply_id"));
+    feedback->getRecorder().startPlaybackWithReplyId(mapping::textAt(thread()[static_cast<std::size_t>(row)], "reply_id").value_or(""));
     playRecordButtonAnimationIndex = 0;
     animatedButton_ = button;
     playRecordButtonAnimationTimer.cancel();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Models/Mapping.h"
 #include "controls/Style.h"
 #include "misc/FeedbackRules.h"
 #include "platform/Services.h"
@@ -60,7 +61,7 @@ void QFPostTableViewCell::setDuration(double seconds) { durationLabel->setText(f
 void QFPostTableViewCell::configCell(const nlohmann::json& record) {
     using namespace feedbackRules;
     if (thumbImageButton) thumbImageButton->setHidden(true);
-    iconImageView->setBackgroundColor(textOf(record, "type") == "user_reply" ? style::bubble() : style::serviceStrip());
+    iconImageView->setBackgroundColor(mapping::textAt(record, "type").value_or("") == "user_reply" ? style::bubble() : style::serviceStrip());
     const bool voice = record.is_object() && record.contains("audio");
     playRecordButton->setHidden(!voice);
     durationLabel->setHidden(!voice);
@@ -68,7 +69,7 @@ void QFPostTableViewCell::configCell(const nlohmann::json& record) {
         const auto length = record.find("audio_length");
         setDuration(length != record.end() && length->is_number() ? length->get<double>() : 0);
         textLabel()->setText("\n");  // the time falls below the bubble
-    } else if (const std::string picId = textOf(record, "pic_id"); !picId.empty()) {
+    } else if (const std::string picId = mapping::textAt(record, "pic_id").value_or(""); !picId.empty()) {
         if (auto thumb = platform::FeedbackService::shared().thumbImageByID(picId)) {
             const auto& button = thumbButton();
             button->setHidden(false);
@@ -77,7 +78,7 @@ void QFPostTableViewCell::configCell(const nlohmann::json& record) {
         }
         textLabel()->setText("\n\n");  // the time falls below the thumbnail
     } else {
-        textLabel()->setText(textOf(record, "content"));
+        textLabel()->setText(mapping::textAt(record, "content").value_or(""));
     }
     const ui::Color color = flagOf(record, "is_failed") ? style::error() : ui::Color::black();
     textLabel()->setTextColor(color);

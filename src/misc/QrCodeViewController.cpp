@@ -33,8 +33,7 @@ void scannerEvent(const char* name) { platform::AnalyticsService::shared().event
 
 // "提示" with the message and "确定"; the block runs when it is closed.
 void scannerAlert(const std::string& message, std::function<void()> closed = {}) {
-    auto alert = std::make_shared<ui::AlertView>("提示", message, std::weak_ptr<ui::AlertViewDelegate>{}, "确定",
-                                                 std::vector<std::string>{});
+    auto alert = AlertView::make("提示", message, "确定");
     AlertView::showWithCompletionHandler(alert, [closed = std::move(closed)](long) {
         if (closed) closed();
     });
@@ -42,8 +41,7 @@ void scannerAlert(const std::string& message, std::function<void()> closed = {})
 
 // The two-button question: "取消" (0) and "确认" (1).
 void scannerQuestion(const std::string& message, std::function<void(bool confirmed)> answered) {
-    auto alert = std::make_shared<ui::AlertView>("提示", message, std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"确认"});
+    auto alert = AlertView::make("提示", message, "取消", {"确认"});
     AlertView::showWithCompletionHandler(alert, [answered = std::move(answered)](long index) { answered(index == 1); });
 }
 
@@ -378,7 +376,7 @@ void QrCodeViewController::resumeUnlessPhoto(bool fromPhoto) {
 void QrCodeViewController::openLink(const std::string& link) {
     auto page = std::make_shared<WebViewController>();
     page->urlStr = link;
-    if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+    push(page);
 }
 
 void QrCodeViewController::askToOpenLink(const std::string& link, bool fromPhoto) {

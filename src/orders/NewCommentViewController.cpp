@@ -150,9 +150,7 @@ void NewCommentViewController::didSave(const ApiAnswer& answer) {
 }
 
 void NewCommentViewController::helpClick() {
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<HelpViewController>(), true);
-    }
+    push(std::make_shared<HelpViewController>());
 }
 
 }  // namespace mulan

@@ -5,6 +5,7 @@
 #include "Services/Requests/NWOrder.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "cardetail/CarDetailViewController.h"
+#include "controls/BlockAlert.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/Style.h"
 #include "device/PeccancyListViewController.h"
@@ -19,7 +20,6 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "screen/AbsNavigationBar.h"
 
@@ -47,14 +47,13 @@ std::string OrderDetailScreen::detailToken() {
 
 void OrderDetailScreen::ask(const std::string& message, const char* cancel, std::vector<std::string> others,
                             AlertView::CompletionBlock completion) {
-    auto alert = std::make_shared<ui::AlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>{}, cancel,
-                                                 std::move(others));
+    auto alert = AlertView::make("", message, cancel, std::move(others));
     AlertView::showWithCompletionHandler(alert, std::move(completion));
 }
 
 void OrderDetailScreen::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    auto self = std::static_pointer_cast<OrderDetailScreen>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("订单详情");
     notify::observe(self, notify::ReloadOrder, [](OrderDetailScreen& screen) { screen.getOrderDetail(); });
@@ -71,7 +70,7 @@ void OrderDetailScreen::viewDidLoad() {
     tableView->registerCellFactory(OrderDetailH5Cell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<OrderDetailH5Cell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(self);
+    tableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &OrderDetailScreen::getOrderDetail));
     refreshHeader->attachTo(*tableView);
     view()->addSubview(tableView);
@@ -210,7 +209,7 @@ void OrderDetailScreen::commentOrderClicked() {
     auto comment = std::make_shared<NewCommentViewController>();
     comment->orderId = orderId;
     comment->type = role_ == Role::Owner ? 1 : 0;
-    if (auto* navigation = navigationController()) navigation->pushViewController(comment, true);
+    push(comment);
 }
 
 void OrderDetailScreen::searchHitchClicked() {
@@ -219,7 +218,7 @@ void OrderDetailScreen::searchHitchClicked() {
     violations->orderId = orderId;
     violations->carOrderFlag = true;
     violations->titleName = "违章记录";
-    if (auto* navigation = navigationController()) navigation->pushViewController(violations, true);
+    push(violations);
 }
 
 // ---- Pages the order opens ----
@@ -228,7 +227,7 @@ void OrderDetailScreen::openPage(const std::string& title, const std::string& ad
     auto page = std::make_shared<JXH5tmlViewController>();
     if (!title.empty()) page->navigationBarTitle = title;
     page->htmlUrl = address;
-    if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+    push(page);
 }
 
 void OrderDetailScreen::openCarDetail() {
@@ -236,7 +235,7 @@ void OrderDetailScreen::openCarDetail() {
     model.id = carId();
     auto detail = std::make_shared<CarDetailViewController>();
     detail->carModel = model;
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 void OrderDetailScreen::openOrderMap() {
@@ -244,7 +243,7 @@ void OrderDetailScreen::openOrderMap() {
     auto map = std::make_shared<OrderMapViewController>();
     map->carId = carId();
     map->detailModel = orderDetail;
-    if (auto* navigation = navigationController()) navigation->pushViewController(map, true);
+    push(map);
 }
 
 void OrderDetailScreen::callOtherParty(const std::string& name, const mapping::Text& phone) {
@@ -275,7 +274,7 @@ void OrderDetailScreen::shareRedEnvelope() {
 std::shared_ptr<ui::TableViewCell> OrderDetailScreen::tableViewCellForRowAtIndexPath(ui::TableView& table,
                                                                                      const ui::IndexPath& path) {
     if (path.section == 0) return headerCell(table, path);
-    auto self = std::static_pointer_cast<OrderDetailScreen>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     auto page = std::dynamic_pointer_cast<OrderDetailH5Cell>(
         table.dequeueReusableCellWithIdentifierForIndexPath(OrderDetailH5Cell::kReuseIdentifier, path));
     page->setDelegate(std::static_pointer_cast<OrderDetailH5CellDelegate>(self));

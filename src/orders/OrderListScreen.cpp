@@ -2,6 +2,7 @@
 
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWOrder.h"
+#include "controls/BlockAlert.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/Style.h"
@@ -12,7 +13,6 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 
 namespace mulan {
@@ -35,8 +35,7 @@ void OrderListScreen::listEvent(const char* id) { platform::AnalyticsService::sh
 double OrderListScreen::listNow() { return platform::Services::current().clock().now(); }
 
 void OrderListScreen::askToConfirm(const std::string& message, AlertView::CompletionBlock completion) {
-    auto alert = std::make_shared<ui::AlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"确定"});
+    auto alert = AlertView::make("", message, "取消", {"确定"});
     AlertView::showWithCompletionHandler(alert, std::move(completion));
 }
 
@@ -46,7 +45,7 @@ notify::Name<notify::None> OrderListScreen::reloadName() const {
 
 void OrderListScreen::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    auto self = std::static_pointer_cast<OrderListScreen>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     notify::observe(self, reloadName(), [](OrderListScreen& screen) { screen.reloadTheOrderList(); });
     currentPage = 1;
     view()->setBackgroundColor(style::paper());
@@ -62,7 +61,7 @@ void OrderListScreen::viewDidLoad() {
     orderTable->setTableFooterView(std::make_shared<ui::View>());
     registerOrderCell(*orderTable);
     orderTable->setDataSource(weakOf(*this));
-    orderTable->setTableDelegate(self);
+    orderTable->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &OrderListScreen::headerRereshing));
     refreshHeader->attachTo(*orderTable);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &OrderListScreen::footerRereshing));
@@ -199,7 +198,7 @@ void OrderListScreen::jumpToCommentVC(const std::string& orderId) {
     auto comment = std::make_shared<NewCommentViewController>();
     comment->orderId = orderId;
     comment->type = role_ == orderstate::Role::Owner ? 1 : 0;
-    if (auto* navigation = navigationController()) navigation->pushViewController(comment, true);
+    push(comment);
 }
 
 void OrderListScreen::openViolations(const OrderListModel& order, const std::string& title) {
@@ -207,7 +206,7 @@ void OrderListScreen::openViolations(const OrderListModel& order, const std::str
     violations->orderId = order.id;
     violations->titleName = title;
     violations->carOrderFlag = true;
-    if (auto* navigation = navigationController()) navigation->pushViewController(violations, true);
+    push(violations);
 }
 
 }  // namespace mulan

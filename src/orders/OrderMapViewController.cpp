@@ -7,7 +7,7 @@
 #include "Services/Requests/NWJXBot.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "controls/Style.h"
-#include "device/JXBotMapViewController.h"
+#include "device/DevicePositionMap.h"
 #include "orders/OrderMapRules.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/MapsApplication.h"
@@ -18,13 +18,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "search/LocatingAlert.h"
-#include "search/MapPins.h"
 
 namespace mulan {
 
 namespace {
 
-constexpr const char* kOrderPinIdentifier = "customReuseIndetifier";
 constexpr double kPanelFixed = 65, kNaviHeight = 44;
 
 std::string mapKept(const std::map<std::string, std::string>& kept, const char* key) {
@@ -148,13 +146,9 @@ void OrderMapViewController::refreshCoordinate() {
     const std::string ordersCar = detailModel && detailModel->car ? detailModel->car->id.value_or("") : std::string();
     auto request = std::make_shared<NWJXBot>();
     request->setCompletion(bindWeak(*this, [](OrderMapViewController& screen, const ApiAnswer& answer) {
-        if (answer.ok()) {
-            const auto reported = answer.data("obdUpMain");
-            if (reported.is_object()) {
-                screen.obd = reported;
-                screen.OBDPoint = {mapNumber(devicemap::reportedText(reported, "latitude")),
-                                   mapNumber(devicemap::reportedText(reported, "longitude"))};
-            }
+        if (auto reported = devicemap::reportedPosition(answer)) {
+            screen.obd = std::move(reported);
+            screen.OBDPoint = devicemap::coordinate(*screen.obd);
         }
         screen.drawPins();
     }));
@@ -169,7 +163,7 @@ void OrderMapViewController::refreshMap() {
 void OrderMapViewController::drawPins() {
     if (!mapView) return;  // the map was released: nothing visible changes
     mapView->removeAnnotations(std::vector<std::shared_ptr<ui::Annotation>>(mapView->annotations()));
-    if (obd.is_object()) {
+    if (obd) {
         auto device = std::make_shared<ui::PointAnnotation>(OBDPoint);
         device->index = "0";
         mapView->addAnnotation(device);
@@ -186,15 +180,7 @@ std::shared_ptr<ui::AnnotationView> OrderMapViewController::mapViewViewForAnnota
     ui::MapView& map, const std::shared_ptr<ui::Annotation>& annotation) {
     const auto point = std::dynamic_pointer_cast<ui::PointAnnotation>(annotation);
     if (!point) return nullptr;
-    auto pin = std::dynamic_pointer_cast<CusAnnotationView>(map.dequeueReusableAnnotationViewWithIdentifier(kOrderPinIdentifier));
-    if (!pin) pin = std::make_shared<CusAnnotationView>(annotation, kOrderPinIdentifier);
-    pin->setAnnotation(annotation);
-    pin->setCanShowCallout(false);
-    pin->setDraggable(false);
-    pin->setCalloutOffset({0, -5});
-    pin->setPortrait(ui::imageNamed(point->index.value_or("") == "0" ? "OBD_mark_icon" : "map_takecar"));
-    pin->setUserInteractionEnabled(false);
-    return pin;
+    return devicemap::pinView(map, annotation, point->index.value_or("") == "0" ? "OBD_mark_icon" : "map_takecar");
 }
 
 void OrderMapViewController::onNaviButtonClick() {
@@ -229,14 +215,6 @@ void OrderMapViewController::openAppleMaps() {
                                                           {"driving", true});
 }
 
-void OrderMapViewController::clearMapView() {
-    if (!mapView) return;
-    mapView->setShowsUserLocation(false);
-    mapView->removeAnnotations(std::vector<std::shared_ptr<ui::Annotation>>(mapView->annotations()));
-    mapView->removeOverlays();
-    mapView->removeFromSuperview();
-    mapView->setDelegate({});
-    mapView.reset();
-}
+void OrderMapViewController::clearMapView() { devicemap::releaseMap(mapView); }
 
 }  // namespace mulan

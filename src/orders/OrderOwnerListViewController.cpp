@@ -17,7 +17,6 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "screen/AbsNavigationBar.h"
 
 namespace mulan {
@@ -40,7 +39,6 @@ bool OrderOwnerListViewController::morePagesAfter(std::size_t) const {
 }
 
 void OrderOwnerListViewController::didBuildList() {
-    auto self = std::static_pointer_cast<OrderOwnerListViewController>(weakOf(*this).lock());
     // The filter's title in place of the bar's own.
     auto& bar = *mCustomBar();
     bar.titleLabel->setText("");
@@ -81,7 +79,7 @@ void OrderOwnerListViewController::didBuildList() {
         return std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, id);
     });
     plateTable->setDataSource(weakOf(*this));
-    plateTable->setTableDelegate(self);
+    plateTable->setTableDelegate(weakOf(*this));
     filterOverlay->addSubview(plateTable);
     view()->addSubview(filterOverlay);
 
@@ -213,7 +211,7 @@ void OrderOwnerListViewController::tableViewDidSelectRowAtIndexPath(ui::TableVie
     auto detail = std::make_shared<OwnerOrderDetailViewController>();
     detail->orderId = order.id;
     detail->userId = order.rentInfo ? order.rentInfo->id : std::nullopt;
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 void OrderOwnerListViewController::openRenterPage(long row) {
@@ -223,7 +221,7 @@ void OrderOwnerListViewController::openRenterPage(long row) {
     page->urlStr = orderpage::renterPageAddress(platform::Services::current().config().string("webHost"),
                                                 order.rentInfo ? order.rentInfo->id.value_or("") : "",
                                                 order.id.value_or(""), ownerListToken());
-    if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+    push(page);
 }
 
 // ---- Buttons ----
@@ -271,7 +269,7 @@ void OrderOwnerListViewController::refuseOrderClicked(ui::Button& button) {
     if (refuseView) refuseView->removeFromSuperview();
     refuseView = OrderOwnerDetailRefuseView::create(view()->bounds());
     refuseView->orderModel = *order;
-    refuseView->delegate = std::static_pointer_cast<OrderOwnerDetailRefuseViewDelegate>(weakOf(*this).lock());
+    refuseView->delegate = weakOf(*this).lock();
     view()->addSubview(refuseView);
 }
 

@@ -53,9 +53,8 @@ void AddCarBaseInfoView::build() {
     tableView->setShowsHorizontalScrollIndicator(false);
     tableView->registerCellFactory(kPlateCell, [](const std::string& id) { return std::make_shared<ChoosePlateNumberCell>(id); });
     tableView->registerCellFactory(kValueCell, [](const std::string& id) { return std::make_shared<AddCarTableViewCell>(id); });
-    auto self = std::static_pointer_cast<AddCarBaseInfoView>(shared_from_this());
-    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     addSubview(tableView);
 
     const std::string state = carDetailModel.carState.value_or("");

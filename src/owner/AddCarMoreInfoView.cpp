@@ -21,7 +21,6 @@
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 #include "screen/AbsViewController.h"
 #include "search/SetLocationMapViewController.h"
 
@@ -50,9 +49,8 @@ void AddCarMoreInfoView::build() {
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setBackgroundColor(ui::Color::clear());
-    auto self = std::static_pointer_cast<AddCarMoreInfoView>(shared());
-    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     auto footer = std::make_shared<ui::Label>(ui::Rect{0, 0, W - 20, 30});
     footer->setText("安装激活智能车载盒子JXBot，价值499元，沐岚车主免费使用");
     footer->setFont(ui::Font::system(14));
@@ -111,8 +109,7 @@ std::shared_ptr<ui::View> AddCarMoreInfoView::parentView() const {
 }
 
 void AddCarMoreInfoView::push(const std::shared_ptr<ui::ViewController>& screen) {
-    auto parent = parentVC.lock();
-    if (auto* navigation = parent ? parent->navigationController() : nullptr) navigation->pushViewController(screen, true);
+    if (auto parent = parentVC.lock()) parent->push(screen);
 }
 
 std::shared_ptr<ui::TableViewCell> AddCarMoreInfoView::tableViewCellForRowAtIndexPath(ui::TableView& table,

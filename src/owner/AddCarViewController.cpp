@@ -10,7 +10,6 @@
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
@@ -122,7 +121,7 @@ void AddCarViewController::rightAction() {
     if (auto event = ownercars::helpEvent(carDetailModel.carState)) platform::AnalyticsService::shared().event(*event);
     auto help = std::make_shared<HelpViewController>();
     help->paramStr = "1";
-    if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+    push(help);
 }
 
 }  // namespace mulan

@@ -44,9 +44,8 @@ void AutoOrderViewController::viewDidLoad() {
                                                 ui::TableViewStyle::Grouped);
     tableView->setBackgroundColor(style::formPaper());
     tableView->setTag(kTableTag);
-    auto self = std::static_pointer_cast<AutoOrderViewController>(shared_from_this());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
     saveButton = std::make_shared<ui::Button>(ui::Rect(0, bounds.height() - 44, bounds.width(), 44));

@@ -25,7 +25,7 @@ std::shared_ptr<CarBaseInfoView> CarBaseInfoView::initWithFrame(const ui::Rect& 
     menu->tableView->setScrollEnabled(false);
     menu->tableView->registerCellFactory(kCellIdentifier,
                                          [](const std::string& id) { return std::make_shared<AddCarTableViewCell>(id); });
-    menu->tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(menu));
+    menu->tableView->setDataSource(menu);
     menu->tableView->setTableDelegate(menu);
     menu->addSubview(menu->tableView);
     return menu;

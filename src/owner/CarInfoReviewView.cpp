@@ -65,9 +65,8 @@ void CarInfoReviewView::build() {
     footer->addSubview(hotlineLabel);
     tableView->setTableFooterView(footer);
 
-    auto self = std::static_pointer_cast<CarInfoReviewView>(shared_from_this());
-    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     addSubview(tableView);
 }
 

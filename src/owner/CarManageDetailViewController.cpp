@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
@@ -18,7 +19,6 @@
 #include "owner/RentSettingView.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
@@ -66,11 +66,12 @@ void CarManageDetailViewController::getDetailInfo() {
             car->carCertificateDesc = finish->carCertificateDesc;
             car->carHeadPicDesc = finish->carHeadPicDesc;
         }
-        for (auto [key, field] : {std::pair{"byCarPeriod", &CarDetailModel::byCarPeriod},
-                                  std::pair{"backCarPeriod", &CarDetailModel::backCarPeriod},
-                                  std::pair{"carIntentionCount", &CarDetailModel::carIntentionCount}}) {
-            const auto& value = answer.data(key);
-            if (value.is_string()) (*car).*field = value.get<std::string>();
+        if (auto periods = answer.record<CarPeriods>()) {
+            for (auto [from, to] : {std::pair{&CarPeriods::byCarPeriod, &CarDetailModel::byCarPeriod},
+                                    std::pair{&CarPeriods::backCarPeriod, &CarDetailModel::backCarPeriod},
+                                    std::pair{&CarPeriods::carIntentionCount, &CarDetailModel::carIntentionCount}}) {
+                if ((*periods).*from) (*car).*to = (*periods).*from;
+            }
         }
         // The photos come under "mapimages".
         const auto& photos = answer.data("car");
@@ -231,7 +232,7 @@ void CarManageDetailViewController::thePeccancy() {
     auto next = std::make_shared<PeccancyListViewController>();
     next->titleName = "违章查询";
     next->plateNum = carDetailModel->plateNum;
-    if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
+    push(next);
 }
 
 void CarManageDetailViewController::previewAction() {
@@ -241,7 +242,7 @@ void CarManageDetailViewController::previewAction() {
     car.id = carManageModel.carId;
     car.imagePic = carManageModel.imagePic;
     next->carModel = car;
-    if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
+    push(next);
 }
 
 }  // namespace mulan

@@ -1,5 +1,6 @@
 #include "owner/CarPriceViewController.h"
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWCarManage.h"
 #include "Services/Requests/NWSearch.h"
@@ -19,12 +20,6 @@ namespace mulan {
 namespace {
 
 constexpr double kPriceHolidayBoxHeight = 160;
-
-int numberIn(const nlohmann::json& value) {
-    if (value.is_number()) return value.get<int>();
-    if (value.is_string()) return priceruler::intValue(value.get<std::string>());
-    return 0;
-}
 
 std::shared_ptr<ui::Label> priceLabel(const ui::Rect& frame, const std::string& text, double size,
                                       const ui::Color& color, ui::TextAlignment alignment) {
@@ -49,9 +44,10 @@ void CarPriceViewController::getPrices() {
     auto request = std::make_shared<NWSearch>();
     request->setCompletion(bindWeak(*this, [](CarPriceViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;  // the request layer has shown the server's message
-        screen.suggestedPrice = numberIn(answer.data("rent"));
-        screen.realMinRent = numberIn(answer.data("minRent"));
-        screen.realMaxRent = numberIn(answer.data("maxRent"));
+        const auto suggestion = answer.record<PriceSuggestion>().value_or(PriceSuggestion{});
+        screen.suggestedPrice = priceruler::intValue(suggestion.rent.value_or(""));
+        screen.realMinRent = priceruler::intValue(suggestion.minRent.value_or(""));
+        screen.realMaxRent = priceruler::intValue(suggestion.maxRent.value_or(""));
         // Nothing below the bar without a suggestion, or for a range the wrong way round.
         if (screen.suggestedPrice <= 0 || !priceruler::isUsableRange(screen.realMinRent, screen.realMaxRent)) return;
         screen.build();

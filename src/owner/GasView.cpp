@@ -70,8 +70,8 @@ void GasView::build() {
     tableView->registerCellFactory(GasCell::kReuseIdentifier,
                                    [](const std::string& identifier) { return std::make_shared<GasCell>(identifier); });
     auto self = std::static_pointer_cast<GasView>(shared_from_this());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     addSubview(tableView);
 
     laterButton = bottomButton("下次再说", {0, height - kButtonHeight, width / 2, kButtonHeight});

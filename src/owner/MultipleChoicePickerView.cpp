@@ -33,9 +33,8 @@ void MultipleChoicePickerView::customView(std::shared_ptr<std::vector<std::strin
     tableView->registerCellFactory(MultipleTableViewCell::kReuseIdentifier, [](const std::string& id) {
         return std::make_shared<MultipleTableViewCell>(id);
     });
-    auto self = this->self<MultipleChoicePickerView>();
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     addSubview(tableView);
 }
 

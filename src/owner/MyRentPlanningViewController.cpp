@@ -35,9 +35,8 @@ void MyRentPlanningViewController::viewDidLoad() {
     tableView->registerCellFactory(MyRentPlanningTableViewCell::kReuseIdentifier, [](const std::string& id) {
         return std::make_shared<MyRentPlanningTableViewCell>(id);
     });
-    auto self = std::static_pointer_cast<MyRentPlanningViewController>(weakOf(*this).lock());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &MyRentPlanningViewController::headerRereshing));
     refreshHeader->attachTo(*tableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &MyRentPlanningViewController::footerRereshing));
@@ -72,8 +71,7 @@ void MyRentPlanningViewController::carsLoaded(const ApiAnswer& answer) {
     carPickerDataSource = answer.records<CarModel>("carList").value_or(std::vector<CarModel>{});
     const ui::Rect bounds = view()->bounds();
     if (carPickerDataSource.empty()) {
-        auto alert = std::make_shared<ui::AlertView>("提示", rentplan::kNoCars, std::weak_ptr<ui::AlertViewDelegate>{},
-                                                     "确定", std::vector<std::string>{});
+        auto alert = AlertView::make("提示", rentplan::kNoCars, "确定");
         AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](MyRentPlanningViewController& screen, long) {
             screen.leave();
         }));
@@ -210,8 +208,7 @@ void MyRentPlanningViewController::tableViewDidSelectRowAtIndexPath(ui::TableVie
 void MyRentPlanningViewController::tableViewCommitDeleteForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
     platform::AnalyticsService::shared().event("RentPlan_Setup_MyReleaseClick");
     selectDeleteTag = path.row;
-    auto alert = std::make_shared<ui::AlertView>("", "确认删除吗？", std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"确认"});
+    auto alert = AlertView::make("", "确认删除吗？", "取消", {"确认"});
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](MyRentPlanningViewController& screen, long index) {
         if (index == 1) screen.deletePlan(screen.selectDeleteTag);
     }));
@@ -245,7 +242,7 @@ void MyRentPlanningViewController::newRentPlanningAction() {
                                   ? screen.carPickerDataSource.front().plateNum.value_or("")
                                   : (screen.selectRentCarBtn ? screen.selectRentCarBtn->currentTitle() : std::string());
         editor->delegate = std::static_pointer_cast<MyRentPlanningViewController>(weakOf(screen).lock());
-        if (auto* navigation = screen.navigationController()) navigation->pushViewController(editor, true);
+        screen.push(editor);
     }));
     request->checkIsCarRentPlan(carId);
 }

@@ -51,7 +51,7 @@ void OwnerCarImagesViewController::viewDidLoad() {
 void OwnerCarImagesViewController::helpAction() {
     auto help = std::make_shared<HelpViewController>();
     help->paramStr = "1";
-    if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+    push(help);
 }
 
 void OwnerCarImagesViewController::getCarImagesService() {

@@ -9,7 +9,6 @@
 #include "owner/OwnerMaterialAuthRules.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
@@ -49,7 +48,7 @@ void OwnerMaterialAuthViewController::ownerMaterialAuthScrollView(OwnerMaterialA
 void OwnerMaterialAuthViewController::jumpToAgreementViewController() {
     auto agreement = std::make_shared<AgreementViewController>();
     agreement->type = kOwnerAgreement;
-    if (auto* navigation = navigationController()) navigation->pushViewController(agreement, true);
+    push(agreement);
 }
 
 void OwnerMaterialAuthViewController::commitBtnClicked() {

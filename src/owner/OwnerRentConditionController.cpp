@@ -21,9 +21,8 @@ void OwnerRentConditionController::viewDidLoad() {
     tableViewOfCondition = std::make_shared<ui::TableView>(ui::Rect(0, 64, bounds.width(), bounds.height() - 64),
                                                            ui::TableViewStyle::Grouped);
     tableViewOfCondition->setBackgroundColor(style::formPaper());
-    auto self = std::static_pointer_cast<OwnerRentConditionController>(shared_from_this());
-    tableViewOfCondition->setDataSource(self);
-    tableViewOfCondition->setTableDelegate(self);
+    tableViewOfCondition->setDataSource(weakOf(*this));
+    tableViewOfCondition->setTableDelegate(weakOf(*this));
     view()->addSubview(tableViewOfCondition);
 }
 

@@ -20,7 +20,6 @@
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "misc/CommonWebViewController.h"
 
@@ -60,9 +59,8 @@ void OwnerViewController::viewDidLoad() {
     tableView->registerCellFactory(kCellIdentifier, [](const std::string& identifier) {
         return std::make_shared<OwnerCarTableViewCell>(identifier);
     });
-    auto self = std::static_pointer_cast<OwnerViewController>(weakOf<ui::ViewController>(*this).lock());
-    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &OwnerViewController::pullDownAction));
     refreshHeader->attachTo(*tableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &OwnerViewController::loadMoreAction));
@@ -183,10 +181,6 @@ double OwnerViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, con
 const CarManageModel* OwnerViewController::carAt(long row) const {
     return row >= 0 && row < static_cast<long>(carListArray.size()) ? &carListArray[static_cast<std::size_t>(row)]
                                                                     : nullptr;
-}
-
-void OwnerViewController::push(const std::shared_ptr<ui::ViewController>& screen) {
-    if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
 }
 
 void OwnerViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {

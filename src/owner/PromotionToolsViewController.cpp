@@ -98,9 +98,8 @@ void PromotionToolsViewController::viewDidLoad() {
     tableView = std::make_shared<ui::TableView>(ui::Rect(10, 74, bounds.width() - 20, bounds.height() - 108));
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    auto self = std::static_pointer_cast<PromotionToolsViewController>(shared_from_this());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     tableView->setTableFooterView(makeFooter(bounds.width() - 20));
     view()->addSubview(tableView);
     saveButton = addOwnerSaveButton(*view());

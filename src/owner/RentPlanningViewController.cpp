@@ -274,8 +274,7 @@ void RentPlanningViewController::published(const std::string& actionType, const 
         const std::string message = answer.message.value_or("");
         switch (rentplan::refusalShown(refusalType(answer))) {
             case rentplan::RefusalShown::Confirm: {
-                auto alert = std::make_shared<ui::AlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>{}, "再想想",
-                                                             std::vector<std::string>{"确定发布"});
+                auto alert = AlertView::make("", message, "再想想", {"确定发布"});
                 AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](RentPlanningViewController& editor,
                                                                                long index) {
                     if (index == 1) editor.send("2");
@@ -308,7 +307,7 @@ void RentPlanningViewController::myRentPlanningAction() {
     auto list = std::make_shared<MyRentPlanningViewController>();
     list->carId = planCarId();
     list->formType = 2;
-    if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
+    push(list);
 }
 
 }  // namespace mulan

@@ -29,9 +29,8 @@ void RentSettingViewController::viewDidLoad() {
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight},
                                                 ui::TableViewStyle::Grouped);
     tableView->setBackgroundColor(style::formPaper());
-    auto self = std::static_pointer_cast<RentSettingViewController>(weakOf(*this).lock());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 }
 
@@ -93,7 +92,7 @@ void RentSettingViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& 
 void RentSettingViewController::openRow(long section) {
     auto* navigation = navigationController();
     if (!navigation) return;
-    auto self = std::static_pointer_cast<AbsViewController>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     switch (section) {
         case 0: {
             auto next = std::make_shared<SendCarViewController>();

@@ -12,7 +12,6 @@
 #include "owner/PriceRules.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
-#include "platform/ui/NavigationController.h"
 #include "search/SetLocationMapViewController.h"
 
 namespace mulan {
@@ -33,9 +32,8 @@ void SendCarViewController::viewDidLoad() {
     tableView = std::make_shared<ui::TableView>(ui::Rect(0, top, bounds.width(), bounds.height() - top));
     tableView->setBackgroundColor(style::formPaper());
     tableView->setTableFooterView(std::make_shared<ui::View>());
-    auto self = std::static_pointer_cast<SendCarViewController>(shared_from_this());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
     if (isRentOn) getCarDoorMoneyLimitArea();
 }
@@ -157,7 +155,7 @@ void SendCarViewController::openRangeMap() {
         map->centerName = carDetailModel->address;
     }
     map->carDetailModel = *carDetailModel;
-    if (auto* navigation = navigationController()) navigation->pushViewController(map, true);
+    push(map);
 }
 
 }  // namespace mulan

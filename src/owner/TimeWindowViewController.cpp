@@ -45,9 +45,8 @@ void TimeWindowViewController::viewDidLoad() {
     tableView = std::make_shared<ui::TableView>(
         ui::Rect(0, kind_.tableTop, bounds.width(), bounds.height() - kind_.tableTop), ui::TableViewStyle::Grouped);
     tableView->setBackgroundColor(background);
-    auto self = std::static_pointer_cast<TimeWindowViewController>(shared_from_this());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 }
 

@@ -43,7 +43,7 @@ void CouponViewController::viewDidLoad() {
                                     screen.useRule();
                                 }),
                                 std::nullopt, std::nullopt);
-    auto self = std::static_pointer_cast<CouponViewController>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     notify::observe(self, notify::RefreshCoupon, [](CouponViewController& screen) { screen.refreshTableList(); });
 
     // The code entry.
@@ -91,7 +91,7 @@ void CouponViewController::viewDidLoad() {
     tableView->registerCellFactory(CouponCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<CouponCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(self);
+    tableView->setTableDelegate(weakOf(*this));
     if (mine) {
         refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &CouponViewController::refreshTableList));
         refreshHeader->attachTo(*tableView);
@@ -178,11 +178,11 @@ void CouponViewController::addCouponBtn() {
 void CouponViewController::scanBtnAction() {
     auto scanner = std::make_shared<QrCodeViewController>();
     scanner->qrCodeEnteType = QrCodeEnterTypeCoupon;
-    if (auto* navigation = navigationController()) navigation->pushViewController(scanner, true);
+    push(scanner);
 }
 
 void CouponViewController::useRule() {
-    if (auto* navigation = navigationController()) navigation->pushViewController(std::make_shared<RuleViewController>(), true);
+    push(std::make_shared<RuleViewController>());
 }
 
 // ---- Binding ----

@@ -20,7 +20,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
@@ -70,7 +69,7 @@ void JXAddAccountFormBase::viewDidLoad() {
 }
 
 void JXAddAccountFormBase::addField(const std::shared_ptr<ui::TextField>& field) {
-    field->setDelegate(std::static_pointer_cast<JXAddAccountFormBase>(weakOf(*this).lock()));
+    field->setDelegate(weakOf(*this));
     field->addTarget(this, "textChange", ui::ControlEvent::EditingChanged,
                      bindWeak(*this, [](JXAddAccountFormBase& form, ui::Control&) { form.textChange(); }));
 }
@@ -82,8 +81,7 @@ void JXAddAccountFormBase::textChange() {
 }
 
 void JXAddAccountFormBase::clickNamePromt() {
-    auto alert = std::make_shared<ui::AlertView>("提示", namePromptText(), std::weak_ptr<ui::AlertViewDelegate>{},
-                                                 "确定", std::vector<std::string>{});
+    auto alert = AlertView::make("提示", namePromptText(), "确定");
     alert->show();
 }
 
@@ -98,7 +96,7 @@ void JXAddAccountFormBase::clickNextBtn() {
     if (globalModel->userModel.userName.value_or("").empty()) return progressHUD->showMessageTip(wd::kNoRealName, view());
     if (auto problem = checkFields()) return progressHUD->showMessageTip(*problem, view());
     activeMenu = std::make_shared<JXActiveMenu>(std::nullopt, menuTitle(), menuMessage(),
-                                                std::static_pointer_cast<JXAddAccountFormBase>(weakOf(*this).lock()),
+                                                weakOf(*this).lock(),
                                                 "取消", "确认无误");
     activeMenu->show();
 }
@@ -129,7 +127,7 @@ void JXAddAccountFormBase::didBind(const ApiAnswer& answer) {
     if (accounts.empty()) return progressHUD->showMessageTip(answer.message.value_or("绑定失败"), view());
     auto amount = std::make_shared<JXDrawCashMoneyViewController>();
     amount->presentHistoryAccountModel = accounts.front();
-    if (auto* navigation = navigationController()) navigation->pushViewController(amount, true);
+    push(amount);
     if (block) block(accounts.front());
 }
 

@@ -87,7 +87,7 @@ void JXDrawCashMoneyViewController::buildLayout() {
     view()->addSubview(amountRow);
     drawCashAmountTextField = forms::formField(*amountRow, "请输入提现金额");
     drawCashAmountTextField->setKeyboardType(ui::KeyboardType::DecimalPad);
-    drawCashAmountTextField->setDelegate(std::static_pointer_cast<JXDrawCashMoneyViewController>(weakOf(*this).lock()));
+    drawCashAmountTextField->setDelegate(weakOf(*this));
     drawCashAmountPromtLabel = std::make_shared<ui::Label>(ui::Rect{15, 204, width - 30, 20});
     drawCashAmountPromtLabel->setFont(ui::Font::system(13));
     drawCashAmountPromtLabel->setTextColor(style::secondaryText());
@@ -134,7 +134,7 @@ void JXDrawCashMoneyViewController::getPresentHistoryAccountList() {
         auto accounts = std::make_shared<JXDrawCashViewController>();
         accounts->drawCashCardArray = screen.drawCashCardArray;
         accounts->isDisplayAlipay = screen.isDisplayAlipay;
-        if (auto* navigation = screen.navigationController()) navigation->pushViewController(accounts, true);
+        screen.push(accounts);
     }));
     request->getPresentHistoryAccountRequestListWithUserId(globalModel->userModel.id);
 }
@@ -156,9 +156,7 @@ void JXDrawCashMoneyViewController::clickDrawCashBtn() {
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](JXDrawCashMoneyViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;  // the request layer showed why; the amount stays for another try
-        if (auto* navigation = screen.navigationController()) {
-            navigation->pushViewController(std::make_shared<JXDrawCashFinishedViewController>(), true);
-        }
+        screen.push(std::make_shared<JXDrawCashFinishedViewController>());
     }));
     request->listTKitingApplyRequestForDrawCashWithCashMoney(check.money, accountId, isDefault);
 }

@@ -22,10 +22,7 @@ void JXDrawCashViewController::viewDidLoad() {
     mCustomBar()->addNavigationBarTitle("提现");
     mCustomBar()->addRightTitle("提现记录", this,
                                 bindWeak(*this, [](JXDrawCashViewController& screen, ui::Control&) {
-                                    if (auto* navigation = screen.navigationController()) {
-                                        navigation->pushViewController(std::make_shared<ShowCashRecordViewController>(),
-                                                                       true);
-                                    }
+                                    screen.push(std::make_shared<ShowCashRecordViewController>());
                                 }),
                                 std::nullopt, std::nullopt);
     dataList = withdrawrules::addRows(isDisplayAlipay);
@@ -37,7 +34,7 @@ void JXDrawCashViewController::viewDidLoad() {
     drawCashCardTableView->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screen.width(), 10}));
     drawCashCardTableView->setTableFooterView(std::make_shared<ui::View>());
     drawCashCardTableView->setDataSource(weakOf(*this));
-    drawCashCardTableView->setTableDelegate(std::static_pointer_cast<JXDrawCashViewController>(weakOf(*this).lock()));
+    drawCashCardTableView->setTableDelegate(weakOf(*this));
     view()->addSubview(drawCashCardTableView);
 }
 
@@ -107,8 +104,7 @@ void JXDrawCashViewController::deleteAccountAt(long row) {
     if (row < 0 || static_cast<std::size_t>(row) >= drawCashCardArray.size()) return;
     const PresentHistoryAccountModel account = drawCashCardArray[static_cast<std::size_t>(row)];
     const auto accountId = account.id;
-    auto alert = std::make_shared<ui::AlertView>("确定删除此账号", "", std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"确定"});
+    auto alert = AlertView::make("确定删除此账号", "", "取消", {"确定"});
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [row, account, accountId](JXDrawCashViewController& screen,
                                                                                           long index) {
         if (index != 1) return;

@@ -76,7 +76,7 @@ void MyWalletViewController::viewDidLoad() {
     tableView->setBounces(false);
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<MyWalletViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
     checkDrawCashButtonState();
@@ -114,9 +114,7 @@ void MyWalletViewController::getBalance() {
 
 void MyWalletViewController::onDetailClick() {
     walletEvent("make money");
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<SettingPaymentDetailsViewController>(), true);
-    }
+    push(std::make_shared<SettingPaymentDetailsViewController>());
 }
 
 void MyWalletViewController::nowApplyMethod() {
@@ -165,7 +163,7 @@ std::shared_ptr<ui::TableViewCell> MyWalletViewController::tableViewCellForRowAt
 
 void MyWalletViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRowAtIndexPath(indexPath, true);
-    if (auto* navigation = navigationController()) navigation->pushViewController(std::make_shared<CouponViewController>(), true);
+    push(std::make_shared<CouponViewController>());
 }
 
 }  // namespace mulan

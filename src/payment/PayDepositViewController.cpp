@@ -35,7 +35,7 @@ void PayDepositViewController::viewDidLoad() {
     payListTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     payListTableView->setBackgroundColor(style::paper());
     payListTableView->setDataSource(weakOf(*this));
-    payListTableView->setTableDelegate(std::static_pointer_cast<PayDepositViewController>(weakOf(*this).lock()));
+    payListTableView->setTableDelegate(weakOf(*this));
     payListTableView->setTableFooterView(makeFooter(screen.width()));
     view()->addSubview(payListTableView);
 }
@@ -125,7 +125,7 @@ void PayDepositViewController::unionPayResult(const std::string& result) {
 
 void PayDepositViewController::pushResultVCWithResult(const std::string& result) {
     auto alert = std::make_shared<ui::AlertView>("支付结果", result,
-                                                 std::static_pointer_cast<PayDepositViewController>(weakOf(*this).lock()),
+                                                 weakOf(*this).lock(),
                                                  "确定", std::vector<std::string>{});
     alert->setTag(kDepositResultTag);
     alert->show();

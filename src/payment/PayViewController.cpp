@@ -61,7 +61,7 @@ void PayViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle(titleStr);
-    auto self = std::static_pointer_cast<PayViewController>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     notify::observe(self, notify::AlipayResult, [](PayViewController& screen, const nlohmann::json& info) {
         const auto code = info.is_object() ? mapping::text(info.value("code", nlohmann::json())) : std::nullopt;
         screen.alipayResult(code.value_or(""));
@@ -76,7 +76,7 @@ void PayViewController::viewDidLoad() {
     payListTableView->setShowsVerticalScrollIndicator(false);
     payListTableView->setTableFooterView(std::make_shared<ui::View>());
     payListTableView->setDataSource(weakOf(*this));
-    payListTableView->setTableDelegate(self);
+    payListTableView->setTableDelegate(weakOf(*this));
     view()->addSubview(payListTableView);
     getPayInfo();
 
@@ -214,8 +214,7 @@ void PayViewController::tick() {
 }
 
 void PayViewController::showExpiryAlert() {
-    auto alert = std::make_shared<ui::AlertView>("", "您超时未支付，订单已失效", std::weak_ptr<ui::AlertViewDelegate>{},
-                                                 "确定", std::vector<std::string>{});
+    auto alert = AlertView::make("", "您超时未支付，订单已失效", "确定");
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](PayViewController& screen) {
         if (auto* navigation = screen.navigationController()) navigation->popViewControllerAnimated(true);
     }));
@@ -226,9 +225,7 @@ void PayViewController::showExpiryAlert() {
 void PayViewController::onSubmitClick() {
     if (amounts.unreadable()) return;
     if (!balance.on) return noMoneyPay();
-    auto alert = std::make_shared<ui::AlertView>("支付确认", pr::balanceConfirmMessage(amounts),
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"确定"});
+    auto alert = AlertView::make("支付确认", pr::balanceConfirmMessage(amounts), "取消", {"确定"});
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](PayViewController& screen, long index) {
         if (index == 1) screen.noMoneyPay();
     }));
@@ -328,7 +325,7 @@ void PayViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, c
         coupons->orderId = orderId;
         coupons->couponListArray = tempArray;
         if (orderPayInfoModel && orderPayInfoModel->coupon) coupons->selectedCouponModel = orderPayInfoModel->coupon;
-        if (auto* navigation = navigationController()) navigation->pushViewController(coupons, true);
+        push(coupons);
         return;
     }
     if (!row.channel || amounts.unreadable() || amountDue() <= 0) return;
@@ -389,7 +386,7 @@ void PayViewController::startChannel(pr::Channel channel) {
         next->payOrderModel = orderPayInfoModel;
         next->payType = payType;
         leftForBestPay_ = true;
-        if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
+        push(next);
         return;
     }
     }
@@ -548,7 +545,7 @@ void PayViewController::payReturnUserMoney() {
 
 void PayViewController::pushResultVCWithResult(const std::string& result) {
     auto alert = std::make_shared<ui::AlertView>("支付结果", result,
-                                                 std::static_pointer_cast<PayViewController>(weakOf(*this).lock()),
+                                                 weakOf(*this).lock(),
                                                  "确定", std::vector<std::string>{});
     alert->setTag(kResultAlertTag);
     alert->show();

@@ -26,10 +26,6 @@ namespace {
 
 constexpr double kSesameHeaderHeight = 166;
 
-void sesamePush(ui::NavigationController* navigation, const std::shared_ptr<ui::ViewController>& screen) {
-    if (navigation) navigation->pushViewController(screen, true);
-}
-
 std::shared_ptr<ui::Label> sheetLabel(const ui::Rect& frame, const std::string& text, double size, const ui::Color& colour) {
     auto label = std::make_shared<ui::Label>(frame);
     label->setText(text);
@@ -70,9 +66,8 @@ void SesameViewController::viewDidLoad() {
         ui::Rect{0, style::kBarHeight + kSesameHeaderHeight + 30, width, 200});
     currentTableView->setBounces(false);
     currentTableView->setBackgroundColor(ui::Color::clear());
-    auto self = std::static_pointer_cast<SesameViewController>(weakOf(*this).lock());
-    currentTableView->setDataSource(self);
-    currentTableView->setTableDelegate(self);
+    currentTableView->setDataSource(weakOf(*this));
+    currentTableView->setTableDelegate(weakOf(*this));
     auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, width, 50});
     footerLabel = std::make_shared<ui::Label>(ui::Rect{10, 10, width - 20, 40});
     footerLabel->setNumberOfLines(0);
@@ -116,17 +111,17 @@ std::shared_ptr<ui::TableViewCell> SesameViewController::tableViewCellForRowAtIn
 void SesameViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
     if (indexPath.row == 1) {
         platform::AnalyticsService::shared().event("DepositExempition_ProfessionClick");
-        return sesamePush(navigationController(), std::make_shared<JobCertificationViewController>());
+        return push(std::make_shared<JobCertificationViewController>());
     }
     if (globalModel->userModel.tenantType.value_or("") != "4") {
         activeView = std::make_shared<JXActiveView>(
-            std::static_pointer_cast<SesameViewController>(weakOf(*this).lock()), "前往认证租客", std::nullopt);
+            weakOf(*this).lock(), "前往认证租客", std::nullopt);
         activeView->show();
         return;
     }
     if (globalModel->zhimaInfoModel && globalModel->zhimaInfoModel->isAuthorized == "1") {
         platform::AnalyticsService::shared().event("DepositExempition_ZmAuthSuccessClick");
-        return sesamePush(navigationController(), std::make_shared<ZhiMaViewController>());
+        return push(std::make_shared<ZhiMaViewController>());
     }
     platform::AnalyticsService::shared().event("DepositExempition_ZmAuthFailClick");
     startCreditAuthorization();
@@ -159,7 +154,7 @@ void SesameViewController::result(const std::map<std::string, std::string>& dict
         if (!credit::applyAuthorization(*screen.globalModel, answer.data())) return;
         notify::post(notify::RefreshValidate);
         screen.currentTableView->reloadData();
-        sesamePush(screen.navigationController(), std::make_shared<ZhiMaViewController>());
+        screen.push(std::make_shared<ZhiMaViewController>());
         if (screen.authorizationAction) screen.authorizationAction();
     }));
     const auto found = dictionary.find("params");
@@ -168,7 +163,7 @@ void SesameViewController::result(const std::map<std::string, std::string>& dict
 
 void SesameViewController::showRules() {
     platform::AnalyticsService::shared().event("DepositExempition_RulesClick");
-    sesamePush(navigationController(), depositRulesPage());
+    push(depositRulesPage());
 }
 
 std::shared_ptr<ui::View> SesameViewController::headerViewForActiveView(JXActiveView&) {
@@ -198,7 +193,7 @@ void SesameViewController::activeViewDidClickCancelButton(JXActiveView&) {
     auto documents = std::make_shared<RenterMaterialAuthViewController>();
     documents->userModel = globalModel->userModel;
     documents->materialType = 0;
-    sesamePush(navigationController(), documents);
+    push(documents);
     activeView.reset();
 }
 

@@ -64,7 +64,7 @@ void SettingPaymentDetailsViewController::viewDidLoad() {
     tableView->registerCellFactory(PaymentDetailsCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<PaymentDetailsCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<SettingPaymentDetailsViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
     // The menu layer covers the whole screen, bar included, until a choice or a tap beside the menu closes it.

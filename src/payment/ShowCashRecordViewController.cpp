@@ -70,7 +70,7 @@ void ShowCashRecordViewController::configureTableView() {
     tableView->registerCellFactory(ShowCashCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<ShowCashCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<ShowCashRecordViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Models/Mapping.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWPay.h"
@@ -25,8 +26,7 @@ constexpr double kSignPickerHeight = 260;
 
 // An alert answered through a block, with "取消" (0) and "确定" (1).
 void signAsk(const std::string& title, const std::string& message, AlertView::CompletionBlock completion) {
-    auto alert = std::make_shared<ui::AlertView>(title, message, std::weak_ptr<ui::AlertViewDelegate>(), "取消",
-                                                 std::vector<std::string>{"确定"});
+    auto alert = AlertView::make(title, message, "取消", {"确定"});
     AlertView::showWithCompletionHandler(alert, std::move(completion));
 }
 
@@ -45,7 +45,7 @@ void SignYiPayViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     view()->setBackgroundColor(style::paper());
     const ui::Rect bounds = ui::Application::shared().screenBounds();
-    auto self = std::static_pointer_cast<SignYiPayViewController>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
 
     // The nine rows live as long as the screen, so that what was typed stays whether a row is shown or not.
     for (std::size_t row = 0; row < cells_.size(); ++row) {
@@ -79,8 +79,8 @@ void SignYiPayViewController::viewDidLoad() {
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setShowsHorizontalScrollIndicator(false);
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
     commitButton = std::make_shared<ui::Button>(
@@ -168,11 +168,10 @@ bool SignYiPayViewController::textFieldShouldEndEditing(ui::TextField& field) {
     // Tells the user when the account is bound already; signing stays possible either way.
     auto request = std::make_shared<NWPay>();
     request->setCompletion(bindWeak(*this, [](SignYiPayViewController& screen, const ApiAnswer& answer) {
-        if (answer.ok() || !answer.dictionary() || !answer.dictionary()->is_object()) return;
-        const auto bound = answer.dictionary()->find("isBankAcctBind");
-        if (bound == answer.dictionary()->end() || !bound->is_string()) return;
-        if (*bound == "1") screen.showMessage("您已经绑定过该银行账号");
-        if (*bound == "2") screen.showMessage("该银行账号已经被其他用户绑定");
+        if (answer.ok()) return;
+        const auto bound = answer.field<std::string>("isBankAcctBind");
+        if (bound == "1") screen.showMessage("您已经绑定过该银行账号");
+        if (bound == "2") screen.showMessage("该银行账号已经被其他用户绑定");
     }));
     request->isBankAcctBindWithBankAcct(field.text());
     return true;
@@ -248,8 +247,7 @@ void SignYiPayViewController::bestPay() {
 }
 
 void SignYiPayViewController::pushResultVCWithResult(const std::string& result) {
-    auto alert = std::make_shared<ui::AlertView>("支付结果", result, std::weak_ptr<ui::AlertViewDelegate>(), "确定",
-                                                 std::vector<std::string>{});
+    auto alert = AlertView::make("支付结果", result, "确定");
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](SignYiPayViewController& screen, long) {
                                              if (auto* navigation = screen.navigationController()) {
                                                  navigation->popToRootViewControllerAnimated(true);

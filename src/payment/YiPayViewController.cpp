@@ -52,9 +52,8 @@ void YiPayViewController::viewDidLoad() {
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setShowsHorizontalScrollIndicator(false);
-    auto self = std::static_pointer_cast<YiPayViewController>(weakOf(*this).lock());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 }
 
@@ -108,8 +107,7 @@ void YiPayViewController::bestPayWithBankAcct(const std::string& plainAccount) {
 }
 
 void YiPayViewController::pushResultVCWithResult(const std::string& result) {
-    auto alert = std::make_shared<ui::AlertView>("支付结果", result, std::weak_ptr<ui::AlertViewDelegate>(), "确定",
-                                                 std::vector<std::string>{});
+    auto alert = AlertView::make("支付结果", result, "确定");
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](YiPayViewController& screen, long) {
                                              screen.leaveAfterPayment();
                                          }));
@@ -122,7 +120,7 @@ void YiPayViewController::leaveAfterPayment() {
 void YiPayViewController::unbindAction() {
     if (!selectIndecPath || !isCardSection(*selectIndecPath)) return showMessage("请选择银行卡");
     auto sheet = std::make_shared<ui::ActionSheet>(
-        "", std::static_pointer_cast<YiPayViewController>(weakOf(*this).lock()), "取消", "解除绑定",
+        "", weakOf(*this).lock(), "取消", "解除绑定",
         std::vector<std::string>{});
     sheet->showInView(*view());
 }
@@ -154,7 +152,7 @@ void YiPayViewController::jumpToAddDepositCardNumber() {
     form->payOrderModel = payOrderModel;
     form->payReletOrderModel = payReletOrderModel;
     form->backBock = bindWeak(*this, [](YiPayViewController& screen) { screen.getCardList(); });
-    if (auto* navigation = navigationController()) navigation->pushViewController(form, true);
+    push(form);
 }
 
 std::shared_ptr<ui::TableViewCell> YiPayViewController::tableViewCellForRowAtIndexPath(ui::TableView& table,

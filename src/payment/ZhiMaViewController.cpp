@@ -9,7 +9,6 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
@@ -57,9 +56,7 @@ void ZhiMaViewController::viewDidLoad() {
     rulesButton->addTarget(this, "rulesClick:", ui::ControlEvent::TouchUpInside,
                            bindWeak(*this, [](ZhiMaViewController& page, ui::Control&) {
                                platform::AnalyticsService::shared().event("DepositExempition_RulesClick");
-                               if (auto* navigation = page.navigationController()) {
-                                   navigation->pushViewController(depositRulesPage(), true);
-                               }
+                               page.push(depositRulesPage());
                            }));
     currentScrollView->addSubview(rulesButton);
 
@@ -83,10 +80,7 @@ void ZhiMaViewController::viewDidLoad() {
     positionButton->addTarget(this, "positionClick:", ui::ControlEvent::TouchUpInside,
                               bindWeak(*this, [](ZhiMaViewController& page, ui::Control&) {
                                   platform::AnalyticsService::shared().event("DepositExempition_Zm_ProfessionClick");
-                                  if (auto* navigation = page.navigationController()) {
-                                      navigation->pushViewController(
-                                          std::make_shared<JobCertificationViewController>(), true);
-                                  }
+                                  page.push(std::make_shared<JobCertificationViewController>());
                               }));
     currentScrollView->addSubview(positionButton);
 }

@@ -58,7 +58,7 @@ void CarBrandViewController::viewDidLoad() {
 
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, top, screen.width(), screen.height() - top});
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(weakOf(*this).lock());
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
     auto request = std::make_shared<NWSearch>();
@@ -173,7 +173,7 @@ void CarBrandViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& tab
         }
     }
     typeViewController->brand = brand;
-    if (auto* navigation = navigationController()) navigation->pushViewController(typeViewController, true);
+    push(typeViewController);
 }
 
 void CarBrandViewController::scrollViewWillBeginDragging(ui::ScrollView&) {

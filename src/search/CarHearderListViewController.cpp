@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWHomeService.h"
 #include "Services/Singleton/GlobalModel.h"
@@ -13,7 +14,6 @@
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "screen/AbsViewControllerToolbox.h"
 #include "search/CarListInfoCell.h"
@@ -24,10 +24,6 @@ namespace mulan {
 
 namespace {
 
-std::optional<std::string> answerText(const ApiAnswer& answer, const char* key) {
-    const auto& value = answer.data(key);
-    return value.is_string() ? std::optional<std::string>(value.get<std::string>()) : std::nullopt;
-}
 
 std::string replaceDayWithMonth(std::string text) {
     const std::string day = "/天";
@@ -51,7 +47,7 @@ void CarHearderListViewController::viewDidLoad() {
     tableView->setBackgroundColor(style::paper());
     tableView->registerCellFactory(kLargeRow, [](const std::string& id) { return std::make_shared<CarListInfoCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<CarHearderListViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &CarHearderListViewController::headerRereshing));
     refreshHeader->attachTo(*tableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &CarHearderListViewController::footerRereshing));
@@ -107,14 +103,14 @@ void CarHearderListViewController::didLoadCars(const CarPageList::Request& reque
             if (fromType == 0) {
                 addHotBrandHeader();
             } else if (fromType == 1 || fromType == 2) {
-                addBannerHeader(answerText(answer, "bannerImg").value_or(""));
+                addBannerHeader(answer.record<CampaignPage>().value_or(CampaignPage{}).bannerImg.value_or(""));
             }
         }
         cars = answer.records<CarModel>("listcar").value_or(std::vector<CarModel>{});
     }
     if (!list.apply(request, cars)) return;  // a newer refresh was asked for since
     if (cars && !cars->empty() && titleStr.value_or("").empty()) {
-        setBarTitle(campaignTitle(std::nullopt, answerText(answer, "subjectName")));
+        setBarTitle(campaignTitle(std::nullopt, answer.record<CampaignPage>().value_or(CampaignPage{}).subjectName));
     }
     tableView->reloadData();
     CommonNoDataView::showIn(*tableView, list.showsNoData(), list.style().emptyText);
@@ -191,7 +187,7 @@ void CarHearderListViewController::tableViewDidSelectRowAtIndexPath(ui::TableVie
     auto detail = std::make_shared<CarDetailViewController>();
     detail->isLongRent = fromType == 1;
     detail->carModel = list.rows[static_cast<std::size_t>(path.row)];
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 void CarHearderListViewController::listHeadView(CommonListHeadView&, int commonListType) {

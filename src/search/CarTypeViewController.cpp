@@ -46,7 +46,7 @@ void CarTypeViewController::viewDidLoad() {
     }
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, top, screen.width(), screen.height() - top});
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(weakOf(*this).lock());
+    tableView->setTableDelegate(weakOf(*this));
     tableView->setTableFooterView(std::make_shared<ui::View>());
     view()->addSubview(tableView);
 }

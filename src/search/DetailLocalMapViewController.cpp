@@ -91,7 +91,7 @@ void DetailLocalMapViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     view()->setBackgroundColor(style::paper());
     parts_ = std::make_shared<LocalMapParts>(
-        std::static_pointer_cast<DetailLocalMapViewController>(weakOf(*this).lock()));
+        weakOf(*this).lock());
     if (isFromNeedRentPlan) {
         carCoordinate = std::make_shared<ui::PointAnnotation>(
             platform::Coordinate{mapPicker::number(latitude), mapPicker::number(longitude)});

@@ -141,7 +141,7 @@ NearByDetailController::~NearByDetailController() { clearMap(); }
 void NearByDetailController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     if (!searchModel) searchModel = std::make_shared<CustomSearchModel>();
-    parts_ = std::make_shared<NearByDetailParts>(std::static_pointer_cast<NearByDetailController>(weakOf(*this).lock()));
+    parts_ = std::make_shared<NearByDetailParts>(weakOf(*this).lock());
     // setupData
     mCustomBar()->addNavigationBarTitle(searchModel->address.value_or(""));
     view()->setBackgroundColor(style::paper());
@@ -264,7 +264,7 @@ void NearByDetailController::createNearByCarTableView() {
     tableViewCarList->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
     tableViewCarList->setSeparatorInset({});
     tableViewCarList->setDataSource(weakOf(*this));
-    tableViewCarList->setTableDelegate(std::static_pointer_cast<NearByDetailController>(weakOf(*this).lock()));
+    tableViewCarList->setTableDelegate(weakOf(*this));
     // addTableFootView
     tableFootView = std::make_shared<NearbyFooterView>();
     tableFootView->setFrame({0, 0, width, NearbyFooterView::kHeight});
@@ -349,7 +349,7 @@ void NearByDetailController::toCarDetailView(int index) {
     if (index < 0 || index >= static_cast<int>(cars.size())) return;
     auto detail = std::make_shared<CarDetailViewController>();
     detail->carModel = cars[static_cast<std::size_t>(index)];
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 // --- The empty page ---
@@ -364,7 +364,7 @@ void NearByDetailController::createNoDataTipsView() {
         auto page = std::make_shared<HelpOnlineServiceController>();
         page->onlineServiceUrl = onlineServiceChatUrl(
             platform::Services::current().config().string("onlineServiceChatUrl"), screen.globalModel->userModel.id, "2");
-        if (auto* navigation = screen.navigationController()) navigation->pushViewController(page, true);
+        screen.push(page);
     }));
     noDataView->addSubview(contact);
     view()->insertSubviewBelow(noDataView, *mCustomBar());

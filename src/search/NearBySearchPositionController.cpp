@@ -60,7 +60,7 @@ NearBySearchPositionController::~NearBySearchPositionController() = default;
 void NearBySearchPositionController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     parts_ = std::make_shared<NearBySearchParts>(
-        std::static_pointer_cast<NearBySearchPositionController>(weakOf(*this).lock()));
+        weakOf(*this).lock());
     mCustomBar()->titleLabel->setHidden(true);
     positionSearchSQL = std::make_shared<PositionSearchSQL>(kNearByHistory);
 

@@ -95,7 +95,7 @@ void PositionTableViewController::viewDidLoad() {
         return std::make_shared<NearBySearchCell>(identifier);
     });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(weakOf(*this).lock());
+    tableView->setTableDelegate(weakOf(*this));
     currentCountShow = positionHistory::kPageSize;
     positionSQL = std::make_shared<PositionSearchSQL>(positionFrom);
     arrPostitonModels = positionSQL->getSearchHistoryLists();

@@ -59,7 +59,7 @@ void SearchCarListViewController::viewDidLoad() {
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
     tableView->registerCellFactory(kLargeRow, [](const std::string& id) { return std::make_shared<CarListInfoCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<SearchCarListViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &SearchCarListViewController::headerRereshing));
     refreshHeader->attachTo(*tableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &SearchCarListViewController::footerRereshing));
@@ -238,7 +238,7 @@ void SearchCarListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView
     table.deselectRowAtIndexPath(path, true);
     auto detail = std::make_shared<CarDetailViewController>();
     detail->carModel = tableArray[static_cast<std::size_t>(path.row)];
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 void SearchCarListViewController::listHeadView(CommonListHeadView&, int commonListType) {

@@ -54,8 +54,8 @@ void HotBrandCell::setBrandModel(const SearchListBrandModel& brand) {
 
 std::shared_ptr<SearchHotBrandView> SearchHotBrandView::create(const ui::Rect& frame) {
     auto strip = std::make_shared<SearchHotBrandView>(frame);
-    strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(strip));
-    strip->setCollectionDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(strip));
+    strip->setDataSource(strip);
+    strip->setCollectionDelegate(strip);
     strip->getHotBrandList();
     return strip;
 }

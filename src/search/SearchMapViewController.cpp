@@ -117,7 +117,7 @@ SearchMapViewController::~SearchMapViewController() {
 
 void SearchMapViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    parts_ = std::make_shared<SearchMapParts>(std::static_pointer_cast<SearchMapViewController>(weakOf(*this).lock()));
+    parts_ = std::make_shared<SearchMapParts>(weakOf(*this).lock());
     view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle(titleStr.value_or(""));
     dataArray.clear();
@@ -201,22 +201,21 @@ void SearchMapViewController::getCarList() {
     region = sceneMap::regionFromCorners(mapView->northWestCorner(), mapView->southEastCorner());
     const auto position = sceneMap::carRequestPosition(*globalModel, searchModel.get());
     const auto& city = globalModel->selectedCity;
-    const unsigned long generation = ++generation_;
     auto service = std::make_shared<NWHomeService>();
-    service->setCompletion(bindWeak(*this, [generation](SearchMapViewController& screen, const ApiAnswer& answer) {
-        screen.didLoadCars(generation, answer);
-    }));
-    service->getCarListByScene(sceneId, position.latitude, position.longitude, city ? city->dicName : std::nullopt,
+    service->setCompletion(bindWeak(*this, &SearchMapViewController::didLoadCars));
+    // Only the answer for the region shown now is applied: an older region's, arriving late, would place its pins
+    // over a map that has moved on.
+    carRequests_.send(service, [&](NWHomeService& cars) {
+        cars.getCarListByScene(sceneId, position.latitude, position.longitude, city ? city->dicName : std::nullopt,
                                "", "", "1", mapPicker::sixDecimals(region.southWest.longitude),
                                mapPicker::sixDecimals(region.northEast.longitude),
                                mapPicker::sixDecimals(region.southWest.latitude),
                                mapPicker::sixDecimals(region.northEast.latitude), "1");
+    });
 }
 
-void SearchMapViewController::didLoadCars(unsigned long generation, const ApiAnswer& answer) {
-    // Only the answer for the region shown now is applied: an older region's, arriving late, would place its pins
-    // over a map that has moved on.
-    if (generation != generation_ || !answer.ok()) return;
+void SearchMapViewController::didLoadCars(const ApiAnswer& answer) {
+    if (!answer.ok()) return;
     auto cars = answer.records<CarModel>("listcar").value_or(std::vector<CarModel>{});
     if (!cars.empty()) carList = std::move(cars);
     addAnnotations();
@@ -245,7 +244,7 @@ void SearchMapViewController::toCarDetailView(int index) {
     if (index < 0 || index >= static_cast<int>(carList.size())) return;
     auto detail = std::make_shared<CarDetailViewController>();
     detail->carModel = carList[static_cast<std::size_t>(index)];
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 // --- Position ---

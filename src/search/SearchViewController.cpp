@@ -5,10 +5,8 @@
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Singleton/GlobalModel.h"
-#include "booking/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
 #include "controls/Style.h"
-#include "platform/Services.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
@@ -20,8 +18,7 @@
 #include "platform/ui/Transform.h"
 #include "search/CarBrandViewController.h"
 #include "search/CarTypeViewController.h"
-#include "search/RentTimeRule.h"
-#include "search/RentTimeSheet.h"
+#include "search/RentTimePair.h"
 #include "search/SearchButton.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SetLocationMapViewController.h"
@@ -69,7 +66,7 @@ void SearchViewController::viewDidLoad() {
 void SearchViewController::onRightButtonPress() {
     isResetChoose = true;
     searchModel.reset();
-    if (auto sheet = timeSheet.lock()) sheet->dismissCustomActionSheet();
+    if (auto sheet = timePair->timeSheet.lock()) sheet->dismissCustomActionSheet();
     if (scrollView) scrollView->removeFromSuperview();
     if (searchButton) searchButton->removeFromSuperview();
     initView();
@@ -77,8 +74,6 @@ void SearchViewController::onRightButtonPress() {
 
 void SearchViewController::initView() {
     searchModel = std::make_shared<CustomSearchModel>(CustomSearchModel::forPreciseSearch());
-    byCarDate.reset();
-    backCarDate.reset();
     gearboxBtnSelected.reset();
     peopleBtnSelected.reset();
     addScrollView();
@@ -96,7 +91,7 @@ void SearchViewController::initView() {
     scrollView->setContentSize({screenWidth_SearchViewController(), collapsedHeight()});
     if (!isResetChoose) {
         // The pick-up sheet opens by itself the first time, once the screen is built.
-        platform::RunLoop::main().post(bindWeak(*this, [](SearchViewController& screen) { screen.timeBtnClick(true); }));
+        platform::RunLoop::main().post(bindWeak(timePair, [](RentTimePair& pair) { pair.timeBtnClick(true); }));
     }
 }
 
@@ -123,30 +118,11 @@ void SearchViewController::addSearchButton() {
 }
 
 void SearchViewController::addTakeCarAndBackCarTimeView() {
-    const double box = screenWidth_SearchViewController() - 2 * kSide, half = box / 2;
-    auto timeBox = picture_SearchViewController({kSide, kSide, box, 90}, "time_bg");
-    timeBox->setUserInteractionEnabled(true);
-    timeBox->addSubview(picture_SearchViewController({half, 15, 1, 60}, "search_time_line"));
-    auto halfView = [&](bool pickUp) {
-        const double x = pickUp ? 0 : half;
-        timeBox->addSubview(picture_SearchViewController({x + 12, 12, 18, 18}, pickUp ? "time_03" : "time_04"));
-        auto placeholder = label({x + 36, 10, half - 44, 22}, pickUp ? "取车时间" : "还车时间", 15, style::grey());
-        auto value = label({x + 36, 10, half - 44, 70}, "", 12, style::ink());
-        value->setNumberOfLines(3);
-        timeBox->addSubview(placeholder);
-        timeBox->addSubview(value);
-        auto button = std::make_shared<ui::Button>(ui::Rect{x, 0, half, 90});
-        button->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, [pickUp](SearchViewController& screen) {
-                              screen.timeBtnClick(pickUp);
-                          }));
-        timeBox->addSubview(button);
-        (pickUp ? byTimePlaceholder : backTimePlaceholder) = placeholder;
-        (pickUp ? byTimeLabel : backTimeLabel) = value;
-        (pickUp ? byTimeButton : backTimeButton) = button;
-    };
-    halfView(true);
-    halfView(false);
-    scrollView->addSubview(timeBox);
+    const RentTimePair::Metrics metrics{{0, 15, 1, 60}, {12, 12, 18, 18}, 36, 44, 10, 22, 10, 70};
+    timePair = std::make_shared<RentTimePair>(
+        ui::Rect{kSide, kSide, screenWidth_SearchViewController() - 2 * kSide, 90}, metrics, searchModel, view());
+    timePair->willOpenSheet = [](bool pickUp) { report(pickUp ? "Search_TakeTime" : "Search_ReturnTime"); };
+    scrollView->addSubview(timePair);
 }
 
 void SearchViewController::addLocationView() {
@@ -298,46 +274,6 @@ void SearchViewController::addConfigureView() {
     configureBottom_ = configureTiles.back()->frame().maxY();
 }
 
-// --- Times ---
-
-void SearchViewController::changeTimeViewWithCanTouch(bool canTouch) {
-    byTimeButton->setEnabled(canTouch);
-    backTimeButton->setEnabled(canTouch);
-}
-
-void SearchViewController::timeBtnClick(bool pickUp) {
-    report(pickUp ? "Search_TakeTime" : "Search_ReturnTime");
-    changeTimeViewWithCanTouch(false);
-    const double now = platform::Services::current().clock().now();
-    const auto wheel = pickUp ? RentTimeRule::pickUp(now, byCarDate) : RentTimeRule::giveBack(now, byCarDate, backCarDate);
-    if (!pickUp) returnMinimum_ = wheel.minimum;
-
-    timeSheet = showRentTimeSheet(
-        view(), pickUp, wheel, bindWeak(*this, [pickUp](SearchViewController& screen, double date) {
-            pickUp ? screen.pickedUp(date) : screen.givenBack(date);
-        }),
-        bindWeak(*this, [](SearchViewController& screen) { screen.changeTimeViewWithCanTouch(true); }));
-}
-
-void SearchViewController::pickedUp(double date) {
-    byCarDate = date;
-    searchModel->byCarTime = ZRCalendarLogic::stringFromDate(date);
-    byTimePlaceholder->setHidden(true);
-    byTimeLabel->setText(RentTimeRule::threeLineDate(date));
-    if (searchModel->backCarTime.value_or("").empty()) {
-        // The return sheet follows once the pick-up sheet has let go of the time buttons.
-        platform::RunLoop::main().post(bindWeak(*this, [](SearchViewController& screen) { screen.timeBtnClick(false); }));
-    }
-}
-
-void SearchViewController::givenBack(double date) {
-    if (date < returnMinimum_) date = returnMinimum_;
-    backCarDate = date;
-    searchModel->backCarTime = ZRCalendarLogic::stringFromDate(date);
-    backTimePlaceholder->setHidden(true);
-    backTimeLabel->setText(RentTimeRule::threeLineDate(date));
-}
-
 // --- Place ---
 
 void SearchViewController::onByCarAddressClick() {
@@ -356,7 +292,7 @@ void SearchViewController::onByCarAddressClick() {
         picker->centerName = byCarAddress;
     }
     picker->locationCompletion = bindWeak(*this, &SearchViewController::placePicked);
-    if (auto* navigation = navigationController()) navigation->pushViewController(picker, true);
+    push(picker);
 }
 
 void SearchViewController::placePicked(const SearchPlace& place, const std::string& longitude,
@@ -401,7 +337,7 @@ void SearchViewController::onBrandCarTypeClick() {
     auto picker = std::make_shared<CarBrandViewController>();
     picker->brandCompletion = bindWeak(*this, &SearchViewController::brandChosen);
     picker->typeViewController->typeCompletion = bindWeak(*this, &SearchViewController::modelChosen);
-    if (auto* navigation = navigationController()) navigation->pushViewController(picker, true);
+    push(picker);
 }
 
 void SearchViewController::brandChosen(const std::optional<CarBrandModel>& brand) {
@@ -477,7 +413,7 @@ void SearchViewController::onSearchButtonClick() {
     report("SearchVC_search", SearchFormRules::recordAttributes(*searchModel));
     auto list = std::make_shared<SearchCarListViewController>();
     list->setSearchModel(searchModel);
-    if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
+    push(list);
 }
 
 }  // namespace mulan

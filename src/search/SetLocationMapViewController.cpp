@@ -114,7 +114,7 @@ void SetLocationMapViewController::viewDidLoad() {
     setTitle(mapPicker::title(typeFlag));
     AbsViewController::viewDidLoad();
     parts_ = std::make_shared<MapPickerScreenParts>(
-        std::static_pointer_cast<SetLocationMapViewController>(weakOf(*this).lock()));
+        weakOf(*this).lock());
     view()->setBackgroundColor(style::paper());
     if (auto table = mapPicker::historyTable(typeFlag)) {
         positionSearchSQL = std::make_shared<PositionSearchSQL>(static_cast<std::uint64_t>(*table));
