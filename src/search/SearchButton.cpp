@@ -42,6 +42,15 @@ CarTypeButton::CarTypeButton(const ui::Rect& frame) : ui::Button(frame) {
     addSubview(selectedView);
 }
 
+void CarTypeButton::layoutSubviews() {
+    ui::Button::layoutSubviews();
+    // Under a picture the caption keeps to the tile's foot; on a tile without one it is all the tile shows, so it
+    // sits in the middle.
+    const double height = bounds().size.height;
+    const double top = imageForState(ui::ControlState::Normal) ? height - 20 : (height - 15) / 2;
+    customTitleLabel->setFrame({0, top, bounds().size.width, 15});
+}
+
 void CarTypeButton::setTitle(const std::string& text) {
     title = text;
     customTitleLabel->setText(text);

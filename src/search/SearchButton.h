@@ -24,7 +24,7 @@ protected:
     void stateChanged() override;
 };
 
-// A tile with a picture, a small caption at the bottom and a tick in its top-right corner; the tick shows and the
+// A tile with a picture, a small caption at the bottom (in the middle of a tile without a picture) and a tick in its top-right corner; the tick shows and the
 // caption turns blue exactly while the tile is selected.
 class CarTypeButton : public ui::Button {
 public:
@@ -40,6 +40,7 @@ public:
 
 protected:
     void stateChanged() override;
+    void layoutSubviews() override;
 };
 
 }  // namespace mulan

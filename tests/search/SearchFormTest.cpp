@@ -167,6 +167,21 @@ TEST_F(SearchFormTest, PriceHandlesSettleOnAMarkAndReportItAfterwardsWithoutPass
     EXPECT_EQ(slider.rightBubbleLable->text(), "不限");
 }
 
+TEST_F(SearchFormTest, ATilesCaptionSitsUnderItsPictureOrInTheMiddleOfABareTile) {
+    struct Case {
+        double height;
+        bool picture;
+        double captionTop;
+    };
+    for (const auto& c : std::vector<Case>{{54, true, 34}, {40, false, 12.5}, {54, false, 19.5}}) {
+        auto tile = std::make_shared<CarTypeButton>(ui::Rect{0, 0, 100, c.height});
+        tile->setTitle("2倍");
+        if (c.picture) tile->setImage(ui::imageNamed("car_01"));
+        tile->layoutIfNeeded();
+        EXPECT_EQ(tile->customTitleLabel->frame(), (ui::Rect{0, c.captionTop, 100, 15})) << c.height << c.picture;
+    }
+}
+
 TEST_F(SearchFormTest, BrandBeforeModelAndBackKeepsTheBrand) {
     server.route("GET", kCategoryPath, [](const ReceivedRequest& request) {
         const auto pid = request.queryValue("pid").value_or("");

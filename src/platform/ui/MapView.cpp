@@ -64,7 +64,7 @@ public:
 };
 
 // The ground of the map: its colour, a grid that moves with it, the polygons, the user's dot, and the centre and
-// zoom in the top left corner.
+// zoom in a corner that nothing on the map covers.
 class MapGround : public DrawingView {
 public:
     explicit MapGround(const MapView& map) : map_(map) { setUserInteractionEnabled(false); }
@@ -89,10 +89,35 @@ protected:
         std::snprintf(zoom, sizeof zoom, "%g", map_.zoomLevel());
         const std::string caption = coordinateText(map_.centerCoordinate()) + "  z" + zoom;
         context.setFillColor(Color::white(0.35));
-        context.drawText(caption, {6, 4, rect.width() - 12, 12}, Font::system(10));
+        context.drawText(caption, captionPlace(rect, caption), Font::system(10));
     }
 
 private:
+    // The first corner, from the top left around to the bottom left, where nothing laid over the ground (pins,
+    // their callouts, a screen's own views on the map) covers the caption; the top left when every corner is covered.
+    Rect captionPlace(const Rect& rect, const std::string& caption) const {
+        const Font font = Font::system(10);
+        const double width = std::min(rect.width() - 12, text::width(caption, font));
+        const Rect corners[] = {{6, 4, width, 12},
+                                {rect.width() - 6 - width, 4, width, 12},
+                                {rect.width() - 6 - width, rect.height() - 16, width, 12},
+                                {6, rect.height() - 16, width, 12}};
+        for (const Rect& corner : corners) {
+            if (!covered(corner, map_)) return corner;
+        }
+        return corners[0];
+    }
+
+    // Whether a view shown over the ground, or anything inside one, overlaps `area` (in `view`'s own coordinates).
+    bool covered(const Rect& area, const View& view) const {
+        for (const auto& child : view.subviews()) {
+            if (child.get() == this || child->isHidden() || child->alpha() <= 0) continue;
+            const Rect inChild = view.convertRectTo(area, child.get());
+            if (!child->bounds().intersection(inChild).isEmpty() || covered(inChild, *child)) return true;
+        }
+        return false;
+    }
+
     void grid(GraphicsContext& context, const Rect& rect) {
         // The grid is fixed to the map's plane: the plane's point at the map's top left decides its phase.
         const MapPoint centre = MapView::mapPointForCoordinate(map_.centerCoordinate());
@@ -387,6 +412,14 @@ void MapView::placeView(AnnotationView& view, Point at) const {
     view.setCenter({at.x + view.centerOffset().x, at.y + view.centerOffset().y});
 }
 
+void MapView::didAddSubview(View&) {
+    if (ground_) ground_->setNeedsDisplay();
+}
+
+void MapView::willRemoveSubview(View&) {
+    if (ground_) ground_->setNeedsDisplay();
+}
+
 void MapView::placeAnnotationViews() {
     const Rect sight = bounds().inset({-kSightMargin, -kSightMargin, -kSightMargin, -kSightMargin});
     const auto selected = selected_.lock();
@@ -417,6 +450,7 @@ void MapView::placeAnnotationViews() {
         }
         placeView(*it->second, at);
     }
+    ground_->setNeedsDisplay();
 }
 
 void MapView::showAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations, bool animated) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -177,6 +178,102 @@ std::vector<std::string> classesOf(const Tag& tag) {
     return classes;
 }
 
+
+using Sides = std::array<std::optional<double>, 4>;  // top, right, bottom, left
+
+// A CSS length in px, or a bare number (0 above all); none for any other unit or word.
+std::optional<double> cssLength(std::string_view value) {
+    std::string text = asciiLowercase(trimmed(value));
+    if (text.size() > 2 && text.compare(text.size() - 2, 2, "px") == 0) text.resize(text.size() - 2);
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double length = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return std::nullopt;
+    return length;
+}
+
+// "name: value; …" of a rule or a "style" attribute: what it sets of the margin and the padding. A declaration with
+// a value this reading does not know is passed over whole, as a browser drops a declaration it cannot read.
+void readSpacing(std::string_view declarations, Sides& margin, Sides& padding) {
+    static const std::string_view kSides[] = {"top", "right", "bottom", "left"};
+    std::size_t start = 0;
+    while (start < declarations.size()) {
+        auto end = declarations.find(';', start);
+        if (end == std::string_view::npos) end = declarations.size();
+        const std::string_view declaration = declarations.substr(start, end - start);
+        start = end + 1;
+        const auto colon = declaration.find(':');
+        if (colon == std::string_view::npos) continue;
+        const std::string name = asciiLowercase(trimmed(declaration.substr(0, colon)));
+        std::string value = trimmed(declaration.substr(colon + 1));
+        if (auto important = asciiLowercase(value).find("!important"); important != std::string::npos) {
+            value = trimmed(std::string_view(value).substr(0, important));
+        }
+        Sides* sides = name.rfind("margin", 0) == 0 ? &margin : name.rfind("padding", 0) == 0 ? &padding : nullptr;
+        if (!sides) continue;
+        const std::string_view property = name.rfind("margin", 0) == 0 ? "margin" : "padding";
+        const std::string_view side = std::string_view(name).substr(property.size());
+        if (side.empty()) {
+            std::vector<double> lengths;
+            std::size_t at = 0;
+            bool known = true;
+            while (known && at < value.size()) {
+                while (at < value.size() && isHtmlSpace(value[at])) ++at;
+                std::size_t stop = at;
+                while (stop < value.size() && !isHtmlSpace(value[stop])) ++stop;
+                if (stop == at) break;
+                auto length = cssLength(std::string_view(value).substr(at, stop - at));
+                known = length.has_value();
+                if (length) lengths.push_back(*length);
+                at = stop;
+            }
+            if (!known || lengths.empty() || lengths.size() > 4) continue;
+            // One to four lengths: all sides; top-bottom and right-left; top, right-left, bottom; each side.
+            static const std::size_t kPick[4][4] = {{0, 0, 0, 0}, {0, 1, 0, 1}, {0, 1, 2, 1}, {0, 1, 2, 3}};
+            for (std::size_t i = 0; i < 4; ++i) (*sides)[i] = lengths[kPick[lengths.size() - 1][i]];
+            continue;
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (side.size() == kSides[i].size() + 1 && side.front() == '-' && side.substr(1) == kSides[i]) {
+                if (auto length = cssLength(value)) (*sides)[i] = length;
+            }
+        }
+    }
+}
+
+// The declarations of every rule of a style sheet whose selector list names `body`, in order.
+void readBodyRules(std::string_view sheet, Sides& margin, Sides& padding) {
+    std::string css;
+    for (std::size_t i = 0; i < sheet.size();) {  // comments out
+        if (sheet.substr(i, 2) == "/*") {
+            const auto end = sheet.find("*/", i + 2);
+            i = end == std::string_view::npos ? sheet.size() : end + 2;
+        } else {
+            css += sheet[i++];
+        }
+    }
+    std::size_t at = 0;
+    while (at < css.size()) {
+        const auto open = css.find('{', at);
+        if (open == std::string::npos) break;
+        const auto close = css.find('}', open);
+        const std::string_view selectors = std::string_view(css).substr(at, open - at);
+        const std::string_view body =
+            std::string_view(css).substr(open + 1, (close == std::string::npos ? css.size() : close) - open - 1);
+        at = close == std::string::npos ? css.size() : close + 1;
+        std::size_t from = 0;
+        while (from <= selectors.size()) {
+            auto comma = selectors.find(',', from);
+            if (comma == std::string_view::npos) comma = selectors.size();
+            if (asciiLowercase(trimmed(selectors.substr(from, comma - from))) == "body") {
+                readSpacing(body, margin, padding);
+                break;
+            }
+            from = comma + 1;
+        }
+    }
+}
+
 }  // namespace
 
 WebDocument WebDocument::parse(std::string_view html) {
@@ -192,6 +289,7 @@ WebDocument WebDocument::parse(std::string_view html) {
     std::optional<Block> link;  // the link being read
     bool inTitle = false;
     std::string titleText;
+    std::string bodyStyle;  // the body's "style" attribute, read after the style sheets
 
     auto shown = [&] {
         return std::none_of(open.begin(), open.end(), [](const Open& o) { return o.hidden || o.name == "head"; });
@@ -241,8 +339,15 @@ WebDocument WebDocument::parse(std::string_view html) {
             const std::string closer = "</" + tag.name;
             const auto end = asciiLowercase(html.substr(i)).find(closer);
             const auto after = end == std::string::npos ? std::string_view::npos : html.find('>', i + end);
+            if (tag.name == "style") {
+                readBodyRules(html.substr(i, end == std::string::npos ? std::string_view::npos : end),
+                              document.bodyMargin_, document.bodyPadding_);
+            }
             i = after == std::string_view::npos ? html.size() : after + 1;
             continue;
+        }
+        if (tag.name == "body" && !tag.closing) {
+            if (auto style = tag.attributes.find("style"); style != tag.attributes.end()) bodyStyle = style->second;
         }
         if (tag.name == "title") {
             inTitle = !tag.closing;
@@ -294,7 +399,13 @@ WebDocument WebDocument::parse(std::string_view html) {
     flush();
     close(0);
     document.title_ = trimmed(titleText);
+    readSpacing(bodyStyle, document.bodyMargin_, document.bodyPadding_);
     return document;
+}
+
+EdgeInsets WebDocument::contentInsets(double defaultMargin) const {
+    auto side = [&](std::size_t i) { return bodyMargin_[i].value_or(defaultMargin) + bodyPadding_[i].value_or(0); };
+    return {side(0), side(3), side(2), side(1)};
 }
 
 std::optional<std::string> WebDocument::textOfFirstWithClass(std::string_view className) const {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/ui/Geometry.h"
 
 namespace mulan::ui {
 
@@ -33,8 +36,15 @@ public:
     // no element does.
     std::optional<std::string> textOfFirstWithClass(std::string_view className) const;
     const std::vector<Block>& blocks() const { return blocks_; }
+    // How far the page's content stands from the view's edges: the body's margin plus its padding on each side, as
+    // the page's `body { … }` style rules and then the body's own "style" attribute set them ("margin" and "padding"
+    // with one to four lengths, or their "-top", "-right", "-bottom", "-left" forms; lengths in px or a bare 0). A
+    // margin the page leaves unset is `defaultMargin`; an unset padding is none.
+    EdgeInsets contentInsets(double defaultMargin) const;
 
 private:
+    // Top, right, bottom, left, as CSS orders the sides.
+    using Sides = std::array<std::optional<double>, 4>;
     struct Element {
         std::vector<std::string> classes;
         std::size_t textBegin = 0, textEnd = 0;  // in text_
@@ -44,6 +54,7 @@ private:
     std::string text_;  // every text of the document, entities decoded, in order
     std::vector<Element> elements_;
     std::vector<Block> blocks_;
+    Sides bodyMargin_, bodyPadding_;
 };
 
 // `reference` resolved against the page address `base`: an address with a scheme as it is, "//host/…" with the

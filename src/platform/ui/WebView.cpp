@@ -153,7 +153,7 @@ namespace {
 const Color kTextColour = Color::rgb(51, 51, 51);
 const Color kHeadingColour = Color::rgb(0, 105, 183);
 const Color kLinkColour = Color::rgb(0, 122, 255);
-constexpr double kPageMargin = 16;
+constexpr double kPageMargin = 16;  // a body's margin where the page sets none
 constexpr double kBlockGap = 10;
 
 }  // namespace
@@ -238,8 +238,9 @@ std::shared_ptr<BridgeObject> WebView::bridgeObject(const std::string& name) con
 
 void WebView::layoutSubviews() {
     scrollView_->setFrame(bounds());
-    const double width = std::max(0.0, bounds().size.width - 2 * kPageMargin);
-    double y = kPageMargin;
+    const EdgeInsets insets = document_.contentInsets(kPageMargin);
+    const double width = std::max(0.0, bounds().size.width - insets.left - insets.right);
+    double y = insets.top;
     for (const auto& view : pageViews_) {
         Size size;
         if (auto* button = dynamic_cast<Button*>(view.get())) {
@@ -247,10 +248,10 @@ void WebView::layoutSubviews() {
         } else if (auto* label = dynamic_cast<Label*>(view.get())) {
             size = {width, label->sizeThatFits({width, 1e9}).height};
         }
-        view->setFrame({kPageMargin, y, width, size.height});
+        view->setFrame({insets.left, y, width, size.height});
         y += size.height + kBlockGap;
     }
-    scrollView_->setContentSize({bounds().size.width, y + kPageMargin - kBlockGap});
+    scrollView_->setContentSize({bounds().size.width, y + insets.bottom - kBlockGap});
 }
 
 void WebView::showDocument() {

@@ -282,5 +282,35 @@ TEST_F(MapViewTest, TheOutlineAndPictureShowCentreZoomPositionPolygonsAndPins) {
     EXPECT_NE(svg.find("39.996794,116.480881  z15"), std::string::npos) << "centre and zoom in the corner";
 }
 
+TEST_F(MapViewTest, TheCornerCaptionGoesToTheFirstCornerNoPinCovers) {
+    // Where the caption's text starts in the window's picture.
+    auto captionAt = [&] {
+        const std::string svg = svgPicture(*window);
+        const auto end = svg.find("  z15</text>");
+        const auto start = svg.rfind("<text x=\"", end);
+        if (end == std::string::npos || start == std::string::npos) return Point{-1, -1};
+        const double x = std::stod(svg.substr(start + 9));
+        const double y = std::stod(svg.substr(svg.find("y=\"", start) + 3));
+        return Point{x, y};
+    };
+    auto pinAt = [&](Point point) {
+        map->addAnnotation(std::make_shared<PointAnnotation>(map->convertPointToCoordinate(point, map.get()), "own"));
+        harness.settle();
+    };
+    const Point topLeft = captionAt();
+    EXPECT_EQ(topLeft.x, 6);
+    EXPECT_LT(topLeft.y, 64 + 20);
+
+    pinAt({30, 12});  // over the top left corner
+    const Point topRight = captionAt();
+    EXPECT_GT(topRight.x, 375 / 2.0);
+    EXPECT_EQ(topRight.y, topLeft.y);
+
+    pinAt({360, 12});  // and the top right one
+    const Point bottomRight = captionAt();
+    EXPECT_EQ(bottomRight.x, topRight.x);
+    EXPECT_GT(bottomRight.y, 64 + 400 - 20);
+}
+
 }  // namespace
 }  // namespace mulan::ui

@@ -191,6 +191,19 @@ TEST_F(WebPageTest, APageShowsItsTextAndLinksAndAnswersItsElementsToScripts) {
     EXPECT_EQ(host->kinds.back(), ui::WebNavigationType::Other);
 }
 
+TEST_F(WebPageTest, ThePageIsLaidOutInsideItsBodysSpacing) {
+    server.route("GET", "/spaced.html",
+                 Reply::text("<style>body{margin:0;padding:80px 20px 16px}</style><body><h1>Heading</h1><p>Text</p>",
+                             200, "text/html"));
+    load("/spaced.html");
+    webView->layoutIfNeeded();
+    const auto& views = webView->scrollView()->subviews();
+    ASSERT_EQ(shownTexts(), (std::vector<std::string>{"Heading", "Text"}));
+    EXPECT_EQ(views[0]->frame().origin, (ui::Point{20, 80}));
+    EXPECT_EQ(views[0]->frame().size.width, 375 - 40);
+    EXPECT_GT(views[1]->frame().origin.y, 80 + views[0]->frame().size.height);
+}
+
 TEST_F(WebPageTest, TheHistoryGoesBackAndARefusedAnswerKeepsThePageShown) {
     EXPECT_FALSE(webView->canGoBack());
     load("/first.html");
@@ -302,6 +315,27 @@ TEST(WebDocumentTest, AddressesResolveAndCompareByOrigin) {
     EXPECT_EQ(ui::originOf("https://user@a.example:8443/p"), "https://a.example:8443");
     EXPECT_EQ(ui::originOf("htp://iOSParam/CarList"), "htp://iosparam");
     EXPECT_EQ(ui::originOf("about:blank"), "");
+}
+
+TEST(WebDocumentTest, TheBodysMarginAndPaddingSetWhereThePageStarts) {
+    struct Case {
+        std::string head, body;
+        ui::EdgeInsets insets;  // top, left, bottom, right
+    };
+    for (const auto& c : std::vector<Case>{
+             {"", "<body>", {16, 16, 16, 16}},
+             {"<style>body{margin:0;padding:16px}</style>", "<body>", {16, 16, 16, 16}},
+             {"<style>body{margin:0;padding:80px 16px 16px}</style>", "<body>", {80, 16, 16, 16}},
+             {"<style>h1{padding:99px} html, BODY { margin: 4px 6px; padding-top: 10px !important }</style>", "<body>",
+              {14, 6, 4, 6}},
+             {"<style>/* body{margin:50px} */ body{margin:1px 2px 3px 4px}</style>", "<body>", {1, 4, 3, 2}},
+             // The attribute wins over the sheet; a value in another unit is passed over.
+             {"<style>body{margin:0}</style>", "<body style=\"padding-top:70px; padding-left:2em\">", {70, 0, 0, 0}},
+             {"<style>body{margin:auto}</style>", "<body>", {16, 16, 16, 16}},
+         }) {
+        const auto document = ui::WebDocument::parse("<html><head>" + c.head + "</head>" + c.body + "<p>x</p></body></html>");
+        EXPECT_EQ(document.contentInsets(16), c.insets) << c.head << c.body;
+    }
 }
 
 TEST(PageControlTest, TapsOnEitherHalfStepThePageWithinItsRange) {
