@@ -4,7 +4,7 @@
 
 #include "platform/ui/MapView.h"
 #include "platform/ui/Window.h"
-#include "search/MapPins.h"
+#include "controls/MapPins.h"
 #include "support/AppHarness.h"
 
 // A change of the map's region with 1,000 car pins spread over a city: the pins in sight are placed (their views

@@ -2,7 +2,7 @@
 
 #include "Services/Singleton/JXSingleton.h"
 #include "booking/AKeyRentRules.h"
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/LabelAndButtonMakers.h"
@@ -16,8 +16,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "screen/AbsViewController.h"
-#include "search/RentTimeSheet.h"
-#include "search/SearchButton.h"
+#include "controls/RentTimeSheet.h"
+#include "controls/SearchButton.h"
 
 namespace mulan {
 

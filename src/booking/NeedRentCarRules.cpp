@@ -12,7 +12,7 @@
 #include "Utils/TextLayout.h"
 #include "platform/base/Utf16.h"
 #include "search/NearbyRules.h"
-#include "search/RentTimeRule.h"
+#include "Utils/RentTimeRule.h"
 
 namespace mulan::needs {
 

@@ -12,7 +12,7 @@
 #include "booking/MyNeedRentCarViewController.h"
 #include "booking/NeedRentCarRules.h"
 #include "booking/NeedRentCarViews.h"
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
 #include "controls/EndEditing.h"
 #include "controls/JXProgressHUD.h"
@@ -32,8 +32,8 @@
 #include "platform/ui/ScrollView.h"
 #include "screen/AbsNavigationController.h"
 #include "search/CarTypeViewController.h"
-#include "search/RentTimeRule.h"
-#include "search/SearchButton.h"
+#include "Utils/RentTimeRule.h"
+#include "controls/SearchButton.h"
 #include "search/SetLocationMapViewController.h"
 
 namespace mulan {

@@ -9,7 +9,7 @@
 #include "booking/FuelExplainViewController.h"
 #include "booking/OrderCommitCells.h"
 #include "booking/OrderLeaveMessageViewController.h"
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "controls/BlockAlert.h"
 #include "controls/BlockButton.h"
 #include "controls/JXProgressHUD.h"

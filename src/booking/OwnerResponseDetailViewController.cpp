@@ -15,7 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
-#include "search/RentTimeRule.h"
+#include "Utils/RentTimeRule.h"
 
 namespace mulan {
 

@@ -9,7 +9,7 @@
 #include "account/MaterialAuthRules.h"
 #include "account/RenterMaterialAuthViewController.h"
 #include "device/JXBotPanels.h"
-#include "home/JXSocialShareView.h"
+#include "controls/JXSocialShareView.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
-#include "search/MapPins.h"
+#include "controls/MapPins.h"
 
 namespace mulan {
 

@@ -2,7 +2,7 @@
 
 #include "cardetail/CarDetailViewController.h"
 #include "home/ActivityViewController.h"
-#include "home/JXSocialShareView.h"
+#include "controls/JXSocialShareView.h"
 #include "misc/WebPageRules.h"
 #include "platform/ui/NavigationController.h"
 #include "search/SearchViewController.h"

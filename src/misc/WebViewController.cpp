@@ -5,7 +5,7 @@
 #include "booking/NewNeedRentCarViewController.h"
 #include "cardetail/CarDetailViewController.h"
 #include "home/ActivityViewController.h"
-#include "home/JXSocialShareView.h"
+#include "controls/JXSocialShareView.h"
 #include "misc/WebPageRules.h"
 #include "orders/OrderListViewController.h"
 #include "orders/OrderOwnerListViewController.h"

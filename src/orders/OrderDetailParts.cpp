@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Utils/RemoteImage.h"
-#include "home/JXSocialShareView.h"
+#include "controls/JXSocialShareView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"

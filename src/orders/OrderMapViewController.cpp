@@ -17,7 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "search/LocatingAlert.h"
-#include "search/MapPins.h"
+#include "controls/MapPins.h"
 
 namespace mulan {
 

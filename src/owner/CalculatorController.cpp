@@ -1,7 +1,7 @@
 #include "owner/CalculatorController.h"
 
 #include "Services/Models/SearchModels.h"
-#include "home/JXSocialShareView.h"
+#include "controls/JXSocialShareView.h"
 #include "owner/OwnerEntryRules.h"
 #include "platform/Services.h"
 

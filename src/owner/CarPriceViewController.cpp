@@ -11,7 +11,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Toolbar.h"
-#include "search/SearchButton.h"
+#include "controls/SearchButton.h"
 
 namespace mulan {
 

@@ -8,7 +8,7 @@
 #include "Services/Requests/NWOrder.h"
 #include "Utils/TextLayout.h"
 #include "booking/MyCarPickerView.h"
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
 #include "controls/BlockAlert.h"
 #include "owner/CarManageRules.h"
@@ -23,7 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
-#include "search/RentTimeRule.h"
+#include "Utils/RentTimeRule.h"
 
 namespace mulan {
 

@@ -3,7 +3,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "screen/AbsViewControllerToolbox.h"
-#include "search/SearchButton.h"
+#include "controls/SearchButton.h"
 
 namespace mulan {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/ToastCenter.h"
 #include "search/LocatingAlert.h"
 #include "search/MapPickerRules.h"
-#include "search/MapPins.h"
+#include "controls/MapPins.h"
 
 namespace mulan {
 

@@ -18,7 +18,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextMetrics.h"
-#include "search/MapPins.h"
+#include "controls/MapPins.h"
 #include "search/NearByDetailCell.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SearchListRules.h"

@@ -4,7 +4,7 @@
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Singleton/GlobalModel.h"
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
 #include "platform/Services.h"
 #include "platform/base/RunLoop.h"
@@ -19,7 +19,7 @@
 #include "search/NearByDetailController.h"
 #include "search/NearBySearchPositionController.h"
 #include "search/NearbyRules.h"
-#include "search/RentTimeSheet.h"
+#include "controls/RentTimeSheet.h"
 #include "search/SearchFormRules.h"
 
 namespace mulan {

@@ -17,7 +17,7 @@
 #include "search/LocatingAlert.h"
 #include "search/MapListCell.h"
 #include "search/MapPickerRules.h"
-#include "search/MapPins.h"
+#include "controls/MapPins.h"
 #include "search/NearbyRules.h"
 
 namespace mulan {

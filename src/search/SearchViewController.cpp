@@ -5,7 +5,7 @@
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Singleton/GlobalModel.h"
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
 #include "platform/Services.h"
 #include "platform/base/RunLoop.h"
@@ -19,9 +19,9 @@
 #include "platform/ui/Transform.h"
 #include "search/CarBrandViewController.h"
 #include "search/CarTypeViewController.h"
-#include "search/RentTimeRule.h"
-#include "search/RentTimeSheet.h"
-#include "search/SearchButton.h"
+#include "Utils/RentTimeRule.h"
+#include "controls/RentTimeSheet.h"
+#include "controls/SearchButton.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SetLocationMapViewController.h"
 

@@ -25,7 +25,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toolbar.h"
 #include "search/DetailLocalMapViewController.h"
-#include "search/SearchButton.h"
+#include "controls/SearchButton.h"
 #include "search/SetLocationMapViewController.h"
 #include "support/PickerActions.h"
 #include "search/SearchFixture.h"

@@ -4,7 +4,7 @@
 #include "app/AppFrameHooks.h"
 #include "booking/CalendarHomeViewController.h"
 #include "booking/OrderCommitViewController.h"
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "orders/OrderListViewController.h"
 #include "platform/Services.h"
 #include "platform/base/Defaults.h"

@@ -11,7 +11,7 @@
 #include "cardetail/CarDetailViewController.h"
 #include "controls/CommonNoDataView.h"
 #include "home/ActivityViewController.h"
-#include "home/JXSocialShareView.h"
+#include "controls/JXSocialShareView.h"
 #include "misc/AgreementViewController.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "misc/HelpViewController.h"

@@ -29,7 +29,7 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
-#include "search/SearchButton.h"
+#include "controls/SearchButton.h"
 #include "search/SetLocationMapViewController.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"

@@ -3,7 +3,7 @@
 #include "platform/ui/SearchBar.h"
 #include "search/CarSelectionStrip.h"
 #include "search/CarTypeViewController.h"
-#include "search/SearchButton.h"
+#include "controls/SearchButton.h"
 #include "search/SearchFixture.h"
 
 namespace mulan::test {

@@ -7,7 +7,7 @@
 #include "platform/ui/ToastCenter.h"
 #include "platform/ui/UserInput.h"
 #include "search/DetailLocalMapViewController.h"
-#include "search/MapPins.h"
+#include "controls/MapPins.h"
 #include "search/SearchFixture.h"
 #include "support/SourceTree.h"
 

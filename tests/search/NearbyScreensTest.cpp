@@ -9,7 +9,7 @@
 #include "platform/outside/Maps.h"
 #include "platform/outside/UrlOpener.h"
 #include "platform/ui/ImageView.h"
-#include "search/MapPins.h"
+#include "controls/MapPins.h"
 #include "search/NearBySearchPositionController.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SearchFixture.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
 #include "search/MapPickerRules.h"
-#include "search/MapPins.h"
+#include "controls/MapPins.h"
 #include "search/SceneMapRules.h"
 #include "search/SearchFixture.h"
 #include "support/SourceTree.h"

@@ -2,10 +2,10 @@
 
 #include "Services/Singleton/GlobalModel.h"
 #include "Utils/DatePattern.h"
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "search/CarPickerRules.h"
 #include "search/CarTagRules.h"
-#include "search/RentTimeRule.h"
+#include "Utils/RentTimeRule.h"
 #include "search/SearchFormRules.h"
 #include "search/SearchListRules.h"
 #include "search/SliderMarks.h"

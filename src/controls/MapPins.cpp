@@ -1,9 +1,9 @@
-#include "search/MapPins.h"
+#include "controls/MapPins.h"
 
 #include <numbers>
 
 #include "Services/Singleton/GlobalModel.h"
-#include "screen/AbsViewControllerToolbox.h"
+#include "Utils/RemoteImage.h"
 
 namespace mulan {
 
@@ -185,7 +185,7 @@ void fillCarPin(CarDetailAnnotationView& view, const CarModel& car, int index, c
         view.transmissionIcon->setImage(ui::imageNamed("at_icon"));
         view.transmissionLabel->setText("自动档");
     }
-    view.imgUrl = AbsViewControllerToolbox::imageURLWithPath(car.imagePic).value_or("");
+    view.imgUrl = remoteImage::imageURLWithPath(car.imagePic).value_or("");
     view.carName->setText(car.carName.value_or(""));
     view.rentPrice->setText(car.money.value_or("") + "元/天");
     view.detailBtn->setTag(index);

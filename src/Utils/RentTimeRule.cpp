@@ -1,4 +1,4 @@
-#include "search/RentTimeRule.h"
+#include "Utils/RentTimeRule.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "search/RentTimeRule.h"
+#include "Utils/RentTimeRule.h"
 
 namespace mulan {
 

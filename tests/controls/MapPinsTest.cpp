@@ -4,7 +4,7 @@
 #include "platform/image/Bitmap.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
-#include "search/MapPins.h"
+#include "controls/MapPins.h"
 #include "support/AppHarness.h"
 #include "support/UserActions.h"
 

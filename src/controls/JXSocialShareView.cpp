@@ -1,4 +1,4 @@
-#include "home/JXSocialShareView.h"
+#include "controls/JXSocialShareView.h"
 
 #include "Services/Singleton/JXSingleton.h"
 #include "controls/JXProgressHUD.h"

@@ -1,4 +1,4 @@
-#include "search/SearchButton.h"
+#include "controls/SearchButton.h"
 
 namespace mulan {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Services/Singleton/JXSingleton.h"
-#include "home/JXSocialShareView.h"
+#include "controls/JXSocialShareView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"

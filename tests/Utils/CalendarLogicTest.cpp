@@ -1,4 +1,4 @@
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "search/RentTimeSheet.h"
+#include "controls/RentTimeSheet.h"
 
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
 
 namespace mulan {
