@@ -12,7 +12,7 @@
 
 #include "FuzzSupport.h"
 #include "controls/JSObjectUtil.h"
-#include "misc/QrCodeRules.h"
+#include "rules/QrCodeRules.h"
 #include "platform/base/Config.h"
 #include "platform/base/Utf16.h"
 

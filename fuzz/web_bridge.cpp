@@ -17,7 +17,7 @@
 
 #include "FuzzSupport.h"
 #include "controls/JSObjectUtil.h"
-#include "misc/WebPageRules.h"
+#include "rules/WebPageRules.h"
 #include "orders/OrderPageCommands.h"
 #include "platform/base/Config.h"
 #include "platform/ui/WebDocument.h"

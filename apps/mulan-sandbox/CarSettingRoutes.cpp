@@ -8,7 +8,7 @@
 #include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 #include "platform/base/Utf16.h"
 
 namespace mulan::sandbox {

@@ -7,7 +7,7 @@
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OrderStore.h"
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 

@@ -14,7 +14,7 @@
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WebPages.h"
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 #include "platform/base/Log.h"
 
 namespace mulan::sandbox {

@@ -11,7 +11,7 @@
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WebPages.h"
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 #include "platform/base/Utf16.h"
 
 namespace mulan::sandbox {

@@ -13,7 +13,7 @@
 #include "mulan-sandbox/PaymentProvider.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WalletBook.h"
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 #include "platform/crypto/Crypto.h"
 
 namespace mulan::sandbox {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Services/Models/CarModels.h"
-#include "account/CarPageList.h"
+#include "rules/CarPageList.h"
 #include "platform/ui/TableView.h"
 #include "screen/AbsViewController.h"
 

@@ -15,7 +15,7 @@
 #include "controls/JXProgressHUD.h"
 #include "platform/base/Utf16.h"
 #include "misc/AgreementViewController.h"
-#include "misc/WebPageRules.h"
+#include "rules/WebPageRules.h"
 #include "orders/OrderListViewController.h"
 #include "payment/SesameViewController.h"
 #include "platform/Services.h"

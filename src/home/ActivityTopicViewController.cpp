@@ -11,7 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "screen/AbsNavigationBar.h"
-#include "search/SearchListRules.h"
+#include "rules/SearchListRules.h"
 
 namespace mulan {
 

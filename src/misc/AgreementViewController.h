@@ -4,7 +4,7 @@
 #include <string>
 
 #include "misc/CommonWebViewController.h"
-#include "misc/WebPageRules.h"
+#include "rules/WebPageRules.h"
 
 namespace mulan {
 

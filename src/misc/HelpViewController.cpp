@@ -2,7 +2,7 @@
 
 #include "Services/Singleton/JXSingleton.h"
 #include "misc/HelpOnlineServiceController.h"
-#include "misc/WebPageRules.h"
+#include "rules/WebPageRules.h"
 #include "platform/Services.h"
 #include "platform/base/Config.h"
 

@@ -5,7 +5,7 @@
 
 #include "Services/Models/Mapping.h"
 #include "controls/EndEditing.h"
-#include "misc/QrCodeRules.h"
+#include "rules/QrCodeRules.h"
 #include "platform/base/RunLoop.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/ImagePickerController.h"

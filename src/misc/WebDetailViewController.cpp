@@ -3,7 +3,7 @@
 #include "cardetail/CarDetailViewController.h"
 #include "home/ActivityViewController.h"
 #include "controls/JXSocialShareView.h"
-#include "misc/WebPageRules.h"
+#include "rules/WebPageRules.h"
 #include "platform/ui/NavigationController.h"
 #include "search/SearchViewController.h"
 

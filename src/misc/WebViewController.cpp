@@ -6,7 +6,7 @@
 #include "cardetail/CarDetailViewController.h"
 #include "home/ActivityViewController.h"
 #include "controls/JXSocialShareView.h"
-#include "misc/WebPageRules.h"
+#include "rules/WebPageRules.h"
 #include "orders/OrderListViewController.h"
 #include "orders/OrderOwnerListViewController.h"
 #include "owner/AddCarViewController.h"

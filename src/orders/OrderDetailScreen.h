@@ -10,7 +10,7 @@
 #include "Services/Models/OrderModels.h"
 #include "controls/BlockAlert.h"
 #include "orders/OrderDetailH5Cell.h"
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 #include "platform/ui/TableView.h"
 #include "screen/AbsViewController.h"
 

@@ -4,7 +4,7 @@
 #include "Utils/RemoteImage.h"
 #include "Utils/TextRules.h"
 #include "orders/OrderListRules.h"
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

@@ -11,7 +11,7 @@
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/NavigationController.h"
-#include "search/SearchListRules.h"
+#include "rules/SearchListRules.h"
 
 namespace mulan {
 

@@ -5,7 +5,7 @@
 #include "Utils/Extensions.h"
 #include "Utils/RemoteImage.h"
 #include "controls/BlockButton.h"
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"

@@ -10,7 +10,7 @@
 #include "device/JXBotBindViewController.h"
 #include "misc/AgreementViewController.h"
 #include "misc/CommonWebViewController.h"
-#include "misc/WebPageRules.h"
+#include "rules/WebPageRules.h"
 #include "owner/AddCarFormCells.h"
 #include "owner/CarOwnerAgreementViewController.h"
 #include "owner/CarPriceViewController.h"

@@ -9,7 +9,7 @@
 #include "controls/JSObjectUtil.h"
 #include "misc/HelpViewController.h"
 #include "misc/WebDetailViewController.h"
-#include "misc/WebPageRules.h"
+#include "rules/WebPageRules.h"
 #include "owner/CarManageNoRentCell.h"
 #include "owner/OwnerSaveButton.h"
 #include "owner/PriceRules.h"

@@ -6,7 +6,7 @@
 #include "controls/CommonNoDataView.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/JXRefreshHeader.h"
-#include "misc/QrCodeRules.h"
+#include "rules/QrCodeRules.h"
 #include "misc/QrCodeViewController.h"
 #include "misc/RuleViewController.h"
 #include "payment/CouponCell.h"

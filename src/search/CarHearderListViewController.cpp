@@ -17,7 +17,7 @@
 #include "screen/AbsViewControllerToolbox.h"
 #include "search/CarListInfoCell.h"
 #include "search/NearByDetailCell.h"
-#include "search/SearchListRules.h"
+#include "rules/SearchListRules.h"
 
 namespace mulan {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "account/CarPageList.h"
+#include "rules/CarPageList.h"
 #include "platform/ui/TableView.h"
 #include "screen/AbsViewController.h"
 #include "search/CommonListHeadView.h"

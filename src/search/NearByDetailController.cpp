@@ -21,7 +21,7 @@
 #include "controls/MapPins.h"
 #include "search/NearByDetailCell.h"
 #include "search/SearchCarListViewController.h"
-#include "search/SearchListRules.h"
+#include "rules/SearchListRules.h"
 #include "search/SearchNoResultTableView.h"
 
 namespace mulan {

@@ -10,7 +10,7 @@
 #include "platform/ui/TableView.h"
 #include "screen/AbsViewController.h"
 #include "search/CommonListHeadView.h"
-#include "search/SearchListRules.h"
+#include "rules/SearchListRules.h"
 
 namespace mulan {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "screen/AbsViewControllerToolbox.h"
 #include "search/NearByDetailCell.h"
-#include "search/SearchListRules.h"
+#include "rules/SearchListRules.h"
 
 namespace mulan {
 

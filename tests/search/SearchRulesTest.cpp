@@ -7,7 +7,7 @@
 #include "search/CarTagRules.h"
 #include "Utils/RentTimeRule.h"
 #include "search/SearchFormRules.h"
-#include "search/SearchListRules.h"
+#include "rules/SearchListRules.h"
 #include "search/SliderMarks.h"
 #include "support/ScopedTimeZone.h"
 

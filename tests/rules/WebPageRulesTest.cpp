@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "misc/WebPageRules.h"
+#include "rules/WebPageRules.h"
 
 namespace mulan {
 namespace {

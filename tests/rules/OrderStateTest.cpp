@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 
 namespace mulan::test {
 namespace {

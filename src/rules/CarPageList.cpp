@@ -1,4 +1,4 @@
-#include "account/CarPageList.h"
+#include "rules/CarPageList.h"
 
 #include "Services/Singleton/GlobalModel.h"
 #include "Utils/Cipher.h"

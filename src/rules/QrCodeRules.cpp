@@ -1,4 +1,4 @@
-#include "misc/QrCodeRules.h"
+#include "rules/QrCodeRules.h"
 
 #include "platform/base/Utf16.h"
 

@@ -1,4 +1,4 @@
-#include "search/SearchListRules.h"
+#include "rules/SearchListRules.h"
 
 #include "Services/Requests/RequestCatalog.h"
 #include "Services/Singleton/GlobalModel.h"

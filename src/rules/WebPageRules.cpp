@@ -1,4 +1,4 @@
-#include "misc/WebPageRules.h"
+#include "rules/WebPageRules.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "misc/QrCodeRules.h"
+#include "rules/QrCodeRules.h"
 
 namespace mulan::qrcode {
 namespace {

@@ -1,4 +1,4 @@
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,7 +2,7 @@
 
 #include "Services/Singleton/GlobalModel.h"
 #include "Utils/Cipher.h"
-#include "account/CarPageList.h"
+#include "rules/CarPageList.h"
 
 namespace mulan {
 namespace {
