@@ -1,7 +1,7 @@
 #include "account/CarPageListViewController.h"
 
 #include "Services/Network/ApiAnswer.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "platform/base/WeakBind.h"
@@ -108,8 +108,7 @@ void CarPageListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& 
     if (static_cast<std::size_t>(path.row) >= paging.rows.size()) return;
     const CarModel car = paging.rows[static_cast<std::size_t>(path.row)];
     willOpenCar(car);
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = car;
+    auto detail = carDetailScreen(car);
     if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
 }
 

@@ -12,7 +12,7 @@
 #include "booking/NeedRentCarViews.h"
 #include "booking/NewNeedRentCarViewController.h"
 #include "booking/OptimizeInfoTipsView.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "misc/CommonWebViewController.h"
@@ -183,8 +183,7 @@ void MyNeedRentCarViewController::recommendCarDidSelect(long row, long catTag) {
     needs::markCarSeen(need, static_cast<std::size_t>(catTag));
     // The answer does not matter: the mark stays off here whatever the server says.
     std::make_shared<NWNeedRentCar>()->cancelRecommendCarRed(car.recommendId);
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = car;
+    auto detail = carDetailScreen(car);
     myNeedsPush(navigationController(), detail);
 }
 

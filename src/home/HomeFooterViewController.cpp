@@ -2,7 +2,7 @@
 
 #include "Services/Singleton/JXSingleton.h"
 #include "screen/AbsViewControllerToolbox.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "home/HomeRules.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
@@ -110,8 +110,7 @@ void HomeFooterViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, 
     global.sceneStr = recommended ? "推荐车辆" : "最近浏览";
     global.clickType = 2;
     global.analyticsKey = recommended ? "RecommendCar" : "RecentBrowseCar";
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = carListArray[static_cast<std::size_t>(indexPath.section)][static_cast<std::size_t>(indexPath.row)];
+    auto detail = carDetailScreen(carListArray[static_cast<std::size_t>(indexPath.section)][static_cast<std::size_t>(indexPath.row)]);
     auto host = hostViewController.lock();
     if (host && host->navigationController()) host->navigationController()->pushViewController(detail, true);
 }

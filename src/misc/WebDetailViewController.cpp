@@ -1,6 +1,6 @@
 #include "misc/WebDetailViewController.h"
 
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "home/ActivityViewController.h"
 #include "controls/JXSocialShareView.h"
 #include "rules/WebPageRules.h"
@@ -39,10 +39,9 @@ bool WebDetailViewController::shouldStartLoadWithRequest(ui::WebView& webView, c
             list->titleStr = bannerModel.shareTitle;
             stack->pushViewController(list, true);
         } else {
-            auto detail = std::make_shared<CarDetailViewController>();
             CarModel car;
             car.id = command->id;
-            detail->carModel = car;
+            auto detail = carDetailScreen(car);
             stack->pushViewController(detail, true);
         }
     }

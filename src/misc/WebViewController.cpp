@@ -3,7 +3,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "account/RenterMaterialAuthViewController.h"
 #include "booking/NewNeedRentCarViewController.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "home/ActivityViewController.h"
 #include "controls/JXSocialShareView.h"
 #include "rules/WebPageRules.h"
@@ -80,10 +80,9 @@ bool WebViewController::openPageCommand(const std::string& url) {
             list->titleStr = titleStr;
             next = list;
         } else {
-            auto detail = std::make_shared<CarDetailViewController>();
             CarModel car;
             car.id = command->id;
-            detail->carModel = car;
+            auto detail = carDetailScreen(car);
             next = detail;
         }
     } else if (word == "CarSearch") {

@@ -3,7 +3,7 @@
 #include "Services/Requests/NWOrder.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "booking/OrderCommitViewController.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "orders/OrderPageCommands.h"
 #include "payment/PayDepositViewController.h"
@@ -134,8 +134,7 @@ void RentOrderDetailViewController::againRentCarClicked() {
     model.id = car.id;
     model.carName = car.carName;
     if (car.tCarImages && !car.tCarImages->empty()) model.imagePic = car.tCarImages->front().imagePic;
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = model;
+    auto detail = carDetailScreen(model);
     if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
 }
 

@@ -6,7 +6,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWHomeService.h"
 #include "Services/Singleton/GlobalModel.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "platform/base/WeakBind.h"
@@ -190,9 +190,7 @@ std::shared_ptr<ui::View> CarHearderListViewController::tableViewViewForHeaderIn
 
 void CarHearderListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRowAtIndexPath(path, true);
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->isLongRent = fromType == 1;
-    detail->carModel = list.rows[static_cast<std::size_t>(path.row)];
+    auto detail = carDetailScreen(list.rows[static_cast<std::size_t>(path.row)], fromType == 1);
     if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
 }
 

@@ -6,7 +6,7 @@
 #include "Services/Requests/NWSearch.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "Services/Singleton/JXSingleton.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "controls/BlockButton.h"
 #include "controls/CommonNoDataView.h"
 #include "misc/HelpOnlineServiceController.h"
@@ -352,8 +352,7 @@ std::shared_ptr<ui::AnnotationView> NearByDetailController::viewForAnnotation(ui
 void NearByDetailController::toCarDetailView(int index) {
     const auto& cars = pages.shown();
     if (index < 0 || index >= static_cast<int>(cars.size())) return;
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = cars[static_cast<std::size_t>(index)];
+    auto detail = carDetailScreen(cars[static_cast<std::size_t>(index)]);
     if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
 }
 

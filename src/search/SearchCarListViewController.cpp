@@ -6,7 +6,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWSearch.h"
 #include "Services/Singleton/GlobalModel.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "platform/base/WeakBind.h"
@@ -237,8 +237,7 @@ std::shared_ptr<ui::View> SearchCarListViewController::tableViewViewForHeaderInS
 
 void SearchCarListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRowAtIndexPath(path, true);
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = tableArray[static_cast<std::size_t>(path.row)];
+    auto detail = carDetailScreen(tableArray[static_cast<std::size_t>(path.row)]);
     if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
 }
 

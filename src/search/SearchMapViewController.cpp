@@ -5,7 +5,7 @@
 #include "Services/Requests/NWHomeService.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "Services/Singleton/JXSingleton.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "controls/NavigationAnimation.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
@@ -249,8 +249,7 @@ void SearchMapViewController::addAnnotations() {
 
 void SearchMapViewController::toCarDetailView(int index) {
     if (index < 0 || index >= static_cast<int>(carList.size())) return;
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = carList[static_cast<std::size_t>(index)];
+    auto detail = carDetailScreen(carList[static_cast<std::size_t>(index)]);
     if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
 }
 

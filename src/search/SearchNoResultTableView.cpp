@@ -1,7 +1,7 @@
 #include "search/SearchNoResultTableView.h"
 
 #include "Services/Singleton/JXSingleton.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "controls/BlockButton.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "platform/Services.h"
@@ -108,8 +108,7 @@ void SearchNoResultTableView::tableViewDidSelectRowAtIndexPath(ui::TableView& ta
     table.deselectRowAtIndexPath(path, true);
     auto navigation = navigation_.lock();
     if (!navigation) return;
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = carModels[static_cast<std::size_t>(path.row)];
+    auto detail = carDetailScreen(carModels[static_cast<std::size_t>(path.row)]);
     navigation->pushViewController(detail, true);
 }
 
