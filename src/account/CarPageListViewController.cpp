@@ -9,7 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "screen/AbsNavigationBar.h"
-#include "search/CarListInfoCell.h"
+#include "controls/CarListInfoCell.h"
 
 namespace mulan {
 

@@ -16,7 +16,7 @@
 #include "account/RegisterViewController.h"
 #include "controls/LimitLength.h"
 #include "home/HomeViewController.h"
-#include "owner/GasView.h"
+#include "account/GasView.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"

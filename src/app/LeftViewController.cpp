@@ -10,7 +10,7 @@
 #include "Services/Requests/NWUserInfo.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "account/AuthenticationTipViewController.h"
-#include "account/MaterialAuthRules.h"
+#include "rules/WebPageRules.h"
 #include "Services/Requests/RequestCatalog.h"
 #include "account/MyCollectionViewController.h"
 #include "account/PersonCenterController.h"
@@ -505,7 +505,7 @@ void LeftViewController::pushRenterStatePage(int typeAuth) {
     auto page = std::make_shared<AuthenticationTipViewController>();
     page->fromIdentity = 0;
     page->typeAuth = typeAuth;
-    page->urlStr = materialauth::renterStatePage(webBaseAddress(), global().userModel.id);
+    page->urlStr = renterStatePage(webBaseAddress(), global().userModel.id);
     pushScreen(page);
 }
 

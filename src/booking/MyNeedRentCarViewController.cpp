@@ -6,7 +6,7 @@
 #include "Services/Requests/NWNeedRentCar.h"
 #include "Services/Requests/NWPersonCenter.h"
 #include "Services/Singleton/JXSingleton.h"
-#include "account/MaterialAuthRules.h"
+#include "rules/WebPageRules.h"
 #include "account/PersonCenterController.h"
 #include "booking/NeedRentCarRules.h"
 #include "booking/NeedRentCarViews.h"
@@ -232,7 +232,7 @@ void MyNeedRentCarViewController::promptChosen(const std::string& title) {
     if (title == needs::kJobItem) {
         auto page = std::make_shared<CommonWebViewController>();
         page->titleStr = "在职认证";
-        page->urlStr = needs::jobPage(materialauth::webHostAddress(), myNeedsGlobal().userModel.id.value_or(""));
+        page->urlStr = needs::jobPage(webHostAddress(), myNeedsGlobal().userModel.id.value_or(""));
         myNeedsPush(navigationController(), page);
     }
 }

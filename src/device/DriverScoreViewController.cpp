@@ -6,7 +6,7 @@
 #include "Services/Requests/NWJXBot.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "account/AuthenticationTipViewController.h"
-#include "account/MaterialAuthRules.h"
+#include "rules/WebPageRules.h"
 #include "account/RenterMaterialAuthViewController.h"
 #include "device/JXBotPanels.h"
 #include "controls/JXSocialShareView.h"
@@ -466,7 +466,7 @@ void DriverScoreViewController::authBtnDidPressed() {
     auto state = std::make_shared<AuthenticationTipViewController>();
     state->fromIdentity = 0;
     state->typeAuth = 0;
-    state->urlStr = materialauth::renterStatePage(scoreWebSite(), user.id);
+    state->urlStr = renterStatePage(scoreWebSite(), user.id);
     navigation->pushViewController(state, true);
 }
 

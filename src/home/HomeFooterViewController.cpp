@@ -9,7 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "search/NearByDetailCell.h"
+#include "controls/NearByDetailCell.h"
 
 namespace mulan {
 

@@ -7,7 +7,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "account/AuthenticationTipViewController.h"
 #include "account/LoginViewController.h"
-#include "account/MaterialAuthRules.h"
+#include "rules/WebPageRules.h"
 #include "account/MyCollectionViewController.h"
 #include "account/RenterMaterialAuthViewController.h"
 #include "booking/AKeyRentViewController.h"
@@ -231,7 +231,7 @@ void HomeViewController::goRentPlanningVC() {
         auto tip = std::make_shared<AuthenticationTipViewController>();
         tip->fromIdentity = 0;
         tip->typeAuth = 0;
-        tip->urlStr = materialauth::renterStatePage(materialauth::webHostAddress(), user.id);
+        tip->urlStr = renterStatePage(webHostAddress(), user.id);
         navigation->pushViewController(tip, true);
     }
 }

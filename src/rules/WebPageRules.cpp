@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "Services/Requests/RequestCatalog.h"
+#include "platform/Services.h"
 #include "platform/net/HttpEngine.h"
 
 namespace mulan {
@@ -52,6 +54,12 @@ std::optional<AgreementPage> agreementPage(int type) {
     };
     auto found = kPages.find(type);
     return found == kPages.end() ? std::nullopt : std::optional<AgreementPage>(found->second);
+}
+
+std::string webHostAddress() { return "https://" + platform::Services::current().config().string("webHost"); }
+
+std::string renterStatePage(const std::string& webHost, const std::optional<std::string>& userId) {
+    return webHost + "/activities/renterState/index.html?userId=" + request::encodeQueryValue(userId.value_or(""));
 }
 
 }  // namespace mulan

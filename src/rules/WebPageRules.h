@@ -28,6 +28,11 @@ std::optional<std::string> chatLinkAddress(std::string_view url, std::string_vie
 // The help centre's address for a tab ("0" renter help, "1" owner help; none: "?tab=" with an empty value).
 std::string helpCentreAddress(std::string_view webSite, const std::optional<std::string>& tab);
 
+// The web host's address ("https://host:port") from the configuration.
+std::string webHostAddress();
+// The renter's state page, opened after a submission and from the menus.
+std::string renterStatePage(const std::string& webHost, const std::optional<std::string>& userId);
+
 // The service's agreement documents, by the type their openers give.
 enum AgreementType {
     AgreementTypeCarOwnerHelp = 97,

@@ -19,7 +19,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextMetrics.h"
 #include "controls/MapPins.h"
-#include "search/NearByDetailCell.h"
+#include "controls/NearByDetailCell.h"
 #include "search/SearchCarListViewController.h"
 #include "rules/SearchListRules.h"
 #include "search/SearchNoResultTableView.h"

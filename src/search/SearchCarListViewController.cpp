@@ -15,8 +15,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/ToastCenter.h"
-#include "search/CarListInfoCell.h"
-#include "search/NearByDetailCell.h"
+#include "controls/CarListInfoCell.h"
+#include "controls/NearByDetailCell.h"
 #include "search/SearchNoResultTableView.h"
 
 namespace mulan {

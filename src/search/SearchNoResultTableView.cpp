@@ -10,7 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "screen/AbsViewControllerToolbox.h"
-#include "search/NearByDetailCell.h"
+#include "controls/NearByDetailCell.h"
 #include "rules/SearchListRules.h"
 
 namespace mulan {

@@ -12,7 +12,7 @@
 #include "home/CarListViewController.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Refresh.h"
-#include "search/CarListInfoCell.h"
+#include "controls/CarListInfoCell.h"
 
 namespace mulan::test {
 namespace {

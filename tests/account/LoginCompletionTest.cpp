@@ -12,7 +12,7 @@
 #include "Services/Notifications.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "account/LoginFixture.h"
-#include "owner/GasView.h"
+#include "account/GasView.h"
 #include "platform/base/Defaults.h"
 #include "platform/base/Log.h"
 #include "platform/outside/Analytics.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "search/CommonListHeadView.h"
-#include "search/NearByDetailCell.h"
+#include "controls/NearByDetailCell.h"
 #include "support/AppHarness.h"
 
 namespace mulan::test {

@@ -13,8 +13,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/Transform.h"
-#include "search/CarListInfoCell.h"
-#include "search/NearByDetailCell.h"
+#include "controls/CarListInfoCell.h"
+#include "controls/NearByDetailCell.h"
 #include "search/SearchFixture.h"
 #include "search/SearchHotBrandView.h"
 

@@ -12,8 +12,8 @@
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/ToastCenter.h"
-#include "search/CarListInfoCell.h"
-#include "search/NearByDetailCell.h"
+#include "controls/CarListInfoCell.h"
+#include "controls/NearByDetailCell.h"
 #include "search/SearchFixture.h"
 #include "search/SearchNoResultTableView.h"
 

@@ -4,7 +4,7 @@
 #include "Utils/DatePattern.h"
 #include "Utils/ZRCalendarLogic.h"
 #include "search/CarPickerRules.h"
-#include "search/CarTagRules.h"
+#include "rules/CarTagRules.h"
 #include "Utils/RentTimeRule.h"
 #include "search/SearchFormRules.h"
 #include "rules/SearchListRules.h"

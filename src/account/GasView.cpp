@@ -1,8 +1,8 @@
-#include "owner/GasView.h"
+#include "account/GasView.h"
 
 #include "Services/Models/Mapping.h"
 #include "Services/Requests/NWUserInfo.h"
-#include "owner/GasCell.h"
+#include "account/GasCell.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/ImageView.h"
 #include "screen/AbsViewController.h"

@@ -7,8 +7,8 @@
 
 #include "Services/Singleton/JXSingleton.h"
 #include "app/AppFrameHooks.h"
-#include "owner/GasCell.h"
-#include "owner/GasView.h"
+#include "account/GasCell.h"
+#include "account/GasView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
 #include "support/AppHarness.h"

@@ -1,4 +1,4 @@
-#include "search/CarTagRules.h"
+#include "rules/CarTagRules.h"
 
 namespace mulan::CarTagRules {
 

@@ -1,9 +1,10 @@
-#include "search/NearByDetailCell.h"
+#include "controls/NearByDetailCell.h"
 
 #include "controls/BlockButton.h"
 #include "platform/ui/Application.h"
-#include "screen/AbsViewControllerToolbox.h"
-#include "search/CarTagRules.h"
+#include "Utils/RemoteImage.h"
+#include "Utils/TextLayout.h"
+#include "rules/CarTagRules.h"
 
 namespace mulan {
 
@@ -15,7 +16,7 @@ const ui::Color kTagColorNearByDetailCell = ui::Color::rgb(26, 197, 198);
 double screenWidth_NearByDetailCell() { return ui::Application::shared().screenBounds().width(); }
 
 double textWidth(const std::string& text, double size, double height) {
-    return AbsViewControllerToolbox::calculateTextWidth(text, size, static_cast<std::int32_t>(height));
+    return textLayout::calculateTextWidth(text, size, static_cast<std::int32_t>(height));
 }
 
 std::shared_ptr<UIButtonLeftIconAndRightTitle> iconButton() {
@@ -67,7 +68,7 @@ double NearByDetailCell::rowHeight() { return screenWidth_NearByDetailCell() / 4
 
 void NearByDetailCell::setCarModel(const CarModel& car) {
     carModel = car;
-    AbsViewControllerToolbox::setImageWithURL(car.imagePic, *imageViewCarPic, "default-carImage");
+    remoteImage::setImageWithURL(car.imagePic, *imageViewCarPic, "default-carImage");
     name->setText(car.carName.value_or(""));
     dayPrice->setText("￥" + car.money.value_or("") + "/天");
     const auto gearbox = CarTagRules::gearbox(car.transmission);

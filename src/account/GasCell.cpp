@@ -1,4 +1,4 @@
-#include "owner/GasCell.h"
+#include "account/GasCell.h"
 
 #include "Services/Models/Mapping.h"
 #include "platform/ui/Application.h"
@@ -6,7 +6,7 @@
 namespace mulan {
 
 namespace {
-const ui::Color kTextGrey = ui::Color::white(153 / 255.0);
+const ui::Color kGasTextGrey = ui::Color::white(153 / 255.0);
 }  // namespace
 
 const std::array<const char*, 6>& GasCell::gradeTitles() {
@@ -32,7 +32,7 @@ GasCell::GasCell(const std::string& reuseIdentifier)
 
     plateLabel = std::make_shared<ui::Label>(ui::Rect(width / 2, 0, width / 2 - 10, 30));
     plateLabel->setFont(ui::Font::system(15));
-    plateLabel->setTextColor(kTextGrey);
+    plateLabel->setTextColor(kGasTextGrey);
     plateLabel->setTextAlignment(ui::TextAlignment::Right);
     stripView->addSubview(plateLabel);
 
@@ -43,7 +43,7 @@ GasCell::GasCell(const std::string& reuseIdentifier)
         button->setBackgroundColor(ui::Color::whiteColor());
         button->setTitle(gradeTitles()[static_cast<std::size_t>(i)]);
         button->titleLabel()->setFont(ui::Font::system(13));
-        button->setTitleColor(kTextGrey);
+        button->setTitleColor(kGasTextGrey);
         button->setTag(kFirstTag + i);
         button->lineView->setHidden(i % 3 == 2);
         FuelButton* raw = button.get();

@@ -1,9 +1,10 @@
-#include "search/CarListInfoCell.h"
+#include "controls/CarListInfoCell.h"
 
 #include "Services/Singleton/JXSingleton.h"
-#include "screen/AbsViewControllerToolbox.h"
+#include "Utils/RemoteImage.h"
+#include "Utils/TextLayout.h"
 #include "platform/ui/Application.h"
-#include "search/CarTagRules.h"
+#include "rules/CarTagRules.h"
 
 namespace mulan {
 
@@ -76,7 +77,7 @@ void CarListInfoCell::setCarListModel(const CarModel& car) {
     carListModel = car;
     clearTagImage();
     createLabels(getTagPics());
-    AbsViewControllerToolbox::setImageWithURL(car.imagePic, *imagePic, "default-carImage");
+    remoteImage::setImageWithURL(car.imagePic, *imagePic, "default-carImage");
     carNameLabel->setText(car.carName.value_or(""));
     priceLabel->setText(car.money.value_or(""));
     addressLabel->setText(car.address.value_or(""));
@@ -113,7 +114,7 @@ void CarListInfoCell::createLabels(const std::vector<std::string>& pictures) {
         }
         auto tag = std::make_shared<ui::ImageView>(ui::Rect{x, kMarginCarListInfoCell + kTagLineCarListInfoCell * line, kTagWidth, kTagHeightCarListInfoCell});
         tag->setTag(kFirstTagView + static_cast<int>(i));
-        if (auto url = AbsViewControllerToolbox::imageURLWithPath(pictures[i])) tag->setImageWithURL(*url);
+        if (auto url = remoteImage::imageURLWithPath(pictures[i])) tag->setImageWithURL(*url);
         contentView()->addSubview(tag);
         x += kTagWidth + kTagGapCarListInfoCell;
     }
@@ -134,7 +135,7 @@ void CarListInfoCell::layoutSubviews() {
     const double priceRight = width - 35, priceTop = nameTop - 22;
     priceLabel->setFrame({width / 2, priceTop, priceRight - width / 2, 40});
     suffixLabel->setFrame({width - 40, priceTop + 15, 30, 20});
-    const double priceText = AbsViewControllerToolbox::calculateTextWidth(priceLabel->text(), 39, 40);
+    const double priceText = textLayout::calculateTextWidth(priceLabel->text(), 39, 40);
     pricePrefix->setFrame({priceRight - priceText - 12, priceTop + 3, 11, 15});
 
     const double infoTop = nameTop + 20 + 5, middle = width / 2;
