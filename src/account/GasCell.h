@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "owner/FuelButton.h"
+#include "account/FuelButton.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 

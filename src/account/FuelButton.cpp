@@ -1,4 +1,4 @@
-#include "owner/FuelButton.h"
+#include "account/FuelButton.h"
 
 namespace mulan {
 
