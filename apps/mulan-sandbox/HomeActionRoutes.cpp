@@ -7,9 +7,9 @@
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OrderStore.h"
-#include "rules/OrderState.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "rules/OrderState.h"
 
 namespace mulan::sandbox {
 

@@ -13,8 +13,8 @@
 #include "mulan-sandbox/PaymentProvider.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WalletBook.h"
-#include "rules/OrderState.h"
 #include "platform/crypto/Crypto.h"
+#include "rules/OrderState.h"
 
 namespace mulan::sandbox {
 

@@ -2,6 +2,7 @@
 
 #include "Services/Network/ApiAnswer.h"
 #include "cardetail/OpenCarDetail.h"
+#include "controls/CarListInfoCell.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "platform/base/WeakBind.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "screen/AbsNavigationBar.h"
-#include "controls/CarListInfoCell.h"
 
 namespace mulan {
 

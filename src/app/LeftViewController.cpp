@@ -8,10 +8,9 @@
 #include "Services/Models/OrderModels.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWUserInfo.h"
+#include "Services/Requests/RequestCatalog.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "account/AuthenticationTipViewController.h"
-#include "rules/WebPageRules.h"
-#include "Services/Requests/RequestCatalog.h"
 #include "account/MyCollectionViewController.h"
 #include "account/PersonCenterController.h"
 #include "account/RenterMaterialAuthViewController.h"
@@ -33,6 +32,7 @@
 #include "platform/outside/Analytics.h"
 #include "platform/outside/Push.h"
 #include "platform/ui/Application.h"
+#include "rules/WebPageRules.h"
 #include "screen/AbsNavigationController.h"
 
 namespace mulan {

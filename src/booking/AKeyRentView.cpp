@@ -1,11 +1,13 @@
 #include "booking/AKeyRentView.h"
 
 #include "Services/Singleton/JXSingleton.h"
-#include "booking/AKeyRentRules.h"
 #include "Utils/ZRCalendarLogic.h"
+#include "booking/AKeyRentRules.h"
 #include "controls/DatePickerViewActionSheet.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/LabelAndButtonMakers.h"
+#include "controls/RentTimeSheet.h"
+#include "controls/SearchButton.h"
 #include "platform/Services.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
@@ -16,8 +18,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "screen/AbsViewController.h"
-#include "controls/RentTimeSheet.h"
-#include "controls/SearchButton.h"
 
 namespace mulan {
 

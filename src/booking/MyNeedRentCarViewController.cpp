@@ -6,7 +6,6 @@
 #include "Services/Requests/NWNeedRentCar.h"
 #include "Services/Requests/NWPersonCenter.h"
 #include "Services/Singleton/JXSingleton.h"
-#include "rules/WebPageRules.h"
 #include "account/PersonCenterController.h"
 #include "booking/NeedRentCarRules.h"
 #include "booking/NeedRentCarViews.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
+#include "rules/WebPageRules.h"
 #include "screen/AbsNavigationBar.h"
 #include "search/DetailLocalMapViewController.h"
 

@@ -9,10 +9,10 @@
 #include "Services/Requests/RequestCatalog.h"
 #include "Utils/DateTexts.h"
 #include "Utils/Extensions.h"
+#include "Utils/RentTimeRule.h"
 #include "Utils/TextLayout.h"
 #include "platform/base/Utf16.h"
 #include "search/NearbyRules.h"
-#include "Utils/RentTimeRule.h"
 
 namespace mulan::needs {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "Services/Models/UserModels.h"
-#include "rules/WebPageRules.h"
 #include "Utils/Extensions.h"
+#include "rules/WebPageRules.h"
 
 namespace mulan::CarDetailRules {
 

@@ -1,9 +1,9 @@
 #include "controls/NearByDetailCell.h"
 
-#include "controls/BlockButton.h"
-#include "platform/ui/Application.h"
 #include "Utils/RemoteImage.h"
 #include "Utils/TextLayout.h"
+#include "controls/BlockButton.h"
+#include "platform/ui/Application.h"
 #include "rules/CarTagRules.h"
 
 namespace mulan {

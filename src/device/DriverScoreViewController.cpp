@@ -5,17 +5,17 @@
 
 #include "Services/Requests/NWJXBot.h"
 #include "Services/Singleton/JXSingleton.h"
+#include "Utils/Extensions.h"
 #include "account/AuthenticationTipViewController.h"
-#include "rules/WebPageRules.h"
 #include "account/RenterMaterialAuthViewController.h"
-#include "device/JXBotPanels.h"
 #include "controls/JXSocialShareView.h"
+#include "device/JXBotPanels.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
-#include "Utils/Extensions.h"
+#include "rules/WebPageRules.h"
 
 namespace mulan {
 

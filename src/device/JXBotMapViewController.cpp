@@ -6,13 +6,13 @@
 #include "Services/Requests/NWJXBot.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "controls/BlockAlert.h"
+#include "controls/MapPins.h"
 #include "device/JXBotPanels.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/UrlOpener.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
-#include "controls/MapPins.h"
 
 namespace mulan {
 

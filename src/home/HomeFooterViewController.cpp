@@ -1,15 +1,15 @@
 #include "home/HomeFooterViewController.h"
 
 #include "Services/Singleton/JXSingleton.h"
-#include "screen/AbsViewControllerToolbox.h"
 #include "cardetail/OpenCarDetail.h"
+#include "controls/NearByDetailCell.h"
 #include "home/HomeRules.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "controls/NearByDetailCell.h"
+#include "screen/AbsViewControllerToolbox.h"
 
 namespace mulan {
 

@@ -9,8 +9,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
-#include "screen/AbsNavigationBar.h"
 #include "rules/SearchListRules.h"
+#include "screen/AbsNavigationBar.h"
 
 namespace mulan {
 

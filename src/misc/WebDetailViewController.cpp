@@ -1,10 +1,10 @@
 #include "misc/WebDetailViewController.h"
 
 #include "cardetail/OpenCarDetail.h"
-#include "home/ActivityViewController.h"
 #include "controls/JXSocialShareView.h"
-#include "rules/WebPageRules.h"
+#include "home/ActivityViewController.h"
 #include "platform/ui/NavigationController.h"
+#include "rules/WebPageRules.h"
 #include "search/SearchViewController.h"
 
 namespace mulan {

@@ -4,9 +4,8 @@
 #include "account/RenterMaterialAuthViewController.h"
 #include "booking/NewNeedRentCarViewController.h"
 #include "cardetail/OpenCarDetail.h"
-#include "home/ActivityViewController.h"
 #include "controls/JXSocialShareView.h"
-#include "rules/WebPageRules.h"
+#include "home/ActivityViewController.h"
 #include "orders/OrderListViewController.h"
 #include "orders/OrderOwnerListViewController.h"
 #include "owner/AddCarViewController.h"
@@ -17,6 +16,7 @@
 #include "payment/MyWalletViewController.h"
 #include "payment/SesameViewController.h"
 #include "platform/ui/NavigationController.h"
+#include "rules/WebPageRules.h"
 #include "search/SearchViewController.h"
 
 namespace mulan {

@@ -4,11 +4,11 @@
 #include "Utils/RemoteImage.h"
 #include "Utils/TextRules.h"
 #include "orders/OrderListRules.h"
-#include "rules/OrderState.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "rules/OrderState.h"
 
 namespace mulan {
 

@@ -6,6 +6,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWJXBot.h"
 #include "Services/Singleton/GlobalModel.h"
+#include "controls/MapPins.h"
 #include "device/JXBotMapViewController.h"
 #include "orders/OrderMapRules.h"
 #include "platform/base/WeakBind.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "search/LocatingAlert.h"
-#include "controls/MapPins.h"
 
 namespace mulan {
 

@@ -5,13 +5,13 @@
 #include "Utils/Extensions.h"
 #include "Utils/RemoteImage.h"
 #include "controls/BlockButton.h"
-#include "rules/OrderState.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
+#include "rules/OrderState.h"
 
 namespace mulan {
 

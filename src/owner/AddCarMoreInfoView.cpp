@@ -10,7 +10,6 @@
 #include "device/JXBotBindViewController.h"
 #include "misc/AgreementViewController.h"
 #include "misc/CommonWebViewController.h"
-#include "rules/WebPageRules.h"
 #include "owner/AddCarFormCells.h"
 #include "owner/CarOwnerAgreementViewController.h"
 #include "owner/CarPriceViewController.h"
@@ -21,6 +20,7 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "rules/WebPageRules.h"
 #include "screen/AbsViewController.h"
 #include "search/SetLocationMapViewController.h"
 

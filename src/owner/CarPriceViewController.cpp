@@ -4,6 +4,7 @@
 #include "Services/Requests/NWCarManage.h"
 #include "Services/Requests/NWSearch.h"
 #include "controls/LimitLength.h"
+#include "controls/SearchButton.h"
 #include "owner/CarManageRules.h"
 #include "owner/OwnerSaveButton.h"
 #include "owner/PriceRules.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Toolbar.h"
-#include "controls/SearchButton.h"
 
 namespace mulan {
 

@@ -9,7 +9,6 @@
 #include "controls/JSObjectUtil.h"
 #include "misc/HelpViewController.h"
 #include "misc/WebDetailViewController.h"
-#include "rules/WebPageRules.h"
 #include "owner/CarManageNoRentCell.h"
 #include "owner/OwnerSaveButton.h"
 #include "owner/PriceRules.h"
@@ -17,6 +16,7 @@
 #include "platform/base/WeakBind.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "rules/WebPageRules.h"
 
 namespace mulan {
 

@@ -4,12 +4,12 @@
 #include "Services/Requests/NWPersonCenter.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "account/AuthenticationTipViewController.h"
-#include "rules/WebPageRules.h"
 #include "misc/AgreementViewController.h"
 #include "owner/OwnerMaterialAuthRules.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "rules/WebPageRules.h"
 
 namespace mulan {
 

@@ -6,11 +6,12 @@
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
 #include "Services/Requests/NWOrder.h"
+#include "Utils/RentTimeRule.h"
 #include "Utils/TextLayout.h"
-#include "booking/MyCarPickerView.h"
 #include "Utils/ZRCalendarLogic.h"
-#include "controls/DatePickerViewActionSheet.h"
+#include "booking/MyCarPickerView.h"
 #include "controls/BlockAlert.h"
+#include "controls/DatePickerViewActionSheet.h"
 #include "owner/CarManageRules.h"
 #include "owner/MyRentPlanningViewController.h"
 #include "owner/RentPlanRules.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
-#include "Utils/RentTimeRule.h"
 
 namespace mulan {
 

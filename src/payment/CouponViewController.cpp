@@ -6,7 +6,6 @@
 #include "controls/CommonNoDataView.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/JXRefreshHeader.h"
-#include "rules/QrCodeRules.h"
 #include "misc/QrCodeViewController.h"
 #include "misc/RuleViewController.h"
 #include "payment/CouponCell.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ToastCenter.h"
 #include "platform/ui/Toolbar.h"
+#include "rules/QrCodeRules.h"
 
 namespace mulan {
 

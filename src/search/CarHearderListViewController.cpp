@@ -7,17 +7,17 @@
 #include "Services/Requests/NWHomeService.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "cardetail/OpenCarDetail.h"
+#include "controls/CarListInfoCell.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/NearByDetailCell.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
-#include "screen/AbsViewControllerToolbox.h"
-#include "controls/CarListInfoCell.h"
-#include "controls/NearByDetailCell.h"
 #include "rules/SearchListRules.h"
+#include "screen/AbsViewControllerToolbox.h"
 
 namespace mulan {
 

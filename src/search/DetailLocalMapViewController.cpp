@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Services/Singleton/GlobalModel.h"
+#include "controls/MapPins.h"
 #include "platform/base/Utf16.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Maps.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/ToastCenter.h"
 #include "search/LocatingAlert.h"
 #include "search/MapPickerRules.h"
-#include "controls/MapPins.h"
 
 namespace mulan {
 

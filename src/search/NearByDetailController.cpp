@@ -9,6 +9,8 @@
 #include "cardetail/OpenCarDetail.h"
 #include "controls/BlockButton.h"
 #include "controls/CommonNoDataView.h"
+#include "controls/MapPins.h"
+#include "controls/NearByDetailCell.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
@@ -18,10 +20,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextMetrics.h"
-#include "controls/MapPins.h"
-#include "controls/NearByDetailCell.h"
-#include "search/SearchCarListViewController.h"
 #include "rules/SearchListRules.h"
+#include "search/SearchCarListViewController.h"
 #include "search/SearchNoResultTableView.h"
 
 namespace mulan {

@@ -6,6 +6,7 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "Utils/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
+#include "controls/RentTimeSheet.h"
 #include "platform/Services.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
@@ -19,7 +20,6 @@
 #include "search/NearByDetailController.h"
 #include "search/NearBySearchPositionController.h"
 #include "search/NearbyRules.h"
-#include "controls/RentTimeSheet.h"
 #include "search/SearchFormRules.h"
 
 namespace mulan {

@@ -7,16 +7,16 @@
 #include "Services/Requests/NWSearch.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "cardetail/OpenCarDetail.h"
+#include "controls/CarListInfoCell.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/NearByDetailCell.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/ToastCenter.h"
-#include "controls/CarListInfoCell.h"
-#include "controls/NearByDetailCell.h"
 #include "search/SearchNoResultTableView.h"
 
 namespace mulan {

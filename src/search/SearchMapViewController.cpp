@@ -6,6 +6,7 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "cardetail/OpenCarDetail.h"
+#include "controls/MapPins.h"
 #include "controls/NavigationAnimation.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
@@ -17,7 +18,6 @@
 #include "search/LocatingAlert.h"
 #include "search/MapListCell.h"
 #include "search/MapPickerRules.h"
-#include "controls/MapPins.h"
 #include "search/NearbyRules.h"
 
 namespace mulan {

@@ -3,15 +3,15 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "cardetail/OpenCarDetail.h"
 #include "controls/BlockButton.h"
+#include "controls/NearByDetailCell.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "screen/AbsViewControllerToolbox.h"
-#include "controls/NearByDetailCell.h"
 #include "rules/SearchListRules.h"
+#include "screen/AbsViewControllerToolbox.h"
 
 namespace mulan {
 

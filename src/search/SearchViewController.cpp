@@ -5,8 +5,11 @@
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Singleton/GlobalModel.h"
+#include "Utils/RentTimeRule.h"
 #include "Utils/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
+#include "controls/RentTimeSheet.h"
+#include "controls/SearchButton.h"
 #include "platform/Services.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
@@ -19,9 +22,6 @@
 #include "platform/ui/Transform.h"
 #include "search/CarBrandViewController.h"
 #include "search/CarTypeViewController.h"
-#include "Utils/RentTimeRule.h"
-#include "controls/RentTimeSheet.h"
-#include "controls/SearchButton.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SetLocationMapViewController.h"
 

@@ -7,12 +7,12 @@
 #include "account/AccountScreenFixture.h"
 #include "account/MyCollectionViewController.h"
 #include "cardetail/CarDetailViewController.h"
+#include "controls/CarListInfoCell.h"
 #include "controls/CommonNoDataView.h"
 #include "home/ActivityViewController.h"
 #include "home/CarListViewController.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Refresh.h"
-#include "controls/CarListInfoCell.h"
 
 namespace mulan::test {
 namespace {

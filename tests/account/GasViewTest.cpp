@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Services/Singleton/JXSingleton.h"
-#include "app/AppFrameHooks.h"
 #include "account/GasCell.h"
 #include "account/GasView.h"
+#include "app/AppFrameHooks.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
 #include "support/AppHarness.h"

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Utils/ZRCalendarLogic.h"
 #include "Utils/RentTimeRule.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "support/ScopedTimeZone.h"
 
 namespace mulan {

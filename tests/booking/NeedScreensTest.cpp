@@ -13,6 +13,7 @@
 #include "cardetail/CarDetailViewController.h"
 #include "controls/DatePickerViewActionSheet.h"
 #include "controls/PlaceholderTextView.h"
+#include "controls/SearchButton.h"
 #include "misc/CommonWebViewController.h"
 #include "orders/RenterInfoPageWebViewController.h"
 #include "payment/ZhiMaViewController.h"
@@ -25,10 +26,9 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toolbar.h"
 #include "search/DetailLocalMapViewController.h"
-#include "controls/SearchButton.h"
+#include "search/SearchFixture.h"
 #include "search/SetLocationMapViewController.h"
 #include "support/PickerActions.h"
-#include "search/SearchFixture.h"
 
 namespace mulan::test {
 namespace {

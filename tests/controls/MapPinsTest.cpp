@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "Services/Singleton/GlobalModel.h"
+#include "controls/MapPins.h"
 #include "platform/image/Bitmap.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
-#include "controls/MapPins.h"
 #include "support/AppHarness.h"
 #include "support/UserActions.h"
 

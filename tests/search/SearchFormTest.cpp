@@ -2,11 +2,11 @@
 
 #include "Utils/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
+#include "controls/SearchButton.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/ScrollView.h"
 #include "search/CarBrandViewController.h"
 #include "search/CarTypeViewController.h"
-#include "controls/SearchButton.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SearchFixture.h"
 #include "support/ScopedTimeZone.h"
