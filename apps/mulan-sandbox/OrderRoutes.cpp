@@ -153,13 +153,18 @@ json carOf(const StoredOrder& order, const Accounts& accounts, const CarCatalogu
     const auto* entry = catalogue.find(order.carId);
     if (!entry) return nullptr;
     const json car = entry->record();
+    // The order shows its car by the car's own photo, the one its list row and its detail open with: the demo
+    // galleries also hold photos of other cars, and the order list reads the first picture, the order the last.
     json images = json::array();
-    for (const auto& image : car.value("mapImages", json::array())) {
-        if (image.is_object() && image.contains("imgPath")) {
-            images.push_back({{"imagePic", image["imgPath"]}, {"top", image.value("xh", "") == "1" ? "1" : "0"}});
+    if (car.contains("imagePic")) {
+        images.push_back({{"imagePic", car["imagePic"]}, {"top", "1"}});
+    } else {
+        for (const auto& image : car.value("mapImages", json::array())) {
+            if (image.is_object() && image.contains("imgPath")) {
+                images.push_back({{"imagePic", image["imgPath"]}, {"top", image.value("xh", "") == "1" ? "1" : "0"}});
+            }
         }
     }
-    if (images.empty() && car.contains("imagePic")) images.push_back({{"imagePic", car["imagePic"]}, {"top", "1"}});
     const json owner = accounts.userRecord(accounts.userIdForPhone(entry->ownerPhone).value_or(""));
     return {{"id", entry->id},
             {"carName", entry->field("carName")},

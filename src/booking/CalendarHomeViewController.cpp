@@ -282,6 +282,12 @@ std::shared_ptr<ui::CollectionViewCell> CalendarHomeViewController::collectionVi
             }
         }
     }
+    // A day already past looks as unavailable as it is, whatever it was marked or booked.
+    if (day.style != CalendarDayModel::kBlank && CalendarRules::isBeforeToday(day, now_)) {
+        cell->number->setTitleColor(grey);
+        cell->second->setTextColor(grey);
+        cell->dot->setHidden(true);
+    }
     cell->number->setUserInteractionEnabled(day.style != CalendarDayModel::kBlank && dayTakesTouches(day));
     cell->onTap = bindWeak(*this, [path](CalendarHomeViewController& calendar) {
         if (calendar.collectionView) calendar.collectionViewDidSelectItemAtIndexPath(*calendar.collectionView, path);

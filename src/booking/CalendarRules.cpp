@@ -36,6 +36,10 @@ bool isChoosableToday(const CalendarDayModel& day, double now) {
            ZRCalendarLogic::dateToStringWithDate(earliestTime(now)) == text;
 }
 
+bool isBeforeToday(const CalendarDayModel& day, double now) {
+    return day.toString().substr(0, 10) < ZRCalendarLogic::dateToStringWithDate(now);
+}
+
 bool renterTapOpensSheet(const CalendarDayModel& day, double now, double rangeEnd,
                          const std::vector<double>& wholeDayDates) {
     const double midnight = day.date();
@@ -44,10 +48,10 @@ bool renterTapOpensSheet(const CalendarDayModel& day, double now, double rangeEn
         day.style != CalendarDayModel::kMarked) {
         return false;
     }
-    const std::string text = day.toString().substr(0, 10), today = ZRCalendarLogic::dateToStringWithDate(now);
+    const std::string text = day.toString().substr(0, 10);
     // Past or beyond the range, even when partly booked.
-    if (text < today || text >= ZRCalendarLogic::dateToStringWithDate(rangeEnd)) return false;
-    return text != today || isChoosableToday(day, now);
+    if (isBeforeToday(day, now) || text >= ZRCalendarLogic::dateToStringWithDate(rangeEnd)) return false;
+    return text != ZRCalendarLogic::dateToStringWithDate(now) || isChoosableToday(day, now);
 }
 
 SheetSetup sheetSetup(const std::string& day, long indexRow, int enterType, double now, std::optional<double> pickUp) {

@@ -19,6 +19,9 @@ double earliestTime(double now);
 // today counts as past.
 bool isChoosableToday(const CalendarDayModel& day, double now);
 
+// Whether a day of the grid lies before today (Beijing days), whatever it was marked.
+bool isBeforeToday(const CalendarDayModel& day, double now);
+
 // Whether a renter's tap on a day opens the time sheet: a selectable or partly booked day from today (while today
 // can still be chosen) to the day before the range end (`rangeEnd`, the first moment outside it). The whole-day
 // list holds the Beijing midnights of days not rentable at all, which never open it.

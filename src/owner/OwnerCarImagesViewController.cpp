@@ -21,6 +21,8 @@ namespace mulan {
 namespace {
 
 using PickerSource = platform::ImagePickerController::SourceType;
+// A review text is never set smaller than this to fit under its slot's badge.
+constexpr double kSmallestCaptionFont = 9;
 const ui::Color kCarImagesTextGrey = ui::Color::rgb(51, 51, 51);
 const ui::Color kCarImagesBlue = ui::Color::rgb(0, 105, 183);
 
@@ -91,13 +93,19 @@ void OwnerCarImagesViewController::initBtns() {
         slot.badge->setImage(ui::imageNamed(look.badge));
         slot.button->addSubview(slot.badge);
 
-        const double fontSize = i == 1 ? 24 : 15;
         const double below = i == 1 ? 50 : 30;
-        // Centred `below` under the middle; a review text too long for one line takes two, kept inside the slot.
+        // Centred `below` under the middle. A review text too long for the room between the badge and the slot's
+        // foot is set smaller until it fits there, so that it never runs under the badge.
         const std::string& text = imageTipArray[i - 1];
-        const double textHeight =
-            std::min<double>(AbsViewController::calculateTextHeight(text, area.width(), fontSize), 2.4 * fontSize);
-        const double top = std::min(area.height() / 2 + below - textHeight / 2, area.height() - textHeight);
+        const double room = area.height() - slot.badge->frame().maxY();
+        double fontSize = i == 1 ? 24 : 15;
+        auto heightAt = [&](double size) {
+            return std::min<double>(AbsViewController::calculateTextHeight(text, area.width(), size), 2.4 * size);
+        };
+        while (fontSize > kSmallestCaptionFont && heightAt(fontSize) > room) fontSize -= 1;
+        const double textHeight = heightAt(fontSize);
+        const double top = std::min(std::max(area.height() / 2 + below - textHeight / 2, slot.badge->frame().maxY()),
+                                    area.height() - textHeight);
         slot.caption = std::make_shared<ui::Label>(ui::Rect{0, top, area.width(), textHeight});
         slot.caption->setNumberOfLines(2);
         slot.caption->setText(text);

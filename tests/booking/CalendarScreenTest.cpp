@@ -85,6 +85,35 @@ TEST_F(CalendarScreenTest, RenterSheetStartsAtTheEarliestTimeAndWarnsOfBookedSpa
     EXPECT_EQ(topScreen(), root);
 }
 
+TEST_F(CalendarScreenTest, APastDayLooksUnavailableWhateverItHeld) {
+    auto calendar = openCalendar(0);
+    auto& grid = *calendar->collectionView;
+    // What a day's cell shows: the number's colour and the picture behind it, if any.
+    struct Look {
+        ui::Color number;
+        std::string dot;
+    };
+    auto lookOf = [&](int day) {
+        auto cell = calendar->collectionViewCellForItemAtIndexPath(grid, may(day));
+        Look look;
+        for (const auto& view : cell->contentView()->subviews()) {
+            if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) {
+                look.number = button->titleColorForState(ui::ControlState::Normal);
+            } else if (auto dot = std::dynamic_pointer_cast<ui::ImageView>(view); dot && !dot->isHidden()) {
+                look.dot = dot->image() ? dot->image()->name : "";
+            }
+        }
+        return look;
+    };
+    // The 18th was partly booked and is past, as the 17th is: both grey and bare. The 21st is partly booked ahead.
+    for (int day : {17, 18}) {
+        const Look past = lookOf(day);
+        EXPECT_EQ(past.number, ui::Color::lightGray()) << day;
+        EXPECT_EQ(past.dot, "") << day;
+    }
+    EXPECT_EQ(lookOf(21).dot, "calendar_circle");
+}
+
 TEST_F(CalendarScreenTest, OwnerTogglesAndSavesTheDaysWithThoseOutsideTheGrid) {
     int refreshed = 0;
     auto observer = std::make_shared<int>(0);

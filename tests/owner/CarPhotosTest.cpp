@@ -122,6 +122,19 @@ TEST_F(CarPhotosTest, SlotsShowTheServersRecordsAndLockThosePassedOrInReview) {
     EXPECT_EQ(help->paramStr, "1");
 }
 
+TEST_F(CarPhotosTest, AReviewTextTooLongForItsSlotIsSetSmallerUnderTheBadge) {
+    photos({photo("8", "2", "照片模糊，请重新拍摄"), photo("9", "2", "模糊")});
+    openPhotos();
+    const auto& longText = *slot(3).caption;
+    EXPECT_GE(longText.frame().minY(), slot(3).badge->frame().maxY());
+    EXPECT_LE(longText.frame().maxY(), slot(3).button->bounds().height());
+    EXPECT_LT(longText.font().size, 15);
+    // A short one keeps its size and its place, 30 below the slot's middle.
+    const auto& shortText = *slot(4).caption;
+    EXPECT_EQ(shortText.font().size, 15);
+    EXPECT_DOUBLE_EQ(shortText.frame().midY(), slot(4).button->bounds().height() / 2 + 30);
+}
+
 TEST_F(CarPhotosTest, APickedPhotoIsScaledCroppedToFourByThreeAndUploadedIntoItsSlot) {
     openPhotos();
     choose(3, "选择本机图片", "照片1");

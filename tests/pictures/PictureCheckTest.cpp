@@ -4,6 +4,7 @@
 
 #include "platform/image/Bitmap.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Drawing.h"
 #include "platform/ui/ImageLoading.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -47,6 +48,22 @@ protected:
         made->setText(text);
         made->setFont(ui::Font::system(16));
         made->setTextColor(colour);
+        (parent ? parent : window)->addSubview(made);
+        return made;
+    }
+
+    // A view that cuts what it holds to its bounds (a cell, a list).
+    std::shared_ptr<ui::View> clipping(Rect frame) {
+        auto made = std::make_shared<ui::View>(frame);
+        made->setClipsToBounds(true);
+        window->addSubview(made);
+        return made;
+    }
+
+    // A picture of one colour, as large as its frame.
+    std::shared_ptr<ui::ImageView> picture(Rect frame, Color colour, std::shared_ptr<ui::View> parent = nullptr) {
+        auto made = std::make_shared<ui::ImageView>(frame);
+        made->setImage(solid(static_cast<int>(frame.height()), colour));
         (parent ? parent : window)->addSubview(made);
         return made;
     }
@@ -119,13 +136,9 @@ TEST_F(PictureCheckTest, PlaceholdersHaveTheirOwnLowerFloor) {
 
 TEST_F(PictureCheckTest, FlagsTextsOverIconsAndOverOtherTexts) {
     // A small icon under the start of a text; a text inside a large background picture is what it is drawn on.
-    auto icon = std::make_shared<ui::ImageView>(Rect{10, 14, 40, 40});
-    icon->setImage(solid(40, Color::rgb(0, 105, 183)));
-    window->addSubview(icon);
+    picture(Rect{10, 14, 40, 40}, Color::rgb(0, 105, 183));
     label("总费用486.50", {20, 22, 200, 20}, Color::rgb(51, 51, 51));
-    auto banner = std::make_shared<ui::ImageView>(Rect{0, 100, 375, 80});
-    banner->setImage(solid(80, Color::rgb(0, 105, 183)));
-    window->addSubview(banner);
+    picture(Rect{0, 100, 375, 80}, Color::rgb(0, 105, 183));
     label("横幅上的字", {20, 130, 200, 20}, Color::whiteColor());
     label("最近一次", {20, 220, 200, 20}, Color::rgb(51, 51, 51));
     label("驾驶评分", {40, 222, 200, 20}, Color::rgb(51, 51, 51));
@@ -140,6 +153,45 @@ TEST_F(PictureCheckTest, FlagsTextsOverIconsAndOverOtherTexts) {
     EXPECT_EQ(named(found, FlagKind::OverPicture), std::vector<std::string>{"总费用486.50"});
     EXPECT_EQ(named(found, FlagKind::OverText), std::vector<std::string>{"驾驶评分"});
     EXPECT_TRUE(named(found, FlagKind::Contrast).empty());
+}
+
+TEST_F(PictureCheckTest, FlagsAPictureDrawnOverPartOfATextInItsOwnView) {
+    // A badge laid on a caption of its cell cuts through it.
+    auto cell = clipping(Rect{0, 20, 375, 60});
+    label("照片模糊，请重新拍摄", {10, 20, 200, 20}, Color::rgb(51, 51, 51), cell);
+    picture(Rect{40, 10, 38, 38}, Color::rgb(240, 132, 0), cell);
+    // A picture floating over a whole list (drawn outside the list's clip) and a badge hiding a whole text are
+    // covers, as a sheet is.
+    auto list = clipping(Rect{0, 100, 375, 200});
+    label("车主订单", {200, 20, 100, 20}, Color::rgb(51, 51, 51), list);
+    label("已隐藏", {10, 120, 60, 20}, Color::rgb(51, 51, 51), list);
+    picture(Rect{0, 110, 120, 40}, Color::rgb(0, 105, 183), list);
+    picture(Rect{230, 110, 99, 49}, Color::rgb(0, 105, 183));
+
+    const auto found = flags();
+    EXPECT_EQ(named(found, FlagKind::UnderPicture), std::vector<std::string>{"照片模糊，请重新拍摄"});
+    EXPECT_TRUE(named(found, FlagKind::OverPicture).empty());
+}
+
+TEST_F(PictureCheckTest, JudgesWhatIsSeenOfAScrolledTextAndWhatADrawnMenuCovers) {
+    // A row half scrolled out of its list: its price lies in the part of the row's bar that is seen.
+    auto list = clipping(Rect{0, 0, 375, 200});
+    picture(Rect{0, 170, 375, 70}, Color::rgb(0, 105, 183), list);
+    label("188", {280, 190, 60, 30}, Color::whiteColor(), list);
+    // A menu whose body is a drawn rounded box hides the icon under it; its title is read on the menu.
+    picture(Rect{290, 260, 70, 44}, Color::rgb(240, 132, 0));
+    struct Menu : ui::DrawingView {
+        using DrawingView::DrawingView;
+        void drawRect(ui::GraphicsContext& context, const Rect& rect) override {
+            context.setFillColor(Color::rgb(72, 72, 72));
+            context.addRoundedRect(rect, 2);
+            context.fillPath();
+        }
+    };
+    window->addSubview(std::make_shared<Menu>(Rect{235, 250, 135, 80}));
+    label("添加车辆", {280, 265, 80, 20}, Color::whiteColor());
+
+    EXPECT_TRUE(flags().empty());
 }
 
 TEST_F(PictureCheckTest, TextsDimmedBehindAnAlertAreNotJudged) {

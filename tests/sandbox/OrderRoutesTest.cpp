@@ -65,7 +65,8 @@ TEST_F(OrderRoutesTest, ListsByRoleTabAndPlateLatestPickUpFirst) {
     EXPECT_EQ(row["rent"], "376.00");          // 丰田 卡罗拉, 188 a day for two days
     EXPECT_EQ(row["car"]["plateNum"], "京B·8M063");
     EXPECT_EQ(row["car"]["userName"], "李建国");
-    EXPECT_EQ(row["car"]["tCarImages"][0]["imagePic"].get<std::string>().substr(0, 8), "/upload/");
+    // One car, one picture: the order's only picture is the car's own, as its list row and its detail show it.
+    EXPECT_EQ(row["car"]["tCarImages"], json::parse(R"([{"imagePic": "/upload/car/car-2.png", "top": "1"}])"));
     EXPECT_EQ(call("jxapi/orderapi/listOrder.do", renter, {{"orderState", "3"}}).value("code", ""), "1003");
 }
 

@@ -46,6 +46,7 @@ const char* name(FlagKind kind) {
     switch (kind) {
         case FlagKind::Contrast: return "contrast";
         case FlagKind::OverPicture: return "over-picture";
+        case FlagKind::UnderPicture: return "under-picture";
         case FlagKind::OverText: return "over-text";
         case FlagKind::Cut: return "cut";
         case FlagKind::MissingArtwork: return "missing-artwork";
@@ -174,6 +175,33 @@ Box rectOf(const std::map<std::string, std::string>& attributes) {
             number(attributes, "height", 0)};
 }
 
+// The box a filled path covers when it is one (a rectangle, or one with rounded corners, as a menu's body is
+// drawn); nullopt for any other shape (an arrow, a ring). The toolkit writes paths of straight pieces only.
+std::optional<Box> filledBoxOf(const std::string& data) {
+    std::vector<std::pair<double, double>> points;
+    std::istringstream in(data);
+    std::string word;
+    while (in >> word) {
+        if (word == "Z") continue;
+        if (word.size() < 2 || (word[0] != 'M' && word[0] != 'L')) return std::nullopt;
+        if (word[0] == 'M' && !points.empty()) return std::nullopt;  // more than one outline
+        double y = 0;
+        if (!(in >> y)) return std::nullopt;
+        points.emplace_back(std::strtod(word.c_str() + 1, nullptr), y);
+    }
+    if (points.size() < 4) return std::nullopt;
+    double left = points[0].first, right = left, top = points[0].second, bottom = top, twiceArea = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto& [x, y] = points[i];
+        const auto& [nextX, nextY] = points[(i + 1) % points.size()];
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        twiceArea += x * nextY - nextX * y;
+    }
+    const Box box{left, top, right - left, bottom - top};
+    if (box.area() <= 0 || std::abs(twiceArea) / 2 < 0.9 * box.area()) return std::nullopt;
+    return box;
+}
+
 enum class TextKind { Plain, Faint };
 
 struct Piece {
@@ -186,11 +214,13 @@ struct Piece {
     std::optional<Rgb> stroke;
     TextKind kind = TextKind::Plain;
     int order = 0;
+    int clipGroup = 0;  // the innermost clipping group it is drawn in; 0 when none
 };
 
 struct Painted {
     Box box;  // within the clips in force
     int order = 0;
+    std::vector<int> clipGroups = {};  // the clipping groups open where it is drawn (kept for pictures)
 };
 
 struct Missing {
@@ -217,9 +247,10 @@ Picture readPicture(std::string_view svg) {
     struct Group {
         double opacity = 1;
         Box clip;
+        int clipGroup = 0;  // its own number when it clips, else the one it lies in
     };
     std::vector<Group> groups;
-    int order = 0;
+    int order = 0, clipGroups = 0;
     std::string data;
     // The text element being read, and the tspan within it.
     std::optional<Tag> text;
@@ -241,6 +272,7 @@ Picture readPicture(std::string_view svg) {
         auto kind = text->attributes.find("data-kind");
         if (kind != text->attributes.end()) piece.kind = TextKind::Faint;
         piece.order = ++order;
+        piece.clipGroup = groups.empty() ? 0 : groups.back().clipGroup;
         picture.pieces.push_back(std::move(piece));
     };
     while (auto tag = reader.next(data)) {
@@ -254,11 +286,13 @@ Picture readPicture(std::string_view svg) {
         } else if (tag->name == "clipPath" && tag->closing) {
             clipId.clear();
         } else if (tag->name == "g" && !tag->closing) {
-            Group group{opacity() * number(tag->attributes, "opacity", 1), clip()};
+            Group group{opacity() * number(tag->attributes, "opacity", 1), clip(),
+                        groups.empty() ? 0 : groups.back().clipGroup};
             const std::string& reference = tag->attributes["clip-path"];
             if (reference.size() > 6) {  // url(#id)
                 auto found = clipRects.find(reference.substr(5, reference.size() - 6));
                 if (found != clipRects.end()) group.clip = group.clip.intersection(found->second);
+                group.clipGroup = ++clipGroups;
             }
             groups.push_back(group);
         } else if (tag->name == "g" && tag->closing) {
@@ -275,13 +309,21 @@ Picture readPicture(std::string_view svg) {
             text.reset();
         } else if (tag->name == "image") {
             // A picture is drawn whole over what lies under it: it hides it as an opaque box would.
-            const Painted image{rectOf(tag->attributes).intersection(clip()), ++order};
+            Painted image{rectOf(tag->attributes).intersection(clip()), ++order};
+            for (const Group& group : groups) {
+                if (image.clipGroups.empty() || image.clipGroups.back() != group.clipGroup) {
+                    image.clipGroups.push_back(group.clipGroup);
+                }
+            }
             picture.images.push_back(image);
             if (tag->attributes.count("data-awaiting")) picture.awaiting.push_back(image);
             if (opacity() >= 1) picture.opaque.push_back(image);
-        } else if (tag->name == "rect" && !tag->closing) {
+        } else if ((tag->name == "rect" || tag->name == "path") && !tag->closing) {
             auto& attributes = tag->attributes;
-            const Box box = rectOf(attributes).intersection(clip());
+            std::optional<Box> shape = tag->name == "rect" ? std::optional<Box>(rectOf(attributes))
+                                                           : filledBoxOf(attributes["d"]);
+            if (!shape) continue;
+            const Box box = shape->intersection(clip());
             if (auto missing = attributes.find("data-missing"); missing != attributes.end()) {
                 picture.missing.push_back({missing->second, box, ++order});
             } else if (colourOf(attributes, "fill") &&
@@ -391,6 +433,13 @@ bool hidden(const Picture& picture, const Box& box, int from, int to) {
     });
 }
 
+// Whether a translucent box drawn after `piece` and before `to` lies over all of it (the veil behind an alert).
+bool veiled(const Picture& picture, const Piece& piece, int to) {
+    return std::any_of(picture.veils.begin(), picture.veils.end(), [&](const Painted& veil) {
+        return veil.order > piece.order && veil.order < to && veil.box.contains(piece.visible, 0.5);
+    });
+}
+
 // A share of the smaller of two boxes that must overlap before one is said to lie over the other.
 constexpr double kOverlapShare = 0.2;
 
@@ -434,13 +483,31 @@ std::vector<Flag> check(const std::string& svg, std::string& error) {
         // What is hidden, partly covered or dimmed by something in front (a sheet, an alert, the loading picture
         // of a moment) is not what a person reads now: what is in front is.
         const double area = piece.visible.area();
+        // A picture drawn after a text over part of it, within the view that clips the text (a badge over a
+        // caption in its cell): the rest of the text shows and the picture cuts through it. One that hides the
+        // whole text is a cover, as a sheet is; one drawn outside the text's clipping view floats over all of it
+        // (a floating button over a list, the loading picture of a moment).
+        for (const Painted& image : picture.images) {
+            if (image.order < piece.order || area <= 0 || piece.clipGroup == 0 ||
+                std::find(image.clipGroups.begin(), image.clipGroups.end(), piece.clipGroup) == image.clipGroups.end()) {
+                continue;
+            }
+            const Box overlap = piece.visible.intersection(image.box);
+            if (overlap.area() < kOverlapShare * area || image.box.contains(piece.visible, 1)) continue;
+            if (hidden(picture, piece.visible, piece.order, image.order) || veiled(picture, piece, image.order)) {
+                continue;
+            }
+            flags.push_back({FlagKind::UnderPicture, piece.text,
+                             "a picture at " + fixed(image.box.x, 0) + "," + fixed(image.box.y, 0) + " " +
+                                 fixed(image.box.width, 0) + "x" + fixed(image.box.height, 0) + " over the text " +
+                                 where(piece.box)});
+            break;
+        }
         const auto inFront = [&](const Painted& cover) {
             return cover.order > piece.order && cover.box.intersection(piece.visible).area() >= kOverlapShare * area;
         };
         if (std::any_of(picture.opaque.begin(), picture.opaque.end(), inFront) ||
-            std::any_of(picture.veils.begin(), picture.veils.end(), [&](const Painted& veil) {
-                return veil.order > piece.order && veil.box.contains(piece.visible, 0.5);
-            })) {
+            veiled(picture, piece, std::numeric_limits<int>::max())) {
             continue;
         }
         const Reading reading = readContrast(piece, raster);
@@ -458,7 +525,9 @@ std::vector<Flag> check(const std::string& svg, std::string& error) {
         for (const Painted& image : picture.images) {
             if (image.order > piece.order) continue;
             const Box overlap = piece.visible.intersection(image.box);
-            if (overlap.area() < kOverlapShare * area || image.box.contains(piece.box, 1)) continue;
+            // Judged on what is seen: a text scrolled half out of its list lies as much inside the picture's seen
+            // part as in the picture.
+            if (overlap.area() < kOverlapShare * area || image.box.contains(piece.visible, 1)) continue;
             if (hidden(picture, overlap, image.order, piece.order)) continue;
             flags.push_back({FlagKind::OverPicture, piece.text,
                              "a picture at " + fixed(image.box.x, 0) + "," + fixed(image.box.y, 0) + " " +
@@ -511,8 +580,8 @@ std::optional<std::vector<Allowance>> readAllowances(const std::filesystem::path
         const auto open = line.find('"', start);
         const auto close = open == std::string::npos ? open : line.find('"', open + 1);
         std::optional<FlagKind> kind;
-        for (FlagKind k : {FlagKind::Contrast, FlagKind::OverPicture, FlagKind::OverText, FlagKind::Cut,
-                           FlagKind::MissingArtwork}) {
+        for (FlagKind k : {FlagKind::Contrast, FlagKind::OverPicture, FlagKind::UnderPicture, FlagKind::OverText,
+                           FlagKind::Cut, FlagKind::MissingArtwork}) {
             if (line.compare(start, space - start, name(k)) == 0) kind = k;
         }
         const std::string reason = close == std::string::npos ? "" : line.substr(close + 1);

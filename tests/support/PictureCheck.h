@@ -12,6 +12,7 @@ namespace mulan::test::pictures {
 //  - a text whose colour stands out too little from what is under it (WCAG contrast ratio under a floor; a
 //    placeholder or the title of a disabled button has a lower floor),
 //  - a text drawn over a picture that does not hold all of it (an icon), or over another text,
+//  - a picture drawn over part of a text,
 //  - a text that runs out of its view,
 //  - a bundle picture drawn as its missing-artwork box.
 // Texts, views and missing pictures are found by the data- attributes the toolkit writes into its pictures.
@@ -35,7 +36,7 @@ double contrastRatio(Rgb a, Rgb b);
 inline constexpr double kTextFloor = 1.5;
 inline constexpr double kFaintTextFloor = 1.25;  // placeholders and disabled titles
 
-enum class FlagKind { Contrast, OverPicture, OverText, Cut, MissingArtwork };
+enum class FlagKind { Contrast, OverPicture, UnderPicture, OverText, Cut, MissingArtwork };
 const char* name(FlagKind kind);
 
 struct Flag {
