@@ -14,7 +14,6 @@
 #include "cardetail/OpenCarDetail.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
-#include "misc/CommonWebViewController.h"
 #include "payment/CreditRules.h"
 #include "payment/ZhiMaViewController.h"
 #include "platform/Services.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/Refresh.h"
 #include "rules/WebPageRules.h"
 #include "screen/AbsNavigationBar.h"
+#include "screen/CommonWebViewController.h"
 #include "search/DetailLocalMapViewController.h"
 
 namespace mulan {

@@ -14,7 +14,6 @@
 #include "account/LoginViewController.h"
 #include "controls/BlockAlert.h"
 #include "controls/WebPageSupport.h"
-#include "misc/CommonWebViewController.h"
 #include "misc/QFFeedbackViewController.h"
 #include "misc/SearchSettingTableViewCell.h"
 #include "misc/SettingVersionViewController.h"
@@ -31,6 +30,7 @@
 #include "platform/ui/Window.h"
 #include "screen/AbsNavigationController.h"
 #include "screen/AppDelegateInterface.h"
+#include "screen/CommonWebViewController.h"
 
 namespace mulan {
 

@@ -9,7 +9,6 @@
 #include "controls/JXProgressHUD.h"
 #include "device/JXBotBindViewController.h"
 #include "misc/AgreementViewController.h"
-#include "misc/CommonWebViewController.h"
 #include "owner/AddCarFormCells.h"
 #include "owner/CarOwnerAgreementViewController.h"
 #include "owner/CarPriceViewController.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "rules/WebPageRules.h"
 #include "screen/AbsViewController.h"
+#include "screen/CommonWebViewController.h"
 #include "search/SetLocationMapViewController.h"
 
 namespace mulan {

@@ -5,7 +5,6 @@
 #include "Services/Requests/NWPersonCenter.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "account/RenterMaterialAuthViewController.h"
-#include "misc/CommonWebViewController.h"
 #include "payment/CommonTableViewCell.h"
 #include "payment/CreditRules.h"
 #include "payment/JobCertificationViewController.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "screen/CommonWebViewController.h"
 
 namespace mulan {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "screen/AbsViewController.h"
 #include "controls/WebPageSupport.h"
 #include "platform/ui/WebView.h"
+#include "screen/AbsViewController.h"
 
 namespace mulan {
 
