@@ -24,43 +24,43 @@ std::string monthlyText(const std::optional<std::string>& text) { return text.va
 
 }  // namespace
 
-std::vector<std::vector<OrderRow>> LongRentOrderCommitViewController::initialRowModel() {
+OrderRows LongRentOrderCommitViewController::initialRowModel() {
     return monthly::monthlyRows(carDetailModel.value_or(CarDetailModel{}));
 }
 
 void LongRentOrderCommitViewController::applyOpeningTimes() {
     const std::string preset = monthlyText(preBackCarTime);
     if (preset.empty()) return;
-    cellDataArray()[0][2] = {"取车时间", preset};
+    rowModel().setTexts(OrderRowId::PickUp, "取车时间", preset);
     orderModel.byCarTime = preset;  // no quote yet: the months are still missing
 }
 
 void LongRentOrderCommitViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table,
                                                                          const ui::IndexPath& path) {
     table.deselectRowAtIndexPath(path, true);
+    const OrderRowId id = row(path.section, path.row).id;
     const bool picked = !monthlyText(orderModel.byCarTime).empty();
-    if (path.section == 0 && path.row == 3 && !picked) return reloadErrorRowWithString("请先选择取车时间", false);
-    if (path.section == 0 && (path.row == 2 || path.row == 3)) {
+    if (id == OrderRowId::Months && !picked) return reloadErrorRowWithString("请先选择取车时间", false);
+    if (id == OrderRowId::PickUp || id == OrderRowId::Months) {
         reloadErrorRowWithString("", true);
-        return path.row == 2 ? openCalendar(path) : chooseMonth();
+        return id == OrderRowId::PickUp ? openCalendar(id) : chooseMonth();
     }
-    if (path.section == 1) return openMessage();
-    if (path.section == 2 && path.row == 2) return openFuelExplain();
-    if (isCarDoor && carDoorSection() && path.section == *carDoorSection() && path.row == 2) return setCarDoorAddress();
-    if (path.section == lastSection() && path.row == 2) {
+    if (id == OrderRowId::Error || id == OrderRowId::Message) return openMessage();
+    if (id == OrderRowId::FuelExplain) return openFuelExplain();
+    if (isCarDoor && id == OrderRowId::DeliveryPlace) return setCarDoorAddress();
+    if (id == OrderRowId::Deposit) {
         const bool priced = picked && !monthlyText(rentMonth).empty();
         openDepositReduction(priced ? bindWeak(*this, &LongRentOrderCommitViewController::getOrderInfoToReloadAllData)
                                     : std::function<void()>());
     }
 }
 
-void LongRentOrderCommitViewController::chooseDateWithIndexPath(const ui::IndexPath& indexPath,
-                                                                const std::string& dateTime) {
+void LongRentOrderCommitViewController::chooseDate(OrderRowId which, const std::string& dateTime) {
     reloadErrorRowWithString("", true);
-    if (indexPath.section != 0 || indexPath.row != 2) return;
+    if (which != OrderRowId::PickUp) return;
     const auto date = ZRCalendarLogic::dateFromString(dateTime);
     orderModel.byCarTime = date ? ZRCalendarLogic::stringFromDate(*date) : std::string();
-    reloadRowAtIndexPath({0, 2}, {"取车时间", dateTime});
+    reloadRow(OrderRowId::PickUp, "取车时间", dateTime);
     if (!monthlyText(orderModel.byCarTime).empty() && !monthlyText(rentMonth).empty()) getOrderInfoToReloadAllData();
 }
 
@@ -87,7 +87,7 @@ void LongRentOrderCommitViewController::monthChosen(const std::string& text, lon
     std::string digits = text;
     if (const auto unit = digits.find("个月"); unit != std::string::npos) digits.erase(unit);
     rentMonth = digits;
-    reloadRowAtIndexPath({0, 3}, {monthly::kMonthsTitle, text});
+    reloadRow(OrderRowId::Months, monthly::kMonthsTitle, text);
     getOrderInfoToReloadAllData();
 }
 
@@ -117,14 +117,12 @@ void LongRentOrderCommitViewController::applyMonthlyQuote(const ApiAnswer& answe
     }
     commitButton->setEnabled(true);
     infoModel = answer.record<OrderInfoModel>().value_or(OrderInfoModel{});
-    auto& first = cellDataArray()[0];
-    const OrderRow giveBack{"还车时间", monthlyText(infoModel->backCarTime)};
-    if (first.size() < 6) {
-        first.insert(first.begin() + 4, giveBack);
-    } else {
-        first[4] = giveBack;
-    }
-    first[5] = {"租车时间", monthlyText(infoModel->days) + "天0时0分"};
+    // The quote fixes the return: its row appears above the rent length.
+    auto& model = rowModel();
+    const std::string giveBack = monthlyText(infoModel->backCarTime);
+    model.insertBefore(OrderRowId::RentLength, monthly::valueRow(OrderRowId::GiveBack, "还车时间", giveBack));
+    model.setTexts(OrderRowId::GiveBack, "还车时间", giveBack);
+    model.setTexts(OrderRowId::RentLength, "租车时间", monthlyText(infoModel->days) + "天0时0分");
     if (tableView) tableView->reloadData();
     applyQuotePrices(monthly::kMonthlyInsuranceTitle, "租车减免");
 }

@@ -25,7 +25,7 @@ public:
     std::shared_ptr<CommonPickerViewActionSheet> monthPicker;
 
     void tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
-    void chooseDateWithIndexPath(const ui::IndexPath& indexPath, const std::string& dateTime) override;
+    void chooseDate(OrderRowId which, const std::string& dateTime) override;
     // The month sheet, preselecting the row stored last ("RentMonth").
     void chooseMonth();
     void monthChosen(const std::string& text, long row);
@@ -35,7 +35,7 @@ public:
     void commitService();
 
 protected:
-    std::vector<std::vector<OrderRow>> initialRowModel() override;
+    OrderRows initialRowModel() override;
     void applyOpeningTimes() override;
     void sendQuote(NWAddOrder& request) override;
 

@@ -7,6 +7,31 @@
 #include "Utils/Money.h"
 #include "Utils/ZRCalendarLogic.h"
 
+namespace mulan {
+
+void OrderRows::setTexts(OrderRowId id, std::string title, std::string content) {
+    if (auto* found = row(id)) {
+        found->title = std::move(title);
+        found->content = std::move(content);
+    }
+}
+
+void OrderRows::setContent(OrderRowId id, std::string content) {
+    if (auto* found = row(id)) found->content = std::move(content);
+}
+
+void OrderRows::showError(std::string text) {
+    if (auto* error = row(OrderRowId::Error)) {
+        *error = {OrderRowKind::Error, OrderRowId::Error, 44, "", std::move(text), true};
+    }
+}
+
+void OrderRows::hideError() {
+    if (auto* error = row(OrderRowId::Error)) *error = {OrderRowKind::Error, OrderRowId::Error, 30};
+}
+
+}  // namespace mulan
+
 namespace mulan::OrderCommitRules {
 
 namespace {
@@ -91,37 +116,60 @@ std::string carLine(const CarDetailModel& car) {
     return car.carName.value_or("") + " " + Extensions::platenumStringWithHideCenter(car.plateNum.value_or(""));
 }
 
-std::vector<std::vector<OrderRow>> initialRows(const CarDetailModel& car) {
-    std::vector<std::vector<OrderRow>> rows{
-        {{carLine(car), "", "30"},
-         {"设置取车和还车时间", "", "30"},
-         {"取车时间", "请选择取车时间"},
-         {"还车时间", "请选择还车时间"},
-         {"租车时间", "0天0时0分"}},
-        {{"", "", "30", "0"}, {kMessageTitle, kMessagePrompt}},
-        {{"", "", "30"}, {kRentTitle, "0元"}, {"油费说明", ""}},
-        {{"关于保险", "", "30"}, {"保险公司", "中国人保"}, {kInsuranceTitle, "0元"}},
+OrderRow titleRow(OrderRowId id, std::string title) {
+    return {OrderRowKind::Title, id, 30, std::move(title), "", false};
+}
+
+OrderRow valueRow(OrderRowId id, std::string title, std::string content) {
+    return {OrderRowKind::Value, id, 44, std::move(title), std::move(content), false};
+}
+
+OrderRows initialRows(const CarDetailModel& car) {
+    using enum OrderRowId;
+    std::vector<std::vector<OrderRow>> sections{
+        {titleRow(Car, carLine(car)),
+         titleRow(TimesHeader, "设置取车和还车时间"),
+         valueRow(PickUp, "取车时间", "请选择取车时间"),
+         valueRow(GiveBack, "还车时间", "请选择还车时间"),
+         valueRow(RentLength, "租车时间", "0天0时0分")},
+        {{OrderRowKind::Error, Error, 30}, valueRow(Message, kMessageTitle, kMessagePrompt)},
+        {titleRow(PriceHeader, ""), valueRow(Rent, kRentTitle, "0元"), valueRow(FuelExplain, "油费说明", "")},
+        {titleRow(InsuranceHeader, "关于保险"), valueRow(Insurer, "保险公司", "中国人保"),
+         valueRow(Insurance, kInsuranceTitle, "0元")},
     };
-    if (car.isCarDoor.value_or("") == "1") rows.push_back({{"送车服务", "", "30"}, {"需要送车上门", ""}});
-    rows.push_back({{"费用", "", "30"}, {kTotalTitle, ""}, {kDepositUnquoted, "0元"}, {"同意", "《沐岚租车订单协议》"}});
-    return rows;
+    if (car.isCarDoor.value_or("") == "1") {
+        sections.push_back({titleRow(DeliveryHeader, "送车服务"),
+                            {OrderRowKind::Switch, Delivery, 44, "需要送车上门", ""}});
+    }
+    sections.push_back({titleRow(FeesHeader, "费用"), valueRow(Total, kTotalTitle, ""),
+                        valueRow(Deposit, kDepositUnquoted, "0元"),
+                        {OrderRowKind::Agreement, Agreement, 44, "同意", "《沐岚租车订单协议》"}});
+    return OrderRows(std::move(sections));
 }
 
-std::vector<std::vector<OrderRow>> extensionRows() {
+OrderRows extensionRows() {
     auto rows = initialRows(CarDetailModel{});
-    rows[1].pop_back();  // a renewal carries no message
+    rows.remove(OrderRowId::Message);  // a renewal carries no message
     return rows;
 }
 
-std::vector<std::vector<OrderRow>> monthlyRows(const CarDetailModel& car) {
+OrderRows monthlyRows(const CarDetailModel& car) {
+    using enum OrderRowId;
     auto rows = initialRows(car);
-    rows[0] = {{carLine(car), "", "30"},
-               {"租车时间", "", "30"},
-               {"取车时间", "请选择取车时间"},
-               {kMonthsTitle, "请选择月数"},
-               {"租车时间", "0天0时0分"}};
-    rows[3][2] = {kMonthlyInsuranceTitle, "0元"};
+    rows.setTexts(TimesHeader, "租车时间", "");
+    rows.remove(GiveBack);  // the quote fixes the return
+    rows.insertAfter(PickUp, valueRow(Months, kMonthsTitle, "请选择月数"));
+    rows.setTexts(Insurance, kMonthlyInsuranceTitle, "0元");
     return rows;
+}
+
+OrderRow deliveryPlaceRow(const mapping::Text& heldAddress) {
+    const std::string held = heldAddress.value_or("");
+    return valueRow(OrderRowId::DeliveryPlace, kCarDoorPlaceTitle, held.empty() ? kCarDoorPlacePrompt : held);
+}
+
+OrderRow deliveryFeeRow(const mapping::Text& fee) {
+    return valueRow(OrderRowId::DeliveryFee, kCarDoorFeeTitle, fee ? yuan(fee) : std::string());
 }
 
 std::vector<std::string> monthChoices() {

@@ -3,20 +3,72 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Services/Models/BookingModels.h"
 #include "Services/Models/CarModels.h"
+#include "Utils/RowSections.h"
 
 namespace mulan {
 
-// One row of the order screens' list: its texts and its height.
+// What a row of the order screens' list is drawn as.
+enum class OrderRowKind {
+    Title,      // a grey title line between groups
+    Value,      // a title with its value at the right
+    Error,      // the line under the times: empty, or a refusal with a red dot
+    Switch,     // the delivery switch
+    Agreement,  // the order agreement's link
+};
+
+// Which row it is; the screens find their rows by it, wherever the car's options put them.
+enum class OrderRowId {
+    Car,
+    TimesHeader,
+    PickUp,
+    GiveBack,
+    Months,      // the monthly screen's number of months
+    RentLength,
+    Error,
+    Message,
+    PriceHeader,
+    Rent,
+    FuelExplain,
+    InsuranceHeader,
+    Insurer,
+    Insurance,
+    DeliveryHeader,
+    Delivery,
+    DeliveryPlace,
+    DeliveryFee,
+    FeesHeader,
+    Total,
+    Deposit,
+    Agreement,
+};
+
+// One row of the order screens' list: what it is, its height and its texts.
 struct OrderRow {
+    OrderRowKind kind = OrderRowKind::Value;
+    OrderRowId id = OrderRowId::Car;
+    double height = 44;
     std::string title;
     std::string content;
-    std::string heigh = "44";  // "30" for title lines
-    std::string redDot;         // the error line only: "1" shows the red dot
+    bool redDot = false;  // the error line only
     bool operator==(const OrderRow&) const = default;
+};
+
+// The rows of an order screen in their sections, looked up by id. Each text change does nothing when the list has
+// no row with the id.
+class OrderRows : public RowSections<OrderRow> {
+public:
+    using RowSections::RowSections;
+
+    void setTexts(OrderRowId id, std::string title, std::string content);
+    void setContent(OrderRowId id, std::string content);
+    // The error line: the refusal with the red dot, or empty and low.
+    void showError(std::string text);
+    void hideError();
 };
 
 // The rules of the order submission screens, kept apart from the screens.
@@ -67,17 +119,24 @@ bool isPositive(const mapping::Text& amount);
 // The car line: name and masked plate.
 std::string carLine(const CarDetailModel& car);
 
-// The rows of a new daily order for a car, before anything is chosen. With delivery the car has six sections,
-// else five; the deposit is row 2 of the last section.
-std::vector<std::vector<OrderRow>> initialRows(const CarDetailModel& car);
+// A grey title line, and a row of a title and its value.
+OrderRow titleRow(OrderRowId id, std::string title);
+OrderRow valueRow(OrderRowId id, std::string title, std::string content);
+
+// The rows of a new daily order for a car, before anything is chosen: the times, the error line and the message,
+// the rent, the insurance, the delivery when the car offers it, then the fees with the deposit.
+OrderRows initialRows(const CarDetailModel& car);
 // The rows of an extension before its car is known: no delivery, no message row.
-std::vector<std::vector<OrderRow>> extensionRows();
+OrderRows extensionRows();
 
 inline constexpr const char* kMonthsTitle = "租用月数";
 inline constexpr const char* kMonthlyInsuranceTitle = "保险费用(享受月享保优惠)";
 inline constexpr long kMonthlyInsuranceBracketAt = 4;  // "(享受月享保优惠)" begins there, in UTF-16 units
 // The rows of a monthly order: pick-up, months and the rent length in the first section, the monthly insurance.
-std::vector<std::vector<OrderRow>> monthlyRows(const CarDetailModel& car);
+OrderRows monthlyRows(const CarDetailModel& car);
+// The delivery place and fee rows, shown while delivery is asked for.
+OrderRow deliveryPlaceRow(const mapping::Text& heldAddress);
+OrderRow deliveryFeeRow(const mapping::Text& fee);
 // "1个月" … "12个月".
 std::vector<std::string> monthChoices();
 

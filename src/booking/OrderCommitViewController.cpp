@@ -90,7 +90,7 @@ void OrderCommitViewController::applyOpeningTimes() {
     // An extension's pick-up is fixed when its car arrives; the searched times are a new order's.
     const std::string preset = nonEmpty(preBackCarTime);
     if (orderCommitEnterType != 0 || preset.empty()) return;
-    cellDataArray()[0][2] = {"取车时间", preset};
+    rowModel().setTexts(OrderRowId::PickUp, "取车时间", preset);
     orderModel.byCarTime = preset;
     applyStoredSearchTimes();
 }
@@ -111,12 +111,11 @@ void OrderCommitViewController::getDetailInfo() {
 
 void OrderCommitViewController::initOrderEnter() {
     if (!carDetailModel) return;
-    auto& data = cellDataArray();
-    data[0][0] = {rows::carLine(*carDetailModel), "", "30"};
+    auto& model = rowModel();
+    model.setTexts(OrderRowId::Car, rows::carLine(*carDetailModel), "");
     orderModel.byCarTime = preBackCarTime;
-    data[0][2] = {"取车时间", nonEmpty(preBackCarTime)};
-    auto& fees = data.back();
-    if (fees.size() == 4) fees.erase(fees.begin() + 2);  // no deposit on an extension
+    model.setTexts(OrderRowId::PickUp, "取车时间", nonEmpty(preBackCarTime));
+    model.remove(OrderRowId::Deposit);  // no deposit on an extension
     readSpan();
     if (tableView) tableView->reloadData();
 }
@@ -132,51 +131,47 @@ void OrderCommitViewController::applyStoredSearchTimes() {
     if (!pickUp || !giveBack || !ZRCalendarLogic::dateFromString(*pickUp) || !ZRCalendarLogic::dateFromString(*giveBack)) {
         return;
     }
-    cellDataArray()[0][2] = {"取车时间", *pickUp};
-    cellDataArray()[0][3] = {"还车时间", *giveBack};
-    chooseDateWithIndexPath({0, 2}, *pickUp);
-    chooseDateWithIndexPath({0, 3}, *giveBack);
+    rowModel().setTexts(OrderRowId::PickUp, "取车时间", *pickUp);
+    rowModel().setTexts(OrderRowId::GiveBack, "还车时间", *giveBack);
+    chooseDate(OrderRowId::PickUp, *pickUp);
+    chooseDate(OrderRowId::GiveBack, *giveBack);
 }
 
-std::vector<std::vector<OrderRow>>& OrderCommitViewController::cellDataArray() {
+OrderRows& OrderCommitViewController::rowModel() {
     if (!rows_) rows_ = initialRowModel();
     return *rows_;
 }
 
-std::vector<std::vector<OrderRow>> OrderCommitViewController::initialRowModel() {
+OrderRows OrderCommitViewController::initialRowModel() {
     if (orderCommitEnterType != 0) return rows::extensionRows();
     return rows::initialRows(carDetailModel.value_or(CarDetailModel{}));
 }
 
-std::optional<long> OrderCommitViewController::carDoorSection() {
-    if (cellDataArray().size() == 6) return 4;
-    return std::nullopt;
-}
-
-void OrderCommitViewController::reloadRowAtIndexPath(const ui::IndexPath& indexPath, const OrderRow& newRow) {
-    auto& data = cellDataArray();
-    if (indexPath.section >= static_cast<long>(data.size()) ||
-        indexPath.row >= static_cast<long>(data[indexPath.section].size())) {
-        return;
-    }
-    data[indexPath.section][indexPath.row] = newRow;
+void OrderCommitViewController::reloadRow(OrderRowId id, const std::string& title, const std::string& content) {
+    if (!rowModel().find(id)) return;
+    rowModel().setTexts(id, title, content);
     if (tableView) tableView->reloadData();
 }
 
 void OrderCommitViewController::reloadErrorRowWithString(const std::string& text, bool hidden) {
-    reloadRowAtIndexPath({1, 0}, hidden ? OrderRow{"", "", "30", "0"} : OrderRow{"", text, "44", "1"});
+    if (hidden) {
+        rowModel().hideError();
+    } else {
+        rowModel().showError(text);
+    }
+    if (tableView) tableView->reloadData();
 }
 
-void OrderCommitViewController::chooseDateWithIndexPath(const ui::IndexPath& indexPath, const std::string& dateTime) {
+void OrderCommitViewController::chooseDate(OrderRowId which, const std::string& dateTime) {
     reloadErrorRowWithString("", true);
     const auto date = ZRCalendarLogic::dateFromString(dateTime);
     const std::string normalised = date ? ZRCalendarLogic::stringFromDate(*date) : std::string();
-    if (indexPath.section == 0 && indexPath.row == 2) {
+    if (which == OrderRowId::PickUp) {
         orderModel.byCarTime = normalised;
-        reloadRowAtIndexPath({0, 2}, {"取车时间", dateTime});
-    } else if (indexPath.section == 0 && indexPath.row == 3) {
+        reloadRow(OrderRowId::PickUp, "取车时间", dateTime);
+    } else if (which == OrderRowId::GiveBack) {
         orderModel.backCarTime = normalised;
-        reloadRowAtIndexPath({0, 3}, {"还车时间", dateTime});
+        reloadRow(OrderRowId::GiveBack, "还车时间", dateTime);
     }
     if (nonEmpty(orderModel.byCarTime).empty() || nonEmpty(orderModel.backCarTime).empty()) return;
     readSpan();
@@ -186,17 +181,16 @@ void OrderCommitViewController::chooseDateWithIndexPath(const ui::IndexPath& ind
     commitButton->setEnabled(false);
     reloadErrorRowWithString("还车时间必须大于取车时间", false);
     updateRentTimeWithTimeInterval(0);
-    reloadRowAtIndexPath({2, 1}, {rows::kRentTitle, "0"});
-    reloadRowAtIndexPath({3, 2}, {rows::kInsuranceTitle, "0"});
-    if (orderCommitEnterType == 0) reloadRowAtIndexPath({lastSection(), 2}, {rows::kDepositUnquoted, "0元"});
-    auto total = row(lastSection(), 1);
-    total.content = "0";
-    reloadRowAtIndexPath({lastSection(), 1}, total);
+    reloadRow(OrderRowId::Rent, rows::kRentTitle, "0");
+    reloadRow(OrderRowId::Insurance, rows::kInsuranceTitle, "0");
+    if (orderCommitEnterType == 0) reloadRow(OrderRowId::Deposit, rows::kDepositUnquoted, "0元");
+    rowModel().setContent(OrderRowId::Total, "0");
+    if (tableView) tableView->reloadData();
 }
 
 void OrderCommitViewController::updateRentTimeWithTimeInterval(double seconds) {
     if (seconds > 0) lastRentTime = rows::lastRentTimeWithTimeInterval(seconds);
-    reloadRowAtIndexPath({0, 4}, {"租车时间", rows::rentTimeText(seconds)});
+    reloadRow(OrderRowId::RentLength, "租车时间", rows::rentTimeText(seconds));
 }
 
 // ---- Quote ----
@@ -236,19 +230,19 @@ void OrderCommitViewController::applyQuotePrices(const std::string& insuranceTit
     if (infoModel->isActivity.value_or("") == "1") {
         alertViewWithTitle("温馨提示", "您租车，保险我埋单。\n真正实现租车一口价。");
         orderModel.rent = infoModel->rentMoney;
-        reloadRowAtIndexPath({3, 2}, {rows::kInsuranceTitle, activityInsurance});
+        reloadRow(OrderRowId::Insurance, rows::kInsuranceTitle, activityInsurance);
     } else {
-        reloadRowAtIndexPath({3, 2}, {insuranceTitle, rows::yuan(infoModel->insuranceMoney)});
+        reloadRow(OrderRowId::Insurance, insuranceTitle, rows::yuan(infoModel->insuranceMoney));
     }
-    reloadRowAtIndexPath({2, 1}, {rows::kRentTitle, rows::yuan(infoModel->rentMoney)});
+    reloadRow(OrderRowId::Rent, rows::kRentTitle, rows::yuan(infoModel->rentMoney));
     if (orderCommitEnterType == 0) {
-        reloadRowAtIndexPath({lastSection(), 2}, {rows::depositTitle(*infoModel, globalModel->userModel.depositReducedWay),
-                                                  rows::yuan(infoModel->deposit)});
+        reloadRow(OrderRowId::Deposit, rows::depositTitle(*infoModel, globalModel->userModel.depositReducedWay),
+                  rows::yuan(infoModel->deposit));
     }
-    reloadRowAtIndexPath({lastSection(), 1}, {rows::kTotalTitle, rows::yuan(infoModel->totalMoney)});
-    if (isCarDoor && carDoorSection()) {
-        reloadRowAtIndexPath({*carDoorSection(), 3},
-                             {rows::kCarDoorFeeTitle, carDoorMoney ? rows::yuan(carDoorMoney) : std::string()});
+    reloadRow(OrderRowId::Total, rows::kTotalTitle, rows::yuan(infoModel->totalMoney));
+    if (isCarDoor) {
+        const auto fee = rows::deliveryFeeRow(carDoorMoney);
+        reloadRow(OrderRowId::DeliveryFee, fee.title, fee.content);
     }
     const std::string notice = nonEmpty(infoModel->carDiscountInfo);
     if (!notice.empty() && orderDefaults().boolean(kFirstEnter)) {
@@ -276,7 +270,7 @@ void OrderCommitViewController::reloadTotalMoneyAtCarDoorClick() {
 void OrderCommitViewController::applyTotal(const ApiAnswer& answer) {
     if (!answer.ok() || !infoModel) return;
     infoModel->totalMoney = mapping::text(answer.data("totalMoney"));
-    reloadRowAtIndexPath({lastSection(), 1}, {rows::kTotalTitle, rows::yuan(infoModel->totalMoney)});
+    reloadRow(OrderRowId::Total, rows::kTotalTitle, rows::yuan(infoModel->totalMoney));
 }
 
 // ---- Delivery ----
@@ -294,16 +288,15 @@ void OrderCommitViewController::getCarDoorMoenyAndLimitArea() {
 
 void OrderCommitViewController::carDoorSwitched(bool on) {
     isCarDoor = on;
-    const auto section = carDoorSection();
-    if (!section) return;
-    auto& rowsOfSection = cellDataArray()[*section];
-    if (on && rowsOfSection.size() == 2) {
+    auto& model = rowModel();
+    if (!model.find(OrderRowId::Delivery)) return;
+    if (on) {
         // The address chosen before the switch went off is still held, and shown again.
-        const std::string held = carDoorAddress.value_or("");
-        rowsOfSection.push_back({rows::kCarDoorPlaceTitle, held.empty() ? rows::kCarDoorPlacePrompt : held});
-        rowsOfSection.push_back({rows::kCarDoorFeeTitle, carDoorMoney ? rows::yuan(carDoorMoney) : std::string()});
-    } else if (!on && rowsOfSection.size() > 2) {
-        rowsOfSection.resize(rowsOfSection.size() - 2);
+        model.insertAfter(OrderRowId::Delivery, rows::deliveryPlaceRow(carDoorAddress));
+        model.insertAfter(OrderRowId::DeliveryPlace, rows::deliveryFeeRow(carDoorMoney));
+    } else {
+        model.remove(OrderRowId::DeliveryFee);
+        model.remove(OrderRowId::DeliveryPlace);
     }
     tableView->reloadData();
     reloadTotalMoneyAtCarDoorClick();
@@ -327,36 +320,34 @@ void OrderCommitViewController::setCarDoorAddress() {
         screen.carDoorAddress = address;
         screen.carDoorLongitude = longitude;
         screen.carDoorLatitude = latitude;
-        if (auto section = screen.carDoorSection(); section && screen.cellDataArray()[*section].size() > 2) {
-            screen.reloadRowAtIndexPath({*section, 2}, {rows::kCarDoorPlaceTitle, address});
-        }
+        screen.reloadRow(OrderRowId::DeliveryPlace, rows::kCarDoorPlaceTitle, address);
     });
     if (auto* navigation = navigationController()) navigation->pushViewController(picker, true);
 }
 
 // ---- Rows ----
 
-long OrderCommitViewController::numberOfSectionsInTableView(ui::TableView&) {
-    return static_cast<long>(cellDataArray().size());
-}
+long OrderCommitViewController::numberOfSectionsInTableView(ui::TableView&) { return rowModel().sectionCount(); }
 
 long OrderCommitViewController::tableViewNumberOfRowsInSection(ui::TableView&, long section) {
-    return static_cast<long>(cellDataArray()[section].size());
+    return rowModel().rowCount(section);
 }
 
 double OrderCommitViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
-    return mapping::leadingNumber(row(path.section, path.row).heigh);
+    return row(path.section, path.row).height;
 }
 
 std::shared_ptr<ui::TableViewCell> OrderCommitViewController::tableViewCellForRowAtIndexPath(ui::TableView& table,
                                                                                            const ui::IndexPath& path) {
     const OrderRow& data = row(path.section, path.row);
-    if ((path.row == 0 && path.section != 1) || (path.section == 0 && path.row == 1)) return titleCell(table, data);
-    if (carDoorSection() && path.section == *carDoorSection() && path.row == 1) return switchCell(table, data);
-    if (path.section == lastSection() && path.row == tableViewNumberOfRowsInSection(table, path.section) - 1) {
-        return agreementCell(table);
+    switch (data.kind) {
+    case OrderRowKind::Title: return titleCell(table, data);
+    case OrderRowKind::Switch: return switchCell(table, data);
+    case OrderRowKind::Agreement: return agreementCell(table);
+    case OrderRowKind::Error:
+    case OrderRowKind::Value: break;
     }
-    return rowCell(table, path, path.section == 1 && path.row == 0);
+    return rowCell(table, data);
 }
 
 std::shared_ptr<ui::TableViewCell> OrderCommitViewController::titleCell(ui::TableView& table, const OrderRow& data) {
@@ -409,9 +400,8 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::switchCell(ui::Tab
     return cell;
 }
 
-std::shared_ptr<ui::TableViewCell> OrderCommitViewController::rowCell(ui::TableView& table, const ui::IndexPath& path,
-                                                                      bool errorLine) {
-    const OrderRow data = row(path.section, path.row);
+std::shared_ptr<ui::TableViewCell> OrderCommitViewController::rowCell(ui::TableView& table, const OrderRow& data) {
+    const bool errorLine = data.kind == OrderRowKind::Error;
     const char* identifier = errorLine ? kErrorCell : kRowCell;
     auto cell = std::dynamic_pointer_cast<OrderCommitCell>(table.dequeueReusableCellWithIdentifier(identifier));
     if (!cell) cell = std::make_shared<OrderCommitCell>(identifier);
@@ -426,30 +416,30 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::rowCell(ui::TableV
         cell->contentView()->setBackgroundColor(kOrderBackground);
         cell->arrowImv->setHidden(true);
         cell->detailLabel->setTextColor(ui::Color::gray());
-        cell->redDotImageView->setHidden(data.redDot != "1");
-        cell->detailLabel->setTextAlignment(data.redDot == "1" ? ui::TextAlignment::Left : ui::TextAlignment::Right);
+        cell->redDotImageView->setHidden(!data.redDot);
+        cell->detailLabel->setTextAlignment(data.redDot ? ui::TextAlignment::Left : ui::TextAlignment::Right);
         return cell;
     }
     cell->setBackgroundColor(ui::Color::whiteColor());
     cell->contentView()->setBackgroundColor(ui::Color::whiteColor());
     const std::string badge = infoModel ? nonEmpty(infoModel->carDiscountDesc) : std::string();
-    if (data.title == rows::kRentTitle && !badge.empty()) {
+    if (data.id == OrderRowId::Rent && !badge.empty()) {
         cell->discountButton->setTitle(badge);
         cell->discountButton->setHidden(false);
     }
-    cell->arrowImv->setHidden(!(path.section == 2 && path.row == 2));
+    cell->arrowImv->setHidden(data.id != OrderRowId::FuelExplain);
     if (data.title == rows::kMonthlyInsuranceTitle) {
         const std::string head = utf16::prefix(data.title, rows::kMonthlyInsuranceBracketAt);
         cell->titleLabel->setAttributedText({{head, ui::Font::system(17), ui::Color::rgb(106, 106, 106)},
                                              {data.title.substr(head.size()), ui::Font::system(15),
                                               ui::Color::rgb(240, 132, 0)}});
     }
-    if (isCarDoor && carDoorSection() && path.section == *carDoorSection() && path.row == 3) {
+    if (isCarDoor && data.id == OrderRowId::DeliveryFee) {
         cell->setTipButtonFrame(false);
         cell->tipMessage = "送车上门费用会因市场情况出现浮动。";
         cell->tipsButton->setHidden(false);
     }
-    if (path.section == lastSection() && path.row == 2) {
+    if (data.id == OrderRowId::Deposit) {
         const ui::Font font = ui::Font::system(17);
         const std::string head = utf16::prefix(data.title, 11);
         cell->titleLabel->setAttributedText({{head, font, ui::Color::rgb(106, 106, 106)},
@@ -468,21 +458,22 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::rowCell(ui::TableV
 
 void OrderCommitViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRowAtIndexPath(path, true);
-    if (orderCommitEnterType == 1 && path.section == 0 && path.row == 2) return;
-    if (path.section == 0 && path.row == 3 && nonEmpty(orderModel.byCarTime).empty()) {
+    const OrderRowId id = row(path.section, path.row).id;
+    if (orderCommitEnterType == 1 && id == OrderRowId::PickUp) return;
+    if (id == OrderRowId::GiveBack && nonEmpty(orderModel.byCarTime).empty()) {
         return reloadErrorRowWithString("请先选择取车时间", false);
     }
-    if (path.section == 0 && (path.row == 2 || path.row == 3)) {
+    if (id == OrderRowId::PickUp || id == OrderRowId::GiveBack) {
         reloadErrorRowWithString("", true);
-        return openCalendar(path);
+        return openCalendar(id);
     }
-    if (path.section == 1) {
+    if (id == OrderRowId::Error || id == OrderRowId::Message) {
         if (orderCommitEnterType == 0) openMessage();  // an extension has no message
         return;
     }
-    if (path.section == 2 && path.row == 2) return openFuelExplain();
-    if (isCarDoor && carDoorSection() && path.section == *carDoorSection() && path.row == 2) return setCarDoorAddress();
-    if (orderCommitEnterType == 0 && path.section == lastSection() && path.row == 2) {
+    if (id == OrderRowId::FuelExplain) return openFuelExplain();
+    if (isCarDoor && id == OrderRowId::DeliveryPlace) return setCarDoorAddress();
+    if (orderCommitEnterType == 0 && id == OrderRowId::Deposit) {
         const bool priced = !nonEmpty(orderModel.byCarTime).empty() && !nonEmpty(orderModel.backCarTime).empty();
         openDepositReduction(priced ? bindWeak(*this, &OrderCommitViewController::getOrderInfoToReloadAllData)
                                     : std::function<void()>());
@@ -495,19 +486,17 @@ void OrderCommitViewController::openFuelExplain() {
     }
 }
 
-void OrderCommitViewController::openCalendar(const ui::IndexPath& path) {
+void OrderCommitViewController::openCalendar(OrderRowId which) {
     auto calendar = std::make_shared<CalendarHomeViewController>();
     calendar->calendartitle = "选择日期";
     calendar->calendarSelectetType = 0;
     calendar->calendarEnterType = 1;
     calendar->receiveCarModel = carDetailModel;
     calendar->getCarDateTime = ZRCalendarLogic::dateFromString(nonEmpty(orderModel.byCarTime));
-    calendar->indexRow = path.row == 2 ? 1 : 2;
+    calendar->indexRow = which == OrderRowId::PickUp ? 1 : 2;
     calendar->notRentToDay = calendarDays;
-    calendar->calendarblock = bindWeak(*this, [path](OrderCommitViewController& screen, const std::string&,
-                                                     const std::string& dateTime) {
-        screen.chooseDateWithIndexPath(path, dateTime);
-    });
+    calendar->calendarblock = bindWeak(*this, [which](OrderCommitViewController& screen, const std::string&,
+                                                      const std::string& dateTime) { screen.chooseDate(which, dateTime); });
     if (auto* navigation = navigationController()) navigation->pushViewController(calendar, true);
 }
 
@@ -515,7 +504,7 @@ void OrderCommitViewController::openMessage() {
     auto editor = std::make_shared<OrderLeaveMessageViewController>();
     if (auto* navigation = navigationController()) navigation->pushViewController(editor, true);
     editor->finishChange = bindWeak(*this, [](OrderCommitViewController& screen, const std::string& text) {
-        screen.reloadRowAtIndexPath({1, 1}, {rows::kMessageTitle, text});
+        screen.reloadRow(OrderRowId::Message, rows::kMessageTitle, text);
         screen.leaveMessage = text;
     });
 }

@@ -65,15 +65,15 @@ public:
     void getDetailInfo();
     void initOrderEnter();
     // The row model, built at first use from the car of that moment.
-    std::vector<std::vector<OrderRow>>& cellDataArray();
-    const OrderRow& row(long section, long item) { return cellDataArray()[section][item]; }
-    // The delivery section's index, when the car offers delivery; the last section's index.
-    std::optional<long> carDoorSection();
-    long lastSection() { return static_cast<long>(cellDataArray().size()) - 1; }
+    OrderRows& rowModel();
+    const std::vector<std::vector<OrderRow>>& cellDataArray() { return rowModel().sections(); }
+    const OrderRow& row(long section, long item) { return rowModel().at({section, item}); }
 
-    virtual void chooseDateWithIndexPath(const ui::IndexPath& indexPath, const std::string& dateTime);
+    // A time chosen for the pick-up or the return row.
+    virtual void chooseDate(OrderRowId which, const std::string& dateTime);
     void updateRentTimeWithTimeInterval(double seconds);
-    void reloadRowAtIndexPath(const ui::IndexPath& indexPath, const OrderRow& row);
+    // Sets the texts of the row, when the list has it, and redraws the list.
+    void reloadRow(OrderRowId id, const std::string& title, const std::string& content);
     void reloadErrorRowWithString(const std::string& text, bool hidden);
     virtual void commitOrder();
     virtual void getOrderInfoToReloadAllData();
@@ -90,14 +90,14 @@ public:
 
 protected:
     // What the monthly screen builds differently: its rows, and what it takes from the opener at load.
-    virtual std::vector<std::vector<OrderRow>> initialRowModel();
+    virtual OrderRows initialRowModel();
     virtual void applyOpeningTimes();
     // Sends the quote of the screen's inputs with the delivery switch as it is now.
     virtual void sendQuote(NWAddOrder& request);
     // The renter's position for an order: the last located one, else the selected city's (latitude, longitude).
     std::pair<std::string, std::string> orderPosition() const;
     int calendarDays = 60;  // how far ahead the calendar offers days
-    void openCalendar(const ui::IndexPath& indexPath);
+    void openCalendar(OrderRowId which);
     void openMessage();
     void openFuelExplain();
     void openDepositReduction(std::function<void()> requote);
@@ -112,9 +112,9 @@ protected:
     std::shared_ptr<ui::TableViewCell> titleCell(ui::TableView& table, const OrderRow& row);
     std::shared_ptr<ui::TableViewCell> agreementCell(ui::TableView& table);
     std::shared_ptr<ui::TableViewCell> switchCell(ui::TableView& table, const OrderRow& row);
-    std::shared_ptr<ui::TableViewCell> rowCell(ui::TableView& table, const ui::IndexPath& indexPath, bool errorLine);
+    std::shared_ptr<ui::TableViewCell> rowCell(ui::TableView& table, const OrderRow& row);
 
-    std::optional<std::vector<std::vector<OrderRow>>> rows_;
+    std::optional<OrderRows> rows_;
     // Quotes and total refreshes are numbered; an answer is applied only when no later one of its kind (or, for a
     // total, no later quote) was sent.
     std::uint64_t quoteSerial_ = 0;

@@ -136,12 +136,9 @@ void OrderDetailScreen::roloadBottomViewWithOrderState(const std::string& orderS
     const double w = bottomView->frame().width();
     const double rightShift = role_ == Role::Owner ? -1 : 1;  // where the second of two buttons starts
     for (std::size_t i = 0; i < actions.size(); ++i) {
-        const auto descriptor = orderstate::descriptor(actions[i], role_);
         auto button = orderdetail::barButton(
-            descriptor.title, orderdetail::barButtonFrame(i, actions.size(), w, rightShift),
-            bindWeak(*this, [selector = descriptor.selector](OrderDetailScreen& screen) {
-                screen.performSelector(selector);
-            }));
+            orderstate::title(actions[i]), orderdetail::barButtonFrame(i, actions.size(), w, rightShift),
+            bindWeak(*this, [action = actions[i]](OrderDetailScreen& screen) { screen.performAction(action); }));
         bottomView->addSubview(button);
         barButtons.push_back(std::move(button));
     }

@@ -53,8 +53,8 @@ public:
     void resetRedEnvelopeViewWithShareModel(const RedEnvelopeShareModel& share);
     void shareRedEnvelope();
 
-    // Runs the bar button's operation by its selector name.
-    virtual void performSelector(const std::string& selector) = 0;
+    // Runs the role's operation for a bar button's action; an action the role does not offer does nothing.
+    virtual void performAction(orderstate::Action action) = 0;
     // Asks whether to cancel the order (or its renewal) as the state allows, and cancels it.
     void cancelOrderClicked();
     // Opens the comment form on the order, as the role's side.

@@ -100,18 +100,25 @@ OrderListCell::OrderListCell(const std::string& reuseIdentifier)
 
 std::string OrderListCell::formatTime(long long seconds) { return orderstate::formatTime(seconds); }
 
-void OrderListCell::setButtonData(const nlohmann::json& descriptor, ui::Button& button, const Perform& perform) {
+std::optional<orderstate::Action> OrderListCell::actionAt(const std::vector<orderstate::Action>& actions,
+                                                         std::size_t index) {
+    return index < actions.size() ? std::optional(actions[index]) : std::nullopt;
+}
+
+void OrderListCell::setButtonData(const nlohmann::json& descriptor, std::optional<orderstate::Action> action,
+                                  ui::Button& button, const Perform& perform) {
     const std::string title = descriptor.is_object() ? descriptor.value("title", "") : std::string();
-    const std::string selector = descriptor.is_object() ? descriptor.value("selector", "") : std::string();
     button.setTitle(title);
     button.removeTarget(nullptr);
-    button.addTarget(&button, selector, ui::ControlEvent::TouchUpInside, [perform, selector](ui::Control& sender) {
-        if (perform) perform(selector, static_cast<ui::Button&>(sender));
+    if (!action) return;
+    button.addTarget(&button, {}, ui::ControlEvent::TouchUpInside, [perform, action = *action](ui::Control& sender) {
+        if (perform) perform(action, static_cast<ui::Button&>(sender));
     });
 }
 
 void OrderListCell::setOrderListModel(const OrderListModel& model, long row, const std::string& stateText,
-                                      long long countdown, const std::string& countdownLabel, const Perform& perform) {
+                                      const std::vector<orderstate::Action>& actions, long long countdown,
+                                      const std::string& countdownLabel, const Perform& perform) {
     const double card = ui::Application::shared().screenBounds().width() - 20;
     orderStateLabel->setText(stateText);
     const OrderCarModel car = model.car.value_or(OrderCarModel{});
@@ -147,7 +154,7 @@ void OrderListCell::setOrderListModel(const OrderListModel& model, long row, con
     }
     const std::shared_ptr<ui::Button> buttons[] = {cellButton, cellButton1};
     for (std::size_t i = 0; i < descriptors.size() && i < 2; ++i) {
-        setButtonData(descriptors[i], *buttons[i], perform);
+        setButtonData(descriptors[i], actionAt(actions, i), *buttons[i], perform);
         buttons[i]->setHidden(false);
         buttons[i]->setTag(static_cast<int>(row));
     }

@@ -168,18 +168,20 @@ void OrderListScreen::tickCountdown() {
 
 // ---- Rows ----
 
-std::string OrderListScreen::getOrderStateMethod(OrderListModel& order) {
-    const auto entry = orderstate::listEntry(role_, orderlist::factsOf(order), listNow());
-    if (!entry) return "";
+std::optional<orderstate::ListEntry> OrderListScreen::rowEntry(OrderListModel& order) {
+    auto entry = orderstate::listEntry(role_, orderlist::factsOf(order), listNow());
+    if (!entry) return std::nullopt;
     mapping::List descriptors;
-    for (auto action : entry->buttons) {
-        const auto descriptor = orderstate::descriptor(action, role_);
-        descriptors.push_back({{"title", descriptor.title}, {"selector", descriptor.selector}});
-    }
+    for (auto action : entry->buttons) descriptors.push_back({{"title", orderstate::title(action)}});
     order.bottomButtonArray = std::move(descriptors);
     const std::string event = orderstate::listShownEvent(role_, order.orderState.value_or(""));
     if (!event.empty()) listEvent(event.c_str());
-    return entry->text;
+    return entry;
+}
+
+std::string OrderListScreen::getOrderStateMethod(OrderListModel& order) {
+    const auto entry = rowEntry(order);
+    return entry ? entry->text : "";
 }
 
 long OrderListScreen::tableViewNumberOfRowsInSection(ui::TableView&, long) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "orders/OrderListRules.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/TableView.h"
+#include "rules/OrderState.h"
 #include "screen/AbsViewController.h"
 
 namespace mulan {
@@ -46,8 +48,10 @@ public:
     platform::Timer gcdTimer;
     orderlist::Countdown countdown;
 
-    // The list text of the row's state; stores its descriptors in the row (an unknown state: no text, the row
-    // untouched) and reports the state's "shown" event.
+    // The row's state text and buttons from the role's rules; stores the buttons' titles in the row as its
+    // descriptors and reports the state's "shown" event. An unknown state: nothing, the row untouched.
+    std::optional<orderstate::ListEntry> rowEntry(OrderListModel& order);
+    // The list text of the row's state, as `rowEntry` finds it ("" for an unknown state).
     std::string getOrderStateMethod(OrderListModel& order);
     void tabClicked(unsigned long index) override;
     // Asks for the current page of the tab; the answer lands only while the tab is still chosen.

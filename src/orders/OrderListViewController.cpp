@@ -79,10 +79,9 @@ std::shared_ptr<ui::TableViewCell> OrderListViewController::tableViewCellForRowA
     auto cell = std::dynamic_pointer_cast<OrderListCell>(
         table.dequeueReusableCellWithIdentifierForIndexPath(OrderListCell::kReuseIdentifier, path));
     auto& order = orderListArray[static_cast<std::size_t>(path.row)];
-    const std::string text = getOrderStateMethod(order);
-    cell->setOrderListModel(order, path.row, text, countdown.secondsOf(order), countdown.label(),
-                            bindWeak(*this, [](OrderListViewController& screen, const std::string& selector,
-                                               ui::Button& button) { screen.performSelector(selector, button); }));
+    const auto entry = rowEntry(order).value_or(orderstate::ListEntry{});
+    cell->setOrderListModel(order, path.row, entry.text, entry.buttons, countdown.secondsOf(order), countdown.label(),
+                            bindWeak(*this, &OrderListViewController::performAction));
     return cell;
 }
 
@@ -101,22 +100,20 @@ void OrderListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& ta
 
 // ---- Buttons ----
 
-void OrderListViewController::performSelector(const std::string& selector, ui::Button& button) {
-    using Operation = void (OrderListViewController::*)(ui::Button&);
-    static const std::pair<const char*, Operation> kOperations[] = {
-        {"againRentCarClicked:", &OrderListViewController::againRentCarClicked},
-        {"againChooseCarClicked:", &OrderListViewController::againChooseCarClicked},
-        {"payRentOrderClicked:", &OrderListViewController::payRentOrderClicked},
-        {"payDepositOrderClicked:", &OrderListViewController::payDepositOrderClicked},
-        {"confirmToTakeCarClicked:", &OrderListViewController::confirmToTakeCarClicked},
-        {"confirmToBackCarClicked:", &OrderListViewController::confirmToBackCarClicked},
-        {"reletCarClicked:", &OrderListViewController::reletCarClicked},
-        {"commentOrderClicked:", &OrderListViewController::commentOrderClicked},
-        {"searchHitchClicked:", &OrderListViewController::searchHitchClicked},
-        {"payReletOrderClicked:", &OrderListViewController::payReletOrderClicked},
-    };
-    for (const auto& [name, operation] : kOperations) {
-        if (selector == name) return (this->*operation)(button);
+void OrderListViewController::performAction(orderstate::Action action, ui::Button& button) {
+    using enum orderstate::Action;
+    switch (action) {
+    case AgainRentCar: return againRentCarClicked(button);
+    case AgainChooseCar: return againChooseCarClicked(button);
+    case PayRent: return payRentOrderClicked(button);
+    case PayDeposit: return payDepositOrderClicked(button);
+    case ConfirmTakeCar: return confirmToTakeCarClicked(button);
+    case ConfirmBackCar: return confirmToBackCarClicked(button);
+    case ReletCar: return reletCarClicked(button);
+    case Comment: return commentOrderClicked(button);
+    case SearchHitch: return searchHitchClicked(button);
+    case PayRelet: return payReletOrderClicked(button);
+    default: return;  // the owner's, or offered only in the detail
     }
 }
 

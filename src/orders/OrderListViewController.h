@@ -24,8 +24,8 @@ public:
     // The empty text with a 去找车 button under it.
     void showNoDataView(bool show, const std::string& desc) override;
 
-    // The buttons' operations; the button's tag is the row.
-    void performSelector(const std::string& selector, ui::Button& button);
+    // The buttons' operations; the button's tag is the row. An action the role does not offer does nothing.
+    void performAction(orderstate::Action action, ui::Button& button);
     void againRentCarClicked(ui::Button& button);
     void againChooseCarClicked(ui::Button& button);
     void payRentOrderClicked(ui::Button& button);

@@ -114,6 +114,7 @@ OrderOwnerListCell::OrderOwnerListCell(const std::string& reuseIdentifier)
 }
 
 void OrderOwnerListCell::setOrderListModel(const OrderListModel& model, long row, const std::string& stateText,
+                                           const std::vector<orderstate::Action>& actions,
                                            const OrderListCell::Perform& perform) {
     const double card = ui::Application::shared().screenBounds().width() - 20;
     cellButton->setHidden(true);
@@ -161,7 +162,7 @@ void OrderOwnerListCell::setOrderListModel(const OrderListModel& model, long row
     }
     const std::shared_ptr<ui::Button> buttons[] = {cellButton, cellButton1};
     for (std::size_t i = 0; i < descriptors.size() && i < 2; ++i) {
-        OrderListCell::setButtonData(descriptors[i], *buttons[i], perform);
+        OrderListCell::setButtonData(descriptors[i], OrderListCell::actionAt(actions, i), *buttons[i], perform);
         buttons[i]->setHidden(false);
         buttons[i]->setTag(static_cast<int>(row));
     }

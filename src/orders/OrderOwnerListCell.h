@@ -26,9 +26,10 @@ public:
     explicit OrderOwnerListCell(const std::string& reuseIdentifier = kReuseIdentifier);
     std::string className() const override { return "OrderOwnerListCell"; }
 
-    // Fills the row from the order and its descriptors; the buttons run `perform` with their descriptor's selector.
+    // Fills the row from the order and its descriptors; the buttons run `perform` with the action of the same place
+    // in `actions`.
     void setOrderListModel(const OrderListModel& model, long row, const std::string& stateText,
-                           const OrderListCell::Perform& perform);
+                           const std::vector<orderstate::Action>& actions, const OrderListCell::Perform& perform);
     static std::string formatTime(long long seconds) { return OrderListCell::formatTime(seconds); }
 
     std::shared_ptr<ui::View> timeView;

@@ -181,10 +181,9 @@ std::shared_ptr<ui::TableViewCell> OrderOwnerListViewController::tableViewCellFo
     auto cell = std::dynamic_pointer_cast<OrderOwnerListCell>(
         table.dequeueReusableCellWithIdentifierForIndexPath(OrderOwnerListCell::kReuseIdentifier, path));
     auto& order = orderListArray[static_cast<std::size_t>(path.row)];
-    const std::string text = getOrderStateMethod(order);
-    cell->setOrderListModel(order, path.row, text,
-                            bindWeak(*this, [](OrderOwnerListViewController& screen, const std::string& selector,
-                                               ui::Button& button) { screen.performSelector(selector, button); }));
+    const auto entry = rowEntry(order).value_or(orderstate::ListEntry{});
+    cell->setOrderListModel(order, path.row, entry.text, entry.buttons,
+                            bindWeak(*this, &OrderOwnerListViewController::performAction));
     const bool firstTab = selectIndex == 0;
     cell->checkRentInfoTitle->setHidden(!firstTab);
     cell->pushLogo->setHidden(!firstTab);
@@ -229,19 +228,17 @@ void OrderOwnerListViewController::openRenterPage(long row) {
 
 // ---- Buttons ----
 
-void OrderOwnerListViewController::performSelector(const std::string& selector, ui::Button& button) {
-    using Operation = void (OrderOwnerListViewController::*)(ui::Button&);
-    static const std::pair<const char*, Operation> kOperations[] = {
-        {"acceptOrderClicked:", &OrderOwnerListViewController::acceptOrderClicked},
-        {"refuseOrderClicked:", &OrderOwnerListViewController::refuseOrderClicked},
-        {"acceptReletOrderClicked:", &OrderOwnerListViewController::acceptReletOrderClicked},
-        {"refuseReletOrderClicked:", &OrderOwnerListViewController::refuseReletOrderClicked},
-        {"confirmBackCarClicked:", &OrderOwnerListViewController::confirmBackCarClicked},
-        {"commentOrderClicked:", &OrderOwnerListViewController::commentOrderClicked},
-        {"searchHitchClicked:", &OrderOwnerListViewController::searchHitchClicked},
-    };
-    for (const auto& [name, operation] : kOperations) {
-        if (selector == name) return (this->*operation)(button);
+void OrderOwnerListViewController::performAction(orderstate::Action action, ui::Button& button) {
+    using enum orderstate::Action;
+    switch (action) {
+    case Accept: return acceptOrderClicked(button);
+    case Refuse: return refuseOrderClicked(button);
+    case AcceptRelet: return acceptReletOrderClicked(button);
+    case RefuseRelet: return refuseReletOrderClicked(button);
+    case ConfirmBackCar: return confirmBackCarClicked(button);
+    case Comment: return commentOrderClicked(button);
+    case SearchHitch: return searchHitchClicked(button);
+    default: return;  // the renter's
     }
 }
 

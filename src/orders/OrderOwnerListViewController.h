@@ -43,8 +43,8 @@ public:
     void jumpToCommentVC(const std::string& orderId) override;
     void openRenterPage(long row);
 
-    // The buttons' operations; the button's tag is the row.
-    void performSelector(const std::string& selector, ui::Button& button);
+    // The buttons' operations; the button's tag is the row. An action the role does not offer does nothing.
+    void performAction(orderstate::Action action, ui::Button& button);
     void acceptOrderClicked(ui::Button& button);
     void refuseOrderClicked(ui::Button& button);
     void acceptReletOrderClicked(ui::Button& button);

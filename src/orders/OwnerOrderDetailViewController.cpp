@@ -30,18 +30,16 @@ double OwnerOrderDetailViewController::headerHeight() const {
     return measure.cellHeigh();
 }
 
-void OwnerOrderDetailViewController::performSelector(const std::string& selector) {
-    using Operation = void (OwnerOrderDetailViewController::*)();
-    static const std::pair<const char*, Operation> kOperations[] = {
-        {"acceptOrderClicked:", &OwnerOrderDetailViewController::acceptOrderClicked},
-        {"refuseOrderClicked:", &OwnerOrderDetailViewController::refuseOrderClicked},
-        {"acceptReletOrderClicked:", &OwnerOrderDetailViewController::acceptReletOrderClicked},
-        {"refuseReletOrderClicked:", &OwnerOrderDetailViewController::refuseReletOrderClicked},
-        {"confirmBackCarClicked:", &OwnerOrderDetailViewController::confirmBackCarClicked},
-        {"commentOrderClicked:", &OwnerOrderDetailViewController::commentOrderClicked},
-    };
-    for (const auto& [name, operation] : kOperations) {
-        if (selector == name) return (this->*operation)();
+void OwnerOrderDetailViewController::performAction(orderstate::Action action) {
+    using enum orderstate::Action;
+    switch (action) {
+    case Accept: return acceptOrderClicked();
+    case Refuse: return refuseOrderClicked();
+    case AcceptRelet: return acceptReletOrderClicked();
+    case RefuseRelet: return refuseReletOrderClicked();
+    case ConfirmBackCar: return confirmBackCarClicked();
+    case Comment: return commentOrderClicked();
+    default: return;  // the renter's, or offered only in the list
     }
 }
 

@@ -25,7 +25,7 @@ public:
     mapping::Text userId;  // the renter's
     std::shared_ptr<OrderOwnerDetailRefuseView> refuseView;
 
-    void performSelector(const std::string& selector) override;
+    void performAction(orderstate::Action action) override;
     void acceptOrderClicked();
     void refuseOrderClicked();
     void acceptReletOrderClicked();

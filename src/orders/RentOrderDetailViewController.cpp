@@ -36,22 +36,20 @@ double RentOrderDetailViewController::headerHeight() const {
     return measure.height();
 }
 
-void RentOrderDetailViewController::performSelector(const std::string& selector) {
-    using Operation = void (RentOrderDetailViewController::*)();
-    static const std::pair<const char*, Operation> kOperations[] = {
-        {"payRentOrderClicked:", &RentOrderDetailViewController::payRentOrderClicked},
-        {"payReletOrderClicked:", &RentOrderDetailViewController::payReletOrderClicked},
-        {"payDepositOrderClicked:", &RentOrderDetailViewController::payDepositOrderClicked},
-        {"confirmToTakeCarClicked:", &RentOrderDetailViewController::confirmToTakeCarClicked},
-        {"confirmToBackCarClicked:", &RentOrderDetailViewController::confirmToBackCarClicked},
-        {"reletCarClicked:", &RentOrderDetailViewController::reletCarClicked},
-        {"commentOrderClicked:", &RentOrderDetailViewController::commentOrderClicked},
-        {"contactOrderClicked:", &RentOrderDetailViewController::contactOrderClicked},
-        {"searchHitchClicked:", &RentOrderDetailViewController::searchHitchClicked},
-        {"againRentCarClicked:", &RentOrderDetailViewController::againRentCarClicked},
-    };
-    for (const auto& [name, operation] : kOperations) {
-        if (selector == name) return (this->*operation)();
+void RentOrderDetailViewController::performAction(orderstate::Action action) {
+    using enum orderstate::Action;
+    switch (action) {
+    case PayRent: return payRentOrderClicked();
+    case PayRelet: return payReletOrderClicked();
+    case PayDeposit: return payDepositOrderClicked();
+    case ConfirmTakeCar: return confirmToTakeCarClicked();
+    case ConfirmBackCar: return confirmToBackCarClicked();
+    case ReletCar: return reletCarClicked();
+    case Comment: return commentOrderClicked();
+    case ContactService: return contactOrderClicked();
+    case SearchHitch: return searchHitchClicked();
+    case AgainRentCar: return againRentCarClicked();
+    default: return;  // the owner's, or offered only in the list
     }
 }
 

@@ -18,7 +18,7 @@ public:
     std::string className() const override { return "RentOrderDetailViewController"; }
 
     // The bar's operations.
-    void performSelector(const std::string& selector) override;
+    void performAction(orderstate::Action action) override;
     void payRentOrderClicked();
     void payReletOrderClicked();
     void payDepositOrderClicked();

@@ -49,14 +49,25 @@ std::int64_t dueFen(const Amounts& amounts, bool balanceOn) {
 
 std::int64_t balanceShareFen(const Amounts& amounts) { return std::min(amounts.total, amounts.available); }
 
-std::vector<AmountRow> amountRows(const Amounts& amounts, int payType) {
-    std::vector<AmountRow> rows{{"订单金额:", payYuan(amounts.rent, amounts.rentUnreadable)},
-                                {"保险费:", "+ " + payYuan(amounts.insurance, amounts.insuranceUnreadable)}};
-    if (payType != kPayRent) return rows;
+namespace {
+
+std::vector<std::pair<PayRowId, AmountRow>> amountLines(const Amounts& amounts, int payType) {
+    std::vector<std::pair<PayRowId, AmountRow>> lines{
+        {PayRowId::OrderAmount, {"订单金额:", payYuan(amounts.rent, amounts.rentUnreadable)}},
+        {PayRowId::InsuranceFee, {"保险费:", "+ " + payYuan(amounts.insurance, amounts.insuranceUnreadable)}}};
+    if (payType != kPayRent) return lines;
     if (amounts.carDoor > 0 || amounts.carDoorUnreadable) {
-        rows.push_back({"送车上门费:", "+ " + payYuan(amounts.carDoor, amounts.carDoorUnreadable)});
+        lines.push_back({PayRowId::CarDoorFee, {"送车上门费:", "+ " + payYuan(amounts.carDoor, amounts.carDoorUnreadable)}});
     }
-    if (amounts.coupon) rows.push_back({"优惠券:", "- " + payYuan(*amounts.coupon)});
+    if (amounts.coupon) lines.push_back({PayRowId::CouponAmount, {"优惠券:", "- " + payYuan(*amounts.coupon)}});
+    return lines;
+}
+
+}  // namespace
+
+std::vector<AmountRow> amountRows(const Amounts& amounts, int payType) {
+    std::vector<AmountRow> rows;
+    for (auto& [id, row] : amountLines(amounts, payType)) rows.push_back(std::move(row));
     return rows;
 }
 
@@ -88,6 +99,63 @@ std::string balanceConfirmMessage(const Amounts& amounts) {
 }
 
 std::string countdownText(long long seconds) { return orderstate::formatTime(seconds); }
+
+namespace {
+
+constexpr double kAmountHeight = 33, kWalletHeight = 39, kChannelHeight = 78, kHeaderHeight = 10;
+
+struct ChannelLine {
+    PayRowId id;
+    const char* icon;
+    const char* title;
+    const char* description;
+};
+constexpr ChannelLine kChannels[] = {
+    {PayRowId::ApplePay, "pay_apple_icon", "Apple Pay", "Apple Pay支付需要绑定银行卡"},
+    {PayRowId::UnionPay, "pay_union_icon", "银联在线", "支持银联储蓄卡、信用卡支付"},
+    {PayRowId::Alipay, "pay_ali_icon", "支付宝", "如果您有支付宝账号，推荐使用"},
+    {PayRowId::WeChat, "pay_weixin_icon", "微信支付", "微信支付需要绑定银行卡"},
+    {PayRowId::BestPay, "pay_yi_icon", "翼支付", "翼支付需要绑定银行卡"},
+};
+
+PayRow amountRow(PayRowId id, const AmountRow& amount, double height = kAmountHeight) {
+    return {PayRowKind::Amount, id, height, amount.title, amount.money};
+}
+
+}  // namespace
+
+PayRows payRows(const Amounts& amounts, int payType, bool balanceOn, const PayRows& previous) {
+    std::vector<PayRow> amountSection;
+    for (const auto& [id, amount] : amountLines(amounts, payType)) amountSection.push_back(amountRow(id, amount));
+
+    std::vector<PayRow> couponSection;
+    const auto titles = couponTitles(amounts, payType);
+    if (!titles.empty()) couponSection.push_back({PayRowKind::CouponCount, PayRowId::CouponCount, 39, titles[0]});
+    if (titles.size() > 1) couponSection.push_back({PayRowKind::ChosenCoupon, PayRowId::ChosenCoupon, 39, titles[1]});
+
+    const bool withBalance = amounts.available > 0;
+    std::vector<PayRow> walletSection;
+    if (const auto wallet = walletRows(amounts, balanceOn); !wallet.empty()) {
+        walletSection = {{PayRowKind::BalanceSwitch, PayRowId::Balance, kWalletHeight, wallet[0].title, wallet[0].money},
+                         amountRow(PayRowId::Remaining, wallet[1], kWalletHeight)};
+    } else if (previous.sectionCount() > 3) {
+        walletSection = previous.sections()[3];
+        for (auto& row : walletSection) row.height = 0;
+    }
+
+    std::vector<PayRow> channelSection;
+    for (std::size_t i = 0; i < std::size(kChannels); ++i) {
+        const auto& line = kChannels[i];
+        channelSection.push_back({PayRowKind::Channel, line.id, kChannelHeight, line.title, "", line.icon,
+                                  line.description, channelAt(static_cast<long>(i))});
+    }
+
+    PayRows rows({std::move(amountSection), {amountRow(PayRowId::Total, totalRow(amounts))}, std::move(couponSection),
+                  std::move(walletSection), std::move(channelSection)});
+    rows.headerHeights = {kHeaderHeight, 1, titles.empty() ? 0 : kHeaderHeight, withBalance ? kHeaderHeight : 0,
+                          kHeaderHeight};
+    return rows;
+}
 
 Channel channelAt(long index) {
     switch (index) {

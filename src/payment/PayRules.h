@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Services/Models/OrderModels.h"
+#include "Utils/RowSections.h"
 
 namespace mulan::payrules {
 
@@ -85,6 +86,62 @@ std::string countdownText(long long seconds);
 enum class Channel { ApplePay, UnionPay, Alipay, WeChat, BestPay };
 // The channel of a channel row's index; every index above 3 is the card-payment screen's.
 Channel channelAt(long index);
+
+// ---- The list ----
+
+// What a row of the payment list is drawn as.
+enum class PayRowKind {
+    Amount,         // a title at the left, its value at the right
+    CouponCount,    // how many coupons the order may use; opens them
+    ChosenCoupon,   // the bound coupon's name
+    BalanceSwitch,  // what the balance pays, with the switch that uses it
+    Channel,        // a payment channel
+};
+
+// Which row it is; the screen finds its rows by it.
+enum class PayRowId {
+    OrderAmount,
+    InsuranceFee,
+    CarDoorFee,
+    CouponAmount,
+    Total,
+    CouponCount,
+    ChosenCoupon,
+    Balance,
+    Remaining,
+    ApplePay,
+    UnionPay,
+    Alipay,
+    WeChat,
+    BestPay,
+};
+
+struct PayRow {
+    PayRowKind kind = PayRowKind::Amount;
+    PayRowId id = PayRowId::OrderAmount;
+    double height = 0;
+    std::string title;
+    std::string value;                      // an amount's text
+    std::string icon, description;          // a channel's picture and the line under its title
+    std::optional<Channel> channel;         // a channel row's
+    bool operator==(const PayRow&) const = default;
+};
+
+// The payment list: the amounts, the total, the coupons (a rent's only), the wallet and the channels, each
+// section under a header of its own height.
+class PayRows : public RowSections<PayRow> {
+public:
+    using RowSections::RowSections;
+    double headerHeight(long section) const {
+        return section >= 0 && section < static_cast<long>(headerHeights.size())
+                   ? headerHeights[static_cast<std::size_t>(section)]
+                   : 0;
+    }
+    std::vector<double> headerHeights;
+};
+// The list of the amounts as they are now. Without a balance the wallet rows of `previous` stay (low and hidden
+// under a low header), as the list showed them.
+PayRows payRows(const Amounts& amounts, int payType, bool balanceOn, const PayRows& previous);
 
 // The code of what is paid as each request sends it.
 std::string applePayType(const std::string& modelPayType);   // "0" for rent, else "2"

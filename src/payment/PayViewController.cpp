@@ -8,6 +8,8 @@
 #include "Utils/Money.h"
 #include "controls/BlockAlert.h"
 #include "controls/JXProgressHUD.h"
+#include "orders/OrderListViewController.h"
+#include "orders/RentOrderDetailViewController.h"
 #include "payment/AlipayOrder.h"
 #include "payment/BalanceHold.h"
 #include "payment/CouponViewController.h"
@@ -38,19 +40,6 @@ const ui::Color kCountBlue = ui::Color::rgb(10, 138, 201);
 
 namespace pr = payrules;
 
-struct PayChannelRow {
-    const char* icon;
-    const char* title;
-    const char* descrip;
-};
-constexpr PayChannelRow kPayChannels[] = {
-    {"pay_apple_icon", "Apple Pay", "Apple Pay支付需要绑定银行卡"},
-    {"pay_union_icon", "银联在线", "支持银联储蓄卡、信用卡支付"},
-    {"pay_ali_icon", "支付宝", "如果您有支付宝账号，推荐使用"},
-    {"pay_weixin_icon", "微信支付", "微信支付需要绑定银行卡"},
-    {"pay_yi_icon", "翼支付", "翼支付需要绑定银行卡"},
-};
-
 const OrderPayInfoModel& emptyPayInfo() {
     static const OrderPayInfoModel empty;
     return empty;
@@ -58,8 +47,8 @@ const OrderPayInfoModel& emptyPayInfo() {
 
 bool leavesForOrders(const ui::NavigationController* navigation) {
     if (!navigation || navigation->viewControllers().empty()) return false;
-    const std::string top = navigation->viewControllers().back()->className();
-    return top == "OrderListViewController" || top == "RentOrderDetailViewController";
+    const auto* top = navigation->viewControllers().back().get();
+    return dynamic_cast<const OrderListViewController*>(top) || dynamic_cast<const RentOrderDetailViewController*>(top);
 }
 
 }  // namespace
@@ -189,10 +178,7 @@ void PayViewController::resetThePayListTableView() {
     const auto& model = orderPayInfoModel ? *orderPayInfoModel : emptyPayInfo();
     amounts = pr::readAmounts(model);
     balance.rebuild(amounts);
-    sectionOneArray = pr::amountRows(amounts, payType);
-    sectionThreeTitleArray = pr::couponTitles(amounts, payType);
-    // Without a balance the wallet rows stay as they are.
-    if (auto wallet = pr::walletRows(amounts, balance.on); !wallet.empty()) sectionFourArray = std::move(wallet);
+    payRows = pr::payRows(amounts, payType, balance.on, payRows);
     if (orderPayInfoModel) orderPayInfoModel->isBalance = balance.on ? "1" : "0";
     if (payListTableView) payListTableView->reloadData();
     updateSubmitVisibility();
@@ -201,7 +187,9 @@ void PayViewController::resetThePayListTableView() {
 void PayViewController::checkBoxClicked() {
     balance.toggle();
     if (orderPayInfoModel) orderPayInfoModel->isBalance = balance.on ? "1" : "0";
-    if (sectionFourArray.size() == 2) sectionFourArray[1] = pr::remainingRow(amounts, balance.on);
+    if (auto* remaining = payRows.row(pr::PayRowId::Remaining)) {
+        remaining->value = pr::remainingRow(amounts, balance.on).money;
+    }
     payListTableView->reloadData();
     updateSubmitVisibility();
 }
@@ -268,56 +256,39 @@ void PayViewController::noMoneyPay() {
 // ---- Rows ----
 
 long PayViewController::tableViewNumberOfRowsInSection(ui::TableView&, long section) {
-    switch (section) {
-    case 0: return static_cast<long>(sectionOneArray.size());
-    case 1: return 1;
-    case 2: return static_cast<long>(sectionThreeTitleArray.size());
-    case 3: return static_cast<long>(sectionFourArray.size());
-    default: return static_cast<long>(std::size(kPayChannels));
-    }
+    return payRows.rowCount(section);
 }
 
 double PayViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
-    switch (indexPath.section) {
-    case 0:
-    case 1: return 33;
-    case 2: return 39;
-    case 3: return amounts.available > 0 ? 39 : 0;
-    default: return 78;
-    }
+    return payRows.at({indexPath.section, indexPath.row}).height;
 }
 
 double PayViewController::tableViewHeightForHeaderInSection(ui::TableView&, long section) {
-    if (section == 1) return 1;
-    if (section == 2 && sectionThreeTitleArray.empty()) return 0;
-    if (section == 3 && amounts.available <= 0) return 0;
-    return 10;
+    return payRows.headerHeight(section);
 }
 
-std::shared_ptr<ui::View> PayViewController::tableViewViewForHeaderInSection(ui::TableView& table, long section) {
+std::shared_ptr<ui::View> PayViewController::tableViewViewForHeaderInSection(ui::TableView& table, long) {
     auto header = std::make_shared<ui::View>(ui::Rect{0, 0, table.frame().width(), 10});
     header->setBackgroundColor(ui::Color::clear());
-    (void)section;
     return header;
 }
 
 std::shared_ptr<ui::TableViewCell> PayViewController::tableViewCellForRowAtIndexPath(ui::TableView& table,
                                                                                     const ui::IndexPath& indexPath) {
-    const long section = indexPath.section, row = indexPath.row;
-    if (section == 4) {
+    const pr::PayRow& row = payRows.at({indexPath.section, indexPath.row});
+    if (row.kind == pr::PayRowKind::Channel) {
         auto cell = std::dynamic_pointer_cast<PayStyleCell>(table.dequeueReusableCellWithIdentifier("PayStyleCell"));
         if (!cell) cell = std::make_shared<PayStyleCell>("PayStyleCell");
-        const auto& channel = kPayChannels[row];
-        cell->payIconImv->setImage(ui::imageNamed(channel.icon));
-        cell->payTitleLabel->setText(channel.title);
-        cell->payDesLabel->setText(channel.descrip);
-        cell->uppayQuickImageView->setHidden(row != 0);
+        cell->payIconImv->setImage(ui::imageNamed(row.icon));
+        cell->payTitleLabel->setText(row.title);
+        cell->payDesLabel->setText(row.description);
+        cell->uppayQuickImageView->setHidden(row.id != pr::PayRowId::ApplePay);
         cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
         cell->setHidden(amounts.unreadable() || amountDue() <= 0);
         updateSubmitVisibility();
         return cell;
     }
-    if (section == 2 && row == 1) {
+    if (row.kind == pr::PayRowKind::ChosenCoupon) {
         auto cell = std::dynamic_pointer_cast<PayCouponCell>(table.dequeueReusableCellWithIdentifier("PayCouponCell"));
         if (!cell) cell = std::make_shared<PayCouponCell>("PayCouponCell");
         cell->nameLabel->setText(amounts.couponName);
@@ -328,7 +299,7 @@ std::shared_ptr<ui::TableViewCell> PayViewController::tableViewCellForRowAtIndex
     cell->hideCheckBox();
     cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
     cell->moneyLabel->setText("");
-    if (section == 2) {
+    if (row.kind == pr::PayRowKind::CouponCount) {
         const auto count = pr::couponCountText(couponListCount);
         const ui::Font font = ui::Font::system(16);
         cell->titleLabel->setAttributedText({{count.before, font, std::nullopt},
@@ -337,12 +308,9 @@ std::shared_ptr<ui::TableViewCell> PayViewController::tableViewCellForRowAtIndex
         cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
         return cell;
     }
-    const pr::AmountRow amountRow = section == 0   ? sectionOneArray[row]
-                                    : section == 1 ? pr::totalRow(amounts)
-                                                   : sectionFourArray[row];
-    cell->titleLabel->setText(amountRow.title);
-    cell->moneyLabel->setText(amountRow.money);
-    if (section == 3 && row == 0) {
+    cell->titleLabel->setText(row.title);
+    cell->moneyLabel->setText(row.value);
+    if (row.kind == pr::PayRowKind::BalanceSwitch) {
         cell->resetFrame();
         cell->checkBox->setSelected(balance.on);
         cell->checkBox->removeTarget(this);
@@ -354,7 +322,8 @@ std::shared_ptr<ui::TableViewCell> PayViewController::tableViewCellForRowAtIndex
 
 void PayViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.section == 2 && indexPath.row == 0) {
+    const pr::PayRow& row = payRows.at({indexPath.section, indexPath.row});
+    if (row.kind == pr::PayRowKind::CouponCount) {
         auto coupons = std::make_shared<CouponViewController>();
         coupons->appearStyle = 1;
         coupons->orderId = orderId;
@@ -363,15 +332,15 @@ void PayViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, c
         if (auto* navigation = navigationController()) navigation->pushViewController(coupons, true);
         return;
     }
-    if (indexPath.section != 4 || amounts.unreadable() || amountDue() <= 0) return;
-    if (balance.on) return holdBalanceThenPay(indexPath.row);
-    attempt = makeAttempt(indexPath.row, false);
-    startChannel(indexPath.row);
+    if (!row.channel || amounts.unreadable() || amountDue() <= 0) return;
+    if (balance.on) return holdBalanceThenPay(*row.channel);
+    attempt = makeAttempt(*row.channel, false);
+    startChannel(*row.channel);
 }
 
-std::shared_ptr<PayViewController::Attempt> PayViewController::makeAttempt(long index, bool heldBalance) {
+std::shared_ptr<PayViewController::Attempt> PayViewController::makeAttempt(pr::Channel channel, bool heldBalance) {
     auto made = std::make_shared<Attempt>();
-    made->channel = pr::channelAt(index);
+    made->channel = channel;
     if (!heldBalance) return made;
     // The service keeps one hold per order: one that an earlier attempt left unended is this attempt's now.
     if (attempt && attempt->hold && !attempt->hold->ended()) {
@@ -385,24 +354,24 @@ std::shared_ptr<PayViewController::Attempt> PayViewController::makeAttempt(long 
 
 // ---- Channels ----
 
-void PayViewController::holdBalanceThenPay(long index) {
+void PayViewController::holdBalanceThenPay(pr::Channel channel) {
     const auto& model = orderPayInfoModel ? *orderPayInfoModel : emptyPayInfo();
     auto request = std::make_shared<NWPay>();
-    request->setCompletion(bindWeak(*this, [index](PayViewController& screen, const ApiAnswer& answer) {
+    request->setCompletion(bindWeak(*this, [channel](PayViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;  // the request layer said why; no channel starts
-        screen.attempt = screen.makeAttempt(index, true);
-        screen.startChannel(index);
+        screen.attempt = screen.makeAttempt(channel, true);
+        screen.startChannel(channel);
     }));
     request->balancePayWithOrderId(model.id, std::to_string(payType));
 }
 
-void PayViewController::payUtilsAction(long index) {
-    attempt = makeAttempt(index, balance.on);
-    startChannel(index);
+void PayViewController::payUtilsAction(pr::Channel channel) {
+    attempt = makeAttempt(channel, balance.on);
+    startChannel(channel);
 }
 
-void PayViewController::startChannel(long index) {
-    switch (pr::channelAt(index)) {
+void PayViewController::startChannel(pr::Channel channel) {
+    switch (channel) {
     case pr::Channel::ApplePay: return startApplePay();
     case pr::Channel::UnionPay: {
         UPPayObject::startUpPayWithOrderModel(orderPayInfoModel.value_or(OrderPayInfoModel{}), kPayMode,

@@ -57,9 +57,7 @@ public:
     platform::Timer timer;
     std::vector<OrderCouponModel> tempArray;
     std::size_t couponListCount = 0;
-    std::vector<payrules::AmountRow> sectionOneArray;
-    std::vector<std::string> sectionThreeTitleArray;
-    std::vector<payrules::AmountRow> sectionFourArray;
+    payrules::PayRows payRows;
 
     // Views.
     std::shared_ptr<ui::View> timeBar;  // made at the first pay-info answer
@@ -94,7 +92,7 @@ public:
     void checkBoxClicked();
     void onSubmitClick();
     void noMoneyPay();
-    void payUtilsAction(long index);
+    void payUtilsAction(payrules::Channel channel);
     void pushResultVCWithResult(const std::string& result);
     void payReturnUserMoney();
 
@@ -104,7 +102,7 @@ public:
     void alipayResult(const std::string& resultStatus);
     void weChatResult(int errorCode);
 
-    long numberOfSectionsInTableView(ui::TableView&) override { return 5; }
+    long numberOfSectionsInTableView(ui::TableView&) override { return payRows.sectionCount(); }
     long tableViewNumberOfRowsInSection(ui::TableView&, long section) override;
     std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     double tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
@@ -119,15 +117,15 @@ private:
     void tick();
     void showExpiryAlert();
     void updateSubmitVisibility();
-    void holdBalanceThenPay(long index);
-    void startChannel(long index);
+    void holdBalanceThenPay(payrules::Channel channel);
+    void startChannel(payrules::Channel channel);
     void startApplePay();
     void startAlipay();
     void startWeChat();
     // A provider reported success: the server is asked (again, a few times) whether the order is paid.
     void confirmPayment(const std::shared_ptr<Attempt>& forAttempt);
     void queryOrderState(const std::shared_ptr<Attempt>& forAttempt);
-    std::shared_ptr<Attempt> makeAttempt(long index, bool heldBalance);
+    std::shared_ptr<Attempt> makeAttempt(payrules::Channel channel, bool heldBalance);
     // Ends the attempt with the outcome: reloads, alert, return of a hold. Nothing for an attempt already ended.
     void finish(const std::shared_ptr<Attempt>& forAttempt, const payrules::Outcome& outcome);
     // An attempt that could not start (failed request, no trade number, unusable device): its hold goes back.

@@ -5,6 +5,8 @@
 #include "Services/Requests/NWPay.h"
 #include "Utils/RemoteImage.h"
 #include "controls/BlockAlert.h"
+#include "orders/OrderListViewController.h"
+#include "orders/RentOrderDetailViewController.h"
 #include "payment/BestPayCells.h"
 #include "payment/BestPayRules.h"
 #include "payment/SignYiPayViewController.h"
@@ -24,16 +26,13 @@ const ui::Color kYiPayGrey = ui::Color::rgb(246, 246, 246);
 // Where a finished payment leaves the user: the order detail when it is on the stack, else the order list, else
 // the root; the payment screens under them go with this one.
 void yiPayLeaveToOrders(ui::NavigationController& navigation) {
-    const auto& stack = navigation.viewControllers();
-    for (const char* name : {"RentOrderDetailViewController", "OrderListViewController"}) {
-        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-            if ((*it)->className() == name) {
-                navigation.popToViewController(**it, true);
-                return;
-            }
-        }
+    if (auto detail = navigation.lastViewControllerOfType<RentOrderDetailViewController>()) {
+        navigation.popToViewController(*detail, true);
+    } else if (auto list = navigation.lastViewControllerOfType<OrderListViewController>()) {
+        navigation.popToViewController(*list, true);
+    } else {
+        navigation.popToRootViewControllerAnimated(true);
     }
-    navigation.popToRootViewControllerAnimated(true);
 }
 
 }  // namespace

@@ -39,24 +39,23 @@ double secondsUntil(std::string_view time, double now) {
 
 }  // namespace
 
-Descriptor descriptor(Action action, Role role) {
+std::string title(Action action) {
     switch (action) {
-    case Action::AgainRentCar: return {"再次租用", "againRentCarClicked:"};
-    case Action::AgainChooseCar: return {"重新选车", "againChooseCarClicked:"};
-    case Action::PayRent: return {"支付租金", "payRentOrderClicked:"};
-    case Action::PayDeposit: return {"支付押金", "payDepositOrderClicked:"};
-    case Action::ConfirmTakeCar: return {"确认取车", "confirmToTakeCarClicked:"};
-    case Action::ConfirmBackCar:
-        return {"确认还车", role == Role::Renter ? "confirmToBackCarClicked:" : "confirmBackCarClicked:"};
-    case Action::ReletCar: return {"续租", "reletCarClicked:"};
-    case Action::Comment: return {"去评价", "commentOrderClicked:"};
-    case Action::SearchHitch: return {"查询违章记录", "searchHitchClicked:"};
-    case Action::PayRelet: return {"支付续租租金", "payReletOrderClicked:"};
-    case Action::Accept: return {"接受", "acceptOrderClicked:"};
-    case Action::Refuse: return {"拒绝", "refuseOrderClicked:"};
-    case Action::AcceptRelet: return {"接受", "acceptReletOrderClicked:"};
-    case Action::RefuseRelet: return {"拒绝", "refuseReletOrderClicked:"};
-    case Action::ContactService: return {"客服推荐", "contactOrderClicked:"};
+    case Action::AgainRentCar: return "再次租用";
+    case Action::AgainChooseCar: return "重新选车";
+    case Action::PayRent: return "支付租金";
+    case Action::PayDeposit: return "支付押金";
+    case Action::ConfirmTakeCar: return "确认取车";
+    case Action::ConfirmBackCar: return "确认还车";
+    case Action::ReletCar: return "续租";
+    case Action::Comment: return "去评价";
+    case Action::SearchHitch: return "查询违章记录";
+    case Action::PayRelet: return "支付续租租金";
+    case Action::Accept: return "接受";
+    case Action::Refuse: return "拒绝";
+    case Action::AcceptRelet: return "接受";
+    case Action::RefuseRelet: return "拒绝";
+    case Action::ContactService: return "客服推荐";
     }
     return {};
 }

@@ -28,14 +28,14 @@ inline constexpr int kCompleted = 9;        // finished and commented on by both
 
 enum class Role { Renter, Owner };
 
-// A button an order's state offers; its title and the screen operation it runs come from `descriptor`.
+// A button an order's state offers. The button carries it, and the screen runs the operation of its role for it.
 enum class Action {
     AgainRentCar,
     AgainChooseCar,
     PayRent,
     PayDeposit,
     ConfirmTakeCar,
-    ConfirmBackCar,  // the renter's return ("confirmToBackCarClicked:") or the owner's ("confirmBackCarClicked:")
+    ConfirmBackCar,  // the renter's return, or the owner's confirmation of it
     ReletCar,
     Comment,
     SearchHitch,
@@ -47,11 +47,8 @@ enum class Action {
     ContactService,  // "客服推荐"
 };
 
-struct Descriptor {
-    std::string title;
-    std::string selector;  // the operation's name as the action descriptors carry it ("payRentOrderClicked:")
-};
-Descriptor descriptor(Action action, Role role);
+// The button's title.
+std::string title(Action action);
 
 // The fields of an order the rules read, as texts of the server ("yyyy-MM-dd HH:mm:ss" times in Beijing time).
 struct OrderFacts {

@@ -9,6 +9,7 @@
 #include "platform/ui/ToastCenter.h"
 #include "search/CarPickerViews.h"
 #include "search/CarSelectionStrip.h"
+#include "search/SearchViewController.h"
 
 namespace mulan {
 
@@ -33,12 +34,8 @@ void CarTypeViewController::viewDidLoad() {
         top += CarSelectionStrip::kHeight;
     }
     // The no-limit row is offered to the search screen and the car-need form, never to the add-car step.
-    bool fromSearch = false;
-    if (auto* navigation = navigationController()) {
-        for (const auto& screenOnStack : navigation->viewControllers()) {
-            if (screenOnStack->className() == "SearchViewController") fromSearch = true;
-        }
-    }
+    const auto* navigation = navigationController();
+    const bool fromSearch = navigation && navigation->firstViewControllerOfType<SearchViewController>();
     const bool hasParent = brand && brand->parentId;
     if (!hasParent || fromSearch || isFromNeedRentCarPlan) {
         auto row = CarPickerViews::noLimitRow({0, top, screen.width(), kRowHeightCarTypeViewController}, "不限车型");

@@ -11,6 +11,7 @@
 #include "controls/CommonNoDataView.h"
 #include "controls/MapPins.h"
 #include "controls/NearByDetailCell.h"
+#include "home/HomeViewController.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
@@ -224,11 +225,8 @@ void NearByDetailController::clickNoResultBtn() {
     auto* navigation = navigationController();
     if (!navigation) return;
     auto keep = weakOf(*this).lock();  // popping releases this screen while it still works here
-    for (const auto& screen : navigation->viewControllers()) {
-        if (screen->className() == "HomeViewController") {
-            navigation->popToViewController(*screen, false);
-            break;
-        }
+    if (auto home = navigation->firstViewControllerOfType<HomeViewController>()) {
+        navigation->popToViewController(*home, false);
     }
     // Without a home screen on the stack, the list goes on the stack as it is.
     navigation->pushViewController(list, true);

@@ -18,6 +18,8 @@
 namespace mulan::test {
 namespace {
 
+using OrderCommitRules::valueRow;
+
 constexpr const char* kMonthlyQuotePath = "/jxapi/orderapi/longRentOrderInfo.do";
 constexpr const char* kMonthlyOrderPath = "/jxapi/orderapi/addLongRentOrder.do";
 constexpr const char* kDoorFeePath = "/jxapi/carapi/getCarDoorMoneyLimitArea.do";
@@ -75,7 +77,7 @@ protected:
     }
     void choosePickUp(const std::string& time) {
         const std::size_t before = requestsTo(kMonthlyQuotePath).size();
-        order->chooseDateWithIndexPath({0, 2}, time);
+        order->chooseDate(OrderRowId::PickUp, time);
         if (order->rentMonth) waitForRequests(kMonthlyQuotePath, before + 1);
         settle();
     }
@@ -111,12 +113,12 @@ TEST_F(LongRentOrderScreenTest, MonthsArePricedByTheServerWhichFixesTheReturn) {
     EXPECT_EQ(quote.formValue("longRentPeriod"), "3");
     EXPECT_EQ(quote.formValue("isCarDoor"), "0");
     ASSERT_EQ(order->cellDataArray()[0].size(), 6u);
-    EXPECT_EQ(order->row(0, 4), (OrderRow{"还车时间", "2016-08-19 10:00"}));
-    EXPECT_EQ(order->row(0, 5), (OrderRow{"租车时间", "90天0时0分"}));
+    EXPECT_EQ(order->row(0, 4), valueRow(OrderRowId::GiveBack, "还车时间", "2016-08-19 10:00"));
+    EXPECT_EQ(order->row(0, 5), valueRow(OrderRowId::RentLength, "租车时间", "90天0时0分"));
     EXPECT_EQ(content(2, 1), "11400.00元");
-    EXPECT_EQ(order->row(3, 2), (OrderRow{"保险费用(享受月享保优惠)", "1800.00元"}));
+    EXPECT_EQ(order->row(3, 2), valueRow(OrderRowId::Insurance, "保险费用(享受月享保优惠)", "1800.00元"));
     EXPECT_EQ(content(4, 1), "13200.00元");
-    EXPECT_EQ(order->row(4, 2), (OrderRow{"租车押金       (成功减免500元)", "2500.00元"})) << "no delivery: row (4,2)";
+    EXPECT_EQ(order->row(4, 2), valueRow(OrderRowId::Deposit, "租车押金       (成功减免500元)", "2500.00元")) << "no delivery: row (4,2)";
     EXPECT_TRUE(order->commitButton->isEnabled());
     ASSERT_TRUE(tap(order->tableView->cellForRowAtIndexPath({0, 3})));
     EXPECT_EQ(order->monthPicker->pickerView->selectedRowInComponent(0), 2) << "the months stored last";
@@ -126,8 +128,8 @@ TEST_F(LongRentOrderScreenTest, MonthsArePricedByTheServerWhichFixesTheReturn) {
     // A second quote replaces the two rows and adds none.
     chooseMonths(0);
     ASSERT_EQ(order->cellDataArray()[0].size(), 6u);
-    EXPECT_EQ(order->row(0, 4), (OrderRow{"还车时间", "2016-06-20 10:00"}));
-    EXPECT_EQ(order->row(0, 5), (OrderRow{"租车时间", "30天0时0分"}));
+    EXPECT_EQ(order->row(0, 4), valueRow(OrderRowId::GiveBack, "还车时间", "2016-06-20 10:00"));
+    EXPECT_EQ(order->row(0, 5), valueRow(OrderRowId::RentLength, "租车时间", "30天0时0分"));
     choosePickUp("2016-05-22 10:00");
     EXPECT_EQ(requestsTo(kMonthlyQuotePath).back().formValue("byCarTime"), "2016-05-22 10:00");
     EXPECT_EQ(order->row(0, 4).content, "2016-06-21 10:00");
@@ -211,7 +213,7 @@ TEST_F(LongRentOrderScreenTest, DeliveryActivityAndAStaleQuote) {
     release.set_value();
     settle();
     EXPECT_EQ(content(0, 5), "30天0时0分") << "the older answer is dropped";
-    EXPECT_EQ(order->row(5, 2), (OrderRow{"租车押金       (成功减免500元)", "2500.00元"}));
+    EXPECT_EQ(order->row(5, 2), valueRow(OrderRowId::Deposit, "租车押金       (成功减免500元)", "2500.00元"));
 
     // Delivery re-prices the total only.
     order->tableView->scrollToRowAtIndexPath({4, 1}, false);
@@ -236,7 +238,7 @@ TEST_F(LongRentOrderScreenTest, DeliveryActivityAndAStaleQuote) {
     ASSERT_TRUE(topAlert());
     EXPECT_EQ(topAlert()->title(), "温馨提示");
     ASSERT_TRUE(pressAlertButton("确定"));
-    EXPECT_EQ(order->row(3, 2), (OrderRow{"保险费用", "租车减免"}));
+    EXPECT_EQ(order->row(3, 2), valueRow(OrderRowId::Insurance, "保险费用", "租车减免"));
     // A refused quote keeps the prices and closes submission.
     chooseMonths(4);
     EXPECT_EQ(content(1, 0), "租用月数有误");

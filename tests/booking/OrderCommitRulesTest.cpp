@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "Utils/ZRCalendarLogic.h"
 #include "support/ScopedTimeZone.h"
 
@@ -134,18 +137,104 @@ TEST(OrderCommitRulesTest, RowsHaveADeliverySectionOnlyForCarsThatDeliver) {
     car.carName = "大众 朗逸";
     car.plateNum = "京A·3K721";
     car.isCarDoor = "1";
-    const auto withDelivery = OrderCommitRules::initialRows(car);
+    const auto withDelivery = OrderCommitRules::initialRows(car).sections();
     ASSERT_EQ(withDelivery.size(), 6u);
     EXPECT_EQ(withDelivery[0][0].title, "大众 朗逸 京A*****1");
     EXPECT_EQ(withDelivery[4][1].title, "需要送车上门");
     EXPECT_EQ(withDelivery[5][2].title, "租车押金       (可减免押金>>)");
     car.isCarDoor = "0";
     car.carName.reset();
-    const auto without = OrderCommitRules::initialRows(car);
+    const auto without = OrderCommitRules::initialRows(car).sections();
     ASSERT_EQ(without.size(), 5u);
     EXPECT_EQ(without[4][2].content, "0元");
     EXPECT_EQ(without[0][0].title, " 京A*****1");
-    EXPECT_EQ(without[1][0], (OrderRow{"", "", "30", "0"}));
+    EXPECT_EQ(without[1][0], (OrderRow{OrderRowKind::Error, OrderRowId::Error, 30}));
+}
+
+// The ids of the rows, section by section ("|" between sections).
+std::string layout(const OrderRows& rows) {
+    static const std::map<OrderRowId, const char*> kNames{
+        {OrderRowId::Car, "car"}, {OrderRowId::TimesHeader, "times"}, {OrderRowId::PickUp, "pickUp"},
+        {OrderRowId::GiveBack, "giveBack"}, {OrderRowId::Months, "months"}, {OrderRowId::RentLength, "length"},
+        {OrderRowId::Error, "error"}, {OrderRowId::Message, "message"}, {OrderRowId::PriceHeader, "prices"},
+        {OrderRowId::Rent, "rent"}, {OrderRowId::FuelExplain, "fuel"}, {OrderRowId::InsuranceHeader, "insurances"},
+        {OrderRowId::Insurer, "insurer"}, {OrderRowId::Insurance, "insurance"}, {OrderRowId::DeliveryHeader, "deliveries"},
+        {OrderRowId::Delivery, "delivery"}, {OrderRowId::DeliveryPlace, "place"}, {OrderRowId::DeliveryFee, "fee"},
+        {OrderRowId::FeesHeader, "fees"}, {OrderRowId::Total, "total"}, {OrderRowId::Deposit, "deposit"},
+        {OrderRowId::Agreement, "agreement"}};
+    std::string text;
+    for (const auto& section : rows.sections()) {
+        if (!text.empty()) text += "|";
+        for (std::size_t i = 0; i < section.size(); ++i) text += (i ? " " : "") + std::string(kNames.at(section[i].id));
+    }
+    return text;
+}
+
+TEST(OrderCommitRulesTest, EachOrderHasItsRowsAndEveryRowIsFoundWhereItStands) {
+    CarDetailModel delivering;
+    delivering.isCarDoor = "1";
+    const std::string common = "|error message|prices rent fuel|insurances insurer insurance";
+    const std::string fees = "|fees total deposit agreement";
+    const std::string delivery = "|deliveries delivery";
+    OrderRows withPlace = OrderCommitRules::initialRows(delivering);
+    withPlace.insertAfter(OrderRowId::Delivery, OrderCommitRules::deliveryPlaceRow(std::nullopt));
+    withPlace.insertAfter(OrderRowId::DeliveryPlace, OrderCommitRules::deliveryFeeRow("30"));
+    OrderRows quotedMonth = OrderCommitRules::monthlyRows(delivering);
+    quotedMonth.insertBefore(OrderRowId::RentLength, OrderCommitRules::valueRow(OrderRowId::GiveBack, "还车时间", ""));
+    const struct {
+        const char* name;
+        OrderRows rows;
+        std::string layout;
+    } cases[] = {
+        {"daily", OrderCommitRules::initialRows(CarDetailModel{}),
+         "car times pickUp giveBack length" + common + fees},
+        {"daily with delivery", OrderCommitRules::initialRows(delivering),
+         "car times pickUp giveBack length" + common + delivery + fees},
+        {"delivery asked for", withPlace,
+         "car times pickUp giveBack length" + common + delivery + " place fee" + fees},
+        {"extension", OrderCommitRules::extensionRows(),
+         "car times pickUp giveBack length|error|prices rent fuel|insurances insurer insurance" + fees},
+        {"monthly", OrderCommitRules::monthlyRows(CarDetailModel{}), "car times pickUp months length" + common + fees},
+        {"monthly quoted, with delivery", quotedMonth,
+         "car times pickUp months giveBack length" + common + delivery + fees},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(layout(c.rows), c.layout) << c.name;
+        const auto& sections = c.rows.sections();
+        for (std::size_t section = 0; section < sections.size(); ++section) {
+            for (std::size_t row = 0; row < sections[section].size(); ++row) {
+                const RowPlace place{static_cast<long>(section), static_cast<long>(row)};
+                EXPECT_EQ(c.rows.find(sections[section][row].id), place) << c.name << " " << section << "," << row;
+            }
+        }
+    }
+    EXPECT_EQ(OrderCommitRules::initialRows(CarDetailModel{}).find(OrderRowId::Delivery), std::nullopt);
+    EXPECT_EQ(withPlace.find(OrderRowId::DeliveryFee), (RowPlace{4, 3}));
+    EXPECT_EQ(withPlace.find(OrderRowId::Deposit), (RowPlace{5, 2}));
+    EXPECT_EQ(OrderCommitRules::initialRows(CarDetailModel{}).find(OrderRowId::Deposit), (RowPlace{4, 2}));
+}
+
+TEST(OrderCommitRulesTest, RowsKeepTheirKindAndHeightAsTheirTextsChange) {
+    OrderRows rows = OrderCommitRules::initialRows(CarDetailModel{});
+    for (const auto& section : rows.sections()) {
+        for (const auto& row : section) {
+            EXPECT_EQ(row.height, row.kind == OrderRowKind::Value || row.kind == OrderRowKind::Agreement ? 44 : 30)
+                << row.title;
+        }
+    }
+    rows.showError("还车时间必须大于取车时间");
+    EXPECT_EQ(*rows.row(OrderRowId::Error),
+              (OrderRow{OrderRowKind::Error, OrderRowId::Error, 44, "", "还车时间必须大于取车时间", true}));
+    rows.hideError();
+    EXPECT_EQ(*rows.row(OrderRowId::Error), (OrderRow{OrderRowKind::Error, OrderRowId::Error, 30}));
+    rows.setTexts(OrderRowId::Total, "总费用", "12.00元");
+    EXPECT_EQ(*rows.row(OrderRowId::Total), OrderCommitRules::valueRow(OrderRowId::Total, "总费用", "12.00元"));
+    // A row the list does not have is neither changed nor added.
+    const std::string before = layout(rows);
+    rows.setTexts(OrderRowId::DeliveryFee, "送车费用", "30.00元");
+    rows.insertAfter(OrderRowId::Delivery, OrderCommitRules::deliveryPlaceRow(std::nullopt));
+    rows.insertAfter(OrderRowId::PickUp, OrderCommitRules::valueRow(OrderRowId::GiveBack, "还车时间", ""));
+    EXPECT_EQ(layout(rows), before);
 }
 
 }  // namespace

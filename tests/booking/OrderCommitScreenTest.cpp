@@ -18,6 +18,8 @@
 namespace mulan::test {
 namespace {
 
+using OrderCommitRules::valueRow;
+
 constexpr const char* kQuotePath = "/jxapi/orderapi/orderInfo.do";
 constexpr const char* kOrderPath = "/jxapi/orderapi/addOrder.do";
 constexpr const char* kFeePath = "/jxapi/carapi/getCarDoorMoneyLimitArea.do";
@@ -54,7 +56,7 @@ protected:
     }
     void chooseReturn(const std::string& time) {
         const std::size_t before = requestsTo(kQuotePath).size();
-        order->chooseDateWithIndexPath({0, 3}, time);
+        order->chooseDate(OrderRowId::GiveBack, time);
         waitForRequests(kQuotePath, before + 1);
         settle();
     }
@@ -174,7 +176,7 @@ TEST_F(OrderCommitScreenTest, StaleFailedAndBackwardQuotes) {
         return Reply::text("", 500);
     });
     openOrder();
-    order->chooseDateWithIndexPath({0, 3}, "2016-05-22 10:00");
+    order->chooseDate(OrderRowId::GiveBack, "2016-05-22 10:00");
     waitForRequests(kQuotePath, 1);
     chooseReturn("2016-05-23 10:00");
     EXPECT_EQ(content(2, 1), "474.00元");
@@ -185,7 +187,7 @@ TEST_F(OrderCommitScreenTest, StaleFailedAndBackwardQuotes) {
     EXPECT_TRUE(order->commitButton->isEnabled());
 
     chooseReturn("2016-05-24 10:00");
-    EXPECT_EQ(order->row(1, 0), (OrderRow{"", "该时段车辆已被预订", "44", "1"}));
+    EXPECT_EQ(order->row(1, 0), (OrderRow{OrderRowKind::Error, OrderRowId::Error, 44, "", "该时段车辆已被预订", true}));
     EXPECT_EQ(content(2, 1), "474.00元") << "the last prices stay";
     EXPECT_FALSE(order->commitButton->isEnabled());
     chooseReturn("2016-05-25 10:00");
@@ -193,14 +195,14 @@ TEST_F(OrderCommitScreenTest, StaleFailedAndBackwardQuotes) {
 
     // A return before the pick-up: no quote, the prices zeroed.
     const std::size_t quotes = requestsTo(kQuotePath).size();
-    order->chooseDateWithIndexPath({0, 3}, "2016-05-20 09:45");
+    order->chooseDate(OrderRowId::GiveBack, "2016-05-20 09:45");
     settle();
     EXPECT_EQ(requestsTo(kQuotePath).size(), quotes);
     EXPECT_EQ(content(1, 0), "还车时间必须大于取车时间");
     EXPECT_EQ(content(0, 4), "0天0时0分");
     EXPECT_EQ(content(2, 1), "0");
     EXPECT_EQ(content(3, 2), "0");
-    EXPECT_EQ(order->row(5, 2), (OrderRow{"租车押金       (可减免押金>>)", "0元"}));
+    EXPECT_EQ(order->row(5, 2), valueRow(OrderRowId::Deposit, "租车押金       (可减免押金>>)", "0元"));
     EXPECT_EQ(content(5, 1), "0");
     EXPECT_FALSE(order->commitButton->isEnabled());
 
@@ -211,8 +213,8 @@ TEST_F(OrderCommitScreenTest, StaleFailedAndBackwardQuotes) {
         lateAnswer.wait_for(std::chrono::seconds(5));
         return Reply::json(okAnswer(quoteData("632", "752")));
     });
-    order->chooseDateWithIndexPath({0, 3}, "2016-05-26 10:00");
-    order->chooseDateWithIndexPath({0, 3}, "2016-05-20 09:45");
+    order->chooseDate(OrderRowId::GiveBack, "2016-05-26 10:00");
+    order->chooseDate(OrderRowId::GiveBack, "2016-05-20 09:45");
     late.set_value();
     settle();
     ASSERT_EQ(requestsTo(kQuotePath).size(), quotes + 1);

@@ -48,7 +48,7 @@ protected:
         settle();
     }
     void chooseReturn(const std::string& time) {
-        order->chooseDateWithIndexPath({0, 3}, time);
+        order->chooseDate(OrderRowId::GiveBack, time);
         settle();
     }
     std::vector<std::string> titles(long section) {
@@ -117,7 +117,7 @@ TEST_F(OrderExtensionScreenTest, TheCurrentReturnIsTheFixedPickUpAndTheRenewalIs
 TEST_F(OrderExtensionScreenTest, ReturnsThatCannotBeSentAndAServerRefusal) {
     openExtension();
     chooseReturn("2016-05-20 17:00");
-    EXPECT_EQ(order->row(1, 0), (OrderRow{"", "还车时间必须大于取车时间", "44", "1"}));
+    EXPECT_EQ(order->row(1, 0), (OrderRow{OrderRowKind::Error, OrderRowId::Error, 44, "", "还车时间必须大于取车时间", true}));
     EXPECT_TRUE(requestsTo(kRenewalQuotePath).empty());
     EXPECT_FALSE(order->commitButton->isEnabled());
     EXPECT_EQ(titles(4).size(), 3u);

@@ -165,17 +165,18 @@ TEST_F(OrderListScreenTest, RowsShowTheirStateButtonsAndHeights) {
     EXPECT_TRUE(cell(1)->timeView->isHidden());
     EXPECT_EQ(cell(1)->bgImageView->frame().y(), 10);
     EXPECT_EQ(cell(1)->bgImageView->frame().height(), 184);
-    // Rows below the screen: their state text and descriptors.
+    // Rows below the screen: their state text, descriptors and the actions of their buttons.
     auto buttons = [&](std::size_t row) {
         std::string titles;
-        list->getOrderStateMethod(list->orderListArray[row]);
+        const auto entry = list->rowEntry(list->orderListArray[row]);
         for (const auto& descriptor : list->orderListArray[row].bottomButtonArray.value_or(mapping::List{})) {
-            titles += descriptor.value("title", "") + "|" + descriptor.value("selector", "") + ";";
+            titles += descriptor.value("title", "") + ";";
         }
-        return titles;
+        return std::pair{titles, entry ? entry->buttons : std::vector<orderstate::Action>{}};
     };
-    EXPECT_EQ(buttons(3), "再次租用|againRentCarClicked:;重新选车|againChooseCarClicked:;");
-    EXPECT_EQ(buttons(4), "确认还车|confirmToBackCarClicked:;续租|reletCarClicked:;");
+    using enum orderstate::Action;
+    EXPECT_EQ(buttons(3), std::pair(std::string("再次租用;重新选车;"), std::vector{AgainRentCar, AgainChooseCar}));
+    EXPECT_EQ(buttons(4), std::pair(std::string("确认还车;续租;"), std::vector{ConfirmBackCar, ReletCar}));
     EXPECT_EQ(list->getOrderStateMethod(list->orderListArray[6]), " 续·待车主响应");
     list->orderListArray[5].bottomButtonArray = mapping::List{{{"title", "x"}}};
     EXPECT_EQ(list->getOrderStateMethod(list->orderListArray[5]), "");

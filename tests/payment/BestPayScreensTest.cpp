@@ -2,6 +2,8 @@
 
 #include "Utils/Cipher.h"
 #include "controls/CommonPickerViewActionSheet.h"
+#include "orders/OrderListViewController.h"
+#include "orders/RentOrderDetailViewController.h"
 #include "payment/BestPayCells.h"
 #include "payment/SignYiPayViewController.h"
 #include "platform/Services.h"
@@ -43,7 +45,7 @@ json card(const char* id, const char* bank, const std::string& number, const cha
 }
 json cardList(json cards) { return okAnswer({{"listCard", std::move(cards)}}); }
 
-// A screen that only carries a class name, standing for the order screens a payment returns to.
+// A screen that only carries a class name, standing for the screens between the orders and the payment.
 class NamedScreen : public AbsViewController {
 public:
     explicit NamedScreen(std::string name) : name_(std::move(name)) {}
@@ -52,6 +54,13 @@ public:
 private:
     std::string name_;
 };
+
+// The order screens a payment returns to, as they are; any other name a screen that only carries it.
+std::shared_ptr<ui::ViewController> screenNamed(const std::string& name) {
+    if (name == "OrderListViewController") return std::make_shared<OrderListViewController>();
+    if (name == "RentOrderDetailViewController") return std::make_shared<RentOrderDetailViewController>();
+    return std::make_shared<NamedScreen>(name);
+}
 
 class BestPayScreensTest : public SearchFixture {
 protected:
@@ -99,8 +108,11 @@ protected:
         root = std::make_shared<AbsViewController>();
         stack = std::make_shared<AbsNavigationController>(root);
         window = showInWindow(stack);
-        for (const auto& name : under) stack->pushViewController(std::make_shared<NamedScreen>(name), false);
-        stack->pushViewController(screen, false);
+        // Only the top screen loads: the order screens under it load when the payment leaves for them.
+        std::vector<std::shared_ptr<ui::ViewController>> screens{root};
+        for (const auto& name : under) screens.push_back(screenNamed(name));
+        screens.push_back(screen);
+        stack->setViewControllers(screens, false);
         settle();
         return screen;
     }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+#include <string>
+
 #include "payment/PayRules.h"
 
 namespace mulan {
@@ -111,6 +115,69 @@ TEST(PayRulesTest, EachRequestNamesWhatIsPaidInItsOwnCode) {
     EXPECT_EQ(pr::returnOrderType(2), "2");
     EXPECT_EQ(pr::channelAt(4), pr::Channel::BestPay);
     EXPECT_EQ(pr::channelAt(9), pr::Channel::BestPay);
+}
+
+// The ids of the list's rows with their heights, section by section ("|" between sections), then the headers.
+std::string layout(const pr::PayRows& rows) {
+    static const std::map<pr::PayRowId, const char*> kNames{
+        {pr::PayRowId::OrderAmount, "rent"},     {pr::PayRowId::InsuranceFee, "insurance"},
+        {pr::PayRowId::CarDoorFee, "door"},      {pr::PayRowId::CouponAmount, "coupon"},
+        {pr::PayRowId::Total, "total"},          {pr::PayRowId::CouponCount, "coupons"},
+        {pr::PayRowId::ChosenCoupon, "chosen"},  {pr::PayRowId::Balance, "balance"},
+        {pr::PayRowId::Remaining, "remaining"},  {pr::PayRowId::ApplePay, "apple"},
+        {pr::PayRowId::UnionPay, "union"},       {pr::PayRowId::Alipay, "ali"},
+        {pr::PayRowId::WeChat, "wechat"},        {pr::PayRowId::BestPay, "best"}};
+    std::ostringstream text;
+    for (long section = 0; section < rows.sectionCount(); ++section) {
+        text << (section ? "|" : "");
+        for (long row = 0; row < rows.rowCount(section); ++row) {
+            const auto& shown = rows.at({section, row});
+            text << (row ? " " : "") << kNames.at(shown.id) << shown.height;
+        }
+    }
+    text << " /";
+    for (long section = 0; section < rows.sectionCount(); ++section) text << " " << rows.headerHeight(section);
+    return text.str();
+}
+
+TEST(PayRulesTest, TheListHasTheRowsOfWhatIsPaidAndEachIsFoundWhereItStands) {
+    OrderCouponModel coupon;
+    coupon.name = "20元租车券";
+    coupon.money = "20";
+    const std::string channels = "|apple78 union78 ali78 wechat78 best78";
+    const pr::PayRows none;
+    const struct {
+        const char* name;
+        OrderPayInfoModel info;
+        int payType;
+        std::string layout;
+    } cases[] = {
+        {"a rent", payInfo("120", nullptr), pr::kPayRent, "rent33 insurance33|total33|coupons39|" + channels + " / 10 1 10 0 10"},
+        {"a rent with door fee, coupon and balance", payInfo("150.5", "50", "50", coupon), pr::kPayRent,
+         "rent33 insurance33 door33 coupon33|total33|coupons39 chosen39|balance39 remaining39" + channels +
+             " / 10 1 10 10 10"},
+        {"a renewal", payInfo("120", "50", "50", coupon), pr::kPayRenewal,
+         "rent33 insurance33|total33||balance39 remaining39" + channels + " / 10 1 0 10 10"},
+    };
+    for (const auto& c : cases) {
+        const auto rows = pr::payRows(pr::readAmounts(c.info), c.payType, true, none);
+        EXPECT_EQ(layout(rows), c.layout) << c.name;
+        for (long section = 0; section < rows.sectionCount(); ++section) {
+            for (long row = 0; row < rows.rowCount(section); ++row) {
+                EXPECT_EQ(rows.find(rows.at({section, row}).id), (RowPlace{section, row})) << c.name;
+            }
+        }
+    }
+    const auto withBalance = pr::payRows(pr::readAmounts(payInfo("120", "50")), pr::kPayRent, true, none);
+    EXPECT_EQ(withBalance.find(pr::PayRowId::Remaining), (RowPlace{3, 1}));
+    EXPECT_EQ(withBalance.find(pr::PayRowId::BestPay), (RowPlace{4, 4}));
+    EXPECT_EQ(withBalance.row(pr::PayRowId::BestPay)->channel, pr::Channel::BestPay);
+    EXPECT_EQ(withBalance.row(pr::PayRowId::Remaining)->value, "70.00元");
+
+    // The balance gone meanwhile: its rows stay as they were, low under a low header.
+    const auto after = pr::payRows(pr::readAmounts(payInfo("120", "0")), pr::kPayRent, true, withBalance);
+    EXPECT_EQ(layout(after), "rent33 insurance33|total33|coupons39|balance0 remaining0" + channels + " / 10 1 10 0 10");
+    EXPECT_EQ(after.row(pr::PayRowId::Remaining)->value, "70.00元");
 }
 
 }  // namespace

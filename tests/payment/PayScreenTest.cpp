@@ -185,12 +185,16 @@ TEST_F(PayScreenTest, TheSwitchAfterTheBalanceIsGone) {
     platform::NotificationCenter::defaultCenter().post("ReloadPayVC");
     waitForRequests(kPayInfoPath, 2);
     settle();
-    ASSERT_EQ(pay->sectionFourArray.size(), 2u);
+    ASSERT_EQ(pay->payRows.rowCount(3), 2);
+    const auto remaining = [&] {
+        const auto* row = pay->payRows.row(payrules::PayRowId::Remaining);
+        return row ? payrules::AmountRow{row->title, row->value} : payrules::AmountRow{};
+    };
     pay->checkBoxClicked();
     EXPECT_FALSE(pay->checkBoxSelected());
-    EXPECT_EQ(pay->sectionFourArray[1], (payrules::AmountRow{"还需支付:", "120.00元"}));
+    EXPECT_EQ(remaining(), (payrules::AmountRow{"还需支付:", "120.00元"}));
     pay->checkBoxClicked();
-    EXPECT_EQ(pay->sectionFourArray[1], (payrules::AmountRow{"还需支付:", "120.00元"}));
+    EXPECT_EQ(remaining(), (payrules::AmountRow{"还需支付:", "120.00元"}));
 }
 
 TEST_F(PayScreenTest, CountdownEndsInTheExpiryAlertAndOneTimerRunsAfterAReload) {

@@ -14,9 +14,9 @@ using namespace orderstate;
 const double kNow = *beijingSeconds("2016-05-02 12:00:00");
 
 // The titles of a row of buttons, "|" between them; "-" for a state the table does not know.
-std::string titles(const std::vector<Action>& actions, Role role) {
+std::string titles(const std::vector<Action>& actions) {
     std::string joined;
-    for (auto action : actions) joined += (joined.empty() ? "" : "|") + descriptor(action, role).title;
+    for (auto action : actions) joined += (joined.empty() ? "" : "|") + title(action);
     return joined;
 }
 
@@ -80,17 +80,10 @@ TEST(OrderStateTable, TextsButtonsBarsAndCancelButtonsOfEveryStateForBothRoles) 
         const auto facts = order(c.state, c.commented);
         const auto entry = listEntry(c.role, facts, kNow);
         EXPECT_EQ(entry ? entry->text : "-", c.text);
-        EXPECT_EQ(entry ? titles(entry->buttons, c.role) : "", c.listButtons);
-        EXPECT_EQ(titles(detailBar(c.role, facts, kNow), c.role), c.bar);
+        EXPECT_EQ(entry ? titles(entry->buttons) : "", c.listButtons);
+        EXPECT_EQ(titles(detailBar(c.role, facts, kNow)), c.bar);
         EXPECT_EQ(cancelTitle(c.role, c.state).value_or(""), c.cancel);
     }
-}
-
-TEST(OrderStateTable, SelectorsNameTheScreensOperations) {
-    EXPECT_EQ(descriptor(Action::ConfirmBackCar, Role::Renter).selector, "confirmToBackCarClicked:");
-    EXPECT_EQ(descriptor(Action::ConfirmBackCar, Role::Owner).selector, "confirmBackCarClicked:");
-    EXPECT_EQ(descriptor(Action::AcceptRelet, Role::Owner).selector, "acceptReletOrderClicked:");
-    EXPECT_EQ(descriptor(Action::ContactService, Role::Renter).selector, "contactOrderClicked:");
 }
 
 TEST(OrderStateTable, CommentFlagsAreTheirNumericValue) {
@@ -126,8 +119,8 @@ TEST(OrderStateGates, DepositRenewalAndPenaltyAtTheirBoundaries) {
 
     OrderFacts inUse = order("4");
     inUse.backCarTime = "2016-05-02 13:00:00";
-    EXPECT_EQ(titles(listEntry(Role::Renter, inUse, kNow)->buttons, Role::Renter), "确认还车");
-    EXPECT_EQ(titles(detailBar(Role::Renter, inUse, kNow), Role::Renter), "确认还车");
+    EXPECT_EQ(titles(listEntry(Role::Renter, inUse, kNow)->buttons), "确认还车");
+    EXPECT_EQ(titles(detailBar(Role::Renter, inUse, kNow)), "确认还车");
 
     EXPECT_TRUE(insidePenaltyWindow("2016-05-03 12:00:00", kNow));
     EXPECT_FALSE(insidePenaltyWindow("2016-05-03 12:00:01", kNow));

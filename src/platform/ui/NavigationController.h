@@ -37,6 +37,22 @@ public:
     std::shared_ptr<ViewController> topViewController() const;
     // The top screen, or what it presents.
     std::shared_ptr<ViewController> visibleViewController() const;
+    // The screen of type T (or a type derived from it) nearest the root, or nearest the top; none when the stack
+    // holds none.
+    template <class T>
+    std::shared_ptr<T> firstViewControllerOfType() const {
+        for (const auto& controller : stack_) {
+            if (auto found = std::dynamic_pointer_cast<T>(controller)) return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::shared_ptr<T> lastViewControllerOfType() const {
+        for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+            if (auto found = std::dynamic_pointer_cast<T>(*it)) return found;
+        }
+        return nullptr;
+    }
 
     void pushViewController(const std::shared_ptr<ViewController>& controller, bool animated);
     std::shared_ptr<ViewController> popViewControllerAnimated(bool animated);

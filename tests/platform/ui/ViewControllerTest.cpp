@@ -132,6 +132,19 @@ TEST_F(ViewControllerTest, AStackOffScreenOnlyKeepsItsList) {
     EXPECT_EQ(nav->topViewController()->view()->frame(), (Rect{0, 64, 375, 603}));
 }
 
+TEST_F(ViewControllerTest, AStackFindsItsScreensByType) {
+    auto root = screen("root"), first = screen("first"), last = screen("last");
+    auto plain = std::make_shared<ViewController>();
+    auto nav = std::make_shared<NavigationController>();
+    nav->setViewControllers({root, plain, first, std::make_shared<ViewController>(), last}, false);
+    EXPECT_EQ(nav->firstViewControllerOfType<Screen>(), root);
+    EXPECT_EQ(nav->lastViewControllerOfType<Screen>(), last);
+    EXPECT_EQ(nav->firstViewControllerOfType<ViewController>(), root) << "a derived screen is one of its base type";
+    nav->setViewControllers({plain}, false);
+    EXPECT_EQ(nav->firstViewControllerOfType<Screen>(), nullptr);
+    EXPECT_EQ(nav->lastViewControllerOfType<Screen>(), nullptr);
+}
+
 TEST_F(ViewControllerTest, AModalScreenCoversTheStackUntilItIsDismissed) {
     auto home = screen("home");
     auto nav = std::make_shared<NavigationController>(home);
