@@ -70,8 +70,14 @@ configure: $(BUILD_DIR)/build.ninja
 build: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# JOBS CPU-bound tests at once, and beside them SCRIPT_JOBS end-to-end scripts, which mostly wait on the client's
+# timers (the tests' "cpu" and "script" slots, tests/CMakeLists.txt).
+SCRIPT_JOBS ?= 8
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	@printf '{"version":{"major":1,"minor":0},"local":[{"cpu":[{"id":"0","slots":%d}],"script":[{"id":"0","slots":%d}]}]}\n' \
+	  $(JOBS) $(SCRIPT_JOBS) > $(BUILD_DIR)/test-slots.json
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $$(($(JOBS) + $(SCRIPT_JOBS))) \
+	  --resource-spec-file test-slots.json $(CTEST_ARGS)
 
 # Builds only the client program; the tests are built by `make test`.
 run: deps configure

@@ -6,6 +6,10 @@
 # Run after each link of the binary:
 #   cmake -D EXECUTABLE=... -D OUTPUT=tests.cmake -D LABEL=... -D WORKING_DIRECTORY=... -P ShortTestNames.cmake
 # OUTPUT is included by the directory's CTest file (TEST_INCLUDE_FILES).
+#
+# Each test takes one slot of the "cpu" resource: run with a resource spec file (`make test` writes one), at most as
+# many of them run at once as it gives "cpu" slots, whatever `ctest -j` lets run beside them. Without one, ctest
+# ignores the slots.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -56,7 +60,7 @@ foreach(line IN LISTS lines)
   string(APPEND script
     "add_test([==[${name}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${full}]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] "
-    "LABELS [==[${LABEL}]==] SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+    "LABELS [==[${LABEL}]==] SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] RESOURCE_GROUPS cpu:1)\n")
 endforeach()
 
 file(WRITE "${OUTPUT}" "${script}")

@@ -34,9 +34,10 @@ endfunction()
 
 # At -O3 GCC 12 inlines std::string's copies deep enough to meet lengths it cannot bound, and warns that one memcpy
 # in char_traits.h may exceed the largest object, overlap itself or overflow its pointer, on code as plain as
-# `s = "1"` or `"(" + text`: GCC bug 105329 (one of the std::string reports under the -Wstringop-overflow meta-bug
-# 88443). The same false positive comes under these three names; they are silenced for the optimised release build
-# only, and every other configuration keeps them.
+# `s = "1"` or `"(" + text`. The -Wrestrict form is GCC bug 105329 (bogus restrict warning when assigning to a
+# std::string, a GCC 12 regression); the -Wstringop-overflow and -Warray-bounds forms of the same memcpy are the
+# std::string false positives gathered under GCC's meta-bugs 88443 (-Wstringop-overflow) and 56456 (-Warray-bounds).
+# They are silenced for the optimised release build only, and every other configuration keeps them.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(mulan_options INTERFACE
     $<$<CONFIG:Release>:-Wno-stringop-overflow -Wno-restrict -Wno-array-bounds>)

@@ -26,7 +26,8 @@ constexpr double kOwnerWindow = 30 * 60.0;   // an owner may answer for 30 minut
 constexpr double kRenterWindow = 10 * 60.0;  // a renter may rent an answering car for 10 minutes
 constexpr double kPayWindow = 30 * 60.0;     // the order made waits 30 minutes for payment
 constexpr std::int64_t kAKeyDepositFen = 300000;
-constexpr int kAKeyPageSize = 10;
+// The owner's list of requests: ten a page, whatever size is asked; a bad page number is the first page.
+constexpr PageRule kAKeyPage{.defaultSize = 10, .sizeKey = nullptr, .lenient = true};
 constexpr const char* kRenterDesc = "已租车6次，驾龄5年";
 
 // One owner's copy of a request. States: 1 awaiting the owner, 2 answered, 3 another car chosen (or the request
@@ -199,185 +200,200 @@ json requestRecord(const CarCatalogue& catalogue, const Accounts& accounts, cons
 
 }  // namespace
 
+namespace {
+
+// One-key rent: the renter's request and the owners' answers, each a named handler of one operation over the
+// requests.
+struct AKeyRentDesk {
+    Accounts& accounts;
+    const CarCatalogue& catalogue;
+    std::shared_ptr<OrderStore> orders;
+    std::shared_ptr<AKeyRentStore> keys;
+
+    json searchCars(const ApiCall& call, const std::string& renterId) const {
+        const auto latitude = coordinate(call.param("latitude")), longitude = coordinate(call.param("longitude"));
+        std::optional<std::pair<double, double>> from;
+        if (latitude && longitude) from.emplace(*latitude, *longitude);
+        const auto writeBack = keys->changing();
+        Batch* batch = nullptr;
+        if (call.param("requestNum") == "1" && call.param("batchId").empty()) {
+            const auto start = beijingInstant(call.param("byCarTime"));
+            const auto end = beijingInstant(call.param("backCarTime"));
+            if (!start || !end) return aKeyRefusal("时间格式有误");
+            if (*end <= *start) return aKeyRefusal("还车时间必须大于取车时间");
+            if (*start < call.now) return aKeyRefusal("取车时间必须晚于当前时间");
+            if (!from) return aKeyRefusal("请选择取车位置");
+            // A renter has one request open at a time: a new one ends the earlier one.
+            if (auto* earlier = keys->openBatch(renterId, "")) keys->close(*earlier);
+            Batch made;
+            made.batchId = keys->newId("B");
+            made.requestId = keys->newId("R");
+            made.renterId = renterId;
+            made.start = *start;
+            made.end = *end;
+            made.created = call.now;
+            for (const auto& car : catalogue.cars()) {
+                auto carLatitude = coordinate(car.field("latitude"));
+                auto carLongitude = coordinate(car.field("longitude"));
+                if (!car.isListed() || !carLatitude || !carLongitude) continue;
+                if (distanceKm(from->first, from->second, *carLatitude, *carLongitude) > kOfferRadiusKm) continue;
+                const auto ownerId = accounts.userIdForPhone(car.ownerPhone);
+                if (!ownerId || *ownerId == renterId) continue;
+                if (!fitsRequest(car, call.param("transmission"), call.param("seatNum"))) continue;
+                if (!isFree(car, *orders, made.start, made.end, call.now)) continue;
+                keys->transits.push_back({keys->newId("T"), made.batchId, car.id, *ownerId, 1, call.now, 0, false});
+            }
+            keys->batches.push_back(made);
+            batch = &keys->batches.back();
+        } else {
+            // A later round of an ended request (rented or cancelled) reports what is left to report.
+            batch = keys->ownBatch(renterId, call.param("batchId"));
+            if (!batch) return aKeyRefusal("该请求不存在");
+        }
+        std::vector<Transit*> fresh;
+        for (auto& one : keys->transits) {
+            if (one.batchId == batch->batchId && one.answered > 0 && !one.reported) fresh.push_back(&one);
+        }
+        std::stable_sort(fresh.begin(), fresh.end(), [](auto* a, auto* b) { return a->answered > b->answered; });
+        json list = json::array();
+        for (auto* one : fresh) {
+            one->reported = true;
+            list.push_back(answerRecord(catalogue, *one, *batch, call.now, from));
+        }
+        return envelope::success(
+            {{"batchId", batch->batchId}, {"requestId", batch->requestId}, {"listCar", std::move(list)}});
+    }
+
+    json openRequest(const ApiCall& call, const std::string& renterId) const {
+        // The client sends "1" for a coordinate it does not know.
+        const auto latitude = coordinate(call.param("latitude")), longitude = coordinate(call.param("longitude"));
+        std::optional<std::pair<double, double>> from;
+        if (latitude && longitude && call.param("latitude") != "1") from.emplace(*latitude, *longitude);
+        const auto writeBack = keys->changing();
+        const auto* batch = keys->openBatch(renterId, "");
+        json list = json::array();
+        if (batch) {
+            for (auto* one : keys->timelyAnswers(batch->batchId, call.now)) {
+                list.push_back(answerRecord(catalogue, *one, *batch, call.now, from));
+            }
+        }
+        if (list.empty()) return envelope::success({{"listCar", json::array()}, {"requestId", ""}, {"batchId", ""}});
+        return envelope::success(
+            {{"batchId", batch->batchId}, {"requestId", batch->requestId}, {"listCar", std::move(list)}});
+    }
+
+    json ownerRequests(const ApiCall& call, const std::string& ownerId) const {
+        const Page page = *call.page(kAKeyPage);
+        const auto writeBack = keys->changing();
+        // Newest request first; one request's cars in the catalogue's order.
+        std::vector<const Transit*> mine;
+        for (auto batch = keys->batches.rbegin(); batch != keys->batches.rend(); ++batch) {
+            for (const auto& one : keys->transits) {
+                if (one.ownerId == ownerId && one.batchId == batch->batchId) mine.push_back(&one);
+            }
+        }
+        json list = json::array();
+        for (std::size_t i = page.first(); i < mine.size() && i < page.first() + page.size; ++i) {
+            if (const auto* batch = keys->batch(mine[i]->batchId)) {
+                list.push_back(requestRecord(catalogue, accounts, *mine[i], *batch));
+            }
+        }
+        return envelope::success({{"listCar", std::move(list)}});
+    }
+
+    json ownerRequest(const ApiCall& call, const std::string& ownerId) const {
+        const auto writeBack = keys->changing();
+        const auto* transit = keys->transit(call.param("transitId"));
+        const Batch* batch = transit ? keys->batch(transit->batchId) : nullptr;
+        if (!batch || transit->ownerId != ownerId) return aKeyRefusal("该请求不存在");
+        json record = requestRecord(catalogue, accounts, *transit, *batch);
+        record["surplusTime"] = leftMs(transit->offered + kOwnerWindow, call.now);
+        const auto* entry = catalogue.find(transit->carId);
+        record["money"] = yuanOf(catalogueFen(entry ? entry->field("money") : "") * rentDays(*batch));
+        record["renterPhone"] = maskedPhone(accounts.userRecord(batch->renterId).value("phone", ""));
+        return envelope::success({{"listCar", std::move(record)}});
+    }
+
+    json answer(const ApiCall& call, const std::string& ownerId) const {
+        const auto writeBack = keys->changing();
+        auto* transit = keys->transit(call.param("transitId"));
+        if (!transit || transit->ownerId != ownerId) return aKeyRefusal("该请求不存在");
+        const auto* batch = keys->batch(transit->batchId);
+        if (transit->state != 1 || !batch || !batch->open || call.now >= transit->offered + kOwnerWindow) {
+            return aKeyRefusal("该请求已失效");
+        }
+        transit->state = 2;
+        transit->answered = call.now;
+        return envelope::success(json::object(), "响应成功");
+    }
+
+    json giveUp(const ApiCall& call, const std::string& ownerId) const {
+        const auto writeBack = keys->changing();
+        auto* transit = keys->transit(call.param("transitId"));
+        if (!transit || transit->ownerId != ownerId) return aKeyRefusal("该请求不存在");
+        if (transit->state != 1) return aKeyRefusal("该请求已失效");
+        transit->state = 5;
+        return envelope::success();
+    }
+
+    json rentCar(const ApiCall& call, const std::string& renterId) const {
+        const auto writeBack = keys->changing();
+        auto* batch = keys->openBatch(renterId, call.param("batchId"));
+        if (!batch || call.param("batchId").empty()) return aKeyRefusal("该请求已结束");
+        auto* transit = keys->transit(call.param("transitId"));
+        if (!transit || transit->batchId != batch->batchId || transit->state != 2 ||
+            transit->answered + kRenterWindow <= call.now) {
+            return aKeyRefusal("车主的响应已失效");
+        }
+        const auto* entry = catalogue.find(transit->carId);
+        if (!entry) return aKeyRefusal("车辆不存在");
+        const long long days = rentDays(*batch);
+        StoredOrder order;
+        order.carId = entry->id;
+        order.renterId = renterId;
+        order.cityId = call.param("cityId");
+        order.state = orderstate::kRentToPay;
+        order.start = batch->start;
+        order.end = batch->end;
+        order.created = call.now;
+        order.deadline = call.now + kPayWindow;
+        order.rentFen = catalogueFen(entry->field("money")) * days;
+        order.insuranceFen = kInsuranceFenPerDay * days;
+        const auto discount = catalogueFen(accounts.userRecord(renterId).value("discountDeposit", "0"));
+        order.depositFen = kAKeyDepositFen - std::clamp<std::int64_t>(discount, 0, kAKeyDepositFen);
+        order.totalFen = order.rentFen + order.insuranceFen;
+        auto id = orders->add(order, call.now, catalogueNotRentDays(*entry, call.now));
+        if (!id) return aKeyRefusal("该时段车辆已被预订");
+        keys->close(*batch, transit->id);
+        return envelope::success({{"orderId", *id}}, "租车成功");
+    }
+
+    json cancel(const ApiCall& call, const std::string& renterId) const {
+        const auto writeBack = keys->changing();
+        auto* batch = keys->openBatch(renterId, call.param("batchId"));
+        if (!batch || call.param("batchId").empty()) return aKeyRefusal("该请求已结束");
+        keys->close(*batch);
+        return envelope::success(json::object(), "已结束");
+    }
+};
+
+}  // namespace
+
 void registerAKeyRentRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                             const std::shared_ptr<OrderStore>& orders, SandboxState& state) {
     auto keys = std::make_shared<AKeyRentStore>();
     keys->keepIn(state, "oneKeyRent");
-
-    api.handle("jxapi/smartCarApi/smartSearchCar.do",
-               forUser([&accounts, &catalogue, orders, keys](const ApiCall& call, const std::string& renterId) {
-                   const auto latitude = coordinate(call.param("latitude")), longitude = coordinate(call.param("longitude"));
-                   std::optional<std::pair<double, double>> from;
-                   if (latitude && longitude) from.emplace(*latitude, *longitude);
-                   const auto writeBack = keys->changing();
-                   Batch* batch = nullptr;
-                   if (call.param("requestNum") == "1" && call.param("batchId").empty()) {
-                       const auto start = beijingInstant(call.param("byCarTime"));
-                       const auto end = beijingInstant(call.param("backCarTime"));
-                       if (!start || !end) return aKeyRefusal("时间格式有误");
-                       if (*end <= *start) return aKeyRefusal("还车时间必须大于取车时间");
-                       if (*start < call.now) return aKeyRefusal("取车时间必须晚于当前时间");
-                       if (!from) return aKeyRefusal("请选择取车位置");
-                       // A renter has one request open at a time: a new one ends the earlier one.
-                       if (auto* earlier = keys->openBatch(renterId, "")) keys->close(*earlier);
-                       Batch made;
-                       made.batchId = keys->newId("B");
-                       made.requestId = keys->newId("R");
-                       made.renterId = renterId;
-                       made.start = *start;
-                       made.end = *end;
-                       made.created = call.now;
-                       for (const auto& car : catalogue.cars()) {
-                           auto carLatitude = coordinate(car.field("latitude"));
-                           auto carLongitude = coordinate(car.field("longitude"));
-                           if (!car.isListed() || !carLatitude || !carLongitude) continue;
-                           if (distanceKm(from->first, from->second, *carLatitude, *carLongitude) > kOfferRadiusKm) continue;
-                           const auto ownerId = accounts.userIdForPhone(car.ownerPhone);
-                           if (!ownerId || *ownerId == renterId) continue;
-                           if (!fitsRequest(car, call.param("transmission"), call.param("seatNum"))) continue;
-                           if (!isFree(car, *orders, made.start, made.end, call.now)) continue;
-                           keys->transits.push_back({keys->newId("T"), made.batchId, car.id, *ownerId, 1, call.now, 0, false});
-                       }
-                       keys->batches.push_back(made);
-                       batch = &keys->batches.back();
-                   } else {
-                       // A later round of an ended request (rented or cancelled) reports what is left to report.
-                       batch = keys->ownBatch(renterId, call.param("batchId"));
-                       if (!batch) return aKeyRefusal("该请求不存在");
-                   }
-                   std::vector<Transit*> fresh;
-                   for (auto& one : keys->transits) {
-                       if (one.batchId == batch->batchId && one.answered > 0 && !one.reported) fresh.push_back(&one);
-                   }
-                   std::stable_sort(fresh.begin(), fresh.end(), [](auto* a, auto* b) { return a->answered > b->answered; });
-                   json list = json::array();
-                   for (auto* one : fresh) {
-                       one->reported = true;
-                       list.push_back(answerRecord(catalogue, *one, *batch, call.now, from));
-                   }
-                   return envelope::success(
-                       {{"batchId", batch->batchId}, {"requestId", batch->requestId}, {"listCar", std::move(list)}});
-               }));
-
-    api.handle("jxapi/smartCarApi/clickSmartRentCar.do",
-               forUser([&catalogue, keys](const ApiCall& call, const std::string& renterId) {
-                   // The client sends "1" for a coordinate it does not know.
-                   const auto latitude = coordinate(call.param("latitude")), longitude = coordinate(call.param("longitude"));
-                   std::optional<std::pair<double, double>> from;
-                   if (latitude && longitude && call.param("latitude") != "1") from.emplace(*latitude, *longitude);
-                   const auto writeBack = keys->changing();
-                   const auto* batch = keys->openBatch(renterId, "");
-                   json list = json::array();
-                   if (batch) {
-                       for (auto* one : keys->timelyAnswers(batch->batchId, call.now)) {
-                           list.push_back(answerRecord(catalogue, *one, *batch, call.now, from));
-                       }
-                   }
-                   if (list.empty()) return envelope::success({{"listCar", json::array()}, {"requestId", ""}, {"batchId", ""}});
-                   return envelope::success(
-                       {{"batchId", batch->batchId}, {"requestId", batch->requestId}, {"listCar", std::move(list)}});
-               }));
-
-    api.handle("jxapi/smartCarApi/carRentalRequestList.do",
-               forUser([&accounts, &catalogue, keys](const ApiCall& call, const std::string& ownerId) {
-                   const long long page = std::max(1LL, wholeNumber(call.param("page")).value_or(1));
-                   const auto writeBack = keys->changing();
-                   // Newest request first; one request's cars in the catalogue's order.
-                   std::vector<const Transit*> mine;
-                   for (auto batch = keys->batches.rbegin(); batch != keys->batches.rend(); ++batch) {
-                       for (const auto& one : keys->transits) {
-                           if (one.ownerId == ownerId && one.batchId == batch->batchId) mine.push_back(&one);
-                       }
-                   }
-                   json list = json::array();
-                   const auto first = static_cast<std::size_t>(page - 1) * kAKeyPageSize;
-                   for (std::size_t i = first; i < mine.size() && i < first + kAKeyPageSize; ++i) {
-                       if (const auto* batch = keys->batch(mine[i]->batchId)) {
-                           list.push_back(requestRecord(catalogue, accounts, *mine[i], *batch));
-                       }
-                   }
-                   return envelope::success({{"listCar", std::move(list)}});
-               }));
-
-    api.handle("jxapi/smartCarApi/carRentalRequest.do",
-               forUser([&accounts, &catalogue, keys](const ApiCall& call, const std::string& ownerId) {
-                   const auto writeBack = keys->changing();
-                   const auto* transit = keys->transit(call.param("transitId"));
-                   const Batch* batch = transit ? keys->batch(transit->batchId) : nullptr;
-                   if (!batch || transit->ownerId != ownerId) return aKeyRefusal("该请求不存在");
-                   json record = requestRecord(catalogue, accounts, *transit, *batch);
-                   record["surplusTime"] = leftMs(transit->offered + kOwnerWindow, call.now);
-                   const auto* entry = catalogue.find(transit->carId);
-                   record["money"] = yuanOf(catalogueFen(entry ? entry->field("money") : "") * rentDays(*batch));
-                   record["renterPhone"] = maskedPhone(accounts.userRecord(batch->renterId).value("phone", ""));
-                   return envelope::success({{"listCar", std::move(record)}});
-               }));
-
-    api.handle("jxapi/smartCarApi/responseRentCar.do",
-               forUser([keys](const ApiCall& call, const std::string& ownerId) {
-                   const auto writeBack = keys->changing();
-                   auto* transit = keys->transit(call.param("transitId"));
-                   if (!transit || transit->ownerId != ownerId) return aKeyRefusal("该请求不存在");
-                   const auto* batch = keys->batch(transit->batchId);
-                   if (transit->state != 1 || !batch || !batch->open || call.now >= transit->offered + kOwnerWindow) {
-                       return aKeyRefusal("该请求已失效");
-                   }
-                   transit->state = 2;
-                   transit->answered = call.now;
-                   return envelope::success(json::object(), "响应成功");
-               }));
-
-    api.handle("jxapi/smartCarApi/giveUpResponse.do",
-               forUser([keys](const ApiCall& call, const std::string& ownerId) {
-                   const auto writeBack = keys->changing();
-                   auto* transit = keys->transit(call.param("transitId"));
-                   if (!transit || transit->ownerId != ownerId) return aKeyRefusal("该请求不存在");
-                   if (transit->state != 1) return aKeyRefusal("该请求已失效");
-                   transit->state = 5;
-                   return envelope::success();
-               }));
-
-    api.handle("jxapi/smartCarApi/rentCar.do",
-               forUser([&accounts, &catalogue, orders, keys](const ApiCall& call, const std::string& renterId) {
-                   const auto writeBack = keys->changing();
-                   auto* batch = keys->openBatch(renterId, call.param("batchId"));
-                   if (!batch || call.param("batchId").empty()) return aKeyRefusal("该请求已结束");
-                   auto* transit = keys->transit(call.param("transitId"));
-                   if (!transit || transit->batchId != batch->batchId || transit->state != 2 ||
-                       transit->answered + kRenterWindow <= call.now) {
-                       return aKeyRefusal("车主的响应已失效");
-                   }
-                   const auto* entry = catalogue.find(transit->carId);
-                   if (!entry) return aKeyRefusal("车辆不存在");
-                   const long long days = rentDays(*batch);
-                   StoredOrder order;
-                   order.carId = entry->id;
-                   order.renterId = renterId;
-                   order.cityId = call.param("cityId");
-                   order.state = orderstate::kRentToPay;
-                   order.start = batch->start;
-                   order.end = batch->end;
-                   order.created = call.now;
-                   order.deadline = call.now + kPayWindow;
-                   order.rentFen = catalogueFen(entry->field("money")) * days;
-                   order.insuranceFen = kInsuranceFenPerDay * days;
-                   const auto discount = catalogueFen(accounts.userRecord(renterId).value("discountDeposit", "0"));
-                   order.depositFen = kAKeyDepositFen - std::clamp<std::int64_t>(discount, 0, kAKeyDepositFen);
-                   order.totalFen = order.rentFen + order.insuranceFen;
-                   auto id = orders->add(order, call.now, catalogueNotRentDays(*entry, call.now));
-                   if (!id) return aKeyRefusal("该时段车辆已被预订");
-                   keys->close(*batch, transit->id);
-                   return envelope::success({{"orderId", *id}}, "租车成功");
-               }));
-
-    api.handle("jxapi/smartCarApi/cancelSmartCar.do",
-               forUser([keys](const ApiCall& call, const std::string& renterId) {
-                   const auto writeBack = keys->changing();
-                   auto* batch = keys->openBatch(renterId, call.param("batchId"));
-                   if (!batch || call.param("batchId").empty()) return aKeyRefusal("该请求已结束");
-                   keys->close(*batch);
-                   return envelope::success(json::object(), "已结束");
-               }));
+    const auto desk = std::make_shared<const AKeyRentDesk>(AKeyRentDesk{accounts, catalogue, orders, std::move(keys)});
+    api.handle({
+        {clientPath("NWAKeyRent", "aKeyRentSearchCarRequest:"), forUser(desk, &AKeyRentDesk::searchCars)},
+        {clientPath("NWAKeyRent", "aKeyRentClickSmartRentCarRequest:"), forUser(desk, &AKeyRentDesk::openRequest)},
+        {clientPath("NWAKeyRent", "aKeyRentResponseListRequest:"), forUser(desk, &AKeyRentDesk::ownerRequests)},
+        {clientPath("NWAKeyRent", "aKeyRentCarRentalRequest:"), forUser(desk, &AKeyRentDesk::ownerRequest)},
+        {clientPath("NWAKeyRent", "aKeyRentOwnerResponseRequest:"), forUser(desk, &AKeyRentDesk::answer)},
+        {clientPath("NWAKeyRent", "aKeyGiveUpRequest:"), forUser(desk, &AKeyRentDesk::giveUp)},
+        {clientPath("NWAKeyRent", "aKeyRentCarRequest:"), forUser(desk, &AKeyRentDesk::rentCar)},
+        {clientPath("NWAKeyRent", "aKeyCancelRequest:"), forUser(desk, &AKeyRentDesk::cancel)},
+    });
 }
 
 }  // namespace mulan::sandbox

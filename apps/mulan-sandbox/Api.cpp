@@ -2,12 +2,14 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/SandboxState.h"
+#include "platform/base/Log.h"
 #include "platform/crypto/Crypto.h"
 
 namespace mulan::sandbox {
@@ -26,7 +28,16 @@ std::string ApiCall::param(const std::string& key) const {
 }
 
 std::optional<Page> ApiCall::page(const PageRule& rule) const {
-    const std::string numberText = param("page"), sizeText = param(rule.sizeKey);
+    const std::string numberText = param("page"), sizeText = rule.sizeKey ? param(rule.sizeKey) : std::string();
+    if (rule.lenient) {
+        const auto read = [](const std::string& text, std::size_t absent, std::size_t largest) {
+            const auto value = wholeNumber(text);
+            return value ? static_cast<std::size_t>(std::clamp<long long>(*value, 1, static_cast<long long>(largest)))
+                         : absent;
+        };
+        const std::size_t size = rule.defaultSize.value_or(1);
+        return Page{read(numberText, 1, kLargestPageNumber), rule.sizeKey ? read(sizeText, size, rule.largestSize) : size};
+    }
     const auto number = numberText.empty() && rule.firstWhenAbsent ? std::optional<std::size_t>(1)
                                                                      : pageNumber(numberText);
     const auto size = sizeText.empty() && rule.defaultSize ? rule.defaultSize : pageNumber(sizeText);
@@ -51,26 +62,30 @@ json notSignedIn(bool hadToken) {
 Api::Api(Secrets secrets, std::function<double()> now, Accounts& accounts, SandboxState& state)
     : secrets_(std::move(secrets)), now_(std::move(now)), accounts_(accounts), state_(state) {}
 
-void Api::handle(const std::string& path, Handler handler) { routes_[path] = std::move(handler); }
-
-void Api::answerWith(const std::string& path, json answer) {
-    handle(path, [answer = std::move(answer)](const ApiCall&) { return answer; });
+void Api::handle(std::string_view path, Handler handler, Access access) {
+    if (!routes_.emplace(std::string(path), std::move(handler)).second) {
+        platform::log::error("sandbox: a second handler of " + std::string(path) + " is left out");
+        return;
+    }
+    if (access == Access::Public) public_.emplace(path);
 }
 
-void Api::handleNotice(const std::string& path, Handler handler) {
+void Api::handle(std::initializer_list<Route> routes) {
+    for (const Route& route : routes) handle(route.path, route.handler, route.access);
+}
+
+void Api::answerWith(const std::string& path, json answer, Access access) {
+    demoAnswers_[path] = std::move(answer);
+    if (access == Access::Public) publicDemoAnswers_.insert(path);
+}
+
+void Api::handleNotice(std::string_view path, Handler handler) {
     handle(path, std::move(handler));
-    notices_.insert(path);
+    notices_.emplace(path);
 }
 
-void Api::makePublic(std::string_view path) { public_.emplace(path); }
-
-bool Api::isPublic(const std::string& path) const { return public_.count(path) != 0; }
-
-bool Api::hasRoute(const std::string& path) const { return routes_.count(path) != 0; }
-
-Api::Handler Api::handler(const std::string& path) const {
-    auto route = routes_.find(path);
-    return route == routes_.end() ? Handler{} : route->second;
+bool Api::isPublic(const std::string& path) const {
+    return routes_.contains(path) ? public_.contains(path) : publicDemoAnswers_.contains(path);
 }
 
 bool Api::timestampIsCurrent(std::string_view timestamp, double now) {
@@ -95,11 +110,15 @@ ApiAnswer Api::answer(const ApiRequest& request) const {
 
 ApiAnswer Api::answerNow(const ApiRequest& request) const {
     auto route = routes_.find(request.path);
-    if (route == routes_.end()) return {404, envelope::failure(code::kNoSuchOperation, "请求的接口不存在")};
+    auto demo = demoAnswers_.find(request.path);
+    if (route == routes_.end() && demo == demoAnswers_.end()) {
+        return {404, envelope::failure(code::kNoSuchOperation, "请求的接口不存在")};
+    }
+    const auto run = [&](const ApiCall& call) { return route != routes_.end() ? route->second(call) : demo->second; };
 
     const double now = now_();
     if (notices_.count(request.path) != 0) {
-        json body = route->second(ApiCall{request, std::nullopt, now});
+        json body = run(ApiCall{request, std::nullopt, now});
         if (!body.is_object()) body = envelope::failure(code::kServerFailure, "服务器繁忙，请稍后再试");
         return {200, std::move(body)};
     }
@@ -114,7 +133,7 @@ ApiAnswer Api::answerNow(const ApiRequest& request) const {
     if (hadToken) call.userId = accounts_.userForToken(token->second, now);
     if (!call.userId && !isPublic(request.path)) return {200, envelope::notSignedIn(hadToken)};
 
-    json body = route->second(call);
+    json body = run(call);
     if (!body.is_object()) body = envelope::failure(code::kServerFailure, "服务器繁忙，请稍后再试");
     return {200, std::move(body)};
 }
@@ -129,7 +148,7 @@ std::optional<std::string> Api::signedUser(const ApiRequest& request) const {
     return accounts_.userForToken(token->second, now);
 }
 
-void Api::handlePage(const std::string& path, PageHandler handler) { pages_[path] = std::move(handler); }
+void Api::handlePage(std::string_view path, PageHandler handler) { pages_[std::string(path)] = std::move(handler); }
 
 bool Api::hasPage(const std::string& path) const { return pages_.count(path) != 0; }
 

@@ -2,13 +2,19 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
+
+#include "Services/Requests/NotifyPaths.h"
+#include "Services/Requests/RequestCatalog.h"
 
 namespace mulan::sandbox {
 
@@ -16,6 +22,33 @@ class Accounts;
 class SandboxState;
 
 using Params = std::map<std::string, std::string>;
+
+// A path as the sandbox receives it: without its leading "/".
+consteval std::string_view servedPath(std::string_view path) {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    return path;
+}
+
+// The path of a client operation of the request class `owner`, from the client's request catalogue, as the sandbox
+// receives it (without a leading "/"). The operation is named by its name or, when that names one operation alone,
+// by the name's first part with its colon ("getNeedRentCarPlanningListWith:"); an operation the catalogue lacks, or
+// a part that names two, does not compile.
+consteval std::string_view clientPath(std::string_view owner, std::string_view name) {
+    const request::Operation* found = nullptr;
+    for (const request::Operation& operation : request::kCatalogue) {
+        if (operation.owner != owner) continue;
+        if (operation.name == name) {
+            found = &operation;
+            break;
+        }
+        if (name.ends_with(':') && operation.name.starts_with(name)) {
+            if (found) throw "two client operations start so";
+            found = &operation;
+        }
+    }
+    if (!found) throw "no such client operation";
+    return servedPath(found->path);
+}
 
 // One API request as the transport hands it over.
 struct ApiRequest {
@@ -40,7 +73,10 @@ struct PageRule {
     std::size_t largestSize = 50;
     std::optional<std::size_t> defaultSize;  // the size when none is sent; without it the size is required
     bool firstWhenAbsent = false;            // no "page" asks for the first page
-    const char* sizeKey = "pageSize";
+    const char* sizeKey = "pageSize";        // none: every page has the default size, whatever is sent
+    // A lenient list refuses no page: a missing or unreadable number is the first page or the default size, a number
+    // out of range the nearest one allowed.
+    bool lenient = false;
 };
 
 struct ApiCall {
@@ -50,7 +86,8 @@ struct ApiCall {
 
     // The parameter's value, or the empty text.
     std::string param(const std::string& key) const;
-    // The page the request asks for; nothing for a missing or bad number or a size over the rule's largest.
+    // The page the request asks for; nothing for a missing or bad number or a size over the rule's largest, unless
+    // the rule is lenient.
     std::optional<Page> page(const PageRule& rule = {}) const;
 };
 
@@ -86,19 +123,27 @@ public:
 
     Api(Secrets secrets, std::function<double()> now, Accounts& accounts, SandboxState& state);
 
-    // Registers the handler of one path ("jxapi/group/op.do"); a later registration replaces an earlier one.
-    void handle(const std::string& path, Handler handler);
-    // Registers a fixed answer.
-    void answerWith(const std::string& path, nlohmann::json answer);
+    // Who may call a route: a signed-in user, or anyone.
+    enum class Access { SignedIn, Public };
+    // Registers the one handler of a path ("jxapi/group/op.do") and who may call it; a second handler of the same
+    // path is a fault of the registration, logged and left out.
+    void handle(std::string_view path, Handler handler, Access access = Access::SignedIn);
+    // One line of a registration table: a path, its handler and who may call it.
+    struct Route {
+        std::string_view path;
+        Handler handler;
+        Access access = Access::SignedIn;
+    };
+    // Registers a table of routes.
+    void handle(std::initializer_list<Route> routes);
+    // Registers the demo answer of a path and who may call it, given where no handler serves the path, whenever
+    // either is registered. Where a handler serves the path, the handler's route says who may call it.
+    void answerWith(const std::string& path, nlohmann::json answer, Access access = Access::SignedIn);
     // Registers the handler of a payment provider's notice: it comes from the provider, not from the client, so
     // it carries neither the client's signed headers nor a token; the handler checks the notice's own proof.
-    void handleNotice(const std::string& path, Handler handler);
-    // Marks a path as open to anyone; every other path needs a signed-in user's token.
-    void makePublic(std::string_view path);
+    void handleNotice(std::string_view path, Handler handler);
+    // Whether a path is open to anyone; every other path needs a signed-in user's token.
     bool isPublic(const std::string& path) const;
-    bool hasRoute(const std::string& path) const;
-    // The handler registered for a path, or an empty one; lets a later registration wrap an earlier one.
-    Handler handler(const std::string& path) const;
 
     ApiAnswer answer(const ApiRequest& request) const;
     // The user of a request that carries current signed headers and a valid token; nothing for any other.
@@ -113,7 +158,7 @@ public:
         int status = 200;
     };
     using PageHandler = std::function<std::optional<WebPage>(const ApiCall&)>;
-    void handlePage(const std::string& path, PageHandler handler);
+    void handlePage(std::string_view path, PageHandler handler);
     bool hasPage(const std::string& path) const;
     std::optional<WebPage> page(const ApiRequest& request) const;
     // The server's clock.
@@ -132,13 +177,29 @@ private:
     Accounts& accounts_;
     SandboxState& state_;
     std::map<std::string, Handler, std::less<>> routes_;
-    std::set<std::string, std::less<>> public_;
+    std::map<std::string, nlohmann::json, std::less<>> demoAnswers_;
+    std::set<std::string, std::less<>> public_;            // routes open to anyone
+    std::set<std::string, std::less<>> publicDemoAnswers_;  // demo answers open to anyone
     std::set<std::string, std::less<>> notices_;
     std::map<std::string, PageHandler, std::less<>> pages_;
 };
 
 // A handler of an operation that acts for the signed-in user (the dispatch lets no other call through).
 Api::Handler forUser(std::function<nlohmann::json(const ApiCall&, const std::string& userId)> handler);
+// A named handler of an area's object as the handler of a route: `(area->*handler)(call)`.
+template <class Area>
+Api::Handler handlerOf(std::shared_ptr<Area> area,
+                       nlohmann::json (std::remove_const_t<Area>::*handler)(const ApiCall&) const) {
+    return [area = std::move(area), handler](const ApiCall& call) { return ((*area).*handler)(call); };
+}
+// The same for the signed-in user: `(area->*handler)(call, userId)`.
+template <class Area>
+Api::Handler forUser(std::shared_ptr<Area> area,
+                     nlohmann::json (std::remove_const_t<Area>::*handler)(const ApiCall&, const std::string&) const) {
+    return forUser([area = std::move(area), handler](const ApiCall& call, const std::string& userId) {
+        return ((*area).*handler)(call, userId);
+    });
+}
 
 // A mainland mobile number: eleven digits, the first a 1.
 bool isMobile(std::string_view phone);

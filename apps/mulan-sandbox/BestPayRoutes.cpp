@@ -93,25 +93,23 @@ void seedBestPay(BestPayDesk& desk, const Accounts& accounts, const std::filesys
 
 json bestPayMissing(const std::string& field) { return envelope::failure(envelope::kBadParameter, field + "不正确"); }
 
-}  // namespace
+// The card payment's routes: each a named handler of one operation over the signed accounts.
+struct BestPayCounter {
+    std::shared_ptr<BestPayDesk> desk;
+    Accounts& accounts;
+    AccountPayment pay;
+    std::string verifyConstant;
 
-void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, const RouteSettings& settings) {
-    auto desk = std::make_shared<BestPayDesk>();
-    desk->key = settings.desKey.substr(0, 8);
-    desk->iv = settings.desIv.substr(0, 8);
-    seedBestPay(*desk, accounts, settings.dataDir / "bestpay.json");
-    desk->keepIn(*settings.state, "bestPay");
+    json cardList(const ApiCall&, const std::string& userId) const {
+        const auto writeBack = desk->changing();
+        json list = json::array();
+        for (const auto& account : desk->accounts) {
+            if (account.userId == userId) list.push_back(desk->record(account));
+        }
+        return envelope::success({{"listCard", std::move(list)}});
+    }
 
-    api.handle("jxapi/bestpayapi/bestpayCardList.do", forUser([desk](const ApiCall&, const std::string& userId) {
-                   const auto writeBack = desk->changing();
-                   json list = json::array();
-                   for (const auto& account : desk->accounts) {
-                       if (account.userId == userId) list.push_back(desk->record(account));
-                   }
-                   return envelope::success({{"listCard", std::move(list)}});
-               }));
-
-    api.handle("jxapi/bestpayapi/bestPayDic.do", [desk](const ApiCall& call) {
+    json dictionary(const ApiCall& call) const {
         const auto writeBack = desk->changing();
         const std::string kind = call.param("dicType");
         if (!desk->dictionaries.contains(kind)) return bestPayMissing("dicType");
@@ -120,70 +118,88 @@ void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, con
             list.push_back({{"id", item.value("id", "")}, {"name", item.value("name", "")}, {"code", item.value("code", "")}});
         }
         return envelope::success({{"bestPayDic", std::move(list)}});
+    }
+
+    json isAccountBound(const ApiCall& call, const std::string& userId) const {
+        const auto writeBack = desk->changing();
+        const SignedAccount* account = desk->find(call.param("bankAcct"));
+        if (!account) return envelope::success({}, "该银行账号可以绑定");
+        json refusal = envelope::failure(code::kAccountBound, "该银行账号已绑定");
+        refusal["isBankAcctBind"] = account->userId == userId ? "1" : "2";
+        return refusal;
+    }
+
+    json sign(const ApiCall& call, const std::string& userId) const {
+        for (const char* field : {"bankAcct", "accName", "bankInfo", "bankArea", "bankCode", "cardFlag", "certCode",
+                                  "certNo", "contactPhone", "contactAddr"}) {
+            if (call.param(field).empty()) return bestPayMissing(field);
+        }
+        if (call.param("accName") != accounts.userRecord(userId).value("userName", "")) {
+            return envelope::failure(code::kNotOwnAccount, "只能绑定本人的账户");
+        }
+        const std::string flag = call.param("cardFlag");
+        if (flag != "1" && flag != "4" && flag != "8") return bestPayMissing("cardFlag");
+        const auto writeBack = desk->changing();
+        if (!desk->entry("1", call.param("bankArea"))) return bestPayMissing("bankArea");
+        if (!desk->entry("2", call.param("bankCode"))) return bestPayMissing("bankCode");
+        if (!desk->entry("3", call.param("certCode"))) return bestPayMissing("certCode");
+        if (const SignedAccount* bound = desk->find(call.param("bankAcct"))) {
+            json refusal = envelope::failure(code::kAccountBound, "该银行账号已绑定");
+            refusal["isBankAcctBind"] = bound->userId == userId ? "1" : "2";
+            return refusal;
+        }
+        desk->accounts.push_back({std::to_string(desk->nextId++), userId, call.param("bankAcct"),
+                                  call.param("accName"), call.param("bankInfo"), call.param("bankCode"),
+                                  call.param("bankArea"), flag, call.param("certCode"), call.param("certNo"),
+                                  call.param("contactPhone"), call.param("contactAddr"), ""});
+        return envelope::success({}, "签约成功");
+    }
+
+    json unbind(const ApiCall& call, const std::string& userId) const {
+        const auto writeBack = desk->changing();
+        const SignedAccount* account = desk->find(call.param("bankAcct"));
+        if (!account || account->userId != userId) return envelope::failure(code::kCardNotSigned, kBestPayNotSigned);
+        std::erase_if(desk->accounts, [&](const SignedAccount& a) { return a.number == call.param("bankAcct"); });
+        return envelope::success({}, "解绑成功");
+    }
+
+    json payOrder(const ApiCall& call, const std::string& userId) const {
+        const std::string orderId = call.param("orderId");
+        const std::string expected = platform::crypto::md5Hex(platform::crypto::md5Hex(orderId + verifyConstant));
+        if (verifyConstant.empty() || call.param("verify") != expected) {
+            return envelope::failure(code::kVerifyFailed, "校验失败");
+        }
+        {
+            const auto writeBack = desk->changing();
+            const SignedAccount* account = desk->find(call.param("bankAcct"));
+            if (!account || account->userId != userId) {
+                return envelope::failure(code::kCardNotSigned, kBestPayNotSigned);
+            }
+        }
+        return pay(userId, orderId, call.param("orderType"), call.now);
+    }
+};
+
+}  // namespace
+
+void registerBestPayRoutes(Api& api, Accounts& accounts, AccountPayment pay, const RouteSettings& settings) {
+    auto desk = std::make_shared<BestPayDesk>();
+    desk->key = settings.desKey.substr(0, 8);
+    desk->iv = settings.desIv.substr(0, 8);
+    seedBestPay(*desk, accounts, settings.dataDir / "bestpay.json");
+    desk->keepIn(*settings.state, "bestPay");
+    const auto counter = std::make_shared<const BestPayCounter>(
+        BestPayCounter{std::move(desk), accounts, std::move(pay), settings.bestPayVerifyConstant});
+
+    using enum Api::Access;
+    api.handle({
+        {clientPath("NWPay", "getBestpayCardList"), forUser(counter, &BestPayCounter::cardList)},
+        {clientPath("NWPay", "bestPayCardInfo:"), handlerOf(counter, &BestPayCounter::dictionary), Public},
+        {clientPath("NWPay", "isBankAcctBindWithBankAcct:"), forUser(counter, &BestPayCounter::isAccountBound)},
+        {clientPath("NWPay", "signBestpayWithBankAcct:"), forUser(counter, &BestPayCounter::sign)},
+        {clientPath("NWPay", "unBindBestPayRequestWithCardId:"), forUser(counter, &BestPayCounter::unbind)},
+        {clientPath("NWPay", "bestPayWithOrderId:"), forUser(counter, &BestPayCounter::payOrder)},
     });
-
-    api.handle("jxapi/bestpayapi/isBankAcctBind.do", forUser([desk](const ApiCall& call, const std::string& userId) {
-                   const auto writeBack = desk->changing();
-                   const SignedAccount* account = desk->find(call.param("bankAcct"));
-                   if (!account) return envelope::success({}, "该银行账号可以绑定");
-                   json refusal = envelope::failure(code::kAccountBound, "该银行账号已绑定");
-                   refusal["isBankAcctBind"] = account->userId == userId ? "1" : "2";
-                   return refusal;
-               }));
-
-    api.handle("jxapi/bestpayapi/signing.do", forUser([desk, &accounts](const ApiCall& call, const std::string& userId) {
-                   for (const char* field : {"bankAcct", "accName", "bankInfo", "bankArea", "bankCode", "cardFlag",
-                                             "certCode", "certNo", "contactPhone", "contactAddr"}) {
-                       if (call.param(field).empty()) return bestPayMissing(field);
-                   }
-                   if (call.param("accName") != accounts.userRecord(userId).value("userName", "")) {
-                       return envelope::failure(code::kNotOwnAccount, "只能绑定本人的账户");
-                   }
-                   const std::string flag = call.param("cardFlag");
-                   if (flag != "1" && flag != "4" && flag != "8") return bestPayMissing("cardFlag");
-                   const auto writeBack = desk->changing();
-                   if (!desk->entry("1", call.param("bankArea"))) return bestPayMissing("bankArea");
-                   if (!desk->entry("2", call.param("bankCode"))) return bestPayMissing("bankCode");
-                   if (!desk->entry("3", call.param("certCode"))) return bestPayMissing("certCode");
-                   if (const SignedAccount* bound = desk->find(call.param("bankAcct"))) {
-                       json refusal = envelope::failure(code::kAccountBound, "该银行账号已绑定");
-                       refusal["isBankAcctBind"] = bound->userId == userId ? "1" : "2";
-                       return refusal;
-                   }
-                   desk->accounts.push_back({std::to_string(desk->nextId++), userId, call.param("bankAcct"),
-                                             call.param("accName"), call.param("bankInfo"), call.param("bankCode"),
-                                             call.param("bankArea"), flag, call.param("certCode"), call.param("certNo"),
-                                             call.param("contactPhone"), call.param("contactAddr"), ""});
-                   return envelope::success({}, "签约成功");
-               }));
-
-    api.handle("jxapi/bestpayapi/unBind.do", forUser([desk](const ApiCall& call, const std::string& userId) {
-                   const auto writeBack = desk->changing();
-                   const SignedAccount* account = desk->find(call.param("bankAcct"));
-                   if (!account || account->userId != userId) {
-                       return envelope::failure(code::kCardNotSigned, kBestPayNotSigned);
-                   }
-                   std::erase_if(desk->accounts, [&](const SignedAccount& a) { return a.number == call.param("bankAcct"); });
-                   return envelope::success({}, "解绑成功");
-               }));
-
-    api.handle("jxapi/bestpayapi/purchase.do",
-               forUser([desk, pay, constant = settings.bestPayVerifyConstant](const ApiCall& call,
-                                                                              const std::string& userId) {
-                   const std::string orderId = call.param("orderId");
-                   const std::string expected = platform::crypto::md5Hex(platform::crypto::md5Hex(orderId + constant));
-                   if (constant.empty() || call.param("verify") != expected) {
-                       return envelope::failure(code::kVerifyFailed, "校验失败");
-                   }
-                   {
-                       const auto writeBack = desk->changing();
-                       const SignedAccount* account = desk->find(call.param("bankAcct"));
-                       if (!account || account->userId != userId) {
-                           return envelope::failure(code::kCardNotSigned, kBestPayNotSigned);
-                       }
-                   }
-                   return pay(userId, orderId, call.param("orderType"), call.now);
-               }));
 }
 
 }  // namespace mulan::sandbox

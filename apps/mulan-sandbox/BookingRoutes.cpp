@@ -192,11 +192,7 @@ json bookingQuoteRecord(const BookingQuote& quote) {
             {"backCarTime", bookingMinuteText(quote.end)}};
 }
 
-namespace {
-
-// The car answer with the owner's saved days and the live orders' spans: "occupyTime" gets each day an order
-// touches ({"date", "time": ["HH:mm-HH:mm"]}), "notRentTimeMapping" each order's span.
-void addBookings(json& car, const CarCatalogue::Entry& entry, OrderStore& store, double now) {
+void showBookings(json& car, const CarCatalogue::Entry& entry, OrderStore& store, double now) {
     if (store.savedDays(entry.id)) {
         json days = json::array();
         for (long long day : notRentDays(entry, store, now)) days.push_back(bookingDayText(day));
@@ -223,44 +219,30 @@ void addBookings(json& car, const CarCatalogue::Entry& entry, OrderStore& store,
     car["notRentTimeMapping"] = std::move(mapping);
 }
 
-}  // namespace
-
 void registerBookingRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                            const std::shared_ptr<OrderStore>& store) {
-
-    if (auto carAnswer = api.handler("jxapi/carapi/carDetail.do")) {
-        api.handle("jxapi/carapi/carDetail.do", [carAnswer, &catalogue, store](const ApiCall& call) {
-            json answer = carAnswer(call);
-            const auto* entry = catalogue.find(call.param("carId"));
-            if (entry && answer.value("code", "") == envelope::kSuccess && answer["data"].contains("car")) {
-                addBookings(answer["data"]["car"], *entry, *store, call.now);
-            }
-            return answer;
-        });
-    }
-
-    api.handle("jxapi/orderapi/orderInfo.do",
+    api.handle(clientPath("NWAddOrder", "getMoneyRequestWithCarId:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    auto quote = bookingQuote(call, userId, accounts, catalogue, *store);
                    if (auto* refused = std::get_if<json>(&quote)) return *refused;
                    return envelope::success(bookingQuoteRecord(std::get<Quote>(quote)));
                }));
 
-    api.handle("jxapi/orderapi/addOrder.do",
+    api.handle(clientPath("NWAddOrder", "addOrderRequestWithCarId:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    auto checked = bookingQuote(call, userId, accounts, catalogue, *store);
                    if (auto* refused = std::get_if<json>(&checked)) return *refused;
                    return addBookedOrder(call, userId, std::get<Quote>(checked), *store);
                }));
 
-    api.handle("jxapi/carapi/getCarDoorMoneyLimitArea.do", [&catalogue](const ApiCall& call) {
+    api.handle(clientPath("NWAddOrder", "getCarDoorMoneyLimitAreaWithCarId:"), [&catalogue](const ApiCall& call) {
         const auto* entry = catalogue.find(call.param("id"));
         if (!entry) return refusal("车辆不存在");
         if (entry->field("isCarDoor") != "1") return refusal("该车辆不提供送车上门服务");
         return envelope::success({{"carDoorMoney", yuanOf(kCarDoorFen)}, {"limitArea", limitArea()}});
     });
 
-    api.handle("jxapi/carapi/saveCarNotLeasedTime.do",
+    api.handle(clientPath("NWCarManage", "setNotRentTimeWithCarId:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    const auto* entry = catalogue.find(call.param("id"));
                    if (!entry) return refusal("车辆不存在");

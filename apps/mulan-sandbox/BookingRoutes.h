@@ -25,11 +25,14 @@ std::vector<long long> notRentDays(const CarCatalogue::Entry& entry, const Order
 std::vector<long long> catalogueNotRentDays(const CarCatalogue::Entry& entry, double now);
 
 // Booking by the day over the sandbox's order store (OrderStore.h): the quote ("orderInfo.do"), the
-// order ("addOrder.do"), a car's delivery fee and area, and the owner's not-rentable days. The car answers of
-// "carDetail.do" (registered before) then carry the owner's saved days and the spans of the car's live orders.
-// Amounts are kept in fen and times in Beijing time.
+// order ("addOrder.do"), a car's delivery fee and area, and the owner's not-rentable days. Amounts are kept in fen
+// and times in Beijing time.
 void registerBookingRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                            const std::shared_ptr<OrderStore>& store);
+
+// The car record of a car answer with the owner's saved days and the live orders' spans: "occupyTime" gets each day
+// an order touches ({"date", "time": ["HH:mm-HH:mm"]}), "notRentTimeMapping" each order's span.
+void showBookings(nlohmann::json& car, const CarCatalogue::Entry& entry, OrderStore& store, double now);
 
 // A priced span of a car: rent per day begun at the car's day price, insurance, delivery when asked for and offered,
 // and the deposit less the renter's reduction.

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/BookingRoutes.h"
+#include "mulan-sandbox/PriceRoutes.h"
 #include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/FavouriteCars.h"
@@ -149,38 +151,48 @@ json commentPage(const CarCatalogue& catalogue, const ApiCall& call) {
 }  // namespace
 
 void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                             std::shared_ptr<FavouriteCars> favourites, SandboxState& sandboxState) {
+                             std::shared_ptr<FavouriteCars> favourites, std::shared_ptr<OrderStore> orders,
+                             SandboxState& sandboxState) {
     auto state = std::make_shared<CarDetailState>();
     state->keepIn(sandboxState, "carDetail");
 
-    api.handle("jxapi/carapi/carDetail.do", [&catalogue, &accounts, state, favourites](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "carDetaiRequestWithCarId:"),
+               [&catalogue, &accounts, state, favourites, orders](const ApiCall& call) {
         const auto* entry = catalogue.find(call.param("carId"));
         if (!entry) return envelope::failure(envelope::kBadParameter, "车辆不存在");
-        return carAnswer(*entry, accounts, *state, *favourites, call);
-    });
+        json answer = carAnswer(*entry, accounts, *state, *favourites, call);
+        if (answer.value("code", "") == envelope::kSuccess && answer["data"].contains("car")) {
+            showBookings(answer["data"]["car"], *entry, *orders, call.now);
+        }
+        return answer;
+    }, Api::Access::Public);
 
-    api.handle("jxapi/carapi/getAutoConnectConfig.do", [&catalogue](const ApiCall& call) {
+    // The renter reads the terms as listed; the owner reads his own, with the switch and the gap between orders.
+    api.handle(clientPath("NWCarManage", "getAutoConnectConfig:"), [&catalogue, &accounts](const ApiCall& call) {
+        if (auto own = ownAutoAcceptTerms(call, accounts, catalogue)) return envelope::success({{"car", *own}});
         const auto* entry = catalogue.find(call.param("id"));
         if (!entry) return envelope::failure(envelope::kBadParameter, "车辆不存在");
         json terms = json::object();
-        for (const char* key : {"shortestRentalTime", "longestRentalTime", "orderLimitTime", "autoReceivedDesc"}) {
+        for (const char* key : {"shortestRentalTime", "longestRentalTime", "orderLimitTime"}) {
             terms[key] = entry->field(key);
         }
         return envelope::success({{"car", std::move(terms)}});
-    });
+    }, Api::Access::Public);
 
-    api.handle("jxapi/carapi/carComment.do", [&catalogue](const ApiCall& call) { return commentPage(catalogue, call); });
+    api.handle(clientPath("NWCarComment", "startRequestWithCarId:"),
+               [&catalogue](const ApiCall& call) { return commentPage(catalogue, call); }, Api::Access::Public);
 
-    api.handle("jxapi/statisticsapi/clickCarDetail.do", [&catalogue, state](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "statisticalClickCarDetail:"), [&catalogue, state](const ApiCall& call) {
         const std::string carId = call.param("carId");
         if (call.param("userId").empty() || !catalogue.find(carId)) {
             return envelope::failure(envelope::kBadParameter, "参数错误");
         }
         return envelope::success({{"clickCount", std::to_string(state->click(carId))}});
-    });
+    }, Api::Access::Public);
 
     // Signed-in operations: the dispatch lets only calls with a valid token through.
-    api.handle("jxapi/carapi/collectCar.do", [&catalogue, state, favourites](const ApiCall& call) {
+    api.handle(clientPath("NWCarComment", "collectCarRequestWithCarId:"),
+               [&catalogue, state, favourites](const ApiCall& call) {
         const std::string carId = call.param("carId"), type = call.param("type");
         if (!call.userId || call.param("userId") != *call.userId || !catalogue.find(carId) ||
             (type != "0" && type != "1")) {
@@ -191,7 +203,7 @@ void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& c
     });
 
     // A user's first like counts; the answer's own "success" says whether this one did.
-    api.handle("jxapi/carapi/carPraise.do", [&catalogue, state](const ApiCall& call) {
+    api.handle(clientPath("NWCarComment", "praiseCarRequestWithCarId:"), [&catalogue, state](const ApiCall& call) {
         const std::string carId = call.param("carId");
         if (!call.userId || !catalogue.find(carId)) return envelope::failure(envelope::kBadParameter, "参数错误");
         const bool counted = state->like(*call.userId, carId);

@@ -71,24 +71,38 @@ bool holdsCar(const StoredOrder& order) { return order.state == orderstate::kInU
 
 }  // namespace
 
-void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                              std::shared_ptr<OrderStore> orders, const std::filesystem::path& dataDir) {
-    const json equipment = catalogueObject(dataDir / "car-equipment.json").value("carConfigList", json::array());
-    const json violations = catalogueObject(dataDir / "violations.json");
-    const json badParameter = envelope::failure(envelope::kBadParameter, "参数错误");
+void showCarSettings(json& row, const CarCatalogue& catalogue) {
+    const auto* car = catalogue.find(carSettingText(row, "carId"));
+    if (!car) return;
+    const json saved = car->savedFields();
+    for (const char* key : {"state", "isSetTakeCarPeriod", "byCarPeriod", "backCarPeriod"}) {
+        if (saved.contains(key)) row[key] = saved[key];
+    }
+}
 
-    auto phoneOf = [&accounts](const ApiCall& call) {
+namespace {
+
+// An owner's car settings and the violations of a car or an order: each a named handler of one operation.
+struct CarSettingDesk {
+    Accounts& accounts;
+    const CarCatalogue& catalogue;
+    std::shared_ptr<OrderStore> orders;
+    json equipment;
+    json violations;
+    json badParameter = envelope::failure(envelope::kBadParameter, "参数错误");
+    json notYours = envelope::failure(envelope::kBadParameter, "无权修改该车辆");
+
+    std::string phoneOf(const ApiCall& call) const {
         return call.userId ? carSettingText(accounts.userRecord(*call.userId), "phone") : std::string();
-    };
+    }
     // The caller's own car, or nothing.
-    auto ownCar = [&catalogue, phoneOf](const ApiCall& call) -> const CarCatalogue::Entry* {
+    const CarCatalogue::Entry* ownCar(const ApiCall& call) const {
         const auto* car = catalogue.find(call.param("id"));
         const std::string phone = phoneOf(call);
         return car && !phone.empty() && car->ownerPhone == phone ? car : nullptr;
-    };
-    const json notYours = envelope::failure(envelope::kBadParameter, "无权修改该车辆");
+    }
 
-    api.handle("jxapi/carapi/setVoiceToOrder.do", [=](const ApiCall& call) {
+    json saveVoiceReminder(const ApiCall& call) const {
         const auto* car = ownCar(call);
         if (!car) return notYours;
         const std::string start = call.param("voiceStartTime"), end = call.param("voiceEndTime"),
@@ -96,9 +110,9 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
         if (!isTimeOfDay(start) || !isTimeOfDay(end) || !isFlag(type)) return badParameter;
         car->saveFields({{"isVoiceToOrder", type}, {"voiceStartTime", start}, {"voiceEndTime", end}});
         return envelope::success();
-    });
+    }
 
-    api.handle("jxapi/carapi/saveTakeCarPeriod.do", [=](const ApiCall& call) {
+    json saveHandOverHours(const ApiCall& call) const {
         const auto* car = ownCar(call);
         if (!car) return notYours;
         const std::string on = call.param("isSetTakeCarPeriod"), from = call.param("byCarPeriod"),
@@ -106,27 +120,27 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
         if (!isFlag(on) || !isTimeOfDay(from) || !isTimeOfDay(to)) return badParameter;
         car->saveFields({{"isSetTakeCarPeriod", on}, {"byCarPeriod", from}, {"backCarPeriod", to}});
         return envelope::success();
-    });
+    }
 
-    api.handle("jxapi/carapi/saveConfig.do", [=](const ApiCall& call) {
+    json saveEquipment(const ApiCall& call) const {
         const auto* car = ownCar(call);
         if (!car) return notYours;
         const std::string chosen = call.param("carConfig");
         if (!isEquipmentList(chosen)) return badParameter;
         car->saveFields({{"carConfig", chosen}});
         return envelope::success();
-    });
+    }
 
-    api.handle("jxapi/carapi/saveDesc.do", [=](const ApiCall& call) {
+    json saveDescription(const ApiCall& call) const {
         const auto* car = ownCar(call);
         if (!car) return notYours;
         const std::string description = call.param("carDesc");
         if (utf16::length(description) > kDescriptionLimit) return badParameter;
         car->saveFields({{"carDesc", description}});
         return envelope::success();
-    });
+    }
 
-    api.handle("jxapi/carapi/setCarState.do", [=](const ApiCall& call) {
+    json pauseRenting(const ApiCall& call) const {
         const auto* car = ownCar(call);
         if (!car) return notYours;
         const std::string state = call.param("state");
@@ -140,15 +154,15 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
         }
         car->saveFields({{"state", state}});
         return envelope::success(json::object(), state == "1" ? "已暂停出租，租客将搜不到您的车辆" : "已恢复出租");
-    });
+    }
 
-    api.handle("jxapi/carapi/carConfigList.do", [equipment](const ApiCall&) {
+    json equipmentList(const ApiCall&) const {
         json list = json::array();
         for (const auto& name : equipment) list.push_back({{"carConfig", name}});
         return envelope::success({{"carConfigList", std::move(list)}});
-    });
+    }
 
-    api.handle("jxapi/carapi/listCarIllegal.do", [=, &catalogue](const ApiCall& call) {
+    json violationsOf(const ApiCall& call) const {
         const std::string phone = phoneOf(call);
         json records = json::array();
         if (call.param("type") == "1") {
@@ -170,24 +184,26 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
             return badParameter;
         }
         return envelope::success({{"list", std::move(records)}});
-    });
+    }
+};
 
-    // The owner's car list shows the pause and the hours saved here.
-    const Api::Handler list = api.handler("jxapi/carapi/listUserCar.do");
-    if (!list) return;
-    api.handle("jxapi/carapi/listUserCar.do", [list, &catalogue](const ApiCall& call) {
-        json answer = list(call);
-        auto data = answer.find("data");
-        if (data == answer.end() || !data->is_object() || !data->contains("listcar")) return answer;
-        for (auto& row : (*data)["listcar"]) {
-            const auto* car = catalogue.find(carSettingText(row, "carId"));
-            if (!car) continue;
-            const json saved = car->savedFields();
-            for (const char* key : {"state", "isSetTakeCarPeriod", "byCarPeriod", "backCarPeriod"}) {
-                if (saved.contains(key)) row[key] = saved[key];
-            }
-        }
-        return answer;
+}  // namespace
+
+void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                              std::shared_ptr<OrderStore> orders, const std::filesystem::path& dataDir) {
+    const auto desk = std::make_shared<const CarSettingDesk>(
+        CarSettingDesk{accounts, catalogue, std::move(orders),
+                       catalogueObject(dataDir / "car-equipment.json").value("carConfigList", json::array()),
+                       catalogueObject(dataDir / "violations.json")});
+    api.handle({
+        {clientPath("NWCarManage", "saveVoiceRemindWithCarId:"), handlerOf(desk, &CarSettingDesk::saveVoiceReminder)},
+        {clientPath("NWCarManage", "saveTakeCarPeriodWithCarID:"), handlerOf(desk, &CarSettingDesk::saveHandOverHours)},
+        {clientPath("NWCarManage", "saveConfig:"), handlerOf(desk, &CarSettingDesk::saveEquipment)},
+        {clientPath("NWCarManage", "saveDesc:"), handlerOf(desk, &CarSettingDesk::saveDescription)},
+        {clientPath("NWCarManage", "saveCarTemporarilyNotRentWithCarID:"),
+         handlerOf(desk, &CarSettingDesk::pauseRenting)},
+        {clientPath("NWCarManage", "getCarConfigListRequest"), handlerOf(desk, &CarSettingDesk::equipmentList)},
+        {clientPath("NWCarManage", "carIllegalRequestWithId:"), handlerOf(desk, &CarSettingDesk::violationsOf)},
     });
 }
 

@@ -10,17 +10,18 @@
 
 namespace mulan::sandbox {
 
-namespace {
-
 using json = nlohmann::json;
 
 // The parameters issued so far (to whom) and the users who authorised.
-struct CreditStore : KeptStore<CreditStore> {
+class CreditStore : public KeptStore<CreditStore> {
+public:
     int issued = 0;
     std::map<std::string, std::string> ownerOfParams;
     std::map<std::string, json> authorised;  // user id → "zhimaInfo"
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(CreditStore, issued, ownerOfParams, authorised)
+
+namespace {
 
 json authorisedInfo() {
     return {{"isAuthorized", "1"}, {"zmScore", "712"},     {"success", "1"},  {"openId", ""},
@@ -36,18 +37,28 @@ std::string issuedParams(const std::string& answered) {
 
 }  // namespace
 
-void registerCreditRoutes(Api& api, Accounts& accounts, SandboxState& state) {
+std::shared_ptr<CreditStore> openCreditStore(SandboxState& state) {
     auto store = std::make_shared<CreditStore>();
     store->keepIn(state, "credit");
+    return store;
+}
 
-    api.handle("jxapi/zmxyapi/getZmxyParamsAndSign.do", forUser([store](const ApiCall&, const std::string& userId) {
+std::optional<json> creditAuthorisationOf(const CreditStore& store, const std::string& userId) {
+    const auto found = store.authorised.find(userId);
+    if (found == store.authorised.end()) return std::nullopt;
+    return found->second;
+}
+
+void registerCreditRoutes(Api& api, Accounts& accounts, std::shared_ptr<CreditStore> store) {
+    api.handle(clientPath("NWPersonCenter", "getZmxyParamsAndSign"),
+               forUser([store](const ApiCall&, const std::string& userId) {
                    const auto writeBack = store->changing();
                    const std::string params = "zm-" + userId + "-" + std::to_string(++store->issued);
                    store->ownerOfParams[params] = userId;
                    return envelope::success({{"params", params}, {"sign", "sign-" + params}});
                }));
 
-    api.handle("jxapi/zmxyapi/parseParams.do",
+    api.handle(clientPath("NWPersonCenter", "parseParams:"),
                forUser([store, &accounts](const ApiCall& call, const std::string& userId) {
                    const auto writeBack = store->changing();
                    const auto owner = store->ownerOfParams.find(issuedParams(call.param("params")));
@@ -61,19 +72,6 @@ void registerCreditRoutes(Api& api, Accounts& accounts, SandboxState& state) {
                    for (const auto& [key, value] : info.items()) data[key] = value;
                    return envelope::success(std::move(data));
                }));
-
-    auto detail = api.handler("jxapi/userapi/getUserDetail.do");
-    if (!detail) return;
-    api.handle("jxapi/userapi/getUserDetail.do", [store, detail](const ApiCall& call) {
-        json answer = detail(call);
-        const std::string userId = answer.contains("data") && answer["data"].contains("user")
-                                       ? answer["data"]["user"].value("id", "")
-                                       : std::string();
-        const auto writeBack = store->changing();
-        const auto found = store->authorised.find(userId);
-        if (found != store->authorised.end()) answer["data"]["zhimaInfo"] = found->second;
-        return answer;
-    });
 }
 
 }  // namespace mulan::sandbox

@@ -14,6 +14,8 @@
 #include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/KeptStore.h"
+#include "mulan-sandbox/OwnerGarage.h"
+#include "mulan-sandbox/RenewalRoutes.h"
 #include "mulan-sandbox/Routes.h"
 
 namespace mulan::sandbox {
@@ -22,8 +24,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kCarDetailPath = "jxapi/carapi/carManageDetail.do";
-constexpr const char* kCarListPath = "jxapi/carapi/listUserCar.do";
 constexpr std::size_t kDeviceCodeLength = 11;
 
 std::string deviceText(const json& object, const char* key) {
@@ -52,6 +52,8 @@ std::string beijingDate(double seconds) {
     std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
     return text;
 }
+
+}  // namespace
 
 // The device service and the step-two fields of the owners' cars, what changes kept in the sandbox's state.
 class DeviceService : public KeptStore<DeviceService> {
@@ -128,6 +130,8 @@ private:
     std::map<std::string, std::size_t> trackAt_;
 };
 
+namespace {
+
 // Whether the seven pieces an owner gives before the review are all there, as the client checks them.
 bool stepTwoComplete(const json& car, const json& finish) {
     auto number = [&](const char* key) -> double {
@@ -145,123 +149,48 @@ bool stepTwoComplete(const json& car, const json& finish) {
 
 }  // namespace
 
-void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue, SandboxState& state,
-                          const std::filesystem::path& dataDir) {
+std::shared_ptr<DeviceService> openDeviceService(SandboxState& state, const std::filesystem::path& dataDir) {
     auto service = std::make_shared<DeviceService>(catalogueObject(dataDir / "devices.json"));
     service->keepIn(state, "devices");
-    const json driving = catalogueObject(dataDir / "drive-scores.json").value("users", json::object());
-    const Api::Handler detail = api.handler(kCarDetailPath);
-    const Api::Handler list = api.handler(kCarListPath);
-    if (!detail || !list) return;  // the owner's routes come first
+    return service;
+}
 
-    // The owner's answers show what this service changed.
-    api.handle(kCarListPath, [service, list](const ApiCall& call) {
-        json answer = list(call);
-        if (auto rows = answer.find("data"); rows != answer.end() && rows->contains("listcar")) {
-            for (auto& row : (*rows)["listcar"]) service->overlay(deviceText(row, "carId"), row);
-        }
-        return answer;
-    });
-    auto ownCar = [service, detail](const ApiCall& call, const std::string& carId) {
-        ApiRequest request{kCarDetailPath, {{"carId", carId}}, {}, std::nullopt, std::nullopt};
-        json answer = detail(ApiCall{request, call.userId, call.now});
-        if (deviceText(answer, "code") == envelope::kSuccess && answer["data"].contains("car")) {
-            service->overlay(carId, answer["data"]["car"]);
-        }
-        return answer;
-    };
-    api.handle(kCarDetailPath, [ownCar](const ApiCall& call) { return ownCar(call, call.param("carId")); });
-    // The caller's car record (overlaid), or nothing for a car that is unknown or someone else's.
-    auto callersCar = [ownCar](const ApiCall& call) -> std::optional<json> {
-        json answer = ownCar(call, call.param("id"));
-        if (deviceText(answer, "code") != envelope::kSuccess) return std::nullopt;
+void showDeviceFields(const DeviceService& service, const std::string& carId, json& record) {
+    service.overlay(carId, record);
+}
+
+namespace {
+
+// A car's device and the driving scores: each a named handler of one operation over the device service.
+struct DeviceDesk {
+    Accounts& accounts;
+    const CarCatalogue& catalogue;
+    std::shared_ptr<DeviceService> service;
+    std::shared_ptr<Garage> garage;
+    std::shared_ptr<OrderStore> orders;
+    json driving;
+    json notYours = envelope::failure(envelope::kBadParameter, "无权修改该车辆");
+    json badParameter = envelope::failure(envelope::kBadParameter, "参数错误");
+
+    // The caller's car record with what this service changed, or nothing for a car that is unknown or someone
+    // else's.
+    std::optional<json> callersCar(const ApiCall& call, const std::string& carId) const {
+        json answer = garage->detail(deviceText(accounts.userRecord(*call.userId), "phone"), carId);
+        if (deviceText(answer, "code") != envelope::kSuccess || !answer["data"].contains("car")) return std::nullopt;
+        service->overlay(carId, answer["data"]["car"]);
         return answer["data"];
-    };
-    const json notYours = envelope::failure(envelope::kBadParameter, "无权修改该车辆");
-    const json badParameter = envelope::failure(envelope::kBadParameter, "参数错误");
-
-    api.handle("jxapi/carapi/saveObdLocation.do", [=](const ApiCall& call) {
-        if (!callersCar(call)) return notYours;
-        const std::string name = call.param("jxbotUserName"), address = call.param("jxbotLocation");
-        const std::size_t nameLength = characters(name), addressLength = characters(address);
-        if (nameLength < 1 || nameLength > 10 || !isMobile(call.param("jxbotPhone")) || addressLength < 1 ||
-            addressLength > 100) {
-            return badParameter;
-        }
-        service->set(call.param("id"), {{"jxbotLocation", address},
-                                        {"jxbotUserName", name},
-                                        {"jxbotPhone", call.param("jxbotPhone")},
-                                        {"obdState", "0"}});
-        return envelope::success(json::object(), "提交成功");
-    });
-
-    api.handle("jxapi/carapi/carBindObd.do", [=](const ApiCall& call) {
-        if (!callersCar(call)) return notYours;
-        const std::string code = call.param("obdCode");
-        const std::string shippedFor = code.size() == kDeviceCodeLength ? service->carOfCode(code) : std::string();
-        if (shippedFor.empty()) return envelope::failure(code::kBadDeviceCode, "JXBot编码无效");
-        if (shippedFor != call.param("id")) return envelope::failure(code::kDeviceOfOtherCar, "该JXBot不属于这辆车");
-        service->set(shippedFor, {{"obdState", "2"}, {"obdCode", code}});
-        return envelope::success(json::object(), "JXBot绑定成功");
-    });
-
-    api.handle("jxapi/obdapi/statistics.do", [=](const ApiCall& call) {
-        ApiRequest request{kCarDetailPath, {{"id", call.param("carId")}}, {}, std::nullopt, std::nullopt};
-        const auto car = callersCar(ApiCall{request, call.userId, call.now});
-        if (!car || deviceText((*car)["car"], "obdState") != "2") {
-            return envelope::failure(envelope::kBadParameter, "该车辆未激活JXBot");
-        }
-        const auto year = wholeNumber(call.param("year")), month = wholeNumber(call.param("month"));
-        if (!year || !month || *month < 1 || *month > 12) return badParameter;
-        const long monthsAgo = beijingMonthIndex(call.now) - (*year * 12 + *month - 1);
-        json figures = service->statistics(call.param("carId"), monthsAgo);
-        return envelope::success(figures.is_null() ? json::object() : json{{"obdIndexInfo", figures}});
-    });
+    }
 
     // The active device's reports: the caller's own car, else "1003"; success without data while the car has no
     // active device or the service holds nothing for it.
-    auto activeCar = [callersCar](const ApiCall& call, const std::string& carId) -> std::optional<bool> {
-        ApiRequest request{kCarDetailPath, {{"id", carId}}, {}, std::nullopt, std::nullopt};
-        const auto car = callersCar(ApiCall{request, call.userId, call.now});
+    std::optional<bool> activeCar(const ApiCall& call, const std::string& carId) const {
+        const auto car = callersCar(call, carId);
         if (!car) return std::nullopt;
         return deviceText((*car)["car"], "obdState") == "2";
-    };
+    }
 
-    api.handle("jxapi/obdapi/carDetection.do", [=](const ApiCall& call) {
-        const auto active = activeCar(call, call.param("carId"));
-        if (!active) return notYours;
-        const json entry = service->detection(call.param("carId"));
-        if (!*active || !entry.is_object()) return envelope::success();
-        json detection = entry.value("carDetection", json::object());
-        detection["detectGenTime"] = beijingDate(call.now) + " " + deviceText(detection, "detectTime");
-        detection.erase("detectTime");
-        return envelope::success({{"carDetection", detection}});
-    });
-
-    api.handle("jxapi/obdapi/getCarFaults.do", [=](const ApiCall& call) {
-        const auto active = activeCar(call, call.param("carId"));
-        if (!active) return notYours;
-        const auto page = wholeNumber(call.param("page")), size = wholeNumber(call.param("pageSize"));
-        const std::string history = call.param("isPre");
-        if (!page || !size || *page < 1 || *size < 1 || *size > 50 || (history != "0" && history != "1")) {
-            return badParameter;
-        }
-        const json entry = service->faults(call.param("carId"));
-        json faults = json::array();
-        if (*active && entry.is_object()) {
-            const json all = entry.value(history == "1" ? "history" : "current", json::array());
-            for (long at = (*page - 1) * *size; at < *page * *size && at < static_cast<long>(all.size()); ++at) {
-                const json& fault = all[static_cast<std::size_t>(at)];
-                const double day = call.now - fault.value("daysAgo", 0L) * 86400.0;
-                faults.push_back({{"faultCode", deviceText(fault, "faultCode")},
-                                  {"define", deviceText(fault, "define")},
-                                  {"genTime", beijingDate(day) + (history == "1" ? " 18:20:00" : " 08:30:00")}});
-            }
-        }
-        return envelope::success({{"faults", faults}});
-    });
-
-    api.handle("jxapi/obdapi/location.do", [=](const ApiCall& call) {
+    // The device's position for the car's owner.
+    json ownerPosition(const ApiCall& call) const {
         const auto active = activeCar(call, call.param("carId"));
         if (!active) return notYours;
         const json point = *active ? service->nextPoint(call.param("carId")) : json(nullptr);
@@ -279,29 +208,105 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         return envelope::success({{"obdUpMain", {{"latitude", deviceText(point, "latitude")},
                                                  {"longitude", deviceText(point, "longitude")},
                                                  {"distance", distance}}}});
-    });
+    }
 
     // The driving score of the caller: "userId" must be the caller's own.
-    auto drivingOf = [driving, &accounts](const ApiCall& call) -> std::optional<json> {
+    std::optional<json> drivingOf(const ApiCall& call) const {
         if (call.param("userId") != *call.userId) return std::nullopt;
         const std::string phone = deviceText(accounts.userRecord(*call.userId), "phone");
         return driving.value(phone, json::object());
-    };
-    api.handle("jxapi/obdapi/rentDriveScores.do", [=](const ApiCall& call) {
+    }
+
+    // The renter of one of the car's orders sees what its owner sees.
+    json position(const ApiCall& call) const {
+        const auto ownerSees = [this](const ApiCall& asked) { return ownerPosition(asked); };
+        if (auto asRenter = renterDevicePosition(call, ownerSees, accounts, catalogue, *orders)) return *asRenter;
+        return ownerPosition(call);
+    }
+
+    json saveDeviceLocation(const ApiCall& call) const {
+        if (!callersCar(call, call.param("id"))) return notYours;
+        const std::string name = call.param("jxbotUserName"), address = call.param("jxbotLocation");
+        const std::size_t nameLength = characters(name), addressLength = characters(address);
+        if (nameLength < 1 || nameLength > 10 || !isMobile(call.param("jxbotPhone")) || addressLength < 1 ||
+            addressLength > 100) {
+            return badParameter;
+        }
+        service->set(call.param("id"), {{"jxbotLocation", address},
+                                        {"jxbotUserName", name},
+                                        {"jxbotPhone", call.param("jxbotPhone")},
+                                        {"obdState", "0"}});
+        return envelope::success(json::object(), "提交成功");
+    }
+
+    json bindDevice(const ApiCall& call) const {
+        if (!callersCar(call, call.param("id"))) return notYours;
+        const std::string code = call.param("obdCode");
+        const std::string shippedFor = code.size() == kDeviceCodeLength ? service->carOfCode(code) : std::string();
+        if (shippedFor.empty()) return envelope::failure(code::kBadDeviceCode, "JXBot编码无效");
+        if (shippedFor != call.param("id")) return envelope::failure(code::kDeviceOfOtherCar, "该JXBot不属于这辆车");
+        service->set(shippedFor, {{"obdState", "2"}, {"obdCode", code}});
+        return envelope::success(json::object(), "JXBot绑定成功");
+    }
+
+    json monthFigures(const ApiCall& call) const {
+        const auto car = callersCar(call, call.param("carId"));
+        if (!car || deviceText((*car)["car"], "obdState") != "2") {
+            return envelope::failure(envelope::kBadParameter, "该车辆未激活JXBot");
+        }
+        const auto year = wholeNumber(call.param("year")), month = wholeNumber(call.param("month"));
+        if (!year || !month || *month < 1 || *month > 12) return badParameter;
+        const long monthsAgo = beijingMonthIndex(call.now) - (*year * 12 + *month - 1);
+        json figures = service->statistics(call.param("carId"), monthsAgo);
+        return envelope::success(figures.is_null() ? json::object() : json{{"obdIndexInfo", figures}});
+    }
+
+    json detection(const ApiCall& call) const {
+        const auto active = activeCar(call, call.param("carId"));
+        if (!active) return notYours;
+        const json entry = service->detection(call.param("carId"));
+        if (!*active || !entry.is_object()) return envelope::success();
+        json detection = entry.value("carDetection", json::object());
+        detection["detectGenTime"] = beijingDate(call.now) + " " + deviceText(detection, "detectTime");
+        detection.erase("detectTime");
+        return envelope::success({{"carDetection", detection}});
+    }
+
+    json faults(const ApiCall& call) const {
+        const auto active = activeCar(call, call.param("carId"));
+        if (!active) return notYours;
+        const auto page = call.page();
+        const std::string history = call.param("isPre");
+        if (!page || (history != "0" && history != "1")) return badParameter;
+        const json entry = service->faults(call.param("carId"));
+        json faults = json::array();
+        if (*active && entry.is_object()) {
+            const json all = entry.value(history == "1" ? "history" : "current", json::array());
+            for (std::size_t at = page->first(); at < page->first() + page->size && at < all.size(); ++at) {
+                const json& fault = all[at];
+                const double day = call.now - fault.value("daysAgo", 0L) * 86400.0;
+                faults.push_back({{"faultCode", deviceText(fault, "faultCode")},
+                                  {"define", deviceText(fault, "define")},
+                                  {"genTime", beijingDate(day) + (history == "1" ? " 18:20:00" : " 08:30:00")}});
+            }
+        }
+        return envelope::success({{"faults", faults}});
+    }
+
+    json drivingScores(const ApiCall& call) const {
         const auto mine = drivingOf(call);
         if (!mine) return badParameter;
         json data = json::object();
         if (mine->contains("scores")) data["scores"] = (*mine)["scores"];
         if (mine->contains("shareInfo")) data["shareInfo"] = (*mine)["shareInfo"];
         return envelope::success(data);
-    });
-    api.handle("jxapi/obdapi/rentDriveData.do", [=](const ApiCall& call) {
+    }
+
+    json drivingRecords(const ApiCall& call) const {
         const auto mine = drivingOf(call);
         const std::string type = call.param("type");
-        const auto page = wholeNumber(call.param("page")), size = wholeNumber(call.param("pageSize"));
-        if (!mine || (type != "0" && type != "1") || !page || !size || *page < 1 || *size < 1 || *size > 50) {
-            return badParameter;
-        }
+        const auto page = call.page();
+        if (!mine || (type != "0" && type != "1") || !page) return badParameter;
         json records = json::array();
         if (type == "0") {
             records = mine->value("renterRecords", json::array());
@@ -312,8 +317,8 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
             if (deviceText(car, "obdState") == "2") records = owner.value("records", json::array());
         }
         json rows = json::array();
-        for (long at = (*page - 1) * *size; at < *page * *size && at < static_cast<long>(records.size()); ++at) {
-            json row = records[static_cast<std::size_t>(at)];
+        for (std::size_t at = page->first(); at < page->first() + page->size && at < records.size(); ++at) {
+            json row = records[at];
             row["id"] = "7" + std::to_string(1000 + at);
             row["byCarTime"] = beijingDate(call.now - row.value("daysAgo", 0L) * 86400.0) + " " + deviceText(row, "at");
             row.erase("daysAgo");
@@ -321,26 +326,26 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
             rows.push_back(std::move(row));
         }
         return envelope::success({{"driveData", rows}});
-    });
+    }
 
-    api.handle("jxapi/carapi/setCarOwnerById.do", [=](const ApiCall& call) {
-        if (!callersCar(call)) return notYours;
+    json setCarOwner(const ApiCall& call) const {
+        if (!callersCar(call, call.param("id"))) return notYours;
         const std::string relation = call.param("carOwner");
         if (relation != "1" && relation != "2") return badParameter;
         service->set(call.param("id"), {{"carOwner", relation}, {"carOwnerDesc", ""}});
         return envelope::success();
-    });
+    }
 
-    api.handle("jxapi/carapi/updateGasolineNumById.do", [=](const ApiCall& call) {
-        if (!callersCar(call)) return notYours;
+    json setFuelGrade(const ApiCall& call) const {
+        if (!callersCar(call, call.param("id"))) return notYours;
         const std::string grade = call.param("gasolineNum");
         if (grade.size() != 1 || grade[0] < '1' || grade[0] > '6') return badParameter;
         service->set(call.param("id"), {{"gasolineNum", grade}});
         return envelope::success();
-    });
+    }
 
-    api.handle("jxapi/carapi/updateCarStateById.do", [=, &catalogue](const ApiCall& call) {
-        auto data = callersCar(call);
+    json submitForAudit(const ApiCall& call) const {
+        auto data = callersCar(call, call.param("id"));
         if (!data) return notYours;
         json car = (*data)["car"];
         // A hand-over place saved on the map counts as the car's address.
@@ -350,6 +355,29 @@ void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& cata
         if (!stepTwoComplete(car, *data)) return envelope::failure(envelope::kBadParameter, "车辆资料不完整");
         service->set(call.param("id"), {{"carState", "2"}});
         return envelope::success(json::object(), "提交成功");
+    }
+};
+
+}  // namespace
+
+void registerDeviceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                          std::shared_ptr<DeviceService> service, std::shared_ptr<Garage> garage,
+                          std::shared_ptr<OrderStore> orders, const std::filesystem::path& dataDir) {
+    const auto desk = std::make_shared<const DeviceDesk>(
+        DeviceDesk{accounts, catalogue, std::move(service), std::move(garage), std::move(orders),
+                   catalogueObject(dataDir / "drive-scores.json").value("users", json::object())});
+    api.handle({
+        {clientPath("NWCarManage", "saveJXBotLocationWithCarId:"), handlerOf(desk, &DeviceDesk::saveDeviceLocation)},
+        {clientPath("NWCarManage", "carBindJXBot:"), handlerOf(desk, &DeviceDesk::bindDevice)},
+        {clientPath("NWJXBot", "jxbotForMonthRequestWithCarId:"), handlerOf(desk, &DeviceDesk::monthFigures)},
+        {clientPath("NWJXBot", "jxbotGetcarDetectionWithCarId:"), handlerOf(desk, &DeviceDesk::detection)},
+        {clientPath("NWJXBot", "jxbotGetCarFaultsWithCarId:"), handlerOf(desk, &DeviceDesk::faults)},
+        {clientPath("NWJXBot", "jxbotGpsRequestWithCarId:"), handlerOf(desk, &DeviceDesk::position)},
+        {clientPath("NWJXBot", "jxbotRentDriverScoresRequestWithUserId:"), handlerOf(desk, &DeviceDesk::drivingScores)},
+        {clientPath("NWJXBot", "jxbotRentDriverDataRequestWithUserId:"), handlerOf(desk, &DeviceDesk::drivingRecords)},
+        {clientPath("NWCarManage", "setCarOwnerById:"), handlerOf(desk, &DeviceDesk::setCarOwner)},
+        {clientPath("NWCarManage", "updateGasolineNumById:"), handlerOf(desk, &DeviceDesk::setFuelGrade)},
+        {clientPath("NWCarManage", "confirmAuditWithCarId:"), handlerOf(desk, &DeviceDesk::submitForAudit)},
     });
 }
 

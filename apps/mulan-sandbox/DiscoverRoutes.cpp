@@ -52,14 +52,14 @@ std::string phoneOf(const Accounts& accounts, const std::string& userId) {
 }
 
 void registerPasswordRoutes(Api& api, Accounts& accounts) {
-    api.handle("jxapi/userapi/changePwdSendMsg.do", [&accounts](const ApiCall& call) {
+    api.handle(clientPath("NWUserInfo", "validateCodeForgetPasswordService:"), [&accounts](const ApiCall& call) {
         const std::string phone = call.param("phone");
         if (!isMobile(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
         if (!accounts.isKnownPhone(phone)) return envelope::failure(code::kNotRegistered, kNotRegistered);
         return envelope::success(json::object(), "验证码已发送，请注意查收");
-    });
+    }, Api::Access::Public);
 
-    api.handle("jxapi/userapi/forGetPwd.do", [&accounts](const ApiCall& call) {
+    api.handle(clientPath("NWUserInfo", "resetPasswordService:"), [&accounts](const ApiCall& call) {
         const std::string phone = call.param("phone"), password = call.param("password");
         if (!isMobile(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
         if (!accounts.isKnownPhone(phone)) return envelope::failure(code::kNotRegistered, kNotRegistered);
@@ -69,9 +69,9 @@ void registerPasswordRoutes(Api& api, Accounts& accounts) {
         if (!isPasswordLength(password)) return envelope::failure(envelope::kBadParameter, "请输入6-16位密码");
         if (!accounts.setPassword(phone, password)) return envelope::failure(code::kServerFailure, "重置密码失败");
         return envelope::success(json::object(), "重置密码成功");
-    });
+    }, Api::Access::Public);
 
-    api.handle("jxapi/userapi/updatePwd.do", [&accounts](const ApiCall& call) {
+    api.handle(clientPath("NWUserInfo", "updatePasswordRequest:"), [&accounts](const ApiCall& call) {
         if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
         const std::string phone = call.param("phone"), password = call.param("password");
         if (phone != phoneOf(accounts, *call.userId)) {
@@ -86,28 +86,19 @@ void registerPasswordRoutes(Api& api, Accounts& accounts) {
     });
 }
 
-void registerListRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& catalogue,
-                        const json& data, const std::shared_ptr<FavouriteCars>& favourites) {
-    // Favourites by phone, in the order of the demo data; the car detail's favourite switch changes them.
-    if (auto it = data.find("favourites"); it != data.end() && it->is_object()) {
-        for (const auto& [phone, ids] : it->items()) {
-            auto userId = accounts.userIdForPhone(phone);
-            if (!ids.is_array() || !userId) continue;
-            std::vector<std::string> cars;
-            for (const auto& id : ids) {
-                if (id.is_string()) cars.push_back(id.get<std::string>());
-            }
-            favourites->start(*userId, std::move(cars));
-        }
-    }
+// The favourite cars, the discover scenes and the campaign car lists: each a named handler of one operation.
+struct DiscoverLists {
+    const CarCatalogue& catalogue;
+    std::shared_ptr<FavouriteCars> favourites;
     // The favourites' records as the fixed answer has them (distances included); other cars from the catalogue.
     std::map<std::string, json> favouriteRecords;
-    if (auto it = fixtures.find("jxapi/carapi/collectCarList.do"); it != fixtures.end()) {
-        for (const auto& car : it->second["data"].value("carList", json::array())) {
-            if (car.is_object()) favouriteRecords[catalogueText(car, "id")] = car;
-        }
-    }
-    api.handle("jxapi/carapi/collectCarList.do", [&catalogue, favourites, favouriteRecords](const ApiCall& call) {
+    // The discover scenes and topics of the cities that have them: the fixed answer with the further scenes.
+    json features = json::object();
+    std::set<std::string> featureCities;
+    // The car lists of activity subjects, checked by their code.
+    json activities = json::object();
+
+    json favouriteCars(const ApiCall& call) const {
         if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
         if (call.param("userId") != *call.userId) return envelope::failure(envelope::kBadParameter, "用户信息不一致");
         auto page = call.page({.largestSize = kLargestDiscoverPage});
@@ -130,28 +121,14 @@ void registerListRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, 
             list.push_back(std::move(listed));
         }
         return envelope::success({{"carList", std::move(list)}});
-    });
+    }
 
-    // The discover scenes and topics of the cities that have them: the fixed answer with the further scenes.
-    json features = json::object();
-    if (auto it = fixtures.find("jxapi/appindexapi/getFeatureList.do"); it != fixtures.end()) {
-        features = it->second.value("data", json::object());
-    }
-    if (auto extra = data.find("extraDiscoverScenes"); extra != data.end() && extra->is_array()) {
-        for (const auto& scene : *extra) features["tIndexScenes"].push_back(scene);
-    }
-    std::set<std::string> featureCities;
-    for (const auto& city : data.value("featureCities", json::array())) {
-        if (city.is_string()) featureCities.insert(city.get<std::string>());
-    }
-    api.handle("jxapi/appindexapi/getFeatureList.do", [features, featureCities](const ApiCall& call) {
+    json featureList(const ApiCall& call) const {
         if (featureCities.count(call.param("city"))) return envelope::success(features);
         return envelope::success({{"tIndexScenes", json::array()}, {"featureList", json::array()}});
-    });
+    }
 
-    // The car lists of activity subjects, checked by their code.
-    const json activities = data.value("activities", json::object());
-    api.handle("jxapi/carapi/listCarByActivity.do", [&catalogue, activities](const ApiCall& call) {
+    json activityCars(const ApiCall& call) const {
         const std::string expected = platform::crypto::md5Hex(call.param("page") + call.param("pageSize") +
                                                               call.param("longitude") + call.param("latitude") +
                                                               call.param("subjectId"));
@@ -165,12 +142,62 @@ void registerListRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, 
         const auto cars = listedCarsOf(catalogue, catalogueText(*subject, "city"));
         return envelope::success({{"listcar", pageOfCars(cars, *page)},
                                   {"subjectName", catalogueText(*subject, "subjectName")}});
+    }
+};
+
+// Favourites by phone, in the order of the demo data; the car detail's favourite switch changes them.
+void startFavourites(Accounts& accounts, const json& data, FavouriteCars& favourites) {
+    auto it = data.find("favourites");
+    if (it == data.end() || !it->is_object()) return;
+    for (const auto& [phone, ids] : it->items()) {
+        auto userId = accounts.userIdForPhone(phone);
+        if (!ids.is_array() || !userId) continue;
+        std::vector<std::string> cars;
+        for (const auto& id : ids) {
+            if (id.is_string()) cars.push_back(id.get<std::string>());
+        }
+        favourites.start(*userId, std::move(cars));
+    }
+}
+
+std::shared_ptr<const DiscoverLists> discoverListsOf(const Fixtures& fixtures, const CarCatalogue& catalogue,
+                                                     const json& data, std::shared_ptr<FavouriteCars> favourites) {
+    auto lists = std::make_shared<DiscoverLists>(DiscoverLists{catalogue, std::move(favourites)});
+    if (auto it = fixtures.find(clientPath("NWCarComment", "collectCarListRequestWithUserId:")); it != fixtures.end()) {
+        for (const auto& car : it->second["data"].value("carList", json::array())) {
+            if (car.is_object()) lists->favouriteRecords[catalogueText(car, "id")] = car;
+        }
+    }
+    if (auto it = fixtures.find(clientPath("NWHomeService", "getFeatureListRequest:")); it != fixtures.end()) {
+        lists->features = it->second.value("data", json::object());
+    }
+    if (auto extra = data.find("extraDiscoverScenes"); extra != data.end() && extra->is_array()) {
+        for (const auto& scene : *extra) lists->features["tIndexScenes"].push_back(scene);
+    }
+    for (const auto& city : data.value("featureCities", json::array())) {
+        if (city.is_string()) lists->featureCities.insert(city.get<std::string>());
+    }
+    lists->activities = data.value("activities", json::object());
+    return lists;
+}
+
+void registerListRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& catalogue,
+                        const json& data, const std::shared_ptr<FavouriteCars>& favourites) {
+    startFavourites(accounts, data, *favourites);
+    const auto lists = discoverListsOf(fixtures, catalogue, data, favourites);
+    using enum Api::Access;
+    api.handle({
+        {clientPath("NWCarComment", "collectCarListRequestWithUserId:"),
+         handlerOf(lists, &DiscoverLists::favouriteCars)},
+        {clientPath("NWHomeService", "getFeatureListRequest:"), handlerOf(lists, &DiscoverLists::featureList), Public},
+        {clientPath("NWHomeService", "activityServiceWithLongitude:"), handlerOf(lists, &DiscoverLists::activityCars),
+         Public},
     });
 }
 
 void registerInviteRoutes(Api& api, Accounts& accounts, const json& data) {
     const json invite = data.value("invite", json::object());
-    api.handle("jxapi/userapi/getUserInviteCode.do", [&accounts, invite](const ApiCall& call) {
+    api.handle(clientPath("NWPersonCenter", "getUserInviteCodeWithToken"), [&accounts, invite](const ApiCall& call) {
         if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
         const std::string code = catalogueText(accounts.userRecord(*call.userId), "shareCode");
         return envelope::success({{"inviteCode", code},
@@ -182,7 +209,7 @@ void registerInviteRoutes(Api& api, Accounts& accounts, const json& data) {
                                   {"explainUrl", std::string(kSiteAddress) + "/agreement/new/inviteExplain.html"}});
     });
     const json records = invite.value("records", json::object());
-    api.handle("jxapi/userapi/getUserInviteInfo.do", [&accounts, records](const ApiCall& call) {
+    api.handle(clientPath("NWPersonCenter", "getUserInviteInfoWithToken"), [&accounts, records](const ApiCall& call) {
         if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
         json list = records.value(phoneOf(accounts, *call.userId), json::array());
         return envelope::success({{"userInviteInfoList", list.is_array() ? list : json::array()}});

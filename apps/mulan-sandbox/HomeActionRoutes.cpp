@@ -7,6 +7,8 @@
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OrderStore.h"
+#include "mulan-sandbox/OwnerOrderRoutes.h"
+#include "rules/OrderState.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "rules/OrderState.h"
@@ -82,19 +84,23 @@ json readReminders(const std::filesystem::path& dataDir) {
     return reminders.is_object() ? reminders : json::object();
 }
 
-void registerReminderRoutes(Api& api, Accounts& accounts, const std::filesystem::path& dataDir,
-                            const std::shared_ptr<OrderStore>& store) {
+void registerReminderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                            const std::filesystem::path& dataDir, const std::shared_ptr<OrderStore>& store) {
     auto book = std::make_shared<ReminderBook>(readReminders(dataDir), store);
     book->seedOrders(accounts);
     auto phoneOf = [&accounts](const std::string& user) { return accounts.userRecord(user).value("phone", ""); };
 
-    api.handle("jxapi/orderapi/orderRemind.do", forUser([book, phoneOf](const ApiCall& call, const std::string& user) {
+    // A comment due within three days of a return comes before the demo reminders.
+    api.handle(clientPath("NWHomeService", "getHomeOrderRemindInfo"),
+               forUser([book, phoneOf, store, &accounts, &catalogue](const ApiCall& call, const std::string& user) {
+                   if (auto due = dueComment(*store, user, accounts, catalogue, call.now)) return envelope::success(*due);
                    return envelope::success(book->reminderOf(phoneOf(user), call.now));
                }));
 }
 
 void registerBindingRoutes(Api& api, Accounts& accounts, double lifetime) {
-    api.handle("jxapi/userapi/wxLoginBind.do", [&accounts, lifetime](const ApiCall& call) {
+    api.handle(clientPath("NWUserInfo", "bindPhoneNumberForWechatWithPhone:"),
+               [&accounts, lifetime](const ApiCall& call) {
         const std::string phone = call.param("phone"), openid = call.param("openid");
         if (!isMobile(phone)) return envelope::failure(envelope::kBadParameter, "请输入正确的手机号");
         if (accounts.demoCode().empty() || call.param("authCode") != accounts.demoCode()) {
@@ -104,14 +110,14 @@ void registerBindingRoutes(Api& api, Accounts& accounts, double lifetime) {
         auto userId = accounts.bindOpenid(phone, openid, call.param("nickname"));
         if (!userId) return envelope::failure(code::kPhoneBoundToOtherWechat, "该手机号已绑定其他微信账号");
         return signedIn(accounts, call, *userId, lifetime);
-    });
+    }, Api::Access::Public);
 }
 
 }  // namespace
 
-void registerHomeActionRoutes(Api& api, Accounts& accounts, const RouteSettings& settings,
-                              const std::shared_ptr<OrderStore>& orders) {
-    registerReminderRoutes(api, accounts, settings.dataDir, orders);
+void registerHomeActionRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                              const RouteSettings& settings, const std::shared_ptr<OrderStore>& orders) {
+    registerReminderRoutes(api, accounts, catalogue, settings.dataDir, orders);
     registerBindingRoutes(api, accounts, settings.tokenLifetime);
 }
 

@@ -91,12 +91,12 @@ void registerHomeRoutes(Api& api, Accounts& accounts, const CarCatalogue& cars, 
     const json histories = home.value("browsingHistory", json::object());
 
     // Banners of a city by its id; an unknown or empty one has none.
-    api.handle("jxapi/carapi/getAdvertInfo.do", [banners](const ApiCall& call) {
+    api.handle(clientPath("NWHomeService", "startRequestWithAreaCode:"), [banners](const ApiCall& call) {
         return envelope::success({{"imgUrls", banners.value(call.param("areaCode"), json::array())}});
-    });
+    }, Api::Access::Public);
 
     // Templates, the discovery flag and car needs of a city by its name.
-    api.handle("jxapi/appindexapi/getScene.do", [scenes](const ApiCall& call) {
+    api.handle(clientPath("NWHomeService", "homeSceneRequesWithCity:"), [scenes](const ApiCall& call) {
         if (!call.request.params.count("city")) return missing("city");
         json failure;
         if (!positionOf(call, failure)) return failure;
@@ -104,10 +104,10 @@ void registerHomeRoutes(Api& api, Accounts& accounts, const CarCatalogue& cars, 
         if (!data.contains("scene")) data["scene"] = json::array();
         if (!data.contains("needPlanList")) data["needPlanList"] = json::array();
         return envelope::success(std::move(data));
-    });
+    }, Api::Access::Public);
 
     // The listed cars within 50 km of the position, nearest first.
-    api.handle("jxapi/appindexapi/getRecommendedVehicle.do", [&cars](const ApiCall& call) {
+    api.handle(clientPath("NWHomeService", "homeGetRecommendedVehicle:"), [&cars](const ApiCall& call) {
         json failure;
         auto from = positionOf(call, failure);
         if (!from) return failure;
@@ -122,10 +122,11 @@ void registerHomeRoutes(Api& api, Accounts& accounts, const CarCatalogue& cars, 
         json list = json::array();
         for (const auto& [km, entry] : near) list.push_back(withDistance(*entry, *from));
         return envelope::success({{"tCars", std::move(list)}});
-    });
+    }, Api::Access::Public);
 
     // The caller's recently viewed cars, newest first.
-    api.handle("jxapi/appindexapi/getBrowsingHistory.do", [&cars, histories, &accounts](const ApiCall& call) {
+    api.handle(clientPath("NWHomeService", "homeGetBrowsingHistory:"),
+               [&cars, histories, &accounts](const ApiCall& call) {
         if (!call.userId) return envelope::notSignedIn(!call.param("token").empty());
         json failure;
         auto from = positionOf(call, failure);

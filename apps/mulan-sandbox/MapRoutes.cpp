@@ -25,7 +25,8 @@ std::optional<double> savedDegreesWithin(const std::string& text, double limit) 
 }  // namespace
 
 void registerMapRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue) {
-    api.handle("jxapi/carapi/saveCarAddress.do", [&accounts, &catalogue](const ApiCall& call) {
+    api.handle(clientPath("NWSearch", "saveCarAddresstRequestWithCarId:"),
+               [&accounts, &catalogue](const ApiCall& call) {
         const auto* car = catalogue.find(call.param("id"));
         const auto user = accounts.userRecord(*call.userId);
         const auto phoneField = user.is_object() ? user.find("phone") : user.end();

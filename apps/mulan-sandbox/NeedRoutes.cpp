@@ -255,159 +255,177 @@ json publishRefusal(const ApiCall& call, const CarCatalogue& catalogue, const St
 
 }  // namespace
 
+namespace {
+
+// Renters' car needs and the owners' recommendations: each a named handler of one operation over the needs.
+struct NeedDesk {
+    Accounts& accounts;
+    const CarCatalogue& catalogue;
+    std::shared_ptr<OrderStore> orders;
+    std::shared_ptr<NeedStore> store;
+
+    json needList(const ApiCall& call) const {
+        const std::string userId = call.userId.value_or("");
+        if (call.param("type") == "1" && userId.empty()) {
+            return envelope::notSignedIn(!call.param("token").empty());
+        }
+        const auto paging = call.page(kListPage);
+        const std::string type = call.param("type");
+        if (!paging || (type != "0" && type != "1")) return needBadParameter();
+        const std::string city = call.param("city");
+        const auto myCars = ownersCars(catalogue, needCallerPhone(accounts, userId));
+        const auto writeBack = store->changing();
+        std::vector<const StoredNeed*> chosen;
+        for (const auto& need : store->needs) {
+            if (type == "1" ? need.renterId == userId : (city.empty() || need.city == city)) {
+                chosen.push_back(&need);
+            }
+        }
+        std::ranges::stable_sort(chosen, [](const StoredNeed* a, const StoredNeed* b) {
+            return a->published > b->published;
+        });
+        json list = json::array();
+        const auto [page, size] = *paging;
+        for (std::size_t i = (page - 1) * size; i < chosen.size() && i < page * size; ++i) {
+            const StoredNeed& need = *chosen[i];
+            json record = needRecord(need, *store, accounts, catalogue, call.now);
+            if (type == "1") {
+                record["recommendCarList"] = recommendedCars(need, *store, accounts, catalogue);
+            } else {
+                const bool mine = std::ranges::any_of(store->recommendations, [&](const Recommendation& r) {
+                    return !userId.empty() && r.planId == need.planId && r.ownerId == userId;
+                });
+                bool another = false;
+                for (const auto* car : myCars) {
+                    const int state = carStateFor(*car, need, *store, *orders, call.now);
+                    another = another || (state != 1 && state != 2);
+                }
+                record["isRecommend"] = mine ? "1" : "0";
+                record["isRecommendAgain"] = mine && another ? "1" : "0";
+            }
+            list.push_back(std::move(record));
+        }
+        return envelope::success({{"list", std::move(list)}});
+    }
+
+    json carsToRecommend(const ApiCall& call, const std::string& userId) const {
+        const auto cars = ownersCars(catalogue, needCallerPhone(accounts, userId));
+        if (cars.empty()) {
+            return json{{"code", code::kNotAnOwner},
+                        {"msg", "您还不是认证车主，不能推荐车辆"},
+                        {"data", {{"codeState", "201"}}}};
+        }
+        const auto writeBack = store->changing();
+        const StoredNeed* need = store->find(call.param("planId"));
+        if (!need) return needMissing();
+        json list = json::array();
+        for (const auto* car : cars) {
+            json record = CarCatalogue::listRecord(*car);
+            record["state"] = std::to_string(carStateFor(*car, *need, *store, *orders, call.now));
+            list.push_back(std::move(record));
+        }
+        return envelope::success({{"list", std::move(list)}});
+    }
+
+    json recommend(const ApiCall& call, const std::string& userId) const {
+        const auto writeBack = store->changing();
+        const StoredNeed* need = store->find(call.param("planId"));
+        if (!need) return needMissing();
+        if (need->renterId == userId) return needFailure(code::kOwnNeed, "不可以推荐车辆给您自己的计划");
+        const auto cars = ownersCars(catalogue, needCallerPhone(accounts, userId));
+        auto car = std::ranges::find(cars, call.param("carId"), &CarCatalogue::Entry::id);
+        if (car == cars.end()) return needFailure(envelope::kBadParameter, "无权推荐该车辆");
+        const int state = carStateFor(**car, *need, *store, *orders, call.now);
+        if (state == 1) return needFailure(code::kCarRecommended, "同一辆车不可以重复推荐");
+        if (state == 2) return needFailure(code::kCarBusy, "您的车辆在此期间有订单，租客无法再次租用。");
+        if (state == 3) (*car)->saveFields({{"state", "0"}});
+        if (state == 4) {
+            // The owner agreed to rent the car in the span: its days there are rentable again.
+            auto days = notRentDays(**car, *orders, call.now);
+            const long long first = beijingDay(need->start), last = beijingDay(need->end);
+            std::erase_if(days, [&](long long day) { return day >= first && day <= last; });
+            orders->saveDays((*car)->id, std::move(days));
+        }
+        store->recommendations.push_back(
+            {std::to_string(store->nextRecommendation++), need->planId, (*car)->id, userId, true});
+        return envelope::success(json::object(), "推荐成功");
+    }
+
+    json publish(const ApiCall& call, const std::string& userId) const {
+        StoredNeed need;
+        const auto start = needInstant(call.param("startTime"));
+        const auto end = needInstant(call.param("endTime"));
+        if (!start || !end) return needFailure(envelope::kBadParameter, "请选择取还车时间");
+        need.renterId = userId;
+        need.start = *start;
+        need.end = *end;
+        need.published = call.now;
+        need.city = call.param("city");
+        need.isFloatTime = call.param("isFloatTime");
+        need.transmission = call.param("transmission");
+        need.number = call.param("number");
+        need.content = call.param("content");
+        need.address = call.param("address");
+        need.latitude = call.param("latitude");
+        need.longitude = call.param("longitude");
+        need.categoryIds = splitIds(call.param("categoryIds"));
+        if (json refusal = publishRefusal(call, catalogue, need); !refusal.is_null()) return refusal;
+        const auto writeBack = store->changing();
+        need.planId = std::to_string(store->nextPlan++);
+        store->needs.push_back(std::move(need));
+        const json profile = store->profiles.value(needCallerPhone(accounts, userId), json::object());
+        json data{{"isHaveHeadPic", profile.value("isHaveHeadPic", true)},
+                  {"isZmxyUser", profile.value("isZmxyUser", true)},
+                  {"isOccupationUser", profile.value("isOccupationUser", true)}};
+        data["isPrompt"] = !(data["isHaveHeadPic"].get<bool>() && data["isZmxyUser"].get<bool>() &&
+                             data["isOccupationUser"].get<bool>());
+        return envelope::success(std::move(data), "发布成功");
+    }
+
+    json deleteNeed(const ApiCall& call, const std::string& userId) const {
+        const auto writeBack = store->changing();
+        const StoredNeed* need = store->find(call.param("id"));
+        if (!need || need->renterId != userId) return needMissing();
+        const std::string planId = need->planId;
+        std::erase_if(store->needs, [&](const StoredNeed& n) { return n.planId == planId; });
+        std::erase_if(store->recommendations, [&](const Recommendation& r) { return r.planId == planId; });
+        return envelope::success(json::object(), "删除成功");
+    }
+
+    json readRecommendation(const ApiCall& call, const std::string& userId) const {
+        const auto writeBack = store->changing();
+        for (auto& recommendation : store->recommendations) {
+            if (recommendation.id != call.param("recommendId")) continue;
+            const StoredNeed* need = store->find(recommendation.planId);
+            if (!need || need->renterId != userId) break;
+            recommendation.isRed = false;
+            return envelope::success();
+        }
+        return needFailure(envelope::kBadParameter, "推荐不存在");
+    }
+};
+
+}  // namespace
+
 void registerNeedRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                         const std::shared_ptr<OrderStore>& orders, SandboxState& sandboxState,
                         const std::filesystem::path& dataDir) {
     auto store = std::make_shared<NeedStore>();
     seedNeeds(*store, accounts, dataDir / "needs.json", api.now());
     store->keepIn(sandboxState, "needs");
+    const auto desk = std::make_shared<const NeedDesk>(NeedDesk{accounts, catalogue, orders, std::move(store)});
 
-    // Anyone may read the needs of a city; a user's own needs and his recommendations need his token.
-    api.makePublic("jxapi/carapi/needCarPlanList.do");
-    api.handle("jxapi/carapi/needCarPlanList.do",
-               [store, orders, &accounts, &catalogue](const ApiCall& call) {
-                   const std::string userId = call.userId.value_or("");
-                   if (call.param("type") == "1" && userId.empty()) {
-                       return envelope::notSignedIn(!call.param("token").empty());
-                   }
-                   const auto paging = call.page(kListPage);
-                   const std::string type = call.param("type");
-                   if (!paging || (type != "0" && type != "1")) return needBadParameter();
-                   const std::string city = call.param("city");
-                   const auto myCars = ownersCars(catalogue, needCallerPhone(accounts, userId));
-                   const auto writeBack = store->changing();
-                   std::vector<const StoredNeed*> chosen;
-                   for (const auto& need : store->needs) {
-                       if (type == "1" ? need.renterId == userId : (city.empty() || need.city == city)) {
-                           chosen.push_back(&need);
-                       }
-                   }
-                   std::ranges::stable_sort(chosen, [](const StoredNeed* a, const StoredNeed* b) {
-                       return a->published > b->published;
-                   });
-                   json list = json::array();
-                   const auto [page, size] = *paging;
-                   for (std::size_t i = (page - 1) * size; i < chosen.size() && i < page * size; ++i) {
-                       const StoredNeed& need = *chosen[i];
-                       json record = needRecord(need, *store, accounts, catalogue, call.now);
-                       if (type == "1") {
-                           record["recommendCarList"] = recommendedCars(need, *store, accounts, catalogue);
-                       } else {
-                           const bool mine = std::ranges::any_of(store->recommendations, [&](const Recommendation& r) {
-                               return !userId.empty() && r.planId == need.planId && r.ownerId == userId;
-                           });
-                           bool another = false;
-                           for (const auto* car : myCars) {
-                               const int state = carStateFor(*car, need, *store, *orders, call.now);
-                               another = another || (state != 1 && state != 2);
-                           }
-                           record["isRecommend"] = mine ? "1" : "0";
-                           record["isRecommendAgain"] = mine && another ? "1" : "0";
-                       }
-                       list.push_back(std::move(record));
-                   }
-                   return envelope::success({{"list", std::move(list)}});
-               });
-
-    api.handle("jxapi/carapi/getCarListByPlanId.do",
-               forUser([store, orders, &accounts, &catalogue](const ApiCall& call, const std::string& userId) {
-                   const auto cars = ownersCars(catalogue, needCallerPhone(accounts, userId));
-                   if (cars.empty()) {
-                       return json{{"code", code::kNotAnOwner},
-                                   {"msg", "您还不是认证车主，不能推荐车辆"},
-                                   {"data", {{"codeState", "201"}}}};
-                   }
-                   const auto writeBack = store->changing();
-                   const StoredNeed* need = store->find(call.param("planId"));
-                   if (!need) return needMissing();
-                   json list = json::array();
-                   for (const auto* car : cars) {
-                       json record = CarCatalogue::listRecord(*car);
-                       record["state"] = std::to_string(carStateFor(*car, *need, *store, *orders, call.now));
-                       list.push_back(std::move(record));
-                   }
-                   return envelope::success({{"list", std::move(list)}});
-               }));
-
-    api.handle("jxapi/carapi/recommendCar.do",
-               forUser([store, orders, &accounts, &catalogue](const ApiCall& call, const std::string& userId) {
-                   const auto writeBack = store->changing();
-                   const StoredNeed* need = store->find(call.param("planId"));
-                   if (!need) return needMissing();
-                   if (need->renterId == userId) return needFailure(code::kOwnNeed, "不可以推荐车辆给您自己的计划");
-                   const auto cars = ownersCars(catalogue, needCallerPhone(accounts, userId));
-                   auto car = std::ranges::find(cars, call.param("carId"), &CarCatalogue::Entry::id);
-                   if (car == cars.end()) return needFailure(envelope::kBadParameter, "无权推荐该车辆");
-                   const int state = carStateFor(**car, *need, *store, *orders, call.now);
-                   if (state == 1) return needFailure(code::kCarRecommended, "同一辆车不可以重复推荐");
-                   if (state == 2) return needFailure(code::kCarBusy, "您的车辆在此期间有订单，租客无法再次租用。");
-                   if (state == 3) (*car)->saveFields({{"state", "0"}});
-                   if (state == 4) {
-                       // The owner agreed to rent the car in the span: its days there are rentable again.
-                       auto days = notRentDays(**car, *orders, call.now);
-                       const long long first = beijingDay(need->start), last = beijingDay(need->end);
-                       std::erase_if(days, [&](long long day) { return day >= first && day <= last; });
-                       orders->saveDays((*car)->id, std::move(days));
-                   }
-                   store->recommendations.push_back(
-                       {std::to_string(store->nextRecommendation++), need->planId, (*car)->id, userId, true});
-                   return envelope::success(json::object(), "推荐成功");
-               }));
-
-    api.handle("jxapi/carapi/releaseNeedCarPlan.do",
-               forUser([store, &accounts, &catalogue](const ApiCall& call, const std::string& userId) {
-                   StoredNeed need;
-                   const auto start = needInstant(call.param("startTime"));
-                   const auto end = needInstant(call.param("endTime"));
-                   if (!start || !end) return needFailure(envelope::kBadParameter, "请选择取还车时间");
-                   need.renterId = userId;
-                   need.start = *start;
-                   need.end = *end;
-                   need.published = call.now;
-                   need.city = call.param("city");
-                   need.isFloatTime = call.param("isFloatTime");
-                   need.transmission = call.param("transmission");
-                   need.number = call.param("number");
-                   need.content = call.param("content");
-                   need.address = call.param("address");
-                   need.latitude = call.param("latitude");
-                   need.longitude = call.param("longitude");
-                   need.categoryIds = splitIds(call.param("categoryIds"));
-                   if (json refusal = publishRefusal(call, catalogue, need); !refusal.is_null()) return refusal;
-                   const auto writeBack = store->changing();
-                   need.planId = std::to_string(store->nextPlan++);
-                   store->needs.push_back(std::move(need));
-                   const json profile = store->profiles.value(needCallerPhone(accounts, userId), json::object());
-                   json data{{"isHaveHeadPic", profile.value("isHaveHeadPic", true)},
-                             {"isZmxyUser", profile.value("isZmxyUser", true)},
-                             {"isOccupationUser", profile.value("isOccupationUser", true)}};
-                   data["isPrompt"] = !(data["isHaveHeadPic"].get<bool>() && data["isZmxyUser"].get<bool>() &&
-                                        data["isOccupationUser"].get<bool>());
-                   return envelope::success(std::move(data), "发布成功");
-               }));
-
-    api.handle("jxapi/carapi/delNeedCarPlan.do", forUser([store](const ApiCall& call, const std::string& userId) {
-                   const auto writeBack = store->changing();
-                   const StoredNeed* need = store->find(call.param("id"));
-                   if (!need || need->renterId != userId) return needMissing();
-                   const std::string planId = need->planId;
-                   std::erase_if(store->needs, [&](const StoredNeed& n) { return n.planId == planId; });
-                   std::erase_if(store->recommendations, [&](const Recommendation& r) { return r.planId == planId; });
-                   return envelope::success(json::object(), "删除成功");
-               }));
-
-    api.handle("jxapi/carapi/cancelRecommendCarRed.do",
-               forUser([store](const ApiCall& call, const std::string& userId) {
-                   const auto writeBack = store->changing();
-                   for (auto& recommendation : store->recommendations) {
-                       if (recommendation.id != call.param("recommendId")) continue;
-                       const StoredNeed* need = store->find(recommendation.planId);
-                       if (!need || need->renterId != userId) break;
-                       recommendation.isRed = false;
-                       return envelope::success();
-                   }
-                   return needFailure(envelope::kBadParameter, "推荐不存在");
-               }));
+    using enum Api::Access;
+    api.handle({
+        // Anyone may read the needs of a city; a user's own needs and his recommendations need his token.
+        {clientPath("NWNeedRentCar", "getNeedRentCarPlanningListWith:"), handlerOf(desk, &NeedDesk::needList),
+         Public},
+        {clientPath("NWNeedRentCar", "getMyCarListForRecommend:"), forUser(desk, &NeedDesk::carsToRecommend)},
+        {clientPath("NWNeedRentCar", "recommendMyCarToRentPlan:"), forUser(desk, &NeedDesk::recommend)},
+        {clientPath("NWNeedRentCar", "postNeedRentCarWithStartTime:"), forUser(desk, &NeedDesk::publish)},
+        {clientPath("NWNeedRentCar", "deleteMyNeedRentCarPlan:"), forUser(desk, &NeedDesk::deleteNeed)},
+        {clientPath("NWNeedRentCar", "cancelRecommendCarRed:"), forUser(desk, &NeedDesk::readRecommendation)},
+    });
 }
 
 }  // namespace mulan::sandbox

@@ -29,7 +29,8 @@ constexpr std::int64_t kOrderDepositFen = 300000;
 constexpr double kPayDeadline = 30 * 60.0;
 constexpr double kQuarter = 15 * 60.0;
 constexpr long long kOrderBeijingOffset = 8 * 3600;
-constexpr int kPageSize = 10;
+// The order list refuses no page: ten orders when no size is sent, at most fifty.
+constexpr PageRule kOrderPage{.largestSize = 50, .defaultSize = 10, .lenient = true};
 constexpr const char* kOrderMissing = "订单不存在";
 constexpr const char* kOrderChanged = "订单状态已变化，请刷新";
 
@@ -334,52 +335,22 @@ void registerOrderPages(Api& api, Accounts& accounts, const CarCatalogue& catalo
     api.handlePage("wap/app/bill/index.html", pageFor(true));
 }
 
-}  // namespace
+// The order area's handlers over the order store: each answers one operation for the signed-in `userId`.
+struct OrderDesk {
+    Accounts& accounts;
+    const CarCatalogue& catalogue;
+    std::shared_ptr<OrderStore> store;
 
-void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                         const std::shared_ptr<OrderStore>& store, const std::filesystem::path& dataDir) {
-    seedOrders(*store, accounts, catalogue, dataDir / "orders.json", api.now());
-
-    api.handle("jxapi/orderapi/listOrder.do",
-               forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
-                   // Without a role or a tab: the caller's rentals in progress.
-                   std::string role = call.param("loginType"), tab = call.param("orderState");
-                   if (role.empty()) role = "0";
-                   if (tab.empty()) tab = "0";
-                   if ((role != "0" && role != "1") || (tab != "0" && tab != "1" && tab != "2")) return badParameter();
-                   const std::string plate = call.param("plateNum");
-                   std::vector<StoredOrder> found;
-                   for (auto& order : store->all(call.now)) {
-                       if (!inTab(order.state, tab) || !isParty(order, userId, role, accounts, catalogue)) continue;
-                       const auto* car = catalogue.find(order.carId);
-                       if (!plate.empty() && (!car || car->field("plateNum") != plate)) continue;
-                       found.push_back(std::move(order));
-                   }
-                   std::ranges::stable_sort(found, std::greater<>{}, &StoredOrder::start);
-                   const long long page = std::max(1LL, wholeNumber(call.param("page")).value_or(1));
-                   const long long size =
-                       std::clamp(wholeNumber(call.param("pageSize")).value_or(kPageSize), 1LL, 50LL);
-                   json rows = json::array();
-                   const auto first = static_cast<std::size_t>(std::min<long long>((page - 1) * size, 1'000'000));
-                   for (std::size_t i = first; i < found.size() && rows.size() < static_cast<std::size_t>(size); ++i) {
-                       rows.push_back(listRecord(found[i], accounts, catalogue, call.now));
-                   }
-                   return envelope::success({{"listOrder", std::move(rows)}});
-               }));
-
-    api.handle("jxapi/orderapi/orderDetailApp.do",
-               forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
-                   auto order = store->find(call.param("orderId"), call.now);
-                   if (!order || (!isParty(*order, userId, "0", accounts, catalogue) &&
-                                  !isParty(*order, userId, "1", accounts, catalogue))) {
-                       return orderMissing();
-                   }
-                   return envelope::success(detailRecord(*order, accounts, catalogue, call.now));
-               }));
+    json list(const ApiCall& call, const std::string& userId) const;
+    json detail(const ApiCall& call, const std::string& userId) const;
+    json confirmTakeCar(const ApiCall& call, const std::string& userId) const;
+    json confirmReturn(const ApiCall& call, const std::string& userId) const;
+    json handleOrder(const ApiCall& call, const std::string& userId) const;
 
     // Moves an order the caller holds in `role` when `allowed` says its state lets them; `move` makes the change.
-    auto changeOrder = [&accounts, &catalogue, store](const ApiCall& call, const std::string& userId,
-                                                     const std::string& role, auto allowed, auto move) {
+    template <class Allowed, class Move>
+    json changeOrder(const ApiCall& call, const std::string& userId, const std::string& role, Allowed allowed,
+                     Move move) const {
         Change change;
         store->update(call.param("orderId"), call.now, [&](StoredOrder& order) {
             if (!isParty(order, userId, role, accounts, catalogue)) return;
@@ -391,91 +362,145 @@ void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
             change.answer = envelope::success();
         });
         return change.answer;
-    };
+    }
+};
 
-    // The renter has the car. An order booked without times (a reminder's) is in use from now for two days, to
-    // come back on a whole minute.
-    api.handle("jxapi/orderapi/confirmByCar.do",
-               forUser([changeOrder](const ApiCall& call, const std::string& userId) {
-                   const double now = call.now;
-                   return changeOrder(
-                       call, userId, "0",
-                       [now](const StoredOrder& order) { return offers(os::Role::Renter, order, os::Action::ConfirmTakeCar, now); },
-                       [now](StoredOrder& order) {
-                           order.state = orderstate::kInUse;
-                           if (order.end <= 0) {
-                               order.start = now;
-                               order.end = std::floor((now + 2 * 86400.0) / 60) * 60;
-                           }
-                       });
-               }));
+json OrderDesk::list(const ApiCall& call, const std::string& userId) const {
+    // Without a role or a tab: the caller's rentals in progress.
+    std::string role = call.param("loginType"), tab = call.param("orderState");
+    if (role.empty()) role = "0";
+    if (tab.empty()) tab = "0";
+    if ((role != "0" && role != "1") || (tab != "0" && tab != "1" && tab != "2")) return badParameter();
+    const std::string plate = call.param("plateNum");
+    std::vector<StoredOrder> found;
+    for (auto& order : store->all(call.now)) {
+        if (!inTab(order.state, tab) || !isParty(order, userId, role, accounts, catalogue)) continue;
+        const auto* car = catalogue.find(order.carId);
+        if (!plate.empty() && (!car || car->field("plateNum") != plate)) continue;
+        found.push_back(std::move(order));
+    }
+    std::ranges::stable_sort(found, std::greater<>{}, &StoredOrder::start);
+    const Page page = *call.page(kOrderPage);
+    json rows = json::array();
+    for (std::size_t i = page.first(); i < found.size() && rows.size() < page.size; ++i) {
+        rows.push_back(listRecord(found[i], accounts, catalogue, call.now));
+    }
+    return envelope::success({{"listOrder", std::move(rows)}});
+}
 
-    // The renter brings the car back ("4" → "5"); the owner confirms it is back ("5" → "6").
-    api.handle("jxapi/orderapi/confirmBackCar.do",
-               forUser([changeOrder](const ApiCall& call, const std::string& userId) {
-                   const std::string role = call.param("loginType");
-                   if (role != "0" && role != "1") return badParameter();
-                   const double now = call.now;
-                   const auto side = role == "0" ? os::Role::Renter : os::Role::Owner;
-                   return changeOrder(
-                       call, userId, role,
-                       [now, side](const StoredOrder& order) { return offers(side, order, os::Action::ConfirmBackCar, now); },
-                       [now, side](StoredOrder& order) {
-                           order.state = side == os::Role::Renter ? 5 : 6;
-                           if (side == os::Role::Renter) order.returnConfirmed = now;
-                       });
-               }));
+json OrderDesk::detail(const ApiCall& call, const std::string& userId) const {
+    auto order = store->find(call.param("orderId"), call.now);
+    if (!order || (!isParty(*order, userId, "0", accounts, catalogue) &&
+                   !isParty(*order, userId, "1", accounts, catalogue))) {
+        return orderMissing();
+    }
+    json data = detailRecord(*order, accounts, catalogue, call.now);
+    // The order carries the owner's reason once refused.
+    if (!order->choiceComment.empty()) {
+        data["orderComment"] = order->orderComment;
+        data["choiceComment"] = order->choiceComment;
+    }
+    return envelope::success(std::move(data));
+}
 
-    // "orderState": "0" accept (owner), "1" cancel (either party), "2" refuse (owner); "orderType": "0" the order,
-    // "1" its renewal.
-    api.handle("jxapi/orderapi/userHandleOrder.do",
-               forUser([changeOrder](const ApiCall& call, const std::string& userId) {
-                   const std::string action = call.param("orderState"), role = call.param("loginType"),
-                                     target = call.param("orderType");
-                   if ((role != "0" && role != "1") || (target != "0" && target != "1") ||
-                       (action != "0" && action != "1" && action != "2")) {
-                       return badParameter();
-                   }
-                   const double now = call.now;
-                   const auto side = role == "0" ? os::Role::Renter : os::Role::Owner;
-                   const bool renewal = target == "1";
-                   if (action == "1") {
-                       return changeOrder(
-                           call, userId, role,
-                           [side, renewal](const StoredOrder& order) {
-                               const std::string state = std::to_string(order.state);
-                               return os::cancelTitle(side, state) && os::cancelsRenewal(state) == renewal;
-                           },
-                           [](StoredOrder& order) {
-                               if (order.renewalOpen()) {
-                                   order.state = orderstate::kInUse;
-                                   order.renewalEnd = 0;
-                               } else {
-                                   order.state = orderstate::kCancelled;
-                               }
-                           });
-                   }
-                   const bool accept = action == "0";
-                   const auto step = renewal ? (accept ? os::Action::AcceptRelet : os::Action::RefuseRelet)
-                                             : (accept ? os::Action::Accept : os::Action::Refuse);
-                   return changeOrder(
-                       call, userId, role,
-                       [side, step, now](const StoredOrder& order) {
-                           return side == os::Role::Owner && offers(side, order, step, now);
-                       },
-                       [accept, renewal, now](StoredOrder& order) {
-                           if (renewal) {
-                               order.state = accept ? -1 : 4;
-                               if (!accept) order.renewalEnd = 0;
-                               // A renewal asked for by the client has the owner's deadline; the renter's follows.
-                               if (order.deadline > 0) order.deadline = accept ? now + kPayDeadline : 0;
-                           } else {
-                               order.state = accept ? 1 : 8;
-                               order.deadline = accept ? now + kPayDeadline : 0;
-                           }
-                       });
-               }));
+// The renter has the car. An order booked without times (a reminder's) is in use from now for two days, to
+// come back on a whole minute.
+json OrderDesk::confirmTakeCar(const ApiCall& call, const std::string& userId) const {
+    const double now = call.now;
+    return changeOrder(
+        call, userId, "0",
+        [now](const StoredOrder& order) { return offers(os::Role::Renter, order, os::Action::ConfirmTakeCar, now); },
+        [now](StoredOrder& order) {
+            order.state = orderstate::kInUse;
+            if (order.end <= 0) {
+                order.start = now;
+                order.end = std::floor((now + 2 * 86400.0) / 60) * 60;
+            }
+        });
+}
 
+// The renter brings the car back ("4" → "5"); the owner confirms it is back ("5" → "6"), from when the owner's
+// comment is due.
+json OrderDesk::confirmReturn(const ApiCall& call, const std::string& userId) const {
+    const std::string role = call.param("loginType");
+    if (role != "0" && role != "1") return badParameter();
+    const double now = call.now;
+    const auto side = role == "0" ? os::Role::Renter : os::Role::Owner;
+    return changeOrder(
+        call, userId, role,
+        [now, side](const StoredOrder& order) { return offers(side, order, os::Action::ConfirmBackCar, now); },
+        [now, side](StoredOrder& order) {
+            order.state = side == os::Role::Renter ? orderstate::kReturned : orderstate::kFinished;
+            (side == os::Role::Renter ? order.returnConfirmed : order.ownerConfirmed) = now;
+        });
+}
+
+// "orderState": "0" accept (owner), "1" cancel (either party), "2" refuse (owner, whose reason the order keeps);
+// "orderType": "0" the order, "1" its renewal.
+json OrderDesk::handleOrder(const ApiCall& call, const std::string& userId) const {
+    const std::string action = call.param("orderState"), role = call.param("loginType"),
+                      target = call.param("orderType");
+    if ((role != "0" && role != "1") || (target != "0" && target != "1") ||
+        (action != "0" && action != "1" && action != "2")) {
+        return badParameter();
+    }
+    const double now = call.now;
+    const auto side = role == "0" ? os::Role::Renter : os::Role::Owner;
+    const bool renewal = target == "1";
+    if (action == "1") {
+        return changeOrder(
+            call, userId, role,
+            [side, renewal](const StoredOrder& order) {
+                const std::string state = std::to_string(order.state);
+                return os::cancelTitle(side, state) && os::cancelsRenewal(state) == renewal;
+            },
+            [](StoredOrder& order) {
+                if (order.renewalOpen()) {
+                    order.state = orderstate::kInUse;
+                    order.renewalEnd = 0;
+                } else {
+                    order.state = orderstate::kCancelled;
+                }
+            });
+    }
+    const bool accept = action == "0";
+    const auto step = renewal ? (accept ? os::Action::AcceptRelet : os::Action::RefuseRelet)
+                              : (accept ? os::Action::Accept : os::Action::Refuse);
+    return changeOrder(
+        call, userId, role,
+        [side, step, now](const StoredOrder& order) {
+            return side == os::Role::Owner && offers(side, order, step, now);
+        },
+        [accept, renewal, now, &call](StoredOrder& order) {
+            if (renewal) {
+                order.state = accept ? orderstate::kRenewalToPay : orderstate::kInUse;
+                if (!accept) order.renewalEnd = 0;
+                // A renewal asked for by the client has the owner's deadline; the renter's follows.
+                if (order.deadline > 0) order.deadline = accept ? now + kPayDeadline : 0;
+            } else {
+                order.state = accept ? orderstate::kRentToPay : orderstate::kCancelled;
+                order.deadline = accept ? now + kPayDeadline : 0;
+                if (!accept) {
+                    order.orderComment = call.param("orderComment");
+                    order.choiceComment = call.param("choiceComment");
+                }
+            }
+        });
+}
+
+}  // namespace
+
+void registerOrderRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                         const std::shared_ptr<OrderStore>& store, const std::filesystem::path& dataDir) {
+    seedOrders(*store, accounts, catalogue, dataDir / "orders.json", api.now());
+    const auto desk = std::make_shared<const OrderDesk>(OrderDesk{accounts, catalogue, store});
+    api.handle({
+        {clientPath("NWOrder", "orderListRequest:"), forUser(desk, &OrderDesk::list)},
+        {clientPath("NWOrder", "getOrderDetailWithOrderId:"), forUser(desk, &OrderDesk::detail)},
+        {clientPath("NWOrder", "confirmTakeCarRequestWithOrderId:"), forUser(desk, &OrderDesk::confirmTakeCar)},
+        {clientPath("NWOrder", "confirmBackCarRequestWithOrderId:"), forUser(desk, &OrderDesk::confirmReturn)},
+        {clientPath("NWOrder", "handleOrderRequestWithOrderId:"), forUser(desk, &OrderDesk::handleOrder)},
+    });
     registerOrderPages(api, accounts, catalogue, store);
 }
 

@@ -9,6 +9,7 @@
 #include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OrderStore.h"
+#include "mulan-sandbox/RentPlanRoutes.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WebPages.h"
 #include "platform/base/Utf16.h"
@@ -72,8 +73,8 @@ json commentRefusal(const StoredOrder& order, const std::string& role) {
     return nullptr;
 }
 
-// The user's order that waits for the user's comment, its return confirmed within the last three days: the renter's
-// from the renter's confirmation, the owner's from the owner's.
+}  // namespace
+
 std::optional<json> dueComment(OrderStore& store, const std::string& userId, const Accounts& accounts,
                                const CarCatalogue& catalogue, double now) {
     for (const auto& order : store.all(now)) {
@@ -89,6 +90,8 @@ std::optional<json> dueComment(OrderStore& store, const std::string& userId, con
     return std::nullopt;
 }
 
+namespace {
+
 std::string renterPage(const json& renter, std::size_t rentals) {
     const std::string name = escapeHtml(catalogueText(renter, "userName"));
     return "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -103,7 +106,7 @@ void registerCommentRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
                            const std::shared_ptr<OrderStore>& store, const std::filesystem::path& dataDir) {
     auto tags = std::make_shared<const json>(readCommentTags(dataDir / "comment-tags.json"));
 
-    api.handle("jxapi/orderapi/commentOrderInfo.do",
+    api.handle(clientPath("NWOrder", "getOrderCommentInfoWithOrderId:"),
                forUser([&accounts, &catalogue, store, tags](const ApiCall& call, const std::string& userId) {
                    const std::string role = call.param("type");
                    if (role != "0" && role != "1") return envelope::failure(envelope::kBadParameter, "参数错误");
@@ -122,7 +125,7 @@ void registerCommentRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
                    return envelope::success({{"commentInfo", std::move(info)}});
                }));
 
-    api.handle("jxapi/orderapi/userComment.do",
+    api.handle(clientPath("NWOrder", "commentRequestWithOrderId:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    const std::string role = call.param("loginType"), stars = call.param("comprehensiveScore");
                    if (role != "0" && role != "1") return envelope::failure(envelope::kBadParameter, "参数错误");
@@ -149,20 +152,11 @@ void registerCommentRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
                    });
                    return answer;
                }));
-
-    auto reminder = api.handler("jxapi/orderapi/orderRemind.do");
-    api.handle("jxapi/orderapi/orderRemind.do",
-               forUser([&accounts, &catalogue, store, reminder](const ApiCall& call, const std::string& userId) {
-                   if (auto due = dueComment(*store, userId, accounts, catalogue, call.now)) {
-                       return envelope::success(*due);
-                   }
-                   return reminder ? reminder(call) : envelope::success();
-               }));
 }
 
 void registerOwnerActionRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                                const std::shared_ptr<OrderStore>& store) {
-    api.handle("jxapi/orderapi/getCheckedPlateNum.do",
+    api.handle(clientPath("NWOrder", "getOrderPlateNumRequest"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    std::set<std::string> ordered;
                    for (const auto& order : store->all(call.now)) ordered.insert(order.carId);
@@ -174,44 +168,9 @@ void registerOwnerActionRoutes(Api& api, Accounts& accounts, const CarCatalogue&
                        }
                        plates.push_back(car.field("plateNum"));
                    }
-                   return envelope::success({{"plateNumList", std::move(plates)}});
+                   return envelope::success(
+                       {{"plateNumList", std::move(plates)}, {"carList", listedCarsOf(userId, accounts, catalogue)}});
                }));
-
-    // A refusal of an order keeps the owner's reason with it.
-    auto handleOrder = api.handler("jxapi/orderapi/userHandleOrder.do");
-    api.handle("jxapi/orderapi/userHandleOrder.do", [store, handleOrder](const ApiCall& call) {
-        json answer = handleOrder(call);
-        if (answer.value("code", "") == envelope::kSuccess && call.param("orderState") == "2" &&
-            call.param("orderType") == "0") {
-            store->update(call.param("orderId"), call.now, [&](StoredOrder& order) {
-                order.orderComment = call.param("orderComment");
-                order.choiceComment = call.param("choiceComment");
-            });
-        }
-        return answer;
-    });
-
-    // The order carries the owner's reason once refused.
-    auto detail = api.handler("jxapi/orderapi/orderDetailApp.do");
-    api.handle("jxapi/orderapi/orderDetailApp.do", [store, detail](const ApiCall& call) {
-        json answer = detail(call);
-        const auto order = store->find(call.param("orderId"), call.now);
-        if (answer.value("code", "") == envelope::kSuccess && order && !order->choiceComment.empty()) {
-            answer["data"]["orderComment"] = order->orderComment;
-            answer["data"]["choiceComment"] = order->choiceComment;
-        }
-        return answer;
-    });
-
-    // The owner's confirmation starts the owner's time to comment.
-    auto confirmBack = api.handler("jxapi/orderapi/confirmBackCar.do");
-    api.handle("jxapi/orderapi/confirmBackCar.do", [store, confirmBack](const ApiCall& call) {
-        json answer = confirmBack(call);
-        if (answer.value("code", "") == envelope::kSuccess && call.param("loginType") == "1") {
-            store->update(call.param("orderId"), call.now, [&](StoredOrder& order) { order.ownerConfirmed = call.now; });
-        }
-        return answer;
-    });
 
     // The renter's page, for an owner of one of the renter's orders; 403 for anyone else.
     api.handlePage("activities/tenantInfo/index.html",

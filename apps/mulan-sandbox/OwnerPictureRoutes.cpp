@@ -50,51 +50,43 @@ json loadCarPhotos(const std::filesystem::path& dataDir) {
     return photos != file.end() && photos->is_array() ? *photos : json::array();
 }
 
-void registerOwnerPictureRoutes(Api& api, Accounts& accounts, std::shared_ptr<Garage> garage,
-                                const RouteSettings& settings) {
+json uploadCarPicture(const ApiCall& call, const std::string& phone, Garage& garage, Uploads& uploads) {
+    const std::string carId = call.param("carId"), type = call.param("type");
+    return garage.withOwnCar(phone, carId, [&](OwnerCar& car) {
+        if (!isDocumentType(type) && !isPhotoType(type)) {
+            return envelope::failure(envelope::kBadParameter, "参数错误");
+        }
+        auto file = call.request.files.find("file");
+        if (file == call.request.files.end() || !pictureType(file->second)) {
+            return envelope::failure(envelope::kBadParameter, "图片格式错误");
+        }
+        const bool photo = isPhotoType(type);
+        const std::string prefix = std::string(photo ? "/upload/car/" : "/upload/auth/car-") + carId + "-" + type;
+        const auto kept = uploads.keep([&](int n) { return prefix + "-" + std::to_string(n) + ".jpg"; },
+                                       file->second, call.userId.value_or(""));
+        if (!kept) return envelope::failure(code::kServerFailure, "上传失败");
+        const std::string& path = *kept;
+        replacePicture(photo ? car.photos : car.documents, type, path);
+        if (type == "6") car.record["carHeadPicState"] = "1";
+        if (!photo && documentsAreComplete(car.documents)) car.record["carCertificatePicState"] = "1";
+        return envelope::success({{"path", path}, {"carId", carId}}, "上传成功");
+    });
+}
+
+void registerOwnerPictureRoutes(Api& api, Accounts& accounts, std::shared_ptr<Garage> garage) {
     auto phoneOf = [&accounts](const ApiCall& call) {
         return carfields::stringAt(accounts.userRecord(*call.userId), "phone");
     };
 
-    api.handle("jxapi/carapi/getCarCertificatePic.do", [garage, phoneOf](const ApiCall& call) {
+    api.handle(clientPath("NWPersonCenter", "carAuthPictures:"), [garage, phoneOf](const ApiCall& call) {
         return garage->withOwnCar(phoneOf(call), call.param("carId"), [](OwnerCar& car) {
             return envelope::success({{"images", pictureList(car.documents)}});
         });
     });
 
-    api.handle("jxapi/carapi/getCarImg.do", [garage, phoneOf](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "carSearchImages:"), [garage, phoneOf](const ApiCall& call) {
         return garage->withOwnCar(phoneOf(call), call.param("carId"), [](OwnerCar& car) {
             return envelope::success({{"images", pictureList(car.photos)}});
-        });
-    });
-
-    if (settings.uploads == nullptr) return;
-    Uploads& uploads = *settings.uploads;
-    // A picture for a car: a document or a photo of the caller's own car; without a car, the renter's documents.
-    api.handle("jxapi/userapi/uploadPicture.do", [garage, phoneOf, &uploads,
-                                                  renters = api.handler("jxapi/userapi/uploadPicture.do")](
-                                                     const ApiCall& call) {
-        const std::string carId = call.param("carId");
-        if (carId.empty() && renters) return renters(call);
-        const std::string type = call.param("type");
-        return garage->withOwnCar(phoneOf(call), carId, [&](OwnerCar& car) {
-            if (!isDocumentType(type) && !isPhotoType(type)) {
-                return envelope::failure(envelope::kBadParameter, "参数错误");
-            }
-            auto file = call.request.files.find("file");
-            if (file == call.request.files.end() || !pictureType(file->second)) {
-                return envelope::failure(envelope::kBadParameter, "图片格式错误");
-            }
-            const bool photo = isPhotoType(type);
-            const std::string prefix = std::string(photo ? "/upload/car/" : "/upload/auth/car-") + carId + "-" + type;
-            const auto kept = uploads.keep([&](int n) { return prefix + "-" + std::to_string(n) + ".jpg"; },
-                                           file->second, call.userId.value_or(""));
-            if (!kept) return envelope::failure(code::kServerFailure, "上传失败");
-            const std::string& path = *kept;
-            replacePicture(photo ? car.photos : car.documents, type, path);
-            if (type == "6") car.record["carHeadPicState"] = "1";
-            if (!photo && documentsAreComplete(car.documents)) car.record["carCertificatePicState"] = "1";
-            return envelope::success({{"path", path}, {"carId", carId}}, "上传成功");
         });
     });
 }

@@ -12,14 +12,15 @@ namespace mulan::sandbox {
 
 class Accounts;
 class Garage;
+class Uploads;
 
 // car-photos.json's "carPhotos" (an empty list when the file is missing).
 nlohmann::json loadCarPhotos(const std::filesystem::path& dataDir);
 
-// The pictures of an owner's car: its documents ("getCarCertificatePic.do"), its photos ("getCarImg.do") and their
-// uploads ("uploadPicture.do" with the caller's "carId"; an upload without a car stays the renter's, so this is
-// registered after the renter's handler, which it wraps).
-void registerOwnerPictureRoutes(Api& api, Accounts& accounts, std::shared_ptr<Garage> garage,
-                                const RouteSettings& settings);
+// The pictures of an owner's car: its documents ("getCarCertificatePic.do") and its photos ("getCarImg.do").
+void registerOwnerPictureRoutes(Api& api, Accounts& accounts, std::shared_ptr<Garage> garage);
+// An upload ("uploadPicture.do") with a "carId": a document ("type" 1, 4, 5) or a photo (6 to 9) of the caller's own
+// car, kept in `uploads`, which replaces the car's picture of that type.
+nlohmann::json uploadCarPicture(const ApiCall& call, const std::string& phone, Garage& garage, Uploads& uploads);
 
 }  // namespace mulan::sandbox

@@ -10,6 +10,8 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
+#include "mulan-sandbox/CarSettingRoutes.h"
+#include "mulan-sandbox/DeviceRoutes.h"
 #include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OwnerGarage.h"
 
@@ -52,20 +54,34 @@ json badField(const std::string& field) { return envelope::failure(envelope::kBa
 
 }  // namespace
 
-void registerOwnerRoutes(Api& api, Accounts& accounts, const std::shared_ptr<Garage>& garage) {
+void registerOwnerRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                         const std::shared_ptr<Garage>& garage, const std::shared_ptr<DeviceService>& devices) {
     auto phoneOf = [&accounts](const ApiCall& call) { return stringAt(accounts.userRecord(*call.userId), "phone"); };
 
-    api.handle("jxapi/carapi/listUserCar.do", [garage, phoneOf](const ApiCall& call) {
+    // The owner's answers show what the device service and the car settings changed.
+    api.handle(clientPath("NWCarManage", "ownerCarListRequestWithPage:"),
+               [garage, devices, phoneOf, &catalogue](const ApiCall& call) {
         const auto page = call.page();
         if (!page) return envelope::failure(envelope::kBadParameter, "参数错误");
-        return envelope::success({{"listcar", garage->list(phoneOf(call), page->number, page->size)}});
+        json rows = garage->list(phoneOf(call), page->number, page->size);
+        for (auto& row : rows) {
+            showDeviceFields(*devices, stringAt(row, "carId"), row);
+            showCarSettings(row, catalogue);
+        }
+        return envelope::success({{"listcar", std::move(rows)}});
     });
 
-    api.handle("jxapi/carapi/carManageDetail.do", [garage, phoneOf](const ApiCall& call) {
-        return garage->detail(phoneOf(call), call.param("carId"));
+    api.handle(clientPath("NWCarManage", "carManageDetaiRequestWithCarId:"),
+               [garage, devices, phoneOf](const ApiCall& call) {
+        const std::string carId = call.param("carId");
+        json answer = garage->detail(phoneOf(call), carId);
+        if (stringAt(answer, "code") == envelope::kSuccess && answer["data"].contains("car")) {
+            showDeviceFields(*devices, carId, answer["data"]["car"]);
+        }
+        return answer;
     });
 
-    api.handle("jxapi/carapi/getPlateNum.do", [garage, phoneOf](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "getPlateNumRequest:"), [garage, phoneOf](const ApiCall& call) {
         const std::string plate = call.param("plateNum");
         if (!plateIsWellFormed(plate)) return envelope::failure(code::kBadPlate, "车牌号格式不正确");
         if (garage->plateIsTaken(plate, phoneOf(call), std::nullopt)) {
@@ -74,7 +90,8 @@ void registerOwnerRoutes(Api& api, Accounts& accounts, const std::shared_ptr<Gar
         return envelope::success();
     });
 
-    api.handle("jxapi/carapi/addCarBaseInfo.do", [garage, phoneOf, &accounts](const ApiCall& call) {
+    api.handle(clientPath("NWCarManage", "addCarRequestWithCarInfo:"),
+               [garage, phoneOf, &accounts](const ApiCall& call) {
         const std::string phone = phoneOf(call), plate = call.param("plateNum"), id = call.param("id");
         if (!plateIsWellFormed(plate)) return envelope::failure(code::kBadPlate, "车牌号格式不正确");
         if (garage->plateIsTaken(plate, phone, id)) return envelope::failure(code::kPlateTaken, "该车牌号已被其他车辆使用");
@@ -100,7 +117,7 @@ void registerOwnerRoutes(Api& api, Accounts& accounts, const std::shared_ptr<Gar
 
     // The owner's documents are submitted for review. An authenticated owner ("4") needs no identity card and
     // stays authenticated; anyone else becomes an owner under review ("1").
-    api.handle("jxapi/userapi/updateCarownerType.do", [garage, phoneOf, &accounts](const ApiCall& call) {
+    api.handle(clientPath("NWPersonCenter", "updateCarownerType:"), [garage, phoneOf, &accounts](const ApiCall& call) {
         const bool authenticated = carfields::text(accounts.userRecord(*call.userId), "carownerType") == "4";
         if (auto problem = garage->documentsProblem(phoneOf(call), call.param("carId"), authenticated)) {
             return *problem;

@@ -9,10 +9,15 @@
 namespace mulan::sandbox {
 
 class Accounts;
+class CarCatalogue;
+class DeviceService;
 class Garage;
 
 // An owner's cars: his car list, a car's management record, the plate check and the car's base information, over
-// the garage (the catalogue's cars and those added by their owners), and the submission of a car's documents.
-void registerOwnerRoutes(Api& api, Accounts& accounts, const std::shared_ptr<Garage>& garage);
+// the garage (the catalogue's cars and those added by their owners), and the submission of a car's documents. The
+// car list and the management record show what the device service (DeviceRoutes.h) and the car settings
+// (CarSettingRoutes.h) changed.
+void registerOwnerRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                         const std::shared_ptr<Garage>& garage, const std::shared_ptr<DeviceService>& devices);
 
 }  // namespace mulan::sandbox

@@ -13,6 +13,8 @@
 #include "mulan-sandbox/PaymentProvider.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WalletBook.h"
+#include "mulan-sandbox/WalletRoutes.h"
+#include "rules/OrderState.h"
 #include "platform/crypto/Crypto.h"
 #include "rules/OrderState.h"
 
@@ -24,8 +26,14 @@ namespace {
 
 constexpr const char* kPayMissing = "订单不存在";
 constexpr const char* kPayChanged = "订单状态已变化，请刷新";
-constexpr const char* kRentNotice = "jxapi/alipayapi/callBackAliPay.do";
-constexpr const char* kRenewalNotice = "jxapi/alipayapi/callBackAliPayXZ.do";
+// The provider's notices of paid order strings, at the paths the client names in them.
+constexpr std::string_view kRentNotice = servedPath(request::kRentNotifyPath);
+constexpr std::string_view kRenewalNotice = servedPath(request::kRenewalNotifyPath);
+// Where the sandbox's payment provider sends the notices of a network's trades.
+std::string providerNoticePath(PaymentProvider::Network network) {
+    return "provider/" + PaymentProvider::networkName(network) + "/notify";
+}
+
 constexpr const char* kReturnWaits = "支付结果确认中，余额将在交易关闭后退回";
 
 // What an order asks to be paid: its rent in state 1, its renewal in state -1.
@@ -191,8 +199,8 @@ public:
             network == Network::OrderString ? "ML" + order->id : "MT" + std::to_string(++serial_) + order->id;
         const std::int64_t due = amountsOf(*order).total - holdOf(order->id);
         const std::string noticePath = network == Network::OrderString
-                                           ? (*kind == PayKind::Rent ? kRentNotice : kRenewalNotice)
-                                           : "provider/" + PaymentProvider::networkName(network) + "/notify";
+                                           ? std::string(*kind == PayKind::Rent ? kRentNotice : kRenewalNotice)
+                                           : providerNoticePath(network);
         Attempt opened{order->id, userId, *kind, due, network, provider_->open(network, number, due, noticePath, now)};
         attempts_[number] = opened;
         return envelope::success(answer(opened.providerTradeNo));
@@ -397,80 +405,102 @@ std::optional<PayKind> kindOfType(const std::string& type, std::string_view rent
     return std::nullopt;
 }
 
+// The pay routes: each a named handler of one operation over the pay desk and the deposits.
+struct PayCounter {
+    std::shared_ptr<PayDesk> desk;
+    std::shared_ptr<DepositDesk> deposits;
+
+    json userMoney(const ApiCall& call, const std::string& userId) const {
+        return envelope::success(desk->userMoney(userId, call.now));
+    }
+    json orderCoupons(const ApiCall& call, const std::string& userId) const {
+        return desk->orderCoupons(userId, call.param("orderId"), call.now);
+    }
+    json payInfo(const ApiCall& call, const std::string& userId) const {
+        return desk->payInfo(userId, call.param("orderId"), call.param("orderType"), call.now);
+    }
+    json balancePay(const ApiCall& call, const std::string& userId) const {
+        return desk->balancePay(userId, call.param("orderId"), call.param("type"), call.now);
+    }
+    json returnMoney(const ApiCall& call, const std::string& userId) const {
+        return desk->returnMoney(userId, call.param("orderNum"), call.now);
+    }
+
+    json applePayTrade(const ApiCall& call, const std::string& userId) const {
+        return desk->openAttempt(userId, call.param("orderId"), kindOfType(call.param("type")), Network::CardNetwork,
+                                 [](const std::string& number) { return json{{"tn", number}}; }, call.now);
+    }
+    // The card network also takes deposits ("type" "1").
+    json cardTrade(const ApiCall& call, const std::string& userId) const {
+        if (call.param("type") == "1") return openDeposit(*deposits, userId, call.param("orderId"), call.now);
+        return desk->openAttempt(userId, call.param("orderId"), kindOfType(call.param("type")), Network::CardNetwork,
+                                 [](const std::string& number) { return json{{"tradeNumer", number}}; }, call.now);
+    }
+    json orderStringTrade(const ApiCall& call, const std::string& userId) const {
+        const std::string orderNum = call.param("orderNum"), type = call.param("orderType");
+        const std::string orderId = orderNum.rfind("ML", 0) == 0 ? orderNum.substr(2) : std::string();
+        const auto kind = kindOfType(type, "0", "1");
+        return desk->openAttempt(userId, orderId, kind, Network::OrderString,
+                                 [](const std::string&) { return json{{"expiredTime", "29m"}}; }, call.now);
+    }
+    json chatPayTrade(const ApiCall& call, const std::string& userId) const {
+        const double now = call.now;
+        return desk->openAttempt(
+            userId, call.param("orderId"), kindOfType(call.param("type")), Network::ChatPay,
+            [now](const std::string& number) {
+                return json{{"appId", "wx-sandbox"},
+                            {"partnerId", "1900000109"},
+                            {"prepayId", number},
+                            {"nonceStr", platform::crypto::md5Hex(number).substr(0, 16)},
+                            {"timeStamp", std::to_string(static_cast<long long>(now))},
+                            {"paySign", platform::crypto::md5Hex("pay" + number)}};
+            },
+            now);
+    }
+    json chatPayConfirmation(const ApiCall& call, const std::string& userId) const {
+        return desk->confirmPaid(userId, call.param("orderNum"), call.now);
+    }
+
+    json rentNotice(const ApiCall& call) const {
+        return desk->providerNotice(call, Network::OrderString, PayKind::Rent);
+    }
+    json renewalNotice(const ApiCall& call) const {
+        return desk->providerNotice(call, Network::OrderString, PayKind::Renewal);
+    }
+    json cardNetworkNotice(const ApiCall& call) const {
+        if (auto deposit = depositNotice(*deposits, call)) return *deposit;
+        return desk->providerNotice(call, Network::CardNetwork, {});
+    }
+    json chatPayNotice(const ApiCall& call) const { return desk->providerNotice(call, Network::ChatPay, {}); }
+};
+
 }  // namespace
 
 AccountPayment registerPayRoutes(Api& api, const CarCatalogue& catalogue, const std::shared_ptr<OrderStore>& store,
                                  const std::shared_ptr<WalletBook>& book,
-                                 const std::shared_ptr<PaymentProvider>& provider, SandboxState& state) {
+                                 const std::shared_ptr<PaymentProvider>& provider,
+                                 const std::shared_ptr<DepositDesk>& deposits, SandboxState& state) {
     auto desk = std::make_shared<PayDesk>(catalogue, store, book, provider);
     desk->keepIn(state, "payments");
+    const auto counter = std::make_shared<const PayCounter>(PayCounter{desk, deposits});
 
-    api.handle("jxapi/userapi/getUserMoney.do", forUser([desk](const ApiCall& call, const std::string& userId) {
-                   return envelope::success(desk->userMoney(userId, call.now));
-               }));
-    api.handle("jxapi/couponapi/getCouponByOrderId.do",
-               forUser([desk](const ApiCall& call, const std::string& userId) {
-                   return desk->orderCoupons(userId, call.param("orderId"), call.now);
-               }));
-    api.handle("jxapi/orderapi/getPayInfo.do", forUser([desk](const ApiCall& call, const std::string& userId) {
-                   return desk->payInfo(userId, call.param("orderId"), call.param("orderType"), call.now);
-               }));
-    api.handle("jxapi/orderapi/balancePay.do", forUser([desk](const ApiCall& call, const std::string& userId) {
-                   return desk->balancePay(userId, call.param("orderId"), call.param("type"), call.now);
-               }));
-    api.handle("jxapi/orderapi/returnUserMoney.do", forUser([desk](const ApiCall& call, const std::string& userId) {
-                   return desk->returnMoney(userId, call.param("orderNum"), call.now);
-               }));
-
-    api.handle("jxapi/applePayApi/getPayNumByOrderId.do",
-               forUser([desk](const ApiCall& call, const std::string& userId) {
-                   return desk->openAttempt(userId, call.param("orderId"), kindOfType(call.param("type")),
-                                            Network::CardNetwork,
-                                            [](const std::string& number) { return json{{"tn", number}}; }, call.now);
-               }));
-    api.handle("jxapi/upmpapi/getPayNumByOrderId.do",
-               forUser([desk](const ApiCall& call, const std::string& userId) {
-                   return desk->openAttempt(userId, call.param("orderId"), kindOfType(call.param("type")),
-                                            Network::CardNetwork,
-                                            [](const std::string& number) { return json{{"tradeNumer", number}}; },
-                                            call.now);
-               }));
-    api.handle("jxapi/alipayapi/getOrderExpiredTime.do",
-               forUser([desk](const ApiCall& call, const std::string& userId) {
-                   const std::string orderNum = call.param("orderNum"), type = call.param("orderType");
-                   const std::string orderId = orderNum.rfind("ML", 0) == 0 ? orderNum.substr(2) : std::string();
-                   const auto kind = kindOfType(type, "0", "1");
-                   return desk->openAttempt(userId, orderId, kind, Network::OrderString,
-                                            [](const std::string&) { return json{{"expiredTime", "29m"}}; }, call.now);
-               }));
-    api.handle("jxapi/wxPayApi/getWxPayInfo.do", forUser([desk](const ApiCall& call, const std::string& userId) {
-                   const double now = call.now;
-                   return desk->openAttempt(
-                       userId, call.param("orderId"), kindOfType(call.param("type")), Network::ChatPay,
-                       [now](const std::string& number) {
-                           return json{{"appId", "wx-sandbox"},
-                                       {"partnerId", "1900000109"},
-                                       {"prepayId", number},
-                                       {"nonceStr", platform::crypto::md5Hex(number).substr(0, 16)},
-                                       {"timeStamp", std::to_string(static_cast<long long>(now))},
-                                       {"paySign", platform::crypto::md5Hex("pay" + number)}};
-                       },
-                       now);
-               }));
-    api.handle("jxapi/wxPayApi/getWxOrderInfo.do", forUser([desk](const ApiCall& call, const std::string& userId) {
-                   return desk->confirmPaid(userId, call.param("orderNum"), call.now);
-               }));
-
-    api.handleNotice(kRentNotice, [desk](const ApiCall& call) {
-        return desk->providerNotice(call, Network::OrderString, PayKind::Rent);
+    api.handle({
+        {clientPath("NWPersonCenter", "getUserMoneyRequestWithToken"), forUser(counter, &PayCounter::userMoney)},
+        {clientPath("NWCoupon", "getOrderCouponListRequestWithPage:"), forUser(counter, &PayCounter::orderCoupons)},
+        {clientPath("NWOrder", "orderPayInfoRequestWithOrderId:"), forUser(counter, &PayCounter::payInfo)},
+        {clientPath("NWPay", "balancePayWithOrderId:"), forUser(counter, &PayCounter::balancePay)},
+        {clientPath("NWPay", "payReturnUserMoney:"), forUser(counter, &PayCounter::returnMoney)},
+        {clientPath("NWPay", "applePayPurchaseRequestWithOrderId:"), forUser(counter, &PayCounter::applePayTrade)},
+        {clientPath("NWPay", "purchaseRequestWithOrderId:"), forUser(counter, &PayCounter::cardTrade)},
+        {clientPath("NWPay", "aliayAliExpiredTimeWithOrderNum:"), forUser(counter, &PayCounter::orderStringTrade)},
+        {clientPath("NWPay", "getWxPayInfo:"), forUser(counter, &PayCounter::chatPayTrade)},
+        {clientPath("NWPay", "getWxOrderInfo:"), forUser(counter, &PayCounter::chatPayConfirmation)},
     });
-    api.handleNotice(kRenewalNotice, [desk](const ApiCall& call) {
-        return desk->providerNotice(call, Network::OrderString, PayKind::Renewal);
-    });
-    for (const auto network : {Network::CardNetwork, Network::ChatPay}) {
-        api.handleNotice("provider/" + PaymentProvider::networkName(network) + "/notify",
-                         [desk, network](const ApiCall& call) { return desk->providerNotice(call, network, {}); });
-    }
+
+    api.handleNotice(kRentNotice, handlerOf(counter, &PayCounter::rentNotice));
+    api.handleNotice(kRenewalNotice, handlerOf(counter, &PayCounter::renewalNotice));
+    api.handleNotice(providerNoticePath(Network::CardNetwork), handlerOf(counter, &PayCounter::cardNetworkNotice));
+    api.handleNotice(providerNoticePath(Network::ChatPay), handlerOf(counter, &PayCounter::chatPayNotice));
 
     return [desk](const std::string& userId, const std::string& orderId, const std::string& orderType, double now) {
         const auto kind = kindOfType(orderType, "1", "2");

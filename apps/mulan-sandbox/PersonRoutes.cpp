@@ -11,6 +11,7 @@
 #include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/KeptStore.h"
 #include "mulan-sandbox/Routes.h"
+#include "mulan-sandbox/OwnerPictureRoutes.h"
 #include "mulan-sandbox/Uploads.h"
 #include "platform/base/Log.h"
 #include "platform/base/Utf16.h"
@@ -41,7 +42,7 @@ namespace {
 constexpr std::size_t kNicknameLimit = 10;  // UTF-16 units
 
 json readCatalogue(const std::filesystem::path& file) { return catalogueObject(file); }
-std::string textOf(const json& object, const char* key) { return catalogueText(object, key); }
+std::string fieldText(const json& object, const char* key) { return catalogueText(object, key); }
 
 struct Picture {
     std::string type, state, desc, pic;
@@ -63,7 +64,7 @@ public:
             for (const auto& item : list) {
                 if (!item.is_object()) continue;
                 pictures_[phone].push_back(
-                    {textOf(item, "type"), textOf(item, "state"), textOf(item, "desc"), textOf(item, "pic")});
+                    {fieldText(item, "type"), fieldText(item, "state"), fieldText(item, "desc"), fieldText(item, "pic")});
             }
         }
     }
@@ -137,19 +138,20 @@ std::optional<std::string> uploadedPicture(const ApiCall& call) {
 json badPicture() { return envelope::failure(envelope::kBadParameter, "图片格式错误"); }
 
 void registerProfileRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::shared_ptr<PersonData> data) {
-    auto phoneOf = [&accounts](const std::string& user) { return textOf(accounts.userRecord(user), "phone"); };
+    auto phoneOf = [&accounts](const std::string& user) { return fieldText(accounts.userRecord(user), "phone"); };
 
-    api.handle("jxapi/userapi/searchUserInfo.do", forUser([&accounts, data](const ApiCall&, const std::string& user) {
+    api.handle(clientPath("NWUserInfo", "searchUserInfo"),
+               forUser([&accounts, data](const ApiCall&, const std::string& user) {
                    const json record = accounts.userRecord(user);
-                   json profile = data->profile(textOf(record, "phone"));
-                   json baseUser = {{"nickname", textOf(record, "nickname")}, {"sex", textOf(record, "sex")}};
+                   json profile = data->profile(fieldText(record, "phone"));
+                   json baseUser = {{"nickname", fieldText(record, "nickname")}, {"sex", fieldText(record, "sex")}};
                    for (const char* key : {"idiograph", "emergentPhone", "certificationStatus"}) {
                        if (profile.contains(key)) baseUser[key] = profile[key];
                    }
                    return envelope::success({{"baseUser", std::move(baseUser)}});
                }));
 
-    api.handle("jxapi/userapi/saveUserInfo.do",
+    api.handle(clientPath("NWUserInfo", "saveUserInfoWithNickName:"),
                forUser([&accounts, data, phoneOf](const ApiCall& call, const std::string& user) {
                    const std::string nickname = call.param("nickname"), sex = call.param("sex");
                    if (utf16::length(nickname) > kNicknameLimit) {
@@ -163,7 +165,8 @@ void registerProfileRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::
                    return envelope::success(json::object(), "保存成功");
                }));
 
-    api.handle("jxapi/userapi/uploadUserImg.do", forUser([&accounts, &uploads](const ApiCall& call,
+    api.handle(clientPath("NWUserInfo", "uploadUserImgRequestWithUserImg:"),
+               forUser([&accounts, &uploads](const ApiCall& call,
                                                                               const std::string& user) {
                    auto picture = uploadedPicture(call);
                    if (!picture) return badPicture();
@@ -182,12 +185,12 @@ void registerProfileRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::
         if (phone == phoneOf(user)) return envelope::failure(code::kOwnPhoneAsContact, "紧急联系电话不能是本人手机号");
         return std::nullopt;
     };
-    api.handle("jxapi/userapi/getEmergentPhoneValidateCode.do",
+    api.handle(clientPath("NWUserInfo", "getEmergentPhoneValidateCode:"),
                forUser([emergencyPhoneProblem](const ApiCall& call, const std::string& user) {
                    if (auto problem = emergencyPhoneProblem(user, call.param("emergentPhone"))) return *problem;
                    return envelope::success(json::object(), "验证码已发送，请注意查收");
                }));
-    api.handle("jxapi/userapi/saveEmergentPhone.do",
+    api.handle(clientPath("NWUserInfo", "saveEmergentPhone:"),
                forUser([&accounts, data, phoneOf, emergencyPhoneProblem](const ApiCall& call, const std::string& user) {
                    const std::string phone = call.param("emergentPhone");
                    if (auto problem = emergencyPhoneProblem(user, phone)) return *problem;
@@ -199,17 +202,21 @@ void registerProfileRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::
                }));
 }
 
-void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::shared_ptr<PersonData> data) {
-    auto phoneOf = [&accounts](const std::string& user) { return textOf(accounts.userRecord(user), "phone"); };
+void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std::shared_ptr<PersonData> data,
+                            std::shared_ptr<Garage> garage) {
+    auto phoneOf = [&accounts](const std::string& user) { return fieldText(accounts.userRecord(user), "phone"); };
 
-    api.handle("jxapi/userapi/tenantPictures.do", forUser([data, phoneOf](const ApiCall&, const std::string& user) {
+    api.handle(clientPath("NWPersonCenter", "userGetTenantPicturesInfo"),
+               forUser([data, phoneOf](const ApiCall&, const std::string& user) {
                    return envelope::success({{"images", data->pictures(phoneOf(user))}});
                }));
 
-    api.handle("jxapi/userapi/uploadPicture.do",
-               forUser([data, phoneOf, &uploads](const ApiCall& call, const std::string& user) {
+    // A picture with a car is one of the caller's own car; without one, a renter's document.
+    api.handle(clientPath("NWPersonCenter", "userAuthenUploadPictureWithImages:"),
+               forUser([data, phoneOf, &uploads, garage](const ApiCall& call, const std::string& user) {
+                   if (!call.param("carId").empty()) return uploadCarPicture(call, phoneOf(user), *garage, uploads);
                    const std::string type = call.param("type");
-                   if ((type != "1" && type != "2" && type != "3") || !call.param("carId").empty()) {
+                   if (type != "1" && type != "2" && type != "3") {
                        return envelope::failure(envelope::kBadParameter, "参数错误");
                    }
                    auto picture = uploadedPicture(call);
@@ -223,7 +230,7 @@ void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std:
                    return envelope::success({{"path", path}}, "上传成功");
                }));
 
-    api.handle("jxapi/userapi/updateTenantType.do",
+    api.handle(clientPath("NWPersonCenter", "userAuthenUpdateTenantTypeWithIdcardPic1:"),
                forUser([&accounts, data, phoneOf](const ApiCall& call, const std::string& user) {
                    const std::vector<std::string> paths{call.param("idcardPic1"), call.param("driverLicensePic"),
                                                         call.param("driverLicensePicBack")};
@@ -237,12 +244,13 @@ void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std:
 
 }  // namespace
 
-void registerPersonRoutes(Api& api, Accounts& accounts, const RouteSettings& settings) {
+void registerPersonRoutes(Api& api, Accounts& accounts, std::shared_ptr<Garage> garage,
+                          const RouteSettings& settings) {
     if (settings.uploads == nullptr) return;
     auto data = std::make_shared<PersonData>(settings.dataDir);
     data->keepIn(*settings.state, "people");
     registerProfileRoutes(api, accounts, *settings.uploads, data);
-    registerDocumentRoutes(api, accounts, *settings.uploads, data);
+    registerDocumentRoutes(api, accounts, *settings.uploads, data, std::move(garage));
 }
 
 }  // namespace mulan::sandbox

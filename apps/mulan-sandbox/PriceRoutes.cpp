@@ -49,7 +49,11 @@ RentRanges loadRanges(const std::filesystem::path& dataDir) {
     return ranges;
 }
 
-json refused(std::string_view code, std::string_view msg) { return envelope::failure(code, msg); }
+json refusedWith(std::string_view code, std::string_view msg) { return envelope::failure(code, msg); }
+
+// The terms of automatic acceptance an owner sets.
+constexpr std::array<const char*, 5> kAutoKeys{"isAutoReceived", "shortestRentalTime", "longestRentalTime",
+                                               "orderIntervalTime", "orderLimitTime"};
 
 // The one discount steps and their order: 3 days, 5 days, a week, 15 days.
 constexpr std::array<const char*, 4> kDiscountKeys{"discount3", "discount5", "discount7", "discount15"};
@@ -65,31 +69,45 @@ bool isDiscountStep(const std::string& value) {
 
 }  // namespace
 
-void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                         const std::shared_ptr<Garage>& garage, const std::filesystem::path& dataDir) {
-    auto ranges = std::make_shared<const RentRanges>(loadRanges(dataDir));
+std::optional<json> ownAutoAcceptTerms(const ApiCall& call, const Accounts& accounts, const CarCatalogue& catalogue) {
+    const auto* car = catalogue.find(call.param("id"));
+    const std::string phone = call.userId ? priceRoutesText(accounts.userRecord(*call.userId), "phone") : "";
+    if (!car || phone.empty() || car->ownerPhone != phone) return std::nullopt;
+    json terms = json::object();
+    for (const char* key : kAutoKeys) terms[key] = car->ownerField(key);
+    return terms;
+}
+
+namespace {
+
+// The rent ranges of car categories and an owner's prices, discounts and terms: each a named handler of one
+// operation.
+struct PriceDesk {
+    Accounts& accounts;
+    const CarCatalogue& catalogue;
+    std::shared_ptr<Garage> garage;
+    std::shared_ptr<const RentRanges> ranges;
 
     // The caller's own car, or the refusal to answer with.
-    auto ownCar = [&accounts, &catalogue](const ApiCall& call, const std::string& carId,
-                                          const CarCatalogue::Entry*& car) -> std::optional<json> {
+    std::optional<json> ownCar(const ApiCall& call, const std::string& carId, const CarCatalogue::Entry*& car) const {
         car = catalogue.find(carId);
-        if (!car) return refused(envelope::kBadParameter, "车辆不存在");
+        if (!car) return refusedWith(envelope::kBadParameter, "车辆不存在");
         const std::string phone = call.userId ? priceRoutesText(accounts.userRecord(*call.userId), "phone") : "";
-        if (phone.empty() || car->ownerPhone != phone) return refused(envelope::kBadParameter, "无权修改该车辆");
+        if (phone.empty() || car->ownerPhone != phone) return refusedWith(envelope::kBadParameter, "无权修改该车辆");
         return std::nullopt;
-    };
+    }
 
-    api.handle("jxapi/dicapi/getCarCategoryByCarId.do", [ranges](const ApiCall& call) {
+    json categoryRange(const ApiCall& call) const {
         const std::string kind = call.param("isLongRent") == "1" ? "1" : "0";
         auto found = ranges->find({call.param("id"), kind});
-        if (found == ranges->end()) return refused(envelope::kBadParameter, "参数错误");
+        if (found == ranges->end()) return refusedWith(envelope::kBadParameter, "参数错误");
         const RentRange& range = found->second;
         return envelope::success({{"rent", std::to_string(range.rent)},
                                   {"minRent", std::to_string(range.minRent)},
                                   {"maxRent", std::to_string(range.maxRent)}});
-    });
+    }
 
-    api.handle("jxapi/carapi/saveMoneys.do", [&accounts, &catalogue, garage, ownCar, ranges](const ApiCall& call) {
+    json setRent(const ApiCall& call) const {
         const auto money = priceNumber(call.param("money"));
         const auto holiday = priceNumber(call.param("holidayMoney"));
         auto outOfRange = [&](const std::string& categoryId) {
@@ -102,7 +120,7 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
             const std::string phone = call.userId ? priceRoutesText(accounts.userRecord(*call.userId), "phone") : "";
             return garage->withOwnCar(phone, call.param("carId"), [&](OwnerCar& car) {
                 if (outOfRange(priceRoutesText(car.record, "categoryId"))) {
-                    return refused(code::kPriceOutOfRange, "价格超出允许范围");
+                    return refusedWith(code::kPriceOutOfRange, "价格超出允许范围");
                 }
                 car.record["money"] = std::to_string(*money);
                 car.record["holidayMoney"] = std::to_string(*holiday);
@@ -111,76 +129,63 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         }
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("carId"), car)) return *refusal;
-        if (outOfRange(car->subCategoryId)) return refused(code::kPriceOutOfRange, "价格超出允许范围");
+        if (outOfRange(car->subCategoryId)) return refusedWith(code::kPriceOutOfRange, "价格超出允许范围");
         car->saveFields({{"money", std::to_string(*money)}, {"holidayMoney", std::to_string(*holiday)}});
         return envelope::success();
-    });
+    }
 
-    api.handle("jxapi/carapi/setLongRentMoneyAndState.do", [ownCar, ranges](const ApiCall& call) {
+    json setLongRent(const ApiCall& call) const {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
-        if (car->ownerField("isLongRent") != "2") return refused(code::kNoLongRent, "该车辆未开通长租");
+        if (car->ownerField("isLongRent") != "2") return refusedWith(code::kNoLongRent, "该车辆未开通长租");
         auto range = ranges->find({car->subCategoryId, "1"});
         const auto price = priceNumber(call.param("longRentPrice"));
         if (range == ranges->end() || !price || *price < range->second.minRent || *price > range->second.maxRent) {
-            return refused(code::kLongRentPriceOutOfRange, "长租价格不在允许范围内");
+            return refusedWith(code::kLongRentPriceOutOfRange, "长租价格不在允许范围内");
         }
         const std::string state = call.param("longRentState");
-        if (state != "1" && state != "0") return refused(envelope::kBadParameter, "参数错误");
+        if (state != "1" && state != "0") return refusedWith(envelope::kBadParameter, "参数错误");
         car->saveFields({{"longRentPrice", std::to_string(*price)}, {"longRentState", state}});
         return envelope::success();
-    });
+    }
 
-    api.handle("jxapi/carapi/getCarDiscount.do", [ownCar](const ApiCall& call) {
+    json discounts(const ApiCall& call) const {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
         json data = json::object();
         for (const char* key : kDiscountKeys) data[key] = car->ownerField(key);
         return envelope::success(std::move(data));
-    });
+    }
 
-    api.handle("jxapi/carapi/setCarDiscount.do", [ownCar](const ApiCall& call) {
+    json setDiscounts(const ApiCall& call) const {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
         json fields = json::object();
         double previous = 10;  // the set values never rise with the length
         for (const char* key : kDiscountKeys) {
             const std::string value = call.param(key);
-            if (!isDiscountStep(value)) return refused(code::kBadDiscount, "折扣设置不符合规则");
+            if (!isDiscountStep(value)) return refusedWith(code::kBadDiscount, "折扣设置不符合规则");
             if (!value.empty()) {
                 const double number = std::stod(value);
-                if (number > previous) return refused(code::kBadDiscount, "折扣设置不符合规则");
+                if (number > previous) return refusedWith(code::kBadDiscount, "折扣设置不符合规则");
                 previous = number;
             }
             fields[key] = value;
         }
         car->saveFields(fields);
         return envelope::success(json::object(), "保存成功");
-    });
+    }
 
-    api.handle("jxapi/carapi/saveCarDoorConfig.do", [ownCar](const ApiCall& call) {
+    json setCarDoor(const ApiCall& call) const {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("id"), car)) return *refusal;
         const std::string value = call.param("isCarDoor");
-        if (value != "1" && value != "0") return refused(envelope::kBadParameter, "参数错误");
+        if (value != "1" && value != "0") return refusedWith(envelope::kBadParameter, "参数错误");
         car->saveFields({{"isCarDoor", value}});
         return envelope::success();
-    });
+    }
 
-    // The renter's car detail reads the conditions as listed; the owner reads his own, with the switch and gap.
-    constexpr std::array<const char*, 5> kAutoKeys{"isAutoReceived", "shortestRentalTime", "longestRentalTime",
-                                                   "orderIntervalTime", "orderLimitTime"};
-    auto listed = api.handler("jxapi/carapi/getAutoConnectConfig.do");
-    api.handle("jxapi/carapi/getAutoConnectConfig.do", [ownCar, listed, kAutoKeys](const ApiCall& call) {
-        const CarCatalogue::Entry* car = nullptr;
-        if (ownCar(call, call.param("id"), car)) return listed ? listed(call) : refused(envelope::kBadParameter, "参数错误");
-        json terms = json::object();
-        for (const char* key : kAutoKeys) terms[key] = car->ownerField(key);
-        terms["autoReceivedDesc"] = car->ownerField("autoReceivedDesc");
-        return envelope::success({{"car", std::move(terms)}});
-    });
-
-    api.handle("jxapi/carapi/saveAutoReceived.do", [ownCar, kAutoKeys](const ApiCall& call) {
+    json setAutoAccept(const ApiCall& call) const {
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("carId"), car)) return *refusal;
         const auto shortest = priceNumber(call.param("shortestRentalTime"));
@@ -189,12 +194,30 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
         const std::string on = call.param("isAutoReceived"), days = call.param("orderLimitTime");
         if ((on != "1" && on != "0") || !shortest || !longest || !gap || *longest < *shortest ||
             (days != "0" && days != "1" && days != "2")) {
-            return refused(envelope::kBadParameter, "参数错误");
+            return refusedWith(envelope::kBadParameter, "参数错误");
         }
         json fields = json::object();
         for (const char* key : kAutoKeys) fields[key] = call.param(key);
         car->saveFields(fields);
         return envelope::success();
+    }
+};
+
+}  // namespace
+
+void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                         const std::shared_ptr<Garage>& garage, const std::filesystem::path& dataDir) {
+    const auto desk = std::make_shared<const PriceDesk>(
+        PriceDesk{accounts, catalogue, garage, std::make_shared<const RentRanges>(loadRanges(dataDir))});
+    api.handle({
+        {clientPath("NWSearch", "carCategoryDetailRequestWithCategoryId:"),
+         handlerOf(desk, &PriceDesk::categoryRange)},
+        {clientPath("NWCarManage", "setRentMoneyRequestWithCarId:"), handlerOf(desk, &PriceDesk::setRent)},
+        {clientPath("NWCarManage", "setLongRentMoney:"), handlerOf(desk, &PriceDesk::setLongRent)},
+        {clientPath("NWCarManage", "getCarDiscount:"), handlerOf(desk, &PriceDesk::discounts)},
+        {clientPath("NWCarManage", "setCarDiscount:"), handlerOf(desk, &PriceDesk::setDiscounts)},
+        {clientPath("NWCarManage", "saveCarDoorConfig:"), handlerOf(desk, &PriceDesk::setCarDoor)},
+        {clientPath("NWCarManage", "isAutoReceivedRequestWithCarId:"), handlerOf(desk, &PriceDesk::setAutoAccept)},
     });
 }
 

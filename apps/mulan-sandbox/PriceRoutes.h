@@ -20,4 +20,9 @@ class Garage;
 void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                          const std::shared_ptr<Garage>& garage, const std::filesystem::path& dataDir);
 
+// The automatic acceptance an owner set on his car "id" of the call: "isAutoReceived", "shortestRentalTime",
+// "longestRentalTime", "orderIntervalTime", "orderLimitTime"; nothing when the car is not the caller's.
+std::optional<nlohmann::json> ownAutoAcceptTerms(const ApiCall& call, const Accounts& accounts,
+                                                 const CarCatalogue& catalogue);
+
 }  // namespace mulan::sandbox

@@ -92,10 +92,19 @@ std::variant<json, BookingQuote> monthlyQuote(const ApiCall& call, const std::st
     return quote;
 }
 
-// The device position of the car for the renter of one of its orders: what its owner's device answer gives,
-// else the refusal that the car has none.
-json renterDevicePosition(const Api::Handler& ownerAnswer, const ApiCall& call, const std::string& ownerId) {
-    const json answer = ownerAnswer(ApiCall{call.request, ownerId, call.now});
+}  // namespace
+
+std::optional<json> renterDevicePosition(const ApiCall& call, const std::function<json(const ApiCall&)>& ownerPosition,
+                                         Accounts& accounts, const CarCatalogue& catalogue, OrderStore& store) {
+    const std::string carId = call.param("carId");
+    const auto* car = catalogue.find(carId);
+    const std::string ownerId = car ? accounts.userIdForPhone(car->ownerPhone).value_or("") : std::string();
+    const auto orders = store.all(call.now);
+    const bool renter = call.userId && std::ranges::any_of(orders, [&](const StoredOrder& order) {
+        return order.carId == carId && order.renterId == *call.userId;
+    });
+    if (!renter || ownerId.empty() || ownerId == *call.userId) return std::nullopt;
+    const json answer = ownerPosition(ApiCall{call.request, ownerId, call.now});
     if (answer.value("code", "") == envelope::kSuccess && answer.contains("data") && answer["data"].is_object() &&
         answer["data"].contains("obdUpMain")) {
         return answer;
@@ -103,18 +112,16 @@ json renterDevicePosition(const Api::Handler& ownerAnswer, const ApiCall& call, 
     return renewalRefusal("该车辆未安装车载设备");
 }
 
-}  // namespace
-
 void registerRenewalRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                            const std::shared_ptr<OrderStore>& store) {
-    api.handle("jxapi/xorderapi/getPreXOrder.do",
+    api.handle(clientPath("NWAddOrder", "getPreReletOrderRequestWithOrderId:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    auto ask = renewalAsk(call, userId, accounts, catalogue, *store);
                    if (auto* refused = std::get_if<json>(&ask)) return *refused;
                    return envelope::success(renewalRecord(std::get<RenewalAsk>(ask).quote));
                }));
 
-    api.handle("jxapi/xorderapi/saveXOrder.do",
+    api.handle(clientPath("NWAddOrder", "orderSaveTxOrderRequestWithOrderId:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    auto ask = renewalAsk(call, userId, accounts, catalogue, *store);
                    if (auto* refused = std::get_if<json>(&ask)) return *refused;
@@ -128,35 +135,19 @@ void registerRenewalRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
                    return envelope::success({{"xParentId", renewal.order.id}}, "续租申请已提交");
                }));
 
-    api.handle("jxapi/orderapi/longRentOrderInfo.do",
+    api.handle(clientPath("NWAddOrder", "getLongRentOrderInfo:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    auto quote = monthlyQuote(call, userId, accounts, catalogue, *store, false);
                    if (auto* refused = std::get_if<json>(&quote)) return *refused;
                    return envelope::success(bookingQuoteRecord(std::get<BookingQuote>(quote)));
                }));
 
-    api.handle("jxapi/orderapi/addLongRentOrder.do",
+    api.handle(clientPath("NWAddOrder", "addLongRentOrderRequestWithCarId:"),
                forUser([&accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
                    auto checked = monthlyQuote(call, userId, accounts, catalogue, *store, true);
                    if (auto* refused = std::get_if<json>(&checked)) return *refused;
                    return addBookedOrder(call, userId, std::get<BookingQuote>(checked), *store, "2");
                }));
-
-    if (auto ownerAnswer = api.handler("jxapi/obdapi/location.do")) {
-        api.handle("jxapi/obdapi/location.do",
-                   forUser([ownerAnswer, &accounts, &catalogue, store](const ApiCall& call, const std::string& userId) {
-                       const std::string carId = call.param("carId");
-                       const auto* car = catalogue.find(carId);
-                       const std::string ownerId =
-                           car ? accounts.userIdForPhone(car->ownerPhone).value_or("") : std::string();
-                       const auto orders = store->all(call.now);
-                       const bool renter = std::ranges::any_of(orders, [&](const StoredOrder& order) {
-                           return order.carId == carId && order.renterId == userId;
-                       });
-                       if (!renter || ownerId.empty() || ownerId == userId) return ownerAnswer(call);
-                       return renterDevicePosition(ownerAnswer, call, ownerId);
-                   }));
-    }
 }
 
 }  // namespace mulan::sandbox

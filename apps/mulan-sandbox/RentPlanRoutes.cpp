@@ -93,25 +93,38 @@ json planWarning(int type, const char* msg) {
 
 }  // namespace
 
-void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                            const std::shared_ptr<OrderStore>& orders, SandboxState& sandboxState,
-                            const std::filesystem::path& dataDir) {
-    auto store = std::make_shared<PlanStore>();
-    seedPlans(*store, dataDir / "rent-plans.json", api.now());
-    store->keepIn(sandboxState, "rentPlans");
-    const json notYours = envelope::failure(envelope::kBadParameter, "无权修改该车辆");
-    const json badParameter = envelope::failure(envelope::kBadParameter, "参数错误");
+json listedCarsOf(const std::string& userId, const Accounts& accounts, const CarCatalogue& catalogue) {
+    json cars = json::array();
+    for (const auto& car : catalogue.cars()) {
+        if (accounts.userIdForPhone(car.ownerPhone) != userId || !car.ownerCar.is_object() ||
+            car.ownerField("carState") != "3") {
+            continue;
+        }
+        cars.push_back({{"id", car.id}, {"carName", car.field("carName")}, {"plateNum", car.field("plateNum")}});
+    }
+    return cars;
+}
+
+namespace {
+
+// An owner's rent plans of his cars: each a named handler of one operation over the plans.
+struct RentPlanDesk {
+    Accounts& accounts;
+    const CarCatalogue& catalogue;
+    std::shared_ptr<OrderStore> orders;
+    std::shared_ptr<PlanStore> store;
+    json notYours = envelope::failure(envelope::kBadParameter, "无权修改该车辆");
+    json badParameter = envelope::failure(envelope::kBadParameter, "参数错误");
 
     // The caller's own car; with `listed`, only one approved and on his car list.
-    auto ownCar = [&accounts, &catalogue](const ApiCall& call, const std::string& carId,
-                                          bool listed) -> const CarCatalogue::Entry* {
+    const CarCatalogue::Entry* ownCar(const ApiCall& call, const std::string& carId, bool listed) const {
         const auto* car = catalogue.find(carId);
         if (!car || !call.userId || accounts.userIdForPhone(car->ownerPhone) != *call.userId) return nullptr;
         if (listed && (!car->ownerCar.is_object() || car->ownerField("carState") != "3")) return nullptr;
         return car;
-    };
+    }
 
-    api.handle("jxapi/carapi/searchCarRentPlan.do", [=](const ApiCall& call) {
+    json carPlans(const ApiCall& call) const {
         const auto* car = ownCar(call, call.param("id"), false);
         if (!car) return notYours;
         const auto paging = call.page(kListPage);
@@ -128,16 +141,16 @@ void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
             list.push_back(planRecord(*plans[i], beijingDay(call.now)));
         }
         return envelope::success({{"list", std::move(list)}});
-    });
+    }
 
-    api.handle("jxapi/carapi/isCarRentPlan.do", [=](const ApiCall& call) {
+    json canPlan(const ApiCall& call) const {
         const auto* car = ownCar(call, call.param("id"), true);
         if (!car) return notYours;
         if (car->ownerField("state") == "1") return envelope::failure(code::kCarPaused, "车辆已暂停出租，不能发布出租计划");
         return envelope::success();
-    });
+    }
 
-    api.handle("jxapi/carapi/setCarRentPlan.do", [=](const ApiCall& call) {
+    json publish(const ApiCall& call) const {
         const auto* car = ownCar(call, call.param("carId"), true);
         if (!car) return notYours;
         const auto first = planDay(call.param("startTime")), last = planDay(call.param("endTime"));
@@ -186,30 +199,34 @@ void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& ca
             joined += (joined.empty() ? "" : ",") + bookingDayText(day);
         }
         return envelope::success({{"notRentDate", std::move(dates)}, {"notRentTime", joined}}, "发布成功");
-    });
+    }
 
-    api.handle("jxapi/carapi/delCarRentPlan.do", [=](const ApiCall& call) {
+    json deletePlan(const ApiCall& call) const {
         const auto writeBack = store->changing();
         auto plan = std::ranges::find(store->plans, call.param("id"), &StoredPlan::id);
         if (plan == store->plans.end()) return envelope::failure(envelope::kBadParameter, "出租计划不存在");
         if (!ownCar(call, plan->carId, false)) return envelope::failure(envelope::kBadParameter, "无权删除该出租计划");
         store->plans.erase(plan);
         return envelope::success(json::object(), "删除成功");
-    });
+    }
+};
 
-    // The owner's listed cars, for choosing the car of a rent plan.
-    const Api::Handler plates = api.handler("jxapi/orderapi/getCheckedPlateNum.do");
-    api.handle("jxapi/orderapi/getCheckedPlateNum.do", [=, &catalogue](const ApiCall& call) {
-        json answer = plates ? plates(call) : envelope::success();
-        if (answer.value("code", "") != envelope::kSuccess || !call.userId) return answer;
-        json cars = json::array();
-        for (const auto& car : catalogue.cars()) {
-            if (!ownCar(call, car.id, true)) continue;
-            cars.push_back({{"id", car.id}, {"carName", car.field("carName")}, {"plateNum", car.field("plateNum")}});
-        }
-        if (!answer["data"].is_object()) answer["data"] = json::object();
-        answer["data"]["carList"] = std::move(cars);
-        return answer;
+}  // namespace
+
+void registerRentPlanRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
+                            const std::shared_ptr<OrderStore>& orders, SandboxState& sandboxState,
+                            const std::filesystem::path& dataDir) {
+    auto store = std::make_shared<PlanStore>();
+    seedPlans(*store, dataDir / "rent-plans.json", api.now());
+    store->keepIn(sandboxState, "rentPlans");
+    const auto desk = std::make_shared<const RentPlanDesk>(RentPlanDesk{accounts, catalogue, orders, std::move(store)});
+    api.handle({
+        {clientPath("NWCarManage", "getMyCarRentPlanningListRequestWithPage:"),
+         handlerOf(desk, &RentPlanDesk::carPlans)},
+        {clientPath("NWCarManage", "checkIsCarRentPlan:"), handlerOf(desk, &RentPlanDesk::canPlan)},
+        {clientPath("NWCarManage", "saveRentPlanningWithCarId:"), handlerOf(desk, &RentPlanDesk::publish)},
+        {clientPath("NWCarManage", "deleteMyCarRentPlanningWithRentPlanningId:"),
+         handlerOf(desk, &RentPlanDesk::deletePlan)},
     });
 }
 

@@ -2,6 +2,7 @@
 #include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/Routes.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string_view>
@@ -44,64 +45,46 @@ using nlohmann::json;
 
 namespace {
 
-// Operations open to anyone: start-up, discovery, search, car detail, sign-in and code sending. Every other
-// operation acts for a user and needs the token of a signed-in one.
-constexpr std::array<std::string_view, 39> kPublicPaths{
+// The demo answers open to anyone (start-up, discovery, search and registration answers that no handler serves);
+// every other demo answer acts for a user and needs the token of a signed-in one. A route says itself who may
+// call it.
+constexpr std::array<std::string_view, 13> kPublicDemoAnswers{
     // start-up
-    "jxapi/carapi/getCarLabel.do",
-    "jxapi/otherapi/listBootPage.do",
-    "jxapi/userapi/checkVersion.do",
-    "jxapi/otherapi/saveIFA.do",
-    "jxapi/dicapi/getCity.do",
+    clientPath("NWGetCarTags", "getCarTags"),
+    clientPath("NWNewguide", "startRequestGetlistBootPageWithCity:"),
+    clientPath("NWCheckVersion", "startRequestToSaveIFA:"),
+    clientPath("NWHomeService", "startRequestGetCityInfo"),
     // home and discovery
-    "jxapi/carapi/getAdvertInfo.do",
-    "jxapi/appindexapi/getScene.do",
-    "jxapi/appindexapi/getRecommendedVehicle.do",
-    "jxapi/appindexapi/getFeatureList.do",
-    "jxapi/appindexapi/getCarListByScene.do",
-    "jxapi/appindexapi/getHotBrandCarList.do",
-    "jxapi/appindexapi/getCarListSceneImg.do",
-    "jxapi/carapi/listCarByActivity.do",
-    "jxapi/carapi/getHolidays.do",
-    "jxapi/carapi/coreSpotlightDatas.do",
+    clientPath("NWCarManage", "getHolidays"),
+    clientPath("NWGetCoreSpotlightDatas", "getCoreSpotlightDatas"),
     // search and car detail
-    "jxapi/carapi/searchCar.do",
-    "jxapi/carapi/listCarByMap.do",
-    "jxapi/carapi/listByCar.do",
-    "jxapi/carapi/getBrandByCondition.do",
-    "jxapi/carapi/getConditionByBrand.do",
-    "jxapi/dicapi/getCarCategory.do",
-    "jxapi/appindexapi/getHotBrand.do",
-    "jxapi/carapi/carDetail.do",
-    "jxapi/carapi/carComment.do",
-    "jxapi/carapi/rentComment.do",
-    "jxapi/carapi/getAutoConnectConfig.do",
-    "jxapi/statisticsapi/clickCarDetail.do",
-    // sign-in, registration and codes
-    "jxapi/userapi/login.do",
-    "jxapi/userapi/loginOrRegister.do",
-    "jxapi/userapi/isWxBind.do",
-    "jxapi/userapi/wxLoginBind.do",
-    "jxapi/userapi/userRegister.do",
-    "jxapi/userapi/getRegisterPageInfo.do",
-    "jxapi/userapi/sendMessage.do",
-    "jxapi/userapi/wxSendMessage.do",
-    "jxapi/userapi/outCall.do",  // the emergency-contact kind ("actionType" "3") checks the token itself
-    "jxapi/userapi/changePwdSendMsg.do",
-    "jxapi/userapi/forGetPwd.do",
-    "jxapi/bestpayapi/bestPayDic.do",
+    clientPath("NWSearch", "getListCarByMapService:"),
+    clientPath("NWHomeService", "startRequestWithLongitude:"),
+    clientPath("NWSearch", "getBrandByCondition:"),
+    clientPath("NWSearch", "getConditionByBrand:"),
+    clientPath("NWRenterHonest", "startRequestRenterHonestWithCarId:"),
+    // registration
+    clientPath("NWUserInfo", "registerService:"),
+    clientPath("NWUserInfo", "getActiveImageAndContentForRegisterPage"),
 };
+
+Api::Access demoAnswerAccess(std::string_view path) {
+    return std::ranges::find(kPublicDemoAnswers, path) != kPublicDemoAnswers.end() ? Api::Access::Public
+                                                                                    : Api::Access::SignedIn;
+}
 
 constexpr const char* kTooManyWrongPasswords = "密码错误次数过多，请15分钟后再试或使用验证码登录";
 
 json wrongPhone() { return envelope::failure(envelope::kBadParameter, "请输入正确的手机号"); }
 
-void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, const RouteSettings& settings) {
-    const double lifetime = settings.tokenLifetime;
+// Sign-in, codes and fuel grades: each a named handler of one operation.
+struct AccountDesk {
+    Accounts& accounts;
+    std::shared_ptr<PasswordAttempts> attempts;
+    double lifetime = 0;
+    std::string voiceConstant;
 
-    auto attempts = std::make_shared<PasswordAttempts>();
-    attempts->keepIn(state, "passwordAttempts");
-    api.handle("jxapi/userapi/login.do", [&accounts, lifetime, attempts](const ApiCall& call) {
+    json passwordSignIn(const ApiCall& call) const {
         const std::string phone = call.param("phone"), password = call.param("password");
         if (phone.empty() || password.empty()) {
             return envelope::failure(envelope::kBadParameter, "请输入手机号和密码");
@@ -114,9 +97,9 @@ void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, co
         }
         attempts->succeeded(phone);
         return signedIn(accounts, call, *userId, lifetime);
-    });
+    }
 
-    api.handle("jxapi/userapi/loginOrRegister.do", [&accounts, lifetime](const ApiCall& call) {
+    json codeSignIn(const ApiCall& call) const {
         const std::string phone = call.param("phone");
         if (!isMobile(phone)) return wrongPhone();
         if (accounts.demoCode().empty() || call.param("authCode") != accounts.demoCode()) {
@@ -126,22 +109,21 @@ void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, co
             return envelope::failure(code::kNoSuchInviteCode, "邀请码不存在");
         }
         return signedIn(accounts, call, accounts.userForCodeSignIn(phone), lifetime);
-    });
+    }
 
-    api.handle("jxapi/userapi/isWxBind.do", [&accounts, lifetime](const ApiCall& call) {
+    json socialSignInCheck(const ApiCall& call) const {
         auto userId = accounts.userForOpenid(call.param("openid"));
         if (!userId) return envelope::failure(code::kWechatNotBound, "该微信账号尚未绑定手机号，请先绑定");
         return signedIn(accounts, call, *userId, lifetime);
-    });
+    }
 
-    auto sendCode = [](const ApiCall& call) {
+    json sendCode(const ApiCall& call) const {
         if (!isMobile(call.param("phone"))) return wrongPhone();
         return envelope::success(json::object(), "验证码已发送，请注意查收");
-    };
-    api.handle("jxapi/userapi/sendMessage.do", sendCode);
-    api.handle("jxapi/userapi/wxSendMessage.do", sendCode);
+    }
 
-    api.handle("jxapi/userapi/outCall.do", [voiceConstant = settings.voiceCodeConstant](const ApiCall& call) {
+    // Open to anyone; the emergency-contact kind ("actionType" "3") checks the token itself.
+    json voiceCode(const ApiCall& call) const {
         const std::string phone = call.param("phone"), actionType = call.param("actionType");
         if (!isMobile(phone)) return wrongPhone();
         if (call.param("key") != platform::crypto::md5Hex(voiceConstant + phone)) {
@@ -153,34 +135,53 @@ void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, co
         // The emergency contact's code is asked for by a signed-in user for another number.
         if (actionType == "3" && !call.userId) return envelope::notSignedIn(!call.param("token").empty());
         return envelope::success(json::object(), "我们将拨打您的手机告知验证码，请注意接听");
+    }
+
+    json carsWithoutFuelGrade(const ApiCall&, const std::string& user) const {
+        return envelope::success({{"list", accounts.carsWithoutFuelGrade(user)}});
+    }
+
+    json saveFuelGrades(const ApiCall& call, const std::string& user) const {
+        auto choices = json::parse(call.param("gasolineNums"), nullptr, false);
+        if (choices.is_discarded() || !accounts.saveFuelGrades(user, choices)) {
+            return envelope::failure(envelope::kBadParameter, "燃油标号信息有误");
+        }
+        return envelope::success(json::object(), "保存成功");
+    }
+};
+
+void registerAccountRoutes(Api& api, Accounts& accounts, SandboxState& state, const RouteSettings& settings) {
+    auto attempts = std::make_shared<PasswordAttempts>();
+    attempts->keepIn(state, "passwordAttempts");
+    const auto desk = std::make_shared<const AccountDesk>(
+        AccountDesk{accounts, std::move(attempts), settings.tokenLifetime, settings.voiceCodeConstant});
+    using enum Api::Access;
+    api.handle({
+        {clientPath("NWUserInfo", "loginService:"), handlerOf(desk, &AccountDesk::passwordSignIn), Public},
+        {clientPath("NWUserInfo", "securityCodeLoginOrRegisterWithPhone:"), handlerOf(desk, &AccountDesk::codeSignIn),
+         Public},
+        {clientPath("NWUserInfo", "loginForWechatWithOpenid:"), handlerOf(desk, &AccountDesk::socialSignInCheck),
+         Public},
+        {clientPath("NWUserInfo", "validateCodeService:"), handlerOf(desk, &AccountDesk::sendCode), Public},
+        {clientPath("NWUserInfo", "getSecurityCodeForBindWechat:"), handlerOf(desk, &AccountDesk::sendCode), Public},
+        {clientPath("NWUserInfo", "getVoiceCodeServiceWithPhone:"), handlerOf(desk, &AccountDesk::voiceCode), Public},
+        {clientPath("NWUserInfo", "listCarWithoutGasolineNum"), forUser(desk, &AccountDesk::carsWithoutFuelGrade)},
+        {clientPath("NWUserInfo", "saveGasolineNumRequestWithList:"), forUser(desk, &AccountDesk::saveFuelGrades)},
     });
-
-    api.handle("jxapi/carapi/listCarWithoutGasolineNum.do",
-               forUser([&accounts](const ApiCall&, const std::string& user) {
-                   return envelope::success({{"list", accounts.carsWithoutFuelGrade(user)}});
-               }));
-
-    api.handle("jxapi/carapi/saveGasolineNum.do",
-               forUser([&accounts](const ApiCall& call, const std::string& user) {
-                   auto choices = json::parse(call.param("gasolineNums"), nullptr, false);
-                   if (choices.is_discarded() || !accounts.saveFuelGrades(user, choices)) {
-                       return envelope::failure(envelope::kBadParameter, "燃油标号信息有误");
-                   }
-                   return envelope::success(json::object(), "保存成功");
-               }));
 }
 
-json dataOf(const Fixtures& fixtures, const std::string& path) {
+json dataOf(const Fixtures& fixtures, std::string_view path) {
     auto it = fixtures.find(path);
     if (it == fixtures.end()) return json::object();
     auto data = it->second.find("data");
     return data != it->second.end() && data->is_object() ? *data : json::object();
 }
 
-void registerStartupRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const RouteSettings& settings) {
+void registerStartupRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts,
+                           const std::shared_ptr<CreditStore>& credit, const RouteSettings& settings) {
     // The version check reports the client's own version (no update) unless an update is forced.
-    const json ios = dataOf(fixtures, "jxapi/userapi/checkVersion.do").value("ios", json::object());
-    api.handle("jxapi/userapi/checkVersion.do", [ios, forced = settings.forceUpdate,
+    const json ios = dataOf(fixtures, clientPath("NWCheckVersion", "checkVersionRequest")).value("ios", json::object());
+    api.handle(clientPath("NWCheckVersion", "checkVersionRequest"), [ios, forced = settings.forceUpdate,
                                                   offered = settings.offerUpdate](const ApiCall& call) {
         json answer = ios.is_object() ? ios : json::object();
         std::string version = call.param("iosVersion");
@@ -189,15 +190,17 @@ void registerStartupRoutes(Api& api, const Fixtures& fixtures, Accounts& account
         answer["iosIsUpdate"] = forced ? "true" : "false";
         if (offered && !forced) answer["iosVersionExplain"] = "1. 新增驾驶评分::2. 修复了一些已知问题";
         return envelope::success({{"ios", std::move(answer)}});
-    });
+    }, Api::Access::Public);
 
-    // The side menu's user detail: the demo prompts and credit records with the caller's own user record.
-    const json detail = dataOf(fixtures, "jxapi/userapi/getUserDetail.do");
-    api.handle("jxapi/userapi/getUserDetail.do",
-               forUser([detail, &accounts](const ApiCall& call, const std::string& user) {
+    // The side menu's user detail: the demo prompts and credit records with the caller's own user record and
+    // credit authorisation.
+    const json detail = dataOf(fixtures, clientPath("NWUserInfo", "userDetailRequest"));
+    api.handle(clientPath("NWUserInfo", "userDetailRequest"),
+               forUser([detail, &accounts, credit](const ApiCall& call, const std::string& user) {
                    json data = detail;
                    data["user"] = accounts.userRecord(user);
                    data["user"]["token"] = call.param("token");
+                   if (auto authorised = creditAuthorisationOf(*credit, user)) data["zhimaInfo"] = *authorised;
                    return envelope::success(std::move(data));
                }));
 }
@@ -230,41 +233,44 @@ std::string newerVersion(const std::string& version) {
 
 void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& cars,
                     SandboxState& state, const RouteSettings& settings) {
-    for (auto path : kPublicPaths) api.makePublic(path);
-    for (const auto& [path, answer] : fixtures) api.answerWith(path, answer);
-    registerStartupRoutes(api, fixtures, accounts, settings);
+    // where no handler serves the path
+    for (const auto& [path, answer] : fixtures) api.answerWith(path, answer, demoAnswerAccess(path));
+    auto credit = openCreditStore(state);
+    registerStartupRoutes(api, fixtures, accounts, credit, settings);
     registerAccountRoutes(api, accounts, state, settings);
-    registerPersonRoutes(api, accounts, settings);
+    auto garage = std::make_shared<Garage>(cars, state, loadCarPhotos(settings.dataDir));
+    registerPersonRoutes(api, accounts, garage, settings);
     registerSearchRoutes(api, cars);
     registerHomeRoutes(api, accounts, cars, settings.dataDir);
-    auto garage = std::make_shared<Garage>(cars, state, loadCarPhotos(settings.dataDir));
-    registerOwnerRoutes(api, accounts, garage);
-    registerOwnerPictureRoutes(api, accounts, garage, settings);  // wraps the renter's upload, so after it
+    auto devices = openDeviceService(state, settings.dataDir);
+    registerOwnerRoutes(api, accounts, cars, garage, devices);
+    registerOwnerPictureRoutes(api, accounts, garage);
     auto favourites = std::make_shared<FavouriteCars>(state);
-    registerCarDetailRoutes(api, accounts, cars, favourites, state);
     auto orders = std::make_shared<OrderStore>(state);
-    registerBookingRoutes(api, accounts, cars, orders);  // wraps the car answers, so after the car detail
+    registerCarDetailRoutes(api, accounts, cars, favourites, orders, state);
+    registerBookingRoutes(api, accounts, cars, orders);
     registerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
     auto wallets = std::make_shared<WalletBook>(accounts, state, settings.dataDir, api.now());
     auto provider = registerPaymentProvider(api, state, settings.dataDir);
-    const auto accountPayment = registerPayRoutes(api, cars, orders, wallets, provider, state);
+    auto deposits = openDepositDesk(orders, provider, state);
+    const auto accountPayment = registerPayRoutes(api, cars, orders, wallets, provider, deposits, state);
     registerBestPayRoutes(api, accounts, accountPayment, settings);
-    registerWalletRoutes(api, orders, wallets, provider, state);  // wraps the card network's trade numbers and notices
+    registerWalletRoutes(api, orders, wallets);
     registerWithdrawRoutes(api, accounts, wallets, settings);
     registerMapRoutes(api, accounts, cars);
-    registerPriceRoutes(api, accounts, cars, garage, settings.dataDir);  // wraps the car detail's auto-accept answer
+    registerPriceRoutes(api, accounts, cars, garage, settings.dataDir);
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerSceneRoutes(api, cars, settings);
-    registerHomeActionRoutes(api, accounts, settings, orders);
-    registerOwnerOrderRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the reminder and order actions
+    registerHomeActionRoutes(api, accounts, cars, settings, orders);
+    registerOwnerOrderRoutes(api, accounts, cars, orders, settings.dataDir);
     registerAKeyRentRoutes(api, accounts, cars, orders, state);
     registerSettingsRoutes(api, accounts, settings);
-    registerDeviceRoutes(api, accounts, cars, state, settings.dataDir);  // wraps the owner's car answers
-    registerCarSettingRoutes(api, accounts, cars, orders, settings.dataDir);  // wraps the owner's car list
-    registerRenewalRoutes(api, accounts, cars, orders);  // wraps the device position, so after the device routes
+    registerDeviceRoutes(api, accounts, cars, devices, garage, orders, settings.dataDir);
+    registerCarSettingRoutes(api, accounts, cars, orders, settings.dataDir);
+    registerRenewalRoutes(api, accounts, cars, orders);
     registerNeedRoutes(api, accounts, cars, orders, state, settings.dataDir);
-    registerRentPlanRoutes(api, accounts, cars, orders, state, settings.dataDir);  // wraps the owner's order plates
-    registerCreditRoutes(api, accounts, state);  // wraps the user detail
+    registerRentPlanRoutes(api, accounts, cars, orders, state, settings.dataDir);
+    registerCreditRoutes(api, accounts, credit);
 }
 
 }  // namespace mulan::sandbox

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -13,6 +14,7 @@ namespace mulan::sandbox {
 class Accounts;
 class Uploads;
 class CarCatalogue;
+class Garage;
 class SandboxState;
 
 struct RouteSettings {
@@ -35,8 +37,10 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
 
 // The newest version the version check reports when an update is forced: the client's version with its last
 // number raised by one ("3.1.9" gives "3.1.10"), so that it compares as newer however the client counts.
-// The personal centre's and the renter documents' handlers (PersonRoutes.cpp).
-void registerPersonRoutes(Api& api, Accounts& accounts, const RouteSettings& settings);
+// The personal centre's and the renter documents' handlers (PersonRoutes.cpp); an upload for a car goes to its
+// owner's pictures in the garage.
+void registerPersonRoutes(Api& api, Accounts& accounts, std::shared_ptr<Garage> garage,
+                          const RouteSettings& settings);
 
 std::string newerVersion(const std::string& version);
 
@@ -51,5 +55,7 @@ std::string catalogueText(const nlohmann::json& object, const char* key);
 
 // The page of the needs' and plans' lists: the first when "page" is absent, ten when "pageSize" is.
 inline constexpr PageRule kListPage{.largestSize = 50, .defaultSize = 10, .firstWhenAbsent = true};
+// The page of the bills and the withdrawals: any page, a hundred records when no size is sent.
+inline constexpr PageRule kRecordPage{.largestSize = kLargestPageNumber, .defaultSize = 100, .lenient = true};
 
 }  // namespace mulan::sandbox

@@ -148,11 +148,12 @@ void registerSceneRoutes(Api& api, const CarCatalogue& cars, const RouteSettings
         return &it->second;
     };
 
-    api.handle("jxapi/appindexapi/getHotBrand.do",
-               [hotBrands](const ApiCall&) { return envelope::success({{"hotBrandList", hotBrands}}); });
+    api.handle(clientPath("NWSearch", "getHotBrandList"),
+               [hotBrands](const ApiCall&) { return envelope::success({{"hotBrandList", hotBrands}}); },
+               Api::Access::Public);
 
     // A hot-brand scene's cars, of one brand ("categoryId") or all.
-    api.handle("jxapi/appindexapi/getHotBrandCarList.do", [&cars, find](const ApiCall& call) {
+    api.handle(clientPath("NWHomeService", "getHotBrandCarListWithSceneId:"), [&cars, find](const ApiCall& call) {
         const auto* scene = find(call, "hotBrand");
         auto page = scenePageOf(call);
         if (!scene || !page) return sceneBadParameter();
@@ -163,10 +164,10 @@ void registerSceneRoutes(Api& api, const CarCatalogue& cars, const RouteSettings
         sortSceneCars(found, call.param("orderType"));
         return envelope::success({{"listcar", scenePageRecords(*scene, found, *page)},
                                   {"subjectName", scene->subjectName}});
-    });
+    }, Api::Access::Public);
 
     // A banner scene's cars with its banner and title.
-    api.handle("jxapi/appindexapi/getCarListSceneImg.do", [&cars, find](const ApiCall& call) {
+    api.handle(clientPath("NWHomeService", "getCarListSceneImgWithSceneId:"), [&cars, find](const ApiCall& call) {
         const auto* scene = find(call, nullptr);
         auto page = scenePageOf(call);
         if (!scene || !page) return sceneBadParameter();
@@ -175,11 +176,11 @@ void registerSceneRoutes(Api& api, const CarCatalogue& cars, const RouteSettings
         return envelope::success({{"listcar", scenePageRecords(*scene, found, *page)},
                                   {"bannerImg", scene->bannerImg},
                                   {"subjectName", scene->subjectName}});
-    });
+    }, Api::Access::Public);
 
     // A scene's cars, paged, or with "isMap" "1" all of them inside the region. An unknown scene lists nothing;
     // on the map it is a bad parameter, as is a bound that is no number.
-    api.handle("jxapi/appindexapi/getCarListByScene.do", [&cars, find](const ApiCall& call) {
+    api.handle(clientPath("NWHomeService", "getCarListByScene:"), [&cars, find](const ApiCall& call) {
         const auto* scene = find(call, nullptr);
         if (call.param("isMap") == "1") {
             auto region = sceneRegionOf(call);
@@ -197,7 +198,7 @@ void registerSceneRoutes(Api& api, const CarCatalogue& cars, const RouteSettings
         auto found = sceneCarsOf(cars, *scene, call);
         return envelope::success(
             {{"listcar", scenePageRecords(*scene, found, *page)}, {"subjectName", scene->subjectName}});
-    });
+    }, Api::Access::Public);
 }
 
 }  // namespace mulan::sandbox

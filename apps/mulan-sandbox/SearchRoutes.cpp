@@ -154,10 +154,11 @@ json searchCars(const CarCatalogue& catalogue, const ApiCall& call) {
 }
 
 void registerSearchRoutes(Api& api, const CarCatalogue& catalogue) {
-    api.handle("jxapi/carapi/searchCar.do", [&catalogue](const ApiCall& call) { return searchCars(catalogue, call); });
-    api.handle("jxapi/dicapi/getCarCategory.do", [&catalogue](const ApiCall& call) {
+    api.handle(clientPath("NWSearch", "searchListtRequestWithLongitude:"),
+               [&catalogue](const ApiCall& call) { return searchCars(catalogue, call); }, Api::Access::Public);
+    api.handle(clientPath("NWSearch", "carCategoryRequestWithCategoryId:"), [&catalogue](const ApiCall& call) {
         return envelope::success({{"carCategory", catalogue.categories(call.param("pid"))}});
-    });
+    }, Api::Access::Public);
 }
 
 }  // namespace mulan::sandbox

@@ -16,10 +16,10 @@ using nlohmann::json;
 namespace {
 
 constexpr std::size_t kLargestMessagePage = 50;
-constexpr double kBeijingOffset = 8 * 3600;
+constexpr double kBeijingOffsetSeconds = 8 * 3600;
 
 std::tm beijingDay(double now, int daysAgo) {
-    const auto seconds = static_cast<std::time_t>(now + kBeijingOffset - daysAgo * 86400.0);
+    const auto seconds = static_cast<std::time_t>(now + kBeijingOffsetSeconds - daysAgo * 86400.0);
     std::tm day{};
     gmtime_r(&seconds, &day);
     return day;
@@ -45,7 +45,7 @@ std::string createTimeOf(const json& message, double now) {
 void registerSettingsRoutes(Api& api, Accounts& accounts, const RouteSettings& settings) {
     const json messages = catalogueObject(settings.dataDir / "messages.json");
 
-    api.handle("jxapi/userapi/pushMessageList.do",
+    api.handle(clientPath("NWPersonCenter", "pushMessageListRequestForPushMessageListWithPage:"),
                forUser([messages, &accounts](const ApiCall& call, const std::string& user) {
                    const auto page = call.page({.largestSize = kLargestMessagePage});
                    if (!page) {
@@ -64,7 +64,8 @@ void registerSettingsRoutes(Api& api, Accounts& accounts, const RouteSettings& s
                    return envelope::success({{"pushMessageList", std::move(list)}});
                }));
 
-    api.handle("jxapi/userapi/wxBindOrUnbind.do", forUser([&accounts](const ApiCall& call, const std::string& user) {
+    api.handle(clientPath("NWUserInfo", "bindOrUnbindWechatWithOpenid:"),
+               forUser([&accounts](const ApiCall& call, const std::string& user) {
                    const std::string action = call.param("actionType"), openid = call.param("openid");
                    if (action == "1") {
                        if (openid.empty()) return envelope::failure(envelope::kBadParameter, "参数错误");

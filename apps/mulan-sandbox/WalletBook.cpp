@@ -277,7 +277,7 @@ void WalletBook::addBill(const std::string& userId, const std::string& name, std
     });
 }
 
-json WalletBook::bills(const std::string& userId, const std::string& selectType, long page, long pageSize) const {
+json WalletBook::bills(const std::string& userId, const std::string& selectType, const Page& page) const {
     std::vector<Bill> mine;
     for (const auto& document : state_.documents(kBillKind)) {
         Bill bill{walletText(document, "userId"), walletText(document, "name"),
@@ -289,9 +289,8 @@ json WalletBook::bills(const std::string& userId, const std::string& selectType,
     }
     std::ranges::sort(mine, [](const Bill& a, const Bill& b) { return a.at != b.at ? a.at > b.at : a.serial > b.serial; });
     json list = json::array();
-    const long first = (std::max(page, 1L) - 1) * std::max(pageSize, 1L);
-    for (long at = first; at < first + std::max(pageSize, 1L) && at < static_cast<long>(mine.size()); ++at) {
-        const Bill& bill = mine[static_cast<std::size_t>(at)];
+    for (std::size_t at = page.first(); at < page.first() + page.size && at < mine.size(); ++at) {
+        const Bill& bill = mine[at];
         list.push_back({{"createTime", walletTimeText(bill.at)},
                         {"billName", bill.name},
                         {"billMoney", static_cast<double>(bill.fen) / 100.0},

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "mulan-sandbox/Api.h"
+
 namespace mulan::sandbox {
 
 class Accounts;
@@ -60,7 +62,7 @@ public:
     // type 0 income, 1 expense.
     void addBill(const std::string& userId, const std::string& name, std::int64_t fen, int type, double now);
     // "selectType" "1" income, "2" expense, else all; newest first; page from 1.
-    nlohmann::json bills(const std::string& userId, const std::string& selectType, long page, long pageSize) const;
+    nlohmann::json bills(const std::string& userId, const std::string& selectType, const Page& page) const;
 
 private:
     struct Bill {

@@ -17,13 +17,16 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kUnionPayTradePath = "jxapi/upmpapi/getPayNumByOrderId.do";
 constexpr const char* kUnionPayNoticePath = "provider/unionpay/notify";
 constexpr const char* kDepositTradePrefix = "DP";
 constexpr double kDepositDay = 86400, kDepositMonth = 20 * 86400;
+// The coupon list refuses no page: ten coupons when no size is sent, as many as asked otherwise.
+constexpr PageRule kCouponPage{.largestSize = kLargestPageNumber, .defaultSize = 10, .lenient = true};
 
-json orderMissing() { return envelope::failure(code::kNoSuchOrder, "订单不存在"); }
-json orderChanged() { return envelope::failure(code::kOrderStateRefuses, "订单状态已变化，请刷新"); }
+json noSuchOrder() { return envelope::failure(code::kNoSuchOrder, "订单不存在"); }
+json orderStateChanged() { return envelope::failure(code::kOrderStateRefuses, "订单状态已变化，请刷新"); }
+
+}  // namespace
 
 // The deposits asked for, opened with the card network: the service's trade number → order, kept in the sandbox's
 // state.
@@ -34,8 +37,8 @@ public:
 
     json open(const std::string& userId, const std::string& orderId, double now) {
         auto order = store_->find(orderId, now);
-        if (!order || order->renterId != userId) return orderMissing();
-        if (order->state != orderstate::kDepositToPay) return orderChanged();
+        if (!order || order->renterId != userId) return noSuchOrder();
+        if (order->state != orderstate::kDepositToPay) return orderStateChanged();
         const bool monthly = order->orderType == "2";
         if (order->start - now > (monthly ? kDepositMonth : kDepositDay)) {
             return envelope::failure(code::kOrderStateRefuses, orderstate::depositWindowTip(monthly));
@@ -70,7 +73,7 @@ public:
             order.state = orderstate::kAwaitingPickUp;
             moved = true;
         });
-        return moved ? envelope::success({}, "success") : orderChanged();
+        return moved ? envelope::success({}, "success") : orderStateChanged();
     }
 
     struct DepositTrade {
@@ -86,53 +89,53 @@ private:
     long serial_ = 770000;
 };
 
-}  // namespace
+std::shared_ptr<DepositDesk> openDepositDesk(std::shared_ptr<OrderStore> orders,
+                                             std::shared_ptr<PaymentProvider> provider, SandboxState& state) {
+    auto desk = std::make_shared<DepositDesk>(std::move(orders), std::move(provider));
+    desk->keepIn(state, "deposits");
+    return desk;
+}
 
-void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, const std::shared_ptr<WalletBook>& book,
-                          const std::shared_ptr<PaymentProvider>& provider, SandboxState& state) {
-    api.handle("jxapi/couponapi/getCoupon.do", forUser([book](const ApiCall& call, const std::string& userId) {
+json openDeposit(DepositDesk& desk, const std::string& userId, const std::string& orderId, double now) {
+    return desk.open(userId, orderId, now);
+}
+
+std::optional<json> depositNotice(DepositDesk& desk, const ApiCall& call) {
+    if (call.param("out_trade_no").rfind(kDepositTradePrefix, 0) != 0) return std::nullopt;
+    return desk.paid(call);
+}
+
+void registerWalletRoutes(Api& api, const std::shared_ptr<OrderStore>& store, const std::shared_ptr<WalletBook>& book) {
+    api.handle(clientPath("NWCoupon", "couponListRequestWithPage:"),
+               forUser([book](const ApiCall& call, const std::string& userId) {
                    const auto coupons = book->coupons(userId);
-                   const long long page = std::max(wholeNumber(call.param("page")).value_or(1), 1LL);
-                   const long long size = std::max(wholeNumber(call.param("pageSize")).value_or(10), 1LL);
+                   const Page page = *call.page(kCouponPage);
                    json list = json::array();
-                   for (long at = (page - 1) * size; at < page * size && at < static_cast<long>(coupons.size()); ++at) {
-                       list.push_back(coupons[static_cast<std::size_t>(at)].record());
+                   for (std::size_t at = page.first(); at < page.first() + page.size && at < coupons.size(); ++at) {
+                       list.push_back(coupons[at].record());
                    }
                    return envelope::success({{"couponList", list}});
                }));
 
-    api.handle("jxapi/couponapi/activateCoupon.do", forUser([book](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWCoupon", "activateCouponRequestWithCouponCode:"),
+               forUser([book](const ApiCall& call, const std::string& userId) {
                    return book->activate(userId, call.param("couponCode"), call.now);
                }));
 
-    api.handle("jxapi/couponapi/bindOrUnbindCoupon.do",
+    api.handle(clientPath("NWCoupon", "couponBindOrUnbindWithOrderId:"),
                forUser([book, store](const ApiCall& call, const std::string& userId) {
                    const std::string orderId = call.param("orderId");
                    auto order = store->find(orderId, call.now);
-                   if (!order || order->renterId != userId) return orderMissing();
-                   if (order->state != orderstate::kRentToPay) return orderChanged();
+                   if (!order || order->renterId != userId) return noSuchOrder();
+                   if (order->state != orderstate::kRentToPay) return orderStateChanged();
                    return book->bindOrUnbind(userId, orderId, call.param("couponId"), call.param("actionType"));
                }));
 
-    api.handle("jxapi/userapi/getUserBillList.do", forUser([book](const ApiCall& call, const std::string& userId) {
-                   const long page = wholeNumber(call.param("page")).value_or(1);
-                   const long size = wholeNumber(call.param("pageSize")).value_or(100);
+    api.handle(clientPath("NWPersonCenter", "userBillListRequestWithBillType:"),
+               forUser([book](const ApiCall& call, const std::string& userId) {
                    return envelope::success(
-                       {{"billRecord", book->bills(userId, call.param("selectType"), page, size)}});
+                       {{"billRecord", book->bills(userId, call.param("selectType"), *call.page(kRecordPage))}});
                }));
-
-    auto deposits = std::make_shared<DepositDesk>(store, provider);
-    deposits->keepIn(state, "deposits");
-    const Api::Handler trade = api.handler(kUnionPayTradePath);
-    api.handle(kUnionPayTradePath, forUser([deposits, trade](const ApiCall& call, const std::string& userId) {
-                   if (call.param("type") == "1") return deposits->open(userId, call.param("orderId"), call.now);
-                   return trade ? trade(call) : orderChanged();
-               }));
-    const Api::Handler notice = api.handler(kUnionPayNoticePath);
-    api.handleNotice(kUnionPayNoticePath, [deposits, notice](const ApiCall& call) {
-        if (call.param("out_trade_no").rfind(kDepositTradePrefix, 0) == 0) return deposits->paid(call);
-        return notice ? notice(call) : envelope::failure(code::kNoSuchTrade, "交易不存在");
-    });
 }
 
 }  // namespace mulan::sandbox

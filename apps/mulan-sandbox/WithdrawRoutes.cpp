@@ -156,7 +156,7 @@ public:
         return envelope::success(json::object(), "提现申请已提交");
     }
 
-    json applications(const std::string& userId, long page, long pageSize) {
+    json applications(const std::string& userId, const Page& page) {
         std::vector<Application> mine;
         {
             const auto writeBack = changing();
@@ -167,9 +167,8 @@ public:
             return a.at != b.at ? a.at > b.at : a.serial > b.serial;
         });
         json list = json::array();
-        const long size = std::max(pageSize, 1L), first = (std::max(page, 1L) - 1) * size;
-        for (long at = first; at < first + size && at < static_cast<long>(mine.size()); ++at) {
-            const auto& each = mine[static_cast<std::size_t>(at)];
+        for (std::size_t at = page.first(); at < page.first() + page.size && at < mine.size(); ++at) {
+            const auto& each = mine[at];
             list.push_back({{"adminTime", walletTimeText(each.at)},
                             {"applyState", each.state},
                             {"money", static_cast<double>(each.fen) / 100.0}});
@@ -224,25 +223,28 @@ void registerWithdrawRoutes(Api& api, Accounts& accounts, const std::shared_ptr<
                                                catalogueObject(settings.dataDir / "withdrawals.json"), api.now(),
                                                settings.desKey, settings.desIv);
     desk->keepIn(*settings.state, "withdrawals");
-    api.handle("jxapi/userapi/getPresentHistoryAccount.do",
+    api.handle(clientPath("NWBankCard", "getPresentHistoryAccountRequestListWithUserId:"),
                forUser([desk](const ApiCall& call, const std::string& userId) {
                    if (call.param("userId") != userId) return notYourAccount();
                    return desk->accountList(userId);
                }));
-    api.handle("jxapi/userapi/unBindCreditCard.do", forUser([desk](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWBankCard", "unBindCreditCardRequestWithUserId:"),
+               forUser([desk](const ApiCall& call, const std::string& userId) {
                    return desk->unbind(userId, call.param("id"));
                }));
-    api.handle("jxapi/userapi/getBankList.do",
+    api.handle(clientPath("NWBankCard", "getBankListRequestBankList"),
                forUser([desk](const ApiCall&, const std::string&) { return desk->banks(); }));
-    api.handle("jxapi/userapi/bindCreditCard.do", forUser([desk](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWBankCard", "bindDepositCardRequestWithBankId:bankName:cardNum:userName:city:accountBranch:isDefault:cardType:"),
+               forUser([desk](const ApiCall& call, const std::string& userId) {
                    return desk->bind(userId, call);
                }));
-    api.handle("jxapi/userapi/saveTKitingApply.do", forUser([desk](const ApiCall& call, const std::string& userId) {
+    api.handle(clientPath("NWPersonCenter", "listTKitingApplyRequestForDrawCashWithCashMoney:"),
+               forUser([desk](const ApiCall& call, const std::string& userId) {
                    return desk->apply(userId, call);
                }));
-    api.handle("jxapi/userapi/listTKitingApply.do", forUser([desk](const ApiCall& call, const std::string& userId) {
-                   return desk->applications(userId, wholeNumber(call.param("page")).value_or(1),
-                                             wholeNumber(call.param("pageSize")).value_or(100));
+    api.handle(clientPath("NWPersonCenter", "listTKitingApplyRequestForApplyList:"),
+               forUser([desk](const ApiCall& call, const std::string& userId) {
+                   return desk->applications(userId, *call.page(kRecordPage));
                }));
 }
 

@@ -38,7 +38,8 @@ The table, one picture a line (blank lines and lines beginning with "#" are skip
 
 Options: pad=P points around an icon; bg=COLOUR puts a disc (or, with radius=R, a rounded box) behind it;
 stroke=W sets an outline icon's line width in the icon's 24-unit grid (default 2); caps=L,T makes the picture
-stretchable. COLOUR is "#rrggbb", "#rrggbbaa" or a name of PALETTE.
+stretchable. COLOUR is "#rrggbb", "#rrggbbaa" or a role of PALETTE, the client's colour table
+src/controls/StyleColours.def (the code's style header reads the same table).
 """
 import argparse
 import concurrent.futures
@@ -59,20 +60,25 @@ OUTPUT = os.path.join(ROOT, "images")
 SCALE = 2
 FONT = "WenQuanYi Micro Hei"
 
-PALETTE = {
-    "brand": "#0069b7",       # the main buttons' blue
-    "brand-dark": "#00528f",  # the same, pressed
-    "accent": "#f08400",      # prices, stars, selected tags
-    "accent-dark": "#c96e00",
-    "ink": "#333333",
-    "grey": "#999999",
-    "light": "#c5c5c5",
-    "paper": "#f6f6f6",
-    "white": "#ffffff",
-    "black": "#000000",
-    "red": "#e8412c",
-    "green": "#2ba84a",
-}
+STYLE_COLOURS = os.path.join(os.path.dirname(ROOT), "src", "controls", "StyleColours.def")
+
+
+def read_palette(path):
+    """The client's opaque colours by role, from the table the code's style header includes: each line
+    MULAN_COLOUR(role, 0xRR, 0xGG, 0xBB, 1) gives "#rrggbb" under the role's name written with dashes (brandDark is
+    "brand-dark")."""
+    line = re.compile(r"^MULAN_COLOUR\((\w+),\s*0x([0-9A-Fa-f]{2}),\s*0x([0-9A-Fa-f]{2}),\s*0x([0-9A-Fa-f]{2}),\s*1\)")
+    palette = {}
+    with open(path, encoding="utf-8") as table:
+        for text in table:
+            match = line.match(text)
+            if match:
+                name = re.sub(r"([A-Z])", lambda upper: "-" + upper.group(1).lower(), match.group(1))
+                palette[name] = "#" + "".join(match.group(i) for i in (2, 3, 4)).lower()
+    return palette
+
+
+PALETTE = read_palette(STYLE_COLOURS)
 
 
 class TableError(Exception):

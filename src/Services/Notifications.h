@@ -110,6 +110,7 @@ void observe(const std::shared_ptr<Owner>& owner, const Name<Payload>& name, Han
                              auto self = weak.lock();
                              if (!self) return;
                              if constexpr (std::is_same_v<Payload, None>) {
+                                 static_cast<void>(name);  // only a payload is read through the name
                                  std::invoke(handler, *self);
                              } else {
                                  std::invoke(handler, *self, payloadOf(name, note));

@@ -6,11 +6,11 @@
 #include <limits>
 #include <vector>
 
+#include "Utils/TextRules.h"
+
 namespace mulan::dates {
 
 namespace {
-
-constexpr std::int64_t kBeijingOffset = 8 * 3600;
 
 // One element of a pattern: a run of one field letter, or literal text.
 struct Element {
@@ -19,7 +19,6 @@ struct Element {
     std::string literal;
 };
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isNumeric(const Element& e) { return e.letter != 0 && e.letter != 'a'; }
 
 std::optional<std::vector<Element>> elementsOf(std::string_view pattern) {
@@ -50,7 +49,7 @@ std::optional<std::vector<Element>> elementsOf(std::string_view pattern) {
                 }
             }
             ++i;
-        } else if (isLetter(c)) {
+        } else if (textRules::isAsciiLetter(c)) {
             std::size_t end = i;
             while (end < pattern.size() && pattern[end] == c) ++end;
             const int count = static_cast<int>(end - i);

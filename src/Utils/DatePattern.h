@@ -10,6 +10,8 @@ namespace mulan::dates {
 // The clock face a date text is written in: the phone's own zone (the process's local zone, as TZ sets it), or
 // Beijing time, a fixed UTC+8 without daylight saving, in which the server writes its times.
 enum class Zone { Local, Beijing };
+// How far Beijing time runs ahead of UTC, in seconds.
+inline constexpr std::int64_t kBeijingOffset = 8 * 3600;
 
 // The pattern of the server's times, read and written to the minute.
 inline constexpr std::string_view kMinutePattern = "yyyy-MM-dd HH:mm";

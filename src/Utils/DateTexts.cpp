@@ -6,16 +6,16 @@
 #include <limits>
 #include <optional>
 
+#include "Utils/DatePattern.h"
+
 namespace mulan::dateTexts {
 
 namespace {
 
-constexpr long long kBeijingOffset = 8 * 3600;
-
 // The Beijing-time calendar fields of a moment given in whole seconds since 1970.
 std::optional<std::tm> localTime(long long seconds) {
-    if (seconds > std::numeric_limits<long long>::max() - kBeijingOffset) return std::nullopt;
-    const auto moment = static_cast<std::time_t>(seconds + kBeijingOffset);
+    if (seconds > std::numeric_limits<long long>::max() - dates::kBeijingOffset) return std::nullopt;
+    const auto moment = static_cast<std::time_t>(seconds + dates::kBeijingOffset);
     std::tm fields{};
     if (!gmtime_r(&moment, &fields)) return std::nullopt;
     return fields;

@@ -8,7 +8,6 @@ namespace mulan::textRules {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 template <class Predicate>
 bool allOf(std::string_view text, Predicate predicate) {
@@ -49,15 +48,15 @@ bool validateEmail(std::string_view text) {
     const std::size_t at = text.find('@');
     if (at == std::string_view::npos || at == 0) return false;
     const auto localChar = [](char c) {
-        return isDigit(c) || isLetter(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
+        return isDigit(c) || isAsciiLetter(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
     };
     if (!allOf(text.substr(0, at), localChar)) return false;
     const std::string_view domain = text.substr(at + 1);
     const std::size_t dot = domain.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return false;
-    const auto domainChar = [](char c) { return isDigit(c) || isLetter(c) || c == '.' || c == '-'; };
+    const auto domainChar = [](char c) { return isDigit(c) || isAsciiLetter(c) || c == '.' || c == '-'; };
     const std::string_view top = domain.substr(dot + 1);
-    return allOf(domain.substr(0, dot), domainChar) && top.size() >= 2 && top.size() <= 4 && allOf(top, isLetter);
+    return allOf(domain.substr(0, dot), domainChar) && top.size() >= 2 && top.size() <= 4 && allOf(top, isAsciiLetter);
 }
 
 bool validateIdentityCard(std::string_view text) {

@@ -17,6 +17,9 @@ std::string stringHiddenPhoneCenterNum(std::string_view phone);
 // text shorter than three characters comes back unchanged.
 std::optional<std::string> deleteSecond(const std::optional<std::string>& dateTime);
 
+// An ASCII letter, A-Z or a-z.
+inline bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 // --- Input patterns (whole-text matches) ---
 
 bool validateMobile(std::string_view text);        // ^1\d{10}$

@@ -2,6 +2,7 @@
 
 #include "Utils/ScaleImage.h"
 #include "account/MaterialAuthRules.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "screen/AbsViewController.h"
@@ -49,7 +50,7 @@ AuthenticationView::AuthenticationView(const ui::Rect& frame) : ui::View(frame) 
     addSubview(authImageView);
     authLabel = std::make_shared<ui::Label>();
     authLabel->setTextAlignment(ui::TextAlignment::Center);
-    authLabel->setTextColor(ui::Color::white(1));
+    authLabel->setTextColor(style::white());
     authLabel->setFont(ui::Font::system(15));
     authLabel->setNumberOfLines(0);
     authLabel->setBackgroundColor(ui::Color::clear());

@@ -1,21 +1,21 @@
 #include "account/AuthenticationTipViewController.h"
 
 #include "Services/Singleton/JXSingleton.h"
+#include "controls/Style.h"
 #include "home/InviteFriendViewController.h"
 #include "owner/CarManageDetailViewController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
 void AuthenticationTipViewController::viewDidLoad() {
     CommonWebViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246 / 255.0));
+    view()->setBackgroundColor(style::paper());
     const ui::Rect screen = view()->bounds();
     jumpButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - 44, screen.width(), 44});
-    jumpButton->setBackgroundColor(ui::Color::rgb(0, 105, 183));
-    jumpButton->setTitleColor(ui::Color::white(1));
+    jumpButton->setBackgroundColor(style::brand());
+    jumpButton->setTitleColor(style::white());
     jumpButton->addTarget(this, "jumpToVC:", ui::ControlEvent::TouchUpInside,
                           bindWeak(*this, &AuthenticationTipViewController::jumpToVC));
     view()->addSubview(jumpButton);
@@ -49,7 +49,7 @@ void AuthenticationTipViewController::jumpToVC() {
     } else {
         next = std::make_shared<InviteFriendViewController>();
     }
-    if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
+    push(next);
 }
 
 }  // namespace mulan

@@ -8,6 +8,7 @@
 #include "account/SignUpSession.h"
 #include "controls/BlockAlert.h"
 #include "controls/EndEditing.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/AlertView.h"
@@ -29,7 +30,7 @@ void BindingPhoneNumberViewController::loadView() {
 
 void BindingPhoneNumberViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(1));
+    view()->setBackgroundColor(style::white());
     const ui::Rect bounds = view()->bounds();
     const double width = bounds.width() - 2 * signup::kSideMargin;
 
@@ -62,7 +63,7 @@ void BindingPhoneNumberViewController::viewDidLoad() {
                  kHotlineWidth, kHotlineHeight});
     serviceNumBtn->setTitle("客服热线：" + bindingHotline());
     serviceNumBtn->titleLabel()->setFont(ui::Font::system(14));
-    serviceNumBtn->setTitleColor(ui::Color::white(0.6));
+    serviceNumBtn->setTitleColor(style::grey());
     serviceNumBtn->addTarget(this, "clickServiceNumBtn", ui::ControlEvent::TouchUpInside,
                              bindWeak(*this, &BindingPhoneNumberViewController::clickServiceNumBtn));
     view()->addSubview(serviceNumBtn);
@@ -97,9 +98,7 @@ void BindingPhoneNumberViewController::clickNextBtn() {
 
 void BindingPhoneNumberViewController::clickServiceNumBtn() {
     const std::string hotline = bindingHotline();
-    auto alert = std::make_shared<ui::AlertView>("提示", "拨打客服热线：" + hotline,
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"拨打"});
+    auto alert = AlertView::make("提示", "拨打客服热线：" + hotline, "取消", {"拨打"});
     AlertView::showWithCompletionHandler(alert, [](long index) {
         if (index == 1) makingACall();
     });

@@ -1,5 +1,6 @@
 #include "account/BottomButton.h"
 
+#include "controls/Style.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -10,7 +11,7 @@ std::shared_ptr<ui::Button> addBottomButton(ui::View& view, const std::string& t
     const ui::Rect bounds = view.bounds();
     auto button = std::make_shared<ui::Button>(ui::Rect{10, bounds.height() - 54, bounds.width() - 20, 44});
     button->setTitle(title);
-    button->setTitleColor(ui::Color::white(1));
+    button->setTitleColor(style::white());
     button->titleLabel()->setFont(ui::Font::system(16));
     button->setBackgroundImage(ui::imageNamed(background));
     button->setBackgroundImage(ui::imageNamed(pressedBackground), pressedState);
@@ -22,8 +23,8 @@ std::shared_ptr<ui::Button> makeFormButton(const ui::Rect& frame, const std::str
     auto button = std::make_shared<ui::Button>(frame);
     button->setTitle(title);
     button->titleLabel()->setFont(ui::Font::system(17));
-    button->setTitleColor(ui::Color::white(1));
-    button->setBackgroundColor(ui::Color::rgb(0, 105, 183));
+    button->setTitleColor(style::white());
+    button->setBackgroundColor(style::brand());
     button->setCornerRadius(5);
     return button;
 }

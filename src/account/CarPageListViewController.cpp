@@ -5,24 +5,20 @@
 #include "controls/CarListInfoCell.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "screen/AbsNavigationBar.h"
 
 namespace mulan {
-
-namespace {
-constexpr double kCarPageListBarHeight = 64;
-}  // namespace
 
 CarPageListViewController::CarPageListViewController(CarPageList::Style style, Look look)
     : paging(std::move(style)), look_(std::move(look)) {}
 
 void CarPageListViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246.0 / 255));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle(barTitle());
     configureTableView();
     headerRereshing();
@@ -31,7 +27,7 @@ void CarPageListViewController::viewDidLoad() {
 void CarPageListViewController::configureTableView() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kCarPageListBarHeight, screen.width(), screen.height() - kCarPageListBarHeight});
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
     tableView->setBackgroundColor(look_.background);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setSeparatorStyle(look_.separators ? ui::TableViewCellSeparatorStyle::SingleLine
@@ -41,7 +37,7 @@ void CarPageListViewController::configureTableView() {
     tableView->registerCellFactory(CarListInfoCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<CarListInfoCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<CarPageListViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &CarPageListViewController::headerRereshing));
     refreshHeader->attachTo(*tableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &CarPageListViewController::footerRereshing));
@@ -109,7 +105,7 @@ void CarPageListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& 
     const CarModel car = paging.rows[static_cast<std::size_t>(path.row)];
     willOpenCar(car);
     auto detail = carDetailScreen(car);
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 }  // namespace mulan

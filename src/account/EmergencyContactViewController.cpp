@@ -7,6 +7,7 @@
 #include "account/BottomButton.h"
 #include "controls/EndEditing.h"
 #include "controls/LimitLength.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -17,8 +18,6 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kCaptionGrey = ui::Color::white(0.6);
-const ui::Color kDarkGrey = ui::Color::white(0.2);
 constexpr double kRowHeight = 52;
 
 std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const std::string& text, double size,
@@ -40,7 +39,7 @@ std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, const std::strin
     auto field = std::make_shared<ui::TextField>(frame);
     field->setPlaceholder(placeholder);
     field->setFont(ui::Font::system(15));
-    field->setTextColor(kCaptionGrey);
+    field->setTextColor(style::grey());
     field->setReturnKeyType(ui::ReturnKeyType::Done);
     return field;
 }
@@ -49,7 +48,7 @@ std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, const std::strin
 
 void EmergencyContactViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(250 / 255.0));
+    view()->setBackgroundColor(style::formPaper());
     mCustomBar()->addNavigationBarTitle("紧急联系方式");
     setupView();
     setupResetBtn();
@@ -60,15 +59,15 @@ void EmergencyContactViewController::setupView() {
     const double W = area.width();
     // A touch on the content area that no control takes ends editing.
     bgView = std::make_shared<EndEditingBackground>(ui::Rect{0, 64, W, area.height() - 64});
-    bgView->setBackgroundColor(ui::Color::white(246 / 255.0));
+    bgView->setBackgroundColor(style::paper());
     view()->addSubview(bgView);
     auto self = std::static_pointer_cast<EmergencyContactViewController>(shared_from_this());
 
-    bgView->addSubview(makeLabel({10, 0, W - 20, kRowHeight}, "请填写你的备用号码或者紧急联系人号码", 13, kCaptionGrey));
+    bgView->addSubview(makeLabel({10, 0, W - 20, kRowHeight}, "请填写你的备用号码或者紧急联系人号码", 13, style::grey()));
     bgView->addSubview(separator(kRowHeight - 1, W));
 
     // The phone row.
-    bgView->addSubview(makeLabel({10, kRowHeight, W / 5, kRowHeight}, "手机号", 15, kCaptionGrey));
+    bgView->addSubview(makeLabel({10, kRowHeight, W / 5, kRowHeight}, "手机号", 15, style::grey()));
     phoneTextfiled = makeField({10 + W / 5, kRowHeight, W - W / 5 - 20, kRowHeight}, "请输入手机号码");
     phoneTextfiled->setKeyboardType(ui::KeyboardType::NumberPad);
     phoneTextfiled->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
@@ -80,7 +79,7 @@ void EmergencyContactViewController::setupView() {
     bgView->addSubview(separator(2 * kRowHeight - 1, W));
 
     // The code row, with the get-code control over the field's right end.
-    bgView->addSubview(makeLabel({10, 2 * kRowHeight, W / 5, kRowHeight}, "验证码", 15, kCaptionGrey));
+    bgView->addSubview(makeLabel({10, 2 * kRowHeight, W / 5, kRowHeight}, "验证码", 15, style::grey()));
     VerificationTextfiled = makeField({10 + W / 5, 2 * kRowHeight, W - W / 5 - 20, kRowHeight}, "请输入验证码");
     VerificationTextfiled->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
     bgView->addSubview(VerificationTextfiled);
@@ -101,7 +100,7 @@ void EmergencyContactViewController::setupView() {
     });
     settings.onVoiceCodeAcknowledged = bindWeak(*this, [](EmergencyContactViewController& screen) {
         screen.voiceTips->setText("请注意接听电话语音验证码");
-        screen.voiceTips->setBackgroundColor(ui::Color::white(246 / 255.0));
+        screen.voiceTips->setBackgroundColor(style::paper());
         screen.securityCode->startTimer();
     });
     settings.onStop = bindWeak(*this, [](EmergencyContactViewController& screen) {
@@ -112,7 +111,7 @@ void EmergencyContactViewController::setupView() {
     getVerification = securityCode->securitycodeLabel;
     getVerification->setFrame({W - 90, 2 * kRowHeight, 80, kRowHeight});
     getVerification->setFont(ui::Font::system(16));
-    getVerification->setTextColor(ui::Color::rgb(11, 83, 169));
+    getVerification->setTextColor(style::actionBlue());
     getVerification->setBorderWidth(0);
     getVerification->setCornerRadius(0);
     bgView->addSubview(getVerification);
@@ -125,16 +124,16 @@ void EmergencyContactViewController::setupView() {
     voice.setFrame({stripWidth - 95, 0, 95, 20});
     voice.setTitle("接听语音验证码");
     voice.titleLabel()->setFont(ui::Font::system(13));
-    voice.setTitleColor(kDarkGrey);
+    voice.setTitleColor(style::ink());
     voice.setHidden(false);
     voiceCodeView->addSubview(securityCode->voiceSecurityCodeButton);
     auto underline = std::make_shared<ui::ImageView>(ui::Rect{stripWidth - 95, 18, 95, 1});
     underline->setImage(ui::imageNamed("login_line"));
     voiceCodeView->addSubview(underline);
-    auto offer = makeLabel({stripWidth - 95 - 10 - 130, 0, 130, 20}, "收不到短信验证码?", 13, kDarkGrey);
+    auto offer = makeLabel({stripWidth - 95 - 10 - 130, 0, 130, 20}, "收不到短信验证码?", 13, style::ink());
     offer->setTextAlignment(ui::TextAlignment::Right);
     voiceCodeView->addSubview(offer);
-    voiceTips = makeLabel({0, 0, stripWidth, 20}, "", 13, kDarkGrey);
+    voiceTips = makeLabel({0, 0, stripWidth, 20}, "", 13, style::ink());
     voiceTips->setTextAlignment(ui::TextAlignment::Right);
     voiceTips->setBackgroundColor(ui::Color::clear());
     voiceTips->setUserInteractionEnabled(false);
@@ -143,14 +142,14 @@ void EmergencyContactViewController::setupView() {
 
     // Why.
     const double headingTop = stripTop + 20 + 15;
-    bgView->addSubview(makeLabel({10, headingTop, W - 20, 18}, "为什么要设置紧急联系方式?", 13, kCaptionGrey));
+    bgView->addSubview(makeLabel({10, headingTop, W - 20, 18}, "为什么要设置紧急联系方式?", 13, style::grey()));
     const double textTop = headingTop + 18 + 5;
     const double textBottom = bgView->bounds().height() - 54 - 10;
     static constexpr const char* kExplanation =
         "当我们联系不上您时,请允许我们在处理紧急事宜时(比如交还车、车辆出险)拨打您的另一联系"
         "号码。这对我们很重要,我们很需要您。\n请您放心,紧急联系方式只在特殊情况使用;也仅限沐岚平"
         "台使用,我们不会透露给任何人,保护您的隐私是我们的义务。";
-    auto explanation = makeLabel({10, textTop, W - 20, 0}, kExplanation, 13, kCaptionGrey);
+    auto explanation = makeLabel({10, textTop, W - 20, 0}, kExplanation, 13, style::grey());
     explanation->setNumberOfLines(0);
     explanation->setTextAlignment(ui::TextAlignment::Left);
     explanation->setParagraphStyle({.lineSpacing = 7, .firstLineHeadIndent = 23});

@@ -8,6 +8,7 @@
 #include "account/SecurityCodeControl.h"
 #include "controls/EndEditing.h"
 #include "controls/LimitLength.h"
+#include "controls/Style.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
@@ -20,14 +21,12 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kResetLineGrey = ui::Color::rgb(197, 197, 197);
-
 std::shared_ptr<ui::TextField> resetField(const ui::Rect& frame, const char* placeholder, int tag) {
     auto field = std::make_shared<ui::TextField>(frame);
     field->setFont(ui::Font::system(15));
-    field->setTextColor(ui::Color::white(0.2));
+    field->setTextColor(style::ink());
     field->setPlaceholder(placeholder);
-    field->setPlaceholderColor(ui::Color::white(0.6));
+    field->setPlaceholderColor(style::grey());
     field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     field->setTag(tag);
     LimitLength::addLimitLengthAction(*field);
@@ -36,7 +35,7 @@ std::shared_ptr<ui::TextField> resetField(const ui::Rect& frame, const char* pla
 
 std::shared_ptr<ui::View> resetLine(const ui::Rect& frame) {
     auto line = std::make_shared<ui::View>(frame);
-    line->setBackgroundColor(kResetLineGrey);
+    line->setBackgroundColor(style::light());
     return line;
 }
 
@@ -50,7 +49,7 @@ void FindPasswordViewController::loadView() {
 
 void FindPasswordViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(1));
+    view()->setBackgroundColor(style::white());
     mCustomBar()->addNavigationBarTitle("重置密码");
     buildFields();
     accountTextField->setText(forgetAccount);

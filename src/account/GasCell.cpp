@@ -1,13 +1,10 @@
 #include "account/GasCell.h"
 
 #include "Services/Models/Mapping.h"
+#include "controls/Style.h"
 #include "platform/ui/Application.h"
 
 namespace mulan {
-
-namespace {
-const ui::Color kGasTextGrey = ui::Color::white(153 / 255.0);
-}  // namespace
 
 const std::array<const char*, 6>& GasCell::gradeTitles() {
     static const std::array<const char*, 6> titles{"90号汽油", "92-93号汽油", "95-97号汽油", "98号汽油", "柴油", "插电"};
@@ -22,17 +19,17 @@ GasCell::GasCell(const std::string& reuseIdentifier)
 
     const double width = ui::Application::shared().screenBounds().width() - 30;
     stripView = std::make_shared<ui::View>(ui::Rect(0, 0, width, 30));
-    stripView->setBackgroundColor(ui::Color::white(223 / 255.0));
+    stripView->setBackgroundColor(style::frameLine());
     contentView()->addSubview(stripView);
 
     carNameLabel = std::make_shared<ui::Label>(ui::Rect(10, 0, width / 2 - 10, 30));
     carNameLabel->setFont(ui::Font::system(18));
-    carNameLabel->setTextColor(ui::Color::white(51 / 255.0));
+    carNameLabel->setTextColor(style::ink());
     stripView->addSubview(carNameLabel);
 
     plateLabel = std::make_shared<ui::Label>(ui::Rect(width / 2, 0, width / 2 - 10, 30));
     plateLabel->setFont(ui::Font::system(15));
-    plateLabel->setTextColor(kGasTextGrey);
+    plateLabel->setTextColor(style::grey());
     plateLabel->setTextAlignment(ui::TextAlignment::Right);
     stripView->addSubview(plateLabel);
 
@@ -43,7 +40,7 @@ GasCell::GasCell(const std::string& reuseIdentifier)
         button->setBackgroundColor(ui::Color::whiteColor());
         button->setTitle(gradeTitles()[static_cast<std::size_t>(i)]);
         button->titleLabel()->setFont(ui::Font::system(13));
-        button->setTitleColor(kGasTextGrey);
+        button->setTitleColor(style::grey());
         button->setTag(kFirstTag + i);
         button->lineView->setHidden(i % 3 == 2);
         FuelButton* raw = button.get();

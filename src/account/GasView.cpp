@@ -3,6 +3,7 @@
 #include "Services/Models/Mapping.h"
 #include "Services/Requests/NWUserInfo.h"
 #include "account/GasCell.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/ImageView.h"
 #include "screen/AbsViewController.h"
@@ -32,7 +33,7 @@ std::shared_ptr<GasView> GasView::initWithFrame(const ui::Rect& frame, const jso
 }
 
 GasView::GasView(const ui::Rect& frame) : ui::View(frame) {
-    setBackgroundColor(ui::Color::white(246 / 255.0));
+    setBackgroundColor(style::paper());
 }
 
 void GasView::build() {
@@ -45,7 +46,7 @@ void GasView::build() {
     titleLabel = std::make_shared<ui::Label>(ui::Rect(0, 20, width, 44));
     titleLabel->setText("确认您爱车的燃油标号");
     titleLabel->setFont(ui::Font::system(20));
-    titleLabel->setTextColor(ui::Color::rgb(0, 105, 183));
+    titleLabel->setTextColor(style::brand());
     titleLabel->setTextAlignment(ui::TextAlignment::Center);
     bar->addSubview(titleLabel);
 
@@ -55,7 +56,7 @@ void GasView::build() {
     noteLabel = std::make_shared<ui::Label>(ui::Rect(30, 64, width - 45, 50));
     noteLabel->setText("对爱车进行燃油标号，有助于租客更妥善的使用您的爱车");
     noteLabel->setFont(ui::Font::system(13));
-    noteLabel->setTextColor(ui::Color::white(153 / 255.0));
+    noteLabel->setTextColor(style::grey());
     noteLabel->setNumberOfLines(2);
     addSubview(noteLabel);
 
@@ -69,8 +70,8 @@ void GasView::build() {
     tableView->registerCellFactory(GasCell::kReuseIdentifier,
                                    [](const std::string& identifier) { return std::make_shared<GasCell>(identifier); });
     auto self = std::static_pointer_cast<GasView>(shared_from_this());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     addSubview(tableView);
 
     laterButton = bottomButton("下次再说", {0, height - kButtonHeight, width / 2, kButtonHeight});

@@ -7,6 +7,7 @@
 #include "account/BottomButton.h"
 #include "account/PasswordRules.h"
 #include "controls/LimitLength.h"
+#include "controls/Style.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Button.h"
@@ -17,15 +18,14 @@ namespace mulan {
 
 namespace {
 
-constexpr double kUpdateSideMargin = 15;
 constexpr int kUpdatePasswordTag = 16;
 
 std::shared_ptr<ui::TextField> updatePasswordField(const ui::Rect& frame, const char* placeholder) {
     auto field = std::make_shared<ui::TextField>(frame);
     field->setPlaceholder(placeholder);
-    field->setPlaceholderColor(ui::Color::white(0.6));
+    field->setPlaceholderColor(style::grey());
     field->setFont(ui::Font::system(15));
-    field->setTextColor(ui::Color::white(0.2));
+    field->setTextColor(style::ink());
     field->setSecureTextEntry(true);
     field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     return field;
@@ -35,7 +35,7 @@ std::shared_ptr<ui::TextField> updatePasswordField(const ui::Rect& frame, const 
 
 void JXUpdatePasswordViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(1));
+    view()->setBackgroundColor(style::white());
     mCustomBar()->addNavigationBarTitle("修改密码");
     auto line = std::make_shared<ui::ImageView>(ui::Rect{0, 63, view()->bounds().width(), 1});
     line->setImage(ui::imageNamed("login_line"));
@@ -46,16 +46,16 @@ void JXUpdatePasswordViewController::viewDidLoad() {
 }
 
 void JXUpdatePasswordViewController::buildFields() {
-    const double width = view()->bounds().width() - 2 * kUpdateSideMargin;
+    const double width = view()->bounds().width() - 2 * style::kMargin;
     auto self = std::static_pointer_cast<JXUpdatePasswordViewController>(shared_from_this());
     double top = 64 + 10;
     auto addField = [&](const char* placeholder, ui::ReturnKeyType returnKey) {
-        auto field = updatePasswordField({kUpdateSideMargin, top, width, kFieldHeight}, placeholder);
+        auto field = updatePasswordField({style::kMargin, top, width, kFieldHeight}, placeholder);
         field->setReturnKeyType(returnKey);
         field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
         view()->addSubview(field);
-        auto underline = std::make_shared<ui::View>(ui::Rect{kUpdateSideMargin, top + kFieldHeight, width, 0.5});
-        underline->setBackgroundColor(ui::Color::rgb(197, 197, 197));
+        auto underline = std::make_shared<ui::View>(ui::Rect{style::kMargin, top + kFieldHeight, width, 0.5});
+        underline->setBackgroundColor(style::light());
         view()->addSubview(underline);
         top += kFieldHeight + 0.5;
         return field;
@@ -64,7 +64,7 @@ void JXUpdatePasswordViewController::buildFields() {
     resetPasswordTextField = addField("请输入新密码", ui::ReturnKeyType::Next);
     confirmPasswordTextField = addField("请再次输入新密码", ui::ReturnKeyType::Done);
 
-    updatePasswordButton = makeFormButton({kUpdateSideMargin, top + 30, width, 44}, "确认修改");
+    updatePasswordButton = makeFormButton({style::kMargin, top + 30, width, 44}, "确认修改");
     updatePasswordButton->addTarget(this, "clickUpdatePassword:", ui::ControlEvent::TouchUpInside,
                                     bindWeak(*this, &JXUpdatePasswordViewController::clickUpdatePassword));
     view()->addSubview(updatePasswordButton);

@@ -8,14 +8,15 @@
 #include "Services/Requests/NWUserInfo.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "Utils/AppVersion.h"
-#include "Utils/Extensions.h"
 #include "Utils/Utf16.h"
 #include "account/BindingPhoneNumberViewController.h"
 #include "account/FindPasswordViewController.h"
 #include "account/GasView.h"
+#include "account/PasswordRules.h"
 #include "account/PhoneNumCell.h"
 #include "account/RegisterViewController.h"
 #include "controls/LimitLength.h"
+#include "controls/Style.h"
 #include "home/HomeViewController.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
@@ -35,18 +36,11 @@ using nlohmann::json;
 
 namespace {
 
-const ui::Color kLineGrey = ui::Color::rgb(197, 197, 197);
-const ui::Color kBlue = ui::Color::rgb(0, 105, 183);
-const ui::Color kTextGrey = ui::Color::white(0.2);
-const ui::Color kPlaceholderGrey = ui::Color::white(0.6);
-
 constexpr const char* kSecretsLostNotice = "保存的登录信息已损坏，请重新登录";
 constexpr double kSloganTop = 78;
 constexpr double kSloganWidth = 163;
 constexpr double kSloganHeight = 71;
 constexpr double kListGap = 5;
-constexpr std::size_t kPasswordMin = 6;
-constexpr std::size_t kPasswordMax = 16;
 constexpr std::size_t kPhoneLength = 11;
 constexpr std::size_t kListVisibleRows = 3;
 constexpr double kSocialButtonSize = 53;
@@ -65,7 +59,7 @@ public:
 
 std::shared_ptr<ui::View> line(const ui::Rect& frame) {
     auto view = std::make_shared<ui::View>(frame);
-    view->setBackgroundColor(kLineGrey);
+    view->setBackgroundColor(style::light());
     return view;
 }
 
@@ -73,16 +67,16 @@ std::shared_ptr<ui::Button> smallGreyButton(const char* title, const ui::Rect& f
     auto button = std::make_shared<ui::Button>(frame);
     button->setTitle(title);
     button->titleLabel()->setFont(ui::Font::system(12));
-    button->setTitleColor(kLineGrey);
+    button->setTitleColor(style::light());
     return button;
 }
 
 std::shared_ptr<ui::TextField> loginField(const ui::Rect& frame, const char* placeholder, int tag) {
     auto field = std::make_shared<ui::TextField>(frame);
     field->setFont(ui::Font::system(15));
-    field->setTextColor(kTextGrey);
+    field->setTextColor(style::ink());
     field->setPlaceholder(placeholder);
-    field->setPlaceholderColor(kPlaceholderGrey);
+    field->setPlaceholderColor(style::grey());
     field->setTag(tag);
     LimitLength::addLimitLengthAction(*field);
     return field;
@@ -206,7 +200,7 @@ void LoginViewController::buildButtons(double width) {
     view()->addSubview(voiceSecurityCodeButton);
 
     loginButton = std::make_shared<ui::Button>(ui::Rect(kSideMargin, rowTop + 20 + 20, fieldWidth_, 44));
-    loginButton->setBackgroundColor(kBlue);
+    loginButton->setBackgroundColor(style::brand());
     loginButton->setTitle("进入沐岚租车");
     loginButton->setTitleColor(ui::Color::whiteColor());
     loginButton->setCornerRadius(5);
@@ -218,8 +212,8 @@ void LoginViewController::buildButtons(double width) {
         std::make_shared<ui::Button>(ui::Rect(kSideMargin, loginButton->frame().maxY() + 10, fieldWidth_, 44));
     registerButton->setBackgroundColor(ui::Color::whiteColor());
     registerButton->setTitle("注册送20元首租劵");
-    registerButton->setTitleColor(kBlue);
-    registerButton->setBorderColor(kBlue);
+    registerButton->setTitleColor(style::brand());
+    registerButton->setBorderColor(style::brand());
     registerButton->setBorderWidth(0.5);
     registerButton->setCornerRadius(5);
     registerButton->addTarget(this, "clickRegisterBtn:", ui::ControlEvent::TouchUpInside,
@@ -242,7 +236,7 @@ void LoginViewController::buildSocialLogin(double width, double height) {
         ui::Rect(0, buttonTop - kSocialGap - kSocialLabelHeight, width, kSocialLabelHeight));
     otherLoginLabel->setText("其他登录方式");
     otherLoginLabel->setFont(ui::Font::system(12));
-    otherLoginLabel->setTextColor(kLineGrey);
+    otherLoginLabel->setTextColor(style::light());
     otherLoginLabel->setTextAlignment(ui::TextAlignment::Center);
     view()->addSubview(otherLoginLabel);
 }
@@ -254,14 +248,14 @@ void LoginViewController::buildAccountList(double /*width*/) {
     accountListView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     accountListView->setCornerRadius(4);
     accountListView->setBorderWidth(0.5);
-    accountListView->setBorderColor(kLineGrey);
+    accountListView->setBorderColor(style::light());
     accountListView->setClipsToBounds(true);
     accountListView->setHidden(true);
     accountListView->registerCellFactory(PhoneNumCell::kReuseIdentifier, [](const std::string& identifier) {
         return std::make_shared<PhoneNumCell>(identifier);
     });
-    accountListView->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self()));
-    accountListView->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self()));
+    accountListView->setDataSource(weakOf(*this));
+    accountListView->setTableDelegate(weakOf(*this));
     view()->addSubview(accountListView);
 }
 
@@ -451,9 +445,7 @@ void LoginViewController::clickLoginBtn() {
     view()->endEditing(true);
     bool valid = securityCode->checkPhone();
     if (valid && !isCodeMode()) {
-        const std::string& password = passwordTextField->text();
-        const std::size_t length = utf16::length(password);
-        if (Extensions::isEmpty(password) || length < kPasswordMin || length > kPasswordMax) {
+        if (!passwordrules::isAcceptablePassword(passwordTextField->text())) {
             passwordTextField->becomeFirstResponder();
             showTips("请输入6-16位密码");
             valid = false;
@@ -521,7 +513,7 @@ void LoginViewController::socialLoginAnswered(const platform::SocialLoginRespons
             const json& sex = account.profile.is_object() ? account.profile.value("sex", json()) : json();
             binding->sex = mapping::text(sex).value_or("");
             binding->nickname = account.userName;
-            if (auto* navigation = screen.navigationController()) navigation->pushViewController(binding, true);
+            screen.push(binding);
             return;
         }
         screen.showTips(answer.message);
@@ -534,14 +526,12 @@ void LoginViewController::clickForgetPasswordBtn() {
     auto reset = std::make_shared<FindPasswordViewController>();
     const std::string& phone = accountTextField->text();
     reset->forgetAccount = validateMobile(phone) ? phone : std::string();
-    if (auto* navigation = navigationController()) navigation->pushViewController(reset, true);
+    push(reset);
 }
 
 void LoginViewController::clickRegisterBtn() {
     reportEvent("Sign_Register");
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<RegisterViewController>(), true);
-    }
+    push(std::make_shared<RegisterViewController>());
 }
 
 // ---- Login completion ----

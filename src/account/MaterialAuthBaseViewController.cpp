@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "account/MaterialAuthRules.h"
+#include "controls/Style.h"
 #include "misc/HelpViewController.h"
 #include "platform/Services.h"
 #include "platform/base/Files.h"
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 
 void MaterialAuthBaseViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246 / 255.0));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("认证资料");
     mCustomBar()->addLeftTitle(std::nullopt, this,
                                bindWeak(*this, &MaterialAuthBaseViewController::onLeftButtonAction), "common_return",
@@ -40,7 +41,7 @@ void MaterialAuthBaseViewController::onLeftButtonAction() {
 void MaterialAuthBaseViewController::rightAction() {
     auto help = std::make_shared<HelpViewController>();
     help->paramStr = materialauth::helpTab(materialType);
-    if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+    push(help);
 }
 
 void MaterialAuthBaseViewController::addScrollView() {
@@ -58,7 +59,7 @@ void MaterialAuthBaseViewController::addCommitBtn() {
     commitButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - 44, screen.width(), 44});
     commitButton->setBackgroundImage(ui::imageNamed("home_bottom_bg"));
     commitButton->setTitle("提交");
-    commitButton->setTitleColor(ui::Color::white(1));
+    commitButton->setTitleColor(style::white());
     commitButton->addTarget(this, "commitBtnClicked:", ui::ControlEvent::TouchUpInside,
                             bindWeak(*this, &MaterialAuthBaseViewController::commitBtnClicked));
     view()->addSubview(commitButton);
@@ -88,7 +89,7 @@ std::shared_ptr<ui::Label> MaterialAuthBaseViewController::labelWithTitle(const 
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setBackgroundColor(ui::Color::clear());
     label->setFont(ui::Font::system(18));
-    label->setTextColor(ui::Color::white(106 / 255.0));
+    label->setTextColor(style::rowTitle());
     return label;
 }
 

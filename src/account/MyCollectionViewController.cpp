@@ -15,7 +15,7 @@ MyCollectionViewController::MyCollectionViewController()
 }
 
 void MyCollectionViewController::viewDidLoad() {
-    notify::observe(std::static_pointer_cast<MyCollectionViewController>(weakOf(*this).lock()), notify::kCollectionCar,
+    notify::observe(weakOf(*this).lock(), notify::kCollectionCar,
                     &MyCollectionViewController::headerRereshing);
     CarPageListViewController::viewDidLoad();
 }

@@ -14,6 +14,7 @@
 #include "account/PersonIdiographController.h"
 #include "controls/CommonPickerViewActionSheet.h"
 #include "controls/PersonInfoCell.h"
+#include "controls/Style.h"
 #include "payment/SesameViewController.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
@@ -32,8 +33,6 @@ namespace {
 
 using Source = platform::ImagePickerController::SourceType;
 
-const ui::Color kValueGrey = ui::Color::white(150 / 255.0);
-const ui::Color kDarkGrey = ui::Color::white(0.2);
 constexpr double kHeadSide = 256;
 
 GlobalModel& global() { return JXSingleton::shareInstance().global; }
@@ -41,7 +40,7 @@ platform::Defaults& defaults() { return platform::Services::current().defaults()
 
 void setValue(PersonInfoCell& cell, const std::string& text, bool dark) {
     cell.rightLabel->setText(text);
-    cell.rightLabel->setTextColor(dark ? kDarkGrey : kValueGrey);
+    cell.rightLabel->setTextColor(dark ? style::ink() : style::hint());
 }
 
 bool hasText(const mapping::Text& value) { return value && !value->empty(); }
@@ -58,7 +57,7 @@ personcenter::StoredText PersonCenterController::storedText() const {
 
 void PersonCenterController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246 / 255.0));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("个人中心");
     createInfoDefaultValue();
     getSearchUserInfo();
@@ -95,8 +94,8 @@ void PersonCenterController::createPersonCenterTableView() {
     tableViewPerson->registerCellFactory("imgCell", [](const std::string& identifier) {
         return std::make_shared<PersonHeadImageCell>(ui::TableViewCellStyle::Default, identifier);
     });
-    tableViewPerson->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self()));
-    tableViewPerson->setTableDelegate(std::shared_ptr<ui::TableViewDelegate>(self()));
+    tableViewPerson->setDataSource(weakOf(*this));
+    tableViewPerson->setTableDelegate(weakOf(*this));
     view()->addSubview(tableViewPerson);
     tableViewPerson->reloadData();
 }
@@ -197,9 +196,7 @@ void PersonCenterController::tableViewDidSelectRowAtIndexPath(ui::TableView& tab
         changeUrgencyContactPhoneWithCell(*cell);
     } else if (indexPath.section == 3) {
         platform::AnalyticsService::shared().event("PersonalCenter_DepositExempitionClick");
-        if (auto* navigation = navigationController()) {
-            navigation->pushViewController(std::make_shared<SesameViewController>(), true);
-        }
+        push(std::make_shared<SesameViewController>());
     }
 }
 
@@ -228,8 +225,8 @@ void PersonCenterController::actionSheetClickedButtonAtIndex(ui::ActionSheet&, l
         imageController = std::make_shared<platform::ImagePickerController>();
         imageController->sourceType = Source::PhotoLibrary;
         imageController->barStyle = platform::ImagePickerController::BarStyle::Black;
-        imageController->barTintColor = ui::Color::rgb(0, 105, 183);
-        imageController->tintColor = ui::Color::white(1);
+        imageController->barTintColor = style::brand();
+        imageController->tintColor = style::white();
         imageController->mediaTypes = {platform::kMediaTypeImage};
         imageController->delegate = std::weak_ptr<platform::ImagePickerControllerDelegate>(self());
         presentViewController(imageController, true, &cameraAccess::checkAlbumPermission);
@@ -285,7 +282,7 @@ void PersonCenterController::changeSexWithCell(PersonInfoCell& cell) {
     const ui::Rect bounds = view()->bounds();
     auto sheet = std::make_shared<CommonPickerViewActionSheet>(ui::Rect{0, bounds.height(), bounds.width(), 260});
     sheet->customView({std::string("男"), std::string("女")}, "性别", 0, 0);
-    sheet->setBackgroundColor(ui::Color::white(1));
+    sheet->setBackgroundColor(style::white());
     std::weak_ptr<PersonInfoCell> weakCell = std::static_pointer_cast<PersonInfoCell>(cell.shared());
     sheet->finishPicker = bindWeak(*this, [weakCell](PersonCenterController& screen,
                                                      const CommonPickerViewActionSheet::Item& item, long row) {
@@ -309,7 +306,7 @@ void PersonCenterController::changeIdiographWithCell(PersonInfoCell& cell) {
         if (screen.searchInfoModel) screen.searchInfoModel->idiograph = text;
         screen.runChangeCheck();
     });
-    if (auto* navigation = navigationController()) navigation->pushViewController(editor, true);
+    push(editor);
 }
 
 void PersonCenterController::changeUrgencyContactPhoneWithCell(PersonInfoCell& cell) {
@@ -324,7 +321,7 @@ void PersonCenterController::changeUrgencyContactPhoneWithCell(PersonInfoCell& c
         }
         if (screen.searchInfoModel) screen.searchInfoModel->emergentPhone = phone;
     });
-    if (auto* navigation = navigationController()) navigation->pushViewController(contact, true);
+    push(contact);
 }
 
 // ---- The nickname ----

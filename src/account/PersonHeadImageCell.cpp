@@ -2,6 +2,7 @@
 
 #include "account/PersonCenterRules.h"
 #include "controls/LimitLength.h"
+#include "controls/Style.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -10,11 +11,9 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kCaptionGrey = ui::Color::white(0.2);
-
 void placeCaption(ui::Label& caption) {
     caption.setFont(ui::Font::system(15));
-    caption.setTextColor(kCaptionGrey);
+    caption.setTextColor(style::ink());
 }
 
 }  // namespace
@@ -27,7 +26,7 @@ void PersonHeadImageCell::layoutSubviews() {
     picture.setCornerRadius(37);
     picture.setClipsToBounds(true);
     picture.setBorderWidth(1);
-    picture.setBorderColor(ui::Color::white(0.85));
+    picture.setBorderColor(style::rule());
     picture.setContentMode(ui::ContentMode::AspectFill);
     textLabel()->setFrame({10, 0, 95, bounds().height()});
     placeCaption(*textLabel());
@@ -38,7 +37,7 @@ PersonNickNameCell::PersonNickNameCell(ui::TableViewCellStyle style, std::string
     nickTextFiled = std::make_shared<ui::TextField>();
     nickTextFiled->setTextAlignment(ui::TextAlignment::Right);
     nickTextFiled->setFont(ui::Font::system(15));
-    nickTextFiled->setTextColor(kCaptionGrey);
+    nickTextFiled->setTextColor(style::ink());
     nickTextFiled->setReturnKeyType(ui::ReturnKeyType::Done);
     nickTextFiled->setTag(static_cast<int>(personcenter::kNicknameLimit));
     LimitLength::addLimitLengthAction(*nickTextFiled);

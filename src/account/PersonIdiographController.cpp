@@ -4,26 +4,22 @@
 #include "account/PersonCenterRules.h"
 #include "controls/EndEditing.h"
 #include "controls/PlaceholderTextView.h"
+#include "controls/Style.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "screen/Style.h"
 
 namespace mulan {
 
-namespace {
-const ui::Color kHintGrey = ui::Color::white(150 / 255.0);
-}  // namespace
-
 // A touch outside the editor ends editing.
-void PersonIdiographController::loadView() { setView(EndEditingBackground::screenSized(style::pageGrey())); }
+void PersonIdiographController::loadView() { setView(EndEditingBackground::screenSized(style::paper())); }
 
 void PersonIdiographController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246 / 255.0));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle(title());
     createTipsLabel();
     createTextView();
@@ -39,7 +35,7 @@ void PersonIdiographController::createTipsLabel() {
     auto tips = std::make_shared<ui::Label>(ui::Rect{10, 64, view()->bounds().width() - 20, 45});
     tips->setText(tipText);
     tips->setFont(ui::Font::system(13));
-    tips->setTextColor(kHintGrey);
+    tips->setTextColor(style::hint());
     view()->addSubview(tips);
 }
 
@@ -54,7 +50,7 @@ void PersonIdiographController::createTextView() {
     editor->setPlaceholder(editorPlaceholder);
     idiographTextView = editor;
     idiographTextView->setFont(ui::Font::system(15));
-    idiographTextView->setTextColor(ui::Color::white(0.2));
+    idiographTextView->setTextColor(style::ink());
     idiographTextView->setReturnKeyType(ui::ReturnKeyType::Done);
     idiographTextView->setDelegate(std::weak_ptr<ui::TextViewDelegate>(
         std::static_pointer_cast<PersonIdiographController>(shared_from_this())));
@@ -65,7 +61,7 @@ void PersonIdiographController::createTextView() {
     textCountLabel = std::make_shared<ui::Label>(ui::Rect{boxWidth - 70, 90, 60, 30});
     textCountLabel->setTextAlignment(ui::TextAlignment::Right);
     textCountLabel->setFont(ui::Font::system(10));
-    textCountLabel->setTextColor(kHintGrey);
+    textCountLabel->setTextColor(style::hint());
     textCountLabel->setText(personcenter::signatureCounter(idiographString.value_or("")));
     box->addSubview(textCountLabel);
 }

@@ -1,11 +1,11 @@
 #include "account/PhoneNumCell.h"
 
+#include "controls/Style.h"
 #include "screen/AbsViewControllerToolbox.h"
 
 namespace mulan {
 
 namespace {
-const ui::Color kLineGrey = ui::Color::rgb(197, 197, 197);
 constexpr double kDeleteSize = 40;
 }  // namespace
 
@@ -34,7 +34,7 @@ PhoneNumCell::PhoneNumCell(const std::string& reuseIdentifier)
     contentView()->addSubview(deleteBtn);
 
     line_ = std::make_shared<ui::View>();
-    line_->setBackgroundColor(kLineGrey);
+    line_->setBackgroundColor(style::light());
     contentView()->addSubview(line_);
 }
 

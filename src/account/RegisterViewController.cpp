@@ -13,18 +13,16 @@
 #include "account/BottomButton.h"
 #include "account/SignUpSession.h"
 #include "controls/EndEditing.h"
+#include "controls/Style.h"
 #include "misc/AgreementViewController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
 namespace {
 
-const ui::Color kRegisterBlue = ui::Color::rgb(0, 105, 183);
-const ui::Color kToggleGrey = ui::Color::rgb(197, 197, 197);
 constexpr double kAgreementFont = 12;
 
 }  // namespace
@@ -37,7 +35,7 @@ void RegisterViewController::loadView() {
 
 void RegisterViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(1));
+    view()->setBackgroundColor(style::white());
     const double width = view()->bounds().width() - 2 * signup::kSideMargin;
 
     SecurityCodeControl::Settings settings;
@@ -70,7 +68,7 @@ void RegisterViewController::buildInviteRow(double toggleTop, double width) {
         std::make_shared<ui::Button>(ui::Rect{signup::kSideMargin, toggleTop, kToggleWidth, kToggleHeight});
     hasInvitationCodeButton->setTitle("我有邀请码");
     hasInvitationCodeButton->titleLabel()->setFont(ui::Font::system(12));
-    hasInvitationCodeButton->setTitleColor(kToggleGrey);
+    hasInvitationCodeButton->setTitleColor(style::light());
     hasInvitationCodeButton->setImage(ui::imageNamed("login_register_invitecode_downArrow"));
     hasInvitationCodeButton->setImage(ui::imageNamed("login_register_invitecode_upArrow"), ui::ControlState::Selected);
     // The arrow stands to the right of the title: each moves by the other's width.
@@ -86,7 +84,7 @@ void RegisterViewController::buildInviteRow(double toggleTop, double width) {
 
     invitationCodeBG = std::make_shared<ui::ImageView>(
         ui::Rect{signup::kSideMargin, toggleTop + kToggleHeight, width, kInviteBoxHeight});
-    invitationCodeBG->setBackgroundColor(ui::Color::white(1));
+    invitationCodeBG->setBackgroundColor(style::white());
     invitationCodeBG->setUserInteractionEnabled(true);
     invitationCodeBG->setAlpha(0);
     invitationCodeTextField = signup::formField({0, 0, width, kInviteBoxHeight - 0.5}, "输入邀请码");
@@ -115,13 +113,13 @@ void RegisterViewController::buildRegisterBlock(double top, double width) {
     const double left = (width - leadWidth - linkWidth) / 2;
     agreementLabel = std::make_shared<ui::Label>(ui::Rect{left, 54, leadWidth, lineHeight});
     agreementLabel->setFont(ui::Font::system(kAgreementFont));
-    agreementLabel->setTextColor(ui::Color::white(0.6));
+    agreementLabel->setTextColor(style::grey());
     agreementLabel->setText(lead);
     registerBGView->addSubview(agreementLabel);
     agreementButton = std::make_shared<ui::Button>(ui::Rect{left + leadWidth, 54, linkWidth, lineHeight});
     agreementButton->setTitle(link);
     agreementButton->titleLabel()->setFont(ui::Font::system(kAgreementFont));
-    agreementButton->setTitleColor(kRegisterBlue);
+    agreementButton->setTitleColor(style::brand());
     agreementButton->addTarget(this, "clickTipsBtn", ui::ControlEvent::TouchUpInside,
                                bindWeak(*this, &RegisterViewController::clickTipsBtn));
     registerBGView->addSubview(agreementButton);
@@ -169,7 +167,7 @@ void RegisterViewController::clickRegisterBtn() {
 void RegisterViewController::clickTipsBtn() {
     auto agreement = std::make_shared<AgreementViewController>();
     agreement->type = kMemberAgreement;
-    if (auto* navigation = navigationController()) navigation->pushViewController(agreement, true);
+    push(agreement);
 }
 
 bool RegisterViewController::textFieldShouldReturn(ui::TextField& textField) {

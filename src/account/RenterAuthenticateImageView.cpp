@@ -8,6 +8,7 @@
 #include "account/CameraAccess.h"
 #include "account/MaterialAuthRules.h"
 #include "controls/JImagePickerController.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/image/ImageDownloader.h"
@@ -22,8 +23,6 @@
 namespace mulan {
 
 namespace {
-
-const ui::Color kImageCaptionGrey = ui::Color::white(51 / 255.0);
 
 double screenWidth() { return ui::Application::shared().screenBounds().width(); }
 
@@ -112,11 +111,11 @@ void AuthenticateImageView::addMaterialBtn() {
     materialButtonn->setImage(ui::imageNamed("meterial_auth_311_upload_press"), ui::ControlState::Highlighted);
     materialButtonn->imageView()->setContentMode(ui::ContentMode::AspectFit);
     materialButtonn->setTitle("资料仅供审核使用");
-    materialButtonn->setTitleColor(ui::Color::white(1));
+    materialButtonn->setTitleColor(style::white());
     materialButtonn->titleLabel()->setFont(ui::Font::system(13));
     materialButtonn->titleLabel()->setTextAlignment(ui::TextAlignment::Center);
     materialButtonn->titleLabel()->setNumberOfLines(0);
-    materialButtonn->setBackgroundColor(ui::Color::white(0.1, 0.5));
+    materialButtonn->setBackgroundColor(style::photoVeil());
     materialButtonn->addTarget(this, "onMaterialButtonClick:", ui::ControlEvent::TouchUpInside,
                                bindWeak(*this, &AuthenticateImageView::onMaterialButtonClick));
     addSubview(materialButtonn);
@@ -150,7 +149,7 @@ std::shared_ptr<ui::View> AuthenticateImageView::headerViewForActiveView(JXActiv
     const double e = (P - 60) / 3;
     const auto panel = materialauth::examplePanel(_tagType);
     auto header = std::make_shared<ui::View>(ui::Rect{0, 0, P, 0});
-    header->setBackgroundColor(ui::Color::white(1));
+    header->setBackgroundColor(style::white());
 
     auto addExample = [&](int k, const ui::Rect& frame) {
         auto example = std::make_shared<ui::ImageView>(frame);
@@ -161,7 +160,7 @@ std::shared_ptr<ui::View> AuthenticateImageView::headerViewForActiveView(JXActiv
         auto caption = std::make_shared<ui::Button>(ui::Rect{frame.x(), frame.maxY(), frame.width(), 40});
         caption->setUserInteractionEnabled(false);
         caption->setTitle(captions[k]);
-        caption->setTitleColor(kImageCaptionGrey);
+        caption->setTitleColor(style::ink());
         caption->titleLabel()->setFont(ui::Font::system(k == 0 ? 14 : 12));
         caption->setImage(ui::imageNamed(k == 0 ? "meterial_auth_311_true" : "meterial_auth_311_error"));
         header->addSubview(caption);
@@ -182,7 +181,7 @@ std::shared_ptr<ui::View> AuthenticateImageView::headerViewForActiveView(JXActiv
     auto tips = std::make_shared<ui::Label>(ui::Rect{15, rowBottom + 20, P - 30, textHeight});
     tips->setText(panel.tips);
     tips->setFont(ui::Font::system(12));
-    tips->setTextColor(kImageCaptionGrey);
+    tips->setTextColor(style::ink());
     tips->setNumberOfLines(0);
     header->addSubview(tips);
     header->setFrame({0, 0, P, tips->frame().maxY() + 20});

@@ -5,6 +5,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "account/MaterialAuthRules.h"
 #include "controls/BlockButton.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
 #include "screen/AbsViewController.h"
@@ -12,8 +13,6 @@
 namespace mulan {
 
 namespace {
-const ui::Color kNoticeGrey = ui::Color::white(106 / 255.0);
-const ui::Color kLinkBlue = ui::Color::rgb(9, 138, 202);
 constexpr double kSlotGap = 20;
 }  // namespace
 
@@ -42,7 +41,7 @@ std::shared_ptr<ui::Label> RenterMaterialAuthScrollView::addAttributeLabel(const
                                                                           ui::TextAlignment alignment) {
     const double width = bounds().width() - 30;
     const double height = AbsViewController::calculateTextHeight(text, width, 16);
-    auto label = labelWithTitle(text, {15, 19, width, height + 5}, 16, kNoticeGrey, alignment);
+    auto label = labelWithTitle(text, {15, 19, width, height + 5}, 16, style::rowTitle(), alignment);
     label->setNumberOfLines(0);
     return label;
 }
@@ -112,13 +111,13 @@ std::shared_ptr<ui::View> RenterMaterialAuthScrollView::addAuthDefaultViewWithRe
 std::shared_ptr<ui::View> RenterMaterialAuthScrollView::slotFrameView(const ui::Rect& rect, const std::string& title) {
     auto block = std::make_shared<ui::View>(rect);
     auto photoArea = std::make_shared<ui::View>(ui::Rect{0, 0, rect.width(), rect.height() - 40});
-    photoArea->setBackgroundColor(ui::Color::white(205 / 255.0));
+    photoArea->setBackgroundColor(style::photoBack());
     block->addSubview(photoArea);
-    auto titleBar = labelWithTitle(title, {0, rect.height() - 43, rect.width(), 43}, 15, kNoticeGrey,
+    auto titleBar = labelWithTitle(title, {0, rect.height() - 43, rect.width(), 43}, 15, style::rowTitle(),
                                    ui::TextAlignment::Center);
-    titleBar->setBackgroundColor(ui::Color::white(1));
+    titleBar->setBackgroundColor(style::white());
     titleBar->setBorderWidth(0.5);
-    titleBar->setBorderColor(ui::Color::white(153 / 255.0));
+    titleBar->setBorderColor(style::grey());
     block->addSubview(titleBar);
     return block;
 }
@@ -127,9 +126,9 @@ void RenterMaterialAuthScrollView::configureAgreementView() {
     const double width = bounds().width() - 30;
     auto strip = std::make_shared<ui::View>(ui::Rect{15, agreementX, width, 30});
     strip->setBackgroundColor(ui::Color::clear());
-    auto label = labelWithTitle("", {0, 0, width, 30}, 14, kLinkBlue, ui::TextAlignment::Left);
-    label->setAttributedText({{"我已同意", ui::Font::system(14), ui::Color::white(150 / 255.0)},
-                              {"《沐岚租车租客认证协议》", ui::Font::system(14), kLinkBlue}});
+    auto label = labelWithTitle("", {0, 0, width, 30}, 14, style::link(), ui::TextAlignment::Left);
+    label->setAttributedText({{"我已同意", ui::Font::system(14), style::hint()},
+                              {"《沐岚租车租客认证协议》", ui::Font::system(14), style::link()}});
     strip->addSubview(label);
     auto link = std::make_shared<BlockButton>(ui::Rect{0, 0, width, 44});
     link->setBackgroundColor(ui::Color::clear());

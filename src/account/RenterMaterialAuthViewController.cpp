@@ -36,7 +36,7 @@ void RenterMaterialAuthViewController::renterMaterialAuthScrollView(
 void RenterMaterialAuthViewController::jumpToAgreementViewController() {
     auto agreement = std::make_shared<AgreementViewController>();
     agreement->type = 101;
-    if (auto* navigation = navigationController()) navigation->pushViewController(agreement, true);
+    push(agreement);
 }
 
 void RenterMaterialAuthViewController::commitBtnClicked() {

@@ -10,6 +10,7 @@
 #include "Utils/TextRules.h"
 #include "Utils/Utf16.h"
 #include "controls/JXProgressHUD.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/AlertView.h"
@@ -18,9 +19,6 @@
 namespace mulan {
 
 namespace {
-
-const ui::Color kLabelGrey = ui::Color::white(0.6);
-const ui::Color kVoiceGrey = ui::Color::rgb(197, 197, 197);
 
 std::string defaultCountdownText(int seconds) { return std::to_string(seconds) + "s后重新获取"; }
 
@@ -55,11 +53,11 @@ SecurityCodeControl::~SecurityCodeControl() { timer.cancel(); }
 void SecurityCodeControl::build() {
     securitycodeLabel = std::make_shared<ui::Label>(ui::Rect(0, 0, kLabelWidth, kLabelHeight));
     securitycodeLabel->setFont(ui::Font::system(14));
-    securitycodeLabel->setTextColor(kLabelGrey);
+    securitycodeLabel->setTextColor(style::grey());
     securitycodeLabel->setTextAlignment(ui::TextAlignment::Center);
     securitycodeLabel->setCornerRadius(kLabelHeight / 2);
     securitycodeLabel->setBorderWidth(0.5);
-    securitycodeLabel->setBorderColor(kLabelGrey);
+    securitycodeLabel->setBorderColor(style::grey());
     securitycodeLabel->setText("获取验证码");
     securitycodeLabel->setUserInteractionEnabled(true);
     securitycodeLabel->addGestureRecognizer(
@@ -68,7 +66,7 @@ void SecurityCodeControl::build() {
     voiceSecurityCodeButton = std::make_shared<ui::Button>(ui::Rect(0, 0, kVoiceButtonWidth, kVoiceButtonHeight));
     voiceSecurityCodeButton->setTitle("试试语音验证码");
     voiceSecurityCodeButton->titleLabel()->setFont(ui::Font::system(12));
-    voiceSecurityCodeButton->setTitleColor(kVoiceGrey);
+    voiceSecurityCodeButton->setTitleColor(style::light());
     voiceSecurityCodeButton->setHidden(true);
     voiceSecurityCodeButton->addTarget(this, "clickVoiceSecurityCodeBtn:", ui::ControlEvent::TouchUpInside,
                                        bindWeak(*this, &SecurityCodeControl::clickVoiceSecurityCodeBtn));

@@ -6,6 +6,7 @@
 #include "Services/Notifications.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "controls/LimitLength.h"
+#include "controls/Style.h"
 #include "home/HomeViewController.h"
 #include "platform/base/RunLoop.h"
 #include "platform/outside/Push.h"
@@ -32,16 +33,16 @@ void setAliasRetrying(const std::optional<std::string>& alias, int retriesLeft) 
 std::shared_ptr<ui::TextField> formField(const ui::Rect& frame, const char* placeholder) {
     auto field = std::make_shared<ui::TextField>(frame);
     field->setFont(ui::Font::system(15));
-    field->setTextColor(ui::Color::white(0.2));
+    field->setTextColor(style::ink());
     field->setPlaceholder(placeholder);
-    field->setPlaceholderColor(ui::Color::white(0.6));
+    field->setPlaceholderColor(style::grey());
     field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     return field;
 }
 
 std::shared_ptr<ui::View> formLine(const ui::Rect& frame) {
     auto line = std::make_shared<ui::View>(frame);
-    line->setBackgroundColor(ui::Color::rgb(197, 197, 197));
+    line->setBackgroundColor(style::light());
     return line;
 }
 

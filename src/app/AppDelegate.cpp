@@ -178,8 +178,7 @@ void AppDelegate::removeNewGuideVC() {
 void AppDelegate::showLoginViewController(const std::string& text) {
     platform::PushService::shared().setTags(std::nullopt, std::string());
     platform::Services::current().notifications().removeObserver(this, "RefreshValidate");
-    auto alert = std::make_shared<ui::AlertView>(kAppName, text, std::weak_ptr<ui::AlertViewDelegate>{}, "确定",
-                                                 std::vector<std::string>{});
+    auto alert = AlertView::make(kAppName, text, "确定");
     alert->show();
     AppHooks::loginRoot();
 }
@@ -279,8 +278,7 @@ void AppDelegate::didReceiveRemoteNotification(const nlohmann::json& payload,
     if (message.opensScreen()) {
         pushMethod(message.alert);
     } else {
-        auto plain = std::make_shared<ui::AlertView>(kAppName, message.alert, std::weak_ptr<ui::AlertViewDelegate>{},
-                                                     "确定", std::vector<std::string>{});
+        auto plain = AlertView::make(kAppName, message.alert, "确定");
         plain->show();
     }
     platform::PushService::shared().handleRemoteNotification(payload);
@@ -292,8 +290,7 @@ void AppDelegate::didReceiveRemoteNotification(const nlohmann::json& payload) {
 }
 
 void AppDelegate::pushMethod(const std::string& text) {
-    auto alert = std::make_shared<ui::AlertView>(kAppName, text, std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"查看"});
+    auto alert = AlertView::make(kAppName, text, "取消", {"查看"});
     // The message this alert is about: a later message replaces the delegate's fields.
     PendingPush message{actionType, paramId, appGlobal().gBannerModel};
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [message](AppDelegate& app, long index) {
@@ -333,7 +330,7 @@ bool AppDelegate::returnUrl(const std::string& url) {
     switch (intake::returnUrlHandler(url, kURLScheme, config().string("chatPayAppId"), isWechatLogin)) {
     case intake::ReturnUrlHandler::PaymentResult:
         platform::PaymentAppService::shared().processOrderWithPaymentResult(url, [](const nlohmann::json& result) {
-            nlohmann::json info = {{"code", intake::payloadText(result, "resultStatus").value_or("")}};
+            nlohmann::json info = {{"code", mapping::textAt(result, "resultStatus").value_or("")}};
             notify::post(notify::AlipayResult, info);
         });
         return true;
@@ -351,14 +348,14 @@ void AppDelegate::payWithWxPay(const nlohmann::json& answer) {
     if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_object()) return;
     const auto& data = answer["data"];
     platform::ChatPayRequest request;
-    request.openID = intake::payloadText(data, "appId").value_or("");
-    request.partnerId = intake::payloadText(data, "partnerId").value_or("");
-    request.prepayId = intake::payloadText(data, "prepayId").value_or("");
-    request.nonceStr = intake::payloadText(data, "nonceStr").value_or("");
+    request.openID = mapping::textAt(data, "appId").value_or("");
+    request.partnerId = mapping::textAt(data, "partnerId").value_or("");
+    request.prepayId = mapping::textAt(data, "prepayId").value_or("");
+    request.nonceStr = mapping::textAt(data, "nonceStr").value_or("");
     request.timeStamp =
-        static_cast<std::uint32_t>(mapping::leadingInteger(intake::payloadText(data, "timeStamp").value_or("")));
+        static_cast<std::uint32_t>(mapping::leadingInteger(mapping::textAt(data, "timeStamp").value_or("")));
     request.package = "Sign=WXPay";
-    request.sign = intake::payloadText(data, "paySign").value_or("");
+    request.sign = mapping::textAt(data, "paySign").value_or("");
     platform::ChatPayPlatform::shared().sendReq(request);
 }
 

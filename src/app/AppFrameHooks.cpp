@@ -35,8 +35,7 @@ void showTip(const std::string& text) {
 void showAlert(const AppHooks::Alert& shown, const AppHooks::AlertCompletion& completion) {
     std::optional<std::string> cancel;
     if (!shown.cancelButton.empty()) cancel = shown.cancelButton;
-    auto alert = std::make_shared<ui::AlertView>(shown.title, shown.message, std::weak_ptr<ui::AlertViewDelegate>{},
-                                                 cancel, shown.otherButtons);
+    auto alert = AlertView::make(shown.title, shown.message, cancel, shown.otherButtons);
     AlertView::CompletionBlock block;
     if (completion) block = [completion](long index) { completion(static_cast<int>(index)); };
     AlertView::showWithCompletionHandler(alert, std::move(block));

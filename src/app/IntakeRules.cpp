@@ -17,11 +17,6 @@ std::string lowercased(std::string text) {
 
 }  // namespace
 
-std::optional<std::string> payloadText(const nlohmann::json& payload, const char* key) {
-    if (!payload.is_object() || !payload.contains(key)) return std::nullopt;
-    return mapping::text(payload[key]);
-}
-
 bool opensScreen(std::int64_t type) {
     static const std::int64_t types[] = {1,   100, 200, 300, 400, 500, 501, 502, 503,
                                          504, 600, 700, 800, 801, 802, 900, 901};
@@ -31,14 +26,14 @@ bool opensScreen(std::int64_t type) {
 PushMessage readPushMessage(const nlohmann::json& payload) {
     PushMessage message;
     if (payload.is_object() && payload.contains("aps") && payload["aps"].is_object()) {
-        message.alert = payloadText(payload["aps"], "alert").value_or("");
+        message.alert = mapping::textAt(payload["aps"], "alert").value_or("");
     }
-    message.actionType = mapping::leadingInteger(payloadText(payload, "actionType").value_or(""));
-    message.paramId = payloadText(payload, "paramId");
-    message.banner.externalUrl = payloadText(payload, "wapUrl");
-    message.banner.shareContent = payloadText(payload, "shareContent");
-    message.banner.shareTitle = payloadText(payload, "shareTitle");
-    message.banner.shareImageUrl = payloadText(payload, "shareImageUrl");
+    message.actionType = mapping::leadingInteger(mapping::textAt(payload, "actionType").value_or(""));
+    message.paramId = mapping::textAt(payload, "paramId");
+    message.banner.externalUrl = mapping::textAt(payload, "wapUrl");
+    message.banner.shareContent = mapping::textAt(payload, "shareContent");
+    message.banner.shareTitle = mapping::textAt(payload, "shareTitle");
+    message.banner.shareImageUrl = mapping::textAt(payload, "shareImageUrl");
     return message;
 }
 
@@ -102,7 +97,7 @@ bool isPureInt(const std::string& text) {
 std::optional<SpotlightRequest> spotlightRequest(const platform::UserActivity& activity) {
     if (activity.activityType != platform::kSearchableItemActionType) return std::nullopt;
     const std::string identifier =
-        payloadText(activity.userInfo, platform::kSearchableItemActivityIdentifier).value_or("");
+        mapping::textAt(activity.userInfo, platform::kSearchableItemActivityIdentifier).value_or("");
     if (!isPureInt(identifier)) return SpotlightRequest{};
     return SpotlightRequest{identifier};
 }

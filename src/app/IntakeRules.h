@@ -16,8 +16,6 @@
 
 namespace mulan::intake {
 
-// A payload value as text: texts as they are, numbers as their decimal text; nothing when absent or not a scalar.
-std::optional<std::string> payloadText(const nlohmann::json& payload, const char* key);
 
 // ---- Push messages ----
 

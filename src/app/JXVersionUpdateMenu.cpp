@@ -1,5 +1,6 @@
 #include "app/JXVersionUpdateMenu.h"
 
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -8,9 +9,6 @@
 namespace mulan {
 
 namespace {
-
-const ui::Color kBlue = ui::Color::rgb(0, 122, 255);
-const ui::Color kLine = ui::Color::rgb(233, 233, 233);
 
 std::shared_ptr<ui::Button> stripButton(const std::string& title, const ui::Color& color) {
     auto button = std::make_shared<ui::Button>();
@@ -37,11 +35,11 @@ void centreOnKeyWindow(ui::View& view) {
 
 JXVersionUpdateItem::JXVersionUpdateItem() {
     cancelButton = stripButton("以后再说", ui::Color::gray());
-    updateButton = stripButton("立即更新", kBlue);
+    updateButton = stripButton("立即更新", style::systemBlue());
     // The buttons belong to this strip, so their actions never outlive it.
     cancelButton->addTarget(this, "clickCancelBtn", ui::ControlEvent::TouchUpInside, [this](ui::Control&) { clickCancelBtn(); });
     updateButton->addTarget(this, "clickUpdateBtn", ui::ControlEvent::TouchUpInside, [this](ui::Control&) { clickUpdateBtn(); });
-    setBorderColor(kLine);
+    setBorderColor(style::separator());
     addSubview(cancelButton);
     addSubview(updateButton);
 }
@@ -65,7 +63,7 @@ void JXVersionUpdateItem::layoutSubviews() {
 }
 
 JXVersionForcedUpdateItem::JXVersionForcedUpdateItem() {
-    updateButton = stripButton("立即更新", kBlue);
+    updateButton = stripButton("立即更新", style::systemBlue());
     updateButton->addTarget(this, "clickForcedUpdateBtn", ui::ControlEvent::TouchUpInside,
                             [this](ui::Control&) { clickForcedUpdateBtn(); });
     addSubview(updateButton);

@@ -10,6 +10,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "Utils/Extensions.h"
 #include "controls/BlockAlert.h"
+#include "controls/Style.h"
 #include "controls/WebFailurePage.h"
 #include "platform/Services.h"
 #include "platform/base/Log.h"
@@ -303,14 +304,11 @@ void LaunchImageViewController::onReGeocodeSearchDone(platform::PlaceSearch&, co
 void LaunchImageViewController::didFailWithError(platform::LocationManager&, const platform::LocationError&) {
     const bool enabled = platform::LocationManager::locationServicesEnabled();
     if (enabled && platform::LocationManager::authorizationStatus() != platform::AuthorizationStatus::Denied) {
-        auto alert = std::make_shared<ui::AlertView>("定位出错", "", std::weak_ptr<ui::AlertViewDelegate>{}, "确定",
-                                                     std::vector<std::string>{});
+        auto alert = AlertView::make("定位出错", "", "确定");
         alert->show();
         return;
     }
-    auto alert = std::make_shared<ui::AlertView>("打开“定位服务”来允许“沐岚租车”确定您的位置", "",
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, "设置",
-                                                 std::vector<std::string>{"取消"});
+    auto alert = AlertView::make("打开“定位服务”来允许“沐岚租车”确定您的位置", "", "设置", {"取消"});
     AlertView::showWithCompletionHandler(alert, [](long index) {
         if (index == 0) platform::UrlOpener::shared().openURL("prefs:root=LOCATION_SERVICES");
     });
@@ -344,7 +342,7 @@ void LaunchImageViewController::viewWillAppear(bool animated) {
 
 void LaunchAdsViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addLeftTitle(std::nullopt, this, bindWeak(*this, &LaunchAdsViewController::onLeftButtonAction),
                                "common_return", std::nullopt);
     const ui::Rect screen = ui::Application::shared().screenBounds();

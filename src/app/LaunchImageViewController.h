@@ -81,6 +81,7 @@ public:
     void didUpdateToLocation(platform::LocationManager& manager, const platform::Location& newLocation,
                              const std::optional<platform::Location>& oldLocation) override;
     void didFailWithError(platform::LocationManager& manager, const platform::LocationError& error) override;
+    using platform::PlaceSearchDelegate::didFailWithError;  // a failed place search keeps its default
     void searchTheLocationPlaceWithLocation(const platform::Coordinate& location);
     void onReGeocodeSearchDone(platform::PlaceSearch& search, const platform::ReGeocodeRequest& request,
                                const platform::ReGeocode& response) override;

@@ -1,6 +1,7 @@
 #include "app/LeftTableViewCell.h"
 
 #include "app/QvBlurSidebar.h"
+#include "controls/Style.h"
 #include "screen/AbsViewController.h"
 
 namespace mulan {
@@ -15,13 +16,13 @@ LeftTableViewCell::LeftTableViewCell(ui::TableViewCellStyle style, std::string r
     content->addSubview(iconImage);
 
     label = std::make_shared<ui::Label>(ui::Rect{40, 15, 100, 15});
-    label->setTextColor(ui::Color::white(0.2));
+    label->setTextColor(style::ink());
     label->setBackgroundColor(ui::Color::clear());
     label->setFont(ui::Font::system(14));
     content->addSubview(label);
 
     tipLabel = std::make_shared<ui::Label>(ui::Rect{0, 15, QvBlurSidebar::panelWidth() - 15, 15});
-    tipLabel->setTextColor(ui::Color::white(0.6));
+    tipLabel->setTextColor(style::grey());
     tipLabel->setBackgroundColor(ui::Color::clear());
     tipLabel->setTextAlignment(ui::TextAlignment::Right);
     tipLabel->setFont(ui::Font::system(14));

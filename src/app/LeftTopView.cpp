@@ -1,21 +1,19 @@
 #include "app/LeftTopView.h"
 
 #include "controls/LabelAndButtonMakers.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
-#include "screen/Style.h"
 
 namespace mulan {
 
 namespace {
 
-const ui::Color kGrey02 = ui::Color::white(0.2);
-
 // A state button of the header: clear, grey text of 13 points, centred, the pressed background when highlighted.
 std::shared_ptr<ui::Button> stateButton(const ui::Rect& frame, const std::string& title) {
     auto button = CustomButton::customButton(frame, title, std::nullopt, nullptr, nullptr);
     button->setBackgroundColor(ui::Color::clear());
-    button->setTitleColor(kGrey02);
+    button->setTitleColor(style::ink());
     button->titleLabel()->setFont(ui::Font::system(13));
     button->titleLabel()->setTextAlignment(ui::TextAlignment::Center);
     button->setBackgroundImage(ui::imageNamed("left_personal_center_click"), ui::ControlState::Highlighted);
@@ -31,7 +29,7 @@ std::shared_ptr<ui::ImageView> picture(const ui::Rect& frame, const char* name) 
 
 std::shared_ptr<ui::Label> greyLabel(const ui::Rect& frame) {
     auto label = std::make_shared<ui::Label>(frame);
-    label->setTextColor(kGrey02);
+    label->setTextColor(style::ink());
     label->setBackgroundColor(ui::Color::clear());
     label->setFont(ui::Font::system(15));
     label->setTextAlignment(ui::TextAlignment::Left);
@@ -86,7 +84,7 @@ void LeftTopView::addTopView() {
     topView->addSubview(picture({v - 27, 54, 12, 12}, "leftSlider_more"));
 
     auto divider = std::make_shared<ui::View>(ui::Rect{v / 2, 105, 1, 20});
-    divider->setBackgroundColor(kGrey02);
+    divider->setBackgroundColor(style::ink());
     divider->setAlpha(0.5);
     topView->addSubview(divider);
 

@@ -140,8 +140,8 @@ void LeftViewController::addTableView() {
     const double banner = static_cast<int>(panel - 30) / 5.4;
     leftTableView = std::make_shared<ui::TableView>(ui::Rect{0, 150, panel, height - 180 - banner},
                                                     ui::TableViewStyle::Plain);
-    leftTableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self()));
-    leftTableView->setTableDelegate(self());
+    leftTableView->setDataSource(weakOf(*this));
+    leftTableView->setTableDelegate(weakOf(*this));
     leftTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     leftTableView->setBackgroundColor(ui::Color::clear());
     leftTableView->setShowsHorizontalScrollIndicator(false);

@@ -1,13 +1,10 @@
 #include "booking/AKeyProgressView.h"
 
+#include "controls/Style.h"
 #include "controls/WebPageSupport.h"
 #include "platform/ui/Application.h"
 
 namespace mulan {
-
-namespace {
-constexpr double kBarAKeyProgress = 64;
-}  // namespace
 
 std::shared_ptr<AKeyProgressView> AKeyProgressView::make(const ui::Rect& frame) {
     auto view = std::make_shared<AKeyProgressView>(frame);
@@ -30,7 +27,7 @@ void AkeyProgressViewCtonroller::viewDidLoad() {
     mCustomBar()->addNavigationBarTitle("接单说明");
     const ui::Rect screen = ui::Application::shared().screenBounds();
     progressView =
-        AKeyProgressView::make({0, kBarAKeyProgress, screen.width(), screen.height() - kBarAKeyProgress});
+        AKeyProgressView::make({0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
     view()->addSubview(progressView);
 }
 

@@ -8,6 +8,7 @@
 #include "controls/LabelAndButtonMakers.h"
 #include "controls/RentTimeSheet.h"
 #include "controls/SearchButton.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
@@ -24,8 +25,6 @@ namespace mulan {
 namespace {
 
 constexpr const char* kNoPlace = "请选择取车位置";
-const ui::Color kGrey3AKeyRent = ui::Color::white(0.2);
-const ui::Color kGrey9AKeyRent = ui::Color::white(0.6);
 
 struct AKeyRentChoice {
     const char* text;
@@ -78,8 +77,8 @@ double AKeyRentView::addTimeBlock() {
         const double x = pickUp ? 0 : half;
         block->addSubview(aKeyRentPicture({x + 22, (74 - 27) / 2.0, 27, 27}, pickUp ? "time_03" : "time_04"));
         auto placeholder = JXCustom::labelWithTitle(pickUp ? "取车时间" : "还车时间", {x + 71, 12, 75, 50}, 15,
-                                                    kGrey9AKeyRent, ui::TextAlignment::Left);
-        auto value = JXCustom::labelWithTitle("", {x + 71, 12, 75, 50}, 12, kGrey3AKeyRent, ui::TextAlignment::Left);
+                                                    style::grey(), ui::TextAlignment::Left);
+        auto value = JXCustom::labelWithTitle("", {x + 71, 12, 75, 50}, 12, style::ink(), ui::TextAlignment::Left);
         value->setNumberOfLines(3);
         block->addSubview(placeholder);
         block->addSubview(value);
@@ -97,7 +96,7 @@ double AKeyRentView::addTimeBlock() {
 
 double AKeyRentView::addPlaceRow(double top) {
     const double width = frame().width();
-    auto caption = JXCustom::labelWithTitle("取车位置", {20, top + 17, 100, 20}, 15, kGrey9AKeyRent,
+    auto caption = JXCustom::labelWithTitle("取车位置", {20, top + 17, 100, 20}, 15, style::grey(),
                                             ui::TextAlignment::Left);
     scrollView->addSubview(caption);
     locaImageView = aKeyRentPicture({15, caption->frame().maxY() + 5, width - 30, 44}, "newSearch_location");
@@ -107,7 +106,7 @@ double AKeyRentView::addPlaceRow(double top) {
     // The placeholder is no place: the address stays empty until one is known.
     searchModel.address = known ? *current : std::string();
     placeLabel = JXCustom::labelWithTitle(known ? *current : kNoPlace, {10, 0, width - 60, 44}, 15,
-                                          known ? kGrey3AKeyRent : kGrey9AKeyRent, ui::TextAlignment::Left);
+                                          known ? style::ink() : style::grey(), ui::TextAlignment::Left);
     locaImageView->addSubview(placeLabel);
     placeButton = std::make_shared<ui::Button>(ui::Rect{0, 0, width - 30, 44});
     placeButton->setImage(ui::imageNamed("location_icon"));
@@ -121,7 +120,7 @@ double AKeyRentView::addPlaceRow(double top) {
 
 double AKeyRentView::addChoiceRow(double top, const char* title, bool gearbox) {
     const double width = frame().width(), side = (width - 30 - 20) / 3;
-    auto caption = JXCustom::labelWithTitle(title, {20, top + 17, 100, 20}, 15, kGrey9AKeyRent, ui::TextAlignment::Left);
+    auto caption = JXCustom::labelWithTitle(title, {20, top + 17, 100, 20}, 15, style::grey(), ui::TextAlignment::Left);
     scrollView->addSubview(caption);
     auto& buttons = gearbox ? gearboxButtons : peopleButtons;
     const auto& choices = gearbox ? kGearboxChoices : kSeatChoices;
@@ -185,7 +184,7 @@ void AKeyRentView::onByCarAddressClick() {
 void AKeyRentView::placePicked(const platform::SearchPlace& place, const std::string& longitude,
                                const std::string& latitude) {
     placeLabel->setText(place.name.value_or(""));
-    placeLabel->setTextColor(kGrey3AKeyRent);
+    placeLabel->setTextColor(style::ink());
     searchModel.userLongitude = longitude;
     searchModel.userLatitude = latitude;
     searchModel.address = place.name.value_or("");

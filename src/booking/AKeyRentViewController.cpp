@@ -6,28 +6,27 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "booking/AKeyRentRules.h"
 #include "booking/ResponseListViewController.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 #include "search/SetLocationMapViewController.h"
 
 namespace mulan {
 
 namespace {
-constexpr double kBarAKeyRentForm = 64;
 }
 
 void AKeyRentViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("一键租车");
     const ui::Rect screen = ui::Application::shared().screenBounds();
     conditionView = std::make_shared<AKeyRentView>(
-        ui::Rect{0, kBarAKeyRentForm, screen.width(), screen.height() - kBarAKeyRentForm});
-    conditionView->rentDelegate = std::static_pointer_cast<AKeyRentViewController>(weakOf(*this).lock());
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
+    conditionView->rentDelegate = weakOf(*this).lock();
     view()->addSubview(conditionView);
     searchModel = conditionView->searchModel;
 
@@ -51,7 +50,7 @@ void AKeyRentViewController::aKeyRentAction(const CustomSearchModel& conditions)
     userDefaults->saveOrderCarDateWithByCarDate(searchModel.byCarTime, searchModel.backCarTime);
     auto waiting = std::make_shared<ResponseListViewController>();
     waiting->setSearchModel(searchModel);
-    if (auto* navigation = navigationController()) navigation->pushViewController(waiting, true);
+    push(waiting);
 }
 
 void AKeyRentViewController::byCarAddressAction(const CustomSearchModel& conditions) {
@@ -63,7 +62,7 @@ void AKeyRentViewController::byCarAddressAction(const CustomSearchModel& conditi
         picker->centerName = "取车位置";
     }
     picker->locationCompletion = bindWeak(conditionView, &AKeyRentView::placePicked);
-    if (auto* navigation = navigationController()) navigation->pushViewController(picker, true);
+    push(picker);
 }
 
 }  // namespace mulan

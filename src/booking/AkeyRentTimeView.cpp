@@ -2,6 +2,7 @@
 
 #include "booking/AKeyRentRules.h"
 #include "controls/LabelAndButtonMakers.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -25,7 +26,7 @@ AkeyRentTimeView::AkeyRentTimeView(const ui::Rect& frame) : ui::View(frame) {
         *ring = std::make_shared<ui::View>(ui::Rect{0, 0, kRingSide, kRingSide});
         (*ring)->setCenter(centre);
         (*ring)->setBorderWidth(1);
-        (*ring)->setBorderColor(ui::Color::rgb(0, 105, 183));
+        (*ring)->setBorderColor(style::brand());
         (*ring)->setCornerRadius(kRingSide / 2);
         (*ring)->setUserInteractionEnabled(false);
         addSubview(*ring);
@@ -38,7 +39,7 @@ AkeyRentTimeView::AkeyRentTimeView(const ui::Rect& frame) : ui::View(frame) {
     timeButton->titleLabel()->setFont(ui::Font::system(30));
     addSubview(timeButton);
 
-    tipLabel = JXCustom::labelWithTitle(kSearchingTip, {0, height - 150 - 64, width, 50}, 18, ui::Color::white(0.2),
+    tipLabel = JXCustom::labelWithTitle(kSearchingTip, {0, height - 150 - 64, width, 50}, 18, style::ink(),
                                         ui::TextAlignment::Center);
     tipLabel->setNumberOfLines(2);
     addSubview(tipLabel);

@@ -4,6 +4,7 @@
 #include "Utils/TextLayout.h"
 #include "booking/NeedRentCarRules.h"
 #include "booking/NeedRentCarViews.h"
+#include "controls/Style.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -14,7 +15,6 @@ namespace mulan {
 namespace {
 
 constexpr double kAllNeedCardTop = 8, kAllNeedHeaderHeight = 59, kAllNeedContentTop = 60;
-const ui::Color kAllNeedBlue = ui::Color::rgb(0x00, 0x4A, 0x9C);
 
 double allNeedWidth() { return ui::Application::shared().screenBounds().width(); }
 
@@ -26,7 +26,7 @@ AllNeedRentCarTableViewCell::AllNeedRentCarTableViewCell(const std::string& reus
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
     using namespace needviews;
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    setBackgroundColor(kBackground);
+    setBackgroundColor(style::paper());
     const double w = allNeedWidth();
 
     bgView = std::make_shared<ui::View>(ui::Rect{0, kAllNeedCardTop, w, 0});
@@ -37,13 +37,13 @@ AllNeedRentCarTableViewCell::AllNeedRentCarTableViewCell(const std::string& reus
     headImage->setCornerRadius(22);
     headImage->setClipsToBounds(true);
     bgView->addSubview(headImage);
-    nameLabel = label({64, 10, w - 64 - 115, 18}, 15, kDark);
+    nameLabel = label({64, 10, w - 64 - 115, 18}, 15, style::ink());
     bgView->addSubview(nameLabel);
-    publishTimeLabel = label({64, 32, 110, 16}, 12, kLightGrey);
+    publishTimeLabel = label({64, 32, 110, 16}, 12, style::light());
     bgView->addSubview(publishTimeLabel);
-    cityLabel = label({64, 32, w - 64 - 10, 16}, 12, kLightGrey);
+    cityLabel = label({64, 32, w - 64 - 10, 16}, 12, style::light());
     bgView->addSubview(cityLabel);
-    countsLabel = label({w - 115, 20, 105, 16}, 12, kOrange, ui::TextAlignment::Right);
+    countsLabel = label({w - 115, 20, 105, 16}, 12, style::accent(), ui::TextAlignment::Right);
     bgView->addSubview(countsLabel);
     headerControl = std::make_shared<ui::Button>(ui::Rect{0, 0, w - 115, kAllNeedHeaderHeight});
     headerControl->addTarget(this, "goRenterInfoPageCtrClick", ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
@@ -51,18 +51,18 @@ AllNeedRentCarTableViewCell::AllNeedRentCarTableViewCell(const std::string& reus
     });
     bgView->addSubview(headerControl);
 
-    contentLabel = label({10, kAllNeedContentTop, w - 20, 0}, 14, kDark);
+    contentLabel = label({10, kAllNeedContentTop, w - 20, 0}, 14, style::ink());
     contentLabel->setNumberOfLines(0);
     contentLabel->setLineBreakMode(ui::LineBreak::WordWrap);
     bgView->addSubview(contentLabel);
 
     topLine = picture({10, 0, w - 20, 1}, "manager_line");
     bgView->addSubview(topLine);
-    timeLabel = label({10, 0, w - 20 - 80, 20}, 13, kDark);
+    timeLabel = label({10, 0, w - 20 - 80, 20}, 13, style::ink());
     bgView->addSubview(timeLabel);
-    daysLabel = label({10, 0, w - 20 - 80, 20}, 13, kDark);
+    daysLabel = label({10, 0, w - 20 - 80, 20}, 13, style::ink());
     bgView->addSubview(daysLabel);
-    placeTitle = label({10, 0, 0, 20}, 13, kDark);
+    placeTitle = label({10, 0, 0, 20}, 13, style::ink());
     placeTitle->setText("取车地点：");
     bgView->addSubview(placeTitle);
     placeButton = needviews::placeButton();
@@ -70,9 +70,9 @@ AllNeedRentCarTableViewCell::AllNeedRentCarTableViewCell(const std::string& reus
         if (auto target = delegate.lock()) target->byCarLocationBtnClick(row);
     });
     bgView->addSubview(placeButton);
-    demandLabel = label({10, 0, w - 20, 20}, 13, kDark);
+    demandLabel = label({10, 0, w - 20, 20}, 13, style::ink());
     bgView->addSubview(demandLabel);
-    modelsLabel = label({10, 0, 0, 0}, 14, kDark);
+    modelsLabel = label({10, 0, 0, 0}, 14, style::ink());
     modelsLabel->setNumberOfLines(0);
     modelsLabel->setLineBreakMode(ui::LineBreak::WordWrap);
     bgView->addSubview(modelsLabel);
@@ -85,8 +85,8 @@ AllNeedRentCarTableViewCell::AllNeedRentCarTableViewCell(const std::string& reus
     recommendButton = std::make_shared<ui::Button>(ui::Rect{15, 0, w - 30, 40});
     recommendButton->setCornerRadius(5);
     recommendButton->setBorderWidth(0.5);
-    recommendButton->setBorderColor(kAllNeedBlue);
-    recommendButton->setTitleColor(kAllNeedBlue);
+    recommendButton->setBorderColor(style::chosen());
+    recommendButton->setTitleColor(style::chosen());
     recommendButton->titleLabel()->setFont(ui::Font::system(15));
     recommendButton->addTarget(this, "allNeedRentCarLstRecommendCarAction", ui::ControlEvent::TouchUpInside,
                                [this](ui::Control&) {

@@ -13,6 +13,7 @@
 #include "booking/NeedRentCarViews.h"
 #include "booking/NewNeedRentCarViewController.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "orders/RenterInfoPageWebViewController.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
@@ -30,8 +31,6 @@ namespace mulan {
 
 namespace {
 
-constexpr double kAllNeedsTableTop = 64;
-
 void allNeedsEvent(const char* id) { platform::AnalyticsService::shared().event(id, {}); }
 
 UserModel& allNeedsUser() { return JXSingleton::shareInstance().global.userModel; }
@@ -40,7 +39,7 @@ UserModel& allNeedsUser() { return JXSingleton::shareInstance().global.userModel
 
 void AllNeedRentCarViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(needviews::kBackground);
+    view()->setBackgroundColor(style::paper());
     if (Extensions::intValue(allNeedsUser().tenantType.value_or("")) > 3) {
         mCustomBar()->addRightTitle("我的发布", this, bindWeak(*this, [](AllNeedRentCarViewController& screen, ui::Control&) {
                                         screen.onRightButtonPress();
@@ -53,14 +52,14 @@ void AllNeedRentCarViewController::viewDidLoad() {
 
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     myTableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kAllNeedsTableTop, bounds.width(), bounds.height() - kAllNeedsTableTop});
-    myTableView->setBackgroundColor(needviews::kBackground);
+        ui::Rect{0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight});
+    myTableView->setBackgroundColor(style::paper());
     myTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     myTableView->registerCellFactory(AllNeedRentCarTableViewCell::kReuseIdentifier, [](const std::string& id) {
         return std::make_shared<AllNeedRentCarTableViewCell>(id);
     });
     myTableView->setDataSource(weakOf(*this));
-    myTableView->setTableDelegate(std::static_pointer_cast<AllNeedRentCarViewController>(weakOf(*this).lock()));
+    myTableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &AllNeedRentCarViewController::headerRereshing));
     refreshHeader->attachTo(*myTableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &AllNeedRentCarViewController::footerRereshing));
@@ -127,7 +126,7 @@ std::shared_ptr<ui::TableViewCell> AllNeedRentCarViewController::tableViewCellFo
     ui::TableView& table, const ui::IndexPath& path) {
     auto cell = std::dynamic_pointer_cast<AllNeedRentCarTableViewCell>(
         table.dequeueReusableCellWithIdentifierForIndexPath(AllNeedRentCarTableViewCell::kReuseIdentifier, path));
-    cell->delegate = std::static_pointer_cast<AllNeedRentCarViewController>(weakOf(*this).lock());
+    cell->delegate = weakOf(*this).lock();
     cell->loadData(myDataSource[static_cast<std::size_t>(path.row)], path.row);
     return cell;
 }
@@ -198,7 +197,7 @@ void AllNeedRentCarViewController::onRightButtonPress() {
     allNeedsEvent("CarPlan_Release_HistoricClick");
     auto mine = std::make_shared<MyNeedRentCarViewController>();
     mine->fromType = 2;
-    if (auto* navigation = navigationController()) navigation->pushViewController(mine, true);
+    push(mine);
 }
 
 void AllNeedRentCarViewController::newNeedRentCarPlanAction() {
@@ -229,13 +228,13 @@ void AllNeedRentCarViewController::newNeedRentCarPlanAction() {
 void AllNeedRentCarViewController::goRenterInfoPageCtrClick(const std::string& userId) {
     auto page = std::make_shared<RenterInfoPageWebViewController>();
     page->urlStr = needs::renterPage(webHostAddress(), userId);
-    if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+    push(page);
 }
 
 void AllNeedRentCarViewController::byCarLocationBtnClick(long row) {
     if (row < 0 || row >= static_cast<long>(myDataSource.size())) return;
     auto map = needviews::placeMap(myDataSource[static_cast<std::size_t>(row)]);
-    if (auto* navigation = navigationController()) navigation->pushViewController(map, true);
+    push(map);
 }
 
 }  // namespace mulan

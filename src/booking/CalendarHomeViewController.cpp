@@ -8,6 +8,7 @@
 #include "Services/Requests/NWCarManage.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "booking/CalendarRules.h"
+#include "controls/Style.h"
 #include "controls/TimePickerViewActionSheet.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
@@ -23,9 +24,7 @@ namespace mulan {
 namespace {
 
 constexpr const char* kDayCell = "DayCell";
-constexpr double kCalendarBarHeight = 64, kDayHeight = 45, kMonthHeaderHeight = 50;
-const ui::Color kCalendarDark = ui::Color::rgb(0x33, 0x33, 0x33);
-const ui::Color kCalendarRed = ui::Color::rgb(0xFB, 0x4C, 0x53);
+constexpr double kDayHeight = 45, kMonthHeaderHeight = 50;
 
 std::optional<double> dayDate(const mapping::json& entry) {
     if (!entry.is_string()) return std::nullopt;
@@ -142,7 +141,7 @@ void CalendarHomeViewController::setNotRentToDay(int days) {
     collectionView->setBackgroundColor(ui::Color::whiteColor());
     collectionView->registerCellFactory(kDayCell, [](const std::string& id) { return std::make_shared<CalendarDayCell>(id); });
     collectionView->setDataSource(weakOf(*this));
-    collectionView->setCollectionDelegate(std::static_pointer_cast<CalendarHomeViewController>(weakOf(*this).lock()));
+    collectionView->setCollectionDelegate(weakOf(*this));
     view()->addSubview(collectionView);
     collectionView->reloadData();
 }
@@ -150,8 +149,8 @@ void CalendarHomeViewController::setNotRentToDay(int days) {
 std::shared_ptr<ui::View> CalendarHomeViewController::weekHeader() const {
     const double width = ui::Application::shared().screenBounds().width();
     const bool renter = calendarSelectetType == 0;
-    auto header = std::make_shared<ui::View>(ui::Rect{0, kCalendarBarHeight, width, renter ? 64.0 : 44.0});
-    header->setBackgroundColor(ui::Color::rgb(0xF0, 0xF0, 0xF0));
+    auto header = std::make_shared<ui::View>(ui::Rect{0, style::kBarHeight, width, renter ? 64.0 : 44.0});
+    header->setBackgroundColor(style::headerPaper());
     header->setClipsToBounds(true);
     const double rowY = renter ? 32 : 10, labelWidth = (width - 40) / 7;
     const char* names[] = {"日", "一", "二", "三", "四", "五", "六"};
@@ -159,7 +158,7 @@ std::shared_ptr<ui::View> CalendarHomeViewController::weekHeader() const {
         auto label = std::make_shared<ui::Label>(ui::Rect{5 + i * (labelWidth + 5), rowY, labelWidth, 32});
         label->setText(names[i]);
         label->setFont(ui::Font::system(15));
-        label->setTextColor(kCalendarDark);
+        label->setTextColor(style::ink());
         label->setTextAlignment(ui::TextAlignment::Center);
         header->addSubview(label);
     }
@@ -220,7 +219,7 @@ std::shared_ptr<ui::View> CalendarHomeViewController::collectionViewHeaderForSec
     auto title = std::make_shared<ui::Label>(ui::Rect{0, 20, width, 30});
     if (month.size() > 15) title->setText(std::to_string(month[15].year) + "年 " + std::to_string(month[15].month) + "月");
     title->setFont(ui::Font::system(20));
-    title->setTextColor(kCalendarDark);
+    title->setTextColor(style::ink());
     title->setTextAlignment(ui::TextAlignment::Center);
     header->addSubview(title);
     auto line = std::make_shared<ui::ImageView>(ui::Rect{15, kMonthHeaderHeight - 1, width - 30, 1});
@@ -251,8 +250,8 @@ std::shared_ptr<ui::CollectionViewCell> CalendarHomeViewController::collectionVi
             cell->dot->setHidden(false);
             break;
         default:
-            cell->number->setTitleColor(kCalendarDark);
-            cell->second->setTextColor(kCalendarDark);
+            cell->number->setTitleColor(style::ink());
+            cell->second->setTextColor(style::ink());
             break;
     }
     const double date = day.date();
@@ -276,8 +275,8 @@ std::shared_ptr<ui::CollectionViewCell> CalendarHomeViewController::collectionVi
                 cell->number->setTitleColor(ui::Color::whiteColor());
                 cell->dot->setImage(ui::imageNamed("calendar_point"));
             } else {
-                cell->number->setTitleColor(kCalendarDark);
-                cell->second->setTextColor(kCalendarDark);
+                cell->number->setTitleColor(style::ink());
+                cell->second->setTextColor(style::ink());
                 cell->dot->setImage(ui::imageNamed("calendar_circle"));
             }
         }
@@ -326,7 +325,7 @@ void CalendarHomeViewController::selectTimeWithDate(const CalendarDayModel& day)
                                          calendar.timeChanged();
                                      }));
     partTimeNotRentBgView = std::make_shared<ui::View>(ui::Rect{0, 135, screen.width(), 34});
-    partTimeNotRentBgView->setBackgroundColor(ui::Color::rgb(0xFB, 0x4C, 0x53, 0.3));
+    partTimeNotRentBgView->setBackgroundColor(style::busyVeil());
     partTimeNotRentBgView->setUserInteractionEnabled(false);
     partTimeNotRentBgView->setHidden(true);
     timeSheet->addSubview(partTimeNotRentBgView);
@@ -344,7 +343,7 @@ void CalendarHomeViewController::selectTimeWithDate(const CalendarDayModel& day)
             auto label = std::make_shared<ui::Label>(ui::Rect{0, 10 + 25.0 * static_cast<double>(i), screen.width(), 20});
             label->setText(lines[i]);
             label->setFont(ui::Font::system(15));
-            label->setTextColor(kCalendarRed);
+            label->setTextColor(style::busy());
             label->setTextAlignment(ui::TextAlignment::Center);
             spansBand->addSubview(label);
         }

@@ -100,13 +100,9 @@ void LongRentOrderCommitViewController::sendQuote(NWAddOrder& request) {
 
 void LongRentOrderCommitViewController::getOrderInfoToReloadAllData() {
     if (!carDetailModel) return;
-    const std::uint64_t serial = ++quoteSerial_;
     auto request = std::make_shared<NWAddOrder>();
-    request->setCompletion(bindWeak(*this, [serial](LongRentOrderCommitViewController& screen, const ApiAnswer& answer) {
-        if (serial != screen.quoteSerial_) return;  // a later quote was asked for
-        screen.applyMonthlyQuote(answer);
-    }));
-    sendQuote(*request);
+    request->setCompletion(bindWeak(*this, &LongRentOrderCommitViewController::applyMonthlyQuote));
+    sendLatestQuote(request);
 }
 
 void LongRentOrderCommitViewController::applyMonthlyQuote(const ApiAnswer& answer) {

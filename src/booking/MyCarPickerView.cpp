@@ -3,6 +3,7 @@
 #include "booking/NeedRentCarRules.h"
 #include "controls/BlockAlert.h"
 #include "controls/CommonPickerViewActionSheet.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
@@ -27,7 +28,7 @@ void MyCarPickerView::build(const std::string& title) {
     if (!isShowTips) return;
     tips = std::make_shared<ui::Label>(ui::Rect{0, kToolbarHeight, screenWidth(), 14});
     tips->setFont(ui::Font::system(14));
-    tips->setTextColor(ui::Color::rgb(0xF1, 0x3A, 0x3A));
+    tips->setTextColor(style::warning());
     tips->setTextAlignment(ui::TextAlignment::Center);
     tips->setText(needs::kRepeatWarning);
     addSubview(tips);
@@ -85,8 +86,7 @@ void MyCarPickerView::done(ui::BarButtonItem*) {
         case needs::PickerAnswer::HandBack:
             return handBack();
         case needs::PickerAnswer::Confirm: {
-            auto alert = std::make_shared<ui::AlertView>("提示", verdict.message, std::weak_ptr<ui::AlertViewDelegate>{},
-                                                         "再想想", std::vector<std::string>{"确定推荐"});
+            auto alert = AlertView::make("提示", verdict.message, "再想想", {"确定推荐"});
             AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](MyCarPickerView& sheet, long index) {
                                                      if (index == 1) sheet.handBack();
                                                  }));

@@ -7,6 +7,7 @@
 #include "booking/NeedRentCarRules.h"
 #include "booking/NeedRentCarViews.h"
 #include "controls/BlockAlert.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -19,7 +20,6 @@ namespace mulan {
 namespace {
 
 constexpr double kMyNeedCardTop = 8, kMyNeedBlockHeight = 121;
-const ui::Color kMyNeedRed = ui::Color::rgb(0xF1, 0x3A, 0x3A);
 
 double myNeedWidth() { return ui::Application::shared().screenBounds().width(); }
 
@@ -35,13 +35,13 @@ MyNeedRentCarTableViewCell::MyNeedRentCarTableViewCell(const std::string& reuseI
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
     using namespace needviews;
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    setBackgroundColor(kBackground);
+    setBackgroundColor(style::paper());
     const double w = myNeedWidth();
 
     bgView = std::make_shared<ui::View>(ui::Rect{0, kMyNeedCardTop, w, 0});
     bgView->setBackgroundColor(ui::Color::whiteColor());
     contentView()->addSubview(bgView);
-    demandTextView = label({10, 12, w - 20, 0}, 15, kDark);
+    demandTextView = label({10, 12, w - 20, 0}, 15, style::ink());
     demandTextView->setNumberOfLines(0);
     demandTextView->setLineBreakMode(ui::LineBreak::WordWrap);
     bgView->addSubview(demandTextView);
@@ -49,12 +49,12 @@ MyNeedRentCarTableViewCell::MyNeedRentCarTableViewCell(const std::string& reuseI
     centerView = std::make_shared<ui::View>(ui::Rect{0, 0, w, 0});
     bgView->addSubview(centerView);
     centerView->addSubview(picture({10, 0, w - 20, 1}, "manager_line"));
-    byAndBackCarTimeLabel = label({10, 10, w - 20, 20}, 14, kDark);
+    byAndBackCarTimeLabel = label({10, 10, w - 20, 20}, 14, style::ink());
     centerView->addSubview(byAndBackCarTimeLabel);
     const double indent = textLayout::calculateTextWidth("用车时间：", 14, 20);
-    allRentTimeLabel = label({10 + indent, 32, w - 20 - indent, 20}, 14, kDark);
+    allRentTimeLabel = label({10 + indent, 32, w - 20 - indent, 20}, 14, style::ink());
     centerView->addSubview(allRentTimeLabel);
-    placeTitle = label({10, 54, indent, 20}, 14, kDark);
+    placeTitle = label({10, 54, indent, 20}, 14, style::ink());
     placeTitle->setText("取车地点：");
     centerView->addSubview(placeTitle);
     byCarLocationBtn = needviews::placeButton();
@@ -63,16 +63,16 @@ MyNeedRentCarTableViewCell::MyNeedRentCarTableViewCell(const std::string& reuseI
         if (auto target = delegate.lock()) target->byCarLocationBtnClick(atRow);
     });
     centerView->addSubview(byCarLocationBtn);
-    carDemandLabel = label({10, 76, w - 20, 20}, 14, kDark);
+    carDemandLabel = label({10, 76, w - 20, 20}, 14, style::ink());
     centerView->addSubview(carDemandLabel);
-    carBrandTextView = label({10, 101, 0, 0}, 14, kDark);
+    carBrandTextView = label({10, 101, 0, 0}, 14, style::ink());
     carBrandTextView->setNumberOfLines(0);
     carBrandTextView->setLineBreakMode(ui::LineBreak::WordWrap);
     centerView->addSubview(carBrandTextView);
 
     publishTimeView = std::make_shared<ui::View>(ui::Rect{0, 0, w, 40});
     publishTimeView->addSubview(picture({0, 0, w, 1}, "manager_line"));
-    publishTime = label({10, 12, w - 60, 16}, 12, kLightGrey);
+    publishTime = label({10, 12, w - 60, 16}, 12, style::light());
     publishTimeView->addSubview(publishTime);
     deleteButton = std::make_shared<ui::Button>(ui::Rect{w - 10 - 30, 5, 30, 30});
     deleteButton->setImage(ui::imageNamed("MyNeedRentCar_delete_normal"));
@@ -162,13 +162,13 @@ std::shared_ptr<ui::Button> MyNeedRentCarTableViewCell::carBlock(const CarModel&
     block->addSubview(head);
     const std::string owner = car.carOwnerName.value_or("") + "推荐";
     const double ownerWidth = textLayout::calculateTextWidth(owner, 13, 15) + 2;
-    auto ownerLabel = label({50, 16, ownerWidth, 15}, 13, kGrey);
+    auto ownerLabel = label({50, 16, ownerWidth, 15}, 13, style::grey());
     ownerLabel->setText(owner);
     block->addSubview(ownerLabel);
     if (needs::isSet(car.isRed)) {
         auto mark = std::make_shared<ui::Label>(ui::Rect{50 + ownerWidth + 2, 18, 30, 10});
         mark->setFont(ui::Font::boldSystem(10));
-        mark->setTextColor(kMyNeedRed);
+        mark->setTextColor(style::warning());
         mark->setText("NEW");
         mark->setTag(kNewMarkTag + static_cast<int>(index));
         block->addSubview(mark);
@@ -181,22 +181,22 @@ std::shared_ptr<ui::Button> MyNeedRentCarTableViewCell::carBlock(const CarModel&
     block->addSubview(photo);
     const std::string money = "￥" + car.money.value_or("") + "/天";
     const double moneyWidth = textLayout::calculateTextWidth(money, 14, 18) + 2;
-    auto price = label({w - 15 - moneyWidth, 49, moneyWidth, 18}, 14, kOrange, ui::TextAlignment::Right);
+    auto price = label({w - 15 - moneyWidth, 49, moneyWidth, 18}, 14, style::accent(), ui::TextAlignment::Right);
     price->setText(money);
     block->addSubview(price);
-    auto name = label({116, 49, w - 15 - moneyWidth - 116 - 5, 18}, 15, kDark);
+    auto name = label({116, 49, w - 15 - moneyWidth - 116 - 5, 18}, 15, style::ink());
     name->setText(car.carName.value_or("") + " " + car.plateNum.value_or(""));
     block->addSubview(name);
 
     const std::string distanceText = car.distance.value_or("");
     const double distanceWidth = textLayout::calculateTextWidth(distanceText, 12, 14) + 2;
     const double distanceX = w - 15 - distanceWidth;
-    auto distance = label({distanceX, 97, distanceWidth, 14}, 12, kGrey);
+    auto distance = label({distanceX, 97, distanceWidth, 14}, 12, style::grey());
     distance->setText(distanceText);
     block->addSubview(distance);
     block->addSubview(myNeedIcon({distanceX - 12, 99, 10, 10}, "nearBy_detail_distance"));
     block->addSubview(myNeedIcon({111, 97, 14, 14}, "manager_location"));
-    auto address = label({127, 97, distanceX - 12 - 127 - 5, 14}, 12, kGrey);
+    auto address = label({127, 97, distanceX - 12 - 127 - 5, 14}, 12, style::grey());
     address->setText(car.address.value_or(""));
     block->addSubview(address);
     if (!last) block->addSubview(myNeedIcon({0, 120.5, w, 0.5}, "manager_line"));
@@ -212,8 +212,7 @@ void MyNeedRentCarTableViewCell::carDidSelectAction(long index) {
 }
 
 void MyNeedRentCarTableViewCell::deleteAction() {
-    auto alert = std::make_shared<ui::AlertView>("", "确定删除？", std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"确定"});
+    auto alert = AlertView::make("", "确定删除？", "取消", {"确定"});
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](MyNeedRentCarTableViewCell& cell, long index) {
         if (index != 1) return;
         auto request = std::make_shared<NWNeedRentCar>();

@@ -14,6 +14,8 @@
 #include "cardetail/OpenCarDetail.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
+#include "screen/CommonWebViewController.h"
 #include "payment/CreditRules.h"
 #include "payment/ZhiMaViewController.h"
 #include "platform/Services.h"
@@ -33,33 +35,29 @@ namespace mulan {
 
 namespace {
 
-constexpr double kMyNeedsTableTop = 64, kMyNeedsButtonHeight = 44, kMyNeedsButtonGap = 49;
+constexpr double kMyNeedsButtonGap = 49;
 
 GlobalModel& myNeedsGlobal() { return JXSingleton::shareInstance().global; }
-
-void myNeedsPush(ui::NavigationController* navigation, const std::shared_ptr<ui::ViewController>& screen) {
-    if (navigation) navigation->pushViewController(screen, true);
-}
 
 }  // namespace
 
 void MyNeedRentCarViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(needviews::kBackground);
+    view()->setBackgroundColor(style::paper());
     myDataSource.clear();
     _total = 0;
     _currentPage = 1;
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     const double bottom = fromType == 1 ? kMyNeedsButtonGap : 0;
     myTableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kMyNeedsTableTop, bounds.width(), bounds.height() - kMyNeedsTableTop - bottom});
-    myTableView->setBackgroundColor(needviews::kBackground);
+        ui::Rect{0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight - bottom});
+    myTableView->setBackgroundColor(style::paper());
     myTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     myTableView->registerCellFactory(MyNeedRentCarTableViewCell::kReuseIdentifier, [](const std::string& id) {
         return std::make_shared<MyNeedRentCarTableViewCell>(id);
     });
     myTableView->setDataSource(weakOf(*this));
-    myTableView->setTableDelegate(std::static_pointer_cast<MyNeedRentCarViewController>(weakOf(*this).lock()));
+    myTableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &MyNeedRentCarViewController::headerRereshing));
     refreshHeader->attachTo(*myTableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &MyNeedRentCarViewController::footerRereshing));
@@ -67,7 +65,7 @@ void MyNeedRentCarViewController::viewDidLoad() {
     view()->addSubview(myTableView);
     if (fromType == 1) {
         publishButton = std::make_shared<ui::Button>(
-            ui::Rect{0, bounds.height() - kMyNeedsButtonHeight, bounds.width(), kMyNeedsButtonHeight});
+            ui::Rect{0, bounds.height() - style::kButtonHeight, bounds.width(), style::kButtonHeight});
         publishButton->setBackgroundImage(ui::imageNamed("home_bottom_bg"));
         publishButton->setTitle("发布计划");
         publishButton->setTitleColor(ui::Color::whiteColor());
@@ -153,7 +151,7 @@ std::shared_ptr<ui::TableViewCell> MyNeedRentCarViewController::tableViewCellFor
     ui::TableView& table, const ui::IndexPath& path) {
     auto cell = std::dynamic_pointer_cast<MyNeedRentCarTableViewCell>(
         table.dequeueReusableCellWithIdentifierForIndexPath(MyNeedRentCarTableViewCell::kReuseIdentifier, path));
-    cell->delegate = std::static_pointer_cast<MyNeedRentCarViewController>(weakOf(*this).lock());
+    cell->delegate = weakOf(*this).lock();
     cell->loadData(myDataSource[static_cast<std::size_t>(path.row)], path.row);
     return cell;
 }
@@ -184,12 +182,12 @@ void MyNeedRentCarViewController::recommendCarDidSelect(long row, long catTag) {
     // The answer does not matter: the mark stays off here whatever the server says.
     std::make_shared<NWNeedRentCar>()->cancelRecommendCarRed(car.recommendId);
     auto detail = carDetailScreen(car);
-    myNeedsPush(navigationController(), detail);
+    push(detail);
 }
 
 void MyNeedRentCarViewController::byCarLocationBtnClick(long row) {
     if (row < 0 || row >= static_cast<long>(myDataSource.size())) return;
-    myNeedsPush(navigationController(), needviews::placeMap(myDataSource[static_cast<std::size_t>(row)]));
+    push(needviews::placeMap(myDataSource[static_cast<std::size_t>(row)]));
 }
 
 // ---- Publishing and the prompt ----
@@ -197,7 +195,7 @@ void MyNeedRentCarViewController::byCarLocationBtnClick(long row) {
 void MyNeedRentCarViewController::newNeedRentCarPlanAction() {
     auto form = std::make_shared<NewNeedRentCarViewController>();
     form->saveSuccessBlock = bindWeak(*this, &MyNeedRentCarViewController::published);
-    myNeedsPush(navigationController(), form);
+    push(form);
 }
 
 void MyNeedRentCarViewController::published(const nlohmann::json& data) {
@@ -221,11 +219,11 @@ void MyNeedRentCarViewController::showPrompt() {
 }
 
 void MyNeedRentCarViewController::promptChosen(const std::string& title) {
-    if (title == needs::kHeadItem) return myNeedsPush(navigationController(), std::make_shared<PersonCenterController>());
+    if (title == needs::kHeadItem) return push(std::make_shared<PersonCenterController>());
     if (title == needs::kCreditItem) {
         const auto& zhima = myNeedsGlobal().zhimaInfoModel;
         if (zhima && zhima->isAuthorized == "1") {
-            return myNeedsPush(navigationController(), std::make_shared<ZhiMaViewController>());
+            return push(std::make_shared<ZhiMaViewController>());
         }
         return launchSDK();
     }
@@ -233,7 +231,7 @@ void MyNeedRentCarViewController::promptChosen(const std::string& title) {
         auto page = std::make_shared<CommonWebViewController>();
         page->titleStr = "在职认证";
         page->urlStr = needs::jobPage(webHostAddress(), myNeedsGlobal().userModel.id.value_or(""));
-        myNeedsPush(navigationController(), page);
+        push(page);
     }
 }
 
@@ -257,7 +255,7 @@ void MyNeedRentCarViewController::result(const std::map<std::string, std::string
     request->setCompletion(bindWeak(*this, [](MyNeedRentCarViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;
         if (credit::applyAuthorization(myNeedsGlobal(), answer.data())) {
-            myNeedsPush(screen.navigationController(), std::make_shared<ZhiMaViewController>());
+            screen.push(std::make_shared<ZhiMaViewController>());
         }
     }));
     const auto params = dictionary.find("params");

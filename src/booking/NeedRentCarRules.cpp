@@ -11,6 +11,7 @@
 #include "Utils/Extensions.h"
 #include "Utils/RentTimeRule.h"
 #include "Utils/TextLayout.h"
+#include "controls/Style.h"
 #include "platform/base/Utf16.h"
 #include "search/NearbyRules.h"
 
@@ -241,9 +242,8 @@ std::optional<Refusal> checkPublish(const PublishForm& form) {
 }
 
 std::optional<double> keyboardOffset(double boxBottom, double offset, double keyboardHeight, double screenHeight) {
-    constexpr double kBar = 64;
-    if (boxBottom - offset + keyboardHeight <= screenHeight - kBar) return std::nullopt;
-    return keyboardHeight - kBar;
+    if (boxBottom - offset + keyboardHeight <= screenHeight - style::kBarHeight) return std::nullopt;
+    return keyboardHeight - style::kBarHeight;
 }
 
 std::string cityOfPlace(const std::string& city, const std::string& province) {

@@ -5,6 +5,7 @@
 #include "Utils/RemoteImage.h"
 #include "Utils/TextLayout.h"
 #include "booking/NeedRentCarRules.h"
+#include "controls/Style.h"
 #include "search/DetailLocalMapViewController.h"
 
 namespace mulan::needviews {
@@ -35,7 +36,7 @@ std::shared_ptr<ui::Button> placeButton() {
     auto icon = picture({0, 3, kPlaceIcon, kPlaceIcon}, "manager_location");
     icon->setUserInteractionEnabled(false);
     button->addSubview(icon);
-    auto text = label({kPlaceIcon + kPlaceGap, 0, 0, 20}, 13, kDark);
+    auto text = label({kPlaceIcon + kPlaceGap, 0, 0, 20}, 13, style::ink());
     text->setTag(kPlaceTextTag);
     button->addSubview(text);
     return button;
@@ -46,7 +47,7 @@ void setPlace(ui::Button& button, const std::optional<std::string>& address, dou
     if (!text) return;
     const std::string place = address.value_or("");
     text->setFont(ui::Font::system(fontSize));
-    text->setAttributedText({{place, ui::Font::system(fontSize), kOrange}, {" 附近", ui::Font::system(fontSize), kDark}});
+    text->setAttributedText({{place, ui::Font::system(fontSize), style::accent()}, {" 附近", ui::Font::system(fontSize), style::ink()}});
     const double textWidth = std::min<double>(textLayout::calculateTextWidth(place + " 附近", fontSize, 20) + 2,
                                               maxWidth - kPlaceIcon - kPlaceGap);
     text->setFrame({kPlaceIcon + kPlaceGap, 0, textWidth, 20});

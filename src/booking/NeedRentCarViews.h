@@ -15,12 +15,6 @@ class DetailLocalMapViewController;
 
 namespace mulan::needviews {
 
-inline const ui::Color kDark = ui::Color::rgb(0x33, 0x33, 0x33);
-inline const ui::Color kGrey = ui::Color::rgb(0x99, 0x99, 0x99);
-inline const ui::Color kLightGrey = ui::Color::rgb(0xC5, 0xC5, 0xC5);
-inline const ui::Color kOrange = ui::Color::rgb(0xF0, 0x84, 0x00);
-inline const ui::Color kBackground = ui::Color::rgb(0xF6, 0xF6, 0xF6);
-
 // A label of the system font of that size and colour.
 std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size, const ui::Color& color,
                                  ui::TextAlignment alignment = ui::TextAlignment::Left);

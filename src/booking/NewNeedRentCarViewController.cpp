@@ -19,6 +19,7 @@
 #include "controls/JXProgressHUD.h"
 #include "controls/PlaceholderTextView.h"
 #include "controls/SearchButton.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Utf16.h"
@@ -40,10 +41,8 @@ namespace mulan {
 
 namespace {
 
-constexpr double kFormBarHeight = 64, kFormSaveHeight = 44, kFormMargin = 15;
 constexpr int kPickUpTag = 100, kReturnTag = 101, kGearboxTag = 200, kSeatTag = 500;
 constexpr double kBrandButtonHeight = 30, kBrandLineGap = 50;
-const ui::Color kFormPlaceholderGrey = ui::Color::rgb(0x99, 0x99, 0x99);
 
 double formWidth() { return ui::Application::shared().screenBounds().width(); }
 double formNow() { return platform::Services::current().clock().now(); }
@@ -54,14 +53,14 @@ std::string formSelectedCity() {
 }
 
 std::shared_ptr<ui::Label> formTitle(double y, const std::string& text) {
-    auto title = needviews::label({kFormMargin, y, formWidth() - 2 * kFormMargin, 20}, 14, needviews::kDark);
+    auto title = needviews::label({style::kMargin, y, formWidth() - 2 * style::kMargin, 20}, 14, style::ink());
     title->setText(text);
     return title;
 }
 
 std::shared_ptr<ui::Button> brandButton(double x) {
     auto button = std::make_shared<ui::Button>(ui::Rect{x, 10, 80, kBrandButtonHeight});
-    button->setTitleColor(needviews::kGrey);
+    button->setTitleColor(style::grey());
     button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Selected);
     button->setBackgroundImage(ui::imageNamed("transmission"));
     button->setBackgroundImage(ui::imageNamed("transmission_click"), ui::ControlState::Selected);
@@ -74,20 +73,20 @@ std::shared_ptr<ui::Button> brandButton(double x) {
 void NewNeedRentCarViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     needRentCarModel = NeedRentCarModel::newNeed();
-    view()->setBackgroundColor(needviews::kBackground);
+    view()->setBackgroundColor(style::paper());
     const ui::Rect screen = ui::Application::shared().screenBounds();
     const double w = screen.width();
-    const double inner = w - 2 * kFormMargin;
+    const double inner = w - 2 * style::kMargin;
 
     scrollView = std::make_shared<ui::ScrollView>(
-        ui::Rect{0, kFormBarHeight, w, screen.height() - kFormBarHeight - kFormSaveHeight});
+        ui::Rect{0, style::kBarHeight, w, screen.height() - style::kBarHeight - style::kButtonHeight});
     scrollView->setAlwaysBounceVertical(true);
     scrollView->setDelegate(std::static_pointer_cast<NewNeedRentCarViewController>(shared_from_this()));
     view()->addSubview(scrollView);
 
     const std::string tip = "请提前两天以上发布需求，让更多车主为您推荐车辆~";
     const double tipHeight = textLayout::calculateTextHeight(tip, inner, 14);
-    tipLabel = needviews::label({kFormMargin, 10, inner, tipHeight}, 14, needviews::kOrange);
+    tipLabel = needviews::label({style::kMargin, 10, inner, tipHeight}, 14, style::accent());
     tipLabel->setNumberOfLines(0);
     tipLabel->setLineBreakMode(ui::LineBreak::WordWrap);
     tipLabel->setText(tip);
@@ -97,12 +96,12 @@ void NewNeedRentCarViewController::viewDidLoad() {
     buildTimeBox(y);
     y += 74 + 12;
 
-    cutOrAddTwoHourBtn = std::make_shared<ui::Button>(ui::Rect{kFormMargin, y, 220, 20});
+    cutOrAddTwoHourBtn = std::make_shared<ui::Button>(ui::Rect{style::kMargin, y, 220, 20});
     cutOrAddTwoHourBtn->setImage(ui::imageNamed("checkbox_unselected"));
     cutOrAddTwoHourBtn->setImage(ui::imageNamed("checkbox_selected"), ui::ControlState::Selected);
     cutOrAddTwoHourBtn->setContentHorizontalAlignment(ui::ContentAlignment::Left);
     cutOrAddTwoHourBtn->setTitle("  取还车时间在±2小时内");
-    cutOrAddTwoHourBtn->setTitleColor(needviews::kDark);
+    cutOrAddTwoHourBtn->setTitleColor(style::ink());
     cutOrAddTwoHourBtn->titleLabel()->setFont(ui::Font::system(12));
     cutOrAddTwoHourBtn->addTarget(this, "cutOrAddTwoHourBtnClicked", ui::ControlEvent::TouchUpInside,
                                   bindWeak(*this, [](NewNeedRentCarViewController& form, ui::Control&) {
@@ -119,7 +118,7 @@ void NewNeedRentCarViewController::viewDidLoad() {
                              bindWeak(*this, [](NewNeedRentCarViewController& form, ui::Control&) {
                                  form.onByCarAddressClick();
                              }));
-    addressLabel = needviews::label({kFormMargin, 12, w - 60, 20}, 14, needviews::kDark);
+    addressLabel = needviews::label({style::kMargin, 12, w - 60, 20}, 14, style::ink());
     addressButton->addSubview(addressLabel);
     auto locationIcon = needviews::picture({w - 35, 12, 20, 20}, "location_icon");
     locationIcon->setUserInteractionEnabled(false);
@@ -130,11 +129,11 @@ void NewNeedRentCarViewController::viewDidLoad() {
         *global.locationCityName == formSelectedCity()) {
         byCarAddress = *global.currentAddress;
         addressLabel->setText(byCarAddress);
-        addressLabel->setTextColor(needviews::kDark);
+        addressLabel->setTextColor(style::ink());
     } else {
         byCarAddress.clear();
         addressLabel->setText("请选择取车范围");
-        addressLabel->setTextColor(kFormPlaceholderGrey);
+        addressLabel->setTextColor(style::grey());
     }
     y += 44 + 10;
 
@@ -149,7 +148,7 @@ void NewNeedRentCarViewController::viewDidLoad() {
 
     brandRow = std::make_shared<ui::View>(ui::Rect{0, y, w, 50});
     brandRow->setBackgroundColor(ui::Color::whiteColor());
-    brandTitle = needviews::label({kFormMargin, 15, 60, 20}, 14, needviews::kDark);
+    brandTitle = needviews::label({style::kMargin, 15, 60, 20}, 14, style::ink());
     brandTitle->setText("优先车型");
     brandRow->addSubview(brandTitle);
     for (int i = 0; i < 3; ++i) {
@@ -167,24 +166,24 @@ void NewNeedRentCarViewController::viewDidLoad() {
     contentTitle = formTitle(0, "说说用车目的，会更容易让车主为您推荐车辆");
     contentTitle->setFont(ui::Font::system(13));
     scrollView->addSubview(contentTitle);
-    contentTextView = std::make_shared<PlaceholderTextView>(ui::Rect{kFormMargin, 0, inner, 80});
+    contentTextView = std::make_shared<PlaceholderTextView>(ui::Rect{style::kMargin, 0, inner, 80});
     contentTextView->setBackgroundColor(ui::Color::whiteColor());
     contentTextView->setCornerRadius(4);
     contentTextView->setBorderWidth(0.5);
-    contentTextView->setBorderColor(ui::Color::rgb(0xC8, 0xC8, 0xC8));
+    contentTextView->setBorderColor(style::fieldBorder());
     contentTextView->setFont(ui::Font::system(15));
-    contentTextView->setTextColor(needviews::kDark);
+    contentTextView->setTextColor(style::ink());
     contentTextView->setPlaceholder("用车目的");
-    contentTextView->setPlaceholderTextColor(ui::Color::rgb(0xC5, 0xC5, 0xC5));
-    contentTextView->setDelegate(std::static_pointer_cast<NewNeedRentCarViewController>(weakOf(*this).lock()));
+    contentTextView->setPlaceholderTextColor(style::light());
+    contentTextView->setDelegate(weakOf(*this));
     scrollView->addSubview(contentTextView);
-    countLabel = needviews::label({inner - 65, 80 - 15, 60, 12}, 10, ui::Color::rgb(150, 150, 150),
+    countLabel = needviews::label({inner - 65, 80 - 15, 60, 12}, 10, style::hint(),
                                   ui::TextAlignment::Right);
     countLabel->setText("0/200");
     contentTextView->addSubview(countLabel);
     nolimitSelected();
 
-    saveButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - kFormSaveHeight, w, kFormSaveHeight});
+    saveButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - style::kButtonHeight, w, style::kButtonHeight});
     saveButton->setBackgroundImage(ui::imageNamed("home_bottom_bg"));
     saveButton->setTitle("发布");
     saveButton->setTitleColor(ui::Color::whiteColor());
@@ -233,9 +232,9 @@ void NewNeedRentCarViewController::scrollViewWillBeginDragging(ui::ScrollView&) 
 }
 
 void NewNeedRentCarViewController::buildTimeBox(double y) {
-    const double inner = formWidth() - 2 * kFormMargin;
+    const double inner = formWidth() - 2 * style::kMargin;
     const double half = inner / 2;
-    timeBox = needviews::picture({kFormMargin, y, inner, 74}, "time_bg");
+    timeBox = needviews::picture({style::kMargin, y, inner, 74}, "time_bg");
     timeBox->setUserInteractionEnabled(true);
     scrollView->addSubview(timeBox);
     auto line = needviews::picture({half, 10, 1, 54}, "search_time_line");
@@ -250,10 +249,10 @@ void NewNeedRentCarViewController::buildTimeBox(double y) {
     for (int i = 0; i < 2; ++i) {
         const double x = half * i;
         timeBox->addSubview(needviews::picture({x + 10, 27, 20, 20}, halves[i].icon));
-        auto placeholder = needviews::label({x + 40, 27, half - 50, 20}, 15, kFormPlaceholderGrey);
+        auto placeholder = needviews::label({x + 40, 27, half - 50, 20}, 15, style::grey());
         placeholder->setText(halves[i].placeholder);
         timeBox->addSubview(placeholder);
-        auto value = needviews::label({x + 40, 5, half - 45, 64}, 13, needviews::kDark);
+        auto value = needviews::label({x + 40, 5, half - 45, 64}, 13, style::ink());
         value->setNumberOfLines(3);
         value->setTag(halves[i].labelTag);
         timeBox->addSubview(value);
@@ -275,7 +274,7 @@ std::shared_ptr<ui::View> NewNeedRentCarViewController::optionRow(
     const double w = formWidth();
     auto row = std::make_shared<ui::View>(ui::Rect{0, y, w, 50});
     row->setBackgroundColor(ui::Color::whiteColor());
-    auto label = needviews::label({kFormMargin, 15, 60, 20}, 14, needviews::kDark);
+    auto label = needviews::label({style::kMargin, 15, 60, 20}, 14, style::ink());
     label->setText(title);
     row->addSubview(label);
     const auto count = static_cast<double>(options.size());
@@ -372,13 +371,13 @@ void NewNeedRentCarViewController::onByCarAddressClick() {
                                                     const std::string& placeLongitude, const std::string& placeLatitude) {
         form.placePicked(place.name.value_or("") + "-" + place.address.value_or(""), placeLongitude, placeLatitude);
     });
-    if (auto* navigation = navigationController()) navigation->pushViewController(picker, true);
+    push(picker);
 }
 
 void NewNeedRentCarViewController::placePicked(const std::string& name, const std::string& longitude,
                                                const std::string& latitude) {
     addressLabel->setText(name);
-    addressLabel->setTextColor(needviews::kDark);
+    addressLabel->setTextColor(style::ink());
     needRentCarModel.longitude = longitude;
     needRentCarModel.latitude = latitude;
     needRentCarModel.address = name;
@@ -420,8 +419,8 @@ void NewNeedRentCarViewController::onBrandCarTypeClick() {
     picker->isFromNeedRentCarPlan = true;
     picker->selection = {selectedBrandArr, selectedBrandID, selectedBrandParentID};
     picker->typeViewController->selection = picker->selection;
-    picker->delegate = std::static_pointer_cast<NewNeedRentCarViewController>(weakOf(*this).lock());
-    if (auto* navigation = navigationController()) navigation->pushViewController(picker, true);
+    picker->delegate = weakOf(*this).lock();
+    push(picker);
 }
 
 void NewNeedRentCarViewController::selectedCarBrandDone(const std::vector<std::string>& names,
@@ -478,8 +477,8 @@ void NewNeedRentCarViewController::loadSelectBrand() {
 void NewNeedRentCarViewController::layoutBelowBrands() {
     const double w = formWidth();
     const double top = brandRow->frame().maxY() + 15;
-    contentTitle->setFrame({kFormMargin, top, w - 2 * kFormMargin, 20});
-    contentTextView->setFrame({kFormMargin, top + 28, w - 2 * kFormMargin, 80});
+    contentTitle->setFrame({style::kMargin, top, w - 2 * style::kMargin, 20});
+    contentTextView->setFrame({style::kMargin, top + 28, w - 2 * style::kMargin, 80});
     const double visible = scrollView->frame().height();
     scrollView->setContentSize({w, std::max(visible, contentTextView->frame().maxY() + 10)});
 }
@@ -497,7 +496,7 @@ bool NewNeedRentCarViewController::textView(ui::TextView& view, ui::Range, const
 void NewNeedRentCarViewController::textViewDidChange(ui::TextView& view) {
     const auto length = utf16::length(view.text());
     countLabel->setText(std::to_string(length) + "/200");
-    countLabel->setTextColor(length > 200 ? ui::Color::rgb(0xFF, 0x00, 0x00) : ui::Color::rgb(150, 150, 150));
+    countLabel->setTextColor(length > 200 ? style::error() : style::hint());
 }
 
 // ---- Publishing ----

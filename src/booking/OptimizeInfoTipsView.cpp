@@ -2,6 +2,7 @@
 
 #include "booking/NeedRentCarRules.h"
 #include "booking/NeedRentCarViews.h"
+#include "controls/Style.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -10,13 +11,12 @@
 namespace mulan {
 
 namespace {
-const ui::Color kTipsBlue = ui::Color::rgb(0x00, 0x69, 0xB7);
 }
 
 OptimizeInfoTipsView::OptimizeInfoTipsView(const ui::Rect& frame, std::vector<std::string> titleArr,
                                            const std::vector<std::string>& logoArr)
     : ui::View(frame), titleArrs(std::move(titleArr)) {
-    setBackgroundColor(ui::Color::white(0, 0.7));
+    setBackgroundColor(style::tipsVeil());
     const auto n = titleArrs.size();
     const double height = needs::promptBoxHeight(n);
     const double top = (frame.height() - height) / 2 - 40;
@@ -27,23 +27,23 @@ OptimizeInfoTipsView::OptimizeInfoTipsView(const ui::Rect& frame, std::vector<st
     addSubview(box);
 
     box->addSubview(needviews::picture({0, 0, kBoxWidth, 107}, "optimizeInfoTipsView_topBG"));
-    auto title = needviews::label({0, 20, kBoxWidth, 24}, 20, kTipsBlue, ui::TextAlignment::Center);
+    auto title = needviews::label({0, 20, kBoxWidth, 24}, 20, style::brand(), ui::TextAlignment::Center);
     title->setFont(ui::Font::boldSystem(20));
     title->setText("发布成功啦!");
     box->addSubview(title);
-    auto subtitle = needviews::label({0, 54, kBoxWidth, 18}, 15, kTipsBlue, ui::TextAlignment::Center);
+    auto subtitle = needviews::label({0, 54, kBoxWidth, 18}, 15, style::brand(), ui::TextAlignment::Center);
     subtitle->setText("完善个人资料可以收到更多推荐的车辆");
     box->addSubview(subtitle);
 
     for (std::size_t i = 0; i < n; ++i) {
         auto row = std::make_shared<ui::View>(ui::Rect{0, 107 + 50.0 * static_cast<double>(i), kBoxWidth, 50});
         row->addSubview(needviews::picture({30, 14, 21, 21}, i < logoArr.size() ? logoArr[i] : std::string()));
-        auto text = needviews::label({61, 17, 150, 15}, 15, needviews::kDark);
+        auto text = needviews::label({61, 17, 150, 15}, 15, style::ink());
         text->setText(titleArrs[i]);
         row->addSubview(text);
         row->addSubview(needviews::picture({265, 17, 15, 15}, "cell_click"));
         auto line = std::make_shared<ui::View>(ui::Rect{30, 49.5, 250, 0.5});
-        line->setBackgroundColor(ui::Color::rgb(0xAE, 0xAE, 0xAE));
+        line->setBackgroundColor(style::tipsLine());
         row->addSubview(line);
         auto control = std::make_shared<ui::Button>(ui::Rect{0, 0, kBoxWidth, 50});
         control->setTag(static_cast<int>(i));
@@ -53,7 +53,7 @@ OptimizeInfoTipsView::OptimizeInfoTipsView(const ui::Rect& frame, std::vector<st
         row->addSubview(control);
         box->addSubview(row);
     }
-    auto bonus = needviews::label({0, 133 + 50.0 * static_cast<double>(n), kBoxWidth, 18}, 15, kTipsBlue,
+    auto bonus = needviews::label({0, 133 + 50.0 * static_cast<double>(n), kBoxWidth, 18}, 15, style::brand(),
                                   ui::TextAlignment::Center);
     bonus->setText("完成认证还可以获得押金减免!");
     box->addSubview(bonus);

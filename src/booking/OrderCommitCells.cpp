@@ -1,6 +1,8 @@
 #include "booking/OrderCommitCells.h"
 
 #include "Utils/TextLayout.h"
+#include "controls/BlockAlert.h"
+#include "controls/Style.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -12,15 +14,12 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kRowGrey = ui::Color::rgb(106, 106, 106);
-
 double screenWidth() { return ui::Application::shared().screenBounds().width(); }
 
 double textWidth17(const std::string& text) { return textLayout::calculateTextWidth(text, 17, 20); }
 
 void showRowTip(const std::string& message) {
-    std::make_shared<ui::AlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>{}, "知道了",
-                                    std::vector<std::string>{})
+    AlertView::make("", message, "知道了")
         ->show();
 }
 
@@ -36,15 +35,15 @@ OrderCommitCell::OrderCommitCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
     titleLabel = std::make_shared<ui::Label>();
     titleLabel->setFont(ui::Font::system(17));
-    titleLabel->setTextColor(kRowGrey);
+    titleLabel->setTextColor(style::rowTitle());
     titleLabel->setBackgroundColor(ui::Color::clear());
     contentView()->addSubview(titleLabel);
 
     discountButton = std::make_shared<ui::Button>();
     discountButton->titleLabel()->setFont(ui::Font::system(12));
-    discountButton->setTitleColor(ui::Color::rgb(238, 68, 55));
+    discountButton->setTitleColor(style::discount());
     discountButton->setBorderWidth(1);
-    discountButton->setBorderColor(ui::Color::rgb(238, 68, 55));
+    discountButton->setBorderColor(style::discount());
     discountButton->setHidden(true);
     discountButton->setUserInteractionEnabled(false);
     contentView()->addSubview(discountButton);
@@ -52,7 +51,7 @@ OrderCommitCell::OrderCommitCell(const std::string& reuseIdentifier)
     detailLabel = std::make_shared<ui::Label>();
     detailLabel->setFont(ui::Font::system(15));
     detailLabel->setTextAlignment(ui::TextAlignment::Right);
-    detailLabel->setTextColor(ui::Color::rgb(3, 3, 3));
+    detailLabel->setTextColor(style::detailText());
     detailLabel->setBackgroundColor(ui::Color::clear());
     contentView()->addSubview(detailLabel);
 
@@ -61,7 +60,7 @@ OrderCommitCell::OrderCommitCell(const std::string& reuseIdentifier)
     contentView()->addSubview(arrowImv);
 
     redDotImageView = std::make_shared<ui::View>();
-    redDotImageView->setBackgroundColor(ui::Color::rgb(255, 0, 0));
+    redDotImageView->setBackgroundColor(style::error());
     redDotImageView->setClipsToBounds(true);
     redDotImageView->setHidden(true);
     contentView()->addSubview(redDotImageView);
@@ -97,7 +96,7 @@ OrderCarDoorSelectCell::OrderCarDoorSelectCell(const std::string& reuseIdentifie
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     carDoorLabel = std::make_shared<ui::Label>(ui::Rect{10, 0, 120, 44});
     carDoorLabel->setFont(ui::Font::system(17));
-    carDoorLabel->setTextColor(kRowGrey);
+    carDoorLabel->setTextColor(style::rowTitle());
     contentView()->addSubview(carDoorLabel);
 
     tipsButton = makeTipButton();
@@ -107,7 +106,7 @@ OrderCarDoorSelectCell::OrderCarDoorSelectCell(const std::string& reuseIdentifie
     contentView()->addSubview(tipsButton);
 
     isDoorSwitch = std::make_shared<ui::Switch>();
-    isDoorSwitch->setOnTintColor(ui::Color::rgb(234, 112, 7));
+    isDoorSwitch->setOnTintColor(style::switchOn());
     isDoorSwitch->addAction(ui::ControlEvent::ValueChanged, [this](ui::Control&) { isCarDoorClick(); });
     contentView()->addSubview(isDoorSwitch);
 }

@@ -13,6 +13,8 @@
 #include "controls/BlockAlert.h"
 #include "controls/BlockButton.h"
 #include "controls/JXProgressHUD.h"
+#include "controls/Style.h"
+#include "platform/base/Utf16.h"
 #include "misc/AgreementViewController.h"
 #include "orders/OrderListViewController.h"
 #include "payment/SesameViewController.h"
@@ -40,8 +42,6 @@ constexpr const char* kAgreementCell = "OrderagreeCellIdentifier";
 constexpr const char* kErrorCell = "OrdererrorCellIdentifier";
 constexpr const char* kRowCell = "OrderCommitCellIdentifier";
 constexpr const char* kFirstEnter = "FirstEnter";
-constexpr double kOrderBarHeight = 64, kCommitHeight = 44;
-const ui::Color kOrderBackground = ui::Color::rgb(246, 246, 246);
 
 namespace rows = OrderCommitRules;
 
@@ -53,7 +53,7 @@ std::string nonEmpty(const std::optional<std::string>& text) { return text.value
 
 void OrderCommitViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kOrderBackground);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("提交订单");
     orderDefaults().set(kFirstEnter, true);
     isCarDoor = false;
@@ -61,17 +61,17 @@ void OrderCommitViewController::viewDidLoad() {
 
     const ui::Rect screen = ui::Application::shared().screenBounds();
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kOrderBarHeight, screen.width(), screen.height() - kOrderBarHeight - kCommitHeight});
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight - style::kButtonHeight});
     tableView->setSeparatorInset({});
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setTableFooterView(std::make_shared<ui::View>());
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<OrderCommitViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
-    commitButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - kCommitHeight, screen.width(), kCommitHeight});
-    commitButton->setBackgroundColor(kOrderBackground);
+    commitButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - style::kButtonHeight, screen.width(), style::kButtonHeight});
+    commitButton->setBackgroundColor(style::paper());
     commitButton->setBackgroundImage(ui::imageNamed("common_button_blue"));
     commitButton->setBackgroundImage(ui::imageNamed("common_button_blueclick"), ui::ControlState::Highlighted);
     commitButton->setTitle("提交");
@@ -177,7 +177,7 @@ void OrderCommitViewController::chooseDate(OrderRowId which, const std::string& 
     readSpan();
     if (!beginDate || !endDate) return;
     if (*endDate - *beginDate > 0) return getOrderInfoToReloadAllData();
-    ++quoteSerial_;  // a quote under way priced the earlier pair: its answer is dropped
+    dropQuotes();  // a quote under way priced the earlier pair: its answer is dropped
     commitButton->setEnabled(false);
     reloadErrorRowWithString("还车时间必须大于取车时间", false);
     updateRentTimeWithTimeInterval(0);
@@ -198,13 +198,21 @@ void OrderCommitViewController::updateRentTimeWithTimeInterval(double seconds) {
 void OrderCommitViewController::getOrderInfoToReloadAllData() {
     if (!beginDate || !endDate || !carDetailModel) return;
     const double seconds = *endDate - *beginDate;
-    const std::uint64_t serial = ++quoteSerial_;
     auto request = std::make_shared<NWAddOrder>();
-    request->setCompletion(bindWeak(*this, [serial, seconds](OrderCommitViewController& screen, const ApiAnswer& answer) {
-        if (serial != screen.quoteSerial_) return;  // a later quote was asked for
+    request->setCompletion(bindWeak(*this, [seconds](OrderCommitViewController& screen, const ApiAnswer& answer) {
         screen.applyQuote(answer, seconds);
     }));
-    sendQuote(*request);
+    sendLatestQuote(request);
+}
+
+void OrderCommitViewController::sendLatestQuote(const std::shared_ptr<NWAddOrder>& request) {
+    totals_.drop();  // a total asked for before this quote adds up the earlier prices
+    quotes_.send(request, [this](NWAddOrder& quote) { sendQuote(quote); });
+}
+
+void OrderCommitViewController::dropQuotes() {
+    quotes_.drop();
+    totals_.drop();
 }
 
 void OrderCommitViewController::sendQuote(NWAddOrder& request) {
@@ -247,8 +255,7 @@ void OrderCommitViewController::applyQuotePrices(const std::string& insuranceTit
     const std::string notice = nonEmpty(infoModel->carDiscountInfo);
     if (!notice.empty() && orderDefaults().boolean(kFirstEnter)) {
         AlertView::showWithCompletionHandler(
-            std::make_shared<ui::AlertView>("", notice, std::weak_ptr<ui::AlertViewDelegate>{}, "不再提醒",
-                                            std::vector<std::string>{"知道了"}),
+            AlertView::make("", notice, "不再提醒", {"知道了"}),
             [](long index) {
                 if (index == 0) orderDefaults().set(kFirstEnter, false);
             });
@@ -257,14 +264,9 @@ void OrderCommitViewController::applyQuotePrices(const std::string& insuranceTit
 
 void OrderCommitViewController::reloadTotalMoneyAtCarDoorClick() {
     if (!infoModel || !rows::isPositive(infoModel->totalMoney) || !carDetailModel) return;
-    const std::uint64_t serial = ++totalSerial_;
-    totalQuoteSerial_ = quoteSerial_;
     auto request = std::make_shared<NWAddOrder>();
-    request->setCompletion(bindWeak(*this, [serial](OrderCommitViewController& screen, const ApiAnswer& answer) {
-        if (serial != screen.totalSerial_ || screen.totalQuoteSerial_ != screen.quoteSerial_) return;
-        screen.applyTotal(answer);
-    }));
-    sendQuote(*request);
+    request->setCompletion(bindWeak(*this, &OrderCommitViewController::applyTotal));
+    totals_.send(request, [this](NWAddOrder& total) { sendQuote(total); });
 }
 
 void OrderCommitViewController::applyTotal(const ApiAnswer& answer) {
@@ -322,7 +324,7 @@ void OrderCommitViewController::setCarDoorAddress() {
         screen.carDoorLatitude = latitude;
         screen.reloadRow(OrderRowId::DeliveryPlace, rows::kCarDoorPlaceTitle, address);
     });
-    if (auto* navigation = navigationController()) navigation->pushViewController(picker, true);
+    push(picker);
 }
 
 // ---- Rows ----
@@ -354,8 +356,8 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::titleCell(ui::Tabl
     auto cell = table.dequeueReusableCellWithIdentifier(kTitleCell);
     if (!cell) {
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kTitleCell);
-        cell->setBackgroundColor(kOrderBackground);
-        cell->contentView()->setBackgroundColor(kOrderBackground);
+        cell->setBackgroundColor(style::paper());
+        cell->contentView()->setBackgroundColor(style::paper());
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
         cell->textLabel()->setFont(ui::Font::system(15));
         cell->textLabel()->setTextColor(ui::Color::gray());
@@ -368,20 +370,20 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::agreementCell(ui::
     auto cell = table.dequeueReusableCellWithIdentifier(kAgreementCell);
     if (cell) return cell;
     cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kAgreementCell);
-    cell->setBackgroundColor(kOrderBackground);
-    cell->contentView()->setBackgroundColor(kOrderBackground);
+    cell->setBackgroundColor(style::paper());
+    cell->contentView()->setBackgroundColor(style::paper());
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     const double width = ui::Application::shared().screenBounds().width() - 30;
     auto label = std::make_shared<ui::Label>(ui::Rect{15, 3, width, 30});
     const ui::Font font = ui::Font::system(14);
     label->setAttributedText({{"提交即表示您同意", font, ui::Color::lightGray()},
-                              {"《沐岚租车订单协议》", font, ui::Color::rgb(9, 138, 202)}});
+                              {"《沐岚租车订单协议》", font, style::link()}});
     cell->contentView()->addSubview(label);
     auto open = std::make_shared<BlockButton>(label->frame());
     open->setClickActionBlock(bindWeak(*this, [](OrderCommitViewController& screen, BlockButton&) {
         auto agreement = std::make_shared<AgreementViewController>();
         agreement->type = AgreementTypeOrder;
-        if (auto* navigation = screen.navigationController()) navigation->pushViewController(agreement, true);
+        screen.push(agreement);
     }));
     cell->contentView()->addSubview(open);
     return cell;
@@ -410,10 +412,10 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::rowCell(ui::TableV
     cell->detailLabel->setText(data.content);
     cell->discountButton->setHidden(true);
     cell->tipsButton->setHidden(true);
-    cell->titleLabel->setTextColor(ui::Color::rgb(106, 106, 106));
+    cell->titleLabel->setTextColor(style::rowTitle());
     if (errorLine) {
-        cell->setBackgroundColor(kOrderBackground);
-        cell->contentView()->setBackgroundColor(kOrderBackground);
+        cell->setBackgroundColor(style::paper());
+        cell->contentView()->setBackgroundColor(style::paper());
         cell->arrowImv->setHidden(true);
         cell->detailLabel->setTextColor(ui::Color::gray());
         cell->redDotImageView->setHidden(!data.redDot);
@@ -430,9 +432,9 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::rowCell(ui::TableV
     cell->arrowImv->setHidden(data.id != OrderRowId::FuelExplain);
     if (data.title == rows::kMonthlyInsuranceTitle) {
         const std::string head = utf16::prefix(data.title, rows::kMonthlyInsuranceBracketAt);
-        cell->titleLabel->setAttributedText({{head, ui::Font::system(17), ui::Color::rgb(106, 106, 106)},
+        cell->titleLabel->setAttributedText({{head, ui::Font::system(17), style::rowTitle()},
                                              {data.title.substr(head.size()), ui::Font::system(15),
-                                              ui::Color::rgb(240, 132, 0)}});
+                                              style::accent()}});
     }
     if (isCarDoor && data.id == OrderRowId::DeliveryFee) {
         cell->setTipButtonFrame(false);
@@ -442,9 +444,9 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::rowCell(ui::TableV
     if (data.id == OrderRowId::Deposit) {
         const ui::Font font = ui::Font::system(17);
         const std::string head = utf16::prefix(data.title, 11);
-        cell->titleLabel->setAttributedText({{head, font, ui::Color::rgb(106, 106, 106)},
+        cell->titleLabel->setAttributedText({{head, font, style::rowTitle()},
                                              {data.title.substr(head.size()), ui::Font::system(15),
-                                              ui::Color::rgb(240, 132, 0)}});
+                                              style::accent()}});
         if (orderCommitEnterType == 0) {
             cell->setTipButtonFrame(true);
             cell->tipMessage = "请使用银联标识的信用卡(除交行和建行外)支付。押金自还车后冻结10天，若未发现违章将由银行自动解冻。";
@@ -481,9 +483,7 @@ void OrderCommitViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& 
 }
 
 void OrderCommitViewController::openFuelExplain() {
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<FuelExplainViewController>(), true);
-    }
+    push(std::make_shared<FuelExplainViewController>());
 }
 
 void OrderCommitViewController::openCalendar(OrderRowId which) {
@@ -497,12 +497,12 @@ void OrderCommitViewController::openCalendar(OrderRowId which) {
     calendar->notRentToDay = calendarDays;
     calendar->calendarblock = bindWeak(*this, [which](OrderCommitViewController& screen, const std::string&,
                                                       const std::string& dateTime) { screen.chooseDate(which, dateTime); });
-    if (auto* navigation = navigationController()) navigation->pushViewController(calendar, true);
+    push(calendar);
 }
 
 void OrderCommitViewController::openMessage() {
     auto editor = std::make_shared<OrderLeaveMessageViewController>();
-    if (auto* navigation = navigationController()) navigation->pushViewController(editor, true);
+    push(editor);
     editor->finishChange = bindWeak(*this, [](OrderCommitViewController& screen, const std::string& text) {
         screen.reloadRow(OrderRowId::Message, rows::kMessageTitle, text);
         screen.leaveMessage = text;
@@ -513,7 +513,7 @@ void OrderCommitViewController::openDepositReduction(std::function<void()> requo
     platform::AnalyticsService::shared().event("SubmitOrder_DepositExempitionClick");
     auto reduction = std::make_shared<SesameViewController>();
     if (requote) reduction->authorizationAction = std::move(requote);
-    if (auto* navigation = navigationController()) navigation->pushViewController(reduction, true);
+    push(reduction);
 }
 
 // ---- Submission ----

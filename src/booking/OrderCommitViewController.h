@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "Services/Models/BookingModels.h"
 #include "Services/Models/CarModels.h"
 #include "Services/Models/OrderModels.h"
+#include "Services/Network/RequestSlot.h"
 #include "booking/OrderCommitRules.h"
 #include "platform/ui/TableView.h"
 #include "screen/AbsViewController.h"
@@ -94,6 +94,10 @@ protected:
     virtual void applyOpeningTimes();
     // Sends the quote of the screen's inputs with the delivery switch as it is now.
     virtual void sendQuote(NWAddOrder& request);
+    // Sends a quote whose answer drops those of every quote and total asked for before it.
+    void sendLatestQuote(const std::shared_ptr<NWAddOrder>& request);
+    // Drops the answers of the quotes and totals under way.
+    void dropQuotes();
     // The renter's position for an order: the last located one, else the selected city's (latitude, longitude).
     std::pair<std::string, std::string> orderPosition() const;
     int calendarDays = 60;  // how far ahead the calendar offers days
@@ -115,11 +119,10 @@ protected:
     std::shared_ptr<ui::TableViewCell> rowCell(ui::TableView& table, const OrderRow& row);
 
     std::optional<OrderRows> rows_;
-    // Quotes and total refreshes are numbered; an answer is applied only when no later one of its kind (or, for a
-    // total, no later quote) was sent.
-    std::uint64_t quoteSerial_ = 0;
-    std::uint64_t totalSerial_ = 0;
-    std::uint64_t totalQuoteSerial_ = 0;  // the quote serial when the latest total was sent
+    // A quote's or a total's answer is applied only when no later one of its kind (or, for a total, no later
+    // quote) was sent.
+    RequestSlot quotes_;
+    RequestSlot totals_;
 };
 
 }  // namespace mulan

@@ -7,6 +7,7 @@
 #include "booking/AKeyRentRules.h"
 #include "controls/BlockAlert.h"
 #include "controls/LabelAndButtonMakers.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/AlertView.h"
@@ -21,14 +22,12 @@ namespace mulan {
 
 namespace {
 
-constexpr double kBarOwnerDetail = 64, kFootOwnerDetail = 64;
-const ui::Color kDarkOwnerDetail = ui::Color::white(0.2);
-const ui::Color kGreyOwnerDetail = ui::Color::white(0.6);
+constexpr double kFootOwnerDetail = 64;
 
 double ownerDetailWidth() { return ui::Application::shared().screenBounds().width(); }
 
 std::shared_ptr<ui::Label> ownerDetailLabel(ui::View& parent, const ui::Rect& frame, double size,
-                                            const ui::Color& color = kDarkOwnerDetail) {
+                                            const ui::Color& color = style::ink()) {
     auto label = JXCustom::labelWithTitle("", frame, size, color, ui::TextAlignment::Left);
     parent.addSubview(label);
     return label;
@@ -52,7 +51,7 @@ OwnerResponseDetailViewController::~OwnerResponseDetailViewController() { tableT
 
 void OwnerResponseDetailViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("一键租车");
     buildPage();
     buildBottomBar();
@@ -73,7 +72,7 @@ double OwnerResponseDetailViewController::addPanel(double top, const char* heade
                                                    std::shared_ptr<ui::View>& panel) {
     const double width = ownerDetailWidth() - 20;
     if (header) {
-        ownerDetailLabel(*scrollView, {15, top, width, 30}, 16, kGreyOwnerDetail)->setText(header);
+        ownerDetailLabel(*scrollView, {15, top, width, 30}, 16, style::grey())->setText(header);
         top += 30;
     }
     auto box = ownerDetailPicture(*scrollView, {10, top, width, height}, "time_bg");
@@ -86,7 +85,7 @@ void OwnerResponseDetailViewController::buildPage() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
     const double width = screen.width() - 20, half = width / 2;
     scrollView = std::make_shared<ui::ScrollView>(
-        ui::Rect{0, kBarOwnerDetail, screen.width(), screen.height() - kBarOwnerDetail});
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
     scrollView->setShowsVerticalScrollIndicator(false);
     view()->addSubview(scrollView);
 
@@ -105,7 +104,7 @@ void OwnerResponseDetailViewController::buildPage() {
     carImageView->setContentMode(ui::ContentMode::AspectFill);
     carImageView->setClipsToBounds(true);
     carNameLabel = ownerDetailLabel(*panel, {100, 15, width - 110, 22}, 15);
-    plateNumLabel = ownerDetailLabel(*panel, {100, 42, width - 110, 20}, 13, kGreyOwnerDetail);
+    plateNumLabel = ownerDetailLabel(*panel, {100, 42, width - 110, 20}, 13, style::grey());
 
     bottom = addPanel(bottom + 5, "租客信息", 90, panel);
     renterHeadView = ownerDetailPicture(*panel, {10, 15, 50, 50}, "person_head_portrait_03");
@@ -114,11 +113,11 @@ void OwnerResponseDetailViewController::buildPage() {
     renterHeadView->setBorderWidth(1);
     renterHeadView->setBorderColor(ui::Color::lightGray());
     renterNameLabel = ownerDetailLabel(*panel, {70, 10, width - 80, 22}, 15);
-    renterPhoneLabel = ownerDetailLabel(*panel, {70, 34, width - 80, 20}, 13, kGreyOwnerDetail);
-    renterDescLabel = ownerDetailLabel(*panel, {70, 58, width - 80, 20}, 12, kGreyOwnerDetail);
+    renterPhoneLabel = ownerDetailLabel(*panel, {70, 34, width - 80, 20}, 13, style::grey());
+    renterDescLabel = ownerDetailLabel(*panel, {70, 58, width - 80, 20}, 12, style::grey());
 
     bottom = addPanel(bottom + 5, "预计收入", 44, panel);
-    moneyLabel = ownerDetailLabel(*panel, {15, 0, width - 30, 44}, 18, ui::Color::rgb(0xFF, 0x66, 0x00));
+    moneyLabel = ownerDetailLabel(*panel, {15, 0, width - 30, 44}, 18, style::money());
 
     bottom = addPanel(bottom + 5, "保障", 44, panel);
     ownerDetailLabel(*panel, {15, 0, width - 90, 44}, 14)->setText("本订单将由中国人保全程保障");
@@ -129,12 +128,12 @@ void OwnerResponseDetailViewController::buildPage() {
 void OwnerResponseDetailViewController::buildBottomBar() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
     bottomView = std::make_shared<ui::View>(ui::Rect{0, screen.height() - kFootOwnerDetail, screen.width(), kFootOwnerDetail});
-    bottomView->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    bottomView->setBackgroundColor(style::paper());
     const double room = screen.width() - 30;
     giveUpButton = std::make_shared<ui::Button>(ui::Rect{10, 10, room / 3, 44});
     giveUpButton->setBackgroundImage(ui::imageNamed("common_button_blueline"));
     giveUpButton->setTitle("放弃");
-    giveUpButton->setTitleColor(ui::Color::rgb(0x00, 0x69, 0xB7));
+    giveUpButton->setTitleColor(style::brand());
     giveUpButton->titleLabel()->setFont(ui::Font::system(16));
     giveUpButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &OwnerResponseDetailViewController::giveUpAction));
     responseButton = std::make_shared<ui::Button>(ui::Rect{20 + room / 3, 10, room * 2 / 3, 44});
@@ -195,8 +194,7 @@ void OwnerResponseDetailViewController::responseAction() {
 }
 
 void OwnerResponseDetailViewController::giveUpAction() {
-    auto alert = std::make_shared<ui::AlertView>("提示", "确定放弃响应吗", std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"确定"});
+    auto alert = AlertView::make("提示", "确定放弃响应吗", "取消", {"确定"});
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](OwnerResponseDetailViewController& screen, long index) {
         if (index != 1) return;
         auto request = std::make_shared<NWAKeyRent>();

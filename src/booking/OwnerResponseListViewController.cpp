@@ -10,18 +10,16 @@
 #include "controls/JXProgressHUD.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/LabelAndButtonMakers.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 
 namespace mulan {
 
 namespace {
-
-constexpr double kBarOwnerResponse = 64;
 
 std::shared_ptr<ui::ImageView> ownerResponsePicture(const ui::Rect& frame, const std::string& name) {
     auto view = std::make_shared<ui::ImageView>(frame);
@@ -43,7 +41,7 @@ OwnerResponseListCell::OwnerResponseListCell() : ui::TableViewCell(ui::TableView
     contentView()->setBackgroundColor(ui::Color::clear());
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     const double width = ui::Application::shared().screenBounds().width() - 20;
-    const ui::Color dark = ui::Color::white(0.2), grey = ui::Color::white(0.6);
+    const ui::Color dark = style::ink(), grey = style::grey();
     cardView = ownerResponsePicture({0, 15, width, 204}, "akey_cell_bg");
     cardView->setBackgroundColor(ui::Color::whiteColor());
     contentView()->addSubview(cardView);
@@ -89,20 +87,20 @@ void OwnerResponseListCell::getStateMethod(const std::optional<std::string>& sta
 
 void OwnerResponseListViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->setNavigationBarButtonHidden(false, true);  // the explanation button comes with the first rows
-    auto self = std::static_pointer_cast<OwnerResponseListViewController>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     const ui::Rect screen = ui::Application::shared().screenBounds();
     aKeyTableView = std::make_shared<ui::TableView>(
-        ui::Rect{10, kBarOwnerResponse, screen.width() - 20, screen.height() - kBarOwnerResponse});
+        ui::Rect{10, style::kBarHeight, screen.width() - 20, screen.height() - style::kBarHeight});
     aKeyTableView->setBackgroundColor(ui::Color::clear());
     aKeyTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     aKeyTableView->setShowsVerticalScrollIndicator(false);
     aKeyTableView->setTableFooterView(std::make_shared<ui::View>());
     aKeyTableView->registerCellFactory(OwnerResponseListCell::kIdentifier,
                                        [](const std::string&) { return std::make_shared<OwnerResponseListCell>(); });
-    aKeyTableView->setDataSource(self);
-    aKeyTableView->setTableDelegate(self);
+    aKeyTableView->setDataSource(weakOf(*this));
+    aKeyTableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &OwnerResponseListViewController::headerRereshing));
     refreshHeader->attachTo(*aKeyTableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &OwnerResponseListViewController::footerRereshing));
@@ -137,7 +135,7 @@ void OwnerResponseListViewController::didLoadPage(unsigned page, const ApiAnswer
             if (!progressView) {
                 const ui::Rect screen = ui::Application::shared().screenBounds();
                 progressView = AKeyProgressView::make(
-                    {0, kBarOwnerResponse, screen.width(), screen.height() - kBarOwnerResponse});
+                    {0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
             }
             if (!progressView->superview()) view()->addSubview(progressView);
             aKeyTableView->reloadData();
@@ -171,9 +169,7 @@ void OwnerResponseListViewController::footerRereshing() {
 }
 
 void OwnerResponseListViewController::onRightButtonPress() {
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<AkeyProgressViewCtonroller>(), true);
-    }
+    push(std::make_shared<AkeyProgressViewCtonroller>());
 }
 
 std::shared_ptr<ui::TableViewCell> OwnerResponseListViewController::tableViewCellForRowAtIndexPath(
@@ -188,7 +184,7 @@ void OwnerResponseListViewController::tableViewDidSelectRowAtIndexPath(ui::Table
     if (indexPath.row < 0 || indexPath.row >= static_cast<long>(dataArray.size())) return;
     auto detail = std::make_shared<OwnerResponseDetailViewController>();
     detail->transitId = dataArray[static_cast<std::size_t>(indexPath.row)].transitId.value_or("");
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 }  // namespace mulan

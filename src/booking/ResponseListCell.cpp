@@ -3,6 +3,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "booking/AKeyRentRules.h"
 #include "controls/LabelAndButtonMakers.h"
+#include "controls/Style.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -75,7 +76,7 @@ ResponseListCell::ResponseListCell() : ui::TableViewCell(ui::TableViewCellStyle:
     timeBar = std::make_shared<ui::View>();
     timeBar->setBackgroundColor(white);
     contentView()->addSubview(timeBar);
-    timeLabel = responseLabel(24, ui::Color::rgb(0, 105, 183));
+    timeLabel = responseLabel(24, style::brand());
     timeBar->addSubview(timeLabel);
     nowRentBtn = std::make_shared<ui::Button>();
     nowRentBtn->setBackgroundImage(ui::imageNamed("common_button_blue"));

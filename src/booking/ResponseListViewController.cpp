@@ -10,6 +10,7 @@
 #include "cardetail/OpenCarDetail.h"
 #include "controls/BlockAlert.h"
 #include "controls/LabelAndButtonMakers.h"
+#include "controls/Style.h"
 #include "orders/OrderListViewController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/AlertView.h"
@@ -24,12 +25,10 @@ namespace mulan {
 
 namespace {
 
-constexpr double kBarResponseList = 64, kFootResponseList = 44;
 
 void responseListAlert(const std::string& message, std::optional<std::string> cancel, std::vector<std::string> others,
                        AlertView::CompletionBlock completion) {
-    auto alert = std::make_shared<ui::AlertView>("提示", message, std::weak_ptr<ui::AlertViewDelegate>{},
-                                                 std::move(cancel), others);
+    auto alert = AlertView::make("提示", message, std::move(cancel), others);
     AlertView::showWithCompletionHandler(alert, std::move(completion));
 }
 
@@ -44,7 +43,7 @@ void ResponseListViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     const ui::Rect screen = ui::Application::shared().screenBounds();
     const double width = screen.width(), height = screen.height();
-    const ui::Color page = ui::Color::rgb(0xF6, 0xF6, 0xF6);
+    const ui::Color page = style::paper();
     view()->setBackgroundColor(page);
     mCustomBar()->addNavigationBarTitle("一键租车");
     mCustomBar()->leftButton->setImage(ui::imageNamed("common_return"));
@@ -55,27 +54,27 @@ void ResponseListViewController::viewDidLoad() {
             if (recognizer.state() == ui::GestureRecognizer::State::Ended) list.leave(true);
         })));
 
-    auto self = std::static_pointer_cast<ResponseListViewController>(weakOf(*this).lock());
-    timeView = std::make_shared<AkeyRentTimeView>(ui::Rect{0, kBarResponseList, width, height - kBarResponseList});
+    auto self = weakOf(*this).lock();
+    timeView = std::make_shared<AkeyRentTimeView>(ui::Rect{0, style::kBarHeight, width, height - style::kBarHeight});
     timeView->delegate = self;
     view()->addSubview(timeView);
 
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{10, kBarResponseList, width - 20, height - kBarResponseList - kFootResponseList});
+        ui::Rect{10, style::kBarHeight, width - 20, height - style::kBarHeight - style::kButtonHeight});
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setBackgroundColor(page);
     tableView->registerCellFactory(ResponseListCell::kIdentifier,
                                    [](const std::string&) { return std::make_shared<ResponseListCell>(); });
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
-    bottomView = std::make_shared<ui::ImageView>(ui::Rect{0, height - kFootResponseList, width, kFootResponseList});
+    bottomView = std::make_shared<ui::ImageView>(ui::Rect{0, height - style::kButtonHeight, width, style::kButtonHeight});
     std::static_pointer_cast<ui::ImageView>(bottomView)->setImage(ui::imageNamed("akey_tips_02"));
-    bottomView->setBackgroundColor(ui::Color::rgb(0x00, 0x69, 0xB7));  // under the picture, for the white count
+    bottomView->setBackgroundColor(style::brand());  // under the picture, for the white count
     bottomView->setUserInteractionEnabled(false);
-    bottomLabel = JXCustom::labelWithTitle("", {15, 0, 200, kFootResponseList}, 20, ui::Color::whiteColor(),
+    bottomLabel = JXCustom::labelWithTitle("", {15, 0, 200, style::kButtonHeight}, 20, ui::Color::whiteColor(),
                                            ui::TextAlignment::Left);
     bottomView->addSubview(bottomLabel);
     view()->addSubview(bottomView);
@@ -199,7 +198,7 @@ void ResponseListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&
     CarModel model;
     model.id = car.carId;
     auto detail = carDetailScreen(model);
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 // --- Renting and ending ---
@@ -230,9 +229,7 @@ void ResponseListViewController::didRent(const std::optional<std::string>& trans
     // The answer taken is no longer offered when the renter comes back to this screen.
     std::erase_if(*carArray.listCar, [&](const AKeyRentSearchCarModel& car) { return car.transitId == transitId; });
     showList();
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<OrderListViewController>(), true);
-    }
+    push(std::make_shared<OrderListViewController>());
 }
 
 void ResponseListViewController::rightAction() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarComment.h"
@@ -18,24 +19,20 @@
 #include "cardetail/RentExits.h"
 #include "controls/BlockButton.h"
 #include "controls/JXSocialShareView.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/NavigationController.h"
 #include "screen/AbsNavigationBar.h"
 #include "screen/AbsViewControllerToolbox.h"
-#include "screen/Style.h"
 #include "search/DetailLocalMapViewController.h"
 
 namespace mulan {
 
 namespace {
-
-constexpr double kBarHeightCarDetailViewController = 64;
-const ui::Color kPriceOrange = ui::Color::rgb(240, 132, 0);
 
 double detailScreenWidth() { return ui::Application::shared().screenBounds().width(); }
 
@@ -80,18 +77,14 @@ std::shared_ptr<ui::Label> priceLabel(const std::string& amount, const std::stri
     return label;
 }
 
-void pushOver(ui::ViewController& from, const std::shared_ptr<ui::ViewController>& screen) {
-    if (auto* navigation = from.navigationController()) navigation->pushViewController(screen, true);
-}
-
 }  // namespace
 
 // ---- Loading ----
 
 void CarDetailViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
-    mCustomBar()->setBackgroundColor(ui::Color::white(1, 0));
+    view()->setBackgroundColor(style::paper());
+    mCustomBar()->setBackgroundColor(style::fadedWhite());
     mCustomBar()->lineImageView->removeFromSuperview();
     mCustomBar()->titleLabel->setText("");
     mCustomBar()->leftButton->setTitle(std::nullopt);
@@ -106,12 +99,12 @@ void CarDetailViewController::viewDidLoad() {
     buildHeader();
     const ui::Rect screen = ui::Application::shared().screenBounds();
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, 0, screen.width(), screen.height() - kRentBarHeight});
-    tableView->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    tableView->setBackgroundColor(style::paper());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setTableHeaderView(tableTopView);
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<CarDetailViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     view()->insertSubview(tableView, 0);
     makeBrandCell();
 
@@ -143,25 +136,19 @@ void CarDetailViewController::statisticalClickCarDetail() {
 
 void CarDetailViewController::getDetailInfo() {
     if (!carModel || Extensions::isEmpty(carModel->id)) return;  // the empty state: nothing to ask for
-    const unsigned generation = ++generation_;
     auto request = std::make_shared<NWCarManage>();
-    request->setCompletion(bindWeak(*this, [generation](CarDetailViewController& screen, const ApiAnswer& answer) {
-        screen.didLoadCar(generation, answer);
-    }));
-    request->carDetaiRequestWithCarId(carModel->id, isLongRent ? "1" : "0");
+    request->setCompletion(bindWeak(*this, &CarDetailViewController::didLoadCar));
+    carLoads_.send(request, &NWCarManage::carDetaiRequestWithCarId, carModel->id, isLongRent ? "1" : "0");
 }
 
-void CarDetailViewController::didLoadCar(unsigned generation, const ApiAnswer& answer) {
-    if (generation != generation_ || !answer.ok()) return;
+void CarDetailViewController::didLoadCar(const ApiAnswer& answer) {
+    if (!answer.ok()) return;
     auto car = answer.record<CarDetailModel>("car");
     if (!car) return;
     if (rentNow) rentNow->setEnabled(true);
     carShareInfo = answer.record<ShareInfoModel>("shareInfo");
-    const auto text = [&](const char* key) {
-        const auto& value = answer.data(key);
-        return value.is_string() ? value.get<std::string>() : std::string();
-    };
-    carBackTimeStr = text("byCarPeriod") + "-" + text("backCarPeriod");
+    const auto periods = answer.record<CarPeriods>().value_or(CarPeriods{});
+    carBackTimeStr = periods.byCarPeriod.value_or("") + "-" + periods.backCarPeriod.value_or("");
     if (!Extensions::isEmpty(car->plateNum)) car->plateNum = Extensions::platenumStringWithHideCenter(*car->plateNum);
     carDetail = std::move(car);
     carConfigArray = CarDetailRules::carConfigItems(*carDetail);
@@ -174,14 +161,14 @@ void CarDetailViewController::didLoadCar(unsigned generation, const ApiAnswer& a
     tableView->reloadData();
     updateFunctionView();
     configureRentNow();
-    getAutoConnectConfigData(generation);
-    getComment(generation);
+    getAutoConnectConfigData();
+    getComment();
 }
 
-void CarDetailViewController::getAutoConnectConfigData(unsigned generation) {
+void CarDetailViewController::getAutoConnectConfigData() {
     auto request = std::make_shared<NWCarManage>();
-    request->setCompletion(bindWeak(*this, [generation](CarDetailViewController& screen, const ApiAnswer& answer) {
-        if (generation != screen.generation_ || !answer.ok() || !screen.carDetail) return;
+    request->setCompletion(bindWeak(*this, [](CarDetailViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok() || !screen.carDetail) return;
         if (auto terms = answer.record<CarDetailModel>("car")) {
             // The car's own explanation first, then the terms of the answer.
             const auto text =
@@ -193,27 +180,23 @@ void CarDetailViewController::getAutoConnectConfigData(unsigned generation) {
         }
         screen.tableView->reloadData();
     }));
-    request->getAutoConnectConfig(carModel->id);
+    carLoads_.sendAlongside(request, &NWCarManage::getAutoConnectConfig, carModel->id);
 }
 
-void CarDetailViewController::getComment(unsigned generation) {
+void CarDetailViewController::getComment() {
     auto request = std::make_shared<NWCarComment>();
-    request->setCompletion(bindWeak(*this, [generation](CarDetailViewController& screen, const ApiAnswer& answer) {
-        if (generation != screen.generation_ || !answer.ok()) return;
+    request->setCompletion(bindWeak(*this, [](CarDetailViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) return;
         screen.commentDataArray = answer.records<CarCommentModel>("listComment").value_or(std::vector<CarCommentModel>{});
         screen.showCommentDataArray.clear();
-        const auto& count = answer.data("commentCount");
-        screen.commentCount = std::max(0, count.is_string() ? Extensions::intValue(count.get<std::string>())
-                                          : count.is_number_integer() ? count.get<int>() : 0);
-        const auto& average = answer.data("comprehensiveScoreAvg");
+        const auto summary = answer.record<CommentSummary>().value_or(CommentSummary{});
+        screen.commentCount = std::max(0, Extensions::intValue(summary.commentCount.value_or("")));
         // A missing or null average shows no score.
-        screen.comprehensiveScoreAvg = average.is_string() ? average.get<std::string>()
-                                       : average.is_number() ? average.dump()
-                                                             : std::string();
+        screen.comprehensiveScoreAvg = summary.comprehensiveScoreAvg.value_or("");
         if (!screen.commentDataArray.empty()) screen.showCommentDataArray.push_back(screen.commentDataArray.front());
         screen.tableView->reloadData();
     }));
-    request->startRequestWithCarId(carDetail->id, "1", "3");
+    carLoads_.sendAlongside(request, &NWCarComment::startRequestWithCarId, carDetail->id, "1", "3");
 }
 
 void CarDetailViewController::makeBrandCell() {
@@ -231,9 +214,8 @@ void CarDetailViewController::buildHeader() {
     tableTopView->setClipsToBounds(true);
     carousel = std::make_shared<ui::Carousel>(ui::Rect{0, 0, width, height});
     carousel->setWrapEnabled(true);
-    auto self = std::static_pointer_cast<CarDetailViewController>(weakOf(*this).lock());
-    carousel->setDataSource(self);
-    carousel->setDelegate(self);
+    carousel->setDataSource(weakOf(*this));
+    carousel->setDelegate(weakOf(*this));
     tableTopView->addSubview(carousel);
     pageControl = std::make_shared<ui::PageControl>(ui::Rect{15, height - 84, 100, 20});
     pageControl->setCurrentPageIndicatorTintColor(ui::Color::whiteColor());
@@ -307,7 +289,7 @@ void CarDetailViewController::carouselDidSelectItemAtIndex(ui::Carousel&, long i
     }
     if (addresses.empty() || photoBrowser) return;
     auto browser = std::make_shared<ui::PhotoBrowser>(std::move(addresses), ui::imageNamed("banner_loading"));
-    browser->setDelegate(std::static_pointer_cast<CarDetailViewController>(weakOf(*this).lock()));
+    browser->setDelegate(weakOf(*this));
     if (!browser->showFromIndex(index)) return;
     photoBrowser = browser;
     stopTimer();
@@ -353,7 +335,7 @@ void CarDetailViewController::collectBtnActionOnCell() {
     const bool removing = collectBtn->isSelected();
     if (!removing && Extensions::isEmpty(globalModel->userModel.token)) {
         collectBtn->setUserInteractionEnabled(true);
-        pushOver(*this, std::make_shared<LoginViewController>());
+        push(std::make_shared<LoginViewController>());
         return;
     }
     auto request = std::make_shared<NWCarComment>();
@@ -382,11 +364,8 @@ void CarDetailViewController::praiseBtnActionOnCell() {
     }
     auto request = std::make_shared<NWCarComment>();
     request->setCompletion(bindWeak(*this, [](CarDetailViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok() || !screen.carDetail || !answer.dictionary()) return;
-        const auto& success = answer.dictionary()->value("success", nlohmann::json());
-        const bool counted = success.is_number() ? success.get<double>() != 0
-                             : success.is_string() ? Extensions::intValue(success.get<std::string>()) != 0 : false;
-        if (!counted) return;
+        if (!answer.ok() || !screen.carDetail) return;
+        if (answer.field<double>("success").value_or(0) == 0) return;  // not counted
         auto& car = *screen.carDetail;
         screen.praiseBtn->setSelected(true);
         car.isPraise = "1";
@@ -412,7 +391,7 @@ void CarDetailViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (y <= height - 64) {
         functionView->setFrame({0, height - 64, width, 64});
         tableTopView->addSubview(functionView);
-        ui::animate(0.5, [bar] { bar->setBackgroundColor(ui::Color::white(1, 0)); });
+        ui::animate(0.5, [bar] { bar->setBackgroundColor(style::fadedWhite()); });
         bar->lineImageView->removeFromSuperview();
         bar->leftButton->setImage(ui::imageNamed("cardetail_return_new"));
     }
@@ -456,18 +435,18 @@ void CarDetailViewController::configureRentNow() {
     rentBar = std::make_shared<ui::View>(ui::Rect{0, top, width, kRentBarHeight});
     rentBar->setBackgroundColor(ui::Color::whiteColor());
     const std::string amount = isLongRent ? carDetail->longRentPrice.value_or("") : carDetail->money.value_or("");
-    auto price = priceLabel(amount, isLongRent ? "/月" : "/天", 30, 15, kPriceOrange, 18);
+    auto price = priceLabel(amount, isLongRent ? "/月" : "/天", 30, 15, style::accent(), 18);
     const double priceWidth = AbsViewControllerToolbox::calculateTextWidth("￥" + amount, 30, 44) + 30;
     price->setFrame({30, 0, priceWidth, kRentBarHeight});
     rentBar->addSubview(price);
     if (!isLongRent) {
-        auto hourly = priceLabel(carDetail->hourlyMoney.value_or(""), "/时", 16, 8, ui::Color::rgb(51, 51, 51), 13);
+        auto hourly = priceLabel(carDetail->hourlyMoney.value_or(""), "/时", 16, 8, style::ink(), 13);
         hourly->setFrame({30 + priceWidth + 15, 5, width / 3 - 20, kRentBarHeight - 5});
         rentBar->addSubview(hourly);
     }
     rentNow = std::make_shared<ui::Button>(ui::Rect{width * 2 / 3, 0, width / 3, kRentBarHeight});
     rentNow->setBackgroundImage(ui::imageNamed("common_button_blue"));
-    rentNow->setBackgroundColor(ui::Color::rgb(0, 105, 183));
+    rentNow->setBackgroundColor(style::brand());
     rentNow->titleLabel()->setFont(ui::Font::system(18));
     rentNow->setTitleColor(ui::Color::whiteColor());
     const auto button = CarDetailRules::rentButton(*carDetail);
@@ -507,7 +486,7 @@ void CarDetailViewController::ShowCalendarView() {
         screen.preDateTime = dateTime;
         screen.rentNowBtnClicked();
     });
-    pushOver(*this, calendar);
+    push(calendar);
 }
 
 // ---- Table ----
@@ -630,7 +609,7 @@ void CarDetailViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& ta
             more->partTimeNotRentDates = partTimeNotRentDates;
             more->preBackCarTime = preDateTime;
             more->isLongRent = isLongRent;
-            pushOver(*this, more);
+            push(more);
         } else {
             showCommentDataArray = commentDataArray;
             table.reloadData();
@@ -642,7 +621,7 @@ void CarDetailViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& ta
         auto map = std::make_shared<DetailLocalMapViewController>(carDetail);
         map->carImgStr = carModel ? carModel->imagePic : std::nullopt;
         map->useCompletion = bindWeak(*this, &CarDetailViewController::rentNowBtnClicked);
-        pushOver(*this, map);
+        push(map);
     }
 }
 

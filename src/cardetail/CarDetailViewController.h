@@ -8,6 +8,7 @@
 #include "Services/Models/CarModels.h"
 #include "Services/Models/CommentModels.h"
 #include "Services/Models/SearchModels.h"
+#include "Services/Network/RequestSlot.h"
 #include "cardetail/CarDetailRules.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Carousel.h"
@@ -110,14 +111,15 @@ private:
     void reloadCarousel();
     void updateFunctionView();
     void configureRentNow();
-    void didLoadCar(unsigned generation, const ApiAnswer& answer);
-    void getAutoConnectConfigData(unsigned generation);
-    void getComment(unsigned generation);
+    void didLoadCar(const ApiAnswer& answer);
+    void getAutoConnectConfigData();
+    void getComment();
     void statisticalClickCarDetail();
     void makeBrandCell();
     double headerHeight() const;
 
-    unsigned generation_ = 0;  // of the car loads: answers of an earlier load are dropped
+    // The car load and the requests that follow it: answers of an earlier load are dropped.
+    RequestSlot carLoads_;
     platform::Timer timer_;
 };
 

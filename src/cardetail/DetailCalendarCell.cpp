@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cardetail/CalendarDateUtil.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -13,7 +14,6 @@ namespace mulan {
 
 namespace {
 constexpr double kStripHeight = 88;
-const ui::Color kMarkGrey = ui::Color::white(193.0 / 255);
 const char* const kWeekdays[] = {"日", "一", "二", "三", "四", "五", "六"};
 
 double calendarNow() { return platform::Services::current().clock().now(); }
@@ -25,7 +25,7 @@ RedLabel::RedLabel(const ui::Rect& frame) : ui::View(frame) {
     number = std::make_shared<ui::Label>();
     number->setFont(ui::Font::system(15));
     number->setTextAlignment(ui::TextAlignment::Center);
-    number->setTextColor(ui::Color::white(150.0 / 255));
+    number->setTextColor(style::hint());
     addSubview(mark);
     addSubview(number);
 }
@@ -42,10 +42,10 @@ void RedLabel::setBIsBlue(bool blue) {
 
 void RedLabel::redraw() {
     mark->setHidden(!red_ && !blue_);
-    mark->setBackgroundColor(red_ ? kMarkGrey : ui::Color::clear());
-    mark->setBorderColor(kMarkGrey);
+    mark->setBackgroundColor(red_ ? style::track() : ui::Color::clear());
+    mark->setBorderColor(style::track());
     mark->setBorderWidth(red_ ? 0 : 1);
-    number->setTextColor(red_ ? ui::Color::whiteColor() : blue_ ? ui::Color::black() : ui::Color::white(150.0 / 255));
+    number->setTextColor(red_ ? ui::Color::whiteColor() : blue_ ? ui::Color::black() : style::hint());
 }
 
 void RedLabel::layoutSubviews() {
@@ -67,12 +67,12 @@ MyCalendar::MyCalendar(const ui::Rect& frame) : ui::ScrollView(frame) {
         auto weekday = std::make_shared<ui::Label>(ui::Rect{column * i, 0, column, half});
         weekday->setText(kWeekdays[i]);
         weekday->setFont(ui::Font::boldSystem(15));
-        weekday->setTextColor(ui::Color::white(0.6));
+        weekday->setTextColor(style::grey());
         weekday->setTextAlignment(ui::TextAlignment::Center);
         addSubview(weekday);
     }
     auto rule = std::make_shared<ui::View>(ui::Rect{0, half, frame.width(), 0.5});
-    rule->setBackgroundColor(ui::Color::white(0.85));
+    rule->setBackgroundColor(style::rule());
     addSubview(rule);
     auto page = [&](double x, std::array<std::shared_ptr<RedLabel>, 7>& labels) {
         auto view = std::make_shared<ui::View>(ui::Rect{x, half, frame.width(), half});
@@ -177,7 +177,7 @@ DetailCalendarCell::DetailCalendarCell() : ui::TableViewCell(ui::TableViewCellSt
         auto label = std::make_shared<ui::Label>(ui::Rect{x + 19, 0, 80, 44});
         label->setText(text);
         label->setFont(ui::Font::system(12));
-        label->setTextColor(ui::Color::white(0.6));
+        label->setTextColor(style::grey());
         contentView()->addSubview(label);
     };
     legend(15, "calendar_point", "全天不可租");
@@ -186,13 +186,13 @@ DetailCalendarCell::DetailCalendarCell() : ui::TableViewCell(ui::TableViewCellSt
     arrow->setImage(ui::imageNamed("cardetail_right"));
     contentView()->addSubview(arrow);
     auto rule = std::make_shared<ui::View>(ui::Rect{15, 44, width - 30, 0.5});
-    rule->setBackgroundColor(ui::Color::white(0.85));
+    rule->setBackgroundColor(style::rule());
     contentView()->addSubview(rule);
     calendar = std::make_shared<MyCalendar>(ui::Rect{15, 44.5, width - 30, kStripHeight - 0.5});
     contentView()->addSubview(calendar);
     auto bottom = std::make_shared<ui::ImageView>(ui::Rect{0, 131.5, width, 0.5});
     bottom->setImage(ui::imageNamed("Recommend_line"));
-    bottom->setBackgroundColor(ui::Color::white(0.88));
+    bottom->setBackgroundColor(style::softRule());
     contentView()->addSubview(bottom);
 }
 

@@ -6,6 +6,7 @@
 
 #include "Utils/Extensions.h"
 #include "controls/RateStarView.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/Files.h"
 #include "platform/ui/Application.h"
@@ -18,11 +19,6 @@
 namespace mulan {
 
 namespace {
-
-const ui::Color kTextGrey = ui::Color::rgb(88, 88, 88);
-const ui::Color kTagColorDetailRows = ui::Color::rgb(26, 197, 198);
-const ui::Color kLabelColor = ui::Color::rgb(255, 180, 0);
-const ui::Color kOrange = ui::Color::rgb(232, 132, 0);
 
 double rowScreenWidth() { return ui::Application::shared().screenBounds().width(); }
 
@@ -38,7 +34,7 @@ std::shared_ptr<ui::Label> rowLabel(double size, const ui::Color& color,
 std::shared_ptr<ui::ImageView> separator() {
     auto view = std::make_shared<ui::ImageView>();
     view->setImage(ui::imageNamed("Recommend_line"));
-    view->setBackgroundColor(ui::Color::white(0.88));
+    view->setBackgroundColor(style::softRule());
     return view;
 }
 
@@ -53,7 +49,7 @@ void setColouredValue(ui::Label& label, const std::string& prefix, const std::st
 
 // A header band with a title at the left.
 std::shared_ptr<ui::Label> bandTitle(const std::string& title) {
-    auto label = rowLabel(15, kTextGrey);
+    auto label = rowLabel(15, style::bodyText());
     label->setText(title);
     return label;
 }
@@ -87,7 +83,7 @@ DetailCarBrandCell::DetailCarBrandCell() : ui::TableViewCell(ui::TableViewCellSt
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBackgroundColor(ui::Color::whiteColor());
     carNameLabel = rowLabel(18, ui::Color::black());
-    transmissionLabel = rowLabel(15, ui::Color::white(123.0 / 255));
+    transmissionLabel = rowLabel(15, style::specText());
     contentView()->addSubview(carNameLabel);
     contentView()->addSubview(transmissionLabel);
 }
@@ -114,9 +110,9 @@ void DetailCarBrandCell::setCarDetailModel(const std::optional<CarDetailModel>& 
     for (const auto& entry : entries) widths.push_back(oneLineWidth(entry.name, 14, 30) + 10);
     const auto placed = CarDetailRules::placePills(widths, 10, 54, 10, 40, width - 10);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        auto pill = rowLabel(14, kTagColorDetailRows, ui::TextAlignment::Center);
+        auto pill = rowLabel(14, style::tag(), ui::TextAlignment::Center);
         pill->setText(entries[i].name);
-        pill->setBorderColor(kTagColorDetailRows);
+        pill->setBorderColor(style::tag());
         pill->setBorderWidth(1);
         pill->setCornerRadius(2);
         pill->setFrame({placed.x[i], placed.y[i], widths[i], 30});
@@ -143,18 +139,18 @@ void DetailCarBrandCell::tipsBtnClick(std::size_t index) {
     if (!window) return;
     const ui::Rect screen = ui::Application::shared().screenBounds();
     tipCover = std::make_shared<ui::View>(screen);
-    tipCover->setBackgroundColor(ui::Color::white(57.0 / 255, 0.8));
+    tipCover->setBackgroundColor(style::darkCover());
     const double boxWidth = screen.width() - 60;
     const double descHeight = detailTextHeight(entries[index].desc, boxWidth - 30, 15);
     const double boxHeight = 40 + descHeight + 25;
     auto box = std::make_shared<ui::View>(ui::Rect{30, (screen.height() - boxHeight) / 2, boxWidth, boxHeight});
     box->setBackgroundColor(ui::Color::whiteColor());
     box->setCornerRadius(10);
-    auto title = rowLabel(20, ui::Color::white(51.0 / 255), ui::TextAlignment::Center);
+    auto title = rowLabel(20, style::ink(), ui::TextAlignment::Center);
     title->setText(entries[index].name);
     title->setFrame({0, 0, boxWidth, 40});
     box->addSubview(title);
-    auto desc = rowLabel(15, ui::Color::white(0.6));
+    auto desc = rowLabel(15, style::grey());
     desc->setText(entries[index].desc);
     desc->setNumberOfLines(0);
     desc->setFrame({15, 40, boxWidth - 30, descHeight});
@@ -180,11 +176,11 @@ DetailOwnerCell::DetailOwnerCell() : ui::TableViewCell(ui::TableViewCellStyle::D
     headView->setCornerRadius(25);
     headView->setClipsToBounds(true);
     headView->setContentMode(ui::ContentMode::AspectFill);
-    nameLabel = rowLabel(15, kTextGrey);
-    receiveRateLabel = rowLabel(12, ui::Color::white(0.6));
-    rentTimesLabel = rowLabel(12, ui::Color::white(0.6));
-    commentCountLabel = rowLabel(15, kTextGrey);
-    scoreLabel = rowLabel(15, kTextGrey, ui::TextAlignment::Right);
+    nameLabel = rowLabel(15, style::bodyText());
+    receiveRateLabel = rowLabel(12, style::grey());
+    rentTimesLabel = rowLabel(12, style::grey());
+    commentCountLabel = rowLabel(15, style::bodyText());
+    scoreLabel = rowLabel(15, style::bodyText(), ui::TextAlignment::Right);
     scoreLabel->setHidden(true);
     recommendLine = separator();
     auto middle = separator();
@@ -200,11 +196,11 @@ void DetailOwnerCell::setCarDetailModel(const std::optional<CarDetailModel>& car
     const auto owner = car->baseUser.value_or(BaseUserModel{});
     showHeadPicture(*headView, owner.headPic);
     nameLabel->setText(AbsViewControllerToolbox::getStringByTrimming(owner.userName.value_or("")));
-    setColouredValue(*rentTimesLabel, "成功出租:", car->successRentTimes.value_or(""), kOrange);
+    setColouredValue(*rentTimesLabel, "成功出租:", car->successRentTimes.value_or(""), style::price());
     rentTimesLabel->setAttributedText({{"成功出租:", rentTimesLabel->font(), std::nullopt},
-                                       {car->successRentTimes.value_or(""), rentTimesLabel->font(), kOrange},
+                                       {car->successRentTimes.value_or(""), rentTimesLabel->font(), style::price()},
                                        {"次", rentTimesLabel->font(), std::nullopt}});
-    setColouredValue(*receiveRateLabel, "接单率:", car->orderrate.value_or(""), ui::Color::rgb(240, 132, 0));
+    setColouredValue(*receiveRateLabel, "接单率:", car->orderrate.value_or(""), style::accent());
 }
 
 void DetailOwnerCell::setCommentCount(const std::string& count) {
@@ -215,7 +211,7 @@ void DetailOwnerCell::setCommentCount(const std::string& count) {
 }
 
 void DetailOwnerCell::setComprehensiveScoreAvg(const std::string& score) {
-    setColouredValue(*scoreLabel, "综合评分:", score, kOrange);
+    setColouredValue(*scoreLabel, "综合评分:", score, style::price());
     if (score.empty()) scoreLabel->setHidden(true);  // no average: no score at all
 }
 
@@ -242,15 +238,15 @@ DetailCommentCell::DetailCommentCell(const std::string& reuseIdentifier)
     headView = std::make_shared<ui::ImageView>();
     headView->setCornerRadius(13.5);
     headView->setClipsToBounds(true);
-    nameLabel = rowLabel(13, ui::Color::white(119.0 / 255));
+    nameLabel = rowLabel(13, style::caption());
     starView = std::make_shared<RateStarView>(ui::Rect{0, 0, 167, 18});
     starView->setPadding(5);
     starView->setAlignment(2);
     starView->setEditable(false);
     tagView = std::make_shared<ui::View>();
-    commentTextLabel = rowLabel(15, ui::Color::white(102.0 / 255));
+    commentTextLabel = rowLabel(15, style::secondaryText());
     commentTextLabel->setLineBreakMode(ui::LineBreak::WordWrap);
-    commentTimeLabel = rowLabel(10, ui::Color::white(169.0 / 255));
+    commentTimeLabel = rowLabel(10, style::timeText());
     line = separator();
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
              headView, nameLabel, starView, tagView, commentTextLabel, commentTimeLabel, line}) {
@@ -279,9 +275,9 @@ void DetailCommentCell::setCarCommentModel(const CarCommentModel& comment) {
     for (const auto& text : texts) widths.push_back(oneLineWidth(text, 13, 30) + 10);
     const auto placed = CarDetailRules::placePills(widths, 0, 5, 10, 40, area);
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        auto pill = rowLabel(13, kLabelColor, ui::TextAlignment::Center);
+        auto pill = rowLabel(13, style::gold(), ui::TextAlignment::Center);
         pill->setText(texts[i]);
-        pill->setBorderColor(kLabelColor);
+        pill->setBorderColor(style::gold());
         pill->setBorderWidth(1);
         pill->setCornerRadius(10);
         pill->setFrame({placed.x[i], placed.y[i], widths[i], 30});
@@ -319,7 +315,7 @@ void DetailCommentCell::layoutSubviews() {
 
 DetailCarAddressCell::DetailCarAddressCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, "addressCell") {
     setBackgroundColor(ui::Color::whiteColor());
-    addressLabel = rowLabel(15, kTextGrey);
+    addressLabel = rowLabel(15, style::bodyText());
     addressLabel->setLineBreakMode(ui::LineBreak::TruncateTail);
     arrow = std::make_shared<ui::ImageView>();
     arrow->setImage(ui::imageNamed("cardetail_right"));
@@ -347,9 +343,9 @@ DetailCarDoorTipCell::DetailCarDoorTipCell() : ui::TableViewCell(ui::TableViewCe
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBackgroundColor(ui::Color::whiteColor());
     const double size = rowScreenWidth() >= 375 ? 15 : 12;
-    leftLabel = rowLabel(size, kTextGrey);
+    leftLabel = rowLabel(size, style::bodyText());
     leftLabel->setText("支持指定范围送车上门服务");
-    rightLabel = rowLabel(size, kTextGrey, ui::TextAlignment::Right);
+    rightLabel = rowLabel(size, style::bodyText(), ui::TextAlignment::Right);
     rightLabel->setText("送车时间为9:00-21:00");
     contentView()->addSubview(leftLabel);
     contentView()->addSubview(rightLabel);
@@ -370,12 +366,12 @@ void DetailCarDoorTipCell::layoutSubviews() {
 
 DetailCarInfoCell::DetailCarInfoCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, "carinfocell") {
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    setBackgroundColor(ui::Color::rgb(246, 246, 246, 0.9));
+    setBackgroundColor(style::paperVeil());
     titleLabel = bandTitle("车辆信息");
-    plateLabel = rowLabel(15, kTextGrey, ui::TextAlignment::Right);
+    plateLabel = rowLabel(15, style::bodyText(), ui::TextAlignment::Right);
     grid = std::make_shared<ui::View>();
     grid->setBackgroundColor(ui::Color::whiteColor());
-    descLabel = rowLabel(15, ui::Color::white(102.0 / 255));
+    descLabel = rowLabel(15, style::secondaryText());
     descLabel->setNumberOfLines(0);
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{titleLabel, plateLabel, grid}) {
         contentView()->addSubview(view);
@@ -409,13 +405,13 @@ void DetailCarInfoCell::layoutSubviews() {
         auto icon = std::make_shared<ui::ImageView>(ui::Rect{x, y, 20, 20});
         icon->setImage(ui::imageNamed(items[i].pic));
         grid->addSubview(icon);
-        auto caption = rowLabel(12, ui::Color::white(153.0 / 255), ui::TextAlignment::Center);
+        auto caption = rowLabel(12, style::grey(), ui::TextAlignment::Center);
         caption->setText(items[i].des);
         caption->setFrame({x + 10 - width / 8, y + 20, width / 4, 20});
         grid->addSubview(caption);
     }
     auto rule = std::make_shared<ui::View>(ui::Rect{15, itemsHeight - 0.5, width - 30, 0.5});
-    rule->setBackgroundColor(ui::Color::white(0.85));
+    rule->setBackgroundColor(style::rule());
     grid->addSubview(rule);
     descLabel->setFrame({15, itemsHeight, width - 30, descHeight});
     grid->addSubview(descLabel);
@@ -428,9 +424,9 @@ void DetailCarInfoCell::layoutSubviews() {
 
 DetailCarDescCell::DetailCarDescCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, "cardesccell") {
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    setBackgroundColor(style::paper());
     titleLabel = bandTitle("取车须知");
-    noteLabel = rowLabel(15, ui::Color::white(102.0 / 255));
+    noteLabel = rowLabel(15, style::secondaryText());
     noteLabel->setNumberOfLines(0);
     noteLabel->setText(kNote);
     contentView()->addSubview(titleLabel);

@@ -7,6 +7,7 @@
 #include "cardetail/DetailRows.h"
 #include "cardetail/RentExits.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
@@ -18,7 +19,7 @@
 namespace mulan {
 
 namespace {
-constexpr double kCommentsBarHeight = 64, kCommentsRentBar = 44;
+constexpr double kCommentsRentBar = 44;
 constexpr const char* kCommentRow = "CommentCellIdentifier";
 
 std::vector<ui::TextRun> moneyRuns(const std::string& amount, const std::string& unit, double yuan, double money,
@@ -30,15 +31,15 @@ std::vector<ui::TextRun> moneyRuns(const std::string& amount, const std::string&
 
 void MoreCommentViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246.0 / 255));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("查看更多评价");
     const ui::Rect screen = ui::Application::shared().screenBounds();
     commentTableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kCommentsBarHeight, screen.width(), screen.height() - kCommentsBarHeight - kCommentsRentBar});
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight - kCommentsRentBar});
     commentTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     commentTableView->setBackgroundColor(ui::Color::clear());
     commentTableView->setDataSource(weakOf(*this));
-    commentTableView->setTableDelegate(std::static_pointer_cast<MoreCommentViewController>(weakOf(*this).lock()));
+    commentTableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &MoreCommentViewController::headerRereshing));
     refreshHeader->attachTo(*commentTableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &MoreCommentViewController::footerRereshing));
@@ -89,15 +90,15 @@ void MoreCommentViewController::configureRentNow() {
     bar->setBackgroundColor(ui::Color::whiteColor());
     const std::string amount = isLongRent ? carDetailModel.longRentPrice.value_or("") : carDetailModel.money.value_or("");
     auto price = std::make_shared<ui::Label>();
-    price->setAttributedText(moneyRuns(amount, isLongRent ? "/月" : "/天", 18, 30, 15, ui::Color::rgb(232, 132, 0),
-                                       ui::Color::rgb(240, 132, 0)));
+    price->setAttributedText(moneyRuns(amount, isLongRent ? "/月" : "/天", 18, 30, 15, style::price(),
+                                       style::accent()));
     const double priceWidth = AbsViewControllerToolbox::calculateTextWidth("￥" + amount, 30, 44) + 30;
     price->setFrame({30, 0, priceWidth, kCommentsRentBar});
     bar->addSubview(price);
     if (!isLongRent) {
         const std::string hourlyAmount = carDetailModel.hourlyMoney.value_or("");
         auto hourly = std::make_shared<ui::Label>();
-        const ui::Color grey = ui::Color::white(51.0 / 255);
+        const ui::Color grey = style::ink();
         hourly->setAttributedText(moneyRuns(hourlyAmount, "/时", 13, 16, 8, grey, grey));
         hourly->setFrame({30 + priceWidth + 15, 5,
                           AbsViewControllerToolbox::calculateTextWidth("￥" + hourlyAmount + "//", 16, 44),
@@ -106,7 +107,7 @@ void MoreCommentViewController::configureRentNow() {
     }
     rentNow = std::make_shared<ui::Button>(ui::Rect{area.width() * 2 / 3, 0, area.width() / 3, kCommentsRentBar});
     rentNow->setBackgroundImage(ui::imageNamed("common_button_blue"));
-    rentNow->setBackgroundColor(ui::Color::rgb(0, 105, 183));
+    rentNow->setBackgroundColor(style::brand());
     rentNow->setTitle("立即租用");
     rentNow->setTitleColor(ui::Color::whiteColor());
     rentNow->titleLabel()->setFont(ui::Font::system(18));

@@ -12,20 +12,14 @@
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/NavigationController.h"
 #include "screen/AbsViewController.h"
 
 namespace mulan {
 
 namespace {
 
-void pushRentScreen(AbsViewController& from, const std::shared_ptr<ui::ViewController>& screen) {
-    if (auto* navigation = from.navigationController()) navigation->pushViewController(screen, true);
-}
-
 std::shared_ptr<ui::AlertView> rentAlert(const char* message, const char* cancel, std::vector<std::string> others) {
-    return std::make_shared<ui::AlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>(), cancel,
-                                           std::move(others));
+    return AlertView::make("", message, cancel, std::move(others));
 }
 
 }  // namespace
@@ -45,7 +39,7 @@ void RentExits::perform(AbsViewController& from, CarDetailRules::RentStep step) 
     };
     switch (step) {
         case RentStep::NotForRent: return from.showMessage(CarDetailRules::rentButton(car).title);
-        case RentStep::Login: return pushRentScreen(from, std::make_shared<LoginViewController>());
+        case RentStep::Login: return from.push(std::make_shared<LoginViewController>());
         case RentStep::RenterDocuments: return jumpToRentAuthVC(from);
         case RentStep::StatePage: return jumpAtuthTipVC(from);
         case RentStep::OwnCar: return AlertView::showWithCompletionHandler(rentAlert("您不可以租用自己的车哦！", "我知道了", {}), [](long) {});
@@ -59,7 +53,7 @@ void RentExits::jumpToRentAuthVC(AbsViewController& from) const {
     auto documents = std::make_shared<RenterMaterialAuthViewController>();
     documents->userModel = from.globalModel->userModel;
     documents->materialType = 0;
-    pushRentScreen(from, documents);
+    from.push(documents);
 }
 
 void RentExits::jumpAtuthTipVC(AbsViewController& from) const {
@@ -68,7 +62,7 @@ void RentExits::jumpAtuthTipVC(AbsViewController& from) const {
     page->typeAuth = 0;
     page->urlStr = CarDetailRules::renterStatePageAddress(platform::Services::current().config().string("webHost"),
                                                           from.globalModel->userModel.id);
-    pushRentScreen(from, page);
+    from.push(page);
 }
 
 void RentExits::jumpCommitOrder(AbsViewController& from) const {
@@ -78,7 +72,7 @@ void RentExits::jumpCommitOrder(AbsViewController& from) const {
         order->allDayNotRentDates = allDayNotRentDates;
         order->partTimeNotRentDates = partTimeNotRentDates;
         order->preBackCarTime = preBackCarTime;
-        return pushRentScreen(from, order);
+        return from.push(order);
     }
     auto order = std::make_shared<OrderCommitViewController>();
     order->carDetailModel = car;
@@ -86,7 +80,7 @@ void RentExits::jumpCommitOrder(AbsViewController& from) const {
     order->allDayNotRentDates = allDayNotRentDates;
     order->partTimeNotRentDates = partTimeNotRentDates;
     order->preBackCarTime = preBackCarTime;
-    pushRentScreen(from, order);
+    from.push(order);
 }
 
 }  // namespace mulan

@@ -19,6 +19,13 @@ std::shared_ptr<BlockHolder> holderOf(const ui::AlertView& alert) {
 
 }  // namespace
 
+std::shared_ptr<ui::AlertView> make(std::string title, std::string message,
+                                    std::optional<std::string> cancelButtonTitle,
+                                    const std::vector<std::string>& otherButtonTitles) {
+    return std::make_shared<ui::AlertView>(std::move(title), std::move(message), std::weak_ptr<ui::AlertViewDelegate>{},
+                                           std::move(cancelButtonTitle), otherButtonTitles);
+}
+
 void showWithCompletionHandler(const std::shared_ptr<ui::AlertView>& alert, CompletionBlock completion) {
     if (!alert) return;
     if (completion) {

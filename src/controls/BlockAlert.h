@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/ui/AlertView.h"
 
@@ -13,6 +16,12 @@ namespace mulan {
 namespace AlertView {
 
 using CompletionBlock = std::function<void(long buttonIndex)>;
+
+// An alert without a delegate: its taps go to the block it is shown with, or nowhere. No cancel title: no cancel
+// button.
+std::shared_ptr<ui::AlertView> make(std::string title, std::string message,
+                                    std::optional<std::string> cancelButtonTitle,
+                                    const std::vector<std::string>& otherButtonTitles = {});
 
 // With a block: remembers the alert's delegate (unless one is remembered already), answers the alert's taps
 // itself and keeps the block, replacing an earlier one. With or without a block, shows the alert.

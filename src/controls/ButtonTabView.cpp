@@ -1,6 +1,7 @@
 #include "controls/ButtonTabView.h"
 
 #include "Utils/TextLayout.h"
+#include "controls/Style.h"
 #include "controls/ViewGeometry.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -11,8 +12,6 @@ namespace mulan {
 namespace {
 
 constexpr double kFontSize = 15;
-ui::Color chosenBlue() { return ui::Color::rgb(0, 105, 183); }
-ui::Color plainGrey() { return ui::Color::rgb(51, 51, 51); }
 
 }  // namespace
 
@@ -32,7 +31,7 @@ ButtonTabView::ButtonTabView(const std::vector<std::string>& dataSource, double 
             ui::Rect{(tabWidth + 1) * static_cast<double>(i), 0, tabWidth, kHeight});
         button->setTitle(dataSource[i]);
         button->titleLabel()->setFont(ui::Font::system(kFontSize));
-        button->setTitleColor(i == 0 ? chosenBlue() : plainGrey());
+        button->setTitleColor(i == 0 ? style::brand() : style::ink());
         button->setTag(static_cast<int>(i));
         button->addTarget(this, "buttonClicked", ui::ControlEvent::TouchUpInside, [this](ui::Control& sender) {
             buttonClicked(static_cast<ui::Button&>(sender));
@@ -46,7 +45,7 @@ ButtonTabView::ButtonTabView(const std::vector<std::string>& dataSource, double 
     addSubview(line);
 
     selectedLine = std::make_shared<ui::View>();
-    selectedLine->setBackgroundColor(chosenBlue());
+    selectedLine->setBackgroundColor(style::brand());
     if (!dataSource.empty()) {
         const double textWidth = titleWidth(dataSource.front());
         selectedLine->setFrame({tabWidth / 2 - textWidth / 2, 42, textWidth, 2});
@@ -57,14 +56,14 @@ ButtonTabView::ButtonTabView(const std::vector<std::string>& dataSource, double 
 void ButtonTabView::buttonClicked(ui::Button& button) {
     for (const auto& tab : tabButtons) {
         if (tab->tag() != button.tag()) {
-            tab->setTitleColor(plainGrey());
+            tab->setTitleColor(style::ink());
             continue;
         }
         const double textWidth = titleWidth(tab->currentTitle());
         ui::animate(0.3, [&] {
             selectedLine->setFrame({ViewGeometry::x(*tab) + ViewGeometry::width(*tab) / 2 - textWidth / 2,
                                     ViewGeometry::bottom(*tab) - 2, textWidth, 2});
-            tab->setTitleColor(chosenBlue());
+            tab->setTitleColor(style::brand());
         });
     }
     if (auto told = delegate.lock()) told->tabClicked(static_cast<unsigned long>(button.tag()));

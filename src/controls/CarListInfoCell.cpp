@@ -3,6 +3,8 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "Utils/RemoteImage.h"
 #include "Utils/TextLayout.h"
+#include "controls/Style.h"
+#include "screen/AbsViewControllerToolbox.h"
 #include "platform/ui/Application.h"
 #include "rules/CarTagRules.h"
 
@@ -63,7 +65,7 @@ CarListInfoCell::CarListInfoCell(const std::string& reuseIdentifier)
     }
 
     bgUnableRentView = std::make_shared<ui::View>();
-    bgUnableRentView->setBackgroundColor(ui::Color::rgb(0, 0, 0, 0.6));
+    bgUnableRentView->setBackgroundColor(style::blockedVeil());
     bgUnableRentView->setHidden(true);
     unableRentLabel = whiteLabel(26, ui::TextAlignment::Center);
     unableRentLabel->setHidden(true);

@@ -1,5 +1,6 @@
 #include "controls/CustomActionSheetBase.h"
 
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -25,14 +26,14 @@ void CustomActionSheetBase::toolsBarWithTitleItem(const std::string& title) {
     toolBar->setItems({cancelItem, ui::BarButtonItem::flexibleSpace(), toolbarTitleItem(title),
                        ui::BarButtonItem::flexibleSpace(), doneItem});
     addSubview(toolBar);
-    setBackgroundColor(ui::Color::rgb(234, 234, 234));
+    setBackgroundColor(style::sheetLine());
 }
 
 std::shared_ptr<ui::BarButtonItem> CustomActionSheetBase::toolbarTitleItem(const std::string& title) {
     auto label = std::make_shared<ui::Label>(ui::Rect{80, 11, screenWidth() - 160, 21});
     label->setBackgroundColor(ui::Color::clear());
     label->setFont(ui::Font::system(18));
-    label->setTextColor(ui::Color::rgb(51, 51, 51));
+    label->setTextColor(style::ink());
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setText(title);
     return ui::BarButtonItem::withCustomView(label);
@@ -55,7 +56,7 @@ void CustomActionSheetBase::showInView(const std::shared_ptr<ui::View>& parentVi
     }
     showBlackView = std::make_shared<ui::View>(parentView->bounds());
     showBlackView->setTag(kDimmingTag);
-    showBlackView->setBackgroundColor(ui::Color::white(0, 0.5));
+    showBlackView->setBackgroundColor(style::dimmer());
     parentView->addSubview(shared_from_this());
 
     auto sheet = self<CustomActionSheetBase>();

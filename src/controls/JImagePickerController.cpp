@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numbers>
 
+#include "controls/BlockAlert.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/Services.h"
 #include "platform/base/Log.h"
@@ -31,7 +33,7 @@ void QRBGView::drawRect(ui::GraphicsContext& context, const ui::Rect&) {
 }
 
 void QRBGView::addScreenFillRect(ui::GraphicsContext& context, const ui::Rect& rect) {
-    context.setFillColor(ui::Color::rgb(40, 40, 40, 0.5));
+    context.setFillColor(style::cropVeil());
     context.fillRect(rect);
 }
 
@@ -47,7 +49,7 @@ void QRBGView::addWhiteRect(ui::GraphicsContext& context, const ui::Rect& rect) 
 
 void QRBGView::addCornerLineWithContext(ui::GraphicsContext& context, const ui::Rect& rect) {
     context.setLineWidth(5);
-    context.setStrokeColor(ui::Color::rgb(17, 114, 190));
+    context.setStrokeColor(style::cropFrame());
     const double x = rect.minX(), y = rect.minY(), r = rect.maxX(), b = rect.maxY();
     // Top left.
     addLine({{x + 0.7, y - 1.8}, {x + 0.7, y + 40}}, {{x - 1.8, y + 0.7}, {x + 40, y + 0.7}}, context);
@@ -233,9 +235,7 @@ void JImagePickerController::onLightButtonClick() {
         ligthButton->setSelected(!ligthButton->isSelected());
         return;
     }
-    auto alert = std::make_shared<ui::AlertView>("提示", "当前设备没有闪光灯，不能提供手电筒功能",
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, "确定",
-                                                 std::vector<std::string>{});
+    auto alert = AlertView::make("提示", "当前设备没有闪光灯，不能提供手电筒功能", "确定");
     alert->show();
 }
 

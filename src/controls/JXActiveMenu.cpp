@@ -1,13 +1,12 @@
 #include "controls/JXActiveMenu.h"
 
 #include "controls/JXSize.h"
+#include "controls/Style.h"
 #include "controls/ViewGeometry.h"
 
 namespace mulan {
 
 namespace {
-
-ui::Color menuBlue() { return ui::Color::rgb(4, 111, 220); }
 
 bool present(const std::optional<std::string>& text) { return text && !text->empty(); }
 
@@ -33,12 +32,12 @@ double JXActiveMenu::heightForHeaderImageView() {
 
 ui::Color JXActiveMenu::colorForCancelButtonTitle() {
     auto answer = delegate.lock();
-    return answer ? answer->colorForCancelButtonTitleInActiveMenu(*this).value_or(menuBlue()) : menuBlue();
+    return answer ? answer->colorForCancelButtonTitleInActiveMenu(*this).value_or(style::menuBlue()) : style::menuBlue();
 }
 
 ui::Color JXActiveMenu::colorForDestructiveButtonTitle() {
     auto answer = delegate.lock();
-    return answer ? answer->colorForDestructiveButtonTitleInActiveMenu(*this).value_or(menuBlue()) : menuBlue();
+    return answer ? answer->colorForDestructiveButtonTitleInActiveMenu(*this).value_or(style::menuBlue()) : style::menuBlue();
 }
 
 ui::Color JXActiveMenu::buttonTitleColor(bool cancel) {
@@ -77,7 +76,7 @@ void JXActiveMenu::setupChildView() {
         titleLabel->setText(*title);
         titleLabel->setFont(ui::Font::system(18));
         titleLabel->setTextAlignment(ui::TextAlignment::Center);
-        titleLabel->setTextColor(ui::Color::rgb(34, 34, 34));
+        titleLabel->setTextColor(style::menuTitle());
         addSubview(titleLabel);
     }
 
@@ -95,7 +94,7 @@ void JXActiveMenu::setupChildView() {
         ui::Rect{15, ViewGeometry::bottom(*headerMessageView), width - 30, getMessageLabelHeight()});
     messageLabel->setText(message.value_or(""));
     messageLabel->setFont(ui::Font::system(15));
-    messageLabel->setTextColor(ui::Color::rgb(51, 51, 51));
+    messageLabel->setTextColor(style::ink());
     messageLabel->setNumberOfLines(0);
     messageLabel->setLineBreakMode(ui::LineBreak::WordWrap);
     addSubview(messageLabel);

@@ -1,12 +1,11 @@
 #include "controls/JXActiveView.h"
 
+#include "controls/Style.h"
 #include "controls/ViewGeometry.h"
 
 namespace mulan {
 
 namespace {
-
-ui::Color cardBlue() { return ui::Color::rgb(0, 74, 156); }
 
 // The delegate's answer, or the default when there is no delegate or it does not answer.
 template <class Ask>
@@ -35,12 +34,12 @@ ui::Color JXActiveView::colorForDestructiveButtonTitle() {
 
 ui::Color JXActiveView::backgroundColorForCancelButton() {
     return answerOr(delegate, [this](auto& d) { return d.backgroundColorForCancelButtonInActiveView(*this); },
-                    cardBlue());
+                    style::chosen());
 }
 
 ui::Color JXActiveView::backgroundColorForDestructiveButton() {
     return answerOr(delegate, [this](auto& d) { return d.backgroundColorForDestructiveButtonInActiveView(*this); },
-                    cardBlue());
+                    style::chosen());
 }
 
 ui::Color JXActiveView::buttonTitleColor(bool cancel) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls/JXCoverWindow.h"
+#include "controls/Style.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 
@@ -45,7 +46,7 @@ public:
     void clickCancelBtn();
     void clickDestructiveBtn();
 
-    static ui::Color separatorColor() { return ui::Color::rgb(233, 233, 233); }
+    static ui::Color separatorColor() { return style::separator(); }
 
 protected:
     JXPopupCard(std::optional<std::string> cancelTitle, std::optional<std::string> destructiveTitle);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "controls/Style.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/TextMetrics.h"
 
@@ -11,7 +12,6 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kLabelGrey = ui::Color::rgb(124, 124, 124);
 const ui::Font kLabelFont = ui::Font::system(12);
 
 std::shared_ptr<ui::Label> makeTextLayer(const ui::Rect& frame, const ui::Color& colour) {
@@ -41,10 +41,10 @@ JXRangeSlider::JXRangeSlider(const ui::Rect& frame) : ui::TrackingControl(frame)
 
 void JXRangeSlider::initialiseControl() {
     sliderLine = std::make_shared<ui::View>();
-    sliderLine->setBackgroundColor(ui::Color::rgb(193, 193, 193));
+    sliderLine->setBackgroundColor(style::track());
     sliderLine->setCornerRadius(4);
     bgSliderLine = std::make_shared<ui::View>();
-    bgSliderLine->setBackgroundColor(ui::Color::rgb(234, 114, 12));
+    bgSliderLine->setBackgroundColor(style::rangeFill());
     bgSliderLine->setCornerRadius(4);
 
     leftHandle = makePicture("AkeyRent_slider");
@@ -55,16 +55,16 @@ void JXRangeSlider::initialiseControl() {
 
     leftBubbleBG = makePicture("AkeyRent_bubble");
     leftBubbleBG->sizeToFit();
-    minLabel = makeTextLayer(leftBubbleBG->bounds(), kLabelGrey);
+    minLabel = makeTextLayer(leftBubbleBG->bounds(), style::settingNote());
     leftBubbleBG->addSubview(minLabel);
     rightBubbleBG = makePicture("AkeyRent_bubble");
     rightBubbleBG->sizeToFit();
-    maxLabel = makeTextLayer(rightBubbleBG->bounds(), kLabelGrey);
+    maxLabel = makeTextLayer(rightBubbleBG->bounds(), style::settingNote());
     rightBubbleBG->addSubview(maxLabel);
 
-    leftLabel = makeTextLayer({0, 0, 75, 14}, kLabelGrey);
+    leftLabel = makeTextLayer({0, 0, 75, 14}, style::settingNote());
     leftLabel->setText("1小时");
-    rightLabel = makeTextLayer({0, 0, 75, 14}, kLabelGrey);
+    rightLabel = makeTextLayer({0, 0, 75, 14}, style::settingNote());
 
     for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
              sliderLine, bgSliderLine, leftHandle, rightHandle, leftBubbleBG, rightBubbleBG, leftLabel, rightLabel}) {

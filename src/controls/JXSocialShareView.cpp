@@ -2,6 +2,7 @@
 
 #include "Services/Singleton/JXSingleton.h"
 #include "controls/JXProgressHUD.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -67,7 +68,7 @@ void JXSocialShareView::createShareButtonsWithOptions(unsigned options) {
                             bindWeak(*this, [](JXSocialShareView& panel, ui::Control&) { panel.onRightButtonClick(); }));
     addSubview(shareControl);
     auto strip = std::make_shared<ui::View>(ui::Rect{0, screen.height() - kStripHeight, w, kStripHeight});
-    strip->setBackgroundColor(ui::Color::white(0, 0.5));
+    strip->setBackgroundColor(style::dimmer());
     shareControl->addSubview(strip);
 
     std::vector<Channel> chosen;

@@ -4,6 +4,8 @@
 
 #include "Services/Singleton/GlobalModel.h"
 #include "Utils/RemoteImage.h"
+#include "controls/Style.h"
+#include "screen/AbsViewControllerToolbox.h"
 
 namespace mulan {
 
@@ -79,7 +81,7 @@ CusAnnotationView::CusAnnotationView(std::shared_ptr<ui::Annotation> annotation,
 void CusAnnotationView::initCallOutView() {
     calloutView = std::make_shared<CustomCalloutView>(ui::Rect{0, 0, 230, 100});
     carHeader = std::make_shared<ui::ImageView>(ui::Rect{10, 10, 70, 70});
-    carHeader->setBackgroundColor(ui::Color::rgb(0, 128, 0));
+    carHeader->setBackgroundColor(style::pinGreen());
     carHeader->setContentMode(ui::ContentMode::AspectFill);
     carHeader->setClipsToBounds(true);
     addrLabel = calloutLabel({90, 10, 130, 20}, 15);

@@ -1,5 +1,6 @@
 #include "controls/MenuView.h"
 
+#include "controls/Style.h"
 #include "controls/ViewGeometry.h"
 
 namespace mulan {
@@ -7,8 +8,8 @@ namespace mulan {
 namespace {
 
 void setChosen(ui::Button& button, bool chosen) {
-    button.setTitleColor(chosen ? ui::Color::whiteColor() : ui::Color::rgb(51, 51, 51));
-    button.setBackgroundColor(chosen ? ui::Color::rgb(0, 74, 156) : ui::Color::clear());
+    button.setTitleColor(chosen ? ui::Color::whiteColor() : style::ink());
+    button.setBackgroundColor(chosen ? style::chosen() : ui::Color::clear());
 }
 
 }  // namespace

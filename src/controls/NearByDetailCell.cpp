@@ -3,6 +3,7 @@
 #include "Utils/RemoteImage.h"
 #include "Utils/TextLayout.h"
 #include "controls/BlockButton.h"
+#include "controls/Style.h"
 #include "platform/ui/Application.h"
 #include "rules/CarTagRules.h"
 
@@ -11,7 +12,6 @@ namespace mulan {
 namespace {
 
 constexpr double kMarginNearByDetailCell = 10, kTagHeightNearByDetailCell = 15, kTagGapNearByDetailCell = 5, kTagLineNearByDetailCell = 25, kTagTop = 40;
-const ui::Color kTagColorNearByDetailCell = ui::Color::rgb(26, 197, 198);
 
 double screenWidth_NearByDetailCell() { return ui::Application::shared().screenBounds().width(); }
 
@@ -25,7 +25,7 @@ std::shared_ptr<UIButtonLeftIconAndRightTitle> iconButton() {
     button->setIconHeight(10);
     button->setImageAndTitleSpacing(5);
     button->titleLabel()->setFont(ui::Font::system(10));
-    button->setTitleColor(ui::Color::white(0.4));
+    button->setTitleColor(style::secondaryText());
     button->setTitle("0");
     button->setUserInteractionEnabled(false);
     return button;
@@ -50,7 +50,7 @@ NearByDetailCell::NearByDetailCell(const std::string& reuseIdentifier)
     content->addSubview(name);
     dayPrice = std::make_shared<ui::Label>();
     dayPrice->setFont(ui::Font::system(18));
-    dayPrice->setTextColor(ui::Color::rgb(240, 132, 0));
+    dayPrice->setTextColor(style::accent());
     dayPrice->setTextAlignment(ui::TextAlignment::Right);
     content->addSubview(dayPrice);
 
@@ -101,9 +101,9 @@ void NearByDetailCell::createLabels(const std::vector<std::string>& words) {
         auto tag = std::make_shared<ui::Label>(ui::Rect{x, kTagTop + kTagLineNearByDetailCell * line, wordWidth, kTagHeightNearByDetailCell});
         tag->setText(words[i]);
         tag->setFont(ui::Font::system(8));
-        tag->setTextColor(kTagColorNearByDetailCell);
+        tag->setTextColor(style::tag());
         tag->setTextAlignment(ui::TextAlignment::Center);
-        tag->setBorderColor(kTagColorNearByDetailCell);
+        tag->setBorderColor(style::tag());
         tag->setBorderWidth(1);
         tag->setCornerRadius(2);
         tag->setTag(kFirstTagView + static_cast<int>(i));

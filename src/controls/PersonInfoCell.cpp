@@ -1,5 +1,6 @@
 #include "controls/PersonInfoCell.h"
 
+#include "controls/Style.h"
 #include "controls/ViewGeometry.h"
 
 namespace mulan {
@@ -19,7 +20,7 @@ PersonInfoCell::PersonInfoCell(ui::TableViewCellStyle style, std::string reuseId
 
     leftLabel = std::make_shared<ui::Label>(ui::Rect{10, 0, (width - 20) / 2, height});
     leftLabel->setFont(ui::Font::system(15));
-    leftLabel->setTextColor(ui::Color::rgb(51, 51, 51));
+    leftLabel->setTextColor(style::ink());
     contentView()->addSubview(leftLabel);
 
     rightLabel = std::make_shared<ui::Label>(ui::Rect{width / 2, 0, width / 2 - 10, height});

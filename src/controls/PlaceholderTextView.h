@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "controls/Style.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 
@@ -41,7 +42,7 @@ private:
     void drawPlaceholder();
 
     std::optional<std::string> placeholder_;
-    std::optional<ui::Color> placeholderTextColor_ = ui::Color::rgb(153, 153, 153);
+    std::optional<ui::Color> placeholderTextColor_ = style::grey();
     std::shared_ptr<ui::Label> placeholderLabel_;
     bool shouldDrawPlaceholder_ = false;
 };

@@ -4,7 +4,7 @@ namespace mulan {
 
 std::shared_ptr<RootTableView> RootTableView::initWithFrame(const ui::Rect& frame, ui::TableViewStyle style) {
     auto table = std::make_shared<RootTableView>(frame, style);
-    table->setDataSource(std::weak_ptr<ui::TableViewDataSource>(table));
+    table->setDataSource(table);
     table->setTableDelegate(table);
     return table;
 }

@@ -1,17 +1,14 @@
 #include "controls/SearchButton.h"
 
-namespace mulan {
+#include "controls/Style.h"
 
-namespace {
-const ui::Color kGrey = ui::Color::white(0.2);
-const ui::Color kBlueSearchButton = ui::Color::rgb(0, 105, 183);
-}  // namespace
+namespace mulan {
 
 SearchButton::SearchButton(const ui::Rect& frame) : ui::Button(frame) {
     setBackgroundImage(ui::imageNamed("transmission"));
     setBackgroundImage(ui::imageNamed("transmission_click"), ui::ControlState::Selected);
-    setTitleColor(kGrey);
-    setTitleColor(kBlueSearchButton, ui::ControlState::Selected);
+    setTitleColor(style::ink());
+    setTitleColor(style::brand(), ui::ControlState::Selected);
     titleLabel()->setFont(ui::Font::system(15));
 }
 
@@ -25,14 +22,14 @@ void SearchButton::stateChanged() {
 CarTypeButton::CarTypeButton(const ui::Rect& frame) : ui::Button(frame) {
     setBackgroundImage(ui::imageNamed("vehicle_type"));
     setBackgroundImage(ui::imageNamed("vehicle_type_click"), ui::ControlState::Selected);
-    setTitleColor(kGrey);
-    setTitleColor(kBlueSearchButton, ui::ControlState::Selected);
+    setTitleColor(style::ink());
+    setTitleColor(style::brand(), ui::ControlState::Selected);
     titleLabel()->setFont(ui::Font::system(15));
 
     customTitleLabel = std::make_shared<ui::Label>(ui::Rect{0, frame.height() - 20, frame.width(), 15});
     customTitleLabel->setTextAlignment(ui::TextAlignment::Center);
     customTitleLabel->setFont(ui::Font::system(10));
-    customTitleLabel->setTextColor(kGrey);
+    customTitleLabel->setTextColor(style::ink());
     customTitleLabel->setUserInteractionEnabled(false);
     addSubview(customTitleLabel);
 
@@ -45,7 +42,6 @@ CarTypeButton::CarTypeButton(const ui::Rect& frame) : ui::Button(frame) {
     addSubview(selectedView);
 }
 
-
 void CarTypeButton::setTitle(const std::string& text) {
     title = text;
     customTitleLabel->setText(text);
@@ -54,7 +50,7 @@ void CarTypeButton::setTitle(const std::string& text) {
 void CarTypeButton::stateChanged() {
     if (isHighlighted()) return setHighlighted(false);
     if (selectedView) selectedView->setHidden(!isSelected());
-    if (customTitleLabel) customTitleLabel->setTextColor(isSelected() ? kBlueSearchButton : kGrey);
+    if (customTitleLabel) customTitleLabel->setTextColor(isSelected() ? style::brand() : style::ink());
     ui::Button::stateChanged();
 }
 

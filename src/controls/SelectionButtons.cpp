@@ -1,20 +1,20 @@
 #include "controls/SelectionButtons.h"
 
+#include "controls/Style.h"
 #include "controls/ViewGeometry.h"
 
 namespace mulan {
 
 namespace {
-ui::Color selectionBlue() { return ui::Color::rgb(0, 105, 183); }
 constexpr double kTickSize = 20;
 }  // namespace
 
 SelectionButton::SelectionButton(const ui::Rect& frame)
     : BlockButton(frame), selectedLine(std::make_shared<ui::View>()) {
-    setTitleColor(ui::Color::rgb(51, 51, 51));
-    setTitleColor(selectionBlue(), ui::ControlState::Selected);
+    setTitleColor(style::ink());
+    setTitleColor(style::brand(), ui::ControlState::Selected);
     titleLabel()->setFont(ui::Font::system(15));
-    selectedLine->setBackgroundColor(selectionBlue());
+    selectedLine->setBackgroundColor(style::brand());
     selectedLine->setHidden(true);
     addSubview(selectedLine);
 }

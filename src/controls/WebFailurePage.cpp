@@ -1,5 +1,6 @@
 #include "controls/WebFailurePage.h"
 
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 
@@ -9,11 +10,11 @@ namespace {
 
 const int kCustomRequestKey = 0;
 
-std::shared_ptr<ui::Label> makeLabel(const std::string& text, double fontSize, int grey) {
+std::shared_ptr<ui::Label> makeLabel(const std::string& text, double fontSize, const ui::Color& colour) {
     auto label = std::make_shared<ui::Label>();
     label->setText(text);
     label->setFont(ui::Font::system(fontSize));
-    label->setTextColor(ui::Color::rgb(grey, grey, grey));
+    label->setTextColor(colour);
     label->setTextAlignment(ui::TextAlignment::Center);
     return label;
 }
@@ -22,9 +23,9 @@ std::shared_ptr<ui::Label> makeLabel(const std::string& text, double fontSize, i
 
 WebFailurePage WebFailurePage::addTo(ui::WebView& webView, bool hidden, std::function<void()> reload) {
     WebFailurePage page;
-    page.titleLabel = makeLabel("网络不给力哟!", 18, 85);
+    page.titleLabel = makeLabel("网络不给力哟!", 18, style::noteText());
     page.promptImageView = std::make_shared<ui::ImageView>(ui::imageNamed("webView_WiFi"));
-    page.promptLabel = makeLabel("请检查您的网络设置", 12, 169);
+    page.promptLabel = makeLabel("请检查您的网络设置", 12, style::timeText());
     page.reloadButton = std::make_shared<ui::Button>(ui::Rect{}, ui::ButtonType::Custom);
     page.reloadButton->setBackgroundImage(ui::imageNamed("webView_loadBtn_normal"), ui::ControlState::Normal);
     page.reloadButton->setBackgroundImage(ui::imageNamed("webView_loadBtn_highlighted"), ui::ControlState::Highlighted);

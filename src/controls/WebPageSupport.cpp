@@ -2,18 +2,13 @@
 
 #include "controls/CommonNoDataView.h"
 #include "controls/JSObjectUtil.h"
+#include "controls/Style.h"
 #include "controls/WebFailurePage.h"
 #include "platform/Services.h"
 #include "platform/base/Config.h"
 #include "platform/ui/Application.h"
 
 namespace mulan {
-
-namespace {
-
-constexpr double kBarHeight = 64;
-
-}  // namespace
 
 bool isHttpAddress(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
 
@@ -25,7 +20,7 @@ WebPageSupport::WebPageSupport(std::shared_ptr<ui::WebView> webView, Options opt
 std::shared_ptr<ui::WebView> WebPageSupport::makeWebView(const ui::View& page, bool scalesPageToFit) {
     const ui::Rect bounds = page.bounds();
     auto webView = std::make_shared<ui::WebView>(
-        ui::Rect{0, kBarHeight, bounds.size.width, std::max(0.0, bounds.size.height - kBarHeight)});
+        ui::Rect{0, style::kBarHeight, bounds.size.width, std::max(0.0, bounds.size.height - style::kBarHeight)});
     webView->setBackgroundColor(ui::Color::clear());
     webView->setOpaque(false);
     webView->setScalesPageToFit(scalesPageToFit);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "controls/Style.h"
 #include "platform/ui/WebView.h"
 
 namespace mulan {
@@ -25,7 +26,7 @@ public:
     WebPageSupport(std::shared_ptr<ui::WebView> webView, Options options);
 
     // The page background of the web page screens, #F6F6F6.
-    static ui::Color pageBackground() { return ui::Color::rgb(0xF6, 0xF6, 0xF6); }
+    static ui::Color pageBackground() { return style::paper(); }
     // A web view filling `page` below the 64-point bar: transparent, scaling pages to fit or not.
     static std::shared_ptr<ui::WebView> makeWebView(const ui::View& page, bool scalesPageToFit);
 

@@ -3,6 +3,7 @@
 #include "Services/Requests/NWJXBot.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/RootTableView.h"
+#include "controls/Style.h"
 #include "device/ErrorCodeCheckViewController.h"
 #include "device/JXBotMapViewController.h"
 #include "device/JXBotPanels.h"
@@ -18,7 +19,6 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kAlarmRed = ui::Color::rgb(0xF1, 0x3A, 0x3A);
 constexpr const char* kCheckCellIdentifier = "cellIdentifer";
 
 double checkScreenWidth() { return ui::Application::shared().screenBounds().width(); }
@@ -26,9 +26,9 @@ double checkScreenWidth() { return ui::Application::shared().screenBounds().widt
 // "结果：偏低" with its last two characters red.
 std::vector<ui::TextRun> resultRuns(const std::string& text, bool alarm) {
     const ui::Font font = ui::Font::system(14);
-    if (!alarm) return {{text, font, device::kSecondText}};
+    if (!alarm) return {{text, font, style::grey()}};
     const std::size_t cut = text.size() - std::string("偏低").size();
-    return {{text.substr(0, cut), font, device::kSecondText}, {text.substr(cut), font, kAlarmRed}};
+    return {{text.substr(0, cut), font, style::grey()}, {text.substr(cut), font, style::warning()}};
 }
 
 }  // namespace
@@ -39,23 +39,23 @@ CarCheckCell::CarCheckCell(const std::string& reuseIdentifier)
     : AbsCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
     const double cardWidth = checkScreenWidth() - 30;
     bgView->setFrame({15, 0, cardWidth, kHeight});
-    titleLabel = device::label("", {15, 8, 150, 20}, 18, device::kMainText);
-    resultLabel = device::label("", {cardWidth - 165, 8, 150, 20}, 14, device::kSecondText);
+    titleLabel = device::label("", {15, 8, 150, 20}, 18, style::ink());
+    resultLabel = device::label("", {cardWidth - 165, 8, 150, 20}, 14, style::grey());
     resultLabel->setTextAlignment(ui::TextAlignment::Right);
     auto rule = std::make_shared<ui::View>(ui::Rect{0, 35, cardWidth, 3});
-    rule->setBackgroundColor(device::kBackground);
+    rule->setBackgroundColor(style::paper());
     iconView = std::make_shared<ui::ImageView>(ui::Rect{25, 50, 50, 50});
-    iconLabel = device::label("", {0, 104, 100, 20}, 15, device::kSecondText);
+    iconLabel = device::label("", {0, 104, 100, 20}, 15, style::grey());
     iconLabel->setTextAlignment(ui::TextAlignment::Center);
     condtion = std::make_shared<ui::Button>();
     directiveView = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 34, 23});
-    directiveLabel = device::label("", {0, 0, 34, 20}, 13, ui::Color::white(1));
+    directiveLabel = device::label("", {0, 0, 34, 20}, 13, style::white());
     directiveLabel->setTextAlignment(ui::TextAlignment::Center);
     directiveView->addSubview(directiveLabel);
-    lowerLabel = device::label("", {}, 15, device::kSecondText);
+    lowerLabel = device::label("", {}, 15, style::grey());
     lowerLabel->setFont(ui::Font::boldSystem(15));
     lowerLabel->setTextAlignment(ui::TextAlignment::Center);
-    upperLabel = device::label("", {}, 15, device::kSecondText);
+    upperLabel = device::label("", {}, 15, style::grey());
     upperLabel->setFont(ui::Font::boldSystem(15));
     upperLabel->setTextAlignment(ui::TextAlignment::Center);
     condtion->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
@@ -89,7 +89,7 @@ void CarCheckCell::configueContentWithModel(const CarCheckModel& model) {
         tipButton->setFrame({15 + titleWidth + 5, 10.5, 15, 15});
         condtion->setFrame({barLeft, 80, barWidth, 8});
         condtion->setBackgroundImage(ui::imageNamed(model.condionImageView));
-        condtion->setBackgroundColor(ui::Color::rgb(0xD8, 0xE8, 0xF4));
+        condtion->setBackgroundColor(style::paleBlue());
         condtion->setTitle("");
         condtion->setBorderWidth(0);
         condtion->setCornerRadius(0);
@@ -104,7 +104,7 @@ void CarCheckCell::configueContentWithModel(const CarCheckModel& model) {
         const double centre = barLeft + barWidth * carcheck::pointerFraction(measured);
         directiveView->setHidden(false);
         directiveView->setImage(ui::imageNamed(model.directiveBG));
-        directiveView->setBackgroundColor(device::kAccent);
+        directiveView->setBackgroundColor(style::brand());
         directiveView->setFrame({centre - 17, 80 - 27, 34, 23});
         resultLabel->setAttributedText(
             resultRuns(carcheck::readingText(measured), measured != carcheck::Reading::Normal));
@@ -118,14 +118,14 @@ void CarCheckCell::configueContentWithModel(const CarCheckModel& model) {
     condtion->setFrame({cardWidth - 15 - buttonWidth, 60, buttonWidth, 30});
     condtion->setCornerRadius(15);
     condtion->setBorderWidth(1);
-    condtion->setBorderColor(device::kAccent);
-    condtion->setBackgroundColor(ui::Color::white(1));
+    condtion->setBorderColor(style::brand());
+    condtion->setBackgroundColor(style::white());
     condtion->setBackgroundImage(ui::imageNamed(model.condionImageView));
     condtion->setImage(ui::imageNamed("manager_click"));
     condtion->setUserInteractionEnabled(true);
     const bool none = value == "0";
     condtion->setTitle(value + "个");
-    condtion->setTitleColor(none ? device::kAccent : kAlarmRed);
+    condtion->setTitleColor(none ? style::brand() : style::warning());
     resultLabel->setAttributedText(resultRuns(none ? "结果：正常" : "结果：异常", !none));
 }
 
@@ -133,7 +133,7 @@ void CarCheckCell::configueContentWithModel(const CarCheckModel& model) {
 
 void CarCheckViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(device::kBackground);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("JXBot数据");
     mCustomBar()->rightButton->setImage(ui::imageNamed("leftSlider_help"));
     mCustomBar()->rightButton->setTitle("");
@@ -168,15 +168,15 @@ void CarCheckViewController::CreatHeadView() {
     auto picture = std::make_shared<ui::ImageView>(ui::Rect{82.5, 70, 100, 100});
     picture->setImage(ui::imageNamed("manager_carDetection_" + std::to_string(code)));
     ring->addSubview(picture);
-    auto verdict = device::label(carcheck::verdictText(code), {0, 180, 265, 20}, 15, device::kAccent);
+    auto verdict = device::label(carcheck::verdictText(code), {0, 180, 265, 20}, 15, style::brand());
     verdict->setTextAlignment(ui::TextAlignment::Center);
     ring->addSubview(verdict);
     auto time = device::label("本次检测时间：" + detection->detectGenTime.value_or(""), {0, ring->frame().maxY() + 30, W, 18},
-                              15, device::kSecondText);
+                              15, style::grey());
     time->setTextAlignment(ui::TextAlignment::Center);
     headerView->addSubview(time);
     auto note = device::label("本次检测是对您爱车以下系统状态得出结论", {0, time->frame().maxY() + 5, W, 14}, 12,
-                              device::kSecondText);
+                              style::grey());
     note->setTextAlignment(ui::TextAlignment::Center);
     headerView->addSubview(note);
 }
@@ -187,12 +187,11 @@ void CarCheckViewController::configureTableView() {
     tableView = std::make_shared<ui::TableView>(
         ui::Rect{0, AbsNavigationBar::kHeight, bounds.width(), bounds.height() - AbsNavigationBar::kHeight - kBottomHeight},
         ui::TableViewStyle::Grouped);
-    tableView->setBackgroundColor(device::kBackground);
+    tableView->setBackgroundColor(style::paper());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
-    auto self = std::static_pointer_cast<CarCheckViewController>(weakOf<ui::ViewController>(*this).lock());
-    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     tableView->setTableHeaderView(headerView);
     view()->insertSubviewBelow(tableView, *mCustomBar());
 }
@@ -234,9 +233,9 @@ void CarCheckViewController::creatBottomTwoBtn() {
     for (int index = 0; index < 2; ++index) {
         auto button = std::make_shared<ui::Button>(
             ui::Rect{index * (half + 1), bounds.height() - kBottomHeight, half, kBottomHeight});
-        button->setBackgroundColor(device::kAccent);
+        button->setBackgroundColor(style::brand());
         button->setTitle(titles[index]);
-        button->setTitleColor(ui::Color::white(1));
+        button->setTitleColor(style::white());
         const int tag = 100 + index;
         button->setTag(tag);
         button->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, [tag](CarCheckViewController& screen) {
@@ -271,19 +270,19 @@ void CarCheckViewController::showAlertViewWithIndexPath(int row) {
     const ui::Rect screen = window->bounds();
     tipsPopup = std::make_shared<ui::ImageView>(screen);
     std::static_pointer_cast<ui::ImageView>(tipsPopup)->setImage(ui::imageNamed("common_bg_black"));
-    tipsPopup->setBackgroundColor(ui::Color::rgb(0, 0, 0, 0.5));
+    tipsPopup->setBackgroundColor(style::dimmer());
     tipsPopup->setUserInteractionEnabled(true);
     const double contentHeight = calculateTextHeight(tip.content, screen.width() - 100, 15) + 10;
     const double cardHeight = 20 + 40 + contentHeight + 20;
     auto card = std::make_shared<ui::View>(
         ui::Rect{30, (screen.height() - cardHeight) / 2, screen.width() - 60, cardHeight});
-    card->setBackgroundColor(device::kBackground);
+    card->setBackgroundColor(style::paper());
     card->setCornerRadius(10);
-    auto title = device::label(tip.title, {0, 20, card->frame().width(), 40}, 20, device::kMainText);
+    auto title = device::label(tip.title, {0, 20, card->frame().width(), 40}, 20, style::ink());
     title->setFont(ui::Font::boldSystem(20));
     title->setTextAlignment(ui::TextAlignment::Center);
     card->addSubview(title);
-    auto content = device::label(tip.content, {20, 60, card->frame().width() - 40, contentHeight}, 15, device::kMainText);
+    auto content = device::label(tip.content, {20, 60, card->frame().width() - 40, contentHeight}, 15, style::ink());
     content->setNumberOfLines(0);
     content->setTextAlignment(ui::TextAlignment::Center);
     card->addSubview(content);
@@ -303,13 +302,11 @@ void CarCheckViewController::cancleAction() {
 void CarCheckViewController::buttonClicked() {
     auto codes = std::make_shared<ErrorCodeCheckViewController>();
     codes->carId = carId;
-    if (auto* navigation = navigationController()) navigation->pushViewController(codes, true);
+    push(codes);
 }
 
 void CarCheckViewController::rightBtnClicked() {
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<HelpViewController>(), true);
-    }
+    push(std::make_shared<HelpViewController>());
 }
 
 }  // namespace mulan

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "controls/Style.h"
 #include "platform/outside/Analytics.h"
 
 namespace mulan {
@@ -26,7 +27,7 @@ CircularProgressView::CircularProgressView(const ui::Rect& frame, double lineWid
     auto caption = std::make_shared<ui::Label>(ui::Rect{0, scorelabel->frame().maxY(), w, 20});
     caption->setBackgroundColor(ui::Color::clear());
     caption->setTextAlignment(ui::TextAlignment::Center);
-    caption->setTextColor(ui::Color::white(0.5));
+    caption->setTextColor(style::progressCaption());
     caption->setFont(ui::Font::system(11));
     caption->setText("平均驾驶得分");
     addSubview(caption);
@@ -57,7 +58,7 @@ void CircularProgressView::drawRect(ui::GraphicsContext& context, const ui::Rect
     const double w = frame().width(), h = frame().height();
     const ui::Point centre{w / 2, h / 2};
     context.setShadow(ui::Shadow{{1, 1}, 1});
-    context.setFillColor(ui::Color::white(1));
+    context.setFillColor(style::white());
     context.addArc(centre, (w - lineWidth) / 2, kTop, 3 * std::numbers::pi / 2, true);
     context.fillPath();
     const double radius = (w - lineWidth) / 2 - 15;
@@ -74,10 +75,10 @@ void CircularProgressView::drawRect(ui::GraphicsContext& context, const ui::Rect
         ui::LineCap cap;
     };
     const Segment segments[] = {
-        {kTop, progress1 * kPerPercent + kTop, ui::Color::rgb(0xF0, 0x84, 0x00), ui::LineCap::Round},
-        {firstAndSecond * kPerPercent + kTop, all * kPerPercent + kTop, ui::Color::rgb(0x00, 0xF0, 0xFF),
+        {kTop, progress1 * kPerPercent + kTop, style::accent(), ui::LineCap::Round},
+        {firstAndSecond * kPerPercent + kTop, all * kPerPercent + kTop, style::progressCyan(),
          ui::LineCap::Round},
-        {progress1 * kPerPercent + kTop, firstAndSecond * kPerPercent + kTop, ui::Color::rgb(0x00, 0x9B, 0xFF),
+        {progress1 * kPerPercent + kTop, firstAndSecond * kPerPercent + kTop, style::progressBlue(),
          ui::LineCap::Butt},
     };
     for (const auto& segment : segments) {

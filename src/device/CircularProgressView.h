@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/Style.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Drawing.h"
@@ -21,7 +22,7 @@ public:
 
     float progress1 = 0, progress2 = 0, progress3 = 0;
     double lineWidth;
-    ui::Color backColor = ui::Color::rgb(0xEC, 0xEC, 0xEC);
+    ui::Color backColor = style::progressTrack();
     ui::Color progressColor;  // kept for callers; the drawing does not use it
     std::shared_ptr<ui::Label> scorelabel;
     std::shared_ptr<ui::Button> tipsButton;

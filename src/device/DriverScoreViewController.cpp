@@ -9,6 +9,7 @@
 #include "account/AuthenticationTipViewController.h"
 #include "account/RenterMaterialAuthViewController.h"
 #include "controls/JXSocialShareView.h"
+#include "controls/Style.h"
 #include "device/JXBotPanels.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
@@ -21,9 +22,6 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kScoreOrange = ui::Color::rgb(0xF0, 0x84, 0x00);
-const ui::Color kTagGrey = ui::Color::rgb(0xE6, 0xE6, 0xE6);
-const ui::Color kBarGrey = ui::Color::rgb(0xE0, 0xE0, 0xE0);
 constexpr double kScoreHeaderHeight = 370;
 constexpr double kTabRowTop = 280;
 constexpr double kEndFooterHeight = 55;
@@ -41,13 +39,13 @@ std::string figure(const mapping::Text& value, const std::string& unit) { return
 DriveDataCell::DriveDataCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
     const double W = scoreScreenWidth();
-    setBackgroundColor(ui::Color::white(1));
-    contentView()->setBackgroundColor(ui::Color::white(1));
+    setBackgroundColor(style::white());
+    contentView()->setBackgroundColor(style::white());
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     auto badge = std::make_shared<ui::ImageView>(ui::Rect{10, 0, 45, 45});
     badge->setImage(ui::imageNamed("DriverScore_car_time"));
     contentView()->addSubview(badge);
-    timeLable = device::label("", {0, 0, 45, 45}, 11, device::kMainText);
+    timeLable = device::label("", {0, 0, 45, 45}, 11, style::ink());
     timeLable->setTextAlignment(ui::TextAlignment::Center);
     timeLable->setNumberOfLines(2);
     badge->addSubview(timeLable);
@@ -56,13 +54,13 @@ DriveDataCell::DriveDataCell(const std::string& reuseIdentifier)
     contentView()->addSubview(line);
 
     const double left = 65, width = W - 75;
-    carName = device::label("", {left, 22.5 - 12, width, 25}, 15, device::kMainText);
-    carName->setBackgroundColor(kBarGrey);
+    carName = device::label("", {left, 22.5 - 12, width, 25}, 15, style::ink());
+    carName->setBackgroundColor(style::scoreBar());
     contentView()->addSubview(carName);
     auto scoreIcon = std::make_shared<ui::ImageView>(ui::Rect{left, carName->frame().maxY() + 25, 15, 15});
     scoreIcon->setImage(ui::imageNamed("DriverScore_score"));
     contentView()->addSubview(scoreIcon);
-    scoreLabel = device::label("", {left + 20, scoreIcon->frame().y(), width, 15}, 15, kScoreOrange);
+    scoreLabel = device::label("", {left + 20, scoreIcon->frame().y(), width, 15}, 15, style::accent());
     contentView()->addSubview(scoreLabel);
     const double boxWidth = W - 15 - left;
     contentView()->addSubview(
@@ -70,7 +68,7 @@ DriveDataCell::DriveDataCell(const std::string& reuseIdentifier)
     auto tripIcon = std::make_shared<ui::ImageView>(ui::Rect{left, scoreLabel->frame().maxY() + 6 + 61 + 25, 15, 15});
     tripIcon->setImage(ui::imageNamed("DriverScore_01xingcheng"));
     contentView()->addSubview(tripIcon);
-    auto tripTitle = device::label("行程情况", {left + 20, tripIcon->frame().y(), width, 15}, 15, device::kMainText);
+    auto tripTitle = device::label("行程情况", {left + 20, tripIcon->frame().y(), width, 15}, 15, style::ink());
     contentView()->addSubview(tripTitle);
     contentView()->addSubview(figureBox({"里程", "平均时速", "最高时速", "行驶时间"},
                                         {left, tripTitle->frame().maxY() + 6, boxWidth, 61}, tripValues));
@@ -84,24 +82,24 @@ std::shared_ptr<ui::View> DriveDataCell::figureBox(const std::vector<std::string
     auto background = std::make_shared<ui::ImageView>(ui::Rect{0, 0, w, 61});
     background->setImage(ui::imageNamed("driving_score_bg"));
     background->setBorderWidth(0.5);
-    background->setBorderColor(kBarGrey);
+    background->setBorderColor(style::scoreBar());
     box->addSubview(background);
     auto across = std::make_shared<ui::ImageView>(ui::Rect{0, h / 2, w, 1});
     across->setImage(ui::imageNamed("driving_score_line"));
-    across->setBackgroundColor(kBarGrey);
+    across->setBackgroundColor(style::scoreBar());
     box->addSubview(across);
     for (std::size_t column = 0; column < titles.size(); ++column) {
         const double x = static_cast<double>(column) * w / n;
         if (column > 0) {
             auto border = std::make_shared<ui::ImageView>(ui::Rect{x, 0, 1, h});
             border->setImage(ui::imageNamed("driving_score_line_02"));
-            border->setBackgroundColor(kBarGrey);
+            border->setBackgroundColor(style::scoreBar());
             box->addSubview(border);
         }
-        auto title = device::label(titles[column], {x, 0, w / n, h / 2}, 11, device::kSecondText);
+        auto title = device::label(titles[column], {x, 0, w / n, h / 2}, 11, style::grey());
         title->setTextAlignment(ui::TextAlignment::Center);
         box->addSubview(title);
-        auto value = device::label("", {x, h / 2, w / n, h / 2}, 11, device::kMainText);
+        auto value = device::label("", {x, h / 2, w / n, h / 2}, 11, style::ink());
         value->setTextAlignment(ui::TextAlignment::Center);
         box->addSubview(value);
         values.push_back(value);
@@ -114,7 +112,7 @@ void DriveDataCell::setDriverDataModel(const DriverDataModel& record) {
     carName->setText(cellType == 2 ? "  驾驶车辆:" + record.carName.value_or("") + "(" + record.palteNum.value_or("") + ")"
                                    : "  租用车辆:" + record.carName.value_or(""));
     const ui::Font font = ui::Font::system(15);
-    scoreLabel->setAttributedText({{"驾驶得分:", font, device::kMainText}, {record.score.value_or(""), font, kScoreOrange}});
+    scoreLabel->setAttributedText({{"驾驶得分:", font, style::ink()}, {record.score.value_or(""), font, style::accent()}});
     eventValues[0]->setText(figure(record.breaksCountAvg, "次/百公里"));
     eventValues[1]->setText(figure(record.rapidCountAvg, "次/百公里"));
     eventValues[2]->setText(figure(record.idleTimePercent, "%"));
@@ -143,14 +141,14 @@ DriverScoreNotDataTipsView::DriverScoreNotDataTipsView(const ui::Rect& frame, in
                                    {"您还不是沐岚租客哦~", "只有通过租客认证才能租车哦", "快去认证租客吧"}};
     const Lines& lines = kLines[std::clamp(withViewType, 1, 3) - 1];
     const double W = frame.width();
-    auto first = device::label(lines.one, {0, 0, W, 16}, 15, device::kMainText);
-    auto second = device::label(lines.two, {0, 36, W, 14}, 12, device::kMainText);
+    auto first = device::label(lines.one, {0, 0, W, 16}, 15, style::ink());
+    auto second = device::label(lines.two, {0, 36, W, 14}, 12, style::ink());
     for (const auto& line : {first, second}) {
         line->setTextAlignment(ui::TextAlignment::Center);
         addSubview(line);
     }
     if (lines.three) {
-        auto third = device::label(lines.three, {0, 60, W, 12}, 12, device::kMainText);
+        auto third = device::label(lines.three, {0, 60, W, 12}, 12, style::ink());
         third->setTextAlignment(ui::TextAlignment::Center);
         addSubview(third);
     }
@@ -173,7 +171,7 @@ bool DriverScoreViewController::isRenterOnly() const {
 void DriverScoreViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     mCustomBar()->addNavigationBarTitle("驾驶评分");
-    view()->setBackgroundColor(device::kBackground);
+    view()->setBackgroundColor(style::paper());
     driverDataArray.clear();
     total = 0;
     currentPage = 1;
@@ -187,12 +185,11 @@ void DriverScoreViewController::setUptableView() {
     const ui::Rect bounds = view()->bounds();
     tableView = std::make_shared<ui::TableView>(
         ui::Rect{0, AbsNavigationBar::kHeight, bounds.width(), bounds.height() - AbsNavigationBar::kHeight});
-    tableView->setBackgroundColor(ui::Color::white(1));
+    tableView->setBackgroundColor(style::white());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
-    auto self = std::static_pointer_cast<DriverScoreViewController>(weakOf<ui::ViewController>(*this).lock());
-    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &DriverScoreViewController::footerRereshing));
     refreshFooter->attachTo(*tableView);
     view()->insertSubviewBelow(tableView, *mCustomBar());
@@ -215,7 +212,7 @@ void DriverScoreViewController::getDriveScores() {
         if (drivescore::hasScore(scores.score)) {
             screen.currentScoreLabel->setText(*scores.score);
             screen.mCustomBar()->rightButton->setTitle("分享");
-            screen.mCustomBar()->rightButton->setTitleColor(device::kMainText);
+            screen.mCustomBar()->rightButton->setTitleColor(style::ink());
             screen.mCustomBar()->rightButton->setImage(nullptr);
             screen.mCustomBar()->rightButton->setHidden(false);
             scores.shareInfo = answer.record<ShareInfoModel>("shareInfo").value_or(ShareInfoModel{});
@@ -258,8 +255,8 @@ void DriverScoreViewController::addTabRow(ui::View& parent, double top, std::sha
         auto button = std::make_shared<ui::Button>(ui::Rect{half * index, top, half, 45});
         button->setTitle(titles[index]);
         button->titleLabel()->setFont(ui::Font::system(15));
-        button->setTitleColor(device::kMainText);
-        button->setTitleColor(device::kAccent, ui::ControlState::Selected);
+        button->setTitleColor(style::ink());
+        button->setTitleColor(style::brand(), ui::ControlState::Selected);
         const int tag = (index + 1) * 100;
         button->setTag(tag);
         button->setSelected(tag == currentSelectedTag);
@@ -270,11 +267,11 @@ void DriverScoreViewController::addTabRow(ui::View& parent, double top, std::sha
         *buttons[index] = button;
     }
     auto rule = std::make_shared<ui::View>(ui::Rect{0, top + 44, W, 1});
-    rule->setBackgroundColor(device::kBackground);
+    rule->setBackgroundColor(style::paper());
     parent.addSubview(rule);
     line = std::make_shared<ui::View>(
         ui::Rect{(currentSelectedTag / 100 - 1) * half + (half - 60) / 2, top + 43, 60, 2});
-    line->setBackgroundColor(device::kAccent);
+    line->setBackgroundColor(style::brand());
     parent.addSubview(line);
 }
 
@@ -282,21 +279,21 @@ std::shared_ptr<ui::View> DriverScoreViewController::headerViewForTableView() {
     const double W = view()->bounds().width();
     auto header = std::make_shared<ui::View>(ui::Rect{0, 0, W, kScoreHeaderHeight});
     auto block = std::make_shared<ui::View>(ui::Rect{0, 0, W, 270});
-    block->setBackgroundColor(ui::Color::white(1));
+    block->setBackgroundColor(style::white());
     header->addSubview(block);
     circleImageView = std::make_shared<ui::ImageView>(ui::Rect{(W - 200) / 2, 50, 200, 200});
     circleImageView->setImage(ui::imageNamed("DriverScore_circleIBG"));
     header->addSubview(circleImageView);
-    currentScoreLabel = device::label("", {0, 115, W, 53}, 53, device::kMainText);
+    currentScoreLabel = device::label("", {0, 115, W, 53}, 53, style::ink());
     currentScoreLabel->setTextAlignment(ui::TextAlignment::Center);
     header->addSubview(currentScoreLabel);
-    auto caption = device::label("当前得分", {0, currentScoreLabel->frame().maxY() + 5, W, 12}, 12, device::kSecondText);
+    auto caption = device::label("当前得分", {0, currentScoreLabel->frame().maxY() + 5, W, 12}, 12, style::grey());
     caption->setTextAlignment(ui::TextAlignment::Center);
     header->addSubview(caption);
     const double b = circleImageView->frame().maxY() - (W <= 320 ? 20 : 45);
     auto tag = [&](const ui::Rect& frame) {
-        auto label = device::label("", frame, 14, device::kMainText);
-        label->setBackgroundColor(kTagGrey);
+        auto label = device::label("", frame, 14, style::ink());
+        label->setBackgroundColor(style::chip());
         label->setTextAlignment(ui::TextAlignment::Center);
         label->setCornerRadius(3);
         header->addSubview(label);
@@ -309,28 +306,28 @@ std::shared_ptr<ui::View> DriverScoreViewController::headerViewForTableView() {
     rules->setImage(ui::imageNamed("driverscore_tips"));
     rules->setTitle("规则说明");
     rules->titleLabel()->setFont(ui::Font::system(12));
-    rules->setTitleColor(ui::Color::rgb(0x77, 0x77, 0x77));
+    rules->setTitleColor(style::caption());
     rules->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &DriverScoreViewController::tipsClick));
     header->addSubview(rules);
     topTipsLabel = device::label(currentSelectedTag == drivescore::kOwnerTag ? "驾驶得分每周计算一次" : "驾驶得分每订单计算一次",
-                                 {0, 343, W, 14}, 14, ui::Color::rgb(0x55, 0x55, 0x55));
+                                 {0, 343, W, 14}, 14, style::noteText());
     topTipsLabel->setTextAlignment(ui::TextAlignment::Center);
     header->addSubview(topTipsLabel);
 
     auto band = std::make_shared<ui::View>(ui::Rect{0, 270, W, 10});
-    band->setBackgroundColor(device::kBackground);
+    band->setBackgroundColor(style::paper());
     if (isRenterOnly()) {
         if (!drivescore::hasScore(driveScoreModel ? driveScoreModel->score : std::nullopt)) return header;
         header->addSubview(band);
-        auto section = device::label("租车记录", {0, 295, W, 15}, 15, device::kAccent);
+        auto section = device::label("租车记录", {0, 295, W, 15}, 15, style::brand());
         section->setTextAlignment(ui::TextAlignment::Center);
         header->addSubview(section);
         for (double x : {10.0, W - 10 - (W - 110) / 2}) {
             auto rule = std::make_shared<ui::View>(ui::Rect{x, 302, (W - 110) / 2, 0.5});
-            rule->setBackgroundColor(kBarGrey);
+            rule->setBackgroundColor(style::scoreBar());
             header->addSubview(rule);
         }
-        tripMileageLabel = device::label("租车累计行驶里程", {0, section->frame().maxY() + 12, W, 15}, 13, device::kSecondText);
+        tripMileageLabel = device::label("租车累计行驶里程", {0, section->frame().maxY() + 12, W, 15}, 13, style::grey());
         tripMileageLabel->setTextAlignment(ui::TextAlignment::Center);
         header->addSubview(tripMileageLabel);
         return header;
@@ -339,7 +336,7 @@ std::shared_ptr<ui::View> DriverScoreViewController::headerViewForTableView() {
     addTabRow(*header, 280, renterBtn, carOwnerBtn, selectedLine);
     if (topTabView) topTabView->removeFromSuperview();
     topTabView = std::make_shared<ui::View>(ui::Rect{0, AbsNavigationBar::kHeight, W, 45});
-    topTabView->setBackgroundColor(ui::Color::white(1));
+    topTabView->setBackgroundColor(style::white());
     topTabView->setHidden(true);
     addTabRow(*topTabView, 0, topTabRenterBtn, topTabCarOwnerBtn, topTarSelectedLine);
     view()->addSubview(topTabView);
@@ -382,14 +379,14 @@ void DriverScoreViewController::getDriveDataList() {
 std::shared_ptr<ui::View> DriverScoreViewController::footerViewForTableView() {
     const double W = view()->bounds().width();
     auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, W, kEndFooterHeight});
-    footer->setBackgroundColor(ui::Color::white(1));
+    footer->setBackgroundColor(style::white());
     auto badge = std::make_shared<ui::ImageView>(ui::Rect{10, 0, 45, 45});
     badge->setImage(ui::imageNamed("DriverScore_car_time"));
     auto logo = std::make_shared<ui::ImageView>(ui::Rect{10, 10, 25, 25});
     logo->setImage(ui::imageNamed("DriverScore_logo"));
     badge->addSubview(logo);
     footer->addSubview(badge);
-    footer->addSubview(device::label("没有更多记录啦~", {70, 16, 100, 13}, 13, device::kMainText));
+    footer->addSubview(device::label("没有更多记录啦~", {70, 16, 100, 13}, 13, style::ink()));
     return footer;
 }
 
@@ -435,16 +432,16 @@ void DriverScoreViewController::showNoDataView(bool show) {
     if (!show) return;
     const ui::Rect bounds = view()->bounds();
     const bool renterOnly = isRenterOnly();
-    if (renterOnly) tableView->setBackgroundColor(device::kBackground);
+    if (renterOnly) tableView->setBackgroundColor(style::paper());
     const double y = drivescore::emptyViewTop(bounds.height(), renterOnly);
     const int type = drivescore::emptyViewType(currentSelectedTag, globalModel->userModel.tenantType);
     if (type == 3) {
         authRentBtn = std::make_shared<ui::Button>(ui::Rect{10, bounds.height() - 54, bounds.width() - 20, 44});
         authRentBtn->setBackgroundImage(ui::imageNamed("search_button"));
         authRentBtn->setBackgroundImage(ui::imageNamed("person_finish_bg_click"), ui::ControlState::Highlighted);
-        authRentBtn->setBackgroundColor(device::kAccent);
+        authRentBtn->setBackgroundColor(style::brand());
         authRentBtn->setTitle("租客认证");
-        authRentBtn->setTitleColor(ui::Color::white(1));
+        authRentBtn->setTitleColor(style::white());
         authRentBtn->addAction(ui::ControlEvent::TouchUpInside,
                                bindWeak(*this, &DriverScoreViewController::authBtnDidPressed));
         view()->addSubview(authRentBtn);
@@ -476,9 +473,7 @@ void DriverScoreViewController::onRightShareButtonClick() {
 }
 
 void DriverScoreViewController::tipsClick() {
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<ScoreInstructionViewController>(), true);
-    }
+    push(std::make_shared<ScoreInstructionViewController>());
 }
 
 long DriverScoreViewController::tableViewNumberOfRowsInSection(ui::TableView&, long) {

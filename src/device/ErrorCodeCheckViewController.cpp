@@ -5,6 +5,7 @@
 #include "Services/Requests/NWJXBot.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "device/JXBotPanels.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
@@ -31,16 +32,16 @@ bool opensOnTap(bool currentPage, double rowHeight) { return currentPage && rowH
 ErrorCodeCell::ErrorCodeCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
     const double W = faultScreenWidth();
-    setBackgroundColor(device::kBackground);
-    contentView()->setBackgroundColor(device::kBackground);
+    setBackgroundColor(style::paper());
+    contentView()->setBackgroundColor(style::paper());
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     bgView = std::make_shared<ui::View>(ui::Rect{15, 0, W - 30, 120});
-    bgView->setBackgroundColor(ui::Color::white(1));
+    bgView->setBackgroundColor(style::white());
     contentView()->addSubview(bgView);
-    errorCode = device::label("", {10, 15, 150, 18}, 18, device::kMainText);
-    time = device::label("", {W - 30 - 110, 15, 100, 18}, 10, device::kSecondText);
+    errorCode = device::label("", {10, 15, 150, 18}, 18, style::ink());
+    time = device::label("", {W - 30 - 110, 15, 100, 18}, 10, style::grey());
     time->setTextAlignment(ui::TextAlignment::Right);
-    errorDes = device::label("", {10, 43, W - 50, 20}, 15, device::kSecondText);
+    errorDes = device::label("", {10, 43, W - 50, 20}, 15, style::grey());
     for (const auto& part : {errorCode, time, errorDes}) bgView->addSubview(part);
 }
 
@@ -63,7 +64,7 @@ double ErrorCodeCell::show(const ErrorCodeCheckModel& record, bool open) {
 
 void ErrorCodeCheckViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(device::kBackground);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("错误码检测");
     historyPageCount = 1;
     const ui::Rect bounds = view()->bounds();
@@ -79,7 +80,7 @@ void ErrorCodeCheckViewController::viewDidLoad() {
     containScrollView->setPagingEnabled(true);
     containScrollView->setShowsHorizontalScrollIndicator(false);
     containScrollView->setShowsVerticalScrollIndicator(false);
-    containScrollView->setBackgroundColor(device::kBackground);
+    containScrollView->setBackgroundColor(style::paper());
     containScrollView->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self));
     view()->addSubview(containScrollView);
 
@@ -97,13 +98,12 @@ void ErrorCodeCheckViewController::viewDidLoad() {
 std::shared_ptr<ui::TableView> ErrorCodeCheckViewController::makeTable(double x) {
     const ui::Rect area = containScrollView->bounds();
     auto table = std::make_shared<ui::TableView>(ui::Rect{x, 0, area.width(), area.height()}, ui::TableViewStyle::Grouped);
-    table->setBackgroundColor(device::kBackground);
+    table->setBackgroundColor(style::paper());
     table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     table->setShowsVerticalScrollIndicator(false);
     table->setTableFooterView(std::make_shared<ui::View>(ui::Rect{0, 0, area.width(), 15}));
-    auto self = std::static_pointer_cast<ErrorCodeCheckViewController>(weakOf<ui::ViewController>(*this).lock());
-    table->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    table->setTableDelegate(self);
+    table->setDataSource(weakOf(*this));
+    table->setTableDelegate(weakOf(*this));
     containScrollView->addSubview(table);
     return table;
 }

@@ -9,6 +9,7 @@
 #include "controls/EndEditing.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/LimitLength.h"
+#include "controls/Style.h"
 #include "device/JXBotPanels.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "misc/QrCodeViewController.h"
@@ -33,7 +34,7 @@ std::shared_ptr<ui::TextField> bindField(const ui::Rect& frame, const std::strin
     auto field = std::make_shared<ui::TextField>(frame);
     field->setPlaceholder(placeholder);
     field->setFont(ui::Font::system(15));
-    field->setTextColor(device::kMainText);
+    field->setTextColor(style::ink());
     if (limit > 0) {
         field->setTag(limit);
         LimitLength::addLimitLengthAction(*field);
@@ -44,12 +45,12 @@ std::shared_ptr<ui::TextField> bindField(const ui::Rect& frame, const std::strin
 }  // namespace
 
 void JXBotBindViewController::loadView() {
-    setView(EndEditingBackground::screenSized(device::kBackground));
+    setView(EndEditingBackground::screenSized(style::paper()));
 }
 
 void JXBotBindViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(device::kBackground);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("JXBot");
     screenState = jxbot::bindScreenState(jxbotLocation, obdState);
 
@@ -82,8 +83,8 @@ void JXBotBindViewController::viewDidAppear(bool animated) {
 void JXBotBindViewController::addScanButton() {
     const ui::Rect screen = view()->bounds();
     scanButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - 44, screen.width(), 44});
-    scanButton->setBackgroundColor(device::kAccent);
-    scanButton->setTitleColor(ui::Color::white(1));
+    scanButton->setBackgroundColor(style::brand());
+    scanButton->setTitleColor(style::white());
     scanButton->titleLabel()->setFont(ui::Font::system(16));
     scanButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &JXBotBindViewController::scanButtonClick));
     view()->addSubview(scanButton);
@@ -97,20 +98,20 @@ void JXBotBindViewController::setScanButton(const std::string& title, int withBu
 void JXBotBindViewController::initTopView() {
     const double W = view()->bounds().width();
     topView = std::make_shared<ui::View>(ui::Rect{0, AbsNavigationBar::kHeight, W, kTopHeight});
-    topView->setBackgroundColor(device::kBackground);
+    topView->setBackgroundColor(style::paper());
     view()->addSubview(topView);
 
     auto logo = std::make_shared<ui::ImageView>(ui::Rect{10, 20, 91, 91});
     logo->setImage(ui::imageNamed("BindJXbot_Logo"));
     topView->addSubview(logo);
     const double textLeft = 111, textWidth = W - textLeft - 10;
-    topView->addSubview(device::label("JXBot,让您的车更安全", {textLeft, 22, textWidth, 20}, 16, device::kMainText));
+    topView->addSubview(device::label("JXBot,让您的车更安全", {textLeft, 22, textWidth, 20}, 16, style::ink()));
     topView->addSubview(
-        device::label("里程油耗 实时定位 车况检测 故障分析", {textLeft, 46, textWidth, 16}, 12, device::kMainText));
+        device::label("里程油耗 实时定位 车况检测 故障分析", {textLeft, 46, textWidth, 16}, 12, style::ink()));
     const std::string description =
         "JXBot是一个智能OBD车载盒子，成功将JXBot安装到车上后，您可以在APP上查看车辆驾驶数据";
     const double height = calculateTextHeight(description, textWidth, 12);
-    auto about = device::label(description, {textLeft, 66, textWidth, height}, 12, device::kSecondText);
+    auto about = device::label(description, {textLeft, 66, textWidth, height}, 12, style::grey());
     about->setNumberOfLines(0);
     topView->addSubview(about);
 
@@ -130,14 +131,14 @@ void JXBotBindViewController::initTopView() {
         topView->addSubview(ring);
         auto disc = std::make_shared<ui::ImageView>(ui::Rect{2, 2, 18, 18});
         disc->setImage(ui::imageNamed(on ? "BindJXBot_StepSelectedBG" : "BindJXBot_StepNormalBG"));
-        disc->setBackgroundColor(on ? device::kAccent : ui::Color::white(0.8));
+        disc->setBackgroundColor(on ? style::brand() : style::divider());
         disc->setCornerRadius(9);
         ring->addSubview(disc);
-        auto number = device::label(std::to_string(step + 1), {0, 0, 18, 18}, 14, ui::Color::white(1));
+        auto number = device::label(std::to_string(step + 1), {0, 0, 18, 18}, 14, style::white());
         number->setTextAlignment(ui::TextAlignment::Center);
         disc->addSubview(number);
         auto name = device::label(names[step], {quarter * step, barTop + 16, quarter, 16}, 13,
-                                  on ? device::kAccent : device::kSecondText);
+                                  on ? style::brand() : style::grey());
         name->setTextAlignment(ui::TextAlignment::Center);
         topView->addSubview(name);
     }
@@ -146,7 +147,7 @@ void JXBotBindViewController::initTopView() {
 std::shared_ptr<ui::View> JXBotBindViewController::makePanel(double height) {
     const double W = view()->bounds().width();
     auto panel = std::make_shared<ui::View>(ui::Rect{0, AbsNavigationBar::kHeight + kTopHeight, W, height});
-    panel->setBackgroundColor(device::kBackground);
+    panel->setBackgroundColor(style::paper());
     view()->addSubview(panel);
     statePanel = panel;
     return panel;
@@ -156,8 +157,8 @@ void JXBotBindViewController::initAddressInfoView() {
     const double W = view()->bounds().width();
     addressInfoView = makePanel(kAddressHeight);
     statePanel.reset();
-    addressInfoView->addSubview(device::label("收件信息", {10, 0, 60, 20}, 12, device::kMainText));
-    auto note = device::label("收件信息用于寄送JXBot,请确保信息真实有效", {70, 0, W - 80, 20}, 12, device::kSecondText);
+    addressInfoView->addSubview(device::label("收件信息", {10, 0, 60, 20}, 12, style::ink()));
+    auto note = device::label("收件信息用于寄送JXBot,请确保信息真实有效", {70, 0, W - 80, 20}, 12, style::grey());
     note->setTextAlignment(ui::TextAlignment::Right);
     addressInfoView->addSubview(note);
 
@@ -169,12 +170,12 @@ void JXBotBindViewController::initAddressInfoView() {
     auto self = std::static_pointer_cast<JXBotBindViewController>(shared_from_this());
     for (std::size_t row = 0; row < titleArray.size(); ++row) {
         auto box = std::make_shared<ui::View>(ui::Rect{5, 25 + 49.0 * row, W - 10, 44});
-        box->setBackgroundColor(ui::Color::white(1));
+        box->setBackgroundColor(style::white());
         box->setCornerRadius(5);
         box->setBorderWidth(0.5);
-        box->setBorderColor(device::kBorder);
+        box->setBorderColor(style::light());
         addressInfoView->addSubview(box);
-        box->addSubview(device::label(titleArray[row], {10, 0, 100, 44}, 15, device::kMainText));
+        box->addSubview(device::label(titleArray[row], {10, 0, 100, 44}, 15, style::ink()));
         *fields[row] = bindField({110, 0, W - 10 - 110 - (row == 2 ? 30 : 10), 44}, placeholders[row], limits[row]);
         (*fields[row])->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
         box->addSubview(*fields[row]);
@@ -189,7 +190,7 @@ void JXBotBindViewController::initAddressInfoView() {
 
 void JXBotBindViewController::addBottomTips() {
     const double W = view()->bounds().width();
-    bottomTips = device::label(kPriceTip, {0, scanButton->frame().y() - 23, W, 13}, 13, device::kMainText);
+    bottomTips = device::label(kPriceTip, {0, scanButton->frame().y() - 23, W, 13}, 13, style::ink());
     bottomTips->setTextAlignment(ui::TextAlignment::Center);
     view()->addSubview(bottomTips);
 }
@@ -199,10 +200,10 @@ void JXBotBindViewController::addHotline(ui::View& panel, double y) {
     const double captionWidth = calculateTextWidth("客服热线：", 13, 20);
     const double numberWidth = calculateTextWidth(hotline, 13, 20) + 4;
     const double left = (panel.frame().width() - captionWidth - numberWidth) / 2;
-    panel.addSubview(device::label("客服热线：", {left, y, captionWidth, 20}, 13, device::kMainText));
+    panel.addSubview(device::label("客服热线：", {left, y, captionWidth, 20}, 13, style::ink()));
     auto call = std::make_shared<ui::Button>(ui::Rect{left + captionWidth, y, numberWidth, 20});
     call->setTitle(hotline);
-    call->setTitleColor(device::kAccent);
+    call->setTitleColor(style::brand());
     call->titleLabel()->setFont(ui::Font::system(13));
     call->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &JXBotBindViewController::callBtnDidPressed));
     panel.addSubview(call);
@@ -223,7 +224,7 @@ void JXBotBindViewController::addActiveView() {
     const double guideWidth = calculateTextWidth("如何安装JXBot", 13, 20) + 12;
     auto guide = std::make_shared<ui::Button>(ui::Rect{(W - guideWidth - 16) / 2, y + 15, guideWidth, 20});
     guide->setTitle("如何安装JXBot");
-    guide->setTitleColor(device::kAccent);
+    guide->setTitleColor(style::brand());
     guide->titleLabel()->setFont(ui::Font::system(13));
     guide->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &JXBotBindViewController::howInstallDidPressed));
     panel->addSubview(guide);
@@ -251,7 +252,7 @@ void JXBotBindViewController::scanButtonClick() {
             auto scanner = std::make_shared<QrCodeViewController>();
             scanner->carId = carId;
             scanner->qrCodeEnteType = QrCodeEnterTypeJXBot;
-            if (auto* navigation = navigationController()) navigation->pushViewController(scanner, true);
+            push(scanner);
             break;
         }
         case 2: onLeftButtonPress(); break;
@@ -259,7 +260,7 @@ void JXBotBindViewController::scanButtonClick() {
             auto chat = std::make_shared<HelpOnlineServiceController>();
             chat->onlineServiceUrl = platform::Services::current().config().string("onlineServiceChatUrl") +
                                      request::encodeQueryValue(globalModel->userModel.id.value_or(""));
-            if (auto* navigation = navigationController()) navigation->pushViewController(chat, true);
+            push(chat);
             break;
         }
         default: break;
@@ -297,7 +298,7 @@ void JXBotBindViewController::addAreaPickerView() {
     const ui::Rect bounds = view()->bounds();
     auto picker = std::make_shared<AreaPickerViewActionSheet>(
         ui::Rect{0, bounds.height(), bounds.width(), CustomActionSheetBase::kSheetHeight});
-    picker->setBackgroundColor(ui::Color::white(1));
+    picker->setBackgroundColor(style::white());
     picker->customView(nullptr, "选择所在区域", 0, 0);
     picker->finishPicker = bindWeak(*this, [](JXBotBindViewController& screen, const std::string& area, long) {
         screen.areaTextField->setText(area);
@@ -307,9 +308,7 @@ void JXBotBindViewController::addAreaPickerView() {
 
 void JXBotBindViewController::callBtnDidPressed() {
     const std::string hotline = platform::Services::current().config().string("hotline");
-    auto alert = std::make_shared<ui::AlertView>("提示", "拨打客服热线：" + hotline,
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"拨打"});
+    auto alert = AlertView::make("提示", "拨打客服热线：" + hotline, "取消", {"拨打"});
     AlertView::showWithCompletionHandler(alert, [](long index) {
         if (index == 1) AbsViewController::makingACall();
     });
@@ -320,7 +319,7 @@ void JXBotBindViewController::howInstallDidPressed() {
     guide->titleStr = "JXBot安装指引";
     guide->urlStr = "https://" + platform::Services::current().config().string("webHost") +
                     "/activities/jxbot/guide.html";
-    if (auto* navigation = navigationController()) navigation->pushViewController(guide, true);
+    push(guide);
 }
 
 bool JXBotBindViewController::textFieldShouldBeginEditing(ui::TextField& field) {

@@ -1,30 +1,24 @@
 #include "device/JXBotMapViewController.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "Services/Requests/NWJXBot.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "controls/BlockAlert.h"
 #include "controls/MapPins.h"
+#include "controls/Style.h"
+#include "device/DevicePositionMap.h"
 #include "device/JXBotPanels.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/UrlOpener.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "search/MapPickerRules.h"
 
 namespace mulan {
 
 namespace {
-
-constexpr const char* kDevicePinIdentifier = "customReuseIndetifier";
-
-std::string sixDecimals(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%f", value);
-    return text;
-}
 
 std::string keptText(const std::map<std::string, std::string>& map, const char* key) {
     auto it = map.find(key);
@@ -32,24 +26,6 @@ std::string keptText(const std::map<std::string, std::string>& map, const char* 
 }
 
 }  // namespace
-
-namespace devicemap {
-
-std::string reportedText(const nlohmann::json& report, const char* key) {
-    auto it = report.is_object() ? report.find(key) : report.end();
-    if (it == report.end()) return {};
-    return mapping::text(*it).value_or("");
-}
-
-UserPosition requestPosition(const std::optional<platform::Location>& mapFix, const std::string& keptLatitude,
-                             const std::string& keptLongitude, const std::string& cityLatitude,
-                             const std::string& cityLongitude) {
-    if (mapFix) return {sixDecimals(mapFix->coordinate.latitude), sixDecimals(mapFix->coordinate.longitude)};
-    if (!keptLatitude.empty() && !keptLongitude.empty()) return {keptLatitude, keptLongitude};
-    return {cityLatitude, cityLongitude};
-}
-
-}  // namespace devicemap
 
 // The map's and the place search's reports, passed on to the screen while it lives.
 class JXBotMapParts : public ui::MapViewDelegate, public platform::PlaceSearchDelegate {
@@ -79,7 +55,7 @@ JXBotMapViewController::~JXBotMapViewController() { clearMapView(); }
 
 void JXBotMapViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(device::kBackground);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("车辆定位");
     mCustomBar()->leftButton->setImage(ui::imageNamed("common_return"));
     mCustomBar()->rightButton->setImage(ui::imageNamed("common_refresh"));
@@ -129,8 +105,8 @@ void JXBotMapViewController::resetLocation() {
     mapView->setZoomLevel(kZoom, false);
     if (const auto& fix = mapView->userLocation()) {
         mapView->setCenterCoordinate(fix->coordinate, false);
-        latitude = sixDecimals(fix->coordinate.latitude);
-        longitude = sixDecimals(fix->coordinate.longitude);
+        latitude = mapPicker::sixDecimals(fix->coordinate.latitude);
+        longitude = mapPicker::sixDecimals(fix->coordinate.longitude);
         return;
     }
     latitude = keptText(globalModel->currentLocation, "latitude");
@@ -141,9 +117,7 @@ void JXBotMapViewController::resetLocation() {
 }
 
 void JXBotMapViewController::tipsToSkipSetting() {
-    auto alert = std::make_shared<ui::AlertView>("打开“定位服务”来允许“沐岚租车”确定您的位置", "",
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, "设置",
-                                                 std::vector<std::string>{"取消"});
+    auto alert = AlertView::make("打开“定位服务”来允许“沐岚租车”确定您的位置", "", "设置", {"取消"});
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](JXBotMapViewController& screen, long index) {
         if (index != 0) return;
         platform::UrlOpener::shared().openURL("prefs:root=LOCATION_SERVICES");
@@ -161,15 +135,13 @@ void JXBotMapViewController::refreshCoordinate() {
     auto request = std::make_shared<NWJXBot>();
     request->setCompletion(bindWeak(*this, [](JXBotMapViewController& screen, const ApiAnswer& answer) {
         if (!screen.mapView) return;  // the map was cleared: nothing visible changes
-        if (!answer.ok()) return screen.initBottomView1();
-        const auto reported = answer.data("obdUpMain");
-        if (reported.is_object()) {
-            screen.obd = reported;
-            screen.OBDPoint = {std::strtod(devicemap::reportedText(reported, "latitude").c_str(), nullptr),
-                               std::strtod(devicemap::reportedText(reported, "longitude").c_str(), nullptr)};
+        if (auto reported = devicemap::reportedPosition(answer)) {
+            screen.obd = std::move(reported);
+            screen.OBDPoint = devicemap::coordinate(*screen.obd);
             screen.search->reGeocodeSearch({screen.OBDPoint, 1000, true});
         } else {
             screen.initBottomView1();
+            if (!answer.ok()) return;
         }
         screen.addAnnotations();
     }));
@@ -194,16 +166,7 @@ void JXBotMapViewController::addAnnotations() {
 
 std::shared_ptr<ui::AnnotationView> JXBotMapViewController::pinView(ui::MapView& map,
                                                                   const std::shared_ptr<ui::Annotation>& annotation) {
-    if (!std::dynamic_pointer_cast<ui::PointAnnotation>(annotation)) return nullptr;
-    auto pin = std::dynamic_pointer_cast<CusAnnotationView>(map.dequeueReusableAnnotationViewWithIdentifier(kDevicePinIdentifier));
-    if (!pin) pin = std::make_shared<CusAnnotationView>(annotation, kDevicePinIdentifier);
-    pin->setAnnotation(annotation);
-    pin->setCanShowCallout(false);
-    pin->setDraggable(false);
-    pin->setCalloutOffset({0, -5});
-    pin->setPortrait(ui::imageNamed("OBD_mark_icon"));
-    pin->setUserInteractionEnabled(false);
-    return pin;
+    return devicemap::pinView(map, annotation, "OBD_mark_icon");
 }
 
 void JXBotMapViewController::reGeocodeDone(const std::string& formattedAddress) {
@@ -231,22 +194,22 @@ void JXBotMapViewController::initBottomView(const std::string& address) {
     const double addressHeight = calculateTextHeight(address, W - 55, 15);
     const double height = 120 + addressHeight;
     bottomeView = std::make_shared<ui::View>(ui::Rect{0, bounds.height() - height, W, height});
-    bottomeView->setBackgroundColor(device::kBackground);
+    bottomeView->setBackgroundColor(style::paper());
     auto icon = std::make_shared<ui::ImageView>(ui::Rect{15, 25, 15, 15});
     icon->setImage(ui::imageNamed("manager_location"));
     bottomeView->addSubview(icon);
-    bottomeView->addSubview(device::label("车辆位置", {45, 15, W - 60, 22}, 18, device::kMainText));
-    jxBotAddressLabel = device::label(address, {45, 42, W - 55, addressHeight}, 15, device::kSecondText);
+    bottomeView->addSubview(device::label("车辆位置", {45, 15, W - 60, 22}, 18, style::ink()));
+    jxBotAddressLabel = device::label(address, {45, 42, W - 55, addressHeight}, 15, style::grey());
     jxBotAddressLabel->setNumberOfLines(0);
     bottomeView->addSubview(jxBotAddressLabel);
     auto line = std::make_shared<ui::View>(ui::Rect{15, height - 65, W - 15, 0.5});
-    line->setBackgroundColor(device::kSecondText);
+    line->setBackgroundColor(style::grey());
     bottomeView->addSubview(line);
     auto distanceIcon = std::make_shared<ui::ImageView>(ui::Rect{15, height - 65 + 18, 15, 15});
     distanceIcon->setImage(ui::imageNamed("manager_distance"));
     bottomeView->addSubview(distanceIcon);
-    bottomeView->addSubview(device::label("离我距离", {45, height - 65 + 15, W - 60, 22}, 18, device::kMainText));
-    distanceLabel = device::label(devicemap::reportedText(obd, "distance"), {45, height - 30, W - 60, 30}, 15, device::kSecondText);
+    bottomeView->addSubview(device::label("离我距离", {45, height - 65 + 15, W - 60, 22}, 18, style::ink()));
+    distanceLabel = device::label(obd ? obd->distance.value_or("") : std::string(), {45, height - 30, W - 60, 30}, 15, style::grey());
     bottomeView->addSubview(distanceLabel);
     view()->addSubview(bottomeView);
 }
@@ -256,18 +219,18 @@ void JXBotMapViewController::initBottomView1() {
     const ui::Rect bounds = view()->bounds();
     const double W = bounds.width();
     bottomeView1 = std::make_shared<ui::View>(ui::Rect{0, bounds.height() - 44 - 160, W, 160});
-    bottomeView1->setBackgroundColor(device::kBackground);
+    bottomeView1->setBackgroundColor(style::paper());
     auto icon = std::make_shared<ui::ImageView>(ui::Rect{15, 25, 15, 15});
     icon->setImage(ui::imageNamed("manager_location"));
     bottomeView1->addSubview(icon);
-    bottomeView1->addSubview(device::label("车辆位置", {40, 22, 80, 22}, 18, device::kMainText));
-    bottomeView1->addSubview(device::label("暂无信息", {40, 46, 100, 20}, 16, device::kSecondText));
-    bottomeView1->addSubview(device::label("原因", {15, 70, 60, 22}, 18, device::kMainText));
+    bottomeView1->addSubview(device::label("车辆位置", {40, 22, 80, 22}, 18, style::ink()));
+    bottomeView1->addSubview(device::label("暂无信息", {40, 46, 100, 20}, 16, style::grey()));
+    bottomeView1->addSubview(device::label("原因", {15, 70, 60, 22}, 18, style::ink()));
     double y = 96;
     for (const char* reason : {"1.车辆行驶到信号盲区，如地库，没有信号的地区",
                                "2. 因为建筑密集、山区、桥梁、隧道等原因导致通信信号差或者中断。"}) {
         const double height = calculateTextHeight(reason, W - 60, 13);
-        auto line = device::label(reason, {45, y, W - 60, height}, 13, device::kSecondText);
+        auto line = device::label(reason, {45, y, W - 60, height}, 13, style::grey());
         line->setNumberOfLines(0);
         bottomeView1->addSubview(line);
         y += height + 4;
@@ -276,14 +239,7 @@ void JXBotMapViewController::initBottomView1() {
 }
 
 void JXBotMapViewController::clearMapView() {
-    if (mapView) {
-        mapView->setShowsUserLocation(false);
-        mapView->removeAnnotations(std::vector<std::shared_ptr<ui::Annotation>>(mapView->annotations()));
-        mapView->removeOverlays();
-        mapView->removeFromSuperview();
-        mapView->setDelegate({});
-        mapView.reset();
-    }
+    devicemap::releaseMap(mapView);
     if (search) search->setDelegate({});
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Services/Models/DeviceModels.h"
 #include "Services/Models/Mapping.h"
 #include "platform/outside/Location.h"
 #include "platform/outside/Maps.h"
@@ -14,20 +15,6 @@
 namespace mulan {
 
 class JXBotMapParts;
-
-namespace devicemap {
-// The user's position sent with the location request: the map's own fix, else the located position kept in the
-// global state, else the selected city's.
-struct UserPosition {
-    std::string latitude, longitude;
-};
-UserPosition requestPosition(const std::optional<platform::Location>& mapFix, const std::string& keptLatitude,
-                             const std::string& keptLongitude, const std::string& cityLatitude,
-                             const std::string& cityLongitude);
-// A field of the device's report ("latitude", "longitude", "distance"…), which the server sends as a text or as a
-// number: its text either way, empty when absent.
-std::string reportedText(const nlohmann::json& report, const char* key);
-}  // namespace devicemap
 
 // Where a car's in-car device last reported the car: a pin on the map, the street address of that point and the
 // distance from the user; refresh asks again. The opener sets the car.
@@ -41,7 +28,7 @@ public:
 
     mapping::Text carId;
     std::string latitude, longitude;  // the user's position sent
-    nlohmann::json obd;               // "obdUpMain" of the last answer
+    std::optional<DevicePosition> obd;  // the last reported position
     platform::Coordinate OBDPoint;    // longitude 0: no position known
     std::shared_ptr<ui::MapView> mapView;
     std::shared_ptr<platform::PlaceSearch> search;

@@ -1,5 +1,6 @@
 #include "device/JXBotPanels.h"
 
+#include "controls/Style.h"
 #include "platform/ui/ImageView.h"
 
 namespace mulan::device {
@@ -23,7 +24,7 @@ double addPanelLogo(ui::View& panel, const std::string& image, double top) {
 
 double addCentredLine(ui::View& panel, const std::string& text, double y, double fontSize) {
     const double height = fontSize + 6;
-    auto line = label(text, {0, y, panel.frame().width(), height}, fontSize, kMainText);
+    auto line = label(text, {0, y, panel.frame().width(), height}, fontSize, style::ink());
     line->setTextAlignment(ui::TextAlignment::Center);
     panel.addSubview(line);
     return y + height;

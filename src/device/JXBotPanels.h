@@ -8,14 +8,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
-// The colours and small builders the device screens share.
+// The small builders the device screens share.
 namespace mulan::device {
-
-inline const ui::Color kAccent = ui::Color::rgb(0x00, 0x69, 0xB7);
-inline const ui::Color kBackground = ui::Color::rgb(0xF6, 0xF6, 0xF6);
-inline const ui::Color kMainText = ui::Color::rgb(0x33, 0x33, 0x33);
-inline const ui::Color kSecondText = ui::Color::rgb(0x99, 0x99, 0x99);
-inline const ui::Color kBorder = ui::Color::rgb(0xC5, 0xC5, 0xC5);
 
 // A clear label in the system font.
 std::shared_ptr<ui::Label> label(const std::string& text, const ui::Rect& frame, double fontSize,

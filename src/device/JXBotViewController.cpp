@@ -3,6 +3,7 @@
 #include "Services/Requests/NWJXBot.h"
 #include "Utils/DatePattern.h"
 #include "controls/CommonPickerViewActionSheet.h"
+#include "controls/Style.h"
 #include "device/JXBotPanels.h"
 #include "device/JXBotRules.h"
 #include "platform/Services.h"
@@ -73,10 +74,10 @@ void JXBotPickerViewActionSheet::cancel(ui::BarButtonItem* sender) {
 void JXBotViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     const ui::Rect screen = view()->bounds();
-    view()->setBackgroundColor(device::kBackground);
+    view()->setBackgroundColor(style::paper());
     scrollView = std::make_shared<ui::ScrollView>(ui::Rect{0, AbsNavigationBar::kHeight, screen.width(),
                                                            screen.height() - AbsNavigationBar::kHeight});
-    scrollView->setBackgroundColor(device::kBackground);
+    scrollView->setBackgroundColor(style::paper());
     scrollView->setContentSize({screen.width(), 800});
     view()->addSubview(scrollView);
 
@@ -102,7 +103,7 @@ void JXBotViewController::viewDidLoad() {
 void JXBotViewController::createNavigationTitle() {
     const ui::Rect titleArea = mCustomBar()->titleLabel->frame();
     titleLabel = device::label(jxbot::openingMonthTitle(statisticsToday()), {titleArea.x(), 20, titleArea.width(), 44},
-                               20, device::kAccent);
+                               20, style::brand());
     titleLabel->setTextAlignment(ui::TextAlignment::Center);
     titleLabel->setUserInteractionEnabled(true);
     auto tap = std::make_shared<ui::TapGestureRecognizer>(bindWeak(*this, &JXBotViewController::changeTime));
@@ -151,12 +152,12 @@ void JXBotViewController::creatHeadView() {
     bgImageView = std::make_shared<ui::ImageView>(ui::Rect{W / 2 - 132 * unit, 40 * unit, side, side});
     bgImageView->setImage(ui::imageNamed("obd_total_cost"));
     scrollView->addSubview(bgImageView);
-    totalCost = device::label("0.00", {45, 90 * unit, side - 90, 60}, jxbot::totalCostFontSize(W), device::kAccent);
+    totalCost = device::label("0.00", {45, 90 * unit, side - 90, 60}, jxbot::totalCostFontSize(W), style::brand());
     totalCost->setTextAlignment(ui::TextAlignment::Center);
     totalCost->setNumberOfLines(1);
     bgImageView->addSubview(totalCost);
     auto caption = device::label("总费用(元)", {0, totalCost->frame().maxY() + 10 + 20 * unit, side, 24}, 20,
-                                 device::kAccent);
+                                 style::brand());
     caption->setTextAlignment(ui::TextAlignment::Center);
     bgImageView->addSubview(caption);
 }
@@ -169,22 +170,22 @@ void JXBotViewController::creatCarDataLabel() {
     const char* names[] = {"总里程", "总油耗", "平均油耗"};
     for (int column = 0; column < 3; ++column) {
         const double left = W / 3 * column;
-        auto value = device::label("0.00", {left, dialBottom + 40 * unit, W / 3, 25 * unit}, 25, device::kAccent);
+        auto value = device::label("0.00", {left, dialBottom + 40 * unit, W / 3, 25 * unit}, 25, style::brand());
         value->setTextAlignment(ui::TextAlignment::Center);
         value->setTag(kFirstFigureTag + column);
         scrollView->addSubview(value);
-        auto unitLabel = device::label(units[column], {left, dialBottom + 70 * unit, W / 3, 18}, 15, device::kSecondText);
+        auto unitLabel = device::label(units[column], {left, dialBottom + 70 * unit, W / 3, 18}, 15, style::grey());
         unitLabel->setTextAlignment(ui::TextAlignment::Center);
         scrollView->addSubview(unitLabel);
         auto name = device::label(names[column], {left, unitLabel->frame().maxY() + 30 - 18, W / 3, 18}, 15,
-                                  device::kMainText);
+                                  style::ink());
         name->setFrame({left, dialBottom + 70 * unit + 30, W / 3, 18});
         name->setTextAlignment(ui::TextAlignment::Center);
         scrollView->addSubview(name);
     }
     for (int divider = 1; divider < 3; ++divider) {
         auto rule = std::make_shared<ui::View>(ui::Rect{W / 3 * divider, dialBottom + 60, 1, 53});
-        rule->setBackgroundColor(device::kSecondText);
+        rule->setBackgroundColor(style::grey());
         scrollView->addSubview(rule);
     }
 }
@@ -201,16 +202,15 @@ const std::vector<std::string>& JXBotCarDetectionViewController::rowTitles() {
 void JXBotCarDetectionViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     const ui::Rect screen = view()->bounds();
-    view()->setBackgroundColor(device::kBackground);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("JXBot设备");
     tableView = std::make_shared<ui::TableView>(
         ui::Rect{0, AbsNavigationBar::kHeight, screen.width(), screen.height() - AbsNavigationBar::kHeight});
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setTableFooterView(std::make_shared<ui::View>());
-    auto self = std::static_pointer_cast<JXBotCarDetectionViewController>(weakOf<ui::ViewController>(*this).lock());
-    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 }
 
@@ -224,7 +224,7 @@ std::shared_ptr<ui::TableViewCell> JXBotCarDetectionViewController::tableViewCel
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "JXBotMenuCell");
     cell->textLabel()->setText(rowTitles().at(static_cast<std::size_t>(path.row)));
     cell->textLabel()->setFont(ui::Font::system(16));
-    cell->setBackgroundColor(ui::Color::white(1));
+    cell->setBackgroundColor(style::white());
     return cell;
 }
 

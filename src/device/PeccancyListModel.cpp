@@ -1,6 +1,7 @@
 #include "device/PeccancyListModel.h"
 
 #include "Utils/Utf16.h"
+#include "controls/Style.h"
 
 namespace mulan {
 
@@ -14,9 +15,9 @@ namespace peccancy {
 
 State state(const std::optional<std::string>& wChuli) {
     const std::string code = wChuli.value_or("");
-    if (code == "0") return {"未处理", ui::Color::rgb(0xDD, 0x33, 0x5A)};
-    if (code == "3") return {"已处理", ui::Color::rgb(0x4E, 0x7B, 0xFF)};
-    if (code == "4") return {"自行处理", ui::Color::rgb(0x55, 0x55, 0x55)};
+    if (code == "0") return {"未处理", style::penalty()};
+    if (code == "3") return {"已处理", style::settled()};
+    if (code == "4") return {"自行处理", style::noteText()};
     return {};
 }
 

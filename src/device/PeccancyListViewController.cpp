@@ -4,11 +4,11 @@
 #include "Services/Requests/NWCarManage.h"
 #include "Utils/TextLayout.h"
 #include "Utils/Utf16.h"
+#include "controls/Style.h"
 #include "device/PeccancyDetailViewController.h"
 #include "device/PeccancyViews.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
@@ -18,7 +18,7 @@ constexpr std::size_t kNoticeMarkUnits = 5;  // "温馨提示："
 
 void PeccancyListViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle(titleName.value_or(""));
     configureTableView();
     getList();
@@ -31,9 +31,8 @@ void PeccancyListViewController::configureTableView() {
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setShowsHorizontalScrollIndicator(false);
     tableView->setBackgroundColor(ui::Color::clear());
-    auto self = std::static_pointer_cast<PeccancyListViewController>(shared_from_this());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 }
 
@@ -70,17 +69,17 @@ void PeccancyListViewController::setupPromptMessage() {
     if (promptView) return;
     const ui::Rect bounds = view()->bounds();
     promptView = std::make_shared<ui::View>(ui::Rect(0, bounds.height() - kNoticeHeight, bounds.width(), kNoticeHeight));
-    promptView->setBackgroundColor(ui::Color::rgb(0xFF, 0xFF, 0xFF, 0.8));
+    promptView->setBackgroundColor(style::whiteVeil());
     auto rule = std::make_shared<ui::View>(ui::Rect(0, 0, bounds.width(), 1));
-    rule->setBackgroundColor(ui::Color::rgb(0xDD, 0xDD, 0xDD));
+    rule->setBackgroundColor(style::hairline());
     promptView->addSubview(rule);
     auto text = std::make_shared<ui::Label>(ui::Rect(10, 0, bounds.width() - 20, kNoticeHeight));
     text->setFont(ui::Font::system(14));
     text->setNumberOfLines(0);
     const std::string notice = peccancy::kNotice;
     const std::size_t markBytes = utf16::byteOffset(notice, kNoticeMarkUnits);
-    text->setAttributedText({{notice.substr(0, markBytes), ui::Font::system(14), ui::Color::rgb(0xDD, 0x33, 0x5A)},
-                             {notice.substr(markBytes), ui::Font::system(14), ui::Color::rgb(0x55, 0x55, 0x55)}});
+    text->setAttributedText({{notice.substr(0, markBytes), ui::Font::system(14), style::penalty()},
+                             {notice.substr(markBytes), ui::Font::system(14), style::noteText()}});
     promptView->addSubview(text);
     view()->addSubview(promptView);
 }
@@ -105,7 +104,7 @@ void PeccancyListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&
     auto detail = std::make_shared<PeccancyDetailViewController>();
     detail->peccancyDetailModel = dataArray[static_cast<std::size_t>(indexPath.row)];
     if (plateNum && !plateNum->empty()) detail->peccancyDetailModel.hphm = plateNum;
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 }  // namespace mulan

@@ -1,16 +1,13 @@
 #include "device/PeccancyViews.h"
 
 #include "Utils/TextLayout.h"
+#include "controls/Style.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 
 namespace mulan {
 
 namespace {
-
-const ui::Color kPeccancyText = ui::Color::rgb(0x33, 0x33, 0x33);
-const ui::Color kPeccancyGrey = ui::Color::rgb(0x99, 0x99, 0x99);
-const ui::Color kPeccancyRule = ui::Color::rgb(0xEE, 0xEE, 0xEE);
 
 std::shared_ptr<ui::Label> peccancyLabel(double font, const ui::Color& color,
                                          ui::TextAlignment alignment = ui::TextAlignment::Left) {
@@ -23,14 +20,14 @@ std::shared_ptr<ui::Label> peccancyLabel(double font, const ui::Color& color,
 
 std::shared_ptr<ui::View> peccancyRule() {
     auto rule = std::make_shared<ui::View>();
-    rule->setBackgroundColor(kPeccancyRule);
+    rule->setBackgroundColor(style::mist());
     return rule;
 }
 
 void paintState(const PeccancyListModel& model, ui::Label& label, ui::View& stripe) {
     const auto state = peccancy::state(model.wChuli);
     label.setText(state.text);
-    label.setTextColor(state.color.value_or(kPeccancyText));
+    label.setTextColor(state.color.value_or(style::ink()));
     stripe.setBackgroundColor(state.color.value_or(ui::Color::clear()));
 }
 
@@ -48,16 +45,16 @@ JXPeccancyCell::JXPeccancyCell(const std::string& reuseIdentifier)
     card_->setUserInteractionEnabled(false);
     contentView()->addSubview(card_);
     topLine = std::make_shared<ui::View>();
-    peccancyDateLabel = peccancyLabel(15, kPeccancyText);
-    peccancyTimeLabel = peccancyLabel(15, kPeccancyText);
-    peccancyStateLabel = peccancyLabel(14, kPeccancyText, ui::TextAlignment::Right);
-    peccancyAddressLabel = peccancyLabel(14, ui::Color::rgb(0x55, 0x55, 0x55));
+    peccancyDateLabel = peccancyLabel(15, style::ink());
+    peccancyTimeLabel = peccancyLabel(15, style::ink());
+    peccancyStateLabel = peccancyLabel(14, style::ink(), ui::TextAlignment::Right);
+    peccancyAddressLabel = peccancyLabel(14, style::noteText());
     peccancyAddressLabel->setNumberOfLines(2);
-    peccancyFineLabel = peccancyLabel(17, ui::Color::rgb(0xDD, 0x33, 0x5A), ui::TextAlignment::Center);
-    peccancyScoreLabel = peccancyLabel(17, ui::Color::rgb(0xDD, 0x33, 0x5A), ui::TextAlignment::Center);
-    fineCaption_ = peccancyLabel(12, kPeccancyGrey, ui::TextAlignment::Center);
+    peccancyFineLabel = peccancyLabel(17, style::penalty(), ui::TextAlignment::Center);
+    peccancyScoreLabel = peccancyLabel(17, style::penalty(), ui::TextAlignment::Center);
+    fineCaption_ = peccancyLabel(12, style::grey(), ui::TextAlignment::Center);
     fineCaption_->setText("罚款");
-    scoreCaption_ = peccancyLabel(12, kPeccancyGrey, ui::TextAlignment::Center);
+    scoreCaption_ = peccancyLabel(12, style::grey(), ui::TextAlignment::Center);
     scoreCaption_->setText("扣分");
     upperRule_ = peccancyRule();
     lowerRule_ = peccancyRule();
@@ -112,7 +109,7 @@ JXPeccancyNoDataView::JXPeccancyNoDataView(const ui::Rect& frame) : ui::View(fra
     icon_ = std::make_shared<ui::ImageView>();
     icon_->setImage(ui::imageNamed("peccancy_nodata"));
     addSubview(icon_);
-    contentLabel = peccancyLabel(kFont, ui::Color::rgb(0x55, 0x55, 0x55));
+    contentLabel = peccancyLabel(kFont, style::noteText());
     contentLabel->setNumberOfLines(0);
     addSubview(contentLabel);
 }
@@ -142,16 +139,16 @@ JXPeccancyDetailView::JXPeccancyDetailView(const ui::Rect& frame) : ui::View(fra
     for (const char* title : {"车牌号码", "违章地点", "处理状态", "违章行为", "罚款金额", "扣分", "违章日期", "违章时间"}) {
         captions_.push_back(caption(title));
     }
-    carIDLabel = peccancyLabel(kValueFont, kPeccancyText);
-    peccancyAddressLabel = peccancyLabel(kValueFont, kPeccancyText);
+    carIDLabel = peccancyLabel(kValueFont, style::ink());
+    peccancyAddressLabel = peccancyLabel(kValueFont, style::ink());
     peccancyAddressLabel->setNumberOfLines(0);
-    peccancyStateLabel = peccancyLabel(kValueFont, kPeccancyText);
-    peccancyContentLabel = peccancyLabel(kValueFont, kPeccancyText);
+    peccancyStateLabel = peccancyLabel(kValueFont, style::ink());
+    peccancyContentLabel = peccancyLabel(kValueFont, style::ink());
     peccancyContentLabel->setNumberOfLines(0);
-    peccancyFineLabel = peccancyLabel(kValueFont, ui::Color::rgb(0xDD, 0x33, 0x5A));
-    peccancyScoreLabel = peccancyLabel(kValueFont, ui::Color::rgb(0xDD, 0x33, 0x5A));
-    peccancyDateLabel = peccancyLabel(kValueFont, kPeccancyText);
-    peccancyTimeLabel = peccancyLabel(kValueFont, kPeccancyText);
+    peccancyFineLabel = peccancyLabel(kValueFont, style::penalty());
+    peccancyScoreLabel = peccancyLabel(kValueFont, style::penalty());
+    peccancyDateLabel = peccancyLabel(kValueFont, style::ink());
+    peccancyTimeLabel = peccancyLabel(kValueFont, style::ink());
     addressView->addSubview(peccancyAddressLabel);
     for (const auto& label : {carIDLabel, peccancyStateLabel, peccancyContentLabel, peccancyFineLabel,
                               peccancyScoreLabel, peccancyDateLabel, peccancyTimeLabel}) {
@@ -160,7 +157,7 @@ JXPeccancyDetailView::JXPeccancyDetailView(const ui::Rect& frame) : ui::View(fra
 }
 
 std::shared_ptr<ui::Label> JXPeccancyDetailView::caption(const std::string& text) {
-    auto label = peccancyLabel(15, kPeccancyGrey);
+    auto label = peccancyLabel(15, style::grey());
     label->setText(text);
     addSubview(label);
     return label;

@@ -5,10 +5,10 @@
 #include "Utils/RemoteImage.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "home/CarListViewController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "rules/SearchListRules.h"
 #include "screen/AbsNavigationBar.h"
@@ -16,7 +16,7 @@
 namespace mulan {
 
 namespace {
-constexpr double kTopicBarHeight = 64, kTopicMargin = 15, kTopicPictureRatio = 1.52;
+constexpr double kTopicPictureRatio = 1.52;
 
 double topicScreenWidth() { return ui::Application::shared().screenBounds().width(); }
 }  // namespace
@@ -34,7 +34,7 @@ ActivityTopicCell::ActivityTopicCell(const std::string& reuseIdentifier)
 
 double ActivityTopicCell::pictureHeight(double width) { return width / kTopicPictureRatio; }
 
-double ActivityTopicCell::rowHeight(double width) { return pictureHeight(width) + kTopicMargin; }
+double ActivityTopicCell::rowHeight(double width) { return pictureHeight(width) + style::kMargin; }
 
 void ActivityTopicCell::setFeature(const FeatureModel& feature) {
     remoteImage::setImageWithURL(feature.featureCoverImg, *topicImageView, "banner_01");
@@ -43,12 +43,12 @@ void ActivityTopicCell::setFeature(const FeatureModel& feature) {
 void ActivityTopicCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const double width = topicScreenWidth();
-    topicImageView->setFrame({0, kTopicMargin, width - 2 * kTopicMargin, pictureHeight(width)});
+    topicImageView->setFrame({0, style::kMargin, width - 2 * style::kMargin, pictureHeight(width)});
 }
 
 void ActivityTopicViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246.0 / 255));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle(titleStr.value_or(""));
     addTableView();
     getFeatureList();
@@ -56,14 +56,14 @@ void ActivityTopicViewController::viewDidLoad() {
 
 void ActivityTopicViewController::addTableView() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
-    tableView = std::make_shared<ui::TableView>(ui::Rect{kTopicMargin, kTopicBarHeight, screen.width() - 2 * kTopicMargin,
-                                                         screen.height() - kTopicBarHeight});
+    tableView = std::make_shared<ui::TableView>(ui::Rect{style::kMargin, style::kBarHeight, screen.width() - 2 * style::kMargin,
+                                                         screen.height() - style::kBarHeight});
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->registerCellFactory(ActivityTopicCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<ActivityTopicCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<ActivityTopicViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &ActivityTopicViewController::getFeatureList));
     refreshHeader->attachTo(*tableView);
     view()->addSubview(tableView);
@@ -112,7 +112,7 @@ void ActivityTopicViewController::tableViewDidSelectRowAtIndexPath(ui::TableView
     list->titleStr = topic.featureTitle;
     list->sceneId = topic.id;
     list->viewType = "2";
-    if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
+    push(list);
 }
 
 }  // namespace mulan

@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Services/Network/ApiAnswer.h"
+#include "Services/Models/AnswerParts.h"
 #include "Services/Requests/NWHomeService.h"
 #include "Services/Singleton/GlobalModel.h"
+#include "controls/Style.h"
 #include "home/ActivityViewController.h"
 #include "home/CarListViewController.h"
 #include "platform/base/WeakBind.h"
@@ -15,17 +17,15 @@ namespace mulan {
 
 namespace {
 
-const CarPageListViewController::Look kCampaignLook{ui::Color::white(246.0 / 255), false, false, true};
+const CarPageListViewController::Look kCampaignLook{style::paper(), false, false, true};
 
 // An empty coordinate goes out as the request layer's "1", and the check code hashes what goes out.
 std::string sentCoordinate(const std::string& value) { return value.empty() ? "1" : value; }
 
 void retitleCampaign(AbsViewController& screen, const std::optional<std::string>& titleStr, const ApiAnswer& answer) {
     if (titleStr && !titleStr->empty()) return;
-    const auto subject = answer.data("subjectName");
-    const std::optional<std::string> name =
-        subject.is_string() ? std::optional<std::string>(subject.get<std::string>()) : std::nullopt;
-    screen.mCustomBar()->addNavigationBarTitle(campaignTitle(titleStr, name));
+    const auto page = answer.record<CampaignPage>().value_or(CampaignPage{});
+    screen.mCustomBar()->addNavigationBarTitle(campaignTitle(titleStr, page.subjectName));
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void CarListViewController::getCarListWithCity(const std::string& city, const Ca
 void CarListViewController::didTakeCars(const ApiAnswer& answer) { retitleCampaign(*this, titleStr, answer); }
 
 ActivityViewController::ActivityViewController()
-    : CarPageListViewController(CarPageList::campaign(), {ui::Color::white(246.0 / 255), true, false, true}) {}
+    : CarPageListViewController(CarPageList::campaign(), {style::paper(), true, false, true}) {}
 
 void ActivityViewController::sendPage(const CarPageList::Request& request) {
     getCarListWithCity(selectedCityName(*globalModel), request);

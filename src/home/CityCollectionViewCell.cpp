@@ -1,5 +1,6 @@
 #include "home/CityCollectionViewCell.h"
 
+#include "controls/Style.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 
@@ -10,7 +11,7 @@ CityCollectionViewCell::CityCollectionViewCell(const std::string& reuseIdentifie
     setBackgroundColor(ui::Color::clear());
     const double w = ui::Application::shared().screenBounds().width();
     cityButton->setFrame({0, 0, (w - 60) / 3, 44});
-    cityButton->setTitleColor(ui::Color::rgb(153, 153, 153));
+    cityButton->setTitleColor(style::grey());
     for (unsigned state : {ui::ControlState::Selected, ui::ControlState::Highlighted}) {
         cityButton->setTitleColor(ui::Color::whiteColor(), state);
         cityButton->setBackgroundImage(ui::imageNamed("city_button_click"), state);

@@ -1,8 +1,11 @@
 #include "home/HomeFooterViewController.h"
 
 #include "Services/Singleton/JXSingleton.h"
+#include "cardetail/CarDetailViewController.h"
 #include "cardetail/OpenCarDetail.h"
 #include "controls/NearByDetailCell.h"
+#include "controls/Style.h"
+#include "screen/AbsViewControllerToolbox.h"
 #include "home/HomeRules.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
@@ -34,13 +37,12 @@ void HomeFooterViewController::viewDidLoad() {
     tableView->setSeparatorInset({0, -10, 0, 0});
     tableView->setScrollEnabled(false);
     tableView->setTilesOnlyWhereShown(true);  // laid out at the height of all its rows under the home list
-    tableView->setBackgroundColor(ui::Color::white(246.0 / 255));
+    tableView->setBackgroundColor(style::paper());
     tableView->setTableFooterView(std::make_shared<ui::View>());
     tableView->registerCellFactory(kCellIdentifier,
                                    [](const std::string& id) { return std::make_shared<NearByDetailCell>(id); });
-    auto self = std::static_pointer_cast<HomeFooterViewController>(shared_from_this());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 }
 
@@ -78,7 +80,7 @@ std::shared_ptr<ui::View> HomeFooterViewController::tableViewViewForHeaderInSect
     header->addSubview(icon);
     auto title = std::make_shared<ui::Label>(ui::Rect{w / 2 - 18, 10, 110, 30});
     title->setFont(ui::Font::system(15));
-    title->setTextColor(ui::Color::rgb(240, 132, 0));
+    title->setTextColor(style::accent());
     title->setText(section == 0 ? "为您推荐" : "最近浏览");
     header->addSubview(title);
     return header;
@@ -93,7 +95,7 @@ std::shared_ptr<ui::View> HomeFooterViewController::tableViewViewForFooterInSect
     footer->addSubview(line({w / 2 + 80, 25, w / 2 - 110, 1}));
     auto label = std::make_shared<ui::Label>(ui::Rect{w / 2 - 110, 10, 220, 30});
     label->setFont(ui::Font::system(12));
-    label->setTextColor(ui::Color::white(0.6));
+    label->setTextColor(style::grey());
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setText("以上是您最近浏览的" + std::to_string(carListArray[1].size()) + "辆车");
     footer->addSubview(label);

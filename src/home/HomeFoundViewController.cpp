@@ -4,6 +4,7 @@
 #include "Services/Requests/NWHomeService.h"
 #include "Utils/RemoteImage.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "home/HomeViewController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
@@ -15,7 +16,6 @@
 namespace mulan {
 
 namespace {
-constexpr double kFoundBarHeight = 64;
 // The row's picture stands this much lower than the row, leaving a gap above each picture.
 constexpr double kFoundRowDrop = 15;
 }  // namespace
@@ -49,7 +49,7 @@ void HomeFoundCell::layoutSubviews() {
 
 void HomeFoundViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246.0 / 255));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("发现");
     setupChildView();
     getFeatureList();
@@ -58,11 +58,11 @@ void HomeFoundViewController::viewDidLoad() {
 void HomeFoundViewController::setupChildView() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
     homeScenesTableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kFoundBarHeight, screen.width(), screen.height() - kFoundBarHeight});
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
     homeScenesTableView->setBackgroundColor(ui::Color::clear());
     homeScenesTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     homeScenesTableView->setDataSource(weakOf(*this));
-    homeScenesTableView->setTableDelegate(std::static_pointer_cast<HomeFoundViewController>(weakOf(*this).lock()));
+    homeScenesTableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &HomeFoundViewController::getFeatureList));
     refreshHeader->attachTo(*homeScenesTableView);
     view()->addSubview(homeScenesTableView);

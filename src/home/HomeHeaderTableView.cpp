@@ -1,6 +1,7 @@
 #include "home/HomeHeaderTableView.h"
 
 #include "Services/Singleton/JXSingleton.h"
+#include "controls/Style.h"
 #include "home/HomeImages.h"
 #include "home/HomeRules.h"
 #include "platform/base/WeakBind.h"
@@ -15,8 +16,6 @@ namespace {
 
 double homeHeaderTableViewScreenWidth() { return ui::Application::shared().screenBounds().width(); }
 
-ui::Color grey(int level) { return ui::Color::rgb(level, level, level); }
-
 }  // namespace
 
 // ---- The ticker ----
@@ -24,12 +23,12 @@ ui::Color grey(int level) { return ui::Color::rgb(level, level, level); }
 HomeJXReportView::HomeJXReportView(const ui::Rect& frame)
     : ui::View(frame), selfHeight(frame.height()), myScrollView(std::make_shared<ui::ScrollView>()) {
     const double h = selfHeight;
-    setBackgroundColor(grey(246));
+    setBackgroundColor(style::paper());
     auto title = std::make_shared<ui::ImageView>(ui::Rect{10, (h - 20) / 2, 65, 20});
     title->setImage(ui::imageNamed("home_jxRepost_title"));
     addSubview(title);
     auto separator = std::make_shared<ui::View>(ui::Rect{title->frame().maxX() + 11, 15, 0.5, h - 30});
-    separator->setBackgroundColor(grey(223));
+    separator->setBackgroundColor(style::frameLine());
     addSubview(separator);
     auto horn = std::make_shared<ui::ImageView>(ui::Rect{separator->frame().maxX() + 9, (h - 16) / 2, 16, 16});
     horn->setImage(ui::imageNamed("home_jxRepost_horn"));
@@ -56,7 +55,7 @@ void HomeJXReportView::loadVerticalCarouselView(const std::vector<NeedRentCarMod
     auto line = [&](const NeedRentCarModel& item, double y) {
         auto label = std::make_shared<ui::Label>(ui::Rect{0, y, scrollViewWidth, h});
         label->setFont(ui::Font::system(14));
-        label->setTextColor(grey(5));
+        label->setTextColor(style::nearBlack());
         label->setText(item.userName.value_or("") + "：" + item.content.value_or(""));
         myScrollView->addSubview(label);
     };
@@ -133,7 +132,7 @@ void HomeHeaderTableView::setUp() {
     pageControl = std::make_shared<ui::PageControl>(ui::Rect{0, h - 30, w, 20});
     pageControl->setBackgroundColor(ui::Color::clear());
     pageControl->setCurrentPageIndicatorTintColor(ui::Color::whiteColor());
-    pageControl->setPageIndicatorTintColor(ui::Color::white(0.6));
+    pageControl->setPageIndicatorTintColor(style::grey());
     pageControl->addAction(ui::ControlEvent::ValueChanged,
                            bindWeak(*this, [](HomeHeaderTableView& header, ui::Control&) { header.pageControlTapped(); }));
     addSubview(pageControl);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "controls/Style.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
@@ -92,7 +93,7 @@ void HomeOrderRemindView::build() {
     const std::string role = model.loginType.value_or("");
     const std::string state = model.order ? model.order->orderState.value_or("") : "";
     content = home::remindContent(model, platform::RunLoop::main().now());
-    setBackgroundColor(ui::Color::white(0, 0.4));
+    setBackgroundColor(style::shade());
 
     const bool tall = role == "0" || (role == "1" && state == "5");
     const double cardWidth = w * 0.8;
@@ -135,7 +136,7 @@ void HomeOrderRemindView::setUpTopViewWithTitle(const std::vector<std::string>& 
     if (titles.empty() || titles.size() > 3) return;
     const auto area = topImageView->bounds();
     const double lineHeight = textHeight("待取车", 10000, 25);
-    auto first = centredLabel(titles[0], 25, ui::Color::rgb(255, 180, 0), ui::Color::clear());
+    auto first = centredLabel(titles[0], 25, style::gold(), ui::Color::clear());
     const ui::Rect rectangle = topBackgroundImg ? topBackgroundImg->frame() : area;
     if (titles.size() == 1) {
         first->setFrame({0, (area.height() - lineHeight) / 2, area.width(), lineHeight});
@@ -153,7 +154,7 @@ void HomeOrderRemindView::setUpTopViewWithTitle(const std::vector<std::string>& 
     } else if (titles.size() == 3) {
         auto second = centredLabel(titles[1], 15, ui::Color::whiteColor(), ui::Color::clear());
         second->setFrame({0, first->frame().maxY() + 10, area.width(), textHeight(titles[1], area.width(), 15)});
-        auto third = centredLabel(titles[2], 18, ui::Color::white(203.0 / 255), ui::Color::gray());
+        auto third = centredLabel(titles[2], 18, style::fadedTitle(), ui::Color::gray());
         const double width = textWidth(titles[2], 18) + 10, height = textHeight(titles[2], 10000, 18);
         third->setFrame({(area.width() - width) / 2, second->frame().maxY() + 10, width, height});
         topImageView->addSubview(second);
@@ -191,7 +192,7 @@ void HomeOrderRemindView::setUpBottomViewWithTopButtons(const std::vector<home::
         bottomTextLabel = std::make_shared<ui::Label>();
         bottomTextLabel->setText(*bottomText);
         bottomTextLabel->setFont(ui::Font::system(15));
-        bottomTextLabel->setTextColor(ui::Color::white(51.0 / 255));
+        bottomTextLabel->setTextColor(style::ink());
         bottomTextLabel->setNumberOfLines(0);
         bottomTextLabel->setParagraphStyle({.lineSpacing = 4});
         bottomTextLabel->setFrame({10, 16.5, width - 20, bottomTextLabel->sizeThatFits({width - 20, 0}).height});
@@ -212,7 +213,7 @@ std::shared_ptr<BlockButton> HomeOrderRemindView::makeButton(home::RemindButton 
         button->setImage(ui::imageNamed(look.image));
         button->setImage(ui::imageNamed(look.highlighted), ui::ControlState::Highlighted);
         button->titleLabel()->setFont(ui::Font::system(15));
-        button->setTitleColor(ui::Color::white(119.0 / 255));
+        button->setTitleColor(style::caption());
     }
     button->clickActionBlock = bindWeak(*this, [kind](HomeOrderRemindView& card, BlockButton&) { card.pressed(kind); });
     bottomView->addSubview(button);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Models/Mapping.h"
 #include "Services/Singleton/GlobalModel.h"
 
 namespace mulan::home {
@@ -110,14 +111,6 @@ std::optional<int> rentPlanEntryType(const UserModel& user) {
     return std::nullopt;
 }
 
-std::optional<std::string> jsonText(const nlohmann::json& object, const char* key) {
-    if (!object.is_object() || !object.contains(key)) return std::nullopt;
-    const auto& value = object[key];
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_integer()) return std::to_string(value.get<long long>());
-    return std::nullopt;
-}
-
 long integerValue(const mapping::Text& text) {
     if (!text) return 0;
     return std::strtol(text->c_str(), nullptr, 10);
@@ -125,7 +118,7 @@ long integerValue(const mapping::Text& text) {
 
 PushTarget readPushTarget(const nlohmann::json& message, const nlohmann::json& lastMessage) {
     auto field = [&](const char* key) {
-        return message.is_object() && message.contains(key) ? jsonText(message, key) : jsonText(lastMessage, key);
+        return message.is_object() && message.contains(key) ? mapping::textAt(message, key) : mapping::textAt(lastMessage, key);
     };
     PushTarget target;
     target.type = mapping::leadingInteger(field("actionType").value_or(""));

@@ -82,8 +82,6 @@ bool showsQuickReceive(const std::vector<HomeTemplateModel>& templates, const Us
 // The rent-plan entry: an authenticated owner (type 2) or a renter whose state is 4 or more (type 1); nothing for
 // anyone else.
 std::optional<int> rentPlanEntryType(const UserModel& user);
-// A member of a server object as text: a string as it is, a whole number in decimal; nothing for anything else.
-std::optional<std::string> jsonText(const nlohmann::json& object, const char* key);
 // The whole-number value of a text as the phone reads it: leading blanks and digits with a sign, else 0.
 long integerValue(const mapping::Text& text);
 

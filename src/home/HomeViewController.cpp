@@ -3,12 +3,14 @@
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Models/CarModels.h"
+#include "Services/Models/Mapping.h"
 #include "Services/Requests/NWCarManage.h"
 #include "Services/Requests/NWGetCoreSpotlightDatas.h"
 #include "Services/Requests/NWHomeService.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "controls/VnMenu.h"
 #include "home/HomeFooterViewController.h"
 #include "home/HomeFoundViewController.h"
@@ -25,7 +27,6 @@
 #include "platform/outside/Shortcuts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/NavigationController.h"
 #include "search/SearchCarListViewController.h"
 
 namespace mulan {
@@ -77,9 +78,9 @@ void HomeViewController::viewDidLoad() {
     homeFooterVc->tableView->setFrame({0, 40, w, home::carRowHeight(w) * 3 + 50});
 
     homeTableView = std::make_shared<ui::TableView>(ui::Rect{0, 0, w, h});
-    homeTableView->setDataSource(self());
-    homeTableView->setTableDelegate(self());
-    homeTableView->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    homeTableView->setDataSource(weakOf(*this));
+    homeTableView->setTableDelegate(weakOf(*this));
+    homeTableView->setBackgroundColor(style::paper());
     homeTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     homeTableView->setShowsVerticalScrollIndicator(false);
     homeTableView->setShowsHorizontalScrollIndicator(false);
@@ -121,7 +122,7 @@ void HomeViewController::viewDidLoad() {
         search->categoryId = homeViewControllerGlobal().categoryID;
         list->searchModel = search;
         homeViewControllerGlobal().categoryID.reset();
-        if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
+        push(list);
     }
     setUpHomeOrderRemindView();
     // A push message kept while no home screen was up (the guide, the login screen) is routed now.
@@ -254,7 +255,7 @@ void HomeViewController::requestScenes() {
 }
 
 void HomeViewController::handleScenes(const nlohmann::json& data) {
-    const auto found = home::jsonText(data, "isFound");
+    const auto found = mapping::textAt(data, "isFound");
     if (found == "0") {
         isShowFoundPage = false;
         changeNavRightButtonStateWithImageName(isCityPanelOpen() ? "home_scanning_black" : "home_scanning", true);
@@ -408,7 +409,7 @@ void HomeViewController::onRightButtonAction() {
     homeViewControllerEvent("HomePage_More_ScanQRCode");
     auto scanner = std::make_shared<QrCodeViewController>();
     scanner->qrCodeEnteType = 0;
-    if (auto* navigation = navigationController()) navigation->pushViewController(scanner, true);
+    push(scanner);
 }
 
 void HomeViewController::showMenuFromNavigationBarItem() {
@@ -420,16 +421,14 @@ void HomeViewController::showMenuFromNavigationBarItem() {
         VnMenuItem::menuItem("发现", ui::imageNamed("home_found_icon"), target,
                              bindWeak(*this, [](HomeViewController& home, VnMenuItem&) { home.onHomeFoundVCAction(); })),
     };
-    VnMenu::setTintColor(ui::Color::rgb(72, 72, 72));
+    VnMenu::setTintColor(style::menuTint());
     VnMenu::showMenuInView(view(), {deviceScreenFrame.width() - 50, 59, 50, 0}, std::move(items),
                            mCustomBar()->rightButton);
 }
 
 void HomeViewController::onHomeFoundVCAction() {
     homeViewControllerEvent("HomePage_More_Discovery");
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<HomeFoundViewController>(), true);
-    }
+    push(std::make_shared<HomeFoundViewController>());
 }
 
 // ---- Scrolling and appearance ----
@@ -460,7 +459,9 @@ void HomeViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     const auto alpha = home::barAlpha(scrollView.contentOffset().y);
     mCustomBar()->setHidden(!alpha);
     if (alpha && !isCityPanelOpen()) {
-        barBackground_->setBackgroundColor(ui::Color::rgb(kBarRed, kBarGreen, kBarBlue, *alpha));
+        auto background = style::brand();
+        background.alpha = *alpha;
+        barBackground_->setBackgroundColor(background);
     }
 }
 

@@ -45,8 +45,7 @@ class HomeViewController : public AbsViewController,
                            public HomeHeaderDelegate,
                            public HomeOrderRemindViewDelegate {
 public:
-    // The bar's colour while the list scrolls, and the side menu's tint.
-    static constexpr int kBarRed = 0, kBarGreen = 105, kBarBlue = 183;
+    // The side menu's tint.
     static constexpr std::int64_t kSideMenuTint = 0xD8DFE4;
     static constexpr double kRefreshDelay = 1.0;
     static constexpr const char* kDefaultCityName = "广州";

@@ -137,7 +137,7 @@ void HomeViewController::touchButtonActions(const HomeScenesModel& scene) {
         default:
             return;  // 10, 14, 0, 17 and above, or no number: the fields above only
     }
-    if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
+    push(next);
 }
 
 void HomeViewController::aKeyRentCheck(const std::string& sceneEvent) {
@@ -158,7 +158,7 @@ void HomeViewController::aKeyRentCheck(const std::string& sceneEvent) {
         } else {
             next = std::make_shared<AKeyRentViewController>();
         }
-        if (auto* navigation = home.navigationController()) navigation->pushViewController(next, true);
+        home.push(next);
     }));
     request->aKeyRentClickSmartRentCarRequest(position.longitude, position.latitude);
 }
@@ -191,13 +191,11 @@ void HomeViewController::didSelectBannerView(const BannerModel& banner) {
         g.sceneStr = banner.shareTitle;
         g.clickType = 2;
     }
-    if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
+    push(next);
 }
 
 void HomeViewController::didSelectJXReportView() {
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<AllNeedRentCarViewController>(), true);
-    }
+    push(std::make_shared<AllNeedRentCarViewController>());
 }
 
 void HomeViewController::goRentPlanningVC() {

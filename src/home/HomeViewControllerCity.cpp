@@ -274,9 +274,8 @@ void HomeViewController::onReGeocodeSearchDone(platform::PlaceSearch&, const pla
     }
     const CityModel city = found.front();
     if (city.dicName.value_or("") != homeViewControllerCitySelectedName()) {
-        auto alert = std::make_shared<ui::AlertView>("提示", "检测到您当前的城市是" + city.dicName.value_or("") + "，是否切换？",
-                                                     std::weak_ptr<ui::AlertViewDelegate>{}, "不切换",
-                                                     std::vector<std::string>{"切换"});
+        auto alert = AlertView::make("提示", "检测到您当前的城市是" + city.dicName.value_or("") + "，是否切换？",
+                                     "不切换", {"切换"});
         AlertView::showWithCompletionHandler(alert, bindWeak(*this, [city](HomeViewController& home, long index) {
             if (index != 1) return;
             homeViewControllerCityGlobal().selectedCity = city;
@@ -298,9 +297,7 @@ void HomeViewController::addFirstCity() {
     homeViewControllerCityGlobal().selectedCity = first;
     std::string name = first.dicName.value_or("");
     if (name.empty()) name = kDefaultCityName;
-    auto alert = std::make_shared<ui::AlertView>("提示", "您当前所在的城市不在可选城市列表，将为您切换到" + name,
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, std::nullopt,
-                                                 std::vector<std::string>{"确定"});
+    auto alert = AlertView::make("提示", "您当前所在的城市不在可选城市列表，将为您切换到" + name, std::nullopt, {"确定"});
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [first](HomeViewController& home, long) {
         home.getDataOfSelectCityWithSelectIndex(first);
         home.colorWithSelectCity();

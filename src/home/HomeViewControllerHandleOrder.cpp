@@ -15,7 +15,6 @@
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
@@ -33,8 +32,7 @@ void handleOrderEvent(const char* id) { platform::AnalyticsService::shared().eve
 // An alert without title: the message with "取消" and the other buttons, answering through the block.
 void handleOrderAsk(const std::string& message, const char* cancel, std::vector<std::string> others,
                     AlertView::CompletionBlock completion) {
-    auto alert = std::make_shared<ui::AlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>{}, cancel,
-                                                 std::move(others));
+    auto alert = AlertView::make("", message, cancel, std::move(others));
     AlertView::showWithCompletionHandler(alert, std::move(completion));
 }
 
@@ -46,7 +44,7 @@ void HomeViewController::HomeOrderRemindViewByBackNoticeBtnDidClick(HomeOrderRem
     auto notice = std::make_shared<JXH5tmlViewController>();
     notice->navigationBarTitle = "取还车须知";
     notice->htmlUrl = home::webAddress(kHandOverNoticePath);
-    if (auto* navigation = navigationController()) navigation->pushViewController(notice, true);
+    push(notice);
 }
 
 void HomeViewController::openOrderMap(const HomeOrderRemindModel& model, const std::string& noDeviceMessage) {
@@ -62,7 +60,7 @@ void HomeViewController::openOrderMap(const HomeOrderRemindModel& model, const s
     place.longitude = car.longitude;
     place.address = car.address;
     map->detailModel.emplace().car = place;
-    if (auto* navigation = navigationController()) navigation->pushViewController(map, true);
+    push(map);
 }
 
 void HomeViewController::HomeOrderRemindViewbyCarAddressBtnDidClick(HomeOrderRemindView& card,
@@ -128,7 +126,7 @@ void HomeViewController::HomeOrderRemindViewreletCarBtnDidClick(HomeOrderRemindV
     extension->txCarId = handleOrderCar(model).id;
     extension->orderId = order.id;
     extension->orderCommitEnterType = 1;
-    if (auto* navigation = navigationController()) navigation->pushViewController(extension, true);
+    push(extension);
 }
 
 void HomeViewController::HomeOrderRemindViewconfirmToBackCarBtnDidClick(HomeOrderRemindView& card,
@@ -145,7 +143,7 @@ void HomeViewController::HomeOrderRemindViewcarCheckBtnDidClick(HomeOrderRemindV
     card.hidden();
     auto check = std::make_shared<CarCheckViewController>();
     check->carId = handleOrderCar(model).id;
-    if (auto* navigation = navigationController()) navigation->pushViewController(check, true);
+    push(check);
 }
 
 void HomeViewController::HomeOrderRemindViewcontactRentBtnDidClick(HomeOrderRemindView& card,

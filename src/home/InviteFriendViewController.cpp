@@ -6,6 +6,7 @@
 #include "Services/Requests/NWPersonCenter.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "controls/JXProgressHUD.h"
+#include "controls/Style.h"
 #include "controls/WebPageSupport.h"
 #include "home/InviteDescriptionController.h"
 #include "home/InviteRules.h"
@@ -13,7 +14,6 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ToastCenter.h"
 #include "screen/AbsNavigationBar.h"
@@ -22,7 +22,6 @@ namespace mulan {
 
 namespace {
 
-constexpr double kInviteBarHeight = 64, kInviteRowHeight = 44, kInviteMargin = 15;
 constexpr const char* kInviteChannelCell = "inviteShareChannelCell";
 
 struct InviteChannel {
@@ -73,7 +72,7 @@ InviteFriendsInfoCell::InviteFriendsInfoCell(const std::string& reuseIdentifier)
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBackgroundColor(ui::Color::pattern("invitedRecord_rowBG"));
     contentView()->setBackgroundColor(ui::Color::clear());
-    const auto columns = inviteColumns(*contentView(), inviteScreenWidth() - 2 * kInviteMargin, kInviteRowHeight);
+    const auto columns = inviteColumns(*contentView(), inviteScreenWidth() - 2 * style::kMargin, style::kRowHeight);
     userInviteFriendNameLabel = columns[0];
     userFriendInviteStateLabel = columns[1];
     userInviteAwardLabel = columns[2];
@@ -81,7 +80,7 @@ InviteFriendsInfoCell::InviteFriendsInfoCell(const std::string& reuseIdentifier)
 
 void InviteFriendsInfoCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
-    const double third = (inviteScreenWidth() - 2 * kInviteMargin) / 3, height = bounds().height();
+    const double third = (inviteScreenWidth() - 2 * style::kMargin) / 3, height = bounds().height();
     userInviteFriendNameLabel->setFrame({0, 0, third, height});
     userFriendInviteStateLabel->setFrame({third, 0, third, height});
     userInviteAwardLabel->setFrame({2 * third, 0, third, height});
@@ -131,9 +130,9 @@ void InviteFriendViewController::viewInitData() {
 void InviteFriendViewController::createInviteViewBG() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
     auto background = std::make_shared<ui::ImageView>(
-        ui::Rect{0, kInviteBarHeight, screen.width(), screen.height() - kInviteBarHeight});
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
     background->setImage(ui::imageNamed("invitedFriends_bg"));
-    background->setBackgroundColor(ui::Color::rgb(31, 78, 140));  // the picture's own deep blue, under the white texts
+    background->setBackgroundColor(style::inviteBlue());  // the picture's own deep blue, under the white texts
     background->setContentMode(ui::ContentMode::AspectFill);
     background->setClipsToBounds(true);
     view()->addSubview(background);
@@ -161,7 +160,7 @@ void InviteFriendViewController::takeInvitation(const UserGetInviteCodeModel& in
 }
 
 void InviteFriendViewController::createInviteHeadView() {
-    const double width = inviteScreenWidth() - 2 * kInviteMargin;
+    const double width = inviteScreenWidth() - 2 * style::kMargin;
     inviteHeadView = std::make_shared<ui::View>(ui::Rect{0, 0, width, 0});
     inviteHeadView->setBackgroundColor(ui::Color::clear());
     createCopyInviteCodeView();
@@ -195,7 +194,7 @@ void InviteFriendViewController::createCopyInviteCodeView() {
             screen.singleTapTheCopyInviteCodeView();
         })));
     inviteHeadView->addSubview(copyInviteCodeView);
-    displayShareTipsLabel = inviteLabel({0, copyInviteCodeView->frame().maxY() + 10, screenWidth - 2 * kInviteMargin, 20},
+    displayShareTipsLabel = inviteLabel({0, copyInviteCodeView->frame().maxY() + 10, screenWidth - 2 * style::kMargin, 20},
                                         "分享邀请码，邀请好友，租车更划算！", 15);
     inviteHeadView->addSubview(displayShareTipsLabel);
 }
@@ -213,28 +212,27 @@ void InviteFriendViewController::createShareIconView() {
     socialShareCollectionView->registerCellFactory(
         kInviteChannelCell, [](const std::string& id) { return std::make_shared<InviteShareChannelCell>(id); });
     socialShareCollectionView->setDataSource(weakOf(*this));
-    socialShareCollectionView->setCollectionDelegate(
-        std::static_pointer_cast<InviteFriendViewController>(weakOf(*this).lock()));
+    socialShareCollectionView->setCollectionDelegate(weakOf(*this));
     inviteHeadView->addSubview(socialShareCollectionView);
 }
 
 void InviteFriendViewController::createInviteInfoTableView() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
     inviteInfoTableView = std::make_shared<ui::TableView>(
-        ui::Rect{kInviteMargin, kInviteBarHeight, screen.width() - 2 * kInviteMargin, screen.height() - kInviteBarHeight},
+        ui::Rect{style::kMargin, style::kBarHeight, screen.width() - 2 * style::kMargin, screen.height() - style::kBarHeight},
         ui::TableViewStyle::Grouped);
     inviteInfoTableView->setBackgroundColor(ui::Color::clear());
-    inviteInfoTableView->setSeparatorColor(ui::Color::white(57.0 / 255));
+    inviteInfoTableView->setSeparatorColor(style::inviteSeparator());
     inviteInfoTableView->setSeparatorInset({});
     inviteInfoTableView->setShowsVerticalScrollIndicator(false);
     inviteInfoTableView->registerCellFactory(InviteFriendsInfoCell::kReuseIdentifier, [](const std::string& id) {
         return std::make_shared<InviteFriendsInfoCell>(id);
     });
     inviteInfoTableView->setDataSource(weakOf(*this));
-    inviteInfoTableView->setTableDelegate(std::static_pointer_cast<InviteFriendViewController>(weakOf(*this).lock()));
+    inviteInfoTableView->setTableDelegate(weakOf(*this));
     inviteInfoTableView->setTableHeaderView(inviteHeadView);
     inviteInfoTableView->setTableFooterView(
-        std::make_shared<ui::View>(ui::Rect{0, 0, screen.width() - 2 * kInviteMargin, 20}));
+        std::make_shared<ui::View>(ui::Rect{0, 0, screen.width() - 2 * style::kMargin, 20}));
     view()->addSubview(inviteInfoTableView);
 }
 
@@ -246,9 +244,7 @@ void InviteFriendViewController::report(const std::string& event) {
 
 void InviteFriendViewController::inviteFriendDescription() {
     report("Share_Illustrate");
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<InviteDescriptionController>(), true);
-    }
+    push(std::make_shared<InviteDescriptionController>());
 }
 
 void InviteFriendViewController::singleTapTheCopyInviteCodeView() {
@@ -420,10 +416,10 @@ std::shared_ptr<ui::TableViewCell> InviteFriendViewController::tableViewCellForR
 }
 
 std::shared_ptr<ui::View> InviteFriendViewController::tableViewViewForHeaderInSection(ui::TableView&, long) {
-    const double width = inviteScreenWidth() - 2 * kInviteMargin;
-    auto header = std::make_shared<ui::View>(ui::Rect{0, 0, width, kInviteRowHeight});
+    const double width = inviteScreenWidth() - 2 * style::kMargin;
+    auto header = std::make_shared<ui::View>(ui::Rect{0, 0, width, style::kRowHeight});
     header->setBackgroundColor(ui::Color::pattern("invitedRecord_sectionBG"));
-    const auto columns = inviteColumns(*header, width, kInviteRowHeight);
+    const auto columns = inviteColumns(*header, width, style::kRowHeight);
     columns[0]->setText("朋友");
     columns[1]->setText("状态");
     columns[2]->setText("获得奖励");

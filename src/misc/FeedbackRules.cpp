@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Models/Mapping.h"
 #include "Utils/DateTexts.h"
 #include "Utils/Extensions.h"
 #include "Utils/TextLayout.h"
@@ -108,12 +109,6 @@ std::string durationText(double seconds) {
     return std::to_string(static_cast<long>(std::trunc(seconds))) + "\"";
 }
 
-std::string textOf(const nlohmann::json& record, const char* key) {
-    if (!record.is_object()) return {};
-    auto found = record.find(key);
-    return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
 bool flagOf(const nlohmann::json& record, const char* key) {
     if (!record.is_object()) return false;
     auto found = record.find(key);
@@ -124,11 +119,11 @@ bool flagOf(const nlohmann::json& record, const char* key) {
 }
 
 double rowHeight(const nlohmann::json& record, double tableWidth) {
-    const std::string content = textOf(record, "content");
+    const std::string content = mapping::textAt(record, "content").value_or("");
     if (!content.empty()) {
         return textLayout::calculateTextHeight(content, tableWidth - kTextInset, kTextFontSize) + kTextRowExtra;
     }
-    return textOf(record, "pic_id").empty() ? kVoiceRowHeight : kPhotoRowHeight;
+    return mapping::textAt(record, "pic_id").value_or("").empty() ? kVoiceRowHeight : kPhotoRowHeight;
 }
 
 }  // namespace mulan::feedbackRules

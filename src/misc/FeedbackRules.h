@@ -38,8 +38,6 @@ std::string durationText(double seconds);
 // The row height of a message record in a table of that width: its text's height + kTextRowExtra, else
 // kPhotoRowHeight for a photo, else kVoiceRowHeight.
 double rowHeight(const nlohmann::json& record, double tableWidth);
-// A record's text entry ("content", "pic_id", "reply_id"…); empty when absent or not a text.
-std::string textOf(const nlohmann::json& record, const char* key);
 // A record's truth entry ("is_failed"), false when absent.
 bool flagOf(const nlohmann::json& record, const char* key);
 

@@ -1,4 +1,5 @@
 #include "misc/MessageListRules.h"
+#include "Services/Models/Mapping.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,11 +21,6 @@ long yearValue(const std::string& year) {
 
 }  // namespace
 
-std::string messageText(const json& message, const char* key) {
-    auto it = message.find(key);
-    return it != message.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 MessageTime messageTime(const std::string& createTime) {
     if (createTime.size() < kFullTimeLength) return {};
     return {createTime.substr(0, 4), createTime.substr(5, 5), createTime.substr(11, 5)};
@@ -32,17 +28,17 @@ MessageTime messageTime(const std::string& createTime) {
 
 MessageListRules::Request MessageListRules::refresh() {
     currentPage = 1;
-    return {currentPage, ++generation_};
+    return {currentPage, generations_.next()};
 }
 
 std::optional<MessageListRules::Request> MessageListRules::loadMore() {
     if (total != 1) return std::nullopt;
     ++currentPage;
-    return Request{currentPage, generation_};
+    return Request{currentPage, generations_.current()};
 }
 
 bool MessageListRules::apply(const Request& request, const std::optional<json>& messages) {
-    if (request.generation != generation_) return false;  // a load-more overtaken by a pull-down
+    if (!generations_.isCurrent(request.generation)) return false;  // a load-more overtaken by a pull-down
     if (!messages) {
         // A failed load-more is asked for again by the next pull-up.
         if (request.page > 1 && currentPage == request.page) --currentPage;
@@ -63,9 +59,9 @@ void MessageListRules::filterData(const json& messages) {
         json message = record;
         char height[64];
         std::snprintf(height, sizeof height, "%f",
-                      static_cast<double>(measure_(messageText(record, "message"), textWidth_)));
+                      static_cast<double>(measure_(mapping::textAt(record, "message").value_or(""), textWidth_)));
         message["contentHeight"] = height;
-        groupDic[messageTime(messageText(record, "createTime")).year].push_back(std::move(message));
+        groupDic[messageTime(mapping::textAt(record, "createTime").value_or("")).year].push_back(std::move(message));
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Network/RequestSlot.h"
+
 namespace mulan {
 
 // The paging and grouping of the push message list: ten messages a page, grouped by the year of "createTime",
@@ -18,7 +20,7 @@ public:
 
     struct Request {
         int page = 1;
-        unsigned long generation = 0;
+        RequestSlot::Ticket generation = 0;
     };
 
     // The height of a message text at the label's width; measured once per message as its page arrives.
@@ -51,7 +53,7 @@ private:
 
     double textWidth_;
     Measure measure_;
-    unsigned long generation_ = 0;
+    RequestSlot generations_;  // a refresh starts a generation; its further pages go with it
 };
 
 // The parts of a message's "createTime" (yyyy-MM-dd HH:mm…) a row shows; all "" when it is shorter than that.
@@ -61,8 +63,5 @@ struct MessageTime {
     std::string time;  // HH:mm
 };
 MessageTime messageTime(const std::string& createTime);
-
-// A text field of a message record ("" when absent or not a text).
-std::string messageText(const nlohmann::json& message, const char* key);
 
 }  // namespace mulan

@@ -1,6 +1,7 @@
 #include "misc/MessageListViewController.h"
 
 #include "Services/Models/CarModels.h"
+#include "Services/Models/Mapping.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWPersonCenter.h"
@@ -8,19 +9,18 @@
 #include "cardetail/OpenCarDetail.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "misc/SettingMessageCell.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 
 namespace mulan {
 
 namespace {
 
-constexpr double kMessageListBarHeight = 64;
 constexpr double kYearHeaderHeight = 55;
 
 float measureMessageText(const std::string& text, double width) {
@@ -36,10 +36,10 @@ MessageListViewController::MessageListViewController()
 
 void MessageListViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246.0 / 255));
+    view()->setBackgroundColor(style::paper());
     const ui::Rect screen = ui::Application::shared().screenBounds();
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kMessageListBarHeight, screen.width(), screen.height() - kMessageListBarHeight});
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
@@ -47,10 +47,10 @@ void MessageListViewController::viewDidLoad() {
     tableView->registerCellFactory(SettingMessageCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<SettingMessageCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<MessageListViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
 
     lineView = std::make_shared<ui::View>(ui::Rect{30, 0, 1, tableView->bounds().height()});
-    lineView->setBackgroundColor(ui::Color::rgb(0xC8, 0xC7, 0xCA));
+    lineView->setBackgroundColor(style::listSeparator());
     lineView->setHidden(true);
     tableView->addSubview(lineView);
 
@@ -60,7 +60,7 @@ void MessageListViewController::viewDidLoad() {
     refreshFooter->attachTo(*tableView);
     view()->addSubview(tableView);
 
-    notify::observe(std::static_pointer_cast<MessageListViewController>(weakOf(*this).lock()),
+    notify::observe(weakOf(*this).lock(),
                     notify::RefreshMessageList, &MessageListViewController::headerRereshing);
     headerRereshing();
 }
@@ -129,9 +129,9 @@ std::shared_ptr<ui::TableViewCell> MessageListViewController::tableViewCellForRo
     auto cell = std::dynamic_pointer_cast<SettingMessageCell>(
         table.dequeueReusableCellWithIdentifierForIndexPath(SettingMessageCell::kReuseIdentifier, path));
     const auto& message = messageAt(path);
-    cell->updateContentViewWithDay(messageText(message, "createTime"), messageText(message, "message"),
-                                   std::stof("0" + messageText(message, "contentHeight")),
-                                   messageText(message, "actionType"));
+    cell->updateContentViewWithDay(mapping::textAt(message, "createTime").value_or(""), mapping::textAt(message, "message").value_or(""),
+                                   std::stof("0" + mapping::textAt(message, "contentHeight").value_or("")),
+                                   mapping::textAt(message, "actionType").value_or(""));
     if (lineView) {
         const double height = std::max(table.contentSize().height, table.bounds().height());
         lineView->setFrame({30, 0, 1, height});
@@ -140,7 +140,7 @@ std::shared_ptr<ui::TableViewCell> MessageListViewController::tableViewCellForRo
 }
 
 double MessageListViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
-    return std::stod("0" + messageText(messageAt(path), "contentHeight")) + SettingMessageCell::kRowExtra;
+    return std::stod("0" + mapping::textAt(messageAt(path), "contentHeight").value_or("")) + SettingMessageCell::kRowExtra;
 }
 
 double MessageListViewController::tableViewHeightForHeaderInSection(ui::TableView&, long) {
@@ -156,7 +156,7 @@ std::shared_ptr<ui::View> MessageListViewController::tableViewViewForHeaderInSec
     auto year = std::make_shared<ui::Label>(ui::Rect{0, 0, size.width, size.height});
     year->setText(messages.groupArray[static_cast<std::size_t>(section)]);
     year->setFont(ui::Font::system(14));
-    year->setTextColor(ui::Color::white(1));
+    year->setTextColor(style::white());
     year->setTextAlignment(ui::TextAlignment::Center);
     icon->addSubview(year);
     header->addSubview(icon);
@@ -165,12 +165,12 @@ std::shared_ptr<ui::View> MessageListViewController::tableViewViewForHeaderInSec
 
 void MessageListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRowAtIndexPath(path, false);
-    const std::string carId = messageText(messageAt(path), "paramId");
+    const std::string carId = mapping::textAt(messageAt(path), "paramId").value_or("");
     if (carId.empty()) return;
     CarModel car;
     car.id = carId;
     auto detail = carDetailScreen(car);
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 }  // namespace mulan

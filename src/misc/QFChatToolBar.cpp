@@ -4,6 +4,7 @@
 #include <any>
 
 #include "Utils/TextRules.h"
+#include "controls/Style.h"
 #include "misc/FeedbackRules.h"
 #include "platform/Services.h"
 #include "platform/base/Defaults.h"
@@ -20,8 +21,6 @@ constexpr double kTextFontSize = 17;
 // The text's inner margins: the content insets (-4 top and bottom) over the platform's 8-point text inset.
 constexpr double kTextVerticalPadding = 8;
 constexpr double kTextHorizontalPadding = 10;
-
-ui::Color sendBlue() { return ui::Color::rgb(0, 122, 255); }
 
 }  // namespace
 
@@ -100,13 +99,13 @@ void QFTextView::scrollToBottom(bool animated) {
 // --- QFChatToolBar ---
 
 QFChatToolBar::QFChatToolBar(const ui::Rect& frame) : ui::View(frame) {
-    setBackgroundColor(ui::Color::rgb(247, 247, 247));
+    setBackgroundColor(style::toolbarPaper());
     setBorderWidth(0.5);
-    setBorderColor(ui::Color::rgb(216, 216, 216));
+    setBorderColor(style::chatLine());
 
     recordButton = std::make_shared<ui::Button>();
     recordButton->setTitle(feedbackRules::localized("Hold to speak"));
-    recordButton->setTitleColor(ui::Color::rgb(0x58, 0x58, 0x58));
+    recordButton->setTitleColor(style::bodyText());
     recordButton->setBorderWidth(0.5);
     recordButton->setBorderColor(ui::Color::lightGray());
     recordButton->setCornerRadius(5);
@@ -115,8 +114,8 @@ QFChatToolBar::QFChatToolBar(const ui::Rect& frame) : ui::View(frame) {
 
     rightButton = std::make_shared<ui::Button>(ui::Rect{}, ui::ButtonType::System);
     rightButton->setTitle(feedbackRules::localized("Send"));
-    rightButton->setTitleColor(sendBlue());
-    rightButton->setTitleColor(ui::Color::rgb(0xB4, 0xB4, 0xB4), ui::ControlState::Disabled);
+    rightButton->setTitleColor(style::systemBlue());
+    rightButton->setTitleColor(style::disabledTitle(), ui::ControlState::Disabled);
     rightButton->setEnabled(false);
     addSubview(rightButton);
 
@@ -149,7 +148,7 @@ void QFChatToolBar::setIsAudioEnabled(bool enabled) {
     isAudioEnabled_ = enabled;
     if (enabled && !leftButton) {
         leftButton = std::make_shared<ui::Button>();
-        leftButton->setTitleColor(sendBlue());
+        leftButton->setTitleColor(style::systemBlue());
         leftButton->setImage(platform::imageNamed("ToolViewInputVoice"));
         leftButton->addTarget(this, "toggleInputTypeButtonPressed:", ui::ControlEvent::TouchUpInside,
                               [this](ui::Control&) { toggleInputTypeButtonPressed(); });  // the bar's own button
@@ -188,7 +187,7 @@ void QFChatToolBar::textDidUpdate() {
         rightButton->setHidden(false);
         rightButton->setEnabled(true);
         rightButton->setTitle(feedbackRules::localized("Send"));
-        rightButton->setTitleColor(sendBlue());
+        rightButton->setTitleColor(style::systemBlue());
         plusButton->setHidden(true);
     } else if (isAudioInput_) {
         plusButton->setHidden(true);

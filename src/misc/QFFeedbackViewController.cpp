@@ -6,8 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Models/Mapping.h"
 #include "controls/BlockAlert.h"
 #include "controls/EndEditing.h"
+#include "controls/Style.h"
 #include "misc/FeedbackRules.h"
 #include "misc/QFChatToolBar.h"
 #include "misc/QFFullScreenPhotoView.h"
@@ -27,15 +29,14 @@ namespace mulan {
 
 namespace {
 
-constexpr double kFeedbackBarTop = 64;  // the top offset of the chat area, and the highest the bar may grow to
 constexpr double kFeedbackHintSize = 15;
 constexpr double kFeedbackInsetGap = 10;
 constexpr const char* kPlayDefaultImage = "tolvar_fb_audio_play_default";
 
 using feedbackRules::localized;
-using feedbackRules::textOf;
 
-ui::Color recordingGrey() { return ui::Color::rgb(0xDB, 0xDB, 0xDB); }
+// The id a thread record's voice reply is kept and played by.
+std::string replyIdOf(const nlohmann::json& record) { return mapping::textAt(record, "reply_id").value_or(""); }
 
 }  // namespace
 
@@ -66,12 +67,12 @@ void QFFeedbackViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     feedbackView = std::make_shared<ui::View>(
-        ui::Rect{0, kFeedbackBarTop, bounds.width(), bounds.height() - kFeedbackBarTop});
+        ui::Rect{0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight});
     feedbackView->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(feedbackView);
 
     mTableView = std::make_shared<ui::TableView>();
-    mTableView->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    mTableView->setBackgroundColor(style::paper());
     mTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     mTableView->registerCellFactory(QFPostTableViewCell::kReuseIdentifier, [](const std::string& id) {
         return std::make_shared<QFPostTableViewCell>(id);
@@ -85,7 +86,7 @@ void QFFeedbackViewController::viewDidLoad() {
     tableViewHeadView->setBackgroundColor(ui::Color::clear());
     auto hint = std::make_shared<ui::Label>(ui::Rect{15, 10, hintWidth, hintHeight + 10});
     hint->setFont(ui::Font::system(kFeedbackHintSize));
-    hint->setTextColor(ui::Color::rgb(0x99, 0x99, 0x99));
+    hint->setTextColor(style::grey());
     hint->setNumberOfLines(0);
     hint->setText(kHint);
     tableViewHeadView->addSubview(hint);
@@ -133,7 +134,7 @@ void QFFeedbackViewController::viewWillAppear(bool animated) {
     feedback->setDelegate(weakOf(*this));
     feedback->getRecorder().setDelegate(weakOf(*this));
     mTableView->setDataSource(weakOf(*this));
-    mTableView->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(weakOf(*this).lock()));
+    mTableView->setTableDelegate(weakOf(*this));
     feedback->reloadData();
     mTableView->reloadData();
     scrollToBottomAnimated(true);
@@ -150,7 +151,7 @@ void QFFeedbackViewController::viewDidAppear(bool animated) {
     if (!isObserving) {
         observedContentHeight_ = inputToolBar->inputTextView->contentSize().height;
         inputToolBar->inputTextView->addScrollObserver(
-            std::static_pointer_cast<ui::ScrollObserver>(weakOf(*this).lock()));
+            weakOf(*this).lock());
         isObserving = true;
     }
     scrollToBottomAnimated(true);
@@ -170,7 +171,7 @@ void QFFeedbackViewController::viewDidDisappear(bool animated) {
         inputToolBar->inputTextView->removeScrollObserver(*this);
         isObserving = false;
     }
-    mTableView->setTableDelegate(nullptr);
+    mTableView->setTableDelegate({});
     view()->endEditing(true);
 }
 
@@ -223,15 +224,15 @@ void QFFeedbackViewController::scrollViewContentSizeDidChange(ui::ScrollView& sc
 void QFFeedbackViewController::adjustInputToolbarForComposerTextViewContentSizeChange(double delta) {
     auto& textView = *inputToolBar->inputTextView;
     const double top = inputToolBar->frame().y();
-    if (top <= kFeedbackBarTop) {  // as high as it may be
+    if (top <= style::kBarHeight) {  // as high as it may be
         if (delta > 0 || textView.contentOffset().y > -delta) {
             textView.scrollToBottom(true);
             return;
         }
         delta = textView.contentOffset().y + 8 + delta;
     }
-    if (top - delta <= kFeedbackBarTop) {
-        delta = top - kFeedbackBarTop;
+    if (top - delta <= style::kBarHeight) {
+        delta = top - style::kBarHeight;
         textView.scrollToBottom(true);
     }
     adjustInputToolbarHeightByDelta(delta);
@@ -312,10 +313,9 @@ void QFFeedbackViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, 
     const bool known = path.row >= 0 && static_cast<std::size_t>(path.row) < records.size();
     if (known && feedbackRules::flagOf(records[static_cast<std::size_t>(path.row)], "is_failed")) {
         // The record is remembered by its id: the thread may change before the answer.
-        const std::string replyId = textOf(records[static_cast<std::size_t>(path.row)], "reply_id");
-        auto alert = std::make_shared<ui::AlertView>(
-            localized("Send again?"), "", std::weak_ptr<ui::AlertViewDelegate>{},
-            std::optional<std::string>(localized("Cancel")), std::vector<std::string>{localized("Resend")});
+        const std::string replyId = replyIdOf(records[static_cast<std::size_t>(path.row)]);
+        auto alert = AlertView::make(localized("Send again?"), "", std::optional<std::string>(localized("Cancel")),
+                                     {localized("Resend")});
         AlertView::showWithCompletionHandler(
             alert, bindWeak(*this, [replyId](QFFeedbackViewController& screen, long index) {
                 if (index == 1) screen.resendRecord(replyId);
@@ -327,7 +327,7 @@ void QFFeedbackViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, 
 void QFFeedbackViewController::resendRecord(const std::string& replyId) {
     if (replyId.empty()) return;
     for (const auto& record : thread()) {
-        if (textOf(record, "reply_id") != replyId) continue;
+        if (replyIdOf(record) != replyId) continue;
         if (!feedbackRules::flagOf(record, "is_failed")) return;  // went through meanwhile
         feedback->sendButtonPressed(record);
         return;
@@ -362,10 +362,7 @@ void QFFeedbackViewController::sendData(const nlohmann::json& message) {
 
 void QFFeedbackViewController::postFinishedWithError(const std::optional<platform::FeedbackError>& error) {
     if (error && error->code == platform::kFeedbackNotConnected) {
-        auto alert = std::make_shared<ui::AlertView>(error->localizedDescription, "",
-                                                     std::weak_ptr<ui::AlertViewDelegate>{},
-                                                     std::optional<std::string>(localized("OK")),
-                                                     std::vector<std::string>{});
+        auto alert = AlertView::make(error->localizedDescription, "", std::optional<std::string>(localized("OK")));
         alert->show();
     }
     if (currentIndexPath) mTableView->reloadData();
@@ -408,7 +405,7 @@ void QFFeedbackViewController::thumbButtonPressed(long row) {
     ui::Rect rect = button.convertRectTo(button.bounds(), nullptr);
     if (const auto* window = button.window()) rect.origin = rect.origin + window->frame().origin;
     view()->endEditing(true);
-    auto image = feedback->imageByID(textOf(records[static_cast<std::size_t>(row)], "pic_id"));
+    auto image = feedback->imageByID(mapping::textAt(records[static_cast<std::size_t>(row)], "pic_id").value_or(""));
     auto window = ui::Application::shared().keyWindow();
     if (!image || !window) return;
     fullScreenView = std::make_shared<QFFullScreenPhotoView>(window->bounds());
@@ -424,11 +421,10 @@ void QFFeedbackViewController::recordButtonTouchDownAction() {
     platform::Microphone::shared().requestRecordPermission(
         bindWeak(*this, [](QFFeedbackViewController& screen, bool granted) {
             if (!granted) {
-                auto alert = std::make_shared<ui::AlertView>(
+                auto alert = AlertView::make(
                     localized("Permission denied"),
                     localized("Setting Permission for recording in Settings -> Privacy -> Microphone"),
-                    std::weak_ptr<ui::AlertViewDelegate>{}, std::optional<std::string>(localized("OK")),
-                    std::vector<std::string>{});
+                    std::optional<std::string>(localized("OK")));
                 alert->show();
                 return;
             }
@@ -441,7 +437,7 @@ void QFFeedbackViewController::startRecordingGranted() {
     if (!inputToolBar->recordButton->isTracking()) return;
     stopPlayback();
     inputToolBar->recordButton->setTitle(localized("Release to stop"));
-    inputToolBar->recordButton->setBackgroundColor(recordingGrey());
+    inputToolBar->recordButton->setBackgroundColor(style::bubble());
     platform::RunLoop::main().post(bindWeak(*this, [](QFFeedbackViewController& screen) {
         screen.overlay().showRecordInfo();
         screen.overlay().setHidden(false);
@@ -504,14 +500,14 @@ void QFFeedbackViewController::playRecordButtonPressed(long row) {
     if (recorder.isPlaying()) {
         const std::string playing = recorder.currentReplyId();
         stopPlayback();
-        if (textOf(records[static_cast<std::size_t>(row)], "reply_id") != playing) startPlayback(row, button);
+        if (replyIdOf(records[static_cast<std::size_t>(row)]) != playing) startPlayback(row, button);
     } else {
         startPlayback(row, button);
     }
 }
 
 void QFFeedbackViewController::startPlayback(long row, const std::shared_ptr<ui::Button>& button) {
-    feedback->getRecorder().startPlaybackWithReplyId(textOf(thread()[static_cast<std::size_t>(row)], "reply_id"));
+    feedback->getRecorder().startPlaybackWithReplyId(replyIdOf(thread()[static_cast<std::size_t>(row)]));
     playRecordButtonAnimationIndex = 0;
     animatedButton_ = button;
     playRecordButtonAnimationTimer.cancel();

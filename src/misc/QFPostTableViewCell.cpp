@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Models/Mapping.h"
+#include "controls/Style.h"
 #include "misc/FeedbackRules.h"
 #include "platform/Services.h"
 #include "platform/image/NamedImages.h"
@@ -16,9 +18,6 @@ namespace {
 constexpr double kPostTextX = 15;
 constexpr double kPostDetailHeight = 18;
 constexpr double kPostDetailBottom = 4;
-
-ui::Color userStrip() { return ui::Color::rgb(0xDB, 0xDB, 0xDB); }
-ui::Color deskStrip() { return ui::Color::rgb(0x0F, 0xB0, 0xAA); }
 
 }  // namespace
 
@@ -41,11 +40,11 @@ QFPostTableViewCell::QFPostTableViewCell(const std::string& reuseIdentifier)
 
     durationLabel = std::make_shared<ui::Label>(ui::Rect{115, 5, 30, 30});
     durationLabel->setFont(ui::Font::system(12));
-    durationLabel->setTextColor(ui::Color::rgb(0x64, 0x64, 0x64));
+    durationLabel->setTextColor(style::voiceText());
     contentView()->addSubview(durationLabel);
 
     lineView = std::make_shared<ui::View>();
-    lineView->setBackgroundColor(ui::Color::rgb(0xD8, 0xD8, 0xD8));
+    lineView->setBackgroundColor(style::chatLine());
     contentView()->addSubview(lineView);
 }
 
@@ -62,7 +61,7 @@ void QFPostTableViewCell::setDuration(double seconds) { durationLabel->setText(f
 void QFPostTableViewCell::configCell(const nlohmann::json& record) {
     using namespace feedbackRules;
     if (thumbImageButton) thumbImageButton->setHidden(true);
-    iconImageView->setBackgroundColor(textOf(record, "type") == "user_reply" ? userStrip() : deskStrip());
+    iconImageView->setBackgroundColor(mapping::textAt(record, "type").value_or("") == "user_reply" ? style::bubble() : style::serviceStrip());
     const bool voice = record.is_object() && record.contains("audio");
     playRecordButton->setHidden(!voice);
     durationLabel->setHidden(!voice);
@@ -70,7 +69,7 @@ void QFPostTableViewCell::configCell(const nlohmann::json& record) {
         const auto length = record.find("audio_length");
         setDuration(length != record.end() && length->is_number() ? length->get<double>() : 0);
         textLabel()->setText("\n");  // the time falls below the bubble
-    } else if (const std::string picId = textOf(record, "pic_id"); !picId.empty()) {
+    } else if (const std::string picId = mapping::textAt(record, "pic_id").value_or(""); !picId.empty()) {
         if (auto thumb = platform::FeedbackService::shared().thumbImageByID(picId)) {
             const auto& button = thumbButton();
             button->setHidden(false);
@@ -79,9 +78,9 @@ void QFPostTableViewCell::configCell(const nlohmann::json& record) {
         }
         textLabel()->setText("\n\n");  // the time falls below the thumbnail
     } else {
-        textLabel()->setText(textOf(record, "content"));
+        textLabel()->setText(mapping::textAt(record, "content").value_or(""));
     }
-    const ui::Color color = flagOf(record, "is_failed") ? ui::Color::rgb(255, 0, 0) : ui::Color::black();
+    const ui::Color color = flagOf(record, "is_failed") ? style::error() : ui::Color::black();
     textLabel()->setTextColor(color);
     detailTextLabel()->setTextColor(color);
     const auto created = record.is_object() ? record.find("created_at") : record.end();

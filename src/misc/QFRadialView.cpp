@@ -1,5 +1,6 @@
 #include "misc/QFRadialView.h"
 
+#include "controls/Style.h"
 #include "misc/FeedbackRules.h"
 #include "platform/base/WeakBind.h"
 #include "platform/image/NamedImages.h"
@@ -9,7 +10,7 @@ namespace mulan {
 QFRadialView::QFRadialView(const ui::Rect& frame) : ui::View(frame) {
     const double w = frame.width();
     setCornerRadius(5);
-    setBackgroundColor(ui::Color::rgb(100, 100, 100, 0.8));
+    setBackgroundColor(style::recordingVeil());
     setClipsToBounds(true);
 
     imageView = std::make_shared<ui::ImageView>(ui::Rect{w / 2 - 32, 30, 64, 64});

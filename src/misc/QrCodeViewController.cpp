@@ -10,6 +10,7 @@
 #include "controls/JImagePickerController.h"
 #include "controls/JSObjectUtil.h"
 #include "controls/LimitLength.h"
+#include "controls/Style.h"
 #include "device/JXBotViewController.h"
 #include "misc/WebViewController.h"
 #include "payment/CouponViewController.h"
@@ -28,14 +29,11 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kWhite = ui::Color::white(1);
-
 void scannerEvent(const char* name) { platform::AnalyticsService::shared().event(name); }
 
 // "提示" with the message and "确定"; the block runs when it is closed.
 void scannerAlert(const std::string& message, std::function<void()> closed = {}) {
-    auto alert = std::make_shared<ui::AlertView>("提示", message, std::weak_ptr<ui::AlertViewDelegate>{}, "确定",
-                                                 std::vector<std::string>{});
+    auto alert = AlertView::make("提示", message, "确定");
     AlertView::showWithCompletionHandler(alert, [closed = std::move(closed)](long) {
         if (closed) closed();
     });
@@ -43,8 +41,7 @@ void scannerAlert(const std::string& message, std::function<void()> closed = {})
 
 // The two-button question: "取消" (0) and "确认" (1).
 void scannerQuestion(const std::string& message, std::function<void(bool confirmed)> answered) {
-    auto alert = std::make_shared<ui::AlertView>("提示", message, std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"确认"});
+    auto alert = AlertView::make("提示", message, "取消", {"确认"});
     AlertView::showWithCompletionHandler(alert, [answered = std::move(answered)](long index) { answered(index == 1); });
 }
 
@@ -61,11 +58,11 @@ std::shared_ptr<ui::View> subviewTagged(ui::View& parent, int tag) {
 // --- ActivityCouponView ---
 
 ActivityCouponView::ActivityCouponView(const ui::Rect& frame) : EndEditingBackground(frame) {
-    setBackgroundColor(ui::Color::rgb(0, 0, 0, 0.9));
+    setBackgroundColor(style::codeVeil());
     const double W = frame.width();
     const double middle = ui::Application::shared().screenBounds().height() / 2 - frame.y();
     couponTextField = std::make_shared<ui::TextField>(ui::Rect{60, middle - 120, W - 120, 60});
-    couponTextField->setBackgroundColor(kWhite);
+    couponTextField->setBackgroundColor(style::white());
     couponTextField->setPlaceholder("请输入优惠券码或JXBot编码");
     couponTextField->setTextAlignment(ui::TextAlignment::Center);
     couponTextField->setFont(ui::Font::system(16));
@@ -79,7 +76,7 @@ ActivityCouponView::ActivityCouponView(const ui::Rect& frame) : EndEditingBackgr
     auto makeButton = [&](const ui::Rect& rect, const std::string& title) {
         auto button = std::make_shared<BlockButton>(rect);
         button->setTitle(title);
-        button->setTitleColor(kWhite);
+        button->setTitleColor(style::white());
         button->setBackgroundImage(ui::imageNamed("qrcode_button"));
         addSubview(button);
         return button;
@@ -116,7 +113,7 @@ std::shared_ptr<ui::Button> QrCodeViewController::bottomButton(const ui::Rect& f
                                                                const std::string& image) {
     auto button = std::make_shared<ui::Button>(frame);
     button->setTitle(title);
-    button->setTitleColor(kWhite);
+    button->setTitleColor(style::white());
     button->setBackgroundImage(ui::imageNamed("qrcode_button"));
     button->setImage(ui::imageNamed(image));
     button->setImageEdgeInsets({0, 0, 0, 30});
@@ -130,7 +127,7 @@ void QrCodeViewController::viewDidLoad() {
     const double W = screen.width(), H = screen.height();
     view()->setBackgroundColor(ui::Color::black());
     mCustomBar()->addNavigationBarTitle("扫描二维码");
-    mCustomBar()->titleLabel->setTextColor(kWhite);
+    mCustomBar()->titleLabel->setTextColor(style::white());
     mCustomBar()->setBackgroundColor(ui::Color::black());
     mCustomBar()->lineImageView->setHidden(true);
     mCustomBar()->leftButton->setImage(ui::imageNamed("qrcode_back"));
@@ -147,7 +144,7 @@ void QrCodeViewController::viewDidLoad() {
     auto hint = std::make_shared<ui::Label>(ui::Rect{55, window.maxY() + 40, W - 110, 20});
     hint->setText("对准二维码到框内即可扫描");
     hint->setFont(ui::Font::system(15));
-    hint->setTextColor(kWhite);
+    hint->setTextColor(style::white());
     hint->setTextAlignment(ui::TextAlignment::Center);
     view()->addSubview(hint);
 
@@ -379,7 +376,7 @@ void QrCodeViewController::resumeUnlessPhoto(bool fromPhoto) {
 void QrCodeViewController::openLink(const std::string& link) {
     auto page = std::make_shared<WebViewController>();
     page->urlStr = link;
-    if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+    push(page);
 }
 
 void QrCodeViewController::askToOpenLink(const std::string& link, bool fromPhoto) {

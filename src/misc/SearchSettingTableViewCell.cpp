@@ -1,5 +1,6 @@
 #include "misc/SearchSettingTableViewCell.h"
 
+#include "controls/Style.h"
 #include "platform/ui/Application.h"
 
 namespace mulan {
@@ -7,19 +8,19 @@ namespace mulan {
 SearchSettingTableViewCell::SearchSettingTableViewCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    setBackgroundColor(ui::Color::white(1));
+    setBackgroundColor(style::white());
     const double width = ui::Application::shared().screenBounds().width();
     settingLabel = std::make_shared<ui::Label>(ui::Rect{15, 0, width / 2 - 15, kRowHeight});
     settingLabel->setFont(ui::Font::system(15));
-    settingLabel->setTextColor(ui::Color::rgb(0x33, 0x33, 0x33));
+    settingLabel->setTextColor(style::ink());
     contentView()->addSubview(settingLabel);
     searchDetailLabel = std::make_shared<ui::Label>(ui::Rect{width / 2, 0, width / 2 - 15, kRowHeight});
     searchDetailLabel->setFont(ui::Font::system(15));
-    searchDetailLabel->setTextColor(ui::Color::rgb(0x99, 0x99, 0x99));
+    searchDetailLabel->setTextColor(style::grey());
     searchDetailLabel->setTextAlignment(ui::TextAlignment::Right);
     contentView()->addSubview(searchDetailLabel);
     auto line = std::make_shared<ui::View>(ui::Rect{15, kRowHeight - 1, width - 15, 1});
-    line->setBackgroundColor(ui::Color::white(0.8));
+    line->setBackgroundColor(style::divider());
     line->setAlpha(0.2);
     contentView()->addSubview(line);
 }

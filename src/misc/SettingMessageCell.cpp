@@ -1,12 +1,12 @@
 #include "misc/SettingMessageCell.h"
 
+#include "controls/Style.h"
 #include "misc/MessageListRules.h"
 #include "platform/ui/Application.h"
 
 namespace mulan {
 
 namespace {
-const ui::Color kMessageAccent = ui::Color::rgb(0x00, 0x69, 0xB7);
 constexpr double kBubbleX = 55;
 constexpr double kTextX = 23;
 constexpr double kTextTop = 10;
@@ -25,7 +25,7 @@ SettingMessageCell::SettingMessageCell(const std::string& reuseIdentifier)
     dayImageView->setFrame({12, 6, badge.width, badge.height});
     dayLabel = std::make_shared<ui::Label>(ui::Rect{0, 0, badge.width, badge.height});
     dayLabel->setFont(ui::Font::system(12));
-    dayLabel->setTextColor(kMessageAccent);
+    dayLabel->setTextColor(style::brand());
     dayLabel->setTextAlignment(ui::TextAlignment::Center);
     dayImageView->addSubview(dayLabel);
     contentView()->addSubview(dayImageView);
@@ -35,17 +35,17 @@ SettingMessageCell::SettingMessageCell(const std::string& reuseIdentifier)
     descLabel = std::make_shared<ui::Label>(ui::Rect{kTextX, kTextTop, textWidth(), 0});
     descLabel->setFont(ui::Font::system(12));
     descLabel->setNumberOfLines(0);
-    descLabel->setTextColor(ui::Color::rgb(0x33, 0x33, 0x33));
+    descLabel->setTextColor(style::ink());
     bubbleView->addSubview(descLabel);
     timeLabel = std::make_shared<ui::Label>(ui::Rect{kTextX, kTextTop + 6, textWidth(), 12});
     timeLabel->setFont(ui::Font::system(12));
-    timeLabel->setTextColor(ui::Color::rgb(0x09, 0x8A, 0xCB));
-    timeLabel->setBackgroundColor(ui::Color::white(1));
+    timeLabel->setTextColor(style::timeBlue());
+    timeLabel->setBackgroundColor(style::white());
     timeLabel->setTextAlignment(ui::TextAlignment::Right);
     bubbleView->addSubview(timeLabel);
     detailLabel = std::make_shared<ui::Label>(ui::Rect{kTextX, kTextTop + 6, 100, 12});
     detailLabel->setFont(ui::Font::system(12));
-    detailLabel->setTextColor(kMessageAccent);
+    detailLabel->setTextColor(style::brand());
     detailLabel->setText("<查看详情>");
     bubbleView->addSubview(detailLabel);
     contentView()->addSubview(bubbleView);

@@ -4,6 +4,7 @@
 #include "Services/Requests/NWCheckVersion.h"
 #include "Utils/AppVersion.h"
 #include "controls/BlockButton.h"
+#include "controls/Style.h"
 #include "misc/SettingsFrame.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
@@ -12,13 +13,9 @@
 
 namespace mulan {
 
-namespace {
-const ui::Color kVersionAccent = ui::Color::rgb(0x00, 0x69, 0xB7);
-}  // namespace
-
 void SettingVersionViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246.0 / 255));
+    view()->setBackgroundColor(style::paper());
     versionStr = "V" + AppVersion::shortVersion();
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     const double width = bounds.width();
@@ -30,7 +27,7 @@ void SettingVersionViewController::viewDidLoad() {
     versionLabel = std::make_shared<ui::Label>(ui::Rect{0, logo->frame().maxY() + 45, width, 20});
     versionLabel->setFont(ui::Font::system(16));
     versionLabel->setTextAlignment(ui::TextAlignment::Center);
-    versionLabel->setTextColor(kVersionAccent);
+    versionLabel->setTextColor(style::brand());
     versionLabel->setText(versionStr);
     view()->addSubview(versionLabel);
 
@@ -38,8 +35,8 @@ void SettingVersionViewController::viewDidLoad() {
     checkButton->setTitle("检查更新");
     checkButton->titleLabel()->setFont(ui::Font::system(15));
     checkButton->setCornerRadius(2);
-    checkButton->setTitleColor(kVersionAccent);
-    checkButton->setTitleColor(ui::Color::white(1), ui::ControlState::Highlighted);
+    checkButton->setTitleColor(style::brand());
+    checkButton->setTitleColor(style::white(), ui::ControlState::Highlighted);
     checkButton->setBackgroundImage(ui::imageNamed("common_button_blueline"));
     checkButton->setBackgroundImage(ui::imageNamed("common_button_blueclick"), ui::ControlState::Highlighted);
     checkButton->setClickActionBlock(

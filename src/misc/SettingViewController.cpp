@@ -13,6 +13,7 @@
 #include "account/JXUpdatePasswordViewController.h"
 #include "account/LoginViewController.h"
 #include "controls/BlockAlert.h"
+#include "controls/Style.h"
 #include "controls/WebPageSupport.h"
 #include "misc/QFFeedbackViewController.h"
 #include "misc/SearchSettingTableViewCell.h"
@@ -36,7 +37,6 @@ namespace mulan {
 
 namespace {
 
-constexpr double kSettingsBarHeight = 64;
 constexpr double kSettingsGroupGap = 15;
 constexpr const char* kWechatRow = "微信";
 
@@ -69,10 +69,10 @@ SettingViewController::SettingViewController() {
 
 void SettingViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246.0 / 255));
+    view()->setBackgroundColor(style::paper());
     const ui::Rect screen = ui::Application::shared().screenBounds();
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kSettingsBarHeight, screen.width(), screen.height() - kSettingsBarHeight});
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
@@ -80,7 +80,7 @@ void SettingViewController::viewDidLoad() {
         return std::make_shared<SearchSettingTableViewCell>(id);
     });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<SettingViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 }
 
@@ -139,9 +139,7 @@ void SettingViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& tabl
 
 void SettingViewController::updateAction() {
     reportSettingsEvent("PersonalCenter_ChangePassword");
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<JXUpdatePasswordViewController>(), true);
-    }
+    push(std::make_shared<JXUpdatePasswordViewController>());
 }
 
 void SettingViewController::appraiseAction() {
@@ -149,28 +147,23 @@ void SettingViewController::appraiseAction() {
 }
 
 void SettingViewController::adviseAction() {
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<QFFeedbackViewController>(), true);
-    }
+    push(std::make_shared<QFFeedbackViewController>());
 }
 
 void SettingViewController::aboutUsAction() {
     auto page = std::make_shared<CommonWebViewController>();
     page->titleStr = "关于我们";
     page->urlStr = webSiteAddress() + "/agreement/new/" + "aboutUs.html";
-    if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+    push(page);
 }
 
 void SettingViewController::currentVersionAction() {
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<SettingVersionViewController>(), true);
-    }
+    push(std::make_shared<SettingVersionViewController>());
 }
 
 void SettingViewController::logoutAction() {
     reportSettingsEvent("PersonalCenter_Exit");
-    auto alert = std::make_shared<ui::AlertView>("", "确定要退出当前账号吗?", std::weak_ptr<ui::AlertViewDelegate>{},
-                                                 std::optional<std::string>("取消"), std::vector<std::string>{"确定"});
+    auto alert = AlertView::make("", "确定要退出当前账号吗?", std::optional<std::string>("取消"), {"确定"});
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](SettingViewController& screen, long index) {
                                              if (index == 1) screen.logOut();
                                          }));
@@ -191,9 +184,8 @@ void SettingViewController::logOut() {
 
 void SettingViewController::wechatAction() {
     if (isBoundToWechat()) {
-        auto alert = std::make_shared<ui::AlertView>(
-            "确定解除微信绑定？", "解除微信账号绑定后，登录APP需要使用手机号和密码",
-            std::weak_ptr<ui::AlertViewDelegate>{}, std::nullopt, std::vector<std::string>{"确定", "再想想"});
+        auto alert = AlertView::make("确定解除微信绑定？", "解除微信账号绑定后，登录APP需要使用手机号和密码",
+                                     std::nullopt, {"确定", "再想想"});
         AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](SettingViewController& screen, long index) {
                                                  if (index == 0) screen.unbindWechat();
                                              }));

@@ -3,6 +3,7 @@
 #include "Utils/Extensions.h"
 #include "Utils/RemoteImage.h"
 #include "controls/JXProgressHUD.h"
+#include "controls/Style.h"
 #include "platform/base/Utf16.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
@@ -34,13 +35,13 @@ CommentHeaderCell::CommentHeaderCell(const std::string& reuseIdentifier, std::we
     body.addSubview(carImageView);
     carNameLabel = olderCommentLabel(body, {85, 10, 110, 20}, 18, ui::Color::black());
     plateNumLabel = olderCommentLabel(body, {85, 30, 200, 20}, 14, ui::Color::black());
-    orderNumLabel = olderCommentLabel(body, {85, 50, 200, 20}, 13, ui::Color::rgb(0x90, 0x90, 0x90));
+    orderNumLabel = olderCommentLabel(body, {85, 50, 200, 20}, 13, style::numberText());
     auto line = std::make_shared<ui::View>(ui::Rect{0, 80, olderCommentWidth(), 1});
-    line->setBackgroundColor(ui::Color::rgb(0xE3, 0xE3, 0xE3));
+    line->setBackgroundColor(style::commentLine());
     body.addSubview(line);
     const char* titles[] = {"综合评价:", "车辆评价:", "车主评价:"};
     for (int i = 0; i < 3; ++i) {
-        auto title = olderCommentLabel(body, {10, 90.0 + 30 * i, 67, 30}, 15, ui::Color::rgb(106, 105, 105));
+        auto title = olderCommentLabel(body, {10, 90.0 + 30 * i, 67, 30}, 15, style::commentTitle());
         title->setText(titles[i]);
         auto stars = std::make_shared<RateStarView>(ui::Rect{92, 97.0 + 30 * i, 167, 18});
         stars->setTag(1000 + i);
@@ -81,7 +82,7 @@ CommentCell::CommentCell(const std::string& reuseIdentifier)
     auto& body = *contentView();
     titleLabel = olderCommentLabel(body, {10, 0, w, 40}, 14, ui::Color::black());
     auto line = std::make_shared<ui::View>(ui::Rect{0, 40, w, 1});
-    line->setBackgroundColor(ui::Color::rgb(0xE3, 0xE3, 0xE3));
+    line->setBackgroundColor(style::commentLine());
     body.addSubview(line);
     commentTextView = std::make_shared<ui::TextView>(ui::Rect{0, 41, w, 60});
     commentTextView->setFont(ui::Font::system(16));

@@ -5,6 +5,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "controls/BlockButton.h"
 #include "controls/JXProgressHUD.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -21,7 +22,7 @@ constexpr int kSubmitTag = 99;
 void CommentViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     mCustomBar()->addNavigationBarTitle("发表评价");
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
     tableViewController = std::make_shared<CommentTableViewController>();
     tableViewController->orderId = OrderId;
     const ui::Rect screen = ui::Application::shared().screenBounds();
@@ -32,7 +33,6 @@ void CommentViewController::viewDidLoad() {
 
 void CommentTableViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    auto self = std::static_pointer_cast<CommentTableViewController>(weakOf(*this).lock());
     const bool owner = JXSingleton::shareInstance().global.userModel.loginType.value_or("0") != "0";
     sectionTitles = owner ? std::array<std::string, 3>{"综合评价(300字以内)", "车况维护度(300字以内)", "租客评价(300字以内)"}
                           : std::array<std::string, 3>{"综合评价", "车况评价", "车主评价"};
@@ -45,7 +45,7 @@ void CommentTableViewController::viewDidLoad() {
         return std::make_shared<CommentHeaderCell>(id, std::static_pointer_cast<RateViewDelegate>(weak.lock()));
     });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(self);
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
     tableView->setFrame(view()->bounds());
 
@@ -77,7 +77,7 @@ std::shared_ptr<ui::TableViewCell> CommentTableViewController::tableViewCellForR
     if (path.section <= 3) {
         const auto index = static_cast<std::size_t>(path.section - 1);
         auto cell = CommentCell::expandableTextCellWithId(table, "cellId" + std::to_string(path.section), path);
-        cell->delegate = std::static_pointer_cast<CommentCellDelegate>(weakOf(*this).lock());
+        cell->delegate = weakOf(*this).lock();
         cell->setTitle(sectionTitles[index], sectionPlaceholders[index]);
         cell->setText(texts[std::to_string(index)]);
         return cell;

@@ -3,6 +3,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/PlaceholderTextView.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -17,10 +18,10 @@ namespace {
 // Below the text view: 22 points, the commit button and 15 points.
 constexpr double kPromptBelowText = 22 + 44 + 15;
 
-std::shared_ptr<ui::Label> promptLabel(ui::View& card, double y, double height, double fontSize, int grey) {
+std::shared_ptr<ui::Label> promptLabel(ui::View& card, double y, double height, double fontSize, const ui::Color& colour) {
     auto label = std::make_shared<ui::Label>(ui::Rect{0, y, card.frame().width(), height});
     label->setFont(ui::Font::system(fontSize));
-    label->setTextColor(ui::Color::rgb(grey, grey, grey));
+    label->setTextColor(colour);
     label->setTextAlignment(ui::TextAlignment::Center);
     card.addSubview(label);
     return label;
@@ -32,7 +33,7 @@ void HomeCommentAlertViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     const ui::Rect screen = ui::Application::shared().screenBounds();
     const double w = screen.width(), h = screen.height();
-    view()->setBackgroundColor(ui::Color::rgb(71, 71, 71, 0.8));
+    view()->setBackgroundColor(style::alertVeil());
 
     contentView = std::make_shared<ui::View>(ui::Rect{w * 0.06, h * 0.15, w * 0.88, h * 0.7});
     contentView->setBackgroundColor(ui::Color::whiteColor());
@@ -47,22 +48,22 @@ void HomeCommentAlertViewController::viewDidLoad() {
     card.addSubview(topImageView);
 
     const ui::Font titleFont = ui::Font::system(18);
-    titleLabel = promptLabel(card, 28, ui::text::lineHeight(titleFont), 18, 0x33);
+    titleLabel = promptLabel(card, 28, ui::text::lineHeight(titleFont), 18, style::ink());
     titleLabel->setText("您还有一张订单未评价");
 
     laterButton = std::make_shared<ui::Button>(ui::Rect{cw - 75, 10, 65, 20});
     laterButton->setTitle("稍后再评");
     laterButton->titleLabel()->setFont(ui::Font::system(13));
-    laterButton->setTitleColor(ui::Color::rgb(0x99, 0x99, 0x99));
+    laterButton->setTitleColor(style::grey());
     laterButton->addTarget(this, "commentLater", ui::ControlEvent::TouchUpInside,
                            bindWeak(*this, [](HomeCommentAlertViewController& prompt, ui::Control&) {
                                prompt.commentLater();
                            }));
     card.addSubview(laterButton);
 
-    carNameLabel = promptLabel(card, titleLabel->frame().maxY() + 22, 16, 15, 0x55);
-    byCarTimeLabel = promptLabel(card, carNameLabel->frame().maxY() + 14, 16, 14, 0x55);
-    backCarTimeLabel = promptLabel(card, byCarTimeLabel->frame().maxY() + 9, 16, 14, 0x55);
+    carNameLabel = promptLabel(card, titleLabel->frame().maxY() + 22, 16, 15, style::noteText());
+    byCarTimeLabel = promptLabel(card, carNameLabel->frame().maxY() + 14, 16, 14, style::noteText());
+    backCarTimeLabel = promptLabel(card, byCarTimeLabel->frame().maxY() + 9, 16, 14, style::noteText());
 
     auto line = std::make_shared<ui::ImageView>(ui::imageNamed("order-seperater-line"));
     line->setFrame({0, backCarTimeLabel->frame().maxY() + 15, cw, 1});
@@ -81,11 +82,11 @@ void HomeCommentAlertViewController::viewDidLoad() {
 
     commentTextView = std::make_shared<PlaceholderTextView>(ui::Rect{10, tagView->frame().maxY() + 20, cw - 20, 71.5});
     commentTextView->setFont(ui::Font::system(14));
-    commentTextView->setTextColor(ui::Color::rgb(0x77, 0x77, 0x77));
-    commentTextView->setPlaceholderTextColor(ui::Color::rgb(0xBB, 0xBB, 0xBB));
+    commentTextView->setTextColor(style::caption());
+    commentTextView->setPlaceholderTextColor(style::placeholder());
     commentTextView->setPlaceholder(type != 0 ? "租客是个怎样的人？从事什么行业？爱惜车子吗？" : "车辆性能如何？车主人怎样？");
     commentTextView->setBorderWidth(1);
-    commentTextView->setBorderColor(ui::Color::rgb(0xDF, 0xDF, 0xDF));
+    commentTextView->setBorderColor(style::frameLine());
     commentTextView->setCornerRadius(8);
     commentTextView->setReturnKeyType(ui::ReturnKeyType::Done);
     card.addSubview(commentTextView);

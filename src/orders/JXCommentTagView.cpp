@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/Style.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
@@ -18,8 +19,8 @@ constexpr double kTagPadding = 10;
 CommentTagCell::CommentTagCell(const std::string& reuseIdentifier) : ui::CollectionViewCell(reuseIdentifier) {
     tagButton = std::make_shared<ui::Button>(bounds());
     tagButton->titleLabel()->setFont(kTagFont);
-    tagButton->setTitleColor(ui::Color::rgb(0x77, 0x77, 0x77));
-    tagButton->setTitleColor(ui::Color::rgb(0xF0, 0x83, 0x00), ui::ControlState::Selected);
+    tagButton->setTitleColor(style::caption());
+    tagButton->setTitleColor(style::tagSelected(), ui::ControlState::Selected);
     tagButton->setBackgroundImage(ui::imageNamed("comment_tag_normal"));
     tagButton->setBackgroundImage(ui::imageNamed("comment_tag_selected"), ui::ControlState::Selected);
     tagButton->setUserInteractionEnabled(false);  // the tap selects the cell

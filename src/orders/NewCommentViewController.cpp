@@ -3,6 +3,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Utils/RemoteImage.h"
 #include "controls/PlaceholderTextView.h"
+#include "controls/Style.h"
 #include "misc/HelpViewController.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
@@ -19,8 +20,6 @@ namespace mulan {
 
 namespace {
 
-constexpr double kCommentTop = 64;
-constexpr double kCommentCommitHeight = 44;
 constexpr double kCommentBandHeight = 30;
 constexpr double kCommentBandSeconds = 3;
 constexpr double kCommentPopSeconds = 1;
@@ -29,12 +28,12 @@ constexpr double kCommentPopSeconds = 1;
 
 void NewCommentViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("发表评价");
 
     const ui::Rect screen = ui::Application::shared().screenBounds();
     const double w = screen.width(), h = screen.height();
-    contentView = std::make_shared<ui::ScrollView>(ui::Rect{0, kCommentTop, w, h - kCommentTop - kCommentCommitHeight});
+    contentView = std::make_shared<ui::ScrollView>(ui::Rect{0, style::kBarHeight, w, h - style::kBarHeight - style::kButtonHeight});
     contentView->setBackgroundColor(ui::Color::whiteColor());
     contentView->setShowsVerticalScrollIndicator(false);
     view()->addSubview(contentView);
@@ -47,7 +46,7 @@ void NewCommentViewController::viewDidLoad() {
 
     titleLabel = std::make_shared<ui::Label>(ui::Rect{0, carIcon->frame().maxY() + 12, w, 20});
     titleLabel->setFont(ui::Font::system(16));
-    titleLabel->setTextColor(ui::Color::rgb(0x77, 0x77, 0x77));
+    titleLabel->setTextColor(style::caption());
     titleLabel->setTextAlignment(ui::TextAlignment::Center);
     contentView->addSubview(titleLabel);
 
@@ -68,11 +67,11 @@ void NewCommentViewController::viewDidLoad() {
 
     commentTextView = std::make_shared<PlaceholderTextView>(ui::Rect{10, tagView->frame().maxY() + 24, w - 20, 97});
     commentTextView->setPlaceholder("喵~留下您宝贵的评价吧");
-    commentTextView->setPlaceholderTextColor(ui::Color::rgb(0xBB, 0xBB, 0xBB));
+    commentTextView->setPlaceholderTextColor(style::placeholder());
     commentTextView->setFont(ui::Font::system(15));
-    commentTextView->setTextColor(ui::Color::rgb(0x77, 0x77, 0x77));
+    commentTextView->setTextColor(style::caption());
     commentTextView->setBorderWidth(1);
-    commentTextView->setBorderColor(ui::Color::rgb(0xDF, 0xDF, 0xDF));
+    commentTextView->setBorderColor(style::frameLine());
     commentTextView->setCornerRadius(8);
     commentTextView->setReturnKeyType(ui::ReturnKeyType::Done);
     contentView->addSubview(commentTextView);
@@ -80,7 +79,7 @@ void NewCommentViewController::viewDidLoad() {
     helpButton = std::make_shared<ui::Button>(ui::Rect{(w - 100) / 2, 0, 100, 44});
     helpButton->setTitle("需要帮助吗?");
     helpButton->titleLabel()->setFont(ui::Font::system(12));
-    helpButton->setTitleColor(ui::Color::rgb(0x00, 0x69, 0xB7));
+    helpButton->setTitleColor(style::brand());
     helpButton->setBackgroundColor(ui::Color::clear());
     helpButton->addTarget(this, "helpClick", ui::ControlEvent::TouchUpInside,
                           bindWeak(*this, [](NewCommentViewController& comment, ui::Control&) { comment.helpClick(); }));
@@ -88,7 +87,7 @@ void NewCommentViewController::viewDidLoad() {
     layoutHelpButton();
 
     tipBand = std::make_shared<ui::Label>(ui::Rect{0, 0, w, kCommentBandHeight});
-    tipBand->setBackgroundColor(ui::Color::rgb(0xF0, 0x84, 0x00));
+    tipBand->setBackgroundColor(style::accent());
     tipBand->setTextColor(ui::Color::whiteColor());
     tipBand->setFont(ui::Font::system(13));
     tipBand->setTextAlignment(ui::TextAlignment::Center);
@@ -99,7 +98,7 @@ void NewCommentViewController::viewDidLoad() {
                     bindWeak(band, [](ui::Label& gone, bool) { gone.removeFromSuperview(); }));
     }));
 
-    commitButton = std::make_shared<ui::Button>(ui::Rect{0, h - kCommentCommitHeight, w, kCommentCommitHeight});
+    commitButton = std::make_shared<ui::Button>(ui::Rect{0, h - style::kButtonHeight, w, style::kButtonHeight});
     commitButton->setBackgroundImage(ui::imageNamed("my_savings_card_button"));
     commitButton->setTitle("提交评价");
     commitButton->setTitleColor(ui::Color::whiteColor());
@@ -116,7 +115,7 @@ void NewCommentViewController::viewDidLoad() {
 
 void NewCommentViewController::layoutHelpButton() {
     const double h = ui::Application::shared().screenBounds().height();
-    const double line = h - kCommentCommitHeight - 20 - 44 - kCommentTop;
+    const double line = h - style::kButtonHeight - 20 - 44 - style::kBarHeight;
     const double textBottom = commentTextView->frame().maxY();
     const double centre = textBottom < line ? line : textBottom + 40;
     auto frame = helpButton->frame();
@@ -151,9 +150,7 @@ void NewCommentViewController::didSave(const ApiAnswer& answer) {
 }
 
 void NewCommentViewController::helpClick() {
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<HelpViewController>(), true);
-    }
+    push(std::make_shared<HelpViewController>());
 }
 
 }  // namespace mulan

@@ -1,5 +1,6 @@
 #include "orders/OrderDetailH5Cell.h"
 
+#include "controls/Style.h"
 #include "controls/WebFailurePage.h"
 #include "orders/OrderPageCommands.h"
 #include "platform/Services.h"
@@ -23,7 +24,7 @@ void runCommand(OrderDetailH5CellDelegate& screen, const orderpage::Command& com
 
 OrderDetailH5Cell::OrderDetailH5Cell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
-    setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    setBackgroundColor(style::paper());
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     webView = std::make_shared<ui::WebView>(ui::Rect{0, 0, ui::Application::shared().screenBounds().width(), 44});
     webView->setScalesPageToFit(true);

@@ -4,6 +4,7 @@
 
 #include "Utils/RemoteImage.h"
 #include "controls/JXSocialShareView.h"
+#include "controls/Style.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -70,7 +71,7 @@ double sectionGap(long section) { return section == 0 ? 5 : 8; }
 
 std::shared_ptr<ui::View> sectionGapView(long section) {
     auto gap = std::make_shared<ui::View>(ui::Rect{0, 0, ui::Application::shared().screenBounds().width(), sectionGap(section)});
-    gap->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    gap->setBackgroundColor(style::paper());
     return gap;
 }
 

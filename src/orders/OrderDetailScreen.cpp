@@ -5,8 +5,11 @@
 #include "Services/Notifications.h"
 #include "Services/Requests/NWOrder.h"
 #include "Services/Singleton/JXSingleton.h"
+#include "cardetail/CarDetailViewController.h"
 #include "cardetail/OpenCarDetail.h"
+#include "controls/BlockAlert.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "device/PeccancyListViewController.h"
 #include "misc/JXH5tmlViewController.h"
 #include "orders/NewCommentViewController.h"
@@ -19,7 +22,6 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "screen/AbsNavigationBar.h"
 
@@ -28,9 +30,6 @@ namespace mulan {
 namespace {
 
 using orderstate::Role;
-
-constexpr double kDetailTop = 64;
-const ui::Color kDetailBackground = ui::Color::rgb(0xF6, 0xF6, 0xF6);
 
 }  // namespace
 
@@ -50,15 +49,14 @@ std::string OrderDetailScreen::detailToken() {
 
 void OrderDetailScreen::ask(const std::string& message, const char* cancel, std::vector<std::string> others,
                             AlertView::CompletionBlock completion) {
-    auto alert = std::make_shared<ui::AlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>{}, cancel,
-                                                 std::move(others));
+    auto alert = AlertView::make("", message, cancel, std::move(others));
     AlertView::showWithCompletionHandler(alert, std::move(completion));
 }
 
 void OrderDetailScreen::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    auto self = std::static_pointer_cast<OrderDetailScreen>(weakOf(*this).lock());
-    view()->setBackgroundColor(kDetailBackground);
+    auto self = weakOf(*this).lock();
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("订单详情");
     notify::observe(self, notify::ReloadOrder, [](OrderDetailScreen& screen) { screen.getOrderDetail(); });
     if (role_ == Role::Owner) {
@@ -66,15 +64,15 @@ void OrderDetailScreen::viewDidLoad() {
     }
 
     const ui::Rect screen = ui::Application::shared().screenBounds();
-    tableView = std::make_shared<ui::TableView>(ui::Rect{0, kDetailTop, screen.width(), screen.height() - kDetailTop});
+    tableView = std::make_shared<ui::TableView>(ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
     tableView->setSeparatorStyle(role_ == Role::Owner ? ui::TableViewCellSeparatorStyle::None
                                                       : ui::TableViewCellSeparatorStyle::SingleLine);
-    tableView->setBackgroundColor(kDetailBackground);
+    tableView->setBackgroundColor(style::paper());
     registerHeaderCell(*tableView);
     tableView->registerCellFactory(OrderDetailH5Cell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<OrderDetailH5Cell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(self);
+    tableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &OrderDetailScreen::getOrderDetail));
     refreshHeader->attachTo(*tableView);
     view()->addSubview(tableView);
@@ -159,7 +157,7 @@ void OrderDetailScreen::roloadmCustomBarRightButtonWithOrderState(const std::str
                                     screen.cancelOrderClicked();
                                 }),
                                 std::nullopt, std::nullopt);
-    right.setTitleColor(ui::Color::rgb(0x0A, 0x53, 0xA8));
+    right.setTitleColor(style::barAction());
     if (owner) right.setEnabled(true);
     right.setHidden(false);
 }
@@ -213,7 +211,7 @@ void OrderDetailScreen::commentOrderClicked() {
     auto comment = std::make_shared<NewCommentViewController>();
     comment->orderId = orderId;
     comment->type = role_ == Role::Owner ? 1 : 0;
-    if (auto* navigation = navigationController()) navigation->pushViewController(comment, true);
+    push(comment);
 }
 
 void OrderDetailScreen::searchHitchClicked() {
@@ -222,7 +220,7 @@ void OrderDetailScreen::searchHitchClicked() {
     violations->orderId = orderId;
     violations->carOrderFlag = true;
     violations->titleName = "违章记录";
-    if (auto* navigation = navigationController()) navigation->pushViewController(violations, true);
+    push(violations);
 }
 
 // ---- Pages the order opens ----
@@ -231,14 +229,14 @@ void OrderDetailScreen::openPage(const std::string& title, const std::string& ad
     auto page = std::make_shared<JXH5tmlViewController>();
     if (!title.empty()) page->navigationBarTitle = title;
     page->htmlUrl = address;
-    if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+    push(page);
 }
 
 void OrderDetailScreen::openCarDetail() {
     CarModel model;
     model.id = carId();
     auto detail = carDetailScreen(model);
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 void OrderDetailScreen::openOrderMap() {
@@ -246,7 +244,7 @@ void OrderDetailScreen::openOrderMap() {
     auto map = std::make_shared<OrderMapViewController>();
     map->carId = carId();
     map->detailModel = orderDetail;
-    if (auto* navigation = navigationController()) navigation->pushViewController(map, true);
+    push(map);
 }
 
 void OrderDetailScreen::callOtherParty(const std::string& name, const mapping::Text& phone) {
@@ -277,7 +275,7 @@ void OrderDetailScreen::shareRedEnvelope() {
 std::shared_ptr<ui::TableViewCell> OrderDetailScreen::tableViewCellForRowAtIndexPath(ui::TableView& table,
                                                                                      const ui::IndexPath& path) {
     if (path.section == 0) return headerCell(table, path);
-    auto self = std::static_pointer_cast<OrderDetailScreen>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     auto page = std::dynamic_pointer_cast<OrderDetailH5Cell>(
         table.dequeueReusableCellWithIdentifierForIndexPath(OrderDetailH5Cell::kReuseIdentifier, path));
     page->setDelegate(std::static_pointer_cast<OrderDetailH5CellDelegate>(self));

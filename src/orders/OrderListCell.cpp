@@ -3,6 +3,7 @@
 #include "Utils/DealString.h"
 #include "Utils/RemoteImage.h"
 #include "Utils/TextRules.h"
+#include "controls/Style.h"
 #include "orders/OrderListRules.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -14,10 +15,7 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kListDark = ui::Color::rgb(0x33, 0x33, 0x33);
-const ui::Color kListGrey = ui::Color::rgb(0x99, 0x99, 0x99);
-const ui::Color kListBlue = ui::Color::rgb(0x00, 0x69, 0xB7);
-constexpr double kStripHeight = 20, kButtonAreaHeight = 64, kButtonHeight = 44;
+constexpr double kStripHeight = 20, kButtonAreaHeight = 64;
 
 std::shared_ptr<ui::Label> listLabel(const ui::Rect& frame, double size, const ui::Color& color,
                                      ui::TextAlignment alignment = ui::TextAlignment::Left) {
@@ -33,7 +31,7 @@ std::shared_ptr<ui::Button> listButton() {
     button->titleLabel()->setFont(ui::Font::system(18));
     button->setBackgroundImage(ui::imageNamed("common_button_blueline"));
     button->setBackgroundImage(ui::imageNamed("common_button_blue"), ui::ControlState::Highlighted);
-    button->setTitleColor(kListBlue);
+    button->setTitleColor(style::brand());
     button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Highlighted);
     return button;
 }
@@ -48,12 +46,12 @@ OrderListCell::OrderListCell(const std::string& reuseIdentifier)
     const double card = w - 20;
 
     timeView = std::make_shared<ui::View>(ui::Rect{10, 10, card, kStripHeight});
-    timeView->setBackgroundColor(ui::Color::rgb(0xE7, 0xE7, 0xE7));
+    timeView->setBackgroundColor(style::timeStrip());
     timeView->setCornerRadius(5);
-    timeTitleLabel = listLabel({0, 0, w / 2 - 10, kStripHeight}, 14, kListDark, ui::TextAlignment::Right);
+    timeTitleLabel = listLabel({0, 0, w / 2 - 10, kStripHeight}, 14, style::ink(), ui::TextAlignment::Right);
     timeTitleLabel->setText("待支付：");
     timeView->addSubview(timeTitleLabel);
-    timeLabel = listLabel({w / 2 + 5 - 10, 0, w / 2 - 15, kStripHeight}, 14, kListDark);
+    timeLabel = listLabel({w / 2 + 5 - 10, 0, w / 2 - 15, kStripHeight}, 14, style::ink());
     timeView->addSubview(timeLabel);
     contentView()->addSubview(timeView);
 
@@ -68,22 +66,22 @@ OrderListCell::OrderListCell(const std::string& reuseIdentifier)
     imageHeader->setClipsToBounds(true);
     bgImageView->addSubview(imageHeader);
     const double textX = 10 + w / 3 + 10;
-    carName = listLabel({textX, 10, card - textX - 10, 30}, 15, kListDark);
+    carName = listLabel({textX, 10, card - textX - 10, 30}, 15, style::ink());
     bgImageView->addSubview(carName);
-    orderStateLabel = listLabel({card / 2, 40, card / 2 - 10, 24}, 15, kListBlue, ui::TextAlignment::Right);
+    orderStateLabel = listLabel({card / 2, 40, card / 2 - 10, 24}, 15, style::brand(), ui::TextAlignment::Right);
     bgImageView->addSubview(orderStateLabel);
     auto divider = std::make_shared<ui::ImageView>(ui::Rect{textX, 40, card - textX - 10, 1});
     divider->setImage(ui::imageNamed("manager_line"));
     bgImageView->addSubview(divider);
-    auto byTitle = listLabel({textX, 64, 42, 20}, 14, kListGrey);
+    auto byTitle = listLabel({textX, 64, 42, 20}, 14, style::grey());
     byTitle->setText("取车：");
     bgImageView->addSubview(byTitle);
-    auto backTitle = listLabel({textX, 88, 42, 20}, 14, kListGrey);
+    auto backTitle = listLabel({textX, 88, 42, 20}, 14, style::grey());
     backTitle->setText("还车：");
     bgImageView->addSubview(backTitle);
-    byCarTimeLabel = listLabel({textX + 42, 64, 140, 20}, 14, kListGrey);
+    byCarTimeLabel = listLabel({textX + 42, 64, 140, 20}, 14, style::grey());
     bgImageView->addSubview(byCarTimeLabel);
-    backCarTimeLabel = listLabel({textX + 42, 88, 140, 20}, 14, kListGrey);
+    backCarTimeLabel = listLabel({textX + 42, 88, 140, 20}, 14, style::grey());
     bgImageView->addSubview(backCarTimeLabel);
 
     bottomLine1 = std::make_shared<ui::ImageView>(ui::Rect{0, 120, card, 1});
@@ -147,10 +145,10 @@ void OrderListCell::setOrderListModel(const OrderListModel& model, long row, con
         timeView->setHidden(false);
     }
     if (descriptors.size() == 1) {
-        cellButton->setFrame({15, 0, card - 30, kButtonHeight});
+        cellButton->setFrame({15, 0, card - 30, style::kButtonHeight});
     } else if (descriptors.size() >= 2) {
-        cellButton->setFrame({15, 0, (card - 30) / 2, kButtonHeight});
-        cellButton1->setFrame({card / 2, 0, card / 2 - 15, kButtonHeight});
+        cellButton->setFrame({15, 0, (card - 30) / 2, style::kButtonHeight});
+        cellButton1->setFrame({card / 2, 0, card / 2 - 15, style::kButtonHeight});
     }
     const std::shared_ptr<ui::Button> buttons[] = {cellButton, cellButton1};
     for (std::size_t i = 0; i < descriptors.size() && i < 2; ++i) {

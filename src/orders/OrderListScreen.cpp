@@ -2,8 +2,10 @@
 
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWOrder.h"
+#include "controls/BlockAlert.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "device/PeccancyListViewController.h"
 #include "orders/NewCommentViewController.h"
 #include "platform/Services.h"
@@ -11,14 +13,12 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 
 namespace mulan {
 
 namespace {
 
-constexpr double kListTabY = 64;
 constexpr double kListTableY = 108;
 const char* const kListEmptyTexts[] = {"您还没有进行中的订单", "您还没有已完成的订单", "您还没有已取消的订单"};
 
@@ -35,8 +35,7 @@ void OrderListScreen::listEvent(const char* id) { platform::AnalyticsService::sh
 double OrderListScreen::listNow() { return platform::Services::current().clock().now(); }
 
 void OrderListScreen::askToConfirm(const std::string& message, AlertView::CompletionBlock completion) {
-    auto alert = std::make_shared<ui::AlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"确定"});
+    auto alert = AlertView::make("", message, "取消", {"确定"});
     AlertView::showWithCompletionHandler(alert, std::move(completion));
 }
 
@@ -46,23 +45,23 @@ notify::Name<notify::None> OrderListScreen::reloadName() const {
 
 void OrderListScreen::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    auto self = std::static_pointer_cast<OrderListScreen>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     notify::observe(self, reloadName(), [](OrderListScreen& screen) { screen.reloadTheOrderList(); });
     currentPage = 1;
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
 
-    tabView = std::make_shared<ButtonTabView>(std::vector<std::string>{"进行中", "已完成", "已取消"}, kListTabY);
+    tabView = std::make_shared<ButtonTabView>(std::vector<std::string>{"进行中", "已完成", "已取消"}, style::kBarHeight);
     tabView->setDelegate(std::static_pointer_cast<TabViewDelegate>(self));
     view()->addSubview(tabView);
 
     const ui::Rect screen = ui::Application::shared().screenBounds();
     orderTable = std::make_shared<ui::TableView>(ui::Rect{0, kListTableY, screen.width(), screen.height() - kListTableY});
-    orderTable->setBackgroundColor(ui::Color::rgb(0xEE, 0xEE, 0xEE));
+    orderTable->setBackgroundColor(style::mist());
     orderTable->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     orderTable->setTableFooterView(std::make_shared<ui::View>());
     registerOrderCell(*orderTable);
     orderTable->setDataSource(weakOf(*this));
-    orderTable->setTableDelegate(self);
+    orderTable->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &OrderListScreen::headerRereshing));
     refreshHeader->attachTo(*orderTable);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &OrderListScreen::footerRereshing));
@@ -199,7 +198,7 @@ void OrderListScreen::jumpToCommentVC(const std::string& orderId) {
     auto comment = std::make_shared<NewCommentViewController>();
     comment->orderId = orderId;
     comment->type = role_ == orderstate::Role::Owner ? 1 : 0;
-    if (auto* navigation = navigationController()) navigation->pushViewController(comment, true);
+    push(comment);
 }
 
 void OrderListScreen::openViolations(const OrderListModel& order, const std::string& title) {
@@ -207,7 +206,7 @@ void OrderListScreen::openViolations(const OrderListModel& order, const std::str
     violations->orderId = order.id;
     violations->titleName = title;
     violations->carOrderFlag = true;
-    if (auto* navigation = navigationController()) navigation->pushViewController(violations, true);
+    push(violations);
 }
 
 }  // namespace mulan

@@ -95,7 +95,7 @@ void OrderListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& ta
     if (static_cast<std::size_t>(path.row) >= orderListArray.size()) return;
     auto detail = std::make_shared<RentOrderDetailViewController>();
     detail->orderId = orderListArray[static_cast<std::size_t>(path.row)].id;
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 // ---- Buttons ----
@@ -125,7 +125,7 @@ void OrderListViewController::payRentOrderClicked(ui::Button& button) {
     pay->orderId = order->id;
     pay->payType = 0;
     pay->titleStr = "支付租金";
-    if (auto* navigation = navigationController()) navigation->pushViewController(pay, true);
+    push(pay);
 }
 
 void OrderListViewController::payDepositOrderClicked(ui::Button& button) {
@@ -141,7 +141,7 @@ void OrderListViewController::payDepositOrderClicked(ui::Button& button) {
     pay->titleStr = "支付押金";
     pay->orderId = order->id;
     pay->depositMoneyStr = order->depositeMoney;
-    if (auto* navigation = navigationController()) navigation->pushViewController(pay, true);
+    push(pay);
 }
 
 void OrderListViewController::payReletOrderClicked(ui::Button& button) {
@@ -152,7 +152,7 @@ void OrderListViewController::payReletOrderClicked(ui::Button& button) {
     pay->titleStr = "支付续租租金";
     pay->orderPayInfoModel = OrderPayInfoModel{};
     pay->payType = 2;
-    if (auto* navigation = navigationController()) navigation->pushViewController(pay, true);
+    push(pay);
 }
 
 void OrderListViewController::confirmToTakeCarClicked(ui::Button& button) {
@@ -196,7 +196,7 @@ void OrderListViewController::reletCarClicked(ui::Button& button) {
     extension->txCarId = order->car ? order->car->id : std::nullopt;
     extension->orderId = order->id;
     extension->orderCommitEnterType = 1;
-    if (auto* navigation = navigationController()) navigation->pushViewController(extension, true);
+    push(extension);
 }
 
 void OrderListViewController::commentOrderClicked(ui::Button& button) {
@@ -215,7 +215,7 @@ void OrderListViewController::againRentCarClicked(ui::Button& button) {
     model.carName = car.carName;
     if (car.tCarImages && !car.tCarImages->empty()) model.imagePic = car.tCarImages->front().imagePic;
     auto detail = carDetailScreen(model);
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 void OrderListViewController::againChooseCarClicked(ui::Button&) { findCarMethod(); }

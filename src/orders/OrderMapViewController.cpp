@@ -7,6 +7,8 @@
 #include "Services/Requests/NWJXBot.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "controls/MapPins.h"
+#include "controls/Style.h"
+#include "device/DevicePositionMap.h"
 #include "device/JXBotMapViewController.h"
 #include "orders/OrderMapRules.h"
 #include "platform/base/WeakBind.h"
@@ -23,9 +25,7 @@ namespace mulan {
 
 namespace {
 
-constexpr const char* kOrderPinIdentifier = "customReuseIndetifier";
 constexpr double kPanelFixed = 65, kNaviHeight = 44;
-const ui::Color kMapPage = ui::Color::rgb(0xF6, 0xF6, 0xF6);
 
 std::string mapKept(const std::map<std::string, std::string>& kept, const char* key) {
     auto it = kept.find(key);
@@ -40,7 +40,7 @@ OrderMapViewController::~OrderMapViewController() { clearMapView(); }
 
 void OrderMapViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kMapPage);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("交车地点");
     mCustomBar()->leftButton->setImage(ui::imageNamed("common_return"));
     mCustomBar()->rightButton->setImage(ui::imageNamed("common_refresh"));
@@ -53,19 +53,19 @@ void OrderMapViewController::viewDidLoad() {
     addressHeight = calculateTextHeight(address, W - 30, 15);
     const double panelTop = H - kPanelFixed - addressHeight - kNaviHeight;
     bottomView = std::make_shared<ui::View>(ui::Rect{0, panelTop, W, addressHeight + kPanelFixed});
-    bottomView->setBackgroundColor(kMapPage);
+    bottomView->setBackgroundColor(style::paper());
     auto icon = std::make_shared<ui::ImageView>(ui::Rect{15, 15, 16, 20});
     icon->setImage(ui::imageNamed("map_order_address"));
     bottomView->addSubview(icon);
     auto heading = std::make_shared<ui::Label>(ui::Rect{45, 15, 100, 20});
     heading->setText("交车地点");
     heading->setFont(ui::Font::system(18));
-    heading->setTextColor(ui::Color::rgb(0x33, 0x33, 0x33));
+    heading->setTextColor(style::ink());
     bottomView->addSubview(heading);
     addressLabel = std::make_shared<ui::Label>(ui::Rect{15, 40, W - 30, addressHeight});
     addressLabel->setText(address);
     addressLabel->setFont(ui::Font::system(15));
-    addressLabel->setTextColor(ui::Color::rgb(0x99, 0x99, 0x99));
+    addressLabel->setTextColor(style::grey());
     addressLabel->setNumberOfLines(0);
     bottomView->addSubview(addressLabel);
     view()->addSubview(bottomView);
@@ -88,7 +88,7 @@ void OrderMapViewController::viewDidLoad() {
     naviButton = std::make_shared<ui::Button>(ui::Rect{0, H - kNaviHeight, W, kNaviHeight});
     naviButton->setTitle("导航到取车位置");
     naviButton->setTitleColor(ui::Color::whiteColor());
-    naviButton->setBackgroundColor(ui::Color::rgb(0x00, 0x69, 0xB7));
+    naviButton->setBackgroundColor(style::brand());
     naviButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &OrderMapViewController::onNaviButtonClick));
     // Without a hand-over place there is nowhere to navigate to.
     naviButton->setEnabled(ordermap::handOverPlace(detailModel).has_value());
@@ -148,13 +148,9 @@ void OrderMapViewController::refreshCoordinate() {
     const std::string ordersCar = detailModel && detailModel->car ? detailModel->car->id.value_or("") : std::string();
     auto request = std::make_shared<NWJXBot>();
     request->setCompletion(bindWeak(*this, [](OrderMapViewController& screen, const ApiAnswer& answer) {
-        if (answer.ok()) {
-            const auto reported = answer.data("obdUpMain");
-            if (reported.is_object()) {
-                screen.obd = reported;
-                screen.OBDPoint = {mapNumber(devicemap::reportedText(reported, "latitude")),
-                                   mapNumber(devicemap::reportedText(reported, "longitude"))};
-            }
+        if (auto reported = devicemap::reportedPosition(answer)) {
+            screen.obd = std::move(reported);
+            screen.OBDPoint = devicemap::coordinate(*screen.obd);
         }
         screen.drawPins();
     }));
@@ -169,7 +165,7 @@ void OrderMapViewController::refreshMap() {
 void OrderMapViewController::drawPins() {
     if (!mapView) return;  // the map was released: nothing visible changes
     mapView->removeAnnotations(std::vector<std::shared_ptr<ui::Annotation>>(mapView->annotations()));
-    if (obd.is_object()) {
+    if (obd) {
         auto device = std::make_shared<ui::PointAnnotation>(OBDPoint);
         device->index = "0";
         mapView->addAnnotation(device);
@@ -186,15 +182,7 @@ std::shared_ptr<ui::AnnotationView> OrderMapViewController::mapViewViewForAnnota
     ui::MapView& map, const std::shared_ptr<ui::Annotation>& annotation) {
     const auto point = std::dynamic_pointer_cast<ui::PointAnnotation>(annotation);
     if (!point) return nullptr;
-    auto pin = std::dynamic_pointer_cast<CusAnnotationView>(map.dequeueReusableAnnotationViewWithIdentifier(kOrderPinIdentifier));
-    if (!pin) pin = std::make_shared<CusAnnotationView>(annotation, kOrderPinIdentifier);
-    pin->setAnnotation(annotation);
-    pin->setCanShowCallout(false);
-    pin->setDraggable(false);
-    pin->setCalloutOffset({0, -5});
-    pin->setPortrait(ui::imageNamed(point->index.value_or("") == "0" ? "OBD_mark_icon" : "map_takecar"));
-    pin->setUserInteractionEnabled(false);
-    return pin;
+    return devicemap::pinView(map, annotation, point->index.value_or("") == "0" ? "OBD_mark_icon" : "map_takecar");
 }
 
 void OrderMapViewController::onNaviButtonClick() {
@@ -229,14 +217,6 @@ void OrderMapViewController::openAppleMaps() {
                                                           {"driving", true});
 }
 
-void OrderMapViewController::clearMapView() {
-    if (!mapView) return;
-    mapView->setShowsUserLocation(false);
-    mapView->removeAnnotations(std::vector<std::shared_ptr<ui::Annotation>>(mapView->annotations()));
-    mapView->removeOverlays();
-    mapView->removeFromSuperview();
-    mapView->setDelegate({});
-    mapView.reset();
-}
+void OrderMapViewController::clearMapView() { devicemap::releaseMap(mapView); }
 
 }  // namespace mulan

@@ -4,8 +4,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "Services/Models/DeviceModels.h"
 #include "Services/Models/Mapping.h"
 #include "Services/Models/OrderModels.h"
 #include "platform/outside/Location.h"
@@ -40,7 +39,7 @@ public:
     // State.
     std::shared_ptr<ui::MapView> mapView;
     std::string latitude, longitude;  // the user's position sent with the device request
-    nlohmann::json obd;               // "obdUpMain" of the last answer that had one
+    std::optional<DevicePosition> obd;  // the last reported position
     platform::Coordinate OBDPoint;    // (0, 0) until a device position arrives
     double addressHeight = 0;
     bool appleMap = true, baiduMap = false, gaodeMap = false, googleMap = false;

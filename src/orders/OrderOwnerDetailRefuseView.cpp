@@ -1,6 +1,7 @@
 #include "orders/OrderOwnerDetailRefuseView.h"
 
 #include "controls/EndEditing.h"
+#include "controls/Style.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
@@ -16,14 +17,13 @@ namespace mulan {
 namespace {
 
 constexpr double kReasonSide = 29;
-constexpr double kRefuseButtonHeight = 44;
 const char* const kReasonTexts[] = {"车辆维修中", "车辆使用中", "车辆已被预约", "交接车时间不合适"};
 
-std::shared_ptr<ui::Label> refuseLabel(const ui::Rect& frame, const std::string& text, double size, int grey) {
+std::shared_ptr<ui::Label> refuseLabel(const ui::Rect& frame, const std::string& text, double size, const ui::Color& colour) {
     auto label = std::make_shared<ui::Label>(frame);
     label->setText(text);
     label->setFont(ui::Font::system(size));
-    label->setTextColor(ui::Color::rgb(grey, grey, grey));
+    label->setTextColor(colour);
     return label;
 }
 
@@ -57,7 +57,7 @@ std::shared_ptr<OrderOwnerDetailRefuseView> OrderOwnerDetailRefuseView::create(c
 
 // The buttons and recognisers are the sheet's own children and call it only while it lives (see docs/structure.md).
 OrderOwnerDetailRefuseView::OrderOwnerDetailRefuseView(const ui::Rect& frame) : ui::View(frame) {
-    setBackgroundColor(ui::Color::rgb(0, 0, 0, 0.4));
+    setBackgroundColor(style::shade());
     const double w = frame.width(), h = frame.height();
     const double ph = h / 2 + 80;
     panelFrame_ = {15, (h - ph) / 2, w - 30, ph};
@@ -70,7 +70,7 @@ OrderOwnerDetailRefuseView::OrderOwnerDetailRefuseView(const ui::Rect& frame) : 
     const double pw = panelFrame_.width();
 
     const ui::Font titleFont = ui::Font::system(18);
-    resuseTitle = refuseLabel({0, 28, pw, ui::text::lineHeight(titleFont)}, "请选择拒绝理由", 18, 0x55);
+    resuseTitle = refuseLabel({0, 28, pw, ui::text::lineHeight(titleFont)}, "请选择拒绝理由", 18, style::noteText());
     resuseTitle->setTextAlignment(ui::TextAlignment::Center);
     panel.addSubview(resuseTitle);
 
@@ -90,7 +90,7 @@ OrderOwnerDetailRefuseView::OrderOwnerDetailRefuseView(const ui::Rect& frame) : 
             chooseReason(static_cast<RefuseReasonButton&>(control));
         });
         panel.addSubview(button);
-        auto label = refuseLabel({x + kReasonSide, y, pw / 2 - 15 - kReasonSide, kReasonSide}, kReasonTexts[i], 15, 0xA9);
+        auto label = refuseLabel({x + kReasonSide, y, pw / 2 - 15 - kReasonSide, kReasonSide}, kReasonTexts[i], 15, style::timeText());
         // The reason's text chooses like its button.
         label->setUserInteractionEnabled(true);
         label->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
@@ -107,27 +107,27 @@ OrderOwnerDetailRefuseView::OrderOwnerDetailRefuseView(const ui::Rect& frame) : 
     const ui::Font captionFont = ui::Font::system(15);
     otherReasonTitle =
         refuseLabel({15, dashlineImageView->frame().maxY() + 25, pw - 30, ui::text::lineHeight(captionFont)}, "其他原因",
-                    15, 0x55);
+                    15, style::noteText());
     panel.addSubview(otherReasonTitle);
 
-    const double buttonsTop = ph - kRefuseButtonHeight;
+    const double buttonsTop = ph - style::kButtonHeight;
     const double textTop = otherReasonTitle->frame().maxY() + 10;
     otherReason = std::make_shared<ui::TextView>(ui::Rect{15, textTop, pw - 30, buttonsTop - 33 - textTop});
     otherReason->setFont(ui::Font::system(12));
-    otherReason->setTextColor(ui::Color::rgb(0x55, 0x55, 0x55));
+    otherReason->setTextColor(style::noteText());
     otherReason->setBackgroundColor(ui::Color::clear());
     otherReason->setBorderWidth(1);
-    otherReason->setBorderColor(ui::Color::rgb(0xDC, 0xDC, 0xDC));
+    otherReason->setBorderColor(style::inputBorder());
     otherReason->setCornerRadius(3);
     otherReason->setReturnKeyType(ui::ReturnKeyType::Done);
     panel.addSubview(otherReason);
 
-    cancleClick = refuseSheetButton({0, buttonsTop, pw / 2, kRefuseButtonHeight}, "取消", "button_2_01");
+    cancleClick = refuseSheetButton({0, buttonsTop, pw / 2, style::kButtonHeight}, "取消", "button_2_01");
     cancleClick->addTarget(this, "cancle", ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
         if (auto target = delegate.lock()) target->OrderOwnerDetailRefuseViewDidClickCancleButton(*this);
     });
     panel.addSubview(cancleClick);
-    refuseClick = refuseSheetButton({pw / 2, buttonsTop, pw / 2, kRefuseButtonHeight}, "拒绝", "button_2_02");
+    refuseClick = refuseSheetButton({pw / 2, buttonsTop, pw / 2, style::kButtonHeight}, "拒绝", "button_2_02");
     refuseClick->addTarget(this, "refuse", ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
         if (auto target = delegate.lock()) target->OrderOwnerDetailRefuseViewDidClickRefuseButton(*this);
     });

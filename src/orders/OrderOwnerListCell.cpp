@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Utils/DealString.h"
+#include "controls/Style.h"
 #include "orders/OrderListRules.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -14,10 +15,6 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kOwnerDark = ui::Color::rgb(0x33, 0x33, 0x33);
-const ui::Color kOwnerGrey = ui::Color::rgb(0x99, 0x99, 0x99);
-const ui::Color kOwnerBlue = ui::Color::rgb(0x00, 0x69, 0xB7);
-const ui::Color kOwnerRed = ui::Color::rgb(0xEE, 0x44, 0x37);
 constexpr double kOwnerLine = 20, kOwnerCaption = 75, kOwnerValue = 200;
 constexpr double kOwnerCard = 135, kOwnerMessageCard = 205, kOwnerStrip = 64;
 
@@ -38,7 +35,7 @@ std::shared_ptr<ui::Button> ownerRowButton(ui::View& parent) {
     button->titleLabel()->setFont(ui::Font::system(18));
     button->setBackgroundImage(ui::imageNamed("common_button_blueline"));
     button->setBackgroundImage(ui::imageNamed("common_button_blue"), ui::ControlState::Highlighted);
-    button->setTitleColor(kOwnerBlue);
+    button->setTitleColor(style::brand());
     button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Highlighted);
     parent.addSubview(button);
     return button;
@@ -54,11 +51,11 @@ OrderOwnerListCell::OrderOwnerListCell(const std::string& reuseIdentifier)
     const double card = w - 20;
 
     timeView = std::make_shared<ui::View>(ui::Rect{10, 10, card, kOwnerLine});
-    timeView->setBackgroundColor(ui::Color::rgb(0xE7, 0xE7, 0xE7));
+    timeView->setBackgroundColor(style::timeStrip());
     timeView->setCornerRadius(5);
-    timeTitleLabel = ownerLabel(*timeView, {0, 0, card / 2, kOwnerLine}, 14, kOwnerDark, "待响应：",
+    timeTitleLabel = ownerLabel(*timeView, {0, 0, card / 2, kOwnerLine}, 14, style::ink(), "待响应：",
                                 ui::TextAlignment::Right);
-    timeLabel = ownerLabel(*timeView, {card / 2, 0, card / 2, kOwnerLine}, 14, kOwnerDark);
+    timeLabel = ownerLabel(*timeView, {card / 2, 0, card / 2, kOwnerLine}, 14, style::ink());
     contentView()->addSubview(timeView);
 
     bgImageView = std::make_shared<ui::ImageView>(ui::Rect{10, 10, card, kOwnerCard});
@@ -68,8 +65,8 @@ OrderOwnerListCell::OrderOwnerListCell(const std::string& reuseIdentifier)
     contentView()->addSubview(bgImageView);
     auto& body = *bgImageView;
 
-    carName = ownerLabel(body, {10, 10, card / 2 + 40, kOwnerLine}, 15, kOwnerDark);
-    orderStateLabel = ownerLabel(body, {card / 2, 10, card / 2 - 10, kOwnerLine}, 15, kOwnerBlue, "",
+    carName = ownerLabel(body, {10, 10, card / 2 + 40, kOwnerLine}, 15, style::ink());
+    orderStateLabel = ownerLabel(body, {card / 2, 10, card / 2 - 10, kOwnerLine}, 15, style::brand(), "",
                                  ui::TextAlignment::Right);
     auto divider = std::make_shared<ui::ImageView>(ui::imageNamed("manager_line"));
     divider->setFrame({10, 40, card - 20, 1});
@@ -79,21 +76,21 @@ OrderOwnerListCell::OrderOwnerListCell(const std::string& reuseIdentifier)
     const char* captions[] = {"租        客：", "租金收入：", "用车时间："};
     double captionWidth = kOwnerCaption;
     for (const char* caption : captions) captionWidth = std::max(captionWidth, ui::text::width(caption, ui::Font::system(14)));
-    for (int i = 0; i < 3; ++i) ownerLabel(body, {10, 50.0 + 30 * i, captionWidth, kOwnerLine}, 14, kOwnerGrey, captions[i]);
+    for (int i = 0; i < 3; ++i) ownerLabel(body, {10, 50.0 + 30 * i, captionWidth, kOwnerLine}, 14, style::grey(), captions[i]);
     const double valueX = 10 + captionWidth;
-    rentNameLabel = ownerLabel(body, {valueX, 50, kOwnerValue, kOwnerLine}, 14, kOwnerGrey);
-    orderLabel1 = ownerLabel(body, {valueX, 80, card - valueX - 10, kOwnerLine}, 14, kOwnerGrey);
-    orderLabel2 = ownerLabel(body, {valueX, 110, kOwnerValue, kOwnerLine}, 14, kOwnerGrey);
+    rentNameLabel = ownerLabel(body, {valueX, 50, kOwnerValue, kOwnerLine}, 14, style::grey());
+    orderLabel1 = ownerLabel(body, {valueX, 80, card - valueX - 10, kOwnerLine}, 14, style::grey());
+    orderLabel2 = ownerLabel(body, {valueX, 110, kOwnerValue, kOwnerLine}, 14, style::grey());
 
     discountButton = std::make_shared<ui::Button>(ui::Rect{0, 79, 75, 17});
     discountButton->titleLabel()->setFont(ui::Font::system(12));
-    discountButton->setTitleColor(kOwnerRed);
+    discountButton->setTitleColor(style::discount());
     discountButton->setBorderWidth(1);
-    discountButton->setBorderColor(kOwnerRed);
+    discountButton->setBorderColor(style::discount());
     discountButton->setUserInteractionEnabled(false);
     body.addSubview(discountButton);
 
-    checkRentInfoTitle = ownerLabel(body, {card - 100, 50, 66, kOwnerLine}, 14, ui::Color::rgb(0xF0, 0x84, 0x00),
+    checkRentInfoTitle = ownerLabel(body, {card - 100, 50, 66, kOwnerLine}, 14, style::accent(),
                                     "租客资料", ui::TextAlignment::Right);
     pushLogo = std::make_shared<ui::ImageView>(ui::imageNamed("OrderOwnerListCell_pushLogo"));
     pushLogo->setFrame({card - 30, 50, 20, 20});
@@ -104,7 +101,7 @@ OrderOwnerListCell::OrderOwnerListCell(const std::string& reuseIdentifier)
     messageLine = std::make_shared<ui::ImageView>(ui::imageNamed("manager_line"));
     messageLine->setFrame({10, kOwnerCard, card - 20, 1});
     body.addSubview(messageLine);
-    leaveMessageLabel = ownerLabel(body, {10, kOwnerCard + 5, card - 20, 50}, 14, kOwnerGrey);
+    leaveMessageLabel = ownerLabel(body, {10, kOwnerCard + 5, card - 20, 50}, 14, style::grey());
     leaveMessageLabel->setNumberOfLines(0);
 
     buttonLine = std::make_shared<ui::ImageView>(ui::imageNamed("login_line"));

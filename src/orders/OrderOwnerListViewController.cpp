@@ -5,6 +5,7 @@
 #include "Services/Requests/NWOrder.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "orders/OrderOwnerListCell.h"
 #include "orders/OrderPageCommands.h"
 #include "orders/OwnerOrderDetailViewController.h"
@@ -16,14 +17,12 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "screen/AbsNavigationBar.h"
 
 namespace mulan {
 
 namespace {
 
-constexpr double kPlateRowHeight = 44;
 constexpr const char* kPlateCellId = "PlateCell";
 
 std::string ownerListToken() { return JXSingleton::shareInstance().global.userModel.token.value_or(""); }
@@ -40,13 +39,12 @@ bool OrderOwnerListViewController::morePagesAfter(std::size_t) const {
 }
 
 void OrderOwnerListViewController::didBuildList() {
-    auto self = std::static_pointer_cast<OrderOwnerListViewController>(weakOf(*this).lock());
     // The filter's title in place of the bar's own.
     auto& bar = *mCustomBar();
     bar.titleLabel->setText("");
     filterTitle = std::make_shared<ui::Label>(ui::Rect{bar.titleLabel->frame().x(), 20, bar.titleLabel->frame().width(), 44});
     filterTitle->setFont(ui::Font::system(20));
-    filterTitle->setTextColor(ui::Color::rgb(0x33, 0x33, 0x33));
+    filterTitle->setTextColor(style::ink());
     filterTitle->setTextAlignment(ui::TextAlignment::Center);
     filterTitle->setTag(kFilterTitleTag);
     filterTitle->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
@@ -73,7 +71,7 @@ void OrderOwnerListViewController::didBuildList() {
     filterOverlay->addSubview(pointer);
     plateTable = std::make_shared<ui::TableView>(ui::Rect{(screen.width() - 150) / 2, 74, 150, 0});
     plateTable->setAlpha(0.7);
-    plateTable->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    plateTable->setBackgroundColor(style::paper());
     plateTable->setCornerRadius(2);
     plateTable->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
     plateTable->setShowsVerticalScrollIndicator(false);
@@ -81,7 +79,7 @@ void OrderOwnerListViewController::didBuildList() {
         return std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, id);
     });
     plateTable->setDataSource(weakOf(*this));
-    plateTable->setTableDelegate(self);
+    plateTable->setTableDelegate(weakOf(*this));
     filterOverlay->addSubview(plateTable);
     view()->addSubview(filterOverlay);
 
@@ -154,8 +152,8 @@ std::shared_ptr<ui::TableViewCell> OrderOwnerListViewController::plateCell(ui::T
     label.setText(plateNumArray[row]);
     label.setFont(ui::Font::system(15));
     label.setTextAlignment(ui::TextAlignment::Center);
-    label.setTextColor(chosen ? ui::Color::whiteColor() : ui::Color::rgb(0x33, 0x33, 0x33));
-    cell->setBackgroundColor(chosen ? ui::Color::rgb(0x00, 0x4A, 0x9C) : ui::Color::pattern("home_sort_normal"));
+    label.setTextColor(chosen ? ui::Color::whiteColor() : style::ink());
+    cell->setBackgroundColor(chosen ? style::chosen() : ui::Color::pattern("home_sort_normal"));
     return cell;
 }
 
@@ -198,7 +196,7 @@ std::shared_ptr<ui::TableViewCell> OrderOwnerListViewController::tableViewCellFo
 }
 
 double OrderOwnerListViewController::tableViewHeightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
-    if (&table == plateTable.get()) return kPlateRowHeight;
+    if (&table == plateTable.get()) return style::kRowHeight;
     auto& order = orderListArray[static_cast<std::size_t>(path.row)];
     getOrderStateMethod(order);  // the actions count before the first display
     return orderlist::ownerRowHeight(order, !order.bottomButtonArray.value_or(mapping::List{}).empty());
@@ -213,7 +211,7 @@ void OrderOwnerListViewController::tableViewDidSelectRowAtIndexPath(ui::TableVie
     auto detail = std::make_shared<OwnerOrderDetailViewController>();
     detail->orderId = order.id;
     detail->userId = order.rentInfo ? order.rentInfo->id : std::nullopt;
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 void OrderOwnerListViewController::openRenterPage(long row) {
@@ -223,7 +221,7 @@ void OrderOwnerListViewController::openRenterPage(long row) {
     page->urlStr = orderpage::renterPageAddress(platform::Services::current().config().string("webHost"),
                                                 order.rentInfo ? order.rentInfo->id.value_or("") : "",
                                                 order.id.value_or(""), ownerListToken());
-    if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+    push(page);
 }
 
 // ---- Buttons ----
@@ -271,7 +269,7 @@ void OrderOwnerListViewController::refuseOrderClicked(ui::Button& button) {
     if (refuseView) refuseView->removeFromSuperview();
     refuseView = OrderOwnerDetailRefuseView::create(view()->bounds());
     refuseView->orderModel = *order;
-    refuseView->delegate = std::static_pointer_cast<OrderOwnerDetailRefuseViewDelegate>(weakOf(*this).lock());
+    refuseView->delegate = weakOf(*this).lock();
     view()->addSubview(refuseView);
 }
 

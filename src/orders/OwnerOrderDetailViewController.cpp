@@ -5,7 +5,6 @@
 #include "orders/OrderPageCommands.h"
 #include "orders/RenterInfoPageWebViewController.h"
 #include "platform/base/WeakBind.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
@@ -16,7 +15,7 @@ void OwnerOrderDetailViewController::registerHeaderCell(ui::TableView& table) {
 
 std::shared_ptr<ui::TableViewCell> OwnerOrderDetailViewController::headerCell(ui::TableView& table,
                                                                               const ui::IndexPath& path) {
-    auto self = std::static_pointer_cast<OwnerOrderDetailViewController>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     auto header = std::dynamic_pointer_cast<OwnerOrderHeaderCell>(
         table.dequeueReusableCellWithIdentifierForIndexPath(OwnerOrderHeaderCell::kReuseIdentifier, path));
     header->setDelegate(std::static_pointer_cast<OwnerOrderHeaderCellDelegate>(self));
@@ -63,7 +62,7 @@ void OwnerOrderDetailViewController::refuseOrderClicked() {
     detailEvent("OrderDetail_Owner_RefuseButtonClick_V3.1.0");
     if (refuseView) refuseView->removeFromSuperview();
     refuseView = OrderOwnerDetailRefuseView::create(view()->bounds());
-    refuseView->delegate = std::static_pointer_cast<OrderOwnerDetailRefuseViewDelegate>(weakOf(*this).lock());
+    refuseView->delegate = weakOf(*this).lock();
     view()->addSubview(refuseView);
 }
 
@@ -120,7 +119,7 @@ void OwnerOrderDetailViewController::gotoRenterInfoPage() {
     auto page = std::make_shared<RenterInfoPageWebViewController>();
     page->urlStr = orderpage::renterPageAddress(detailWebHost(), userId.value_or(""), orderId.value_or(""),
                                                 detailToken());
-    if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+    push(page);
 }
 
 // ---- Page commands ----
@@ -131,7 +130,7 @@ void OwnerOrderDetailViewController::carCheckViewWithCarId(const std::string&) {
     detailEvent("OBD_CarConditionCheck");
     auto check = std::make_shared<CarCheckViewController>();
     check->carId = carId();
-    if (auto* navigation = navigationController()) navigation->pushViewController(check, true);
+    push(check);
 }
 
 }  // namespace mulan

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Utils/RemoteImage.h"
+#include "controls/Style.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -14,10 +15,10 @@ namespace mulan {
 
 namespace {
 
-std::shared_ptr<ui::Label> ownerHeaderLabel(ui::View& parent, double size, int grey) {
+std::shared_ptr<ui::Label> ownerHeaderLabel(ui::View& parent, double size, const ui::Color& colour) {
     auto label = std::make_shared<ui::Label>(ui::Rect{});
     label->setFont(ui::Font::system(size));
-    label->setTextColor(ui::Color::rgb(grey, grey, grey));
+    label->setTextColor(colour);
     parent.addSubview(label);
     return label;
 }
@@ -41,10 +42,10 @@ OwnerOrderHeaderCell::OwnerOrderHeaderCell(const std::string& reuseIdentifier)
         if (auto delegate = delegate_.lock()) delegate->gotoCarDetailClick(*this);
     }));
     body.addSubview(carImageView);
-    rentLabel = ownerHeaderLabel(body, 15, 0x33);
-    byCarTimeLabel = ownerHeaderLabel(body, 13, 0x55);
-    backCarTimeLabel = ownerHeaderLabel(body, 13, 0x55);
-    totalMoneyLabel = ownerHeaderLabel(body, 13, 0x55);
+    rentLabel = ownerHeaderLabel(body, 15, style::ink());
+    byCarTimeLabel = ownerHeaderLabel(body, 13, style::noteText());
+    backCarTimeLabel = ownerHeaderLabel(body, 13, style::noteText());
+    totalMoneyLabel = ownerHeaderLabel(body, 13, style::noteText());
     goRentInfoPageCtr = std::make_shared<ui::Control>(ui::Rect{});
     goRentInfoPageCtr->addTarget(this, "gotoRenterInfoPage", ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
         if (auto delegate = delegate_.lock()) delegate->gotoRenterInfoPage();

@@ -22,7 +22,7 @@ void RentOrderDetailViewController::registerHeaderCell(ui::TableView& table) {
 
 std::shared_ptr<ui::TableViewCell> RentOrderDetailViewController::headerCell(ui::TableView& table,
                                                                              const ui::IndexPath& path) {
-    auto self = std::static_pointer_cast<RentOrderDetailViewController>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     auto header = std::dynamic_pointer_cast<RentOrderHeaderCell>(
         table.dequeueReusableCellWithIdentifierForIndexPath(RentOrderHeaderCell::kReuseIdentifier, path));
     header->setDelegate(std::static_pointer_cast<RentOrderHeaderCellDelegate>(self));
@@ -61,7 +61,7 @@ void RentOrderDetailViewController::payRentOrderClicked() {
     pay->orderId = orderId;
     pay->titleStr = "支付租金";
     pay->payType = 0;
-    if (auto* navigation = navigationController()) navigation->pushViewController(pay, true);
+    push(pay);
 }
 
 void RentOrderDetailViewController::payReletOrderClicked() {
@@ -69,7 +69,7 @@ void RentOrderDetailViewController::payReletOrderClicked() {
     pay->orderId = orderId;
     pay->payType = 2;
     pay->titleStr = "支付续租租金";
-    if (auto* navigation = navigationController()) navigation->pushViewController(pay, true);
+    push(pay);
 }
 
 void RentOrderDetailViewController::payDepositOrderClicked() {
@@ -84,7 +84,7 @@ void RentOrderDetailViewController::payDepositOrderClicked() {
     pay->titleStr = "支付押金";
     pay->orderId = orderId;
     pay->depositMoneyStr = orderDetail->depositeMoney;
-    if (auto* navigation = navigationController()) navigation->pushViewController(pay, true);
+    push(pay);
 }
 
 void RentOrderDetailViewController::confirmToTakeCarClicked() {
@@ -115,14 +115,14 @@ void RentOrderDetailViewController::reletCarClicked() {
     extension->txCarId = carId();
     extension->orderId = orderId;
     extension->orderCommitEnterType = 1;
-    if (auto* navigation = navigationController()) navigation->pushViewController(extension, true);
+    push(extension);
 }
 
 void RentOrderDetailViewController::contactOrderClicked() {
     auto chat = std::make_shared<HelpOnlineServiceController>();
     chat->onlineServiceUrl = onlineServiceChatUrl(platform::Services::current().config().string("onlineServiceChatUrl"),
                                                   JXSingleton::shareInstance().global.userModel.id, "3");
-    if (auto* navigation = navigationController()) navigation->pushViewController(chat, true);
+    push(chat);
 }
 
 void RentOrderDetailViewController::againRentCarClicked() {
@@ -133,7 +133,7 @@ void RentOrderDetailViewController::againRentCarClicked() {
     model.carName = car.carName;
     if (car.tCarImages && !car.tCarImages->empty()) model.imagePic = car.tCarImages->front().imagePic;
     auto detail = carDetailScreen(model);
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 // ---- Header entries ----

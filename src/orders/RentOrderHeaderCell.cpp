@@ -5,6 +5,8 @@
 #include "Utils/Extensions.h"
 #include "Utils/RemoteImage.h"
 #include "controls/BlockButton.h"
+#include "controls/Style.h"
+#include "rules/OrderState.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -17,12 +19,10 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kHeaderDark = ui::Color::rgb(0x33, 0x33, 0x33);
-
 std::shared_ptr<ui::Label> headerLabel(double size) {
     auto label = std::make_shared<ui::Label>(ui::Rect{});
     label->setFont(ui::Font::system(size));
-    label->setTextColor(kHeaderDark);
+    label->setTextColor(style::ink());
     return label;
 }
 
@@ -30,7 +30,7 @@ template <class ButtonType>
 std::shared_ptr<ui::Button> headerButton(const std::string& title, const char* normal, const char* pressed) {
     auto button = std::make_shared<ButtonType>(ui::Rect{});
     button->setTitle(title);
-    button->setTitleColor(kHeaderDark);
+    button->setTitleColor(style::ink());
     button->titleLabel()->setFont(ui::Font::system(13));
     button->setImage(ui::imageNamed(normal));
     button->setImage(ui::imageNamed(pressed), ui::ControlState::Highlighted);

@@ -1,12 +1,12 @@
 #include "orders/RenterInfoPageWebViewController.h"
 
+#include "controls/Style.h"
 #include "platform/ui/Label.h"
 #include "screen/AbsNavigationBar.h"
 
 namespace mulan {
 
 namespace {
-constexpr double kRenterPageBarOffset = 64;
 }
 
 void RenterInfoPageWebViewController::viewDidLoad() {
@@ -47,8 +47,8 @@ void RenterInfoPageWebViewController::didFailLoadWithError(ui::WebView&, const u
 
 void RenterInfoPageWebViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     auto& bar = *mCustomBar();
-    const bool scrolled = scrollView.contentOffset().y > kRenterPageBarOffset;
-    bar.setBackgroundColor(scrolled ? ui::Color::white(1, 0.7) : ui::Color::clear());
+    const bool scrolled = scrollView.contentOffset().y > style::kBarHeight;
+    bar.setBackgroundColor(scrolled ? style::barVeil() : ui::Color::clear());
     bar.lineImageView->setHidden(!scrolled);
     bar.titleLabel->setText(scrolled ? "租客个人主页" : "");
 }

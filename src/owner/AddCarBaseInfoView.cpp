@@ -8,6 +8,7 @@
 #include "Utils/Utf16.h"
 #include "controls/CarPlatePickerViewActionSheet.h"
 #include "controls/CommonPickerViewActionSheet.h"
+#include "controls/Style.h"
 #include "owner/AddCarFormCells.h"
 #include "owner/OwnerCarRules.h"
 #include "platform/Services.h"
@@ -23,10 +24,6 @@ namespace mulan {
 namespace {
 constexpr const char* kPlateCell = "plateCell";
 constexpr const char* kValueCell = "valueCell";
-const ui::Color kGrey = ui::Color::rgb(153, 153, 153);
-const ui::Color kRed = ui::Color::rgb(241, 58, 58);
-
-void report(const char* event) { platform::AnalyticsService::shared().event(event); }
 
 // This year in Beijing, from the platform clock.
 int beijingYear() {
@@ -56,9 +53,8 @@ void AddCarBaseInfoView::build() {
     tableView->setShowsHorizontalScrollIndicator(false);
     tableView->registerCellFactory(kPlateCell, [](const std::string& id) { return std::make_shared<ChoosePlateNumberCell>(id); });
     tableView->registerCellFactory(kValueCell, [](const std::string& id) { return std::make_shared<AddCarTableViewCell>(id); });
-    auto self = std::static_pointer_cast<AddCarBaseInfoView>(shared_from_this());
-    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     addSubview(tableView);
 
     const std::string state = carDetailModel.carState.value_or("");
@@ -66,9 +62,9 @@ void AddCarBaseInfoView::build() {
     if (wizard || state == "0" || state == "1" || state == "4") {
         nextStepButton = std::make_shared<ui::Button>(ui::Rect(10, height - 44, width - 20, 44));
         nextStepButton->setTitle(wizard ? "下一步" : "保存");
-        nextStepButton->setTitleColor(ui::Color::white(1));
+        nextStepButton->setTitleColor(style::white());
         nextStepButton->setBackgroundImage(ui::imageNamed("common_button_blue"));
-        nextStepButton->setBackgroundColor(ui::Color::rgb(0, 105, 183));
+        nextStepButton->setBackgroundColor(style::brand());
         nextStepButton->setTag(wizard ? 0 : 1);
         nextStepButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &AddCarBaseInfoView::nextStepAction));
         addSubview(nextStepButton);
@@ -130,9 +126,9 @@ std::shared_ptr<ui::TableViewCell> AddCarBaseInfoView::tableViewCellForRowAtInde
             cell->selectBtn->setTitle(tempShortPlateStr.value_or(std::string(ownercars::kDefaultPlatePrefix)));
             cell->textField->setText(tempPlateNumStr);
         }
-        cell->textField->setTextColor(plateColor.value_or(kGrey));
+        cell->textField->setTextColor(plateColor.value_or(style::grey()));
         const bool marked = markedRows.count(0) > 0;
-        cell->textField->setPlaceholderColor(marked ? kRed : kGrey);
+        cell->textField->setPlaceholderColor(marked ? style::warning() : style::grey());
         const bool locked = ownercars::fieldsLocked(carDetailModel.carState);
         cell->selectBtn->setUserInteractionEnabled(!locked);
         cell->textField->setUserInteractionEnabled(!locked);
@@ -148,7 +144,7 @@ std::shared_ptr<ui::TableViewCell> AddCarBaseInfoView::tableViewCellForRowAtInde
     cell->titleLabel->setText(titles[row]);
     const std::string value = valueText(row);
     cell->detailLabel->setText(value);
-    cell->detailLabel->setTextColor(markedRows.count(row) && value == ownercars::kUnsetText ? kRed : kGrey);
+    cell->detailLabel->setTextColor(markedRows.count(row) && value == ownercars::kUnsetText ? style::warning() : style::grey());
     return cell;
 }
 
@@ -179,7 +175,7 @@ bool AddCarBaseInfoView::sheetIsOpen() const {
 
 void AddCarBaseInfoView::showSheet(int row, const char* event, const char* title, const std::vector<std::string>& rows,
                                    const char* defaultsKey) {
-    report(event);
+    platform::AnalyticsService::shared().event(event);
     if (ownercars::fieldsLocked(carDetailModel.carState)) return;
     auto parent = parentVC.lock();
     if (!parent) return;
@@ -187,7 +183,7 @@ void AddCarBaseInfoView::showSheet(int row, const char* event, const char* title
     auto& defaults = platform::Services::current().defaults();
     auto sheet = std::make_shared<CommonPickerViewActionSheet>(
         ui::Rect(0, host->bounds().height(), host->bounds().width(), CustomActionSheetBase::kSheetHeight));
-    sheet->setBackgroundColor(ui::Color::white(1));
+    sheet->setBackgroundColor(style::white());
     std::vector<CommonPickerViewActionSheet::Item> items(rows.begin(), rows.end());
     // The year list runs from the current year down, so the year is remembered, not its row.
     const long remembered = defaults.integer(defaultsKey);
@@ -224,7 +220,7 @@ void AddCarBaseInfoView::theSweptVolume(long) {
 }
 
 void AddCarBaseInfoView::theBrandOfCar(long) {
-    report("OwnerCertification_CarBaseInfo_CarTypeClick");
+    platform::AnalyticsService::shared().event("OwnerCertification_CarBaseInfo_CarTypeClick");
     if (ownercars::fieldsLocked(carDetailModel.carState)) return;
     auto parent = parentVC.lock();
     if (!parent || !parent->navigationController()) return;
@@ -248,14 +244,14 @@ void AddCarBaseInfoView::theBrandOfCar(long) {
 }
 
 void AddCarBaseInfoView::plateNumActiom() {
-    report("OwnerCertification_CarBaseInfo_CarPlateClick");
+    platform::AnalyticsService::shared().event("OwnerCertification_CarBaseInfo_CarPlateClick");
     if (sheetIsOpen()) return;
     auto parent = parentVC.lock();
     if (!parent) return;
     auto host = parent->view();
     auto sheet = std::make_shared<CarPlatePickerViewActionSheet>(
         ui::Rect(0, host->bounds().height(), host->bounds().width(), CustomActionSheetBase::kSheetHeight));
-    sheet->setBackgroundColor(ui::Color::white(1));
+    sheet->setBackgroundColor(style::white());
     sheet->customView(ownercars::plateProvinces(), ownercars::plateLetters(), "车牌", 0, 0);
     sheet->showInView(host);
     sheet->finishPicker = bindWeak(*this, [](AddCarBaseInfoView& form, const std::string& prefix) {
@@ -303,7 +299,7 @@ void AddCarBaseInfoView::checkPlate() {
     const std::string plate = *tempShortPlateStr + tempPlateNumStr;
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, [plate](AddCarBaseInfoView& form, const ApiAnswer& answer) {
-        form.plateColor = answer.ok() ? kGrey : kRed;
+        form.plateColor = answer.ok() ? style::grey() : style::warning();
         form.carDetailModel.plateNum = plate;
         form.markedRows.erase(0);
         if (auto cell = form.plateCell()) cell->textField->setTextColor(*form.plateColor);

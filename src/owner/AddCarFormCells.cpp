@@ -2,6 +2,7 @@
 
 #include "Services/AppHooks.h"
 #include "controls/LimitLength.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TextMetrics.h"
@@ -9,14 +10,13 @@
 namespace mulan {
 
 namespace {
-const ui::Color kBorder = ui::Color::rgb(0xC5, 0xC5, 0xC5);
 
 std::shared_ptr<ui::View> whiteBox(double width, double radius) {
     auto box = std::make_shared<ui::View>(ui::Rect(0, 0, width, AddCarTableViewCell::kHeight));
-    box->setBackgroundColor(ui::Color::white(1));
+    box->setBackgroundColor(style::white());
     box->setCornerRadius(radius);
     box->setBorderWidth(0.5);
-    box->setBorderColor(kBorder);
+    box->setBorderColor(style::light());
     box->setUserInteractionEnabled(false);  // a tap on the row's texts reaches the row
     return box;
 }
@@ -31,7 +31,7 @@ AddCarTableViewCell::AddCarTableViewCell(const std::string& reuseIdentifier)
     contentView()->addSubview(boxView);
 
     titleLabel = std::make_shared<ui::Label>(ui::Rect(15, 0, 100, kHeight));
-    titleLabel->setTextColor(ui::Color::rgb(0x33, 0x33, 0x33));
+    titleLabel->setTextColor(style::ink());
     titleLabel->setFont(ui::Font::system(15));
     contentView()->addSubview(titleLabel);
 
@@ -48,13 +48,13 @@ AddCarTableViewCell::AddCarTableViewCell(const std::string& reuseIdentifier)
     contentView()->addSubview(tipsButton);
 
     detailLabel = std::make_shared<ui::Label>(ui::Rect(140, 0, width - 190, kHeight));
-    detailLabel->setTextColor(ui::Color::rgb(0x99, 0x99, 0x99));
+    detailLabel->setTextColor(style::grey());
     detailLabel->setFont(ui::Font::system(15));
     detailLabel->setTextAlignment(ui::TextAlignment::Right);
     contentView()->addSubview(detailLabel);
 
     rentSwitch = std::make_shared<ui::Switch>(ui::Rect(width - 85, 10, 60, 31));
-    rentSwitch->setOnTintColor(ui::Color::rgb(0xEA, 0x70, 0x07));
+    rentSwitch->setOnTintColor(style::switchOn());
     rentSwitch->setHidden(true);
     contentView()->addSubview(rentSwitch);
 }
@@ -108,15 +108,15 @@ ChoosePlateNumberCell::ChoosePlateNumberCell(const std::string& reuseIdentifier)
     contentView()->addSubview(touchArea);
 
     auto divider = std::make_shared<ui::View>(ui::Rect(70, 0, 0.5, height));
-    divider->setBackgroundColor(ui::Color::rgb(0x99, 0x99, 0x99, 0.5));
+    divider->setBackgroundColor(style::formDivider());
     contentView()->addSubview(divider);
 
     textField = std::make_shared<ui::TextField>(ui::Rect((width - 30) / 2, 0, width / 2 - 30, height));
     textField->setFont(ui::Font::system(15));
-    textField->setTextColor(ui::Color::rgb(0x99, 0x99, 0x99));
+    textField->setTextColor(style::grey());
     textField->setTextAlignment(ui::TextAlignment::Right);
     textField->setPlaceholder("请输入车牌");
-    textField->setPlaceholderColor(ui::Color::rgb(0x99, 0x99, 0x99));
+    textField->setPlaceholderColor(style::grey());
     textField->setTag(kPlateLength);
     LimitLength::addLimitLengthAction(*textField);
     textField->setInputAccessoryView(createToolbar());

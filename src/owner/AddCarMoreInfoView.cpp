@@ -7,6 +7,7 @@
 #include "controls/BlockButton.h"
 #include "controls/CommonPickerViewActionSheet.h"
 #include "controls/JXProgressHUD.h"
+#include "controls/Style.h"
 #include "device/JXBotBindViewController.h"
 #include "misc/AgreementViewController.h"
 #include "owner/AddCarFormCells.h"
@@ -28,10 +29,6 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kDetailGrey = ui::Color::rgb(0x99, 0x99, 0x99);
-const ui::Color kRemarkOrange = ui::Color::rgb(0xF0, 0x84, 0x00);
-const ui::Color kFailedRed = ui::Color::rgb(0xF1, 0x3A, 0x3A);
-const ui::Color kLinkBlue = ui::Color::rgb(0x09, 0x8A, 0xCA);
 constexpr const char* kCellIdentifier = "emptycell2";
 
 void moreInfoEvent(const char* name) { platform::AnalyticsService::shared().event(name); }
@@ -48,14 +45,13 @@ std::shared_ptr<AddCarMoreInfoView> AddCarMoreInfoView::initWithFrame(const ui::
 
 void AddCarMoreInfoView::build() {
     const double W = frame().width(), H = frame().height();
-    setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    setBackgroundColor(style::paper());
     tableView = std::make_shared<ui::TableView>(ui::Rect{10, 0, W - 20, H - 98});
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setBackgroundColor(ui::Color::clear());
-    auto self = std::static_pointer_cast<AddCarMoreInfoView>(shared());
-    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     auto footer = std::make_shared<ui::Label>(ui::Rect{0, 0, W - 20, 30});
     footer->setText("安装激活智能车载盒子JXBot，价值499元，沐岚车主免费使用");
     footer->setFont(ui::Font::system(14));
@@ -68,9 +64,9 @@ void AddCarMoreInfoView::build() {
 
     commitButton = std::make_shared<ui::Button>(ui::Rect{0, H - kButtonHeight, W, kButtonHeight});
     commitButton->setBackgroundImage(ui::imageNamed("home_bottom_bg"));
-    commitButton->setBackgroundColor(ui::Color::rgb(0x00, 0x69, 0xB7));
+    commitButton->setBackgroundColor(style::brand());
     commitButton->setTitle("提交审核");
-    commitButton->setTitleColor(ui::Color::white(1));
+    commitButton->setTitleColor(style::white());
     commitButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &AddCarMoreInfoView::commitAction));
     addSubview(commitButton);
 }
@@ -78,7 +74,7 @@ void AddCarMoreInfoView::build() {
 void AddCarMoreInfoView::addAgreementBand() {
     const double W = frame().width(), H = frame().height();
     agreementBand = std::make_shared<ui::View>(ui::Rect{0, H - 108, W, 60});
-    agreementBand->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    agreementBand->setBackgroundColor(style::paper());
     addSubview(agreementBand);
     const bool authenticated = JXSingleton::shareInstance().global.userModel.carownerType == std::optional<std::string>("4");
     const std::string agreement = authenticated ? "《沐岚租车车辆上线协议》" : "《沐岚租车车主认证及车辆上线协议》";
@@ -88,7 +84,7 @@ void AddCarMoreInfoView::addAgreementBand() {
         const double width = AbsViewController::calculateTextWidth(grey + blue, 14, 28);
         auto line = std::make_shared<ui::Label>(ui::Rect{(W - width) / 2, y, width, 28});
         line->setBackgroundColor(ui::Color::clear());
-        line->setAttributedText({{grey, font, ui::Color::lightGray()}, {blue, font, kLinkBlue}});
+        line->setAttributedText({{grey, font, ui::Color::lightGray()}, {blue, font, style::link()}});
         agreementBand->addSubview(line);
         auto link = std::make_shared<BlockButton>(line->frame());
         link->setBackgroundColor(ui::Color::clear());
@@ -114,8 +110,7 @@ std::shared_ptr<ui::View> AddCarMoreInfoView::parentView() const {
 }
 
 void AddCarMoreInfoView::push(const std::shared_ptr<ui::ViewController>& screen) {
-    auto parent = parentVC.lock();
-    if (auto* navigation = parent ? parent->navigationController() : nullptr) navigation->pushViewController(screen, true);
+    if (auto parent = parentVC.lock()) parent->push(screen);
 }
 
 std::shared_ptr<ui::TableViewCell> AddCarMoreInfoView::tableViewCellForRowAtIndexPath(ui::TableView& table,
@@ -129,12 +124,12 @@ std::shared_ptr<ui::TableViewCell> AddCarMoreInfoView::tableViewCellForRowAtInde
     const int row = static_cast<int>(path.section);
     cell->titleLabel->setText(morecarinfo::rows().at(static_cast<std::size_t>(row)).content);
     cell->detailLabel->setText("");
-    cell->detailLabel->setTextColor(kDetailGrey);
+    cell->detailLabel->setTextColor(style::grey());
     cell->tipsButton->setHidden(row != 0);
     if (carDetailModel) {
         const auto detail = morecarinfo::rowDetail(row, *carDetailModel);
         cell->detailLabel->setText(detail.text);
-        cell->detailLabel->setTextColor(detail.remark ? kRemarkOrange : kDetailGrey);
+        cell->detailLabel->setTextColor(detail.remark ? style::accent() : style::grey());
     }
     return cell;
 }
@@ -167,7 +162,7 @@ void AddCarMoreInfoView::showPicker(const std::string& title, const std::vector<
     const ui::Rect bounds = parent->bounds();
     auto sheet = std::make_shared<CommonPickerViewActionSheet>(
         ui::Rect{0, bounds.height(), bounds.width(), CustomActionSheetBase::kSheetHeight});
-    sheet->setBackgroundColor(ui::Color::white(1));
+    sheet->setBackgroundColor(style::white());
     std::vector<CommonPickerViewActionSheet::Item> items(rows.begin(), rows.end());
     long preselected = static_cast<long>(platform::Services::current().defaults().integer(defaultsKey));
     if (preselected < 0 || preselected >= static_cast<long>(rows.size())) preselected = 0;
@@ -179,10 +174,10 @@ void AddCarMoreInfoView::showPicker(const std::string& title, const std::vector<
     if (withOwnerNote) {
         // The note lies right above the sheet and goes with it.
         auto note = std::make_shared<ui::Label>(ui::Rect{0, -50, bounds.width(), 50});
-        note->setBackgroundColor(ui::Color::white(1));
+        note->setBackgroundColor(style::white());
         note->setTextAlignment(ui::TextAlignment::Center);
         note->setFont(ui::Font::system(15));
-        note->setTextColor(kDetailGrey);
+        note->setTextColor(style::grey());
         note->setNumberOfLines(2);
         note->setText("选择\"非本人\"则需您同意\n《沐岚租车车辆上线声明书》");
         sheet->addSubview(note);
@@ -216,7 +211,7 @@ void AddCarMoreInfoView::replaceCarOwnerCell(long row, const std::string& result
         defaults.synchronize();
         if (auto label = view.detailLabelOfRow(0)) {
             label->setText(result);
-            label->setTextColor(kDetailGrey);
+            label->setTextColor(style::grey());
         }
         if (view.carDetailModel) {
             view.carDetailModel->carOwner = code;
@@ -241,7 +236,7 @@ void AddCarMoreInfoView::theFuelOil() {
                        defaults.synchronize();
                        if (auto label = done.detailLabelOfRow(1)) {
                            label->setText(text);
-                           label->setTextColor(kDetailGrey);
+                           label->setTextColor(style::grey());
                        }
                        if (done.carDetailModel) done.carDetailModel->gasolineNum = code;
                    }));
@@ -323,7 +318,7 @@ void AddCarMoreInfoView::theActiveJXBot() {
 
 void AddCarMoreInfoView::reviewCell(int row) {
     if (auto label = detailLabelOfRow(row)) {
-        label->setTextColor(kFailedRed);
+        label->setTextColor(style::warning());
         label->setText(morecarinfo::rows().at(static_cast<std::size_t>(row)).tip);
     }
 }

@@ -1,15 +1,15 @@
 #include "owner/AddCarTopView.h"
 
+#include "controls/Style.h"
+
 namespace mulan {
 
 namespace {
-const ui::Color kBlue = ui::Color::rgb(0, 105, 183);
-const ui::Color kInactive = ui::Color::white(0.75);
 constexpr double kCircle = 44, kCentreY = 37;
 }  // namespace
 
 AddCarTopView::AddCarTopView(const ui::Rect& frame) : ui::View(frame) {
-    setBackgroundColor(ui::Color::white(1));
+    setBackgroundColor(style::white());
     configureProgressView();
 }
 
@@ -21,10 +21,10 @@ double AddCarTopView::centreX(std::size_t index) const {
 void AddCarTopView::configureProgressView() {
     const double width = bounds().width();
     lineView = std::make_shared<ui::View>(ui::Rect(20, kCentreY - 0.5, width - 40, 1));
-    lineView->setBackgroundColor(kInactive);
+    lineView->setBackgroundColor(style::inactive());
     addSubview(lineView);
     progressLineView = std::make_shared<ui::View>(ui::Rect(centreX(0), kCentreY - 1, 0, 2));
-    progressLineView->setBackgroundColor(kBlue);
+    progressLineView->setBackgroundColor(style::brand());
     progressLineView->setHidden(true);
     addSubview(progressLineView);
     for (std::size_t i = 0; i < 4; ++i) {
@@ -45,8 +45,8 @@ void AddCarTopView::configureProgressView() {
     }
     currentStep = 0;
     for (std::size_t i = 0; i < 4; ++i) {
-        numberLabels[i]->setTextColor(kInactive);
-        captionLabels[i]->setTextColor(kInactive);
+        numberLabels[i]->setTextColor(style::inactive());
+        captionLabels[i]->setTextColor(style::inactive());
     }
 }
 
@@ -56,8 +56,8 @@ void AddCarTopView::updateTopTips(int step) {
     for (std::size_t i = 0; i < 4; ++i) {
         const bool done = static_cast<int>(i) < step;
         circleViews[i]->setImage(ui::imageNamed(done ? "round_solid" : "addcar_circle_gray"));
-        numberLabels[i]->setTextColor(done ? ui::Color::white(1) : kInactive);
-        captionLabels[i]->setTextColor(done ? kBlue : kInactive);
+        numberLabels[i]->setTextColor(done ? style::white() : style::inactive());
+        captionLabels[i]->setTextColor(done ? style::brand() : style::inactive());
     }
     progressLineView->setHidden(step < 2);
     const auto line = progressLineView->frame();

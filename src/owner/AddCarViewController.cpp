@@ -3,19 +3,19 @@
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
 #include "Utils/Extensions.h"
+#include "controls/Style.h"
 #include "misc/HelpViewController.h"
 #include "owner/AddCarTopView.h"
 #include "owner/CarInfoReviewView.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
 void AddCarViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("上传车辆");
     mCustomBar()->rightButton->setImage(ui::imageNamed("leftSlider_help"));
     mCustomBar()->rightButton->setHidden(false);
@@ -121,7 +121,7 @@ void AddCarViewController::rightAction() {
     if (auto event = ownercars::helpEvent(carDetailModel.carState)) platform::AnalyticsService::shared().event(*event);
     auto help = std::make_shared<HelpViewController>();
     help->paramStr = "1";
-    if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+    push(help);
 }
 
 }  // namespace mulan

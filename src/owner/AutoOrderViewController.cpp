@@ -6,6 +6,7 @@
 #include "controls/CommonPickerViewActionSheet.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/PersonInfoCell.h"
+#include "controls/Style.h"
 #include "owner/CarManageNoRentCell.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/base/WeakBind.h"
@@ -33,7 +34,7 @@ double tipHeight(long section, double width) {
 
 void AutoOrderViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("自动响应接单");
     setDefaults();
     getAutoConnectConfigData();
@@ -41,15 +42,14 @@ void AutoOrderViewController::viewDidLoad() {
     const ui::Rect bounds = view()->bounds();
     tableView = std::make_shared<ui::TableView>(ui::Rect(0, 64, bounds.width(), bounds.height() - 128),
                                                 ui::TableViewStyle::Grouped);
-    tableView->setBackgroundColor(ui::Color::rgb(0xFA, 0xFA, 0xFA));
+    tableView->setBackgroundColor(style::formPaper());
     tableView->setTag(kTableTag);
-    auto self = std::static_pointer_cast<AutoOrderViewController>(shared_from_this());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
     saveButton = std::make_shared<ui::Button>(ui::Rect(0, bounds.height() - 44, bounds.width(), 44));
-    saveButton->setBackgroundColor(ui::Color::rgb(0x00, 0x69, 0xB7));
+    saveButton->setBackgroundColor(style::brand());
     saveButton->setTitle("保存");
     saveButton->setTitleColor(ui::Color::whiteColor());
     saveButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &AutoOrderViewController::onFinishAction));
@@ -113,7 +113,7 @@ std::shared_ptr<ui::View> AutoOrderViewController::tableViewViewForFooterInSecti
     auto footer = std::make_shared<ui::View>();
     auto tip = std::make_shared<ui::Label>(ui::Rect(10, 5, width - 20, height));
     tip->setFont(ui::Font::system(kAutoTipFont));
-    tip->setTextColor(ui::Color::rgb(0x7C, 0x7C, 0x7C));
+    tip->setTextColor(style::settingNote());
     tip->setNumberOfLines(0);
     tip->setText(kAutoTips[static_cast<std::size_t>(section)]);
     footer->addSubview(tip);
@@ -150,7 +150,7 @@ void AutoOrderViewController::showPicker(bool days) {
     pickerSheet = std::make_shared<CommonPickerViewActionSheet>(
         ui::Rect(0, bounds.height(), bounds.width(), CustomActionSheetBase::kSheetHeight));
     pickerSheet->customView(items, days ? "订单时间限定" : "选择订单间隔时间", 0, 0);
-    pickerSheet->setBackgroundColor(ui::Color::white(1));
+    pickerSheet->setBackgroundColor(style::white());
     tableView->setUserInteractionEnabled(false);
     pickerSheet->touchView = bindWeak(*this, [](AutoOrderViewController& screen) {
         screen.tableView->setUserInteractionEnabled(true);

@@ -1,6 +1,7 @@
 #include "owner/BecomeCarOwnerViewController.h"
 
 #include "controls/JSObjectUtil.h"
+#include "controls/Style.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "owner/AddCarViewController.h"
 #include "owner/OwnerEntryRules.h"
@@ -12,7 +13,7 @@ namespace mulan {
 
 void BecomeCarOwnerViewController::viewDidLoad() {
     CommonWebViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246 / 255.0));
+    view()->setBackgroundColor(style::paper());
     if (titleStr) mCustomBar()->addNavigationBarTitle(*titleStr);
 }
 

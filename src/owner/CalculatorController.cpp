@@ -2,6 +2,7 @@
 
 #include "Services/Models/SearchModels.h"
 #include "controls/JXSocialShareView.h"
+#include "controls/Style.h"
 #include "owner/OwnerEntryRules.h"
 #include "platform/Services.h"
 
@@ -11,7 +12,7 @@ std::string CalculatorController::startPage() { return webSiteAddress() + "/acti
 
 void CalculatorController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246 / 255.0));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("养车计算器");
     mCustomBar()->rightButton->setTitle("分享");
     shareDesc = kShareDesc;

@@ -3,6 +3,7 @@
 #include "Services/Notifications.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "Services/Singleton/JXSingleton.h"
+#include "controls/Style.h"
 #include "owner/AddCarFormCells.h"
 #include "owner/CarBaseInfoViewController.h"
 #include "owner/CarConfigurationViewController.h"
@@ -24,7 +25,7 @@ std::shared_ptr<CarBaseInfoView> CarBaseInfoView::initWithFrame(const ui::Rect& 
     menu->tableView->setScrollEnabled(false);
     menu->tableView->registerCellFactory(kCellIdentifier,
                                          [](const std::string& id) { return std::make_shared<AddCarTableViewCell>(id); });
-    menu->tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(menu));
+    menu->tableView->setDataSource(menu);
     menu->tableView->setTableDelegate(menu);
     menu->addSubview(menu->tableView);
     return menu;
@@ -50,7 +51,7 @@ std::shared_ptr<ui::TableViewCell> CarBaseInfoView::tableViewCellForRowAtIndexPa
     cell->titleLabel->setText(section < tableArray.size() ? tableArray[section] : "");
     const bool documents = section == 1;
     cell->detailLabel->setText(documents && carDetailModel ? carDetailModel->carCertificateDesc.value_or("") : "");
-    cell->detailLabel->setTextColor(ui::Color::rgb(240, 132, 0));
+    cell->detailLabel->setTextColor(style::accent());
     return cell;
 }
 

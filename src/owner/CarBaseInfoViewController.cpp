@@ -1,5 +1,6 @@
 #include "owner/CarBaseInfoViewController.h"
 
+#include "controls/Style.h"
 #include "owner/AddCarBaseInfoView.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
@@ -8,7 +9,7 @@ namespace mulan {
 
 void CarBaseInfoViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246 / 255.0));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("车辆信息");
     const auto screen = ui::Application::shared().screenBounds();
     const double top = AbsNavigationBar::kHeight + 20;

@@ -2,6 +2,7 @@
 
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWCarManage.h"
+#include "controls/Style.h"
 #include "owner/CarSettingRules.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/ImageView.h"
@@ -11,7 +12,7 @@ namespace mulan {
 
 void CarConfigurationViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("车辆配置");
     chosen = equipment::parse(carDetailModel->carConfig.value_or(""));
     getCarfigListArray();
@@ -48,8 +49,8 @@ void CarConfigurationViewController::addButton(int tag) {
     button->setTag(tag);
     button->setBackgroundImage(ui::imageNamed("more_buttom"));
     button->setBackgroundImage(ui::imageNamed("more_click"), ui::ControlState::Selected);
-    button->setTitleColor(ui::Color::rgb(0x99, 0x99, 0x99));
-    button->setTitleColor(ui::Color::rgb(0x00, 0x69, 0xB7), ui::ControlState::Selected);
+    button->setTitleColor(style::grey());
+    button->setTitleColor(style::brand(), ui::ControlState::Selected);
     button->titleLabel()->setFont(ui::Font::system(13));
     button->setSelected(chosen.count(tag) > 0);
     if (tag != equipment::kFirstButtons || isOpen) button->setTitle(equipment::title(CarConfigListArray, tag));

@@ -5,6 +5,7 @@
 #include "Services/Requests/NWCarManage.h"
 #include "controls/EndEditing.h"
 #include "controls/PlaceholderTextView.h"
+#include "controls/Style.h"
 #include "owner/CarSettingRules.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
@@ -15,16 +16,12 @@
 
 namespace mulan {
 
-namespace {
-const ui::Color kDescriptionGrey = ui::Color::rgb(0x96, 0x96, 0x96);
-}  // namespace
-
 // A touch on the background hides the keyboard.
 void CarDescriptionViewController::loadView() { setView(EndEditingBackground::screenSized(ui::Color::whiteColor())); }
 
 void CarDescriptionViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("车辆描述");
     createTipsLabel();
     createTextView();
@@ -40,7 +37,7 @@ void CarDescriptionViewController::createTipsLabel() {
     auto tips = std::make_shared<ui::Label>(ui::Rect(10, 64, view()->bounds().width() - 20, 45));
     tips->setText("描述一下爱车的特点吧~有需要叮嘱租客的话都可以写在这里哦！");
     tips->setFont(ui::Font::system(13));
-    tips->setTextColor(kDescriptionGrey);
+    tips->setTextColor(style::hint());
     view()->addSubview(tips);
 }
 
@@ -57,7 +54,7 @@ void CarDescriptionViewController::createTextView() {
     editor->setPlaceholder("请输入车辆描述");
     descTextView = editor;
     descTextView->setFont(ui::Font::system(15));
-    descTextView->setTextColor(ui::Color::rgb(0x33, 0x33, 0x33));
+    descTextView->setTextColor(style::ink());
     descTextView->setReturnKeyType(ui::ReturnKeyType::Done);
     descTextView->setDelegate(
         std::weak_ptr<ui::TextViewDelegate>(std::static_pointer_cast<CarDescriptionViewController>(shared_from_this())));
@@ -67,7 +64,7 @@ void CarDescriptionViewController::createTextView() {
     textCountLabel = std::make_shared<ui::Label>(ui::Rect(boxWidth - 70, 170, 60, 30));
     textCountLabel->setTextAlignment(ui::TextAlignment::Right);
     textCountLabel->setFont(ui::Font::system(10));
-    textCountLabel->setTextColor(kDescriptionGrey);
+    textCountLabel->setTextColor(style::hint());
     textCountLabel->setText(cardescription::counter(stored));
     box->addSubview(textCountLabel);
 }

@@ -1,5 +1,6 @@
 #include "owner/CarInfoReviewView.h"
 
+#include "controls/Style.h"
 #include "device/JXBotBindViewController.h"
 #include "owner/AddCarFormCells.h"
 #include "owner/OwnerHotline.h"
@@ -23,7 +24,7 @@ std::shared_ptr<CarInfoReviewView> CarInfoReviewView::initWithFrame(const ui::Re
 }
 
 CarInfoReviewView::CarInfoReviewView(const ui::Rect& frame, bool formerTrial) : ui::View(frame), isFormerTrial(formerTrial) {
-    setBackgroundColor(ui::Color::white(246 / 255.0));
+    setBackgroundColor(style::paper());
 }
 
 void CarInfoReviewView::build() {
@@ -44,7 +45,7 @@ void CarInfoReviewView::build() {
     headerLabel = std::make_shared<ui::Label>(ui::Rect(0, 30 + 59 + 20, width - 20, 20));
     headerLabel->setText(isFormerTrial ? "审核不通过" : "客服正在加速审核中");
     headerLabel->setFont(ui::Font::system(15));
-    headerLabel->setTextColor(ui::Color::rgb(85, 85, 85));
+    headerLabel->setTextColor(style::noteText());
     headerLabel->setTextAlignment(ui::TextAlignment::Center);
     header->addSubview(headerLabel);
     tableView->setTableHeaderView(header);
@@ -55,7 +56,7 @@ void CarInfoReviewView::build() {
         auto note = std::make_shared<ui::Label>(ui::Rect(5, 8, width - 30, 34));
         note->setText("安装激活智能车载盒子JXBot，价值499元，沐岚车主免费使用。");
         note->setFont(ui::Font::system(12));
-        note->setTextColor(ui::Color::white(0.6));
+        note->setTextColor(style::grey());
         note->setNumberOfLines(0);
         footer->addSubview(note);
     }
@@ -64,9 +65,8 @@ void CarInfoReviewView::build() {
     footer->addSubview(hotlineLabel);
     tableView->setTableFooterView(footer);
 
-    auto self = std::static_pointer_cast<CarInfoReviewView>(shared_from_this());
-    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     addSubview(tableView);
 }
 

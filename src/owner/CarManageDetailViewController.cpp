@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
@@ -10,6 +11,7 @@
 #include "Utils/TextLayout.h"
 #include "cardetail/OpenCarDetail.h"
 #include "controls/RateStarView.h"
+#include "controls/Style.h"
 #include "device/PeccancyListViewController.h"
 #include "owner/CarBaseInfoView.h"
 #include "owner/CarManageRules.h"
@@ -17,13 +19,11 @@
 #include "owner/RentSettingView.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
 namespace {
 
-const ui::Color kManageBlue = ui::Color::rgb(0x00, 0x69, 0xB7);
 constexpr double kManageHeaderHeight = 101;
 constexpr double kManagePhotoWidth = 145;
 constexpr double kManageStripHeight = 40;
@@ -32,15 +32,15 @@ constexpr double kManageTabGap = 17;
 // "有%@人查看过您的车辆": the number dark, the words around it grey.
 std::vector<ui::TextRun> countRuns(const std::string& before, const std::string& number, const std::string& after) {
     const ui::Font font = ui::Font::system(13);
-    const ui::Color grey = ui::Color::rgb(0x99, 0x99, 0x99);
-    return {{before, font, grey}, {number, font, ui::Color::rgb(0x33, 0x33, 0x33)}, {after, font, grey}};
+    const ui::Color grey = style::grey();
+    return {{before, font, grey}, {number, font, style::ink()}, {after, font, grey}};
 }
 
 }  // namespace
 
 void CarManageDetailViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle(carManageModel.plateNum ? *carManageModel.plateNum : std::string("车辆资料"));
     const ui::Rect bounds = view()->bounds();
     scrollView = std::make_shared<ui::ScrollView>(ui::Rect(0, 64, bounds.width(), bounds.height() - 64));
@@ -66,11 +66,12 @@ void CarManageDetailViewController::getDetailInfo() {
             car->carCertificateDesc = finish->carCertificateDesc;
             car->carHeadPicDesc = finish->carHeadPicDesc;
         }
-        for (auto [key, field] : {std::pair{"byCarPeriod", &CarDetailModel::byCarPeriod},
-                                  std::pair{"backCarPeriod", &CarDetailModel::backCarPeriod},
-                                  std::pair{"carIntentionCount", &CarDetailModel::carIntentionCount}}) {
-            const auto& value = answer.data(key);
-            if (value.is_string()) (*car).*field = value.get<std::string>();
+        if (auto periods = answer.record<CarPeriods>()) {
+            for (auto [from, to] : {std::pair{&CarPeriods::byCarPeriod, &CarDetailModel::byCarPeriod},
+                                    std::pair{&CarPeriods::backCarPeriod, &CarDetailModel::backCarPeriod},
+                                    std::pair{&CarPeriods::carIntentionCount, &CarDetailModel::carIntentionCount}}) {
+                if ((*periods).*from) (*car).*to = (*periods).*from;
+            }
         }
         // The photos come under "mapimages".
         const auto& photos = answer.data("car");
@@ -136,13 +137,13 @@ void CarManageDetailViewController::buildTabStrip() {
     tabStrip = std::make_shared<ui::View>(ui::Rect(10, headerView->frame().maxY() + 25, width, kManageStripHeight));
     tabStrip->setBackgroundColor(ui::Color::whiteColor());
     tabStrip->setBorderWidth(0.5);
-    tabStrip->setBorderColor(kManageBlue);
+    tabStrip->setBorderColor(style::brand());
     scrollView->addSubview(tabStrip);
     const double buttonWidth = width / 3;
     for (int i = 0; i < 3; ++i) {
         auto button = std::make_shared<ui::Button>(ui::Rect(i * buttonWidth, 0, buttonWidth, kManageStripHeight));
         button->setTitle(kTabTitles[static_cast<std::size_t>(i)]);
-        button->setTitleColor(kManageBlue);
+        button->setTitleColor(style::brand());
         button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Selected);
         button->setBackgroundImage(ui::imageNamed("common_button_blue"), ui::ControlState::Selected);
         button->titleLabel()->setFont(ui::Font::system(15));
@@ -154,7 +155,7 @@ void CarManageDetailViewController::buildTabStrip() {
         tabButtons[static_cast<std::size_t>(i)] = button;
         if (i > 0) {
             auto line = std::make_shared<ui::View>(ui::Rect(i * buttonWidth, 0, 0.5, kManageStripHeight));
-            line->setBackgroundColor(kManageBlue);
+            line->setBackgroundColor(style::brand());
             tabStrip->addSubview(line);
         }
     }
@@ -214,7 +215,7 @@ void CarManageDetailViewController::showOfflineBanner(const std::string& text) {
     const double width = view()->bounds().width();
     const double height = textLayout::calculateTextHeight(text, width, 15) + 20;
     offlineBanner = std::make_shared<ui::Label>(ui::Rect(0, 0, width, height));
-    offlineBanner->setBackgroundColor(ui::Color::rgb(0xF0, 0x84, 0x00));
+    offlineBanner->setBackgroundColor(style::accent());
     offlineBanner->setTextColor(ui::Color::whiteColor());
     offlineBanner->setFont(ui::Font::system(15));
     offlineBanner->setTextAlignment(ui::TextAlignment::Center);
@@ -231,7 +232,7 @@ void CarManageDetailViewController::thePeccancy() {
     auto next = std::make_shared<PeccancyListViewController>();
     next->titleName = "违章查询";
     next->plateNum = carDetailModel->plateNum;
-    if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
+    push(next);
 }
 
 void CarManageDetailViewController::previewAction() {
@@ -240,7 +241,7 @@ void CarManageDetailViewController::previewAction() {
     car.id = carManageModel.carId;
     car.imagePic = carManageModel.imagePic;
     auto next = carDetailScreen(car);
-    if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
+    push(next);
 }
 
 }  // namespace mulan

@@ -1,5 +1,6 @@
 #include "owner/CarManageNoRentCell.h"
 
+#include "controls/Style.h"
 #include "platform/ui/Application.h"
 
 namespace mulan {
@@ -8,7 +9,7 @@ CarManageNoRentCell::CarManageNoRentCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
     const double width = ui::Application::shared().screenBounds().width();
     rentSwitch = std::make_shared<ui::Switch>(ui::Rect(width - 66, 10, 51, 31));
-    rentSwitch->setOnTintColor(ui::Color::rgb(0xEA, 0x70, 0x07));
+    rentSwitch->setOnTintColor(style::switchOn());
     contentView()->addSubview(rentSwitch);
 }
 
@@ -17,7 +18,7 @@ void CarManageNoRentCell::layoutSubviews() {
     // Cut within its own width, so a long title never runs under the switch.
     textLabel()->setFrame(ui::Rect(10, 0, kTitleWidth, bounds().height()));
     textLabel()->setFont(ui::Font::system(15));
-    textLabel()->setTextColor(ui::Color::rgb(0x33, 0x33, 0x33));
+    textLabel()->setTextColor(style::ink());
     textLabel()->setLineBreakMode(ui::LineBreak::TruncateTail);
 }
 

@@ -1,5 +1,6 @@
 #include "owner/CarOwnerAgreementViewController.h"
 
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/NavigationController.h"
 
@@ -10,9 +11,9 @@ void CarOwnerAgreementViewController::viewDidLoad() {
     const ui::Rect bounds = view()->bounds();
     agreeButton = std::make_shared<ui::Button>(ui::Rect{0, bounds.height() - 44, bounds.width(), 44});
     agreeButton->setBackgroundImage(ui::imageNamed("home_bottom_bg"));
-    agreeButton->setBackgroundColor(ui::Color::rgb(0x00, 0x69, 0xB7));
+    agreeButton->setBackgroundColor(style::brand());
     agreeButton->setTitle("我同意此声明书");
-    agreeButton->setTitleColor(ui::Color::white(1));
+    agreeButton->setTitleColor(style::white());
     agreeButton->addAction(ui::ControlEvent::TouchUpInside,
                            bindWeak(*this, &CarOwnerAgreementViewController::agreeAction));
     view()->addSubview(agreeButton);

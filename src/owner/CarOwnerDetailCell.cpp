@@ -1,6 +1,7 @@
 #include "owner/CarOwnerDetailCell.h"
 
 #include "Utils/TextLayout.h"
+#include "controls/Style.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -16,16 +17,16 @@ constexpr double kCardBoxInset = 30, kCardCloseSize = 39;
 
 CarOwnerDetailCell::CarOwnerDetailCell(const std::string& reuseIdentifier) : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
     const double w = ui::Application::shared().screenBounds().width();
-    setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    setBackgroundColor(style::paper());
     cardView = std::make_shared<ui::View>(ui::Rect{10, 0, w - 20, kCardHeight});
     cardView->setBackgroundColor(ui::Color::whiteColor());
     cardView->setCornerRadius(3);
     cardView->setBorderWidth(0.5);
-    cardView->setBorderColor(ui::Color::rgb(197, 197, 197));
+    cardView->setBorderColor(style::light());
     contentView()->addSubview(cardView);
     detailLabel = std::make_shared<ui::Label>(ui::Rect{140, 0, w - 140 - 60, kCardHeight});
     detailLabel->setFont(ui::Font::system(15));
-    detailLabel->setTextColor(ui::Color::rgb(153, 153, 153));
+    detailLabel->setTextColor(style::grey());
     contentView()->addSubview(detailLabel);
 }
 
@@ -51,7 +52,7 @@ void CarOwnerDetailCell::showAlertView() {
     if (!window) return;
     const ui::Rect bounds = window->bounds();
     coverView = std::make_shared<ui::View>(bounds);
-    coverView->setBackgroundColor(ui::Color::rgb(57, 57, 57, 0.8));
+    coverView->setBackgroundColor(style::darkCover());
     const double boxWidth = bounds.width() - 2 * kCardBoxInset, textWidth = boxWidth - 30;
     const double textHeight = textLayout::calculateTextHeight(kAlertText, textWidth, 13);
     const double boxHeight = 20 + 20 + 15 + textHeight + 20;

@@ -1,10 +1,12 @@
 #include "owner/CarPriceViewController.h"
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWCarManage.h"
 #include "Services/Requests/NWSearch.h"
 #include "controls/LimitLength.h"
 #include "controls/SearchButton.h"
+#include "controls/Style.h"
 #include "owner/CarManageRules.h"
 #include "owner/OwnerSaveButton.h"
 #include "owner/PriceRules.h"
@@ -17,16 +19,7 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kPriceBlue = ui::Color::rgb(0x00, 0x69, 0xB7);
-const ui::Color kPriceBorder = ui::Color::rgb(0xC5, 0xC5, 0xC5);
-const ui::Color kPriceText = ui::Color::rgb(0x55, 0x55, 0x55);
 constexpr double kPriceHolidayBoxHeight = 160;
-
-int numberIn(const nlohmann::json& value) {
-    if (value.is_number()) return value.get<int>();
-    if (value.is_string()) return priceruler::intValue(value.get<std::string>());
-    return 0;
-}
 
 std::shared_ptr<ui::Label> priceLabel(const ui::Rect& frame, const std::string& text, double size,
                                       const ui::Color& color, ui::TextAlignment alignment) {
@@ -42,7 +35,7 @@ std::shared_ptr<ui::Label> priceLabel(const ui::Rect& frame, const std::string& 
 
 void CarPriceViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("出租价格");
     getPrices();
 }
@@ -51,9 +44,10 @@ void CarPriceViewController::getPrices() {
     auto request = std::make_shared<NWSearch>();
     request->setCompletion(bindWeak(*this, [](CarPriceViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;  // the request layer has shown the server's message
-        screen.suggestedPrice = numberIn(answer.data("rent"));
-        screen.realMinRent = numberIn(answer.data("minRent"));
-        screen.realMaxRent = numberIn(answer.data("maxRent"));
+        const auto suggestion = answer.record<PriceSuggestion>().value_or(PriceSuggestion{});
+        screen.suggestedPrice = priceruler::intValue(suggestion.rent.value_or(""));
+        screen.realMinRent = priceruler::intValue(suggestion.minRent.value_or(""));
+        screen.realMaxRent = priceruler::intValue(suggestion.maxRent.value_or(""));
         // Nothing below the bar without a suggestion, or for a range the wrong way round.
         if (screen.suggestedPrice <= 0 || !priceruler::isUsableRange(screen.realMinRent, screen.realMaxRent)) return;
         screen.build();
@@ -64,17 +58,17 @@ void CarPriceViewController::getPrices() {
 
 void CarPriceViewController::build() {
     const double width = view()->bounds().width();
-    view()->addSubview(priceLabel(ui::Rect(0, 94, width / 2, 20), "预计月收入 ￥", 15, kPriceText, ui::TextAlignment::Right));
-    estimateLabel = priceLabel(ui::Rect(width / 2, 94, width / 2, 20), "0", 20, kPriceText, ui::TextAlignment::Left);
+    view()->addSubview(priceLabel(ui::Rect(0, 94, width / 2, 20), "预计月收入 ￥", 15, style::noteText(), ui::TextAlignment::Right));
+    estimateLabel = priceLabel(ui::Rect(width / 2, 94, width / 2, 20), "0", 20, style::noteText(), ui::TextAlignment::Left);
     view()->addSubview(estimateLabel);
-    view()->addSubview(priceLabel(ui::Rect(0, 119, width, 20), "预计月收入（元）= 平日价（元）*0.8*30(天)", 12, kPriceBorder,
+    view()->addSubview(priceLabel(ui::Rect(0, 119, width, 20), "预计月收入（元）= 平日价（元）*0.8*30(天)", 12, style::light(),
                                   ui::TextAlignment::Center));
 
     slider = ZVScrollSlider::initWithFrame(ui::Rect(10, 154, width - 20, 170), "", priceruler::rulerStart(realMinRent),
                                            priceruler::rulerEnd(realMaxRent), 1, "", 0, realMinRent, realMaxRent, true);
     slider->setCornerRadius(5);
     slider->setBorderWidth(0.5);
-    slider->setBorderColor(kPriceBorder);
+    slider->setBorderColor(style::light());
     slider->delegate = std::static_pointer_cast<CarPriceViewController>(shared_from_this());
     slider->setAdviceValue(std::to_string(suggestedPrice));
     const int money = priceruler::intValue(carDetailModel->money.value_or(""));
@@ -96,17 +90,17 @@ void CarPriceViewController::build() {
 void CarPriceViewController::buildHolidayBox(double top) {
     const double width = view()->bounds().width() - 20;
     holidayBox = std::make_shared<ui::View>(ui::Rect(10, top, width, kPriceHolidayBoxHeight));
-    holidayBox->setBackgroundColor(ui::Color::white(1));
+    holidayBox->setBackgroundColor(style::white());
     holidayBox->setCornerRadius(5);
     holidayBox->setBorderWidth(0.5);
-    holidayBox->setBorderColor(kPriceBorder);
+    holidayBox->setBorderColor(style::light());
     view()->addSubview(holidayBox);
 
     errorLabel = priceLabel(ui::Rect(0, 10, width, 14), "", 12, ui::Color::redColor(), ui::TextAlignment::Center);
     holidayBox->addSubview(errorLabel);
     holidayField = std::make_shared<ui::TextField>(ui::Rect(0, 24, width, 30));
     holidayField->setFont(ui::Font::system(20));
-    holidayField->setTextColor(kPriceBlue);
+    holidayField->setTextColor(style::brand());
     holidayField->setTextAlignment(ui::TextAlignment::Center);
     holidayField->setKeyboardType(ui::KeyboardType::NumberPad);
     holidayField->setTag(4);
@@ -122,13 +116,13 @@ void CarPriceViewController::buildHolidayBox(double top) {
     holidayPriceString = holidayField->text();
     holidayBox->addSubview(holidayField);
 
-    auto name = priceLabel(ui::Rect(0, 24, width / 2 - 30, 30), "节日价", 15, kPriceText, ui::TextAlignment::Right);
+    auto name = priceLabel(ui::Rect(0, 24, width / 2 - 30, 30), "节日价", 15, style::noteText(), ui::TextAlignment::Right);
     holidayBox->addSubview(name);
-    auto unit = priceLabel(ui::Rect(width / 2 + 30, 24, 60, 30), "元/天", 15, ui::Color::rgb(0x88, 0x88, 0x88),
+    auto unit = priceLabel(ui::Rect(width / 2 + 30, 24, 60, 30), "元/天", 15, style::unitText(),
                            ui::TextAlignment::Left);
     holidayBox->addSubview(unit);
     auto underline = std::make_shared<ui::View>(ui::Rect(name->frame().maxX() + 5, name->frame().maxY() - 3, 50, 1));
-    underline->setBackgroundColor(kPriceBlue);
+    underline->setBackgroundColor(style::brand());
     holidayBox->addSubview(underline);
 
     const double buttonWidth = (width - 60) / 3;
@@ -138,7 +132,7 @@ void CarPriceViewController::buildHolidayBox(double top) {
             ui::Rect(15 + i * (buttonWidth + 15), unit->frame().maxY() + 25, buttonWidth, 40));
         button->setTitle(std::string(titles[i]));
         button->setTag(701 + i);
-        button->customTitleLabel->setTextColor(ui::Color::rgb(0x33, 0x33, 0x33));
+        button->customTitleLabel->setTextColor(style::ink());
         button->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, [i](CarPriceViewController& screen) {
                               screen.multipleButtonAction(i);
                           }));
@@ -146,7 +140,7 @@ void CarPriceViewController::buildHolidayBox(double top) {
         multipleButtons[i] = button;
     }
     auto hint = priceLabel(ui::Rect(0, kPriceHolidayBoxHeight - 30, width, 20), "节日价应高于平日价，建议设为平日价的1.5倍。", 12,
-                           kPriceBorder, ui::TextAlignment::Center);
+                           style::light(), ui::TextAlignment::Center);
     hint->setNumberOfLines(0);
     holidayBox->addSubview(hint);
 }

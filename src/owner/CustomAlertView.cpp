@@ -1,6 +1,7 @@
 #include "owner/CustomAlertView.h"
 
 #include "Utils/TextLayout.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 
@@ -16,15 +17,15 @@ CustomAlertView::CustomAlertView() : ui::View(ui::Application::shared().screenBo
 
 std::shared_ptr<CustomAlertView> CustomAlertView::create() {
     std::shared_ptr<CustomAlertView> popup(new CustomAlertView());
-    popup->setBackgroundColor(ui::Color::white(0, 0.5));
+    popup->setBackgroundColor(style::dimmer());
     popup->boxView = std::make_shared<ui::View>();
-    popup->boxView->setBackgroundColor(ui::Color::white(1));
+    popup->boxView->setBackgroundColor(style::white());
     popup->boxView->setCornerRadius(10);
     popup->addSubview(popup->boxView);
     auto label = [&popup](double size, ui::TextAlignment alignment) {
         auto made = std::make_shared<ui::Label>();
         made->setFont(ui::Font::system(size));
-        made->setTextColor(ui::Color::rgb(0x33, 0x33, 0x33));
+        made->setTextColor(style::ink());
         made->setTextAlignment(alignment);
         made->setNumberOfLines(0);
         popup->boxView->addSubview(made);

@@ -1,5 +1,6 @@
 #include "owner/LongRentSetViewController.h"
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
@@ -7,6 +8,7 @@
 #include "Utils/TextLayout.h"
 #include "controls/BlockAlert.h"
 #include "controls/JSObjectUtil.h"
+#include "controls/Style.h"
 #include "misc/HelpViewController.h"
 #include "misc/WebDetailViewController.h"
 #include "owner/CarManageNoRentCell.h"
@@ -24,13 +26,6 @@ namespace {
 
 constexpr double kLongRentFooterHeight = 250;
 constexpr const char* kLongRentPitch = "以一个月的订单时长放租，减少交接车次数还一次收取月租金。让您省事省心的同时收入更稳定。";
-
-// An integer of the answer, sent as a number or as a text.
-int answerInt(const nlohmann::json& value) {
-    if (value.is_number()) return value.get<int>();
-    if (value.is_string()) return priceruler::intValue(value.get<std::string>());
-    return 0;
-}
 
 }  // namespace
 
@@ -51,7 +46,7 @@ void LongRentSetViewController::viewDidLoad() {
 void LongRentSetViewController::onRightButtonPress() {
     auto help = std::make_shared<HelpViewController>();
     help->paramStr = "1";
-    if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+    push(help);
 }
 
 // ---- The settings ----
@@ -62,9 +57,8 @@ void LongRentSetViewController::buildSettings() {
     tableView = std::make_shared<ui::TableView>(ui::Rect(0, 79, bounds.width(), bounds.height() - 64));
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    auto self = std::static_pointer_cast<LongRentSetViewController>(shared_from_this());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     footerView = std::make_shared<ui::View>(ui::Rect(0, 0, bounds.width(), kLongRentFooterHeight));
     tableView->setTableFooterView(footerView);
     view()->addSubview(tableView);
@@ -92,9 +86,10 @@ void LongRentSetViewController::getBounds() {
     auto request = std::make_shared<NWSearch>();
     request->setCompletion(bindWeak(*this, [](LongRentSetViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;  // the switch row alone
-        screen.rentPrice = answerInt(answer.data("rent"));
-        screen.realMinRentPrice = answerInt(answer.data("minRent"));
-        screen.realMaxRentPrice = answerInt(answer.data("maxRent"));
+        const auto suggestion = answer.record<PriceSuggestion>().value_or(PriceSuggestion{});
+        screen.rentPrice = priceruler::intValue(suggestion.rent.value_or(""));
+        screen.realMinRentPrice = priceruler::intValue(suggestion.minRent.value_or(""));
+        screen.realMaxRentPrice = priceruler::intValue(suggestion.maxRent.value_or(""));
         screen.minRentPrice = priceruler::rulerStart(screen.realMinRentPrice);
         screen.maxRentPrice = priceruler::rulerEnd(screen.realMaxRentPrice);
         // A range the wrong way round has no ruler and nothing to save.
@@ -118,7 +113,7 @@ void LongRentSetViewController::addSlider() {
                                            realMinRentPrice, realMaxRentPrice, false);
     slider->setCornerRadius(5);
     slider->setBorderWidth(0.5);
-    slider->setBorderColor(ui::Color::rgb(197, 197, 197));
+    slider->setBorderColor(style::light());
     slider->delegate = std::static_pointer_cast<LongRentSetViewController>(shared_from_this());
     slider->setAdviceValue(std::to_string(rentPrice));
     const int price = priceruler::intValue(carDetailModel->longRentPrice.value_or(""));
@@ -131,12 +126,12 @@ void LongRentSetViewController::addSlider() {
 
     titleText = std::make_shared<ui::Label>(ui::Rect(10, 0, width, 13));
     titleText->setFont(ui::Font::system(13));
-    titleText->setTextColor(ui::Color::white(0.333));
+    titleText->setTextColor(style::formTitle());
     titleText->setText("爱车按月放租，省事省心");
     footerView->addSubview(titleText);
     detailText = std::make_shared<ui::Label>(ui::Rect(10, 0, width, textLayout::calculateTextHeight(kLongRentPitch, width, 13)));
     detailText->setFont(ui::Font::system(13));
-    detailText->setTextColor(ui::Color::white(0.6));
+    detailText->setTextColor(style::grey());
     detailText->setNumberOfLines(0);
     detailText->setText(kLongRentPitch);
     footerView->addSubview(detailText);
@@ -222,7 +217,7 @@ void LongRentSetViewController::openCarWebDetail(ui::WebView& webView, const std
     detail->bannerModel.externalUrl = *address;
     detail->bannerModel.shareTitle = webView.stringByEvaluatingJavaScriptFromString("document.title");
     detail->isShowShareBtn = false;
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 }  // namespace mulan

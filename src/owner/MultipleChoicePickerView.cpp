@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/Style.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -13,7 +14,7 @@ MultipleTableViewCell::MultipleTableViewCell(const std::string& reuseIdentifier)
     contentView()->addSubview(markView);
     titleLabel = std::make_shared<ui::Label>(ui::Rect{45, 12, 200, 20});
     titleLabel->setFont(ui::Font::system(15));
-    titleLabel->setTextColor(ui::Color::rgb(102, 102, 102));
+    titleLabel->setTextColor(style::secondaryText());
     contentView()->addSubview(titleLabel);
 }
 
@@ -32,9 +33,8 @@ void MultipleChoicePickerView::customView(std::shared_ptr<std::vector<std::strin
     tableView->registerCellFactory(MultipleTableViewCell::kReuseIdentifier, [](const std::string& id) {
         return std::make_shared<MultipleTableViewCell>(id);
     });
-    auto self = this->self<MultipleChoicePickerView>();
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     addSubview(tableView);
 }
 

@@ -1,5 +1,6 @@
 #include "owner/MyRentPlanningTableViewCell.h"
 
+#include "controls/Style.h"
 #include "owner/RentPlanRules.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
@@ -10,9 +11,6 @@ namespace mulan {
 namespace {
 
 constexpr double kBadgeLeft = 15, kBadgeTop = 11, kBadgeSize = 50;
-const ui::Color kPlanRowText = ui::Color::rgb(85, 85, 85);
-const ui::Color kTimeline = ui::Color::rgb(209, 225, 237);
-const ui::Color kPlanSeparator = ui::Color::rgb(221, 221, 221);
 
 std::shared_ptr<ui::Label> planRowLabel(const ui::Rect& frame, double size, const ui::Color& color) {
     auto label = std::make_shared<ui::Label>(frame);
@@ -35,8 +33,8 @@ MyRentPlanningTableViewCell::MyRentPlanningTableViewCell(const std::string& reus
     setBackgroundColor(ui::Color::whiteColor());
     const double w = ui::Application::shared().screenBounds().width();
     const double centre = kBadgeLeft + kBadgeSize / 2;
-    lineAbove = planRowLine({centre - 0.5, 0, 1, kBadgeTop}, kTimeline);
-    lineBelow = planRowLine({centre - 0.5, kBadgeTop + kBadgeSize, 1, kHeight - kBadgeTop - kBadgeSize}, kTimeline);
+    lineAbove = planRowLine({centre - 0.5, 0, 1, kBadgeTop}, style::timeline());
+    lineBelow = planRowLine({centre - 0.5, kBadgeTop + kBadgeSize, 1, kHeight - kBadgeTop - kBadgeSize}, style::timeline());
     contentView()->addSubview(lineAbove);
     contentView()->addSubview(lineBelow);
 
@@ -48,16 +46,16 @@ MyRentPlanningTableViewCell::MyRentPlanningTableViewCell(const std::string& reus
     dateBadge->addSubview(publishLabel);
 
     const double textLeft = kBadgeLeft + kBadgeSize + 10;
-    spanLabel = planRowLabel({textLeft, 15, w - textLeft - 15, 18}, 14, kPlanRowText);
+    spanLabel = planRowLabel({textLeft, 15, w - textLeft - 15, 18}, 14, style::noteText());
     contentView()->addSubview(spanLabel);
-    idleLabel = planRowLabel({textLeft, 43, w - textLeft - 15, 18}, 14, kPlanRowText);
+    idleLabel = planRowLabel({textLeft, 43, w - textLeft - 15, 18}, 14, style::noteText());
     contentView()->addSubview(idleLabel);
-    viewersLabel = planRowLabel({w - 15 - 120, 43 + 18 - 5, 120, 12}, 10, ui::Color::rgb(240, 132, 0));
+    viewersLabel = planRowLabel({w - 15 - 120, 43 + 18 - 5, 120, 12}, 10, style::accent());
     viewersLabel->setTextAlignment(ui::TextAlignment::Right);
     contentView()->addSubview(viewersLabel);
 
-    topSeparator = planRowLine({0, 0, w, 0.5}, kPlanSeparator);
-    bottomSeparator = planRowLine({textLeft + 10, kHeight - 0.5, w - textLeft - 10, 0.5}, kPlanSeparator);
+    topSeparator = planRowLine({0, 0, w, 0.5}, style::hairline());
+    bottomSeparator = planRowLine({textLeft + 10, kHeight - 0.5, w - textLeft - 10, 0.5}, style::hairline());
     contentView()->addSubview(topSeparator);
     contentView()->addSubview(bottomSeparator);
 }

@@ -7,6 +7,7 @@
 #include "controls/BlockAlert.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "owner/MyRentPlanningTableViewCell.h"
 #include "owner/RentPlanRules.h"
 #include "platform/base/WeakBind.h"
@@ -19,30 +20,23 @@
 
 namespace mulan {
 
-namespace {
-
-const ui::Color kPlansBackground = ui::Color::rgb(246, 246, 246);
-
-}  // namespace
-
 void MyRentPlanningViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kPlansBackground);
+    view()->setBackgroundColor(style::paper());
     myDataSource.clear();
     currentPage = 1;
     pageFlag = 0;
     const ui::Rect bounds = view()->bounds();
-    const double top = formType == 1 ? kBarBottom + kCarBarHeight : kBarBottom;
+    const double top = formType == 1 ? style::kBarHeight + kCarBarHeight : style::kBarHeight;
     const double bottom = formType == 1 ? kButtonHeight : 0;
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, top, bounds.width(), bounds.height() - top - bottom});
-    tableView->setBackgroundColor(kPlansBackground);
+    tableView->setBackgroundColor(style::paper());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->registerCellFactory(MyRentPlanningTableViewCell::kReuseIdentifier, [](const std::string& id) {
         return std::make_shared<MyRentPlanningTableViewCell>(id);
     });
-    auto self = std::static_pointer_cast<MyRentPlanningViewController>(weakOf(*this).lock());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &MyRentPlanningViewController::headerRereshing));
     refreshHeader->attachTo(*tableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &MyRentPlanningViewController::footerRereshing));
@@ -77,8 +71,7 @@ void MyRentPlanningViewController::carsLoaded(const ApiAnswer& answer) {
     carPickerDataSource = answer.records<CarModel>("carList").value_or(std::vector<CarModel>{});
     const ui::Rect bounds = view()->bounds();
     if (carPickerDataSource.empty()) {
-        auto alert = std::make_shared<ui::AlertView>("提示", rentplan::kNoCars, std::weak_ptr<ui::AlertViewDelegate>{},
-                                                     "确定", std::vector<std::string>{});
+        auto alert = AlertView::make("提示", rentplan::kNoCars, "确定");
         AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](MyRentPlanningViewController& screen, long) {
             screen.leave();
         }));
@@ -86,17 +79,17 @@ void MyRentPlanningViewController::carsLoaded(const ApiAnswer& answer) {
     }
     if (carPickerDataSource.size() == 1) {
         carId = carPickerDataSource.front().id.value_or("");
-        tableView->setFrame({0, kBarBottom, bounds.width(), bounds.height() - kBarBottom - kButtonHeight});
+        tableView->setFrame({0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight - kButtonHeight});
         return headerRereshing();
     }
-    carBar = std::make_shared<ui::View>(ui::Rect{0, kBarBottom, bounds.width(), kCarBarHeight});
+    carBar = std::make_shared<ui::View>(ui::Rect{0, style::kBarHeight, bounds.width(), kCarBarHeight});
     auto box = std::make_shared<ui::ImageView>(ui::Rect{15, 10, bounds.width() - 30, 40});
     box->setImage(ui::imageNamed("time_bg"));
     box->setUserInteractionEnabled(true);
     carBar->addSubview(box);
     selectRentCarBtn = std::make_shared<ui::Button>(ui::Rect{0, 0, bounds.width() - 30, 40});
     selectRentCarBtn->setTitle(rentplan::kChooseCar);
-    selectRentCarBtn->setTitleColor(ui::Color::rgb(51, 51, 51));
+    selectRentCarBtn->setTitleColor(style::ink());
     selectRentCarBtn->titleLabel()->setFont(ui::Font::system(14));
     selectRentCarBtn->addTarget(this, "selectRentCatAction", ui::ControlEvent::TouchUpInside,
                                 bindWeak(*this, [](MyRentPlanningViewController& screen, ui::Control&) {
@@ -204,7 +197,7 @@ double MyRentPlanningViewController::tableViewHeightForRowAtIndexPath(ui::TableV
 
 std::shared_ptr<ui::View> MyRentPlanningViewController::tableViewViewForHeaderInSection(ui::TableView&, long) {
     auto header = std::make_shared<ui::View>();
-    header->setBackgroundColor(kPlansBackground);
+    header->setBackgroundColor(style::paper());
     return header;
 }
 
@@ -215,8 +208,7 @@ void MyRentPlanningViewController::tableViewDidSelectRowAtIndexPath(ui::TableVie
 void MyRentPlanningViewController::tableViewCommitDeleteForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
     platform::AnalyticsService::shared().event("RentPlan_Setup_MyReleaseClick");
     selectDeleteTag = path.row;
-    auto alert = std::make_shared<ui::AlertView>("", "确认删除吗？", std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"确认"});
+    auto alert = AlertView::make("", "确认删除吗？", "取消", {"确认"});
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](MyRentPlanningViewController& screen, long index) {
         if (index == 1) screen.deletePlan(screen.selectDeleteTag);
     }));
@@ -250,7 +242,7 @@ void MyRentPlanningViewController::newRentPlanningAction() {
                                   ? screen.carPickerDataSource.front().plateNum.value_or("")
                                   : (screen.selectRentCarBtn ? screen.selectRentCarBtn->currentTitle() : std::string());
         editor->delegate = std::static_pointer_cast<MyRentPlanningViewController>(weakOf(screen).lock());
-        if (auto* navigation = screen.navigationController()) navigation->pushViewController(editor, true);
+        screen.push(editor);
     }));
     request->checkIsCarRentPlan(carId);
 }

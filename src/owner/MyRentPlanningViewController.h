@@ -28,7 +28,7 @@ class MyRentPlanningViewController : public AbsViewController,
                                      public ui::TableViewDelegate,
                                      public RentPlanningViewControllerDelegate {
 public:
-    static constexpr double kCarBarHeight = 50, kBarBottom = 64, kButtonHeight = 44;
+    static constexpr double kCarBarHeight = 50, kButtonHeight = 44;
 
     MyRentPlanningViewController() { setTitle("我的发布"); }
     std::string className() const override { return "MyRentPlanningViewController"; }

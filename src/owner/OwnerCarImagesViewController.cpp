@@ -8,6 +8,7 @@
 #include "Services/Requests/NWPersonCenter.h"
 #include "Utils/ScaleImage.h"
 #include "account/CameraAccess.h"
+#include "controls/Style.h"
 #include "misc/HelpViewController.h"
 #include "owner/OwnerHotline.h"
 #include "platform/base/WeakBind.h"
@@ -23,14 +24,12 @@ namespace {
 using PickerSource = platform::ImagePickerController::SourceType;
 // A review text is never set smaller than this to fit under its slot's badge.
 constexpr double kSmallestCaptionFont = 9;
-const ui::Color kCarImagesTextGrey = ui::Color::rgb(51, 51, 51);
-const ui::Color kCarImagesBlue = ui::Color::rgb(0, 105, 183);
 
 }  // namespace
 
 void OwnerCarImagesViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("车辆照片");
     mCustomBar()->addRightTitle(std::nullopt, this, bindWeak(*this, &OwnerCarImagesViewController::helpAction),
                                 "leftSlider_help", std::nullopt);
@@ -52,7 +51,7 @@ void OwnerCarImagesViewController::viewDidLoad() {
 void OwnerCarImagesViewController::helpAction() {
     auto help = std::make_shared<HelpViewController>();
     help->paramStr = "1";
-    if (auto* navigation = navigationController()) navigation->pushViewController(help, true);
+    push(help);
 }
 
 void OwnerCarImagesViewController::getCarImagesService() {
@@ -83,7 +82,7 @@ void OwnerCarImagesViewController::initBtns() {
         slot.button->setClipsToBounds(true);
         const ui::Rect area = slot.button->bounds();
         slot.veil = std::make_shared<ui::View>(area);
-        slot.veil->setBackgroundColor(ui::Color::white(0.1, 0.5));
+        slot.veil->setBackgroundColor(style::photoVeil());
         slot.veil->setUserInteractionEnabled(false);
         slot.button->addSubview(slot.veil);
 
@@ -110,7 +109,7 @@ void OwnerCarImagesViewController::initBtns() {
         slot.caption->setNumberOfLines(2);
         slot.caption->setText(text);
         slot.caption->setFont(ui::Font::system(fontSize));
-        slot.caption->setTextColor(ui::Color::white(1));
+        slot.caption->setTextColor(style::white());
         slot.caption->setTextAlignment(ui::TextAlignment::Center);
         slot.caption->setHidden(!look.showsCaption);
         slot.button->addSubview(slot.caption);
@@ -153,7 +152,7 @@ void OwnerCarImagesViewController::initTipLabel() {
     tipLabel = std::make_shared<ui::Label>(ui::Rect{0, 360, width, 90});
     tipLabel->setText(carimages::kPhotoTips);
     tipLabel->setFont(ui::Font::system(14));
-    tipLabel->setTextColor(kCarImagesTextGrey);
+    tipLabel->setTextColor(style::ink());
     tipLabel->setNumberOfLines(0);
     scrollView->addSubview(tipLabel);
 
@@ -195,8 +194,8 @@ void OwnerCarImagesViewController::openPicker(PickerSource source) {
         imagePicker->cameraDevice = platform::ImagePickerController::CameraDevice::Rear;
     } else {
         imagePicker->barStyle = platform::ImagePickerController::BarStyle::Black;
-        imagePicker->barTintColor = kCarImagesBlue;
-        imagePicker->tintColor = ui::Color::white(1);
+        imagePicker->barTintColor = style::brand();
+        imagePicker->tintColor = style::white();
     }
     pickedFromCamera_ = camera;
     navigation->presentViewController(imagePicker, true,

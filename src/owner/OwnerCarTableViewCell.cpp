@@ -2,6 +2,7 @@
 
 #include "Services/Models/CarModels.h"
 #include "Utils/RemoteImage.h"
+#include "controls/Style.h"
 #include "owner/OwnerCarRules.h"
 #include "platform/ui/Application.h"
 #include "screen/AbsViewControllerToolbox.h"
@@ -9,8 +10,6 @@
 namespace mulan {
 
 namespace {
-const ui::Color kOrange = ui::Color::rgb(240, 132, 0);
-const ui::Color kBlue = ui::Color::rgb(0, 105, 183);
 
 std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size, const ui::Color& color,
                                  ui::TextAlignment alignment = ui::TextAlignment::Left) {
@@ -30,7 +29,7 @@ OwnerCarTableViewCell::OwnerCarTableViewCell(const std::string& reuseIdentifier)
 
     const double width = ui::Application::shared().screenBounds().width() - 30;
     cardView = std::make_shared<ui::View>(ui::Rect(15, 15, width, kCardHeight));
-    cardView->setBackgroundColor(ui::Color::white(1));
+    cardView->setBackgroundColor(style::white());
     contentView()->addSubview(cardView);
 
     carImageView = std::make_shared<ui::ImageView>(ui::Rect(0, 0, width, kPhotoHeight));
@@ -42,9 +41,9 @@ OwnerCarTableViewCell::OwnerCarTableViewCell(const std::string& reuseIdentifier)
     cardView->addSubview(badgeImageView);
 
     overlayView = std::make_shared<ui::View>(ui::Rect(0, 0, width, kPhotoHeight));
-    overlayView->setBackgroundColor(ui::Color::white(0, 0.6));
+    overlayView->setBackgroundColor(style::blockedVeil());
     overlayView->setHidden(true);
-    overlayLabel = label(ui::Rect(0, 74, width, 30), 26, ui::Color::white(1), ui::TextAlignment::Center);
+    overlayLabel = label(ui::Rect(0, 74, width, 30), 26, style::white(), ui::TextAlignment::Center);
     overlayView->addSubview(overlayLabel);
     cardView->addSubview(overlayView);
 
@@ -55,23 +54,23 @@ OwnerCarTableViewCell::OwnerCarTableViewCell(const std::string& reuseIdentifier)
     cardView->addSubview(insuranceButton);
 
     const double textTop = kPhotoHeight + 12;
-    nameLabel = label(ui::Rect(12, textTop, width / 2, 26), 20, ui::Color::white(51 / 255.0));
+    nameLabel = label(ui::Rect(12, textTop, width / 2, 26), 20, style::ink());
     cardView->addSubview(nameLabel);
-    plateLabel = label(ui::Rect(12, textTop + 32, width / 2, 20), 15, ui::Color::white(153 / 255.0));
+    plateLabel = label(ui::Rect(12, textTop + 32, width / 2, 20), 15, style::grey());
     cardView->addSubview(plateLabel);
-    priceLabel = label(ui::Rect(width / 2, textTop - 4, width / 2 - 12, 34), 30, kOrange, ui::TextAlignment::Right);
+    priceLabel = label(ui::Rect(width / 2, textTop - 4, width / 2 - 12, 34), 30, style::accent(), ui::TextAlignment::Right);
     cardView->addSubview(priceLabel);
     priceIcon = std::make_shared<ui::ImageView>(ui::imageNamed("manager_price"));
     cardView->addSubview(priceIcon);
     certificateLabel =
-        label(ui::Rect(width / 2, textTop + 32, width / 2 - 12, 20), 15, kOrange, ui::TextAlignment::Right);
+        label(ui::Rect(width / 2, textTop + 32, width / 2 - 12, 20), 15, style::accent(), ui::TextAlignment::Right);
     cardView->addSubview(certificateLabel);
 
     auto rowButton = [&](double x) {
         auto button = std::make_shared<ui::Button>(ui::Rect(x, kCardHeight - 44, width / 2, 44));
         button->titleLabel()->setFont(ui::Font::system(18));
-        button->setTitleColor(kBlue);
-        button->setTitleColor(ui::Color::white(1), ui::ControlState::Highlighted);
+        button->setTitleColor(style::brand());
+        button->setTitleColor(style::white(), ui::ControlState::Highlighted);
         button->setBackgroundImage(ui::imageNamed("common_button_blueline"));
         button->setBackgroundImage(ui::imageNamed("common_button_blue"), ui::ControlState::Highlighted);
         cardView->addSubview(button);

@@ -1,6 +1,7 @@
 #include "owner/OwnerHotline.h"
 
 #include "Services/AppHooks.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "screen/AbsViewController.h"
@@ -11,8 +12,8 @@ std::string number() { return platform::Services::current().config().string("hot
 
 std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, std::function<void()> onTap) {
     auto label = std::make_shared<ui::Label>(frame);
-    label->setAttributedText({{"客服热线：", ui::Font::system(14), ui::Color::rgb(51, 51, 51)},
-                              {number(), ui::Font::system(14), ui::Color::rgb(0, 105, 183)}});
+    label->setAttributedText({{"客服热线：", ui::Font::system(14), style::ink()},
+                              {number(), ui::Font::system(14), style::brand()}});
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setUserInteractionEnabled(true);
     auto tap = std::make_shared<ui::TapGestureRecognizer>();

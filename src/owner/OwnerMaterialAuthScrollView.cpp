@@ -5,6 +5,7 @@
 #include "Services/Requests/NWPersonCenter.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "account/RenterMaterialAuthScrollView.h"
+#include "controls/Style.h"
 #include "owner/OwnerMaterialAuthViewController.h"
 #include "platform/base/WeakBind.h"
 #include "screen/AbsViewController.h"
@@ -12,7 +13,6 @@
 namespace mulan {
 
 namespace {
-const ui::Color kOwnerTipsGrey = ui::Color::rgb(106, 106, 106);
 constexpr double kOwnerSlotGap = 20;
 }  // namespace
 
@@ -30,7 +30,7 @@ OwnerMaterialAuthScrollView::OwnerMaterialAuthScrollView(const ui::Rect& frame, 
     const std::string text = ownerdocuments::tips(kind);
     const double width = frame.width() - 30;
     tipsLabel = RenterMaterialAuthScrollView::labelWithTitle(
-        text, {15, 19, width, AbsViewController::calculateTextHeight(text, width, 16) + 5}, 16, kOwnerTipsGrey,
+        text, {15, 19, width, AbsViewController::calculateTextHeight(text, width, 16) + 5}, 16, style::rowTitle(),
         ui::TextAlignment::Left);
     tipsLabel->setNumberOfLines(0);
     addSubview(tipsLabel);

@@ -49,7 +49,7 @@ void OwnerMaterialAuthViewController::ownerMaterialAuthScrollView(OwnerMaterialA
 void OwnerMaterialAuthViewController::jumpToAgreementViewController() {
     auto agreement = std::make_shared<AgreementViewController>();
     agreement->type = kOwnerAgreement;
-    if (auto* navigation = navigationController()) navigation->pushViewController(agreement, true);
+    push(agreement);
 }
 
 void OwnerMaterialAuthViewController::commitBtnClicked() {

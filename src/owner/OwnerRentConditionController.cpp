@@ -1,6 +1,7 @@
 #include "owner/OwnerRentConditionController.h"
 
 #include "controls/PersonInfoCell.h"
+#include "controls/Style.h"
 #include "owner/CarManageNoRentCell.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/NavigationController.h"
@@ -9,7 +10,7 @@ namespace mulan {
 
 void OwnerRentConditionController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(0xF6, 0xF6, 0xF6));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("租期设置");
     pauseControl = std::make_shared<RentPauseControl>(carDetailModel);
     pauseControl->changed = bindWeak(*this, [](OwnerRentConditionController& screen) {
@@ -19,10 +20,9 @@ void OwnerRentConditionController::viewDidLoad() {
     const ui::Rect bounds = view()->bounds();
     tableViewOfCondition = std::make_shared<ui::TableView>(ui::Rect(0, 64, bounds.width(), bounds.height() - 64),
                                                            ui::TableViewStyle::Grouped);
-    tableViewOfCondition->setBackgroundColor(ui::Color::rgb(0xFA, 0xFA, 0xFA));
-    auto self = std::static_pointer_cast<OwnerRentConditionController>(shared_from_this());
-    tableViewOfCondition->setDataSource(self);
-    tableViewOfCondition->setTableDelegate(self);
+    tableViewOfCondition->setBackgroundColor(style::formPaper());
+    tableViewOfCondition->setDataSource(weakOf(*this));
+    tableViewOfCondition->setTableDelegate(weakOf(*this));
     view()->addSubview(tableViewOfCondition);
 }
 

@@ -6,6 +6,7 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "Utils/Extensions.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
 #include "controls/VnMenu.h"
 #include "device/CarCheckViewController.h"
 #include "device/JXBotBindViewController.h"
@@ -19,16 +20,12 @@
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "screen/CommonWebViewController.h"
 
 namespace mulan {
 
 namespace {
-const ui::Color kBackground = ui::Color::white(246 / 255.0);
-
-void report(const std::string& event) { platform::AnalyticsService::shared().event(event); }
 
 // Splits "a,b" into its parts; nothing for "".
 mapping::List splitDates(const std::optional<std::string>& dates) {
@@ -47,7 +44,7 @@ mapping::List splitDates(const std::optional<std::string>& dates) {
 
 void OwnerViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kBackground);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("车辆管理");
     carListArray.clear();
     paging = {};
@@ -58,13 +55,12 @@ void OwnerViewController::viewDidLoad() {
         ui::Rect(0, AbsNavigationBar::kHeight, screen.width(), screen.height() - AbsNavigationBar::kHeight),
         ui::TableViewStyle::Plain);
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    tableView->setBackgroundColor(kBackground);
+    tableView->setBackgroundColor(style::paper());
     tableView->registerCellFactory(kCellIdentifier, [](const std::string& identifier) {
         return std::make_shared<OwnerCarTableViewCell>(identifier);
     });
-    auto self = std::static_pointer_cast<OwnerViewController>(weakOf<ui::ViewController>(*this).lock());
-    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &OwnerViewController::pullDownAction));
     refreshHeader->attachTo(*tableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &OwnerViewController::loadMoreAction));
@@ -96,7 +92,7 @@ void OwnerViewController::buildEmptyView() {
     const double buttonTop = screen.height() / 2 - 54;
     emptyAddButton = std::make_shared<ui::Button>(ui::Rect((screen.width() - 200) / 2, buttonTop, 200, 44));
     emptyAddButton->setTitle("+立即上传车辆");
-    emptyAddButton->setTitleColor(ui::Color::white(1));
+    emptyAddButton->setTitleColor(style::white());
     emptyAddButton->setBackgroundImage(ui::imageNamed("common_button_whiteline"));
     emptyAddButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &OwnerViewController::addCarAction));
     bgImageView->addSubview(emptyAddButton);
@@ -104,7 +100,7 @@ void OwnerViewController::buildEmptyView() {
         auto line = std::make_shared<ui::Label>(ui::Rect(0, top, screen.width(), 20));
         line->setText(text);
         line->setFont(ui::Font::system(15));
-        line->setTextColor(ui::Color::white(1));
+        line->setTextColor(style::white());
         line->setTextAlignment(ui::TextAlignment::Center);
         bgImageView->addSubview(line);
     }
@@ -187,10 +183,6 @@ const CarManageModel* OwnerViewController::carAt(long row) const {
                                                                     : nullptr;
 }
 
-void OwnerViewController::push(const std::shared_ptr<ui::ViewController>& screen) {
-    if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
-}
-
 void OwnerViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
     const CarManageModel* car = carAt(indexPath.row);
     if (!car) return;
@@ -235,7 +227,7 @@ void OwnerViewController::bindJXBotAction(long row) {
     const CarManageModel* car = carAt(row);
     if (!car) return;
     if (ownercars::deviceIsActive(*car)) {
-        report("OBD_CarConditionCheck");
+        platform::AnalyticsService::shared().event("OBD_CarConditionCheck");
         auto check = std::make_shared<CarCheckViewController>();
         check->carId = car->carId;
         push(check);
@@ -260,12 +252,12 @@ void OwnerViewController::qtaAction(long row) {
 }
 
 void OwnerViewController::addCarAction() {
-    report("addcar");
+    platform::AnalyticsService::shared().event("addcar");
     push(std::make_shared<AddCarViewController>());
 }
 
 void OwnerViewController::calculatorAction() {
-    report("Mainmenu_CarCostingCalc");
+    platform::AnalyticsService::shared().event("Mainmenu_CarCostingCalc");
     push(std::make_shared<CalculatorController>());
 }
 
@@ -276,7 +268,7 @@ void OwnerViewController::showMenuFromNavigationBarItem() {
                              bindWeak(*this, &OwnerViewController::addCarAction)),
         VnMenuItem::menuItem("养车计算器", ui::imageNamed("leftslider_calculator"), self,
                              bindWeak(*this, &OwnerViewController::calculatorAction))};
-    VnMenu::setTintColor(ui::Color::white(72 / 255.0));
+    VnMenu::setTintColor(style::menuTint());
     const double width = ui::Application::shared().screenBounds().width();
     VnMenu::showMenuInView(view(), ui::Rect(width - 50, 69, 50, 0), std::move(items), mCustomBar()->rightButton);
 }

@@ -65,7 +65,6 @@ public:
 private:
     void buildEmptyView();
     void loadPage();
-    void push(const std::shared_ptr<ui::ViewController>& screen);
     const CarManageModel* carAt(long row) const;
 };
 

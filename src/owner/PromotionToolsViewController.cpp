@@ -4,6 +4,7 @@
 #include "Services/Requests/NWCarManage.h"
 #include "Utils/TextLayout.h"
 #include "controls/CommonPickerViewActionSheet.h"
+#include "controls/Style.h"
 #include "owner/AddCarFormCells.h"
 #include "owner/OwnerSaveButton.h"
 #include "owner/PriceRules.h"
@@ -38,10 +39,10 @@ mapping::Text& recordText(DiscountModel& model, int row) {
     }
 }
 
-std::shared_ptr<ui::Label> footerText(double y, double width, const std::string& text, double grey) {
+std::shared_ptr<ui::Label> footerText(double y, double width, const std::string& text, const ui::Color& colour) {
     auto label = std::make_shared<ui::Label>(ui::Rect(0, y, width, textLayout::calculateTextHeight(text, width, 13)));
     label->setFont(ui::Font::system(13));
-    label->setTextColor(ui::Color::white(grey));
+    label->setTextColor(colour);
     label->setNumberOfLines(0);
     label->setText(text);
     return label;
@@ -70,12 +71,12 @@ DiscountTableViewCell::DiscountTableViewCell(const std::string& reuseIdentifier)
     for (auto* label : {&leftLabel, &rightLabel}) {
         *label = std::make_shared<ui::Label>();
         (*label)->setFont(ui::Font::system(12));
-        (*label)->setTextColor(ui::Color::white(0.2));
+        (*label)->setTextColor(style::ink());
         (*label)->setTextAlignment(ui::TextAlignment::Center);
         contentView()->addSubview(*label);
     }
     auto divider = std::make_shared<ui::View>();
-    divider->setBackgroundColor(ui::Color::white(0.8));
+    divider->setBackgroundColor(style::divider());
     divider->setTag(1);
     contentView()->addSubview(divider);
 }
@@ -90,16 +91,15 @@ void DiscountTableViewCell::layoutSubviews() {
 
 void PromotionToolsViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246 / 255.0));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("优惠设置");
     mCustomBar()->leftButton->setImage(ui::imageNamed("common_return"));
     const ui::Rect bounds = view()->bounds();
     tableView = std::make_shared<ui::TableView>(ui::Rect(10, 74, bounds.width() - 20, bounds.height() - 108));
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    auto self = std::static_pointer_cast<PromotionToolsViewController>(shared_from_this());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     tableView->setTableFooterView(makeFooter(bounds.width() - 20));
     view()->addSubview(tableView);
     saveButton = addOwnerSaveButton(*view());
@@ -110,15 +110,15 @@ void PromotionToolsViewController::viewDidLoad() {
 std::shared_ptr<ui::View> PromotionToolsViewController::makeFooter(double width) {
     auto footer = std::make_shared<ui::View>(ui::Rect(0, 0, width, kDiscountFooterHeight));
     double y = 15;
-    auto addText = [&](const std::string& text, double grey, double gapAfter) {
-        auto label = footerText(y, width, text, grey);
+    auto addText = [&](const std::string& text, const ui::Color& colour, double gapAfter) {
+        auto label = footerText(y, width, text, colour);
         footer->addSubview(label);
         y += label->frame().height() + gapAfter;
     };
-    addText("1.设置满日打折有什么好处？", 0.333, 5);
-    addText("根据不同的订单时长设置不同的折扣，可以让您的爱车更受租客欢迎，还更省事省心哦。", 0.6, 20);
-    addText("2.如何设置满日折扣？", 0.333, 5);
-    addText("您可以根据订单的时长自由设置折扣，如租满7天以上的订单可以打8.5折，租满15天打8折。", 0.6, 15);
+    addText("1.设置满日打折有什么好处？", style::formTitle(), 5);
+    addText("根据不同的订单时长设置不同的折扣，可以让您的爱车更受租客欢迎，还更省事省心哦。", style::grey(), 20);
+    addText("2.如何设置满日折扣？", style::formTitle(), 5);
+    addText("您可以根据订单的时长自由设置折扣，如租满7天以上的订单可以打8.5折，租满15天打8折。", style::grey(), 15);
 
     auto example = std::make_shared<ui::TableView>(
         ui::Rect(0, y, width, DiscountTableViewCell::kHeight * static_cast<double>(exampleRows().size())));
@@ -126,9 +126,9 @@ std::shared_ptr<ui::View> PromotionToolsViewController::makeFooter(double width)
     example->setScrollEnabled(false);
     example->setAllowsSelection(false);
     example->setBorderWidth(0.5);
-    example->setBorderColor(ui::Color::white(0.8));
+    example->setBorderColor(style::divider());
     example->setCornerRadius(3);
-    example->setBackgroundColor(ui::Color::white(1));
+    example->setBackgroundColor(style::white());
     auto source = std::make_shared<DiscountExampleSource>();
     example->setDataSource(source);
     footer->setAssociatedObject(&kDiscountIndexKey, source);  // the table holds its source weakly
@@ -176,11 +176,11 @@ void PromotionToolsViewController::chooseDiscount(int row) {
     pickerSheet = std::make_shared<CommonPickerViewActionSheet>(
         ui::Rect(0, bounds.height(), bounds.width(), CustomActionSheetBase::kSheetHeight));
     pickerSheet->customView(items, std::string(discounts::rows()[row].title), first, 0);
-    pickerSheet->setBackgroundColor(ui::Color::white(1));
+    pickerSheet->setBackgroundColor(style::white());
     auto hint = std::make_shared<ui::Label>(ui::Rect(0, -kDiscountHintHeight, bounds.width(), kDiscountHintHeight));
-    hint->setBackgroundColor(ui::Color::white(1));
+    hint->setBackgroundColor(style::white());
     hint->setFont(ui::Font::system(15));
-    hint->setTextColor(ui::Color::rgb(251, 76, 83));
+    hint->setTextColor(style::busy());
     hint->setTextAlignment(ui::TextAlignment::Center);
     hint->setText(std::string(discounts::rows()[row].hint));
     pickerSheet->addSubview(hint);

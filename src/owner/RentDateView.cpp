@@ -18,9 +18,8 @@ void RentDateView::setCarDetailModel(std::shared_ptr<CarDetailModel> model) {
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setScrollEnabled(false);
     tableView->setTableFooterView(std::make_shared<ui::View>());
-    auto self = std::static_pointer_cast<RentDateView>(shared());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     addSubview(tableView);
 }
 

@@ -5,6 +5,7 @@
 #include "Services/Requests/NWCarManage.h"
 #include "Utils/TextLayout.h"
 #include "booking/CalendarHomeViewController.h"
+#include "controls/Style.h"
 #include "owner/OwnerRentTimeController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Label.h"
@@ -28,7 +29,7 @@ std::shared_ptr<ui::View> RentPauseControl::footerView(long section, double widt
     auto label = std::make_shared<ui::Label>(
         ui::Rect(10, 5, width - 20, textLayout::calculateTextHeight(note, width - 20, kNoteFont)));
     label->setFont(ui::Font::system(kNoteFont));
-    label->setTextColor(ui::Color::rgb(0x7C, 0x7C, 0x7C));
+    label->setTextColor(style::settingNote());
     label->setNumberOfLines(0);
     label->setText(note);
     footer->addSubview(label);

@@ -12,6 +12,7 @@
 #include "booking/MyCarPickerView.h"
 #include "controls/BlockAlert.h"
 #include "controls/DatePickerViewActionSheet.h"
+#include "controls/Style.h"
 #include "owner/CarManageRules.h"
 #include "owner/MyRentPlanningViewController.h"
 #include "owner/RentPlanRules.h"
@@ -29,10 +30,6 @@ namespace mulan {
 
 namespace {
 
-constexpr double kPlanBar = 64, kPlanButton = 44, kPlanMargin = 15;
-const ui::Color kPlanDark = ui::Color::rgb(51, 51, 51);
-const ui::Color kPlanGrey = ui::Color::rgb(153, 153, 153);
-const ui::Color kPlanBackground = ui::Color::rgb(246, 246, 246);
 constexpr const char* kPlanTip = "把您爱车的闲置时间发布出来吧！发布计划可提高爱车的曝光率，让爱车更容易接到单哦！";
 
 std::shared_ptr<ui::Label> planLabel(const ui::Rect& frame, double size, const ui::Color& color) {
@@ -60,23 +57,23 @@ long refusalType(const ApiAnswer& answer) {
 
 void RentPlanningViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kPlanBackground);
+    view()->setBackgroundColor(style::paper());
     opensWithoutCar_ = formType == 1 && carId.empty();
     const ui::Rect bounds = view()->bounds();
-    const double w = bounds.width(), inner = w - 2 * kPlanMargin;
-    scrollView = std::make_shared<ui::ScrollView>(ui::Rect{0, kPlanBar, w, bounds.height() - kPlanBar - kPlanButton});
+    const double w = bounds.width(), inner = w - 2 * style::kMargin;
+    scrollView = std::make_shared<ui::ScrollView>(ui::Rect{0, style::kBarHeight, w, bounds.height() - style::kBarHeight - style::kButtonHeight});
     scrollView->setAlwaysBounceVertical(true);
     view()->addSubview(scrollView);
 
     double y = 17;
     if (formType == 1) {
-        auto title = planLabel({kPlanMargin, y, inner, 20}, 15, kPlanDark);
+        auto title = planLabel({style::kMargin, y, inner, 20}, 15, style::ink());
         title->setText("出租车辆");
         scrollView->addSubview(title);
-        auto box = planPicture({kPlanMargin, y + 30, inner, 40}, "time_bg");
+        auto box = planPicture({style::kMargin, y + 30, inner, 40}, "time_bg");
         box->setUserInteractionEnabled(true);
         scrollView->addSubview(box);
-        carLabel = planLabel({10, 10, inner - 20, 20}, 15, kPlanGrey);
+        carLabel = planLabel({10, 10, inner - 20, 20}, 15, style::grey());
         carLabel->setText(selectedCar);
         box->addSubview(carLabel);
         carButton = std::make_shared<ui::Button>(ui::Rect{0, 0, inner, 40});
@@ -88,11 +85,11 @@ void RentPlanningViewController::viewDidLoad() {
         box->addSubview(carButton);
         y = 99;
     }
-    auto timeTitle = planLabel({kPlanMargin, y, inner, 20}, 15, kPlanDark);
+    auto timeTitle = planLabel({style::kMargin, y, inner, 20}, 15, style::ink());
     timeTitle->setText("出租时间");
     scrollView->addSubview(timeTitle);
 
-    auto box = planPicture({kPlanMargin, y + 30, inner, 74}, "time_bg");
+    auto box = planPicture({style::kMargin, y + 30, inner, 74}, "time_bg");
     box->setUserInteractionEnabled(true);
     scrollView->addSubview(box);
     const double half = inner / 2;
@@ -106,10 +103,10 @@ void RentPlanningViewController::viewDidLoad() {
     for (int i = 0; i < 2; ++i) {
         const double x = half * i;
         box->addSubview(planPicture({x + 22, 23.5, 27, 27}, halves[i].icon));
-        auto placeholder = planLabel({x + 57, 27, half - 62, 20}, 15, kPlanGrey);
+        auto placeholder = planLabel({x + 57, 27, half - 62, 20}, 15, style::grey());
         placeholder->setText(halves[i].placeholder);
         box->addSubview(placeholder);
-        auto value = planLabel({x + 57, 5, half - 62, 64}, 12, kPlanDark);
+        auto value = planLabel({x + 57, 5, half - 62, 64}, 12, style::ink());
         value->setNumberOfLines(3);
         box->addSubview(value);
         auto button = std::make_shared<ui::Button>(ui::Rect{x + 10, 10, half - 20, 54});
@@ -125,14 +122,14 @@ void RentPlanningViewController::viewDidLoad() {
     }
 
     const double tipTop = y + 30 + 74 + 15;
-    auto tip = planLabel({kPlanMargin, tipTop, inner, textLayout::calculateTextHeight(kPlanTip, inner, 12)}, 12,
-                         ui::Color::rgb(102, 102, 102));
+    auto tip = planLabel({style::kMargin, tipTop, inner, textLayout::calculateTextHeight(kPlanTip, inner, 12)}, 12,
+                         style::secondaryText());
     tip->setNumberOfLines(0);
     tip->setText(kPlanTip);
     scrollView->addSubview(tip);
     scrollView->setContentSize({w, tip->frame().maxY() + 20});
 
-    saveButton = std::make_shared<ui::Button>(ui::Rect{0, bounds.height() - kPlanButton, w, kPlanButton});
+    saveButton = std::make_shared<ui::Button>(ui::Rect{0, bounds.height() - style::kButtonHeight, w, style::kButtonHeight});
     saveButton->setBackgroundImage(ui::imageNamed("home_bottom_bg"));
     saveButton->setTitle("发布");
     saveButton->setTitleColor(ui::Color::whiteColor());
@@ -277,8 +274,7 @@ void RentPlanningViewController::published(const std::string& actionType, const 
         const std::string message = answer.message.value_or("");
         switch (rentplan::refusalShown(refusalType(answer))) {
             case rentplan::RefusalShown::Confirm: {
-                auto alert = std::make_shared<ui::AlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>{}, "再想想",
-                                                             std::vector<std::string>{"确定发布"});
+                auto alert = AlertView::make("", message, "再想想", {"确定发布"});
                 AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](RentPlanningViewController& editor,
                                                                                long index) {
                     if (index == 1) editor.send("2");
@@ -311,7 +307,7 @@ void RentPlanningViewController::myRentPlanningAction() {
     auto list = std::make_shared<MyRentPlanningViewController>();
     list->carId = planCarId();
     list->formType = 2;
-    if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
+    push(list);
 }
 
 }  // namespace mulan

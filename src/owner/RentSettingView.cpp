@@ -18,7 +18,6 @@
 #include "owner/VoiceRemindViewController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
-#include "platform/ui/NavigationController.h"
 #include "search/SetLocationMapViewController.h"
 
 namespace mulan {
@@ -67,7 +66,7 @@ void RentSettingView::redraw() { tableView->reloadData(); }
 void RentSettingView::push(const std::shared_ptr<ui::ViewController>& screen) {
     auto parent = parentVC.lock();
     if (!parent) return;
-    if (auto* navigation = parent->navigationController()) navigation->pushViewController(screen, true);
+    parent->push(screen);
 }
 
 void RentSettingView::openRow(const std::string& title) {

@@ -2,6 +2,7 @@
 
 #include "Utils/TextLayout.h"
 #include "controls/PersonInfoCell.h"
+#include "controls/Style.h"
 #include "owner/AutoOrderViewController.h"
 #include "owner/CarManageRules.h"
 #include "owner/RentPlanningViewController.h"
@@ -17,22 +18,19 @@ namespace mulan {
 
 namespace {
 
-constexpr double kMenuBar = 64;
-
 double menuNoteWidth(const ui::TableView& table) { return table.bounds().width() - 20; }
 
 }  // namespace
 
 void RentSettingViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
     const ui::Rect bounds = view()->bounds();
-    tableView = std::make_shared<ui::TableView>(ui::Rect{0, kMenuBar, bounds.width(), bounds.height() - kMenuBar},
+    tableView = std::make_shared<ui::TableView>(ui::Rect{0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight},
                                                 ui::TableViewStyle::Grouped);
-    tableView->setBackgroundColor(ui::Color::rgb(250, 250, 250));
-    auto self = std::static_pointer_cast<RentSettingViewController>(weakOf(*this).lock());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setBackgroundColor(style::formPaper());
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 }
 
@@ -79,7 +77,7 @@ std::shared_ptr<ui::View> RentSettingViewController::tableViewViewForFooterInSec
     auto label = std::make_shared<ui::Label>(
         ui::Rect{10, 5, width, textLayout::calculateTextHeight(note, width, kNoteFont)});
     label->setFont(ui::Font::system(kNoteFont));
-    label->setTextColor(ui::Color::rgb(124, 124, 124));
+    label->setTextColor(style::settingNote());
     label->setNumberOfLines(0);
     label->setText(note);
     footer->addSubview(label);
@@ -94,7 +92,7 @@ void RentSettingViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& 
 void RentSettingViewController::openRow(long section) {
     auto* navigation = navigationController();
     if (!navigation) return;
-    auto self = std::static_pointer_cast<AbsViewController>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     switch (section) {
         case 0: {
             auto next = std::make_shared<SendCarViewController>();

@@ -7,23 +7,22 @@
 #include "Services/Requests/NWCarManage.h"
 #include "Utils/Extensions.h"
 #include "Utils/TextLayout.h"
+#include "controls/Style.h"
 #include "owner/CarManageNoRentCell.h"
 #include "owner/PriceRules.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
-#include "platform/ui/NavigationController.h"
 #include "search/SetLocationMapViewController.h"
 
 namespace mulan {
 
 namespace {
 constexpr double kDoorNoteFont = 12;
-const ui::Color kDoorNoteColor = ui::Color::white(124 / 255.0);
 }  // namespace
 
 void SendCarViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white(246 / 255.0));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("送车上门");
     isRentOn = savedRentOn = carDetailModel->isCarDoor == "1";
     if (!isRentOn) moneyStr = std::string(cardoor::kQuestionsNote);
@@ -31,11 +30,10 @@ void SendCarViewController::viewDidLoad() {
     const ui::Rect bounds = view()->bounds();
     const double top = AbsNavigationBar::kHeight + 15;
     tableView = std::make_shared<ui::TableView>(ui::Rect(0, top, bounds.width(), bounds.height() - top));
-    tableView->setBackgroundColor(ui::Color::white(250 / 255.0));
+    tableView->setBackgroundColor(style::formPaper());
     tableView->setTableFooterView(std::make_shared<ui::View>());
-    auto self = std::static_pointer_cast<SendCarViewController>(shared_from_this());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
     if (isRentOn) getCarDoorMoneyLimitArea();
 }
@@ -62,7 +60,7 @@ std::shared_ptr<ui::TableViewCell> SendCarViewController::tableViewCellForRowAtI
     }
     auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "carDoorRow");
     cell->textLabel()->setFont(ui::Font::system(15));
-    cell->textLabel()->setTextColor(ui::Color::rgb(0x33, 0x33, 0x33));
+    cell->textLabel()->setTextColor(style::ink());
     if (indexPath.section == 1) {
         cell->textLabel()->setText("送车收入");
         cell->detailTextLabel()->setText(cardoor::feeDetail(carDoorMoney));
@@ -82,7 +80,7 @@ std::shared_ptr<ui::Label> SendCarViewController::noteLabel(double width) const 
     auto label = std::make_shared<ui::Label>(
         ui::Rect(10, 5, textWidth, textLayout::calculateTextHeight(moneyStr, textWidth, kDoorNoteFont)));
     label->setFont(ui::Font::system(kDoorNoteFont));
-    label->setTextColor(kDoorNoteColor);
+    label->setTextColor(style::settingNote());
     label->setNumberOfLines(0);
     label->setText(moneyStr);
     return label;
@@ -157,7 +155,7 @@ void SendCarViewController::openRangeMap() {
         map->centerName = carDetailModel->address;
     }
     map->carDetailModel = *carDetailModel;
-    if (auto* navigation = navigationController()) navigation->pushViewController(map, true);
+    push(map);
 }
 
 }  // namespace mulan

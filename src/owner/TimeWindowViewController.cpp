@@ -6,6 +6,7 @@
 #include "Utils/DatePattern.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/PersonInfoCell.h"
+#include "controls/Style.h"
 #include "controls/TimePickerViewActionSheet.h"
 #include "owner/CarManageNoRentCell.h"
 #include "platform/base/WeakBind.h"
@@ -23,7 +24,7 @@ constexpr double kWindowHeaderWithTitle = 40;
 std::shared_ptr<ui::Label> windowNoteLabel(const ui::Rect& frame, const std::string& text) {
     auto label = std::make_shared<ui::Label>(frame);
     label->setFont(ui::Font::system(12));
-    label->setTextColor(ui::Color::rgb(0x7C, 0x7C, 0x7C));
+    label->setTextColor(style::settingNote());
     label->setText(text);
     return label;
 }
@@ -34,7 +35,7 @@ TimeWindowViewController::TimeWindowViewController(Kind kind) : kind_(std::move(
 
 void TimeWindowViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    const ui::Color background = ui::Color::rgb(0xFA, 0xFA, 0xFA);
+    const ui::Color background = style::formPaper();
     view()->setBackgroundColor(background);
     mCustomBar()->addNavigationBarTitle(kind_.title);
     const CarDetailModel& car = *carDetailModel;
@@ -44,9 +45,8 @@ void TimeWindowViewController::viewDidLoad() {
     tableView = std::make_shared<ui::TableView>(
         ui::Rect(0, kind_.tableTop, bounds.width(), bounds.height() - kind_.tableTop), ui::TableViewStyle::Grouped);
     tableView->setBackgroundColor(background);
-    auto self = std::static_pointer_cast<TimeWindowViewController>(shared_from_this());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Services/Models/CarModels.h"
+#include "controls/Style.h"
 #include "owner/TimeWindowRules.h"
 #include "platform/ui/TableView.h"
 #include "screen/AbsViewController.h"
@@ -27,7 +28,7 @@ public:
     using Send = std::function<void(NWCarManage& request, const std::string& carId, const timewindow::Save& save)>;
     struct Kind {
         std::string title;
-        double tableTop = 64;
+        double tableTop = style::kBarHeight;
         // The switch row: a title-and-switch row toggled by its switch and by a tap on the row, or (no switch) a
         // plain row with a 20-point mark that a tap on section 0 toggles.
         bool switchRow = false;

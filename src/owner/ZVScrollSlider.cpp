@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/LimitLength.h"
+#include "controls/Style.h"
 #include "owner/PriceRules.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -18,7 +19,6 @@ using priceruler::kRulerHeight;
 using priceruler::kSegmentWidth;
 using priceruler::kTickWidth;
 
-const ui::Color kBlue = ui::Color::rgb(0, 105, 183);
 constexpr double kLongTick = 18;
 constexpr double kShortTick = 9;
 constexpr double kLabelHeight = 14;
@@ -55,7 +55,7 @@ std::shared_ptr<ui::Label> sliderLabel(const ui::Rect& frame, double size, const
 // ---- The drawing views ----
 
 ZVRulerView::ZVRulerView(const ui::Rect& frame) : ui::DrawingView(frame) {
-    setBackgroundColor(ui::Color::white(1));
+    setBackgroundColor(style::white());
     setUserInteractionEnabled(false);
 }
 
@@ -67,7 +67,7 @@ void ZVRulerView::drawRect(ui::GraphicsContext& context, const ui::Rect&) {
     for (int i = 0; i <= priceruler::kTicksPerSegment; ++i) {
         const int value = minValue + i * tickStep;
         const bool onEdge = value == realMinValue || value == realMaxValue;
-        const ui::Color color = onEdge ? kBlue : ui::Color::white(0.629);
+        const ui::Color color = onEdge ? style::brand() : style::sliderTick();
         const bool isLong = i == 0 || i == priceruler::kTicksPerSegment;
         drawTick(context, kTickWidth * i, isLong ? kLongTick : kShortTick, color);
         if (isLong) drawTickLabel(context, kTickWidth * i, priceruler::label(value, unit), color);
@@ -76,7 +76,7 @@ void ZVRulerView::drawRect(ui::GraphicsContext& context, const ui::Rect&) {
 }
 
 void ZVHeaderRulerView::drawRect(ui::GraphicsContext& context, const ui::Rect&) {
-    const ui::Color color = minValue == realMinValue ? kBlue : ui::Color::white(0.789);
+    const ui::Color color = minValue == realMinValue ? style::brand() : style::sliderEdge();
     const double x = bounds().width();
     context.saveGState();
     context.clipToRect(ui::Rect(0, 0, bounds().width(), bounds().height()));
@@ -86,7 +86,7 @@ void ZVHeaderRulerView::drawRect(ui::GraphicsContext& context, const ui::Rect&) 
 }
 
 void ZVFooterRulerView::drawRect(ui::GraphicsContext& context, const ui::Rect&) {
-    const ui::Color color = maxValue == realMaxValue ? kBlue : ui::Color::white(0.789);
+    const ui::Color color = maxValue == realMaxValue ? style::brand() : style::sliderEdge();
     context.saveGState();
     context.clipToRect(ui::Rect(0, 0, bounds().width(), bounds().height()));
     drawTick(context, 0, kLongTick, color);
@@ -98,7 +98,7 @@ void ZVFooterRulerView::drawRect(ui::GraphicsContext& context, const ui::Rect&) 
 
 ZVRulerCollectionView::ZVRulerCollectionView(const ui::Rect& frame, Scale scale)
     : ui::ScrollView(frame), scale_(std::move(scale)) {
-    setBackgroundColor(ui::Color::white(1));
+    setBackgroundColor(style::white());
     setBounces(false);
     setShowsHorizontalScrollIndicator(false);
     setShowsVerticalScrollIndicator(false);
@@ -108,13 +108,13 @@ ZVRulerCollectionView::ZVRulerCollectionView(const ui::Rect& frame, Scale scale)
     header->minValue = scale_.minValue;
     header->unit = scale_.unit;
     header->realMinValue = scale_.realMinValue;
-    header->setBackgroundColor(ui::Color::white(1));
+    header->setBackgroundColor(style::white());
     addSubview(header);
     footer = std::make_shared<ZVFooterRulerView>(ui::Rect(half + scale_.stepNum * kSegmentWidth, 0, half, kRulerHeight));
     footer->maxValue = scale_.maxValue;
     footer->unit = scale_.unit;
     footer->realMaxValue = scale_.realMaxValue;
-    footer->setBackgroundColor(ui::Color::white(1));
+    footer->setBackgroundColor(style::white());
     addSubview(footer);
     setContentSize({2 * half + scale_.stepNum * kSegmentWidth, kRulerHeight});
     tile();
@@ -192,13 +192,13 @@ std::shared_ptr<ZVScrollSlider> ZVScrollSlider::initWithFrame(const ui::Rect& fr
 
 void ZVScrollSlider::build() {
     const double width = bounds().width(), height = bounds().height();
-    setBackgroundColor(ui::Color::white(1));
+    setBackgroundColor(style::white());
     errorTipLabel = sliderLabel(ui::Rect(0, 10, width, 14), 12, ui::Color::redColor(), ui::TextAlignment::Center);
     errorTipLabel->setUserInteractionEnabled(false);
     addSubview(errorTipLabel);
 
     valueTF = std::make_shared<ui::TextField>(ui::Rect(0, 24, width, 30));
-    valueTF->setTextColor(kBlue);
+    valueTF->setTextColor(style::brand());
     valueTF->setFont(ui::Font::system(20));
     valueTF->setTextAlignment(ui::TextAlignment::Center);
     valueTF->setKeyboardType(ui::KeyboardType::NumberPad);
@@ -218,14 +218,14 @@ void ZVScrollSlider::build() {
     }));
     addSubview(valueTF);
 
-    modeLabel = sliderLabel(ui::Rect(0, 24, width / 2 - 30, 30), 15, ui::Color::white(0.333), ui::TextAlignment::Right);
+    modeLabel = sliderLabel(ui::Rect(0, 24, width / 2 - 30, 30), 15, style::formTitle(), ui::TextAlignment::Right);
     modeLabel->setText(isDayPrice ? "平日价" : "月租价");
     addSubview(modeLabel);
-    unitLabel = sliderLabel(ui::Rect(width / 2 + 30, 24, 60, 30), 15, ui::Color::white(0.533), ui::TextAlignment::Left);
+    unitLabel = sliderLabel(ui::Rect(width / 2 + 30, 24, 60, 30), 15, style::sliderUnit(), ui::TextAlignment::Left);
     unitLabel->setText(isDayPrice ? "元/天" : "元/月");
     addSubview(unitLabel);
     auto underline = std::make_shared<ui::View>(ui::Rect(width / 2 - 25, 24 + 30 - 3, 50, 1));
-    underline->setBackgroundColor(kBlue);
+    underline->setBackgroundColor(style::brand());
     underline->setUserInteractionEnabled(false);
     addSubview(underline);
 
@@ -241,11 +241,11 @@ void ZVScrollSlider::build() {
     addSubview(collectionView);
 
     redLine = std::make_shared<ui::View>(ui::Rect(width / 2 - 0.5, 59, 1, 55));
-    redLine->setBackgroundColor(kBlue);
+    redLine->setBackgroundColor(style::brand());
     redLine->setUserInteractionEnabled(false);
     addSubview(redLine);
     bottomLine = std::make_shared<ui::View>(ui::Rect(0, 114, width, 0.5));
-    bottomLine->setBackgroundColor(ui::Color::white(0.85));
+    bottomLine->setBackgroundColor(style::rule());
     bottomLine->setUserInteractionEnabled(false);
     addSubview(bottomLine);
 
@@ -254,16 +254,16 @@ void ZVScrollSlider::build() {
     ruleScrollView->setShowsHorizontalScrollIndicator(false);
     ruleScrollView->setClipsToBounds(true);
     addSubview(ruleScrollView);
-    minLabel = sliderLabel(ui::Rect(0, 5, 40, 10), 8, ui::Color::white(0.7), ui::TextAlignment::Center);
+    minLabel = sliderLabel(ui::Rect(0, 5, 40, 10), 8, style::sliderScale(), ui::TextAlignment::Center);
     minLabel->setText("最低" + std::to_string(realMinValue));
-    maxLabel = sliderLabel(ui::Rect(0, 5, 40, 10), 8, ui::Color::white(0.7), ui::TextAlignment::Center);
+    maxLabel = sliderLabel(ui::Rect(0, 5, 40, 10), 8, style::sliderScale(), ui::TextAlignment::Center);
     maxLabel->setText("最高" + std::to_string(realMaxValue));
     ruleScrollView->addSubview(minLabel);
     ruleScrollView->addSubview(maxLabel);
     priceTipView = std::make_shared<ui::ImageView>(ui::Rect(0, 0, kMarkerWidth, kMarkerHeight));
     priceTipView->setImage(ui::imageNamed("price_tip"));
     priceTipView->setUserInteractionEnabled(true);
-    priceTipLabel = sliderLabel(ui::Rect(0, 3, kMarkerWidth, 12), 8, kBlue, ui::TextAlignment::Center);
+    priceTipLabel = sliderLabel(ui::Rect(0, 3, kMarkerWidth, 12), 8, style::brand(), ui::TextAlignment::Center);
     priceTipView->addSubview(priceTipLabel);
     auto markerTap = std::make_shared<ui::TapGestureRecognizer>();
     markerTap->addAction(bindWeak(*this, &ZVScrollSlider::tipButtonAction));
@@ -271,7 +271,7 @@ void ZVScrollSlider::build() {
     ruleScrollView->addSubview(priceTipView);
     layoutRangeLabels();
 
-    auto explanation = sliderLabel(ui::Rect(0, height - 30, width, 20), 12, ui::Color::white(0.773),
+    auto explanation = sliderLabel(ui::Rect(0, height - 30, width, 20), 12, style::sliderNote(),
                                    ui::TextAlignment::Center);
     explanation->setText("沐岚平台根据租车市场定价，给出最优出租建议价格。");
     addSubview(explanation);

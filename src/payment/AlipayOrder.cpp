@@ -1,5 +1,6 @@
 #include "payment/AlipayOrder.h"
 
+#include "Services/Requests/NotifyPaths.h"
 #include "platform/Services.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/net/HttpEngine.h"
@@ -9,8 +10,6 @@ namespace mulan {
 namespace {
 
 constexpr const char* kAlipaySubject = "沐岚租车租金支付";
-constexpr const char* kRentNotifyPath = "/jxapi/alipayapi/callBackAliPay.do";
-constexpr const char* kRenewalNotifyPath = "/jxapi/alipayapi/callBackAliPayXZ.do";
 
 void appendField(std::string& out, const char* key, const std::optional<std::string>& value) {
     if (!value) return;
@@ -55,7 +54,8 @@ AlipayOrder makeAlipayOrder(const AlipayMerchant& merchant, const std::string& o
     order.subject = kAlipaySubject;
     order.body = kAlipaySubject;
     order.totalFee = totalFee;
-    order.notifyURL = "https://" + merchant.webHost + (renewal ? kRenewalNotifyPath : kRentNotifyPath);
+    order.notifyURL =
+        "https://" + merchant.webHost + std::string(renewal ? request::kRenewalNotifyPath : request::kRentNotifyPath);
     order.service = "mobile.securitypay.pay";
     order.paymentType = "1";
     order.inputCharset = "utf-8";

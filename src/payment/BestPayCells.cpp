@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/Style.h"
 #include "payment/BestPayRules.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
@@ -11,9 +12,6 @@
 namespace mulan {
 
 namespace {
-
-const ui::Color kBestPayBlue = ui::Color::rgb(0, 105, 183);
-const ui::Color kBestPayGrey = ui::Color::rgb(106, 106, 106);
 
 double bestPayScreenWidth() { return ui::Application::shared().screenBounds().width(); }
 
@@ -40,8 +38,8 @@ std::shared_ptr<ui::Toolbar> doneBar(const std::shared_ptr<ui::TextField>& field
 CommonBankCardCell::CommonBankCardCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
     const double width = bestPayScreenWidth();
-    setBackgroundColor(kBestPayBlue);
-    contentView()->setBackgroundColor(kBestPayBlue);
+    setBackgroundColor(style::brand());
+    contentView()->setBackgroundColor(style::brand());
     bgImageView = std::make_shared<ui::ImageView>(ui::Rect{width - 15 - 108, 0, 108, 100});
     contentView()->addSubview(bgImageView);
     iconImageView = std::make_shared<ui::ImageView>(ui::Rect{16, 12, 36, 36});
@@ -71,7 +69,7 @@ CommonEditCell::CommonEditCell(const std::string& reuseIdentifier)
     setBackgroundColor(ui::Color::whiteColor());
     tip = std::make_shared<ui::Label>(ui::Rect{12, 10, 50, 20});
     tip->setFont(ui::Font::system(16));
-    tip->setTextColor(kBestPayGrey);
+    tip->setTextColor(style::rowTitle());
     tip->setTextAlignment(ui::TextAlignment::Left);
     contentView()->addSubview(tip);
     detailText = std::make_shared<ui::TextField>(ui::Rect{72, 10, width - 72 - 42, 20});
@@ -106,7 +104,7 @@ DrawCashTableViewCell::DrawCashTableViewCell(const std::string& reuseIdentifier)
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cashTitleLabel = std::make_shared<ui::Label>(ui::Rect{15, 12, 80, 20});
     cashTitleLabel->setFont(ui::Font::system(16));
-    cashTitleLabel->setTextColor(kBestPayGrey);
+    cashTitleLabel->setTextColor(style::rowTitle());
     cashTitleLabel->setTextAlignment(ui::TextAlignment::Left);
     contentView()->addSubview(cashTitleLabel);
     cashValueField = std::make_shared<ui::TextField>(ui::Rect{90, 12, width - 105, 20});

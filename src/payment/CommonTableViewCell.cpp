@@ -1,5 +1,6 @@
 #include "payment/CommonTableViewCell.h"
 
+#include "controls/Style.h"
 #include "platform/ui/Application.h"
 
 namespace mulan {
@@ -11,7 +12,7 @@ constexpr double kCommonRowHeight = 50;
 std::shared_ptr<ui::Label> commonRowLabel(const ui::Rect& frame, const std::string& text, ui::TextAlignment alignment) {
     auto label = std::make_shared<ui::Label>(frame);
     label->setFont(ui::Font::system(15));
-    label->setTextColor(ui::Color::rgb(51, 51, 51));
+    label->setTextColor(style::ink());
     label->setTextAlignment(alignment);
     label->setText(text);
     return label;

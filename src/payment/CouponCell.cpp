@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/Style.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -9,9 +10,7 @@
 namespace mulan {
 
 namespace {
-const ui::Color kCouponGrey = ui::Color::rgb(153, 153, 153);
 // The coupon's name in the orange of the coupon's border: the card is white, so a white name would not be seen.
-const ui::Color kCouponTitle = ui::Color::rgb(240, 132, 0);
 }
 
 CouponCell::CouponCell(const std::string& reuseIdentifier)
@@ -31,15 +30,15 @@ CouponCell::CouponCell(const std::string& reuseIdentifier)
     cellBgImv->addSubview(selectImage);
 
     moneyLabel = std::make_shared<ui::Label>(ui::Rect{15, 10, width - 55, 56});
-    setTheOriginalLabel(*moneyLabel, ui::Font::system(20), ui::TextAlignment::Left, kCouponTitle);
+    setTheOriginalLabel(*moneyLabel, ui::Font::system(20), ui::TextAlignment::Left, style::accent());
     cellBgImv->addSubview(moneyLabel);
 
     validityTimeLabel = std::make_shared<ui::Label>(ui::Rect{15, 80, width - 55, 13});
-    setTheOriginalLabel(*validityTimeLabel, ui::Font::system(13), ui::TextAlignment::Left, kCouponGrey);
+    setTheOriginalLabel(*validityTimeLabel, ui::Font::system(13), ui::TextAlignment::Left, style::grey());
     cellBgImv->addSubview(validityTimeLabel);
 
     des1Label = std::make_shared<ui::Label>(ui::Rect{15, validityTimeLabel->frame().maxY() + 10, width - 55, 40});
-    setTheOriginalLabel(*des1Label, ui::Font::system(13), ui::TextAlignment::Left, kCouponGrey);
+    setTheOriginalLabel(*des1Label, ui::Font::system(13), ui::TextAlignment::Left, style::grey());
     des1Label->setNumberOfLines(0);
     cellBgImv->addSubview(des1Label);
 }

@@ -6,6 +6,8 @@
 #include "controls/CommonNoDataView.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/Style.h"
+#include "rules/QrCodeRules.h"
 #include "misc/QrCodeViewController.h"
 #include "misc/RuleViewController.h"
 #include "payment/CouponCell.h"
@@ -26,14 +28,14 @@ namespace {
 
 namespace wr = walletrules;
 
-constexpr double kCouponBarHeight = 64, kCouponEntryHeight = 64;
+constexpr double kCouponEntryHeight = 64;
 constexpr const char* kCouponEmptyText = "暂无优惠券";
 
 }  // namespace
 
 void CouponViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
     const bool mine = appearStyle != wr::kOrderCoupons;
     mCustomBar()->addNavigationBarTitle(mine ? "我的优惠券" : "可用优惠券");
     mCustomBar()->addRightTitle(mine ? "使用规则" : "确定", this,
@@ -42,14 +44,14 @@ void CouponViewController::viewDidLoad() {
                                     screen.useRule();
                                 }),
                                 std::nullopt, std::nullopt);
-    auto self = std::static_pointer_cast<CouponViewController>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     notify::observe(self, notify::RefreshCoupon, [](CouponViewController& screen) { screen.refreshTableList(); });
 
     // The code entry.
     const double width = ui::Application::shared().screenBounds().width();
     const double height = ui::Application::shared().screenBounds().height();
-    auto entry = std::make_shared<ui::View>(ui::Rect{0, kCouponBarHeight, width, kCouponEntryHeight});
-    entry->setBackgroundColor(ui::Color::rgb(239, 236, 237));
+    auto entry = std::make_shared<ui::View>(ui::Rect{0, style::kBarHeight, width, kCouponEntryHeight});
+    entry->setBackgroundColor(style::entryPaper());
     view()->addSubview(entry);
     couponTextField = std::make_shared<ui::TextField>(ui::Rect{15, 7, width - 100, 44});
     couponTextField->setPlaceholder("   请输入优惠券码");
@@ -75,14 +77,14 @@ void CouponViewController::viewDidLoad() {
     exchangeButton->setTitle("兑换");
     exchangeButton->titleLabel()->setFont(ui::Font::system(17));
     exchangeButton->setTitleColor(ui::Color::whiteColor());
-    exchangeButton->setBackgroundColor(ui::Color::rgb(41, 114, 185));
+    exchangeButton->setBackgroundColor(style::exchange());
     exchangeButton->setCornerRadius(4);
     exchangeButton->addTarget(this, "addCouponBtn", ui::ControlEvent::TouchUpInside,
                               bindWeak(*this, &CouponViewController::addCouponBtn));
     entry->addSubview(exchangeButton);
 
     // The list.
-    const double top = kCouponBarHeight + kCouponEntryHeight;
+    const double top = style::kBarHeight + kCouponEntryHeight;
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, top, width, height - top});
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
@@ -90,7 +92,7 @@ void CouponViewController::viewDidLoad() {
     tableView->registerCellFactory(CouponCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<CouponCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(self);
+    tableView->setTableDelegate(weakOf(*this));
     if (mine) {
         refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &CouponViewController::refreshTableList));
         refreshHeader->attachTo(*tableView);
@@ -177,11 +179,11 @@ void CouponViewController::addCouponBtn() {
 void CouponViewController::scanBtnAction() {
     auto scanner = std::make_shared<QrCodeViewController>();
     scanner->qrCodeEnteType = QrCodeEnterTypeCoupon;
-    if (auto* navigation = navigationController()) navigation->pushViewController(scanner, true);
+    push(scanner);
 }
 
 void CouponViewController::useRule() {
-    if (auto* navigation = navigationController()) navigation->pushViewController(std::make_shared<RuleViewController>(), true);
+    push(std::make_shared<RuleViewController>());
 }
 
 // ---- Binding ----
@@ -253,16 +255,16 @@ std::shared_ptr<ui::TableViewCell> CouponViewController::tableViewCellForRowAtIn
 std::shared_ptr<ui::View> CouponViewController::tableViewViewForHeaderInSection(ui::TableView& table, long section) {
     const double width = table.frame().width();
     auto header = std::make_shared<ui::View>(ui::Rect{0, 0, width, 30});
-    header->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    header->setBackgroundColor(style::paper());
     auto title = std::make_shared<ui::Label>(ui::Rect{30, 0, 100, 30});
     if (section >= 0 && section < static_cast<long>(sectionArray.size())) {
         title->setText(sectionArray[static_cast<std::size_t>(section)].title);
     }
     title->setFont(ui::Font::system(13));
-    title->setTextColor(ui::Color::rgb(51, 51, 51));
+    title->setTextColor(style::ink());
     header->addSubview(title);
     auto line = std::make_shared<ui::View>(ui::Rect{15, 29, width - 30, 1});
-    line->setBackgroundColor(ui::Color::rgb(223, 223, 223));
+    line->setBackgroundColor(style::frameLine());
     header->addSubview(line);
     return header;
 }

@@ -4,6 +4,7 @@
 #include <random>
 #include <utility>
 
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextMetrics.h"
@@ -31,13 +32,13 @@ void CircleView::showGradeProgress(double score) {
 void CircleView::drawRect(ui::GraphicsContext& context, const ui::Rect&) {
     const ui::Point middle{center(), center()};
     context.setLineWidth(kLineWidth);
-    context.setStrokeColor(ui::Color::rgb(228, 228, 228));
+    context.setStrokeColor(style::creditTrack());
     context.addArc(middle, kRadius, 0, kTwoPi, true);
     context.strokePath();
     if (strokeEnd_ <= 0) return;
     // The left half of the dial runs into the darker blue, the right half into the lighter one.
     context.setLineCap(ui::LineCap::Round);
-    context.setStrokeColor(strokeEnd_ > 0.5 ? ui::Color::rgb(88, 113, 200) : ui::Color::rgb(77, 121, 206));
+    context.setStrokeColor(strokeEnd_ > 0.5 ? style::creditHigh() : style::creditLow());
     // The context's flag follows its drawing space: growing angles run clockwise on screen without it.
     context.addArc(middle, kRadius, kArcStart, kArcStart + (kArcEnd - kArcStart) * strokeEnd_, false);
     context.strokePath();
@@ -48,11 +49,11 @@ GradeView::GradeView(const ui::Rect& frame) : ui::View(frame) {
     setUserInteractionEnabled(false);
     textLabel = std::make_shared<ui::Label>(ui::Rect{0, frame.height() / 2 - 40, 0, 50});
     textLabel->setFont(ui::Font::boldSystem(50));
-    textLabel->setTextColor(ui::Color::rgb(77, 121, 206));
+    textLabel->setTextColor(style::creditLow());
     addSubview(textLabel);
     unitLabel = std::make_shared<ui::Label>(ui::Rect{0, frame.height() / 2 - 40 + 22, 0, 24});
     unitLabel->setFont(ui::Font::boldSystem(20));
-    unitLabel->setTextColor(ui::Color::rgb(88, 113, 200));
+    unitLabel->setTextColor(style::creditHigh());
     addSubview(unitLabel);
 }
 
@@ -83,7 +84,7 @@ CreditView::CreditView(const ui::Rect& frame, RandomSource random) : ui::View(fr
         ui::Rect{0, frame.height() / 2 - 25, frame.width(), frame.height() / 2 - 20});
     resultLabel->setTextAlignment(ui::TextAlignment::Center);
     resultLabel->setFont(ui::Font::system(20));
-    resultLabel->setTextColor(ui::Color::rgb(85, 85, 85));
+    resultLabel->setTextColor(style::noteText());
     addSubview(resultLabel);
 }
 

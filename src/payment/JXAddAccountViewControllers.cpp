@@ -8,6 +8,7 @@
 #include "controls/EndEditing.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/LimitLength.h"
+#include "controls/Style.h"
 #include "payment/JXDrawCashMoneyViewController.h"
 #include "payment/WithdrawForms.h"
 #include "payment/WithdrawRules.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
@@ -28,7 +28,7 @@ namespace {
 namespace forms = withdrawforms;
 namespace wd = withdrawrules;
 
-constexpr double kFormTop = 74, kFormRowHeight = 44;
+constexpr double kFormTop = 74;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void JXAddAccountFormBase::loadView() {
 
 void JXAddAccountFormBase::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle(formTitle());
 
     auto nameRow = forms::formRow(kFormTop, "姓名");
@@ -48,13 +48,13 @@ void JXAddAccountFormBase::viewDidLoad() {
     nameLabel = forms::formValue(*nameRow);
     nameLabel->setText(globalModel->userModel.userName.value_or(""));
     const double width = ui::Application::shared().screenBounds().width();
-    namePromptButton = std::make_shared<ui::Button>(ui::Rect{width - 50, 0, 44, kFormRowHeight});
+    namePromptButton = std::make_shared<ui::Button>(ui::Rect{width - 50, 0, 44, style::kRowHeight});
     namePromptButton->setImage(ui::imageNamed("driverscore_tips"));
     namePromptButton->addTarget(this, "clickNamePromt", ui::ControlEvent::TouchUpInside,
                                 bindWeak(*this, [](JXAddAccountFormBase& form, ui::Control&) { form.clickNamePromt(); }));
     nameRow->addSubview(namePromptButton);
 
-    buildFields(kFormTop + kFormRowHeight);
+    buildFields(kFormTop + style::kRowHeight);
     defaultDrawCashFlagButton = forms::defaultSwitch(fieldsBottom + 10);
     defaultDrawCashFlagButton->addTarget(this, "clickDefaultDrawCashFlagBtn", ui::ControlEvent::TouchUpInside,
                                          bindWeak(*this, [](JXAddAccountFormBase& form, ui::Control&) {
@@ -69,7 +69,7 @@ void JXAddAccountFormBase::viewDidLoad() {
 }
 
 void JXAddAccountFormBase::addField(const std::shared_ptr<ui::TextField>& field) {
-    field->setDelegate(std::static_pointer_cast<JXAddAccountFormBase>(weakOf(*this).lock()));
+    field->setDelegate(weakOf(*this));
     field->addTarget(this, "textChange", ui::ControlEvent::EditingChanged,
                      bindWeak(*this, [](JXAddAccountFormBase& form, ui::Control&) { form.textChange(); }));
 }
@@ -81,8 +81,7 @@ void JXAddAccountFormBase::textChange() {
 }
 
 void JXAddAccountFormBase::clickNamePromt() {
-    auto alert = std::make_shared<ui::AlertView>("提示", namePromptText(), std::weak_ptr<ui::AlertViewDelegate>{},
-                                                 "确定", std::vector<std::string>{});
+    auto alert = AlertView::make("提示", namePromptText(), "确定");
     alert->show();
 }
 
@@ -97,7 +96,7 @@ void JXAddAccountFormBase::clickNextBtn() {
     if (globalModel->userModel.userName.value_or("").empty()) return progressHUD->showMessageTip(wd::kNoRealName, view());
     if (auto problem = checkFields()) return progressHUD->showMessageTip(*problem, view());
     activeMenu = std::make_shared<JXActiveMenu>(std::nullopt, menuTitle(), menuMessage(),
-                                                std::static_pointer_cast<JXAddAccountFormBase>(weakOf(*this).lock()),
+                                                weakOf(*this).lock(),
                                                 "取消", "确认无误");
     activeMenu->show();
 }
@@ -112,12 +111,12 @@ std::shared_ptr<ui::View> JXAddAccountFormBase::headerMessageViewForActiveMenu(J
         auto label = std::make_shared<ui::Label>(ui::Rect{0, y, width, 30});
         label->setText(line);
         label->setFont(ui::Font::system(16));
-        label->setTextColor(ui::Color::rgb(85, 85, 85));
+        label->setTextColor(style::noteText());
         summary->addSubview(label);
         y += 30;
     }
     auto rule = std::make_shared<ui::View>(ui::Rect{0, y + 6, width, 1});
-    rule->setBackgroundColor(ui::Color::rgb(233, 233, 233));
+    rule->setBackgroundColor(style::separator());
     summary->addSubview(rule);
     return summary;
 }
@@ -128,7 +127,7 @@ void JXAddAccountFormBase::didBind(const ApiAnswer& answer) {
     if (accounts.empty()) return progressHUD->showMessageTip(answer.message.value_or("绑定失败"), view());
     auto amount = std::make_shared<JXDrawCashMoneyViewController>();
     amount->presentHistoryAccountModel = accounts.front();
-    if (auto* navigation = navigationController()) navigation->pushViewController(amount, true);
+    push(amount);
     if (block) block(accounts.front());
 }
 
@@ -156,7 +155,7 @@ void JXAddDepositCardInfoViewController::buildFields(double top) {
         view()->addSubview(strip);
         *row.field = forms::formField(*strip, row.placeholder);
         addField(*row.field);
-        y += kFormRowHeight;
+        y += style::kRowHeight;
     }
     depositCardNumTextField->setKeyboardType(ui::KeyboardType::NumberPad);
     depositCardNumTextField->setTag(static_cast<int>(wd::kCardNumberLimit));
@@ -261,12 +260,12 @@ void JXAddAlipayInfoViewController::buildFields(double top) {
     alipayNumTextField->setKeyboardType(ui::KeyboardType::EmailAddress);
     alipayNumTextField->setReturnKeyType(ui::ReturnKeyType::Next);
     addField(alipayNumTextField);
-    auto idRow = forms::formRow(top + kFormRowHeight, "身份证号");
+    auto idRow = forms::formRow(top + style::kRowHeight, "身份证号");
     view()->addSubview(idRow);
     idCardTextField = forms::formField(*idRow, "请输入身份证号");
     idCardTextField->setReturnKeyType(ui::ReturnKeyType::Done);
     addField(idCardTextField);
-    fieldsBottom = top + 2 * kFormRowHeight;
+    fieldsBottom = top + 2 * style::kRowHeight;
 }
 
 std::vector<std::shared_ptr<ui::TextField>> JXAddAlipayInfoViewController::requiredFields() const {

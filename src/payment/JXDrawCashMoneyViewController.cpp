@@ -8,6 +8,7 @@
 #include "Utils/Utf16.h"
 #include "controls/EndEditing.h"
 #include "controls/JXProgressHUD.h"
+#include "controls/Style.h"
 #include "payment/JXDrawCashViewController.h"
 #include "payment/MyWalletViewController.h"
 #include "payment/WithdrawForms.h"
@@ -26,9 +27,6 @@ namespace {
 
 namespace forms = withdrawforms;
 
-const ui::Color kAmountBackground = ui::Color::rgb(246, 246, 246);
-const ui::Color kAmountGrey = ui::Color::rgb(102, 102, 102);
-
 }  // namespace
 
 void JXDrawCashMoneyViewController::loadView() {
@@ -37,7 +35,7 @@ void JXDrawCashMoneyViewController::loadView() {
 
 void JXDrawCashMoneyViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kAmountBackground);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("提现");
     buildLayout();
 
@@ -74,11 +72,11 @@ void JXDrawCashMoneyViewController::buildLayout() {
     headerView->addSubview(iconImageView);
     bankNameLabel = std::make_shared<ui::Label>(ui::Rect{67, 14, width - 112, 22});
     bankNameLabel->setFont(ui::Font::system(16));
-    bankNameLabel->setTextColor(ui::Color::rgb(51, 51, 51));
+    bankNameLabel->setTextColor(style::ink());
     headerView->addSubview(bankNameLabel);
     bankNumLabel = std::make_shared<ui::Label>(ui::Rect{67, 38, width - 112, 18});
     bankNumLabel->setFont(ui::Font::system(13));
-    bankNumLabel->setTextColor(ui::Color::rgb(153, 153, 153));
+    bankNumLabel->setTextColor(style::grey());
     headerView->addSubview(bankNumLabel);
     arrowImageView = std::make_shared<ui::ImageView>(ui::Rect{width - 25, 27.5, 10, 15});
     arrowImageView->setImage(ui::imageNamed("arrow_right_gray"));
@@ -89,10 +87,10 @@ void JXDrawCashMoneyViewController::buildLayout() {
     view()->addSubview(amountRow);
     drawCashAmountTextField = forms::formField(*amountRow, "请输入提现金额");
     drawCashAmountTextField->setKeyboardType(ui::KeyboardType::DecimalPad);
-    drawCashAmountTextField->setDelegate(std::static_pointer_cast<JXDrawCashMoneyViewController>(weakOf(*this).lock()));
+    drawCashAmountTextField->setDelegate(weakOf(*this));
     drawCashAmountPromtLabel = std::make_shared<ui::Label>(ui::Rect{15, 204, width - 30, 20});
     drawCashAmountPromtLabel->setFont(ui::Font::system(13));
-    drawCashAmountPromtLabel->setTextColor(kAmountGrey);
+    drawCashAmountPromtLabel->setTextColor(style::secondaryText());
     view()->addSubview(drawCashAmountPromtLabel);
 
     defaultDrawCashFlagButton = forms::defaultSwitch(232);
@@ -119,7 +117,7 @@ void JXDrawCashMoneyViewController::getDrawCashMoneyAmount() {
         const ui::Font font = ui::Font::system(13);
         screen.drawCashAmountPromtLabel->setAttributedText(
             {{utf16::substring(prompt.text, 0, prompt.amountStart), font, std::nullopt},
-             {screen.canDrawCashMoneyAmount, font, ui::Color::rgb(252, 142, 0)},
+             {screen.canDrawCashMoneyAmount, font, style::cashAmount()},
              {utf16::substring(prompt.text, prompt.amountStart + prompt.amountLength), font, std::nullopt}});
     }));
     request->getUserMoneyRequestWithToken();
@@ -136,7 +134,7 @@ void JXDrawCashMoneyViewController::getPresentHistoryAccountList() {
         auto accounts = std::make_shared<JXDrawCashViewController>();
         accounts->drawCashCardArray = screen.drawCashCardArray;
         accounts->isDisplayAlipay = screen.isDisplayAlipay;
-        if (auto* navigation = screen.navigationController()) navigation->pushViewController(accounts, true);
+        screen.push(accounts);
     }));
     request->getPresentHistoryAccountRequestListWithUserId(globalModel->userModel.id);
 }
@@ -158,9 +156,7 @@ void JXDrawCashMoneyViewController::clickDrawCashBtn() {
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](JXDrawCashMoneyViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;  // the request layer showed why; the amount stays for another try
-        if (auto* navigation = screen.navigationController()) {
-            navigation->pushViewController(std::make_shared<JXDrawCashFinishedViewController>(), true);
-        }
+        screen.push(std::make_shared<JXDrawCashFinishedViewController>());
     }));
     request->listTKitingApplyRequestForDrawCashWithCashMoney(check.money, accountId, isDefault);
 }
@@ -174,7 +170,7 @@ bool JXDrawCashMoneyViewController::textFieldShouldReturn(ui::TextField& field) 
 
 void JXDrawCashFinishedViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kAmountBackground);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("提现");
     auto finish = bindWeak(*this, [](JXDrawCashFinishedViewController& screen, ui::Control&) { screen.clickFinishedBtn(); });
     mCustomBar()->addLeftTitle("", this, finish, "common_return", std::nullopt);
@@ -183,7 +179,7 @@ void JXDrawCashFinishedViewController::viewDidLoad() {
     auto text = std::make_shared<ui::Label>(ui::Rect{15, 74, width - 20, 0});
     text->setText(kFinishedText);
     text->setFont(ui::Font::system(16));
-    text->setTextColor(ui::Color::rgb(85, 85, 85));
+    text->setTextColor(style::noteText());
     text->setNumberOfLines(0);
     text->setFrame({15, 74, width - 20, calculateTextHeight(kFinishedText, width - 20, 16)});
     view()->addSubview(text);
@@ -205,7 +201,7 @@ void JXDrawCashFinishedViewController::clickFinishedBtn() {
 
 void RecordBankDrawCashViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kAmountBackground);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("提现");
     auto accountRow = withdrawforms::formRow(74, "提现账户");
     view()->addSubview(accountRow);

@@ -3,6 +3,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWBankCard.h"
 #include "controls/BlockAlert.h"
+#include "controls/Style.h"
 #include "payment/JXAddAccountViewControllers.h"
 #include "payment/JXDrawCashCells.h"
 #include "payment/JXDrawCashMoneyViewController.h"
@@ -17,14 +18,11 @@ namespace mulan {
 
 void JXDrawCashViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("提现");
     mCustomBar()->addRightTitle("提现记录", this,
                                 bindWeak(*this, [](JXDrawCashViewController& screen, ui::Control&) {
-                                    if (auto* navigation = screen.navigationController()) {
-                                        navigation->pushViewController(std::make_shared<ShowCashRecordViewController>(),
-                                                                       true);
-                                    }
+                                    screen.push(std::make_shared<ShowCashRecordViewController>());
                                 }),
                                 std::nullopt, std::nullopt);
     dataList = withdrawrules::addRows(isDisplayAlipay);
@@ -32,11 +30,11 @@ void JXDrawCashViewController::viewDidLoad() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
     drawCashCardTableView = std::make_shared<ui::TableView>(ui::Rect{0, 64, screen.width(), screen.height() - 64});
     drawCashCardTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    drawCashCardTableView->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    drawCashCardTableView->setBackgroundColor(style::paper());
     drawCashCardTableView->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screen.width(), 10}));
     drawCashCardTableView->setTableFooterView(std::make_shared<ui::View>());
     drawCashCardTableView->setDataSource(weakOf(*this));
-    drawCashCardTableView->setTableDelegate(std::static_pointer_cast<JXDrawCashViewController>(weakOf(*this).lock()));
+    drawCashCardTableView->setTableDelegate(weakOf(*this));
     view()->addSubview(drawCashCardTableView);
 }
 
@@ -67,7 +65,7 @@ std::shared_ptr<ui::View> JXDrawCashViewController::tableViewViewForHeaderInSect
     auto title = std::make_shared<ui::Label>(ui::Rect{10, 0, table.frame().width() - 20, 21});
     title->setText("最近使用");
     title->setFont(ui::Font::system(15));
-    title->setTextColor(ui::Color::rgb(102, 102, 102));
+    title->setTextColor(style::secondaryText());
     header->addSubview(title);
     return header;
 }
@@ -106,8 +104,7 @@ void JXDrawCashViewController::deleteAccountAt(long row) {
     if (row < 0 || static_cast<std::size_t>(row) >= drawCashCardArray.size()) return;
     const PresentHistoryAccountModel account = drawCashCardArray[static_cast<std::size_t>(row)];
     const auto accountId = account.id;
-    auto alert = std::make_shared<ui::AlertView>("确定删除此账号", "", std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"确定"});
+    auto alert = AlertView::make("确定删除此账号", "", "取消", {"确定"});
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [row, account, accountId](JXDrawCashViewController& screen,
                                                                                           long index) {
         if (index != 1) return;

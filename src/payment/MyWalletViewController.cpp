@@ -4,6 +4,7 @@
 #include "Services/Requests/NWBankCard.h"
 #include "Services/Requests/NWPersonCenter.h"
 #include "Services/Singleton/GlobalModel.h"
+#include "controls/Style.h"
 #include "payment/CouponViewController.h"
 #include "payment/JXDrawCashMoneyViewController.h"
 #include "payment/JXDrawCashViewController.h"
@@ -23,8 +24,7 @@ namespace {
 
 namespace wr = walletrules;
 
-constexpr double kWalletBarHeight = 64, kWalletHeaderHeight = 150, kWalletStripHeight = 44;
-const ui::Color kWalletGrey = ui::Color::rgb(51, 51, 51);
+constexpr double kWalletHeaderHeight = 150, kWalletStripHeight = 44;
 
 void walletEvent(const char* id) { platform::AnalyticsService::shared().event(id, {}); }
 
@@ -32,41 +32,41 @@ void walletEvent(const char* id) { platform::AnalyticsService::shared().event(id
 
 void MyWalletViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle("我的钱包");
     mCustomBar()->addRightTitle("明细", this, bindWeak(*this, [](MyWalletViewController& screen, ui::Control&) {
                                     screen.onDetailClick();
                                 }),
                                 std::nullopt, std::nullopt);
-    mCustomBar()->rightButton->setTitleColor(ui::Color::rgb(0, 105, 183));
+    mCustomBar()->rightButton->setTitleColor(style::brand());
 
     const double width = ui::Application::shared().screenBounds().width();
-    auto header = std::make_shared<ui::ImageView>(ui::Rect{0, kWalletBarHeight, width, kWalletHeaderHeight});
+    auto header = std::make_shared<ui::ImageView>(ui::Rect{0, style::kBarHeight, width, kWalletHeaderHeight});
     header->setImage(ui::imageNamed("myWallet_header_bg"));
     view()->addSubview(header);
     auto caption = std::make_shared<ui::Label>(ui::Rect{0, 50 - 10, width, 20});
     caption->setText("账户余额(元)");
     caption->setFont(ui::Font::system(16));
-    caption->setTextColor(kWalletGrey);
+    caption->setTextColor(style::ink());
     caption->setTextAlignment(ui::TextAlignment::Center);
     header->addSubview(caption);
     balanceLabel = std::make_shared<ui::Label>(ui::Rect{0, caption->frame().maxY() + 35 - 22, width, 44});
     balanceLabel->setFont(ui::Font::system(38));
-    balanceLabel->setTextColor(ui::Color::rgb(241, 46, 82));
+    balanceLabel->setTextColor(style::balance());
     balanceLabel->setTextAlignment(ui::TextAlignment::Center);
     header->addSubview(balanceLabel);
 
     auto strip = std::make_shared<ui::View>(ui::Rect{0, header->frame().maxY(), width, kWalletStripHeight});
     strip->setBackgroundColor(ui::Color::whiteColor());
     strip->setBorderWidth(1);
-    strip->setBorderColor(ui::Color::rgb(223, 223, 223));
+    strip->setBorderColor(style::frameLine());
     view()->addSubview(strip);
     drawCashButton = std::make_shared<ui::Button>(ui::Rect{0, 0, width, kWalletStripHeight});
     drawCashButton->setTitle("  提现");
     drawCashButton->setImage(ui::imageNamed("myWallet_drawCash_button"));
     drawCashButton->titleLabel()->setFont(ui::Font::system(15));
-    drawCashButton->setTitleColor(kWalletGrey);
-    drawCashButton->setTitleColor(ui::Color::rgb(155, 155, 155), ui::ControlState::Disabled);
+    drawCashButton->setTitleColor(style::ink());
+    drawCashButton->setTitleColor(style::disabledAction(), ui::ControlState::Disabled);
     drawCashButton->addTarget(this, "nowApplyMethod", ui::ControlEvent::TouchUpInside,
                               bindWeak(*this, &MyWalletViewController::nowApplyMethod));
     strip->addSubview(drawCashButton);
@@ -76,7 +76,7 @@ void MyWalletViewController::viewDidLoad() {
     tableView->setBounces(false);
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<MyWalletViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
     checkDrawCashButtonState();
@@ -114,9 +114,7 @@ void MyWalletViewController::getBalance() {
 
 void MyWalletViewController::onDetailClick() {
     walletEvent("make money");
-    if (auto* navigation = navigationController()) {
-        navigation->pushViewController(std::make_shared<SettingPaymentDetailsViewController>(), true);
-    }
+    push(std::make_shared<SettingPaymentDetailsViewController>());
 }
 
 void MyWalletViewController::nowApplyMethod() {
@@ -165,7 +163,7 @@ std::shared_ptr<ui::TableViewCell> MyWalletViewController::tableViewCellForRowAt
 
 void MyWalletViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRowAtIndexPath(indexPath, true);
-    if (auto* navigation = navigationController()) navigation->pushViewController(std::make_shared<CouponViewController>(), true);
+    push(std::make_shared<CouponViewController>());
 }
 
 }  // namespace mulan

@@ -1,5 +1,6 @@
 #include "payment/PayCells.h"
 
+#include "controls/Style.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -8,8 +9,6 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kPayText = ui::Color::rgb(51, 51, 51);
-const ui::Color kPayGrey = ui::Color::rgb(153, 153, 153);
 constexpr double kCheckBoxSize = 22;
 
 std::shared_ptr<ui::Label> payLabel(double fontSize, const ui::Color& color) {
@@ -31,9 +30,9 @@ std::shared_ptr<ui::ImageView> separatorLine() {
 MoneyCell::MoneyCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    titleLabel = payLabel(16, kPayText);
+    titleLabel = payLabel(16, style::ink());
     contentView()->addSubview(titleLabel);
-    moneyLabel = payLabel(16, kPayText);
+    moneyLabel = payLabel(16, style::ink());
     moneyLabel->setTextAlignment(ui::TextAlignment::Right);
     contentView()->addSubview(moneyLabel);
     checkBox = std::make_shared<ui::Button>(ui::Rect{0, 0, kCheckBoxSize, kCheckBoxSize});
@@ -67,10 +66,10 @@ void MoneyCell::layoutSubviews() {
 
 PayCouponCell::PayCouponCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
-    chosenLabel = payLabel(16, kPayText);
+    chosenLabel = payLabel(16, style::ink());
     chosenLabel->setText("已选: ");
     contentView()->addSubview(chosenLabel);
-    nameLabel = payLabel(16, ui::Color::rgb(11, 138, 206));
+    nameLabel = payLabel(16, style::payName());
     contentView()->addSubview(nameLabel);
     separator = separatorLine();
     contentView()->addSubview(separator);
@@ -88,9 +87,9 @@ PayStyleCell::PayStyleCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
     payIconImv = std::make_shared<ui::ImageView>();
     contentView()->addSubview(payIconImv);
-    payTitleLabel = payLabel(16, kPayText);
+    payTitleLabel = payLabel(16, style::ink());
     contentView()->addSubview(payTitleLabel);
-    payDesLabel = payLabel(12, kPayGrey);
+    payDesLabel = payLabel(12, style::grey());
     contentView()->addSubview(payDesLabel);
     separator = separatorLine();
     contentView()->addSubview(separator);

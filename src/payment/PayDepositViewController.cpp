@@ -2,6 +2,7 @@
 
 #include "Services/Models/OrderModels.h"
 #include "Services/Notifications.h"
+#include "controls/Style.h"
 #include "payment/PayCells.h"
 #include "payment/PayRules.h"
 #include "payment/UPPayObject.h"
@@ -18,10 +19,7 @@ namespace mulan {
 
 namespace {
 
-constexpr double kDepositBarHeight = 64;
 constexpr int kDepositResultTag = 2223;
-const ui::Color kDepositBackground = ui::Color::rgb(246, 246, 246);
-const ui::Color kDepositNoteGrey = ui::Color::rgb(51, 51, 51);
 constexpr const char* kDepositNote =
     "请使用银联标识的信用卡。订单押金以预授权的形式支付，自还车后冻结10天，若未发现违章将由银行自动解冻。";
 
@@ -29,15 +27,15 @@ constexpr const char* kDepositNote =
 
 void PayDepositViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kDepositBackground);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle(titleStr.value_or(title()));
     const ui::Rect screen = ui::Application::shared().screenBounds();
     payListTableView = std::make_shared<ui::TableView>(
-        ui::Rect{10, kDepositBarHeight, screen.width() - 20, screen.height() - kDepositBarHeight - 30});
+        ui::Rect{10, style::kBarHeight, screen.width() - 20, screen.height() - style::kBarHeight - 30});
     payListTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    payListTableView->setBackgroundColor(kDepositBackground);
+    payListTableView->setBackgroundColor(style::paper());
     payListTableView->setDataSource(weakOf(*this));
-    payListTableView->setTableDelegate(std::static_pointer_cast<PayDepositViewController>(weakOf(*this).lock()));
+    payListTableView->setTableDelegate(weakOf(*this));
     payListTableView->setTableFooterView(makeFooter(screen.width()));
     view()->addSubview(payListTableView);
 }
@@ -46,7 +44,7 @@ std::shared_ptr<ui::View> PayDepositViewController::makeFooter(double width) {
     auto note = std::make_shared<ui::Label>(ui::Rect{0, 10, width - 20, 0});
     note->setText(kDepositNote);
     note->setFont(ui::Font::system(14));
-    note->setTextColor(kDepositNoteGrey);
+    note->setTextColor(style::ink());
     note->setNumberOfLines(0);
     const double noteHeight = calculateTextHeight(kDepositNote, width - 20, 14);
     note->setFrame({0, 10, width - 20, noteHeight});
@@ -59,7 +57,7 @@ std::shared_ptr<ui::View> PayDepositViewController::makeFooter(double width) {
         auto link = std::make_shared<ui::Button>(ui::Rect{0, y, width - 20, 35});
         link->setTitle(links[i]);
         link->titleLabel()->setFont(ui::Font::system(14));
-        link->setTitleColor(kDepositNoteGrey);
+        link->setTitleColor(style::ink());
         link->setContentHorizontalAlignment(ui::ContentAlignment::Left);
         const double textWidth = calculateTextWidth(links[i], 14, 35);
         auto icon = std::make_shared<ui::ImageView>(ui::Rect{textWidth + 4, 10, 15, 15});
@@ -127,7 +125,7 @@ void PayDepositViewController::unionPayResult(const std::string& result) {
 
 void PayDepositViewController::pushResultVCWithResult(const std::string& result) {
     auto alert = std::make_shared<ui::AlertView>("支付结果", result,
-                                                 std::static_pointer_cast<PayDepositViewController>(weakOf(*this).lock()),
+                                                 weakOf(*this).lock(),
                                                  "确定", std::vector<std::string>{});
     alert->setTag(kDepositResultTag);
     alert->show();
@@ -143,7 +141,7 @@ void PayDepositViewController::showBanks(bool supported) {
     if (!window) return;
     const ui::Rect bounds = window->bounds();
     banksLayer = std::make_shared<ui::View>(bounds);
-    banksLayer->setBackgroundColor(ui::Color::rgb(57, 57, 57, 0.8));
+    banksLayer->setBackgroundColor(style::darkCover());
     const auto frame = walletrules::depositBanksFrame(supported, bounds.width(), bounds.height());
     auto picture = std::make_shared<ui::ImageView>(ui::Rect{frame.x, frame.y, frame.width, frame.height});
     picture->setImage(ui::imageNamed(supported ? "pay_deposit_bg1" : "pay_deposit_bg"));

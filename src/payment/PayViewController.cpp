@@ -8,6 +8,7 @@
 #include "Utils/Money.h"
 #include "controls/BlockAlert.h"
 #include "controls/JXProgressHUD.h"
+#include "controls/Style.h"
 #include "orders/OrderListViewController.h"
 #include "orders/RentOrderDetailViewController.h"
 #include "payment/AlipayOrder.h"
@@ -28,15 +29,13 @@ namespace mulan {
 
 namespace {
 
-constexpr double kPayBarHeight = 64, kTimeBarHeight = 30, kSubmitHeight = 44;
+constexpr double kTimeBarHeight = 30;
 constexpr int kResultAlertTag = 2222;
 constexpr const char* kPayMode = "00";
 constexpr const char* kNoTradeNumberTip = "获取银联交易流水号失败";
 // How often, and how far apart, the server is asked to confirm a provider's success before the screen gives up.
 constexpr int kConfirmChecks = 3;
 constexpr double kConfirmInterval = 3;
-const ui::Color kPayBackground = ui::Color::rgb(246, 246, 246);
-const ui::Color kCountBlue = ui::Color::rgb(10, 138, 201);
 
 namespace pr = payrules;
 
@@ -60,9 +59,9 @@ PayViewController::~PayViewController() {
 
 void PayViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kPayBackground);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle(titleStr);
-    auto self = std::static_pointer_cast<PayViewController>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
     notify::observe(self, notify::AlipayResult, [](PayViewController& screen, const nlohmann::json& info) {
         const auto code = info.is_object() ? mapping::text(info.value("code", nlohmann::json())) : std::nullopt;
         screen.alipayResult(code.value_or(""));
@@ -70,19 +69,19 @@ void PayViewController::viewDidLoad() {
     notify::observe(self, notify::ReloadPayVC, [](PayViewController& screen) { screen.getPayInfo(); });
 
     const ui::Rect screen = ui::Application::shared().screenBounds();
-    const double top = kPayBarHeight + kTimeBarHeight;
+    const double top = style::kBarHeight + kTimeBarHeight;
     payListTableView = std::make_shared<ui::TableView>(ui::Rect{10, top, screen.width() - 20, screen.height() - top});
     payListTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    payListTableView->setBackgroundColor(kPayBackground);
+    payListTableView->setBackgroundColor(style::paper());
     payListTableView->setShowsVerticalScrollIndicator(false);
     payListTableView->setTableFooterView(std::make_shared<ui::View>());
     payListTableView->setDataSource(weakOf(*this));
-    payListTableView->setTableDelegate(self);
+    payListTableView->setTableDelegate(weakOf(*this));
     view()->addSubview(payListTableView);
     getPayInfo();
 
-    submitButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - kSubmitHeight, screen.width(), kSubmitHeight});
-    submitButton->setBackgroundColor(ui::Color::rgb(0, 105, 183));
+    submitButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - style::kButtonHeight, screen.width(), style::kButtonHeight});
+    submitButton->setBackgroundColor(style::brand());
     submitButton->setTitle("提交");
     submitButton->setTitleColor(ui::Color::whiteColor());
     submitButton->addTarget(this, "onSubmitClick", ui::ControlEvent::TouchUpInside,
@@ -137,8 +136,8 @@ void PayViewController::applyPayInfo(const ApiAnswer& answer) {
     tempTime = mapping::leadingInteger(orderPayInfoModel->expirationTime.value_or(""));
     if (!timeBar) {
         const double width = ui::Application::shared().screenBounds().width();
-        timeBar = std::make_shared<ui::View>(ui::Rect{0, kPayBarHeight, width, kTimeBarHeight});
-        timeBar->setBackgroundColor(ui::Color::rgb(240, 132, 0));
+        timeBar = std::make_shared<ui::View>(ui::Rect{0, style::kBarHeight, width, kTimeBarHeight});
+        timeBar->setBackgroundColor(style::accent());
         auto caption = std::make_shared<ui::Label>(ui::Rect{0, 0, width / 2, kTimeBarHeight});
         caption->setText("剩余支付时间：");
         caption->setTextAlignment(ui::TextAlignment::Right);
@@ -215,8 +214,7 @@ void PayViewController::tick() {
 }
 
 void PayViewController::showExpiryAlert() {
-    auto alert = std::make_shared<ui::AlertView>("", "您超时未支付，订单已失效", std::weak_ptr<ui::AlertViewDelegate>{},
-                                                 "确定", std::vector<std::string>{});
+    auto alert = AlertView::make("", "您超时未支付，订单已失效", "确定");
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](PayViewController& screen) {
         if (auto* navigation = screen.navigationController()) navigation->popViewControllerAnimated(true);
     }));
@@ -227,9 +225,7 @@ void PayViewController::showExpiryAlert() {
 void PayViewController::onSubmitClick() {
     if (amounts.unreadable()) return;
     if (!balance.on) return noMoneyPay();
-    auto alert = std::make_shared<ui::AlertView>("支付确认", pr::balanceConfirmMessage(amounts),
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"确定"});
+    auto alert = AlertView::make("支付确认", pr::balanceConfirmMessage(amounts), "取消", {"确定"});
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](PayViewController& screen, long index) {
         if (index == 1) screen.noMoneyPay();
     }));
@@ -303,7 +299,7 @@ std::shared_ptr<ui::TableViewCell> PayViewController::tableViewCellForRowAtIndex
         const auto count = pr::couponCountText(couponListCount);
         const ui::Font font = ui::Font::system(16);
         cell->titleLabel->setAttributedText({{count.before, font, std::nullopt},
-                                             {count.count, font, kCountBlue},
+                                             {count.count, font, style::countBlue()},
                                              {count.after, font, std::nullopt}});
         cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
         return cell;
@@ -329,7 +325,7 @@ void PayViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, c
         coupons->orderId = orderId;
         coupons->couponListArray = tempArray;
         if (orderPayInfoModel && orderPayInfoModel->coupon) coupons->selectedCouponModel = orderPayInfoModel->coupon;
-        if (auto* navigation = navigationController()) navigation->pushViewController(coupons, true);
+        push(coupons);
         return;
     }
     if (!row.channel || amounts.unreadable() || amountDue() <= 0) return;
@@ -390,7 +386,7 @@ void PayViewController::startChannel(pr::Channel channel) {
         next->payOrderModel = orderPayInfoModel;
         next->payType = payType;
         leftForBestPay_ = true;
-        if (auto* navigation = navigationController()) navigation->pushViewController(next, true);
+        push(next);
         return;
     }
     }
@@ -549,7 +545,7 @@ void PayViewController::payReturnUserMoney() {
 
 void PayViewController::pushResultVCWithResult(const std::string& result) {
     auto alert = std::make_shared<ui::AlertView>("支付结果", result,
-                                                 std::static_pointer_cast<PayViewController>(weakOf(*this).lock()),
+                                                 weakOf(*this).lock(),
                                                  "确定", std::vector<std::string>{});
     alert->setTag(kResultAlertTag);
     alert->show();

@@ -1,5 +1,6 @@
 #include "payment/PaymentDetailsCell.h"
 
+#include "controls/Style.h"
 #include "payment/WalletRules.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
@@ -12,11 +13,11 @@ PaymentDetailsCell::PaymentDetailsCell(const std::string& reuseIdentifier)
     const double width = ui::Application::shared().screenBounds().width();
     nameLabel = std::make_shared<ui::Label>(ui::Rect{15, 15, width - 20, 20});
     nameLabel->setFont(ui::Font::system(18));
-    nameLabel->setTextColor(ui::Color::rgb(85, 85, 85));
+    nameLabel->setTextColor(style::noteText());
     contentView()->addSubview(nameLabel);
     dateLabel = std::make_shared<ui::Label>(ui::Rect{15, 40, width - 20, 15});
     dateLabel->setFont(ui::Font::system(12));
-    dateLabel->setTextColor(ui::Color::rgb(51, 51, 51));
+    dateLabel->setTextColor(style::ink());
     contentView()->addSubview(dateLabel);
     detailTextLabel()->setFont(ui::Font::system(24));
 }
@@ -27,8 +28,8 @@ void PaymentDetailsCell::configWithModel(const BillRecordModel& entry) {
     const auto amount = walletrules::billAmount(entry);
     detailTextLabel()->setText(amount.text);
     switch (amount.kind) {
-    case walletrules::BillKind::Income: detailTextLabel()->setTextColor(ui::Color::rgb(240, 132, 0)); break;
-    case walletrules::BillKind::Expense: detailTextLabel()->setTextColor(ui::Color::rgb(0, 105, 183)); break;
+    case walletrules::BillKind::Income: detailTextLabel()->setTextColor(style::accent()); break;
+    case walletrules::BillKind::Expense: detailTextLabel()->setTextColor(style::brand()); break;
     case walletrules::BillKind::Other: detailTextLabel()->setTextColor(ui::Color::black()); break;
     }
 }

@@ -5,6 +5,8 @@
 #include "Services/Requests/NWPersonCenter.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "account/RenterMaterialAuthViewController.h"
+#include "controls/Style.h"
+#include "screen/CommonWebViewController.h"
 #include "payment/CommonTableViewCell.h"
 #include "payment/CreditRules.h"
 #include "payment/JobCertificationViewController.h"
@@ -23,17 +25,13 @@ namespace mulan {
 
 namespace {
 
-constexpr double kSesameBarHeight = 64, kSesameHeaderHeight = 166;
+constexpr double kSesameHeaderHeight = 166;
 
-void sesamePush(ui::NavigationController* navigation, const std::shared_ptr<ui::ViewController>& screen) {
-    if (navigation) navigation->pushViewController(screen, true);
-}
-
-std::shared_ptr<ui::Label> sheetLabel(const ui::Rect& frame, const std::string& text, double size, int grey) {
+std::shared_ptr<ui::Label> sheetLabel(const ui::Rect& frame, const std::string& text, double size, const ui::Color& colour) {
     auto label = std::make_shared<ui::Label>(frame);
     label->setText(text);
     label->setFont(ui::Font::system(size));
-    label->setTextColor(ui::Color::rgb(grey, grey, grey));
+    label->setTextColor(colour);
     label->setTextAlignment(ui::TextAlignment::Center);
     return label;
 }
@@ -50,15 +48,15 @@ std::shared_ptr<AbsViewController> depositRulesPage() {
 void SesameViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     const double width = ui::Application::shared().screenBounds().width();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
 
-    auto header = std::make_shared<ui::ImageView>(ui::Rect{0, kSesameBarHeight, width, kSesameHeaderHeight});
+    auto header = std::make_shared<ui::ImageView>(ui::Rect{0, style::kBarHeight, width, kSesameHeaderHeight});
     header->setImage(ui::imageNamed("sesame_bg"));
     view()->addSubview(header);
     rulesButton = std::make_shared<ui::Button>(
-        ui::Rect{width - 120, kSesameBarHeight + kSesameHeaderHeight - 50, 120, 44});
+        ui::Rect{width - 120, style::kBarHeight + kSesameHeaderHeight - 50, 120, 44});
     rulesButton->setTitle(" 规则说明");
-    rulesButton->setTitleColor(ui::Color::rgb(230, 230, 230));
+    rulesButton->setTitleColor(style::chip());
     rulesButton->titleLabel()->setFont(ui::Font::system(12));
     rulesButton->setImage(ui::imageNamed("driverscore_tips"));
     rulesButton->addTarget(this, "rulesClick:", ui::ControlEvent::TouchUpInside,
@@ -66,17 +64,16 @@ void SesameViewController::viewDidLoad() {
     view()->addSubview(rulesButton);
 
     currentTableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kSesameBarHeight + kSesameHeaderHeight + 30, width, 200});
+        ui::Rect{0, style::kBarHeight + kSesameHeaderHeight + 30, width, 200});
     currentTableView->setBounces(false);
     currentTableView->setBackgroundColor(ui::Color::clear());
-    auto self = std::static_pointer_cast<SesameViewController>(weakOf(*this).lock());
-    currentTableView->setDataSource(self);
-    currentTableView->setTableDelegate(self);
+    currentTableView->setDataSource(weakOf(*this));
+    currentTableView->setTableDelegate(weakOf(*this));
     auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, width, 50});
     footerLabel = std::make_shared<ui::Label>(ui::Rect{10, 10, width - 20, 40});
     footerLabel->setNumberOfLines(0);
     footerLabel->setFont(ui::Font::system(12));
-    footerLabel->setTextColor(ui::Color::rgb(102, 102, 102));
+    footerLabel->setTextColor(style::secondaryText());
     footerLabel->setText(credit::footerText(globalModel->userModel));
     footer->addSubview(footerLabel);
     currentTableView->setTableFooterView(footer);
@@ -115,17 +112,17 @@ std::shared_ptr<ui::TableViewCell> SesameViewController::tableViewCellForRowAtIn
 void SesameViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
     if (indexPath.row == 1) {
         platform::AnalyticsService::shared().event("DepositExempition_ProfessionClick");
-        return sesamePush(navigationController(), std::make_shared<JobCertificationViewController>());
+        return push(std::make_shared<JobCertificationViewController>());
     }
     if (globalModel->userModel.tenantType.value_or("") != "4") {
         activeView = std::make_shared<JXActiveView>(
-            std::static_pointer_cast<SesameViewController>(weakOf(*this).lock()), "前往认证租客", std::nullopt);
+            weakOf(*this).lock(), "前往认证租客", std::nullopt);
         activeView->show();
         return;
     }
     if (globalModel->zhimaInfoModel && globalModel->zhimaInfoModel->isAuthorized == "1") {
         platform::AnalyticsService::shared().event("DepositExempition_ZmAuthSuccessClick");
-        return sesamePush(navigationController(), std::make_shared<ZhiMaViewController>());
+        return push(std::make_shared<ZhiMaViewController>());
     }
     platform::AnalyticsService::shared().event("DepositExempition_ZmAuthFailClick");
     startCreditAuthorization();
@@ -158,7 +155,7 @@ void SesameViewController::result(const std::map<std::string, std::string>& dict
         if (!credit::applyAuthorization(*screen.globalModel, answer.data())) return;
         notify::post(notify::RefreshValidate);
         screen.currentTableView->reloadData();
-        sesamePush(screen.navigationController(), std::make_shared<ZhiMaViewController>());
+        screen.push(std::make_shared<ZhiMaViewController>());
         if (screen.authorizationAction) screen.authorizationAction();
     }));
     const auto found = dictionary.find("params");
@@ -167,7 +164,7 @@ void SesameViewController::result(const std::map<std::string, std::string>& dict
 
 void SesameViewController::showRules() {
     platform::AnalyticsService::shared().event("DepositExempition_RulesClick");
-    sesamePush(navigationController(), depositRulesPage());
+    push(depositRulesPage());
 }
 
 std::shared_ptr<ui::View> SesameViewController::headerViewForActiveView(JXActiveView&) {
@@ -181,8 +178,8 @@ std::shared_ptr<ui::View> SesameViewController::headerViewForActiveView(JXActive
     picture->setImage(ui::imageNamed("zhima_people"));
     header->addSubview(picture);
     const double titleTop = 20 + t + 30;
-    header->addSubview(sheetLabel({0, titleTop, width, 20}, "请认证租客信息", 20, 51));
-    auto message = sheetLabel({0, titleTop + 40, width, 40}, "未成功认证租客，\n无法减免租车押金", 15, 153);
+    header->addSubview(sheetLabel({0, titleTop, width, 20}, "请认证租客信息", 20, style::ink()));
+    auto message = sheetLabel({0, titleTop + 40, width, 40}, "未成功认证租客，\n无法减免租车押金", 15, style::grey());
     message->setNumberOfLines(2);
     header->addSubview(message);
     auto close = std::make_shared<ui::Button>(ui::Rect{width - 40, 0, 40, 40});
@@ -197,7 +194,7 @@ void SesameViewController::activeViewDidClickCancelButton(JXActiveView&) {
     auto documents = std::make_shared<RenterMaterialAuthViewController>();
     documents->userModel = globalModel->userModel;
     documents->materialType = 0;
-    sesamePush(navigationController(), documents);
+    push(documents);
     activeView.reset();
 }
 

@@ -6,6 +6,7 @@
 #include "Services/Requests/NWPersonCenter.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/MenuView.h"
+#include "controls/Style.h"
 #include "payment/MonthSectionHeader.h"
 #include "payment/PaymentDetailsCell.h"
 #include "platform/Services.h"
@@ -24,9 +25,6 @@ namespace {
 
 namespace wr = walletrules;
 
-constexpr double kBillBarHeight = 64;
-const ui::Color kBillBackground = ui::Color::rgb(246, 246, 246);
-const ui::Color kBillTitleGrey = ui::Color::rgb(51, 51, 51);
 // The analytics events of the three filters; the first has an empty id.
 constexpr const char* kBillFilterEvents[] = {"", "checksmoney", "checkcost"};
 
@@ -36,7 +34,7 @@ double billNow() { return platform::Services::current().clock().now(); }
 
 void SettingPaymentDetailsViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kBillBackground);
+    view()->setBackgroundColor(style::paper());
     const ui::Rect screen = ui::Application::shared().screenBounds();
 
     // The title is the filter shown, with an arrow; a tap opens the menu.
@@ -45,7 +43,7 @@ void SettingPaymentDetailsViewController::viewDidLoad() {
     titleLabel = std::make_shared<ui::Label>(ui::Rect{titleArea.x(), 20, titleArea.width(), 44});
     titleLabel->setText(menuArray[0]);
     titleLabel->setFont(ui::Font::system(20));
-    titleLabel->setTextColor(kBillTitleGrey);
+    titleLabel->setTextColor(style::ink());
     titleLabel->setTextAlignment(ui::TextAlignment::Center);
     titleLabel->setUserInteractionEnabled(true);
     titleLabel->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
@@ -58,15 +56,15 @@ void SettingPaymentDetailsViewController::viewDidLoad() {
     tabClicked(0);
 
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kBillBarHeight, screen.width(), screen.height() - kBillBarHeight});
-    tableView->setBackgroundColor(kBillBackground);
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
+    tableView->setBackgroundColor(style::paper());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setTableFooterView(std::make_shared<ui::View>());
     tableView->registerCellFactory(PaymentDetailsCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<PaymentDetailsCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<SettingPaymentDetailsViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
     // The menu layer covers the whole screen, bar included, until a choice or a tap beside the menu closes it.
@@ -74,18 +72,18 @@ void SettingPaymentDetailsViewController::viewDidLoad() {
     menuLayer->setImage(ui::imageNamed("common_bg_black"));
     menuLayer->setUserInteractionEnabled(true);
     menuLayer->setHidden(true);
-    auto arrowUp = std::make_shared<ui::ImageView>(ui::Rect{screen.width() / 2 - 10, kBillBarHeight, 20, 10});
+    auto arrowUp = std::make_shared<ui::ImageView>(ui::Rect{screen.width() / 2 - 10, style::kBarHeight, 20, 10});
     arrowUp->setImage(ui::imageNamed("home_sort_arrow_up"));
     menuLayer->addSubview(arrowUp);
     menuView = std::make_shared<MenuView>(ui::Rect{screen.width() / 2 - 75, 73, 150, 132}, menuArray);
     menuView->setCornerRadius(2);
     menuView->setAlpha(0.7);
-    menuView->setBackgroundColor(ui::Color::rgb(238, 238, 238));
+    menuView->setBackgroundColor(style::mist());
     menuView->setBorderWidth(1);
     menuView->setBorderColor(ui::Color::clear());
     for (const auto& item : menuView->buttons) {
         auto line = std::make_shared<ui::View>(ui::Rect{0, 0, 150, 1});
-        line->setBackgroundColor(ui::Color::rgb(153, 153, 153));
+        line->setBackgroundColor(style::grey());
         line->setUserInteractionEnabled(false);
         item->addSubview(line);
     }

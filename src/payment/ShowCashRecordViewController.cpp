@@ -3,6 +3,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWPersonCenter.h"
 #include "controls/CommonNoDataView.h"
+#include "controls/Style.h"
 #include "payment/MonthSectionHeader.h"
 #include "payment/WithdrawRules.h"
 #include "platform/Services.h"
@@ -15,12 +16,11 @@ namespace mulan {
 namespace {
 
 constexpr std::size_t kRecordPageSize = 100;
-const ui::Color kRecordText = ui::Color::rgb(51, 51, 51);
 
 std::shared_ptr<ui::Label> recordLabel(const ui::Rect& frame, double fontSize) {
     auto label = std::make_shared<ui::Label>(frame);
     label->setFont(ui::Font::system(fontSize));
-    label->setTextColor(kRecordText);
+    label->setTextColor(style::ink());
     return label;
 }
 
@@ -45,17 +45,17 @@ void ShowCashCell::configWithModel(const TKitingModel& record) {
     moneyLabel->setText(row.amount);
     stateLabel->setText(row.state);
     switch (row.colour) {
-    case withdrawrules::RecordRow::Colour::Blue: moneyLabel->setTextColor(ui::Color::rgb(0, 105, 183)); break;
-    case withdrawrules::RecordRow::Colour::Orange: moneyLabel->setTextColor(ui::Color::rgb(240, 132, 0)); break;
+    case withdrawrules::RecordRow::Colour::Blue: moneyLabel->setTextColor(style::brand()); break;
+    case withdrawrules::RecordRow::Colour::Orange: moneyLabel->setTextColor(style::accent()); break;
     // A reused row does not keep the colour of the record it showed before.
-    case withdrawrules::RecordRow::Colour::Plain: moneyLabel->setTextColor(kRecordText); break;
+    case withdrawrules::RecordRow::Colour::Plain: moneyLabel->setTextColor(style::ink()); break;
     }
 }
 
 void ShowCashRecordViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     mCustomBar()->addNavigationBarTitle("提现记录");
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
     configureTableView();
     getCashRecordList();
 }
@@ -70,7 +70,7 @@ void ShowCashRecordViewController::configureTableView() {
     tableView->registerCellFactory(ShowCashCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<ShowCashCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<ShowCashRecordViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 }
 

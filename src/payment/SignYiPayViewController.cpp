@@ -2,12 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Models/Mapping.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWPay.h"
 #include "controls/BlockAlert.h"
 #include "controls/CommonPickerViewActionSheet.h"
 #include "controls/LimitLength.h"
+#include "controls/Style.h"
 #include "payment/BestPayCells.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
@@ -20,12 +22,11 @@ namespace mulan {
 
 namespace {
 
-constexpr double kSignBarHeight = 64, kSignButtonHeight = 44, kSignPickerHeight = 260;
+constexpr double kSignPickerHeight = 260;
 
 // An alert answered through a block, with "取消" (0) and "确定" (1).
 void signAsk(const std::string& title, const std::string& message, AlertView::CompletionBlock completion) {
-    auto alert = std::make_shared<ui::AlertView>(title, message, std::weak_ptr<ui::AlertViewDelegate>(), "取消",
-                                                 std::vector<std::string>{"确定"});
+    auto alert = AlertView::make(title, message, "取消", {"确定"});
     AlertView::showWithCompletionHandler(alert, std::move(completion));
 }
 
@@ -42,9 +43,9 @@ std::array<std::shared_ptr<ui::TextField>, 9> SignYiPayViewController::fields() 
 
 void SignYiPayViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
     const ui::Rect bounds = ui::Application::shared().screenBounds();
-    auto self = std::static_pointer_cast<SignYiPayViewController>(weakOf(*this).lock());
+    auto self = weakOf(*this).lock();
 
     // The nine rows live as long as the screen, so that what was typed stays whether a row is shown or not.
     for (std::size_t row = 0; row < cells_.size(); ++row) {
@@ -73,21 +74,21 @@ void SignYiPayViewController::viewDidLoad() {
     address = cells_[8]->cashValueField;
 
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kSignBarHeight, bounds.width(), bounds.height() - kSignBarHeight - kSignButtonHeight});
+        ui::Rect{0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight - style::kButtonHeight});
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setShowsHorizontalScrollIndicator(false);
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
     commitButton = std::make_shared<ui::Button>(
-        ui::Rect{0, bounds.height() - kSignButtonHeight, bounds.width(), kSignButtonHeight});
+        ui::Rect{0, bounds.height() - style::kButtonHeight, bounds.width(), style::kButtonHeight});
     commitButton->setTitle("确认签约");
     commitButton->titleLabel()->setFont(ui::Font::system(18));
     commitButton->setTitleColor(ui::Color::whiteColor());
-    commitButton->setBackgroundColor(ui::Color::rgb(0, 105, 183));
+    commitButton->setBackgroundColor(style::brand());
     commitButton->addTarget(this, "commitDrawCashMethod:", ui::ControlEvent::TouchUpInside,
                             bindWeak(*this, [](SignYiPayViewController& screen, ui::Control&) {
                                 screen.commitDrawCashMethod();
@@ -167,11 +168,10 @@ bool SignYiPayViewController::textFieldShouldEndEditing(ui::TextField& field) {
     // Tells the user when the account is bound already; signing stays possible either way.
     auto request = std::make_shared<NWPay>();
     request->setCompletion(bindWeak(*this, [](SignYiPayViewController& screen, const ApiAnswer& answer) {
-        if (answer.ok() || !answer.dictionary() || !answer.dictionary()->is_object()) return;
-        const auto bound = answer.dictionary()->find("isBankAcctBind");
-        if (bound == answer.dictionary()->end() || !bound->is_string()) return;
-        if (*bound == "1") screen.showMessage("您已经绑定过该银行账号");
-        if (*bound == "2") screen.showMessage("该银行账号已经被其他用户绑定");
+        if (answer.ok()) return;
+        const auto bound = answer.field<std::string>("isBankAcctBind");
+        if (bound == "1") screen.showMessage("您已经绑定过该银行账号");
+        if (bound == "2") screen.showMessage("该银行账号已经被其他用户绑定");
     }));
     request->isBankAcctBindWithBankAcct(field.text());
     return true;
@@ -185,7 +185,7 @@ bool SignYiPayViewController::textFieldShouldReturn(ui::TextField& field) {
 void SignYiPayViewController::moveTableTop(double aboveBottom, double duration) {
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     const double top = bounds.height() - aboveBottom;
-    ui::animate(duration, [table = tableView, top, width = bounds.width(), height = bounds.height() - kSignBarHeight] {
+    ui::animate(duration, [table = tableView, top, width = bounds.width(), height = bounds.height() - style::kBarHeight] {
         table->setFrame({0, top, width, height});
     });
 }
@@ -195,7 +195,7 @@ void SignYiPayViewController::dismissKeyboard() {
     phoneNum->resignFirstResponder();
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     ui::animate(0.1, [table = tableView, bounds] {
-        table->setFrame({0, kSignBarHeight, bounds.width(), bounds.height() - kSignBarHeight - kSignButtonHeight});
+        table->setFrame({0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight - style::kButtonHeight});
     });
 }
 
@@ -247,8 +247,7 @@ void SignYiPayViewController::bestPay() {
 }
 
 void SignYiPayViewController::pushResultVCWithResult(const std::string& result) {
-    auto alert = std::make_shared<ui::AlertView>("支付结果", result, std::weak_ptr<ui::AlertViewDelegate>(), "确定",
-                                                 std::vector<std::string>{});
+    auto alert = AlertView::make("支付结果", result, "确定");
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](SignYiPayViewController& screen, long) {
                                              if (auto* navigation = screen.navigationController()) {
                                                  navigation->popToRootViewControllerAnimated(true);

@@ -5,6 +5,7 @@
 #include "Services/Requests/NWPay.h"
 #include "Utils/RemoteImage.h"
 #include "controls/BlockAlert.h"
+#include "controls/Style.h"
 #include "orders/OrderListViewController.h"
 #include "orders/RentOrderDetailViewController.h"
 #include "payment/BestPayCells.h"
@@ -20,8 +21,6 @@ namespace mulan {
 
 namespace {
 
-constexpr double kYiPayBarHeight = 64, kYiPayButtonHeight = 44;
-const ui::Color kYiPayGrey = ui::Color::rgb(246, 246, 246);
 
 // Where a finished payment leaves the user: the order detail when it is on the stack, else the order list, else
 // the root; the payment screens under them go with this one.
@@ -39,7 +38,7 @@ void yiPayLeaveToOrders(ui::NavigationController& navigation) {
 
 void YiPayViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kYiPayGrey);
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addRightTitle("解绑", this, bindWeak(*this, [](YiPayViewController& screen, ui::Control&) {
                                     screen.unbindAction();
                                 }),
@@ -48,14 +47,13 @@ void YiPayViewController::viewDidLoad() {
 
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kYiPayBarHeight, bounds.width(), bounds.height() - kYiPayBarHeight - kYiPayButtonHeight});
-    tableView->setBackgroundColor(kYiPayGrey);
+        ui::Rect{0, style::kBarHeight, bounds.width(), bounds.height() - style::kBarHeight - style::kButtonHeight});
+    tableView->setBackgroundColor(style::paper());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setShowsHorizontalScrollIndicator(false);
-    auto self = std::static_pointer_cast<YiPayViewController>(weakOf(*this).lock());
-    tableView->setDataSource(self);
-    tableView->setTableDelegate(self);
+    tableView->setDataSource(weakOf(*this));
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 }
 
@@ -78,11 +76,11 @@ void YiPayViewController::showPayButton() {
     if (payButton) return;
     const ui::Rect bounds = ui::Application::shared().screenBounds();
     payButton = std::make_shared<ui::Button>(
-        ui::Rect{0, bounds.height() - kYiPayButtonHeight, bounds.width(), kYiPayButtonHeight});
+        ui::Rect{0, bounds.height() - style::kButtonHeight, bounds.width(), style::kButtonHeight});
     payButton->setTitle("支付订单");
     payButton->titleLabel()->setFont(ui::Font::system(18));
     payButton->setTitleColor(ui::Color::whiteColor());
-    payButton->setBackgroundColor(ui::Color::rgb(0, 105, 183));
+    payButton->setBackgroundColor(style::brand());
     payButton->addTarget(this, "payClick", ui::ControlEvent::TouchUpInside,
                          bindWeak(*this, [](YiPayViewController& screen, ui::Control&) { screen.payClick(); }));
     view()->addSubview(payButton);
@@ -109,8 +107,7 @@ void YiPayViewController::bestPayWithBankAcct(const std::string& plainAccount) {
 }
 
 void YiPayViewController::pushResultVCWithResult(const std::string& result) {
-    auto alert = std::make_shared<ui::AlertView>("支付结果", result, std::weak_ptr<ui::AlertViewDelegate>(), "确定",
-                                                 std::vector<std::string>{});
+    auto alert = AlertView::make("支付结果", result, "确定");
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](YiPayViewController& screen, long) {
                                              screen.leaveAfterPayment();
                                          }));
@@ -123,7 +120,7 @@ void YiPayViewController::leaveAfterPayment() {
 void YiPayViewController::unbindAction() {
     if (!selectIndecPath || !isCardSection(*selectIndecPath)) return showMessage("请选择银行卡");
     auto sheet = std::make_shared<ui::ActionSheet>(
-        "", std::static_pointer_cast<YiPayViewController>(weakOf(*this).lock()), "取消", "解除绑定",
+        "", weakOf(*this).lock(), "取消", "解除绑定",
         std::vector<std::string>{});
     sheet->showInView(*view());
 }
@@ -155,7 +152,7 @@ void YiPayViewController::jumpToAddDepositCardNumber() {
     form->payOrderModel = payOrderModel;
     form->payReletOrderModel = payReletOrderModel;
     form->backBock = bindWeak(*this, [](YiPayViewController& screen) { screen.getCardList(); });
-    if (auto* navigation = navigationController()) navigation->pushViewController(form, true);
+    push(form);
 }
 
 std::shared_ptr<ui::TableViewCell> YiPayViewController::tableViewCellForRowAtIndexPath(ui::TableView& table,
@@ -174,7 +171,7 @@ std::shared_ptr<ui::TableViewCell> YiPayViewController::tableViewCellForRowAtInd
     cell->updateContentViewsWithStrArray({card.bankInfo.value_or(""), bestpay::cardTypeName(card.cardFlag),
                                           bestpay::plainAccount(card).value_or("")});
     const bool chosen = selectIndecPath == indexPath.section;
-    cell->contentView()->setBackgroundColor(chosen ? ui::Color::rgb(240, 132, 0) : ui::Color::rgb(0, 105, 183));
+    cell->contentView()->setBackgroundColor(chosen ? style::accent() : style::brand());
     cell->selectImageView->setHidden(!(chosen && checkShown_));
     return cell;
 }

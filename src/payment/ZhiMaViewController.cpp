@@ -1,6 +1,7 @@
 #include "payment/ZhiMaViewController.h"
 
 #include "Services/Singleton/GlobalModel.h"
+#include "controls/Style.h"
 #include "payment/CreditRules.h"
 #include "payment/JobCertificationViewController.h"
 #include "payment/SesameViewController.h"
@@ -8,18 +9,17 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
 
 namespace mulan {
 
 namespace {
 
-constexpr double kZhiMaBarHeight = 64, kDialSide = 320;
+constexpr double kDialSide = 320;
 
-std::shared_ptr<ui::Label> zhiMaLabel(const ui::Rect& frame, double size, int grey, ui::TextAlignment alignment) {
+std::shared_ptr<ui::Label> zhiMaLabel(const ui::Rect& frame, double size, const ui::Color& colour, ui::TextAlignment alignment) {
     auto label = std::make_shared<ui::Label>(frame);
     label->setFont(ui::Font::system(size));
-    label->setTextColor(ui::Color::rgb(grey, grey, grey));
+    label->setTextColor(colour);
     label->setTextAlignment(alignment);
     return label;
 }
@@ -32,7 +32,7 @@ void ZhiMaViewController::viewDidLoad() {
     const double width = screen.width();
     view()->setBackgroundColor(ui::Color::whiteColor());
     currentScrollView = std::make_shared<ui::ScrollView>(
-        ui::Rect{0, kZhiMaBarHeight, width, screen.height() - kZhiMaBarHeight});
+        ui::Rect{0, style::kBarHeight, width, screen.height() - style::kBarHeight});
     currentScrollView->setContentSize({width, 600});
     view()->addSubview(currentScrollView);
 
@@ -43,30 +43,28 @@ void ZhiMaViewController::viewDidLoad() {
     cView->showCreditMessage(grade);
 
     const auto texts = credit::resultTexts(grade, globalModel->userModel.discountDeposit.value_or(""));
-    tipLabel = zhiMaLabel({10, kDialSide + 30, width - 20, 45}, 15, 85, ui::TextAlignment::Center);
+    tipLabel = zhiMaLabel({10, kDialSide + 30, width - 20, 45}, 15, style::noteText(), ui::TextAlignment::Center);
     tipLabel->setNumberOfLines(0);
     tipLabel->setText(texts.tip);
     currentScrollView->addSubview(tipLabel);
 
     rulesButton = std::make_shared<ui::Button>(ui::Rect{(width - 150) / 2, tipLabel->frame().maxY() + 10, 150, 44});
     rulesButton->setTitle(" 规则说明");
-    rulesButton->setTitleColor(ui::Color::rgb(119, 119, 119));
+    rulesButton->setTitleColor(style::caption());
     rulesButton->titleLabel()->setFont(ui::Font::system(14));
     rulesButton->setImage(ui::imageNamed("driverscore_tips"));
     rulesButton->addTarget(this, "rulesClick:", ui::ControlEvent::TouchUpInside,
                            bindWeak(*this, [](ZhiMaViewController& page, ui::Control&) {
                                platform::AnalyticsService::shared().event("DepositExempition_RulesClick");
-                               if (auto* navigation = page.navigationController()) {
-                                   navigation->pushViewController(depositRulesPage(), true);
-                               }
+                               page.push(depositRulesPage());
                            }));
     currentScrollView->addSubview(rulesButton);
 
     const double aboutTop = rulesButton->frame().maxY() + 30;
-    aboutTitleLabel = zhiMaLabel({10, aboutTop, width - 20, 15}, 14, 119, ui::TextAlignment::Left);
+    aboutTitleLabel = zhiMaLabel({10, aboutTop, width - 20, 15}, 14, style::caption(), ui::TextAlignment::Left);
     aboutTitleLabel->setText(texts.aboutTitle);
     currentScrollView->addSubview(aboutTitleLabel);
-    aboutLabel = zhiMaLabel({10, aboutTop + 25, width - 20, 75}, 12, 169, ui::TextAlignment::Left);
+    aboutLabel = zhiMaLabel({10, aboutTop + 25, width - 20, 75}, 12, style::timeText(), ui::TextAlignment::Left);
     aboutLabel->setNumberOfLines(0);
     aboutLabel->setText(texts.aboutText);
     currentScrollView->addSubview(aboutLabel);
@@ -82,10 +80,7 @@ void ZhiMaViewController::viewDidLoad() {
     positionButton->addTarget(this, "positionClick:", ui::ControlEvent::TouchUpInside,
                               bindWeak(*this, [](ZhiMaViewController& page, ui::Control&) {
                                   platform::AnalyticsService::shared().event("DepositExempition_Zm_ProfessionClick");
-                                  if (auto* navigation = page.navigationController()) {
-                                      navigation->pushViewController(
-                                          std::make_shared<JobCertificationViewController>(), true);
-                                  }
+                                  page.push(std::make_shared<JobCertificationViewController>());
                               }));
     currentScrollView->addSubview(positionButton);
 }

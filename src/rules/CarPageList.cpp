@@ -18,17 +18,17 @@ CarPageList::Style CarPageList::sceneList() {
 CarPageList::Request CarPageList::refresh() {
     pageBeforeRefresh_ = currentPage;
     currentPage = 1;
-    return {1, true, ++generation_};
+    return {1, true, generations_.next()};
 }
 
 std::optional<CarPageList::Request> CarPageList::loadMore() {
     if (total != 1) return std::nullopt;
     if (style_.advanceOnRequest) ++currentPage;
-    return Request{currentPage, false, generation_};
+    return Request{currentPage, false, generations_.current()};
 }
 
 bool CarPageList::apply(const Request& request, const std::optional<std::vector<CarModel>>& cars) {
-    if (request.generation != generation_) return false;
+    if (!generations_.isCurrent(request.generation)) return false;
     // A refresh that changes no rows leaves the page where the rows reached, so that the next pull-up asks for
     // the page after them rather than for one that is already shown.
     const bool emptyCounts = style_.emptyAnswerCounts || (request.fromFirst && style_.emptyRefreshClears);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Services/Models/CarModels.h"
+#include "Services/Network/RequestSlot.h"
 
 namespace mulan {
 
@@ -40,7 +41,7 @@ public:
     struct Request {
         std::size_t page = 1;
         bool fromFirst = true;
-        unsigned long generation = 0;
+        RequestSlot::Ticket generation = 0;
     };
 
     explicit CarPageList(Style style) : style_(std::move(style)) {}
@@ -64,7 +65,7 @@ public:
 
 private:
     Style style_;
-    unsigned long generation_ = 0;
+    RequestSlot generations_;  // a refresh starts a generation; its further pages go with it
     std::size_t pageBeforeRefresh_ = 1;
 };
 

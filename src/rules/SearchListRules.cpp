@@ -7,17 +7,17 @@ namespace mulan {
 
 SearchListPaging::Request SearchListPaging::refresh() {
     currentPage_ = 1;
-    return {currentPage_, ++generation_};
+    return {currentPage_, generations_.next()};
 }
 
 std::optional<SearchListPaging::Request> SearchListPaging::loadMore() {
     if (total_ != 1) return std::nullopt;
-    return Request{++currentPage_, generation_};
+    return Request{++currentPage_, generations_.current()};
 }
 
 SearchListPaging::Outcome SearchListPaging::answer(const Request& request, bool success, std::size_t carsInAnswer,
                                                    bool listHasCars) {
-    if (request.generation != generation_) return {};
+    if (!generations_.isCurrent(request.generation)) return {};
     Outcome outcome{true, false, false};
     if (!success) {
         // A load-more that failed may be asked for again.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Services/Models/SearchModels.h"
+#include "Services/Network/RequestSlot.h"
 
 namespace mulan {
 
@@ -20,7 +21,7 @@ public:
 
     struct Request {
         unsigned page = 1;
-        unsigned generation = 0;
+        RequestSlot::Ticket generation = 0;
     };
     // What to do with an answer.
     struct Outcome {
@@ -43,7 +44,7 @@ public:
 private:
     unsigned currentPage_ = 1;
     std::size_t total_ = 0;
-    unsigned generation_ = 0;
+    RequestSlot generations_;  // a refresh starts a generation; its further pages go with it
 };
 
 // The position a result list searches from. When the located city is the selected one: the position picked in

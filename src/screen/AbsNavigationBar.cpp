@@ -1,5 +1,6 @@
 #include "screen/AbsNavigationBar.h"
 
+#include "controls/Style.h"
 #include "controls/ViewGeometry.h"
 #include "platform/ui/Application.h"
 
@@ -10,13 +11,11 @@ namespace {
 constexpr const char* kLeftAction = "leftButtonClick";
 constexpr const char* kRightAction = "rightButtonClick";
 
-ui::Color barGrey() { return ui::Color::white(0.2); }
-
 std::shared_ptr<ui::Button> makeBarButton(const ui::Rect& frame, const ui::EdgeInsets& imageInsets) {
     auto button = std::make_shared<ui::Button>(frame, ui::ButtonType::Custom);
     button->titleLabel()->setFont(ui::Font::system(15));
     button->setImageEdgeInsets(imageInsets);
-    button->setTitleColor(barGrey());
+    button->setTitleColor(style::ink());
     return button;
 }
 
@@ -47,7 +46,7 @@ AbsNavigationBar::AbsNavigationBar()
         ui::Rect{ViewGeometry::right(*leftButton), leftButton->frame().y(), width - 2 * kButtonWidth, 44});
     titleLabel->setBackgroundColor(ui::Color::clear());
     titleLabel->setFont(ui::Font::system(16));
-    titleLabel->setTextColor(barGrey());
+    titleLabel->setTextColor(style::ink());
     titleLabel->setTextAlignment(ui::TextAlignment::Center);
     titleLabel->setUserInteractionEnabled(true);
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "controls/Style.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -24,7 +25,7 @@ public:
 // bottom. The screen that owns the bar is its delegate.
 class AbsNavigationBar : public ui::View {
 public:
-    static constexpr double kHeight = 64;
+    static constexpr double kHeight = style::kBarHeight;
     static constexpr double kButtonWidth = 80;
 
     // Builds the bar across the main screen's width.

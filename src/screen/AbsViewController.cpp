@@ -17,8 +17,7 @@ namespace mulan {
 namespace {
 
 void showPlainAlert(const std::string& title, const std::string& message) {
-    auto alert = std::make_shared<ui::AlertView>(title, message, std::weak_ptr<ui::AlertViewDelegate>{}, "确定",
-                                                 std::vector<std::string>{});
+    auto alert = AlertView::make(title, message, "确定");
     alert->show();
 }
 
@@ -52,6 +51,10 @@ void AbsViewController::onLeftButtonPress() {
     if (navigation == nullptr || navigation->viewControllers().size() < 2) return;
     JXSingleton::shareInstance().stopLoading();
     navigation->popViewControllerAnimated(true);
+}
+
+void AbsViewController::push(const std::shared_ptr<ui::ViewController>& screen, bool animated) {
+    if (auto* navigation = navigationController()) navigation->pushViewController(screen, animated);
 }
 
 void AbsViewController::showMessage(const std::optional<std::string>& text) {
@@ -93,9 +96,7 @@ void AbsViewController::makingACall() {
 }
 
 void AbsViewController::callRentOrOwnerWithName(const std::string& name, const std::optional<std::string>& phone) {
-    auto alert = std::make_shared<ui::AlertView>("", name + " : " + phone.value_or(""),
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
-                                                 std::vector<std::string>{"呼叫"});
+    auto alert = AlertView::make("", name + " : " + phone.value_or(""), "取消", {"呼叫"});
     AlertView::showWithCompletionHandler(alert, [phone](long buttonIndex) {
         if (buttonIndex != 1) return;
         if (auto url = telephoneURL(phone)) platform::UrlOpener::shared().openURL(*url);

@@ -47,6 +47,9 @@ public:
     void onLeftButtonPress() override;
     void onRightButtonPress() override {}
 
+    // Pushes the screen onto this screen's navigation stack; nothing when this screen is in none.
+    void push(const std::shared_ptr<ui::ViewController>& screen, bool animated = true);
+
     // A two-second tip over the screen's view.
     void showMessage(const std::optional<std::string>& text);
 

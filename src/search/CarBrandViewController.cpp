@@ -2,6 +2,7 @@
 
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWSearch.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
@@ -14,7 +15,7 @@
 namespace mulan {
 
 namespace {
-constexpr double kBarHeightCarBrandViewController = 64, kRowHeightCarBrandViewController = 44, kSectionHeader = 25;
+constexpr double kSectionHeader = 25;
 }
 
 CarBrandViewController::CarBrandViewController() : typeViewController(std::make_shared<CarTypeViewController>()) {
@@ -25,7 +26,7 @@ void CarBrandViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     mCustomBar()->addNavigationBarTitle("车辆品牌");
     const ui::Rect screen = ui::Application::shared().screenBounds();
-    double top = kBarHeightCarBrandViewController;
+    double top = style::kBarHeight;
 
     // configureSearchBar
     searchBar = std::make_shared<ui::SearchBar>(ui::Rect{0, top, screen.width(), ui::SearchBar::kHeight});
@@ -47,17 +48,17 @@ void CarBrandViewController::viewDidLoad() {
     } else {
         mCustomBar()->setNavigationBarButtonHidden(false, true);
         if (brandCompletion) {
-            auto row = CarPickerViews::noLimitRow({0, top, screen.width(), kRowHeightCarBrandViewController}, "不限品牌");
+            auto row = CarPickerViews::noLimitRow({0, top, screen.width(), style::kRowHeight}, "不限品牌");
             row->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &CarBrandViewController::onNoLimitAction));
             noLimitView = row;
             view()->addSubview(row);
-            top += kRowHeightCarBrandViewController;
+            top += style::kRowHeight;
         }
     }
 
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, top, screen.width(), screen.height() - top});
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(weakOf(*this).lock());
+    tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
 
     auto request = std::make_shared<NWSearch>();
@@ -149,7 +150,7 @@ double CarBrandViewController::tableViewHeightForHeaderInSection(ui::TableView&,
 std::shared_ptr<ui::View> CarBrandViewController::tableViewViewForHeaderInSection(ui::TableView&, long section) {
     if (grouping.sections[static_cast<std::size_t>(section)].empty()) return nullptr;
     auto header = std::make_shared<ui::View>();
-    header->setBackgroundColor(ui::Color::white(0.93));
+    header->setBackgroundColor(style::sectionPaper());
     auto letter = std::make_shared<ui::Label>(ui::Rect{15, 0, 100, kSectionHeader});
     letter->setText(std::string(1, CarBrandModel::kIndexLetters[static_cast<std::size_t>(section)]));
     letter->setFont(ui::Font::system(16));
@@ -172,7 +173,7 @@ void CarBrandViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& tab
         }
     }
     typeViewController->brand = brand;
-    if (auto* navigation = navigationController()) navigation->pushViewController(typeViewController, true);
+    push(typeViewController);
 }
 
 void CarBrandViewController::scrollViewWillBeginDragging(ui::ScrollView&) {

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWHomeService.h"
 #include "Services/Singleton/GlobalModel.h"
@@ -11,10 +12,10 @@
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/NearByDetailCell.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "rules/SearchListRules.h"
 #include "screen/AbsViewControllerToolbox.h"
@@ -23,13 +24,6 @@ namespace mulan {
 
 namespace {
 
-constexpr double kBarHeightCarHearderList = 64;
-const ui::Color kListBackground = ui::Color::white(246 / 255.0);
-
-std::optional<std::string> answerText(const ApiAnswer& answer, const char* key) {
-    const auto& value = answer.data(key);
-    return value.is_string() ? std::optional<std::string>(value.get<std::string>()) : std::nullopt;
-}
 
 std::string replaceDayWithMonth(std::string text) {
     const std::string day = "/天";
@@ -43,17 +37,17 @@ CarHearderListViewController::CarHearderListViewController() { setTitle("车辆�
 
 void CarHearderListViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(kListBackground);
+    view()->setBackgroundColor(style::paper());
     setBarTitle(titleStr.value_or(""));
     isSmall = userDefaults->getTheCommonListHeadViewIsSmall();
 
     const ui::Rect screen = ui::Application::shared().screenBounds();
     tableView = std::make_shared<ui::TableView>(
-        ui::Rect{0, kBarHeightCarHearderList, screen.width(), screen.height() - kBarHeightCarHearderList});
-    tableView->setBackgroundColor(kListBackground);
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
+    tableView->setBackgroundColor(style::paper());
     tableView->registerCellFactory(kLargeRow, [](const std::string& id) { return std::make_shared<CarListInfoCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<CarHearderListViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &CarHearderListViewController::headerRereshing));
     refreshHeader->attachTo(*tableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &CarHearderListViewController::footerRereshing));
@@ -109,14 +103,14 @@ void CarHearderListViewController::didLoadCars(const CarPageList::Request& reque
             if (fromType == 0) {
                 addHotBrandHeader();
             } else if (fromType == 1 || fromType == 2) {
-                addBannerHeader(answerText(answer, "bannerImg").value_or(""));
+                addBannerHeader(answer.record<CampaignPage>().value_or(CampaignPage{}).bannerImg.value_or(""));
             }
         }
         cars = answer.records<CarModel>("listcar").value_or(std::vector<CarModel>{});
     }
     if (!list.apply(request, cars)) return;  // a newer refresh was asked for since
     if (cars && !cars->empty() && titleStr.value_or("").empty()) {
-        setBarTitle(campaignTitle(std::nullopt, answerText(answer, "subjectName")));
+        setBarTitle(campaignTitle(std::nullopt, answer.record<CampaignPage>().value_or(CampaignPage{}).subjectName));
     }
     tableView->reloadData();
     CommonNoDataView::showIn(*tableView, list.showsNoData(), list.style().emptyText);
@@ -148,7 +142,7 @@ void CarHearderListViewController::addHotBrandHeader() {
     hotBrandView->hotBrandDelegate = weakOf(*this);
     header->addSubview(hotBrandView);
     auto line = std::make_shared<ui::View>(ui::Rect{0, kBrandStripHeight, width, 0.5});
-    line->setBackgroundColor(ui::Color::white(0.85));
+    line->setBackgroundColor(style::rule());
     header->addSubview(line);
     tableView->setTableHeaderView(header);
 }
@@ -191,7 +185,7 @@ std::shared_ptr<ui::View> CarHearderListViewController::tableViewViewForHeaderIn
 void CarHearderListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRowAtIndexPath(path, true);
     auto detail = carDetailScreen(list.rows[static_cast<std::size_t>(path.row)], fromType == 1);
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 void CarHearderListViewController::listHeadView(CommonListHeadView&, int commonListType) {

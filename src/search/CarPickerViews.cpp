@@ -1,5 +1,6 @@
 #include "search/CarPickerViews.h"
 
+#include "controls/Style.h"
 #include "platform/ui/Label.h"
 
 namespace mulan::CarPickerViews {
@@ -12,7 +13,7 @@ std::shared_ptr<ui::Button> noLimitRow(const ui::Rect& frame, const std::string&
     row->titleLabel()->setFont(ui::Font::system(16));
     row->setContentHorizontalAlignment(ui::ContentAlignment::Left);
     auto line = std::make_shared<ui::View>(ui::Rect{0, frame.height() - 0.5, frame.width(), 0.5});
-    line->setBackgroundColor(ui::Color::white(0.85));
+    line->setBackgroundColor(style::rule());
     line->setUserInteractionEnabled(false);
     row->addSubview(line);
     return row;

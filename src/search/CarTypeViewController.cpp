@@ -3,6 +3,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWSearch.h"
 #include "controls/JXProgressHUD.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -14,7 +15,6 @@
 namespace mulan {
 
 namespace {
-constexpr double kBarHeightCarTypeViewController = 64, kRowHeightCarTypeViewController = 44;
 }
 
 CarTypeViewController::CarTypeViewController() { setTitle("选择车型"); }
@@ -23,7 +23,7 @@ void CarTypeViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     mCustomBar()->setNavigationBarButtonHidden(false, true);
     const ui::Rect screen = ui::Application::shared().screenBounds();
-    double top = kBarHeightCarTypeViewController;
+    double top = style::kBarHeight;
     if (isFromNeedRentCarPlan) {
         selectedView = std::make_shared<CarSelectionStrip>(screen.width());
         selectedView->setFrame({0, top, screen.width(), CarSelectionStrip::kHeight});
@@ -38,15 +38,15 @@ void CarTypeViewController::viewDidLoad() {
     const bool fromSearch = navigation && navigation->firstViewControllerOfType<SearchViewController>();
     const bool hasParent = brand && brand->parentId;
     if (!hasParent || fromSearch || isFromNeedRentCarPlan) {
-        auto row = CarPickerViews::noLimitRow({0, top, screen.width(), kRowHeightCarTypeViewController}, "不限车型");
+        auto row = CarPickerViews::noLimitRow({0, top, screen.width(), style::kRowHeight}, "不限车型");
         row->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &CarTypeViewController::onNoLimitAction));
         noLimitView = row;
         view()->addSubview(row);
-        top += kRowHeightCarTypeViewController;
+        top += style::kRowHeight;
     }
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, top, screen.width(), screen.height() - top});
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(weakOf(*this).lock());
+    tableView->setTableDelegate(weakOf(*this));
     tableView->setTableFooterView(std::make_shared<ui::View>());
     view()->addSubview(tableView);
 }

@@ -1,5 +1,6 @@
 #include "search/CommonListHeadView.h"
 
+#include "controls/Style.h"
 #include "screen/AbsViewControllerToolbox.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -9,14 +10,12 @@ namespace mulan {
 
 namespace {
 constexpr double kModeButtonWidth = 50, kBarHeightCommonListHeadView = 2, kBarTop = 48;
-const ui::Color kDarkCommonListHeadView = ui::Color::rgb(51, 51, 51);
-const ui::Color kBlueCommonListHeadView = ui::Color::rgb(0, 74, 156);
 
 double screenWidth_CommonListHeadView() { return ui::Application::shared().screenBounds().width(); }
 
 std::shared_ptr<ui::View> line(const ui::Rect& frame) {
     auto view = std::make_shared<ui::View>(frame);
-    view->setBackgroundColor(ui::Color::white(0.85));
+    view->setBackgroundColor(style::rule());
     return view;
 }
 }  // namespace
@@ -43,7 +42,7 @@ CommonListHeadView::CommonListHeadView(std::vector<std::string> titles_)
     for (std::size_t i = 0; i < titles.size(); ++i) {
         auto button = std::make_shared<ui::Button>(ui::Rect{tab * static_cast<double>(i), 0, tab, kHeight});
         button->setTitle(titles[i]);
-        button->setTitleColor(kDarkCommonListHeadView);
+        button->setTitleColor(style::ink());
         button->titleLabel()->setFont(ui::Font::system(15));
         button->setTag(kFirstTabTag + static_cast<int>(i));
         tabStrip->addSubview(button);
@@ -53,7 +52,7 @@ CommonListHeadView::CommonListHeadView(std::vector<std::string> titles_)
     addSubview(tabStrip);
     if (!tabs.empty()) {
         chosenTab = tabs.front();
-        chosenTab->setTitleColor(kBlueCommonListHeadView);
+        chosenTab->setTitleColor(style::chosen());
         chosenTab->titleLabel()->setFont(ui::Font::boldSystem(15));
     }
     // addChangeListButton
@@ -68,7 +67,7 @@ CommonListHeadView::CommonListHeadView(std::vector<std::string> titles_)
     // addSelectView
     const double bar = calculateTextWidth("计算宽度", 15, kHeight);
     selectView = std::make_shared<ui::View>(ui::Rect{(slotWidth() - bar) / 2, kBarTop, bar, kBarHeightCommonListHeadView});
-    selectView->setBackgroundColor(kBlueCommonListHeadView);
+    selectView->setBackgroundColor(style::chosen());
     tabStrip->addSubview(selectView);
 }
 
@@ -97,9 +96,9 @@ void CommonListHeadView::setIsSmall(bool small) {
 void CommonListHeadView::clickTheChooseBtn(ui::Button& tab) {
     if (!chosenTab || &tab == chosenTab.get()) return;
     const long previous = chosenTab->tag() - kFirstTabTag, current = tab.tag() - kFirstTabTag;
-    chosenTab->setTitleColor(kDarkCommonListHeadView);
+    chosenTab->setTitleColor(style::ink());
     chosenTab->titleLabel()->setFont(ui::Font::system(15));
-    tab.setTitleColor(kBlueCommonListHeadView);
+    tab.setTitleColor(style::chosen());
     tab.titleLabel()->setFont(ui::Font::boldSystem(15));
     const double bar = selectView->frame().width();
     const double x = (slotWidth() - bar) / 2 + static_cast<double>(current) * slotWidth();

@@ -4,6 +4,7 @@
 
 #include "Services/Singleton/GlobalModel.h"
 #include "controls/MapPins.h"
+#include "controls/Style.h"
 #include "platform/base/Utf16.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Maps.h"
@@ -88,9 +89,9 @@ std::string DetailLocalMapViewController::placeAddress() const {
 void DetailLocalMapViewController::viewDidLoad() {
     setTitle(isFromNeedRentPlan ? "取车地点" : "交车地点");
     AbsViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    view()->setBackgroundColor(style::paper());
     parts_ = std::make_shared<LocalMapParts>(
-        std::static_pointer_cast<DetailLocalMapViewController>(weakOf(*this).lock()));
+        weakOf(*this).lock());
     if (isFromNeedRentPlan) {
         carCoordinate = std::make_shared<ui::PointAnnotation>(
             platform::Coordinate{mapPicker::number(latitude), mapPicker::number(longitude)});
@@ -120,8 +121,8 @@ void DetailLocalMapViewController::viewDidLoad() {
     }
 
     auto panel = std::make_shared<ui::View>(ui::Rect{0, b.height() - kPanelHeight, b.width(), kPanelHeight});
-    panel->setBackgroundColor(ui::Color::rgb(246, 246, 246));
-    const ui::Color grey = ui::Color::rgb(132, 132, 132);
+    panel->setBackgroundColor(style::paper());
+    const ui::Color grey = style::addressText();
     carAddressLabel = panelLine(0, b.width(), 16, ui::Color::black());
     carAddressLabel->setText((isFromNeedRentPlan ? "取车地点：" : "交车地点：") + placeAddress());
     carAddressDetailLabel = panelLine(30, b.width(), 13, grey);

@@ -13,9 +13,7 @@
 namespace mulan {
 
 void showLocatingAlert(std::function<void()> afterSettings) {
-    auto alert = std::make_shared<ui::AlertView>("打开“定位服务”来允许“沐岚租车”确定您的位置", "",
-                                                 std::weak_ptr<ui::AlertViewDelegate>{}, std::nullopt,
-                                                 std::vector<std::string>{"设置", "取消"});
+    auto alert = AlertView::make("打开“定位服务”来允许“沐岚租车”确定您的位置", "", std::nullopt, {"设置", "取消"});
     AlertView::showWithCompletionHandler(alert, [afterSettings = std::move(afterSettings)](long index) {
         if (index != 0) return;
         platform::UrlOpener::shared().openURL("prefs:root=LOCATION_SERVICES");

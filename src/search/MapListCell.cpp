@@ -1,5 +1,7 @@
 #include "search/MapListCell.h"
 
+#include "controls/Style.h"
+
 namespace mulan {
 
 MapListCell::MapListCell(const std::string& identifier) : ui::TableViewCell(ui::TableViewCellStyle::Default, identifier) {
@@ -7,7 +9,7 @@ MapListCell::MapListCell(const std::string& identifier) : ui::TableViewCell(ui::
     nameLabel->setFont(ui::Font::system(15));
     addrLabel = std::make_shared<ui::Label>();
     addrLabel->setFont(ui::Font::system(13));
-    addrLabel->setTextColor(ui::Color::rgb(132, 132, 132));
+    addrLabel->setTextColor(style::addressText());
     chooseImageView = std::make_shared<ui::ImageView>(ui::imageNamed("common_choose_click"));
     chooseImageView->setHidden(true);
     contentView()->addSubview(nameLabel);

@@ -11,6 +11,7 @@
 #include "controls/CommonNoDataView.h"
 #include "controls/MapPins.h"
 #include "controls/NearByDetailCell.h"
+#include "controls/Style.h"
 #include "home/HomeViewController.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "platform/Services.h"
@@ -29,10 +30,6 @@ namespace mulan {
 
 namespace {
 
-const ui::Color kNearbyListBackground = ui::Color::white(246 / 255.0);
-const ui::Color kNearbyGrey2 = ui::Color::white(0.2);
-const ui::Color kNearbyGrey6 = ui::Color::white(0.6);
-const ui::Color kNearbyOrange = ui::Color::rgb(240, 132, 0);
 constexpr const char* kLinkQuestion = "没有找到想要的结果吗？";
 constexpr const char* kLinkAction = "戳我试试";
 
@@ -54,7 +51,7 @@ NearByTimeView::NearByTimeView(const ui::Rect& frame, const std::string& byTime,
         auto label = std::make_shared<ui::Label>(ui::Rect{left, 0, half - 15, kHeight});
         label->setText(text);
         label->setFont(ui::Font::system(13));
-        label->setTextColor(kNearbyGrey2);
+        label->setTextColor(style::ink());
         label->setTextAlignment(ui::TextAlignment::Center);
         addSubview(label);
         return label;
@@ -67,23 +64,23 @@ NearByTimeView::NearByTimeView(const ui::Rect& frame, const std::string& byTime,
 }
 
 NearbyFooterView::NearbyFooterView() : ui::View(ui::Rect{0, 0, screenWidthNearByDetail(), kHeight}) {
-    setBackgroundColor(ui::Color::white(246 / 255.0, 0.9));
+    setBackgroundColor(style::paperVeil());
     noResult = std::make_shared<ui::Button>();
     // The link's text: the question in grey, "戳我试试" underlined in orange.
     const ui::Font font = ui::Font::system(12);
     linkLabel_ = std::make_shared<ui::Label>();
-    linkLabel_->setAttributedText({{kLinkQuestion, font, kNearbyGrey6}, {kLinkAction, font, kNearbyOrange}});
+    linkLabel_->setAttributedText({{kLinkQuestion, font, style::grey()}, {kLinkAction, font, style::accent()}});
     linkLabel_->setTextAlignment(ui::TextAlignment::Center);
     linkLabel_->setUserInteractionEnabled(false);
     noResult->addSubview(linkLabel_);
     linkUnderline_ = std::make_shared<ui::View>();
-    linkUnderline_->setBackgroundColor(kNearbyOrange);
+    linkUnderline_->setBackgroundColor(style::accent());
     linkUnderline_->setUserInteractionEnabled(false);
     noResult->addSubview(linkUnderline_);
     addSubview(noResult);
     labelOfSum = std::make_shared<ui::Label>();
     labelOfSum->setFont(ui::Font::system(12));
-    labelOfSum->setTextColor(kNearbyGrey2);
+    labelOfSum->setTextColor(style::ink());
     labelOfSum->setTextAlignment(ui::TextAlignment::Center);
     addSubview(labelOfSum);
     auto pageButton = [this](const char* title) {
@@ -104,9 +101,9 @@ void NearbyFooterView::show(const nearby::NearbyPages::Footer& footer) {
     previousBtn->setFrame({0, top, width / 2, 50});
     nextBtn->setFrame({width / 2, top, width / 2, 50});
     previousBtn->setUserInteractionEnabled(footer.previousEnabled);
-    previousBtn->setTitleColor(footer.previousEnabled ? kNearbyGrey2 : kNearbyGrey6);
+    previousBtn->setTitleColor(footer.previousEnabled ? style::ink() : style::grey());
     nextBtn->setUserInteractionEnabled(footer.nextEnabled);
-    nextBtn->setTitleColor(footer.nextEnabled ? kNearbyGrey2 : kNearbyGrey6);
+    nextBtn->setTitleColor(footer.nextEnabled ? style::ink() : style::grey());
     noResult->setFrame({0, 0, width, 30});
     noResult->setHidden(!footer.noResultShown);
 }
@@ -144,10 +141,10 @@ NearByDetailController::~NearByDetailController() { clearMap(); }
 void NearByDetailController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     if (!searchModel) searchModel = std::make_shared<CustomSearchModel>();
-    parts_ = std::make_shared<NearByDetailParts>(std::static_pointer_cast<NearByDetailController>(weakOf(*this).lock()));
+    parts_ = std::make_shared<NearByDetailParts>(weakOf(*this).lock());
     // setupData
     mCustomBar()->addNavigationBarTitle(searchModel->address.value_or(""));
-    view()->setBackgroundColor(kNearbyListBackground);
+    view()->setBackgroundColor(style::paper());
     getDataWithServer();
 }
 
@@ -252,7 +249,7 @@ void NearByDetailController::updateTableViewAndMapViewData() {
 void NearByDetailController::createMapView() {
     if (mapViewNearByCar) return;
     const double width = screenWidthNearByDetail(), height = screenHeightNearByDetail();
-    mapViewNearByCar = std::make_shared<ui::MapView>(ui::Rect{0, kBarHeight, width, height / 2 - kBarHeight});
+    mapViewNearByCar = std::make_shared<ui::MapView>(ui::Rect{0, style::kBarHeight, width, height / 2 - style::kBarHeight});
     mapViewNearByCar->setDelegate(parts_);
     mapViewNearByCar->setShowsScale(false);
     mapViewNearByCar->setShowsCompass(false);
@@ -263,11 +260,11 @@ void NearByDetailController::createNearByCarTableView() {
     if (tableViewCarList) return;
     const double width = screenWidthNearByDetail(), height = screenHeightNearByDetail();
     tableViewCarList = std::make_shared<ui::TableView>(ui::Rect{0, height / 2, width, height / 2});
-    tableViewCarList->setBackgroundColor(kNearbyListBackground);
+    tableViewCarList->setBackgroundColor(style::paper());
     tableViewCarList->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
     tableViewCarList->setSeparatorInset({});
     tableViewCarList->setDataSource(weakOf(*this));
-    tableViewCarList->setTableDelegate(std::static_pointer_cast<NearByDetailController>(weakOf(*this).lock()));
+    tableViewCarList->setTableDelegate(weakOf(*this));
     // addTableFootView
     tableFootView = std::make_shared<NearbyFooterView>();
     tableFootView->setFrame({0, 0, width, NearbyFooterView::kHeight});
@@ -351,7 +348,7 @@ void NearByDetailController::toCarDetailView(int index) {
     const auto& cars = pages.shown();
     if (index < 0 || index >= static_cast<int>(cars.size())) return;
     auto detail = carDetailScreen(cars[static_cast<std::size_t>(index)]);
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 // --- The empty page ---
@@ -359,14 +356,14 @@ void NearByDetailController::toCarDetailView(int index) {
 void NearByDetailController::createNoDataTipsView() {
     if (tableViewCarList || noDataView) return;
     const double width = screenWidthNearByDetail(), height = screenHeightNearByDetail();
-    noDataView = std::make_shared<CommonNoDataView>(ui::Rect{0, kBarHeight, width, height - kBarHeight});
+    noDataView = std::make_shared<CommonNoDataView>(ui::Rect{0, style::kBarHeight, width, height - style::kBarHeight});
     noDataView->showNoDataViewWithText("该位置附近暂无车辆", "");
     auto contact = std::make_shared<ContactView>(ui::Rect{0, height / 2, width, 80});
     contact->contactButton->setClickActionBlock(bindWeak(*this, [](NearByDetailController& screen) {
         auto page = std::make_shared<HelpOnlineServiceController>();
         page->onlineServiceUrl = onlineServiceChatUrl(
             platform::Services::current().config().string("onlineServiceChatUrl"), screen.globalModel->userModel.id, "2");
-        if (auto* navigation = screen.navigationController()) navigation->pushViewController(page, true);
+        screen.push(page);
     }));
     noDataView->addSubview(contact);
     view()->insertSubviewBelow(noDataView, *mCustomBar());
@@ -378,7 +375,7 @@ nearby::ListState NearByDetailController::listState() const {
     if (!tableViewCarList) return nearby::ListState::HalfOpen;
     const double top = tableViewCarList->frame().y(), height = screenHeightNearByDetail();
     if (top == height / 2) return nearby::ListState::HalfOpen;
-    if (top == kBarHeight) return nearby::ListState::FullyOpen;
+    if (top == style::kBarHeight) return nearby::ListState::FullyOpen;
     if (top == height - kStripHeight) return nearby::ListState::Collapsed;
     return nearby::ListState::Free;
 }
@@ -386,11 +383,11 @@ nearby::ListState NearByDetailController::listState() const {
 void NearByDetailController::placeFor(nearby::ListState state) {
     const double width = screenWidthNearByDetail(), height = screenHeightNearByDetail();
     double top = height / 2;
-    if (state == nearby::ListState::FullyOpen) top = kBarHeight;
+    if (state == nearby::ListState::FullyOpen) top = style::kBarHeight;
     if (state == nearby::ListState::Collapsed) top = height - kStripHeight;
     tableViewCarList->setFrame({0, top, width, height - top});
     if (state != nearby::ListState::FullyOpen) {
-        mapViewNearByCar->setFrame({0, kBarHeight, width, top - kBarHeight});
+        mapViewNearByCar->setFrame({0, style::kBarHeight, width, top - style::kBarHeight});
     }
     dragView->setFrame(state == nearby::ListState::FullyOpen ? ui::Rect{0, top, width, kStripHeight}
                                                              : tableViewCarList->frame());
@@ -420,12 +417,12 @@ void NearByDetailController::panDragView(ui::PanGestureRecognizer& pan) {
         }
         case ui::GestureRecognizer::State::Changed: {
             // Movements count only while the finger stays between the bar and the strip's height.
-            if (!dragStart_ || finger < kBarHeight || finger > height - kStripHeight) break;
-            if (tableViewCarList->frame().y() < kBarHeight) break;
+            if (!dragStart_ || finger < style::kBarHeight || finger > height - kStripHeight) break;
+            if (tableViewCarList->frame().y() < style::kBarHeight) break;
             const double moved = dragStart_->finger - finger, width = screenWidthNearByDetail();
             const double top = dragStart_->listTop - moved, listHeight = dragStart_->listHeight + moved;
             tableViewCarList->setFrame({0, top, width, listHeight});
-            mapViewNearByCar->setFrame({0, kBarHeight, width, height - kBarHeight - listHeight});
+            mapViewNearByCar->setFrame({0, style::kBarHeight, width, height - style::kBarHeight - listHeight});
             break;
         }
         case ui::GestureRecognizer::State::Ended:
@@ -489,18 +486,18 @@ void NearByDetailController::scrollViewDidScroll(ui::ScrollView& scroll) {
     if (&scroll != tableViewCarList.get()) return;
     // Rows pulled down open a gap above them through which the map shows.
     const bool pulledDown = scroll.isDragging() && scroll.panGestureRecognizer()->locationInView(nullptr).y > beforeDragY;
-    tableViewCarList->setBackgroundColor(pulledDown ? ui::Color::clear() : kNearbyListBackground);
+    tableViewCarList->setBackgroundColor(pulledDown ? ui::Color::clear() : style::paper());
 }
 
 void NearByDetailController::scrollViewDidEndDragging(ui::ScrollView& scroll, bool) {
     if (&scroll != tableViewCarList.get()) return;
-    tableViewCarList->setBackgroundColor(kNearbyListBackground);
+    tableViewCarList->setBackgroundColor(style::paper());
     if (listState() != nearby::ListState::FullyOpen) return;
     const double overscroll = -(scroll.contentOffset().y + scroll.contentInset().top);
     if (!nearby::pullMovesListDown(overscroll)) return;
     const double width = screenWidthNearByDetail(), height = screenHeightNearByDetail();
     tableViewCarList->setFrame({0, height / 3, width, height * 2 / 3});
-    mapViewNearByCar->setFrame({0, kBarHeight, width, height / 3 - kBarHeight});
+    mapViewNearByCar->setFrame({0, style::kBarHeight, width, height / 3 - style::kBarHeight});
     dragView->setFrame(tableViewCarList->frame());
 }
 

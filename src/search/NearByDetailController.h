@@ -63,7 +63,6 @@ class NearByDetailController : public AbsViewController,
 public:
     static constexpr const char* kCellIdentifier = "cell";
     static constexpr const char* kPlacePinIdentifier = "userLocationStyleReuseIndetifier";
-    static constexpr double kBarHeight = 64;
     static constexpr double kStripHeight = 50;
     static constexpr double kAnimationSeconds = 0.3;
 

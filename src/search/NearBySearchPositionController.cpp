@@ -3,6 +3,7 @@
 #include "Services/Database/PositionSearchSQL.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "controls/CommonNoDataView.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Maps.h"
 #include "platform/ui/ImageView.h"
@@ -59,7 +60,7 @@ NearBySearchPositionController::~NearBySearchPositionController() = default;
 void NearBySearchPositionController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     parts_ = std::make_shared<NearBySearchParts>(
-        std::static_pointer_cast<NearBySearchPositionController>(weakOf(*this).lock()));
+        weakOf(*this).lock());
     mCustomBar()->titleLabel->setHidden(true);
     positionSearchSQL = std::make_shared<PositionSearchSQL>(kNearByHistory);
 
@@ -83,7 +84,7 @@ void NearBySearchPositionController::viewDidLoad() {
     box->addSubview(magnifier);
     positionTextField = std::make_shared<ui::TextField>(ui::Rect{30, 1, b.width() - 130, 28});
     positionTextField->setPlaceholder("搜索位置");
-    positionTextField->setTextColor(ui::Color::rgb(51, 51, 51));
+    positionTextField->setTextColor(style::ink());
     positionTextField->setFont(ui::Font::system(15));
     positionTextField->setReturnKeyType(ui::ReturnKeyType::Search);
     positionTextField->setDelegate(parts_);

@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "Services/Singleton/GlobalModel.h"
+#include "controls/Style.h"
 #include "search/MapPickerRules.h"
 
 namespace mulan::nearby {
 
 namespace {
 
-constexpr double kNearbyBarHeight = 64;
 constexpr double kFullyOpenBelow = 84;       // a list top above this opens fully
 constexpr double kCollapseFromBottom = 100;  // a list top this close to the bottom collapses
 constexpr double kPullThreshold = 150;       // over-scroll plus the bar height beyond which a pull moves the list
@@ -92,7 +92,7 @@ ListState stateAfterDrag(double top, double height) {
     return ListState::Free;
 }
 
-bool pullMovesListDown(double overscroll) { return overscroll + kNearbyBarHeight > kPullThreshold; }
+bool pullMovesListDown(double overscroll) { return overscroll + style::kBarHeight > kPullThreshold; }
 
 bool locatingPermitted() {
     return platform::LocationManager::locationServicesEnabled() &&

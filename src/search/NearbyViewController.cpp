@@ -7,6 +7,7 @@
 #include "Utils/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
 #include "controls/RentTimeSheet.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
@@ -20,23 +21,15 @@
 #include "search/NearByDetailController.h"
 #include "search/NearBySearchPositionController.h"
 #include "search/NearbyRules.h"
+#include "search/RentTimePair.h"
 #include "search/SearchFormRules.h"
 
 namespace mulan {
 
 namespace {
 
-constexpr double kBarHeightNearby = 64;
 constexpr double kReGeocodeRadius = 10000;
 constexpr const char* kPlacePrefix = "取车位置：";
-
-std::shared_ptr<ui::Label> nearbyLabel(const ui::Rect& frame, const std::string& text, double size, double grey) {
-    auto label = std::make_shared<ui::Label>(frame);
-    label->setText(text);
-    label->setFont(ui::Font::system(size));
-    label->setTextColor(ui::Color::white(grey));
-    return label;
-}
 
 }  // namespace
 
@@ -57,7 +50,7 @@ LocationButton::LocationButton(const ui::Rect& frame) : ui::Button(frame) {
 
 void LocationButton::setTitle(const std::string& title) {
     const ui::Font font = ui::Font::system(15);
-    placeLabel->setAttributedText({{kPlacePrefix, font, ui::Color::white(0.6)}, {title, font, std::nullopt}});
+    placeLabel->setAttributedText({{kPlacePrefix, font, style::grey()}, {title, font, std::nullopt}});
 }
 
 void LocationButton::layoutSubviews() {
@@ -105,7 +98,7 @@ NearbyViewController::~NearbyViewController() {
 
 void NearbyViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    parts_ = std::make_shared<NearbyEntryParts>(std::static_pointer_cast<NearbyViewController>(weakOf(*this).lock()));
+    parts_ = std::make_shared<NearbyEntryParts>(weakOf(*this).lock());
     toSetupData();
     searchAPI = std::make_shared<platform::PlaceSearch>();  // initSearch
     searchAPI->setDelegate(parts_);
@@ -125,7 +118,7 @@ void NearbyViewController::toSetupData() {
 
 void NearbyViewController::addMapView() {
     const ui::Rect b = view()->bounds();
-    locateMapView = std::make_shared<ui::MapView>(ui::Rect{0, kBarHeightNearby, b.width(), b.height() - kBarHeightNearby});
+    locateMapView = std::make_shared<ui::MapView>(ui::Rect{0, style::kBarHeight, b.width(), b.height() - style::kBarHeight});
     locateMapView->setDelegate(parts_);
     locateMapView->setShowsScale(false);
     locateMapView->setShowsCompass(false);
@@ -169,36 +162,14 @@ void NearbyViewController::addLocationViews() {
 }
 
 void NearbyViewController::addTakeCarAndBackCarTimeView() {
-    const double width = view()->bounds().width() - 30, half = width / 2;
-    auto panel = std::make_shared<ui::ImageView>(ui::Rect{15, kBarHeightNearby + 15, width, 74});
-    panel->setImage(ui::imageNamed("time_bg"));
-    panel->setUserInteractionEnabled(true);
-    auto divider = std::make_shared<ui::ImageView>(ui::Rect{half - 0.5, 12, 1, 50});
-    divider->setImage(ui::imageNamed("search_time_line"));
-    panel->addSubview(divider);
-    for (bool pickUp : {true, false}) {
-        const double left = pickUp ? 0 : half;
-        auto icon = std::make_shared<ui::ImageView>(ui::Rect{left + 10, 23.5, 27, 27});
-        icon->setImage(ui::imageNamed(pickUp ? "time_03" : "time_04"));
-        panel->addSubview(icon);
-        auto placeholder = nearbyLabel({left + 45, 22, half - 50, 30}, pickUp ? "取车时间" : "还车时间", 15, 0.6);
-        auto value = nearbyLabel({left + 45, 4, half - 50, 66}, "", 12, 0.2);
-        value->setNumberOfLines(3);
-        value->setBackgroundColor(ui::Color::clear());
-        panel->addSubview(placeholder);
-        panel->addSubview(value);
-        auto button = std::make_shared<ui::Button>(ui::Rect{left, 0, half, 74});
-        button->setTag(pickUp ? 100 : 101);
-        button->addAction(ui::ControlEvent::TouchUpInside,
-                          bindWeak(*this, [pickUp](NearbyViewController& screen) { screen.timeBtnClick(pickUp); }));
-        panel->addSubview(button);
-        (pickUp ? byTimePlaceholder : backTimePlaceholder) = placeholder;
-        (pickUp ? byTimeLabel : backTimeLabel) = value;
-        (pickUp ? byTimeButton : backTimeButton) = button;
-    }
-    view()->addSubview(panel);
+    const RentTimePair::Metrics metrics{{-0.5, 12, 1, 50}, {10, 23.5, 27, 27}, 45, 50, 22, 30, 4, 66};
+    timePair = std::make_shared<RentTimePair>(ui::Rect{15, style::kBarHeight + 15, view()->bounds().width() - 30, 74},
+                                              metrics, searchModel, view());
+    timePair->byTimeButton->setTag(100);
+    timePair->backTimeButton->setTag(101);
+    view()->addSubview(timePair);
     // The pick-up sheet opens by itself when the phone may locate (a refusal brings the settings alert instead).
-    if (nearby::locatingPermitted()) timeBtnClick(true);
+    if (nearby::locatingPermitted()) timePair->timeBtnClick(true);
 }
 
 void NearbyViewController::viewDidAppear(bool animated) {
@@ -294,7 +265,7 @@ void NearbyViewController::clickTheNearbyLocationButton() {
     search->finishSearchPosition = bindWeak(
         *this, [](NearbyViewController& screen, const std::string& name, const std::string& city,
                   const platform::Coordinate& at) { screen.searchedPosition(name, city, at); });
-    if (auto* navigation = navigationController()) navigation->pushViewController(search, true);
+    push(search);
 }
 
 void NearbyViewController::searchedPosition(const std::string& name, const std::string& city,
@@ -308,50 +279,14 @@ void NearbyViewController::searchedPosition(const std::string& name, const std::
     locateMapView->setCenterCoordinate(at, true);
 }
 
-// --- Times ---
-
-void NearbyViewController::changeTimeViewWithCanTouch(bool canTouch) {
-    byTimeButton->setEnabled(canTouch);
-    backTimeButton->setEnabled(canTouch);
-}
-
-void NearbyViewController::timeBtnClick(bool pickUp) {
-    changeTimeViewWithCanTouch(false);
-    const double now = platform::Services::current().clock().now();
-    const auto wheel = pickUp ? RentTimeRule::pickUp(now, byCarDate) : RentTimeRule::giveBack(now, byCarDate, backCarDate);
-    if (!pickUp) returnMinimum_ = wheel.minimum;
-    timeSheet = showRentTimeSheet(
-        view(), pickUp, wheel, bindWeak(*this, [pickUp](NearbyViewController& screen, double date) {
-            pickUp ? screen.pickedUp(date) : screen.givenBack(date);
-        }),
-        bindWeak(*this, [](NearbyViewController& screen) { screen.changeTimeViewWithCanTouch(true); }));
-}
-
-void NearbyViewController::pickedUp(double date) {
-    byCarDate = date;
-    searchModel->byCarTime = ZRCalendarLogic::stringFromDate(date);
-    byTimePlaceholder->setHidden(true);
-    byTimeLabel->setText(RentTimeRule::threeLineDate(date));
-    if (searchModel->backCarTime.value_or("").empty()) {
-        // The return sheet follows once the pick-up sheet has let go of the time buttons.
-        platform::RunLoop::main().post(bindWeak(*this, [](NearbyViewController& screen) { screen.timeBtnClick(false); }));
-    }
-}
-
-void NearbyViewController::givenBack(double date) {
-    if (date < returnMinimum_) date = returnMinimum_;
-    backCarDate = date;
-    searchModel->backCarTime = ZRCalendarLogic::stringFromDate(date);
-    backTimePlaceholder->setHidden(true);
-    backTimeLabel->setText(RentTimeRule::threeLineDate(date));
-}
-
 // --- Confirm ---
 
 void NearbyViewController::searchNearByButtonAction() {
     if (searchModel->byCarTime.value_or("").empty()) return alertViewWithTitle("提示", "请选择取车时间");
     if (searchModel->backCarTime.value_or("").empty()) return alertViewWithTitle("提示", "请选择还车时间");
-    if (!byCarDate || !backCarDate || *backCarDate - *byCarDate <= 0) {
+    const auto& by = timePair->byCarDate;
+    const auto& back = timePair->backCarDate;
+    if (!by || !back || *back - *by <= 0) {
         return alertViewWithTitle("提示", "还车时间必须大于取车时间");
     }
     userDefaults->saveOrderCarDateWithByCarDate(searchModel->byCarTime.value_or(""),
@@ -360,7 +295,7 @@ void NearbyViewController::searchNearByButtonAction() {
     auto detail = std::make_shared<NearByDetailController>();
     detail->setSearchModel(searchModel);
     detail->setCity(curentCityName);
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 }  // namespace mulan

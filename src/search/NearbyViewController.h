@@ -11,8 +11,8 @@
 
 namespace mulan {
 
-class DatePickerViewActionSheet;
 class NearbyEntryParts;
+class RentTimePair;
 namespace ui {
 class ImageView;
 class Label;
@@ -50,9 +50,7 @@ public:
     // Actions.
     void clickTheNearbyLocationButton();
     void clickTheShowsUserLocationButton();
-    void timeBtnClick(bool pickUp);
     void searchNearByButtonAction();
-    void changeTimeViewWithCanTouch(bool canTouch);
     // Starts a reverse geocoding of the point.
     void searchPlaceByLocation(const platform::Coordinate& coordinate);
     void tipsToSkipSetting();
@@ -63,7 +61,6 @@ public:
     std::string curentCityName;
     bool firstLocate = false;
     bool hasSearchPosition = false;
-    std::optional<double> byCarDate, backCarDate;
 
     std::shared_ptr<ui::MapView> locateMapView;
     std::shared_ptr<platform::PlaceSearch> searchAPI;
@@ -71,9 +68,7 @@ public:
     std::shared_ptr<ui::Button> searchNearByButton;
     std::shared_ptr<ui::Button> showsUserLocationButton;
     std::shared_ptr<ui::ImageView> centerPin;
-    std::shared_ptr<ui::Button> byTimeButton, backTimeButton;
-    std::shared_ptr<ui::Label> byTimePlaceholder, backTimePlaceholder, byTimeLabel, backTimeLabel;
-    std::weak_ptr<DatePickerViewActionSheet> timeSheet;  // the sheet open now
+    std::shared_ptr<RentTimePair> timePair;
 
 private:
     friend class NearbyEntryParts;
@@ -86,11 +81,8 @@ private:
     void regionChanged();
     void reGeocoded(const platform::ReGeocode& answer);
     void searchedPosition(const std::string& name, const std::string& city, const platform::Coordinate& at);
-    void pickedUp(double date);
-    void givenBack(double date);
 
     std::shared_ptr<NearbyEntryParts> parts_;
-    double returnMinimum_ = 0;
 };
 
 }  // namespace mulan

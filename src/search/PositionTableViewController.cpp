@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 
@@ -43,14 +44,14 @@ std::shared_ptr<ui::Button> footerButton(const std::string& title, double y, dou
     auto button = std::make_shared<ui::Button>(ui::Rect{0, y, width, PositionTableViewController::kFooterButtonHeight});
     button->setBackgroundColor(ui::Color::whiteColor());
     button->setTitle(title);
-    button->setTitleColor(ui::Color::rgb(90, 90, 90));
+    button->setTitleColor(style::locateTitle());
     button->titleLabel()->setFont(ui::Font::system(15));
     return button;
 }
 
 std::shared_ptr<ui::View> footerLine(double y, double width) {
     auto line = std::make_shared<ui::View>(ui::Rect{0, y, width, 0.5});
-    line->setBackgroundColor(ui::Color::rgb(220, 220, 220));
+    line->setBackgroundColor(style::inputBorder());
     return line;
 }
 
@@ -63,10 +64,10 @@ NearBySearchCell::NearBySearchCell(const std::string& reuseIdentifier)
     iconView = std::make_shared<ui::ImageView>();
     titleLabel = std::make_shared<ui::Label>();
     titleLabel->setFont(ui::Font::system(15));
-    titleLabel->setTextColor(ui::Color::rgb(51, 51, 51));
+    titleLabel->setTextColor(style::ink());
     detailLabel = std::make_shared<ui::Label>();
     detailLabel->setFont(ui::Font::system(13));
-    detailLabel->setTextColor(ui::Color::rgb(153, 153, 153));
+    detailLabel->setTextColor(style::grey());
     contentView()->addSubview(iconView);
     contentView()->addSubview(titleLabel);
     contentView()->addSubview(detailLabel);
@@ -94,7 +95,7 @@ void PositionTableViewController::viewDidLoad() {
         return std::make_shared<NearBySearchCell>(identifier);
     });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(weakOf(*this).lock());
+    tableView->setTableDelegate(weakOf(*this));
     currentCountShow = positionHistory::kPageSize;
     positionSQL = std::make_shared<PositionSearchSQL>(positionFrom);
     arrPostitonModels = positionSQL->getSearchHistoryLists();

@@ -11,6 +11,7 @@
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/NearByDetailCell.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
@@ -22,8 +23,6 @@
 namespace mulan {
 
 namespace {
-
-constexpr double kBarHeightSearchCarListViewController = 64;
 
 struct SortTab {
     const char* title;
@@ -57,10 +56,10 @@ void SearchCarListViewController::viewDidLoad() {
 
     // configureTableView
     const ui::Rect screen = ui::Application::shared().screenBounds();
-    tableView = std::make_shared<ui::TableView>(ui::Rect{0, kBarHeightSearchCarListViewController, screen.width(), screen.height() - kBarHeightSearchCarListViewController});
+    tableView = std::make_shared<ui::TableView>(ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight});
     tableView->registerCellFactory(kLargeRow, [](const std::string& id) { return std::make_shared<CarListInfoCell>(id); });
     tableView->setDataSource(weakOf(*this));
-    tableView->setTableDelegate(std::static_pointer_cast<SearchCarListViewController>(weakOf(*this).lock()));
+    tableView->setTableDelegate(weakOf(*this));
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &SearchCarListViewController::headerRereshing));
     refreshHeader->attachTo(*tableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &SearchCarListViewController::footerRereshing));
@@ -238,7 +237,7 @@ std::shared_ptr<ui::View> SearchCarListViewController::tableViewViewForHeaderInS
 void SearchCarListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRowAtIndexPath(path, true);
     auto detail = carDetailScreen(tableArray[static_cast<std::size_t>(path.row)]);
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 void SearchCarListViewController::listHeadView(CommonListHeadView&, int commonListType) {

@@ -2,6 +2,7 @@
 
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWSearch.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
@@ -33,7 +34,7 @@ HotBrandCell::HotBrandCell(std::string reuseIdentifier) : ui::CollectionViewCell
     contentView()->addSubview(imageView);
     label = std::make_shared<ui::Label>(ui::Rect{0, 2 * third, kSize, third});
     label->setFont(ui::Font::system(13));
-    label->setTextColor(ui::Color::white(0.3));
+    label->setTextColor(style::hotBrandText());
     label->setTextAlignment(ui::TextAlignment::Center);
     contentView()->addSubview(label);
 }
@@ -53,8 +54,8 @@ void HotBrandCell::setBrandModel(const SearchListBrandModel& brand) {
 
 std::shared_ptr<SearchHotBrandView> SearchHotBrandView::create(const ui::Rect& frame) {
     auto strip = std::make_shared<SearchHotBrandView>(frame);
-    strip->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(strip));
-    strip->setCollectionDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(strip));
+    strip->setDataSource(strip);
+    strip->setCollectionDelegate(strip);
     strip->getHotBrandList();
     return strip;
 }

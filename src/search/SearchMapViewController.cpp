@@ -8,6 +8,7 @@
 #include "cardetail/OpenCarDetail.h"
 #include "controls/MapPins.h"
 #include "controls/NavigationAnimation.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -21,13 +22,6 @@
 #include "search/NearbyRules.h"
 
 namespace mulan {
-
-namespace {
-
-constexpr double kBarHeightSearchMap = 64;
-const ui::Color kSearchMapGrey = ui::Color::rgb(246, 246, 246);
-
-}  // namespace
 
 // What the scene map's map, place search, place list and search bar report, passed on to the screen while it lives.
 class SearchMapParts : public ui::MapViewDelegate,
@@ -97,7 +91,7 @@ public:
         bar.setShowsCancelButton(true);
         bar.cancelButton()->setTitle("取消");
         bar.cancelButton()->titleLabel()->setFont(ui::Font::system(15));
-        bar.cancelButton()->setTitleColor(ui::Color::rgb(0, 105, 183));
+        bar.cancelButton()->setTitleColor(style::brand());
     }
     void searchBarCancelButtonClicked(ui::SearchBar& bar) override {
         bar.resignFirstResponder();
@@ -123,8 +117,8 @@ SearchMapViewController::~SearchMapViewController() {
 
 void SearchMapViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
-    parts_ = std::make_shared<SearchMapParts>(std::static_pointer_cast<SearchMapViewController>(weakOf(*this).lock()));
-    view()->setBackgroundColor(kSearchMapGrey);
+    parts_ = std::make_shared<SearchMapParts>(weakOf(*this).lock());
+    view()->setBackgroundColor(style::paper());
     mCustomBar()->addNavigationBarTitle(titleStr.value_or(""));
     dataArray.clear();
     search = std::make_shared<platform::PlaceSearch>();
@@ -133,7 +127,7 @@ void SearchMapViewController::viewDidLoad() {
     // The place list waits below the screen until it has rows.
     const ui::Rect b = view()->bounds();
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, b.height(), b.width(), kPanelHeight});
-    tableView->setBackgroundColor(kSearchMapGrey);
+    tableView->setBackgroundColor(style::paper());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
     tableView->setSeparatorInset({});
     tableView->setShowsVerticalScrollIndicator(false);
@@ -153,12 +147,12 @@ void SearchMapViewController::viewWillAppear(bool animated) {
 void SearchMapViewController::buildMap() {
     const ui::Rect b = view()->bounds();
     if (!searchBar) {
-        searchBar = std::make_shared<ui::SearchBar>(ui::Rect{0, kBarHeightSearchMap, b.width(), ui::SearchBar::kHeight});
+        searchBar = std::make_shared<ui::SearchBar>(ui::Rect{0, style::kBarHeight, b.width(), ui::SearchBar::kHeight});
         searchBar->setPlaceholder("请输入取车位置");
         searchBar->setDelegate(parts_);
         view()->addSubview(searchBar);
     }
-    const double top = kBarHeightSearchMap + ui::SearchBar::kHeight;
+    const double top = style::kBarHeight + ui::SearchBar::kHeight;
     mapView = std::make_shared<ui::MapView>(ui::Rect{0, top, b.width(), b.height() - top});
     mapView->setDelegate(parts_);
     mapView->setShowsScale(false);
@@ -207,22 +201,21 @@ void SearchMapViewController::getCarList() {
     region = sceneMap::regionFromCorners(mapView->northWestCorner(), mapView->southEastCorner());
     const auto position = sceneMap::carRequestPosition(*globalModel, searchModel.get());
     const auto& city = globalModel->selectedCity;
-    const unsigned long generation = ++generation_;
     auto service = std::make_shared<NWHomeService>();
-    service->setCompletion(bindWeak(*this, [generation](SearchMapViewController& screen, const ApiAnswer& answer) {
-        screen.didLoadCars(generation, answer);
-    }));
-    service->getCarListByScene(sceneId, position.latitude, position.longitude, city ? city->dicName : std::nullopt,
+    service->setCompletion(bindWeak(*this, &SearchMapViewController::didLoadCars));
+    // Only the answer for the region shown now is applied: an older region's, arriving late, would place its pins
+    // over a map that has moved on.
+    carRequests_.send(service, [&](NWHomeService& cars) {
+        cars.getCarListByScene(sceneId, position.latitude, position.longitude, city ? city->dicName : std::nullopt,
                                "", "", "1", mapPicker::sixDecimals(region.southWest.longitude),
                                mapPicker::sixDecimals(region.northEast.longitude),
                                mapPicker::sixDecimals(region.southWest.latitude),
                                mapPicker::sixDecimals(region.northEast.latitude), "1");
+    });
 }
 
-void SearchMapViewController::didLoadCars(unsigned long generation, const ApiAnswer& answer) {
-    // Only the answer for the region shown now is applied: an older region's, arriving late, would place its pins
-    // over a map that has moved on.
-    if (generation != generation_ || !answer.ok()) return;
+void SearchMapViewController::didLoadCars(const ApiAnswer& answer) {
+    if (!answer.ok()) return;
     auto cars = answer.records<CarModel>("listcar").value_or(std::vector<CarModel>{});
     if (!cars.empty()) carList = std::move(cars);
     addAnnotations();
@@ -250,7 +243,7 @@ void SearchMapViewController::addAnnotations() {
 void SearchMapViewController::toCarDetailView(int index) {
     if (index < 0 || index >= static_cast<int>(carList.size())) return;
     auto detail = carDetailScreen(carList[static_cast<std::size_t>(index)]);
-    if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
+    push(detail);
 }
 
 // --- Position ---
@@ -287,7 +280,7 @@ void SearchMapViewController::placesFound(const std::vector<platform::SearchPlac
 void SearchMapViewController::showPanel(bool shown) {
     const ui::Rect b = view()->bounds();
     const double bottom = shown ? b.height() - kPanelHeight : b.height();
-    const double mapTop = kBarHeightSearchMap + ui::SearchBar::kHeight;
+    const double mapTop = style::kBarHeight + ui::SearchBar::kHeight;
     ui::animate(0.3, [&] {
         tableView->setFrame({0, bottom, b.width(), kPanelHeight});
         locationButton->setFrame({kButtonMargin, bottom - kButtonMargin - kButtonSize, kButtonSize, kButtonSize});

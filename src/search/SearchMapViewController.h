@@ -7,6 +7,7 @@
 
 #include "Services/Models/CarModels.h"
 #include "Services/Models/SearchModels.h"
+#include "Services/Network/RequestSlot.h"
 #include "platform/outside/Maps.h"
 #include "screen/AbsViewController.h"
 #include "search/SceneMapRules.h"
@@ -70,7 +71,7 @@ public:
 private:
     friend class SearchMapParts;
     void buildMap();
-    void didLoadCars(unsigned long generation, const ApiAnswer& answer);
+    void didLoadCars(const ApiAnswer& answer);
     void addAnnotations();
     void removePins();
     void placesFound(const std::vector<platform::SearchPlace>& places);
@@ -79,7 +80,7 @@ private:
     void failedToLocate();
 
     std::shared_ptr<SearchMapParts> parts_;
-    unsigned long generation_ = 0;  // of the latest car request
+    RequestSlot carRequests_;
 };
 
 }  // namespace mulan

@@ -4,6 +4,7 @@
 #include "cardetail/OpenCarDetail.h"
 #include "controls/BlockButton.h"
 #include "controls/NearByDetailCell.h"
+#include "controls/Style.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
@@ -33,7 +34,7 @@ std::shared_ptr<ui::Label> centredLabel(const ui::Rect& frame, const std::string
 
 ContactView::ContactView(const ui::Rect& frame) : ui::View(frame) {
     contactButton = std::make_shared<BlockButton>(ui::Rect{15, 0, frame.width() - 30, 44});
-    contactButton->setBackgroundColor(ui::Color::rgb(0, 105, 183));
+    contactButton->setBackgroundColor(style::brand());
     contactButton->setCornerRadius(6);
     contactButton->setTitle("客服推荐");
     contactButton->setTitleColor(ui::Color::whiteColor());

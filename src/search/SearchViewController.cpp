@@ -10,6 +10,7 @@
 #include "controls/DatePickerViewActionSheet.h"
 #include "controls/RentTimeSheet.h"
 #include "controls/SearchButton.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/Transform.h"
 #include "search/CarBrandViewController.h"
 #include "search/CarTypeViewController.h"
+#include "controls/SearchButton.h"
+#include "search/RentTimePair.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SetLocationMapViewController.h"
 
@@ -29,10 +32,7 @@ namespace mulan {
 
 namespace {
 
-constexpr double kBarHeightSearchViewController = 64, kSearchBarHeight = 44, kSide = 10, kRowHeightSearchViewController = 50;
-const ui::Color kGrey2 = ui::Color::white(0.2);
-const ui::Color kGrey6 = ui::Color::white(0.6);
-const ui::Color kBlueSearchViewController = ui::Color::rgb(0, 105, 183);
+constexpr double kSearchBarHeight = 44, kSide = 10, kRowHeightSearchViewController = 50;
 
 double screenWidth_SearchViewController() { return ui::Application::shared().screenBounds().width(); }
 
@@ -71,7 +71,7 @@ void SearchViewController::viewDidLoad() {
 void SearchViewController::onRightButtonPress() {
     isResetChoose = true;
     searchModel.reset();
-    if (auto sheet = timeSheet.lock()) sheet->dismissCustomActionSheet();
+    if (auto sheet = timePair->timeSheet.lock()) sheet->dismissCustomActionSheet();
     if (scrollView) scrollView->removeFromSuperview();
     if (searchButton) searchButton->removeFromSuperview();
     initView();
@@ -79,8 +79,6 @@ void SearchViewController::onRightButtonPress() {
 
 void SearchViewController::initView() {
     searchModel = std::make_shared<CustomSearchModel>(CustomSearchModel::forPreciseSearch());
-    byCarDate.reset();
-    backCarDate.reset();
     gearboxBtnSelected.reset();
     peopleBtnSelected.reset();
     addScrollView();
@@ -98,7 +96,7 @@ void SearchViewController::initView() {
     scrollView->setContentSize({screenWidth_SearchViewController(), collapsedHeight()});
     if (!isResetChoose) {
         // The pick-up sheet opens by itself the first time, once the screen is built.
-        platform::RunLoop::main().post(bindWeak(*this, [](SearchViewController& screen) { screen.timeBtnClick(true); }));
+        platform::RunLoop::main().post(bindWeak(timePair, [](RentTimePair& pair) { pair.timeBtnClick(true); }));
     }
 }
 
@@ -108,15 +106,15 @@ double SearchViewController::expandedHeight() const { return configureBottom_ + 
 void SearchViewController::addScrollView() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
     scrollView = std::make_shared<ui::ScrollView>(
-        ui::Rect{0, kBarHeightSearchViewController, screen.width(), screen.height() - kBarHeightSearchViewController - kSearchBarHeight});
-    scrollView->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+        ui::Rect{0, style::kBarHeight, screen.width(), screen.height() - style::kBarHeight - kSearchBarHeight});
+    scrollView->setBackgroundColor(style::paper());
     view()->addSubview(scrollView);
 }
 
 void SearchViewController::addSearchButton() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
     searchButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - kSearchBarHeight, screen.width(), kSearchBarHeight});
-    searchButton->setBackgroundColor(kBlueSearchViewController);
+    searchButton->setBackgroundColor(style::brand());
     searchButton->setTitle("搜索车辆");
     searchButton->setTitleColor(ui::Color::whiteColor());
     searchButton->titleLabel()->setFont(ui::Font::system(17));
@@ -125,42 +123,23 @@ void SearchViewController::addSearchButton() {
 }
 
 void SearchViewController::addTakeCarAndBackCarTimeView() {
-    const double box = screenWidth_SearchViewController() - 2 * kSide, half = box / 2;
-    auto timeBox = picture_SearchViewController({kSide, kSide, box, 90}, "time_bg");
-    timeBox->setUserInteractionEnabled(true);
-    timeBox->addSubview(picture_SearchViewController({half, 15, 1, 60}, "search_time_line"));
-    auto halfView = [&](bool pickUp) {
-        const double x = pickUp ? 0 : half;
-        timeBox->addSubview(picture_SearchViewController({x + 12, 12, 18, 18}, pickUp ? "time_03" : "time_04"));
-        auto placeholder = label({x + 36, 10, half - 44, 22}, pickUp ? "取车时间" : "还车时间", 15, kGrey6);
-        auto value = label({x + 36, 10, half - 44, 70}, "", 12, kGrey2);
-        value->setNumberOfLines(3);
-        timeBox->addSubview(placeholder);
-        timeBox->addSubview(value);
-        auto button = std::make_shared<ui::Button>(ui::Rect{x, 0, half, 90});
-        button->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, [pickUp](SearchViewController& screen) {
-                              screen.timeBtnClick(pickUp);
-                          }));
-        timeBox->addSubview(button);
-        (pickUp ? byTimePlaceholder : backTimePlaceholder) = placeholder;
-        (pickUp ? byTimeLabel : backTimeLabel) = value;
-        (pickUp ? byTimeButton : backTimeButton) = button;
-    };
-    halfView(true);
-    halfView(false);
-    scrollView->addSubview(timeBox);
+    const RentTimePair::Metrics metrics{{0, 15, 1, 60}, {12, 12, 18, 18}, 36, 44, 10, 22, 10, 70};
+    timePair = std::make_shared<RentTimePair>(
+        ui::Rect{kSide, kSide, screenWidth_SearchViewController() - 2 * kSide, 90}, metrics, searchModel, view());
+    timePair->willOpenSheet = [](bool pickUp) { report(pickUp ? "Search_TakeTime" : "Search_ReturnTime"); };
+    scrollView->addSubview(timePair);
 }
 
 void SearchViewController::addLocationView() {
     const double box = screenWidth_SearchViewController() - 2 * kSide;
-    scrollView->addSubview(label({kSide + 5, 110, 100, 30}, "取车位置", 15, kGrey2));
+    scrollView->addSubview(label({kSide + 5, 110, 100, 30}, "取车位置", 15, style::ink()));
     auto placeBox = picture_SearchViewController({kSide, 140, box, 44}, "newSearch_location");
     placeBox->setUserInteractionEnabled(true);
     const auto& global = *globalModel;
     const bool located = global.currentAddress && !global.currentAddress->empty() && global.selectedCity &&
                          global.locationCityName == global.selectedCity->dicName;
     byCarAddress = located ? *global.currentAddress : std::string();
-    placeLabel = label({12, 0, box - 50, 44}, located ? byCarAddress : "请选择取车位置", 15, located ? kGrey2 : kGrey6);
+    placeLabel = label({12, 0, box - 50, 44}, located ? byCarAddress : "请选择取车位置", 15, located ? style::ink() : style::grey());
     placeBox->addSubview(placeLabel);
     placeButton = std::make_shared<ui::Button>(ui::Rect{0, 0, box, 44});
     placeButton->setImage(ui::imageNamed("location_icon"));
@@ -173,7 +152,7 @@ void SearchViewController::addLocationView() {
 
 void SearchViewController::addRentCarMoney() {
     const double box = screenWidth_SearchViewController() - 2 * kSide;
-    scrollView->addSubview(label({kSide + 5, 194, 100, 30}, "价格", 15, kGrey2));
+    scrollView->addSubview(label({kSide + 5, 194, 100, 30}, "价格", 15, style::ink()));
     auto priceBox = picture_SearchViewController({kSide, 224, box, CustomSlider::kHeight}, "price_bg");
     priceBox->setUserInteractionEnabled(true);
     slider = std::make_shared<CustomSlider>(ui::Rect{0, 0, box, CustomSlider::kHeight});
@@ -181,7 +160,7 @@ void SearchViewController::addRentCarMoney() {
     scrollView->addSubview(priceBox);
     slider->setDelegate(weakOf(*this));
     slider->shareSlider({0, 0, box, CustomSlider::kHeight}, "search_price_03", "search_price_02",
-                        "search_price_button", "search_price_button", kGrey2, "price_bubble");
+                        "search_price_button", "search_price_button", style::ink(), "price_bubble");
 }
 
 namespace {
@@ -191,9 +170,9 @@ std::shared_ptr<ui::View> optionRow(double y, const std::string& title) {
     const double width = screenWidth_SearchViewController();
     auto row = std::make_shared<ui::View>(ui::Rect{0, y, width, kRowHeightSearchViewController});
     row->setBackgroundColor(ui::Color::whiteColor());
-    row->addSubview(label({15, 0, 80, kRowHeightSearchViewController}, title, 15, kGrey2));
+    row->addSubview(label({15, 0, 80, kRowHeightSearchViewController}, title, 15, style::ink()));
     auto line = std::make_shared<ui::View>(ui::Rect{0, kRowHeightSearchViewController - 0.5, width, 0.5});
-    line->setBackgroundColor(ui::Color::white(0.85));
+    line->setBackgroundColor(style::rule());
     row->addSubview(line);
     return row;
 }
@@ -244,7 +223,7 @@ void SearchViewController::addBrandAndCarTypeView() {
 void SearchViewController::addMoreChoiceView() {
     moreChoiceButton = std::make_shared<ui::Button>(ui::Rect{(screenWidth_SearchViewController() - 120) / 2, 499, 120, 40});
     moreChoiceButton->setTitle("更多选择");
-    moreChoiceButton->setTitleColor(kGrey2);
+    moreChoiceButton->setTitleColor(style::ink());
     moreChoiceButton->titleLabel()->setFont(ui::Font::system(15));
     moreChoiceButton->setTitleEdgeInsets({0, 0, 0, 16});
     moreChoiceArrow = picture_SearchViewController({100, 16, 12, 8}, "search_more_choice_arrow");
@@ -258,7 +237,7 @@ void SearchViewController::addMoreChoiceView() {
 
 void SearchViewController::addCarTypeView() {
     const double box = screenWidth_SearchViewController() - 2 * kSide, tile = (box - 20) / 3;
-    scrollView->addSubview(label({kSide + 5, toggleBottom_ + 10, 100, 30}, "车辆类型", 15, kGrey2));
+    scrollView->addSubview(label({kSide + 5, toggleBottom_ + 10, 100, 30}, "车辆类型", 15, style::ink()));
     const double gridTop = toggleBottom_ + 40;
     for (std::size_t i = 0; i < carTypeTiles.size(); ++i) {
         const double x = kSide + static_cast<double>(i % 3) * (tile + 10);
@@ -286,58 +265,18 @@ void SearchViewController::addCarTypeView() {
 void SearchViewController::addConfigureView() {
     const double box = screenWidth_SearchViewController() - 2 * kSide, tile = (box - 20) / 3;
     const double labelTop = carTypeTiles.back()->frame().maxY() + 10;
-    scrollView->addSubview(label({kSide + 5, labelTop, 100, 30}, "配置", 15, kGrey2));
+    scrollView->addSubview(label({kSide + 5, labelTop, 100, 30}, "配置", 15, style::ink()));
     for (std::size_t i = 0; i < configureTiles.size(); ++i) {
         auto button = std::make_shared<CarTypeButton>(ui::Rect{kSide + static_cast<double>(i) * (tile + 10), labelTop + 30, tile, 54});
         button->ui::Button::setTitle(std::string(SearchFormRules::kEquipment[i].text));
-        button->setTitleColor(kGrey2);
-        button->setTitleColor(ui::Color::rgb(0, 74, 156), ui::ControlState::Selected);
+        button->setTitleColor(style::ink());
+        button->setTitleColor(style::chosen(), ui::ControlState::Selected);
         button->addAction(ui::ControlEvent::TouchUpInside,
                           bindWeak(*this, [i](SearchViewController& screen) { screen.clickConfigureButton(i); }));
         scrollView->addSubview(button);
         configureTiles[i] = button;
     }
     configureBottom_ = configureTiles.back()->frame().maxY();
-}
-
-// --- Times ---
-
-void SearchViewController::changeTimeViewWithCanTouch(bool canTouch) {
-    byTimeButton->setEnabled(canTouch);
-    backTimeButton->setEnabled(canTouch);
-}
-
-void SearchViewController::timeBtnClick(bool pickUp) {
-    report(pickUp ? "Search_TakeTime" : "Search_ReturnTime");
-    changeTimeViewWithCanTouch(false);
-    const double now = platform::Services::current().clock().now();
-    const auto wheel = pickUp ? RentTimeRule::pickUp(now, byCarDate) : RentTimeRule::giveBack(now, byCarDate, backCarDate);
-    if (!pickUp) returnMinimum_ = wheel.minimum;
-
-    timeSheet = showRentTimeSheet(
-        view(), pickUp, wheel, bindWeak(*this, [pickUp](SearchViewController& screen, double date) {
-            pickUp ? screen.pickedUp(date) : screen.givenBack(date);
-        }),
-        bindWeak(*this, [](SearchViewController& screen) { screen.changeTimeViewWithCanTouch(true); }));
-}
-
-void SearchViewController::pickedUp(double date) {
-    byCarDate = date;
-    searchModel->byCarTime = ZRCalendarLogic::stringFromDate(date);
-    byTimePlaceholder->setHidden(true);
-    byTimeLabel->setText(RentTimeRule::threeLineDate(date));
-    if (searchModel->backCarTime.value_or("").empty()) {
-        // The return sheet follows once the pick-up sheet has let go of the time buttons.
-        platform::RunLoop::main().post(bindWeak(*this, [](SearchViewController& screen) { screen.timeBtnClick(false); }));
-    }
-}
-
-void SearchViewController::givenBack(double date) {
-    if (date < returnMinimum_) date = returnMinimum_;
-    backCarDate = date;
-    searchModel->backCarTime = ZRCalendarLogic::stringFromDate(date);
-    backTimePlaceholder->setHidden(true);
-    backTimeLabel->setText(RentTimeRule::threeLineDate(date));
 }
 
 // --- Place ---
@@ -358,13 +297,13 @@ void SearchViewController::onByCarAddressClick() {
         picker->centerName = byCarAddress;
     }
     picker->locationCompletion = bindWeak(*this, &SearchViewController::placePicked);
-    if (auto* navigation = navigationController()) navigation->pushViewController(picker, true);
+    push(picker);
 }
 
 void SearchViewController::placePicked(const SearchPlace& place, const std::string& longitude,
                                        const std::string& latitude) {
     placeLabel->setText(place.name.value_or(""));
-    placeLabel->setTextColor(kGrey2);
+    placeLabel->setTextColor(style::ink());
     searchModel->userLongitude = longitude;
     searchModel->userLatitude = latitude;
     searchModel->address = place.name.value_or("");
@@ -403,7 +342,7 @@ void SearchViewController::onBrandCarTypeClick() {
     auto picker = std::make_shared<CarBrandViewController>();
     picker->brandCompletion = bindWeak(*this, &SearchViewController::brandChosen);
     picker->typeViewController->typeCompletion = bindWeak(*this, &SearchViewController::modelChosen);
-    if (auto* navigation = navigationController()) navigation->pushViewController(picker, true);
+    push(picker);
 }
 
 void SearchViewController::brandChosen(const std::optional<CarBrandModel>& brand) {
@@ -479,7 +418,7 @@ void SearchViewController::onSearchButtonClick() {
     report("SearchVC_search", SearchFormRules::recordAttributes(*searchModel));
     auto list = std::make_shared<SearchCarListViewController>();
     list->setSearchModel(searchModel);
-    if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
+    push(list);
 }
 
 }  // namespace mulan

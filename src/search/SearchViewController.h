@@ -14,7 +14,7 @@
 namespace mulan {
 
 class CarTypeButton;
-class DatePickerViewActionSheet;
+class RentTimePair;
 class SearchButton;
 namespace platform {
 struct SearchPlace;
@@ -39,8 +39,6 @@ public:
     void onRightButtonPress() override;
 
     void onSearchButtonClick();
-    void timeBtnClick(bool pickUp);
-    void changeTimeViewWithCanTouch(bool canTouch);
     void onByCarAddressClick();
     void onGearboxButtonClick(std::size_t index);
     void onCatPeopleClick(std::size_t index);
@@ -58,14 +56,12 @@ public:
     double expandedHeight() const;
 
     std::shared_ptr<CustomSearchModel> searchModel;
-    std::optional<double> byCarDate, backCarDate;  // _byCarDate, _backCarDate
     std::string byCarAddress;
     bool isResetChoose = false;
 
     std::shared_ptr<ui::ScrollView> scrollView;
     std::shared_ptr<ui::Button> searchButton;
-    std::shared_ptr<ui::Button> byTimeButton, backTimeButton;
-    std::shared_ptr<ui::Label> byTimePlaceholder, backTimePlaceholder, byTimeLabel, backTimeLabel;
+    std::shared_ptr<RentTimePair> timePair;
     std::shared_ptr<ui::Label> placeLabel;
     std::shared_ptr<ui::Button> placeButton;
     std::shared_ptr<CustomSlider> slider;
@@ -75,7 +71,6 @@ public:
     std::shared_ptr<ui::View> moreChoiceArrow;
     std::array<std::shared_ptr<CarTypeButton>, SearchFormRules::kCarTypes.size()> carTypeTiles;
     std::array<std::shared_ptr<CarTypeButton>, SearchFormRules::kEquipment.size()> configureTiles;
-    std::weak_ptr<DatePickerViewActionSheet> timeSheet;  // the sheet open now
 
 private:
     void initView();
@@ -91,14 +86,11 @@ private:
     void addCarTypeView();
     void addConfigureView();
 
-    void pickedUp(double date);
-    void givenBack(double date);
     void placePicked(const SearchPlace& place, const std::string& longitude, const std::string& latitude);
     void brandChosen(const std::optional<CarBrandModel>& brand);
     void modelChosen(const std::optional<CarTypeModel>& model);
     void fitBrandButton();
 
-    double returnMinimum_ = 0;
     double toggleBottom_ = 0;
     double configureBottom_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "Services/Requests/NWSearch.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "controls/JXProgressHUD.h"
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MapView.h"
@@ -48,7 +49,7 @@ public:
         if (auto s = screen_.lock()) s->failedToLocate();
     }
     std::optional<ui::PolygonStyle> mapViewStyleForPolygon(ui::MapView&, const ui::Polygon&) override {
-        return ui::PolygonStyle{ui::Color::rgb(37, 116, 236), ui::Color::rgb(67, 77, 76, 0.4), 2, ui::LineJoin::Miter};
+        return ui::PolygonStyle{style::areaLine(), style::areaFill(), 2, ui::LineJoin::Miter};
     }
 
     // Place search.
@@ -113,8 +114,8 @@ void SetLocationMapViewController::viewDidLoad() {
     setTitle(mapPicker::title(typeFlag));
     AbsViewController::viewDidLoad();
     parts_ = std::make_shared<MapPickerScreenParts>(
-        std::static_pointer_cast<SetLocationMapViewController>(weakOf(*this).lock()));
-    view()->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+        weakOf(*this).lock());
+    view()->setBackgroundColor(style::paper());
     if (auto table = mapPicker::historyTable(typeFlag)) {
         positionSearchSQL = std::make_shared<PositionSearchSQL>(static_cast<std::uint64_t>(*table));
     }
@@ -125,7 +126,7 @@ void SetLocationMapViewController::viewDidLoad() {
         areaLabel = std::make_shared<ui::Label>(ui::Rect{15, top + 15, width, kListHeight - 30});
         areaLabel->setNumberOfLines(0);
         areaLabel->setFont(ui::Font::system(15));
-        areaLabel->setTextColor(ui::Color::rgb(153, 153, 153));
+        areaLabel->setTextColor(style::grey());
         if (limitAreaModel && limitAreaModel->areaDesc && !limitAreaModel->areaDesc->empty()) {
             areaLabel->setText("送车上门的区域为：\n\n" + *limitAreaModel->areaDesc);
             // The text starts at the top of the area below the map.
@@ -187,7 +188,7 @@ void SetLocationMapViewController::buildSearchParts() {
     search->setDelegate(parts_);
 
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, b.height() - kListHeight, b.width(), kListHeight});
-    tableView->setBackgroundColor(ui::Color::rgb(246, 246, 246));
+    tableView->setBackgroundColor(style::paper());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
     tableView->registerCellFactory(kListCell, [](const std::string& identifier) {
         return std::make_shared<MapListCell>(identifier);

@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "screen/AbsNavigationController.h"
 #include "screen/AbsViewController.h"
+#include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
@@ -40,11 +41,6 @@ protected:
         user.token = "tok-2";
         user.tenantType = "0";
     }
-
-    static nlohmann::json ok(nlohmann::json data = nlohmann::json::object()) {
-        return {{"code", "200"}, {"msg", "成功"}, {"data", std::move(data)}};
-    }
-    static nlohmann::json failure(const char* code, const char* msg) { return {{"code", code}, {"msg", msg}}; }
 
     // Pushes `screen` over a plain root screen.
     void open(const std::shared_ptr<ui::ViewController>& screen) {

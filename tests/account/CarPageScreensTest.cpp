@@ -13,6 +13,8 @@
 #include "home/CarListViewController.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Refresh.h"
+#include "controls/CarListInfoCell.h"
+#include "support/Answers.h"
 
 namespace mulan::test {
 namespace {
@@ -70,7 +72,7 @@ protected:
 };
 
 TEST_F(CarPageScreensTest, FavouritesSendEveryKeyAndPageOnlyAfterAFullPage) {
-    server.route("POST", kFavourites, ok({{"carList", someCars(10)}}));
+    server.route("POST", kFavourites, okAnswer({{"carList", someCars(10)}}));
     openList(std::make_shared<MyCollectionViewController>(), kFavourites);
     const auto first = requestsTo(kFavourites).front();
     const std::pair<const char*, const char*> sent[] = {{"userId", "10002"}, {"userLongitude", "116.407526"},
@@ -79,7 +81,7 @@ TEST_F(CarPageScreensTest, FavouritesSendEveryKeyAndPageOnlyAfterAFullPage) {
     for (const auto& [key, value] : sent) EXPECT_EQ(first.formValue(key), value) << key;
     EXPECT_EQ(barTitle(), "我的收藏");
 
-    server.route("POST", kFavourites, ok({{"carList", someCars(7, 11)}}));
+    server.route("POST", kFavourites, okAnswer({{"carList", someCars(7, 11)}}));
     pullUp(kFavourites);
     ASSERT_EQ(requestsTo(kFavourites).size(), 2u);
     EXPECT_EQ(requestsTo(kFavourites)[1].formValue("page"), "2");
@@ -93,27 +95,27 @@ TEST_F(CarPageScreensTest, FavouritesSendEveryKeyAndPageOnlyAfterAFullPage) {
 TEST_F(CarPageScreensTest, FavouritesWithoutAUserOrAfterAFailedPageStillAskAsTheServerExpects) {
     JXSingleton::shareInstance().global.userModel.id.reset();
     JXSingleton::shareInstance().global.currentLocation = {{"longitude", "116.48"}, {"latitude", "39.99"}};
-    server.route("POST", kFavourites, ok({{"carList", someCars(10)}}));
+    server.route("POST", kFavourites, okAnswer({{"carList", someCars(10)}}));
     openList(std::make_shared<MyCollectionViewController>(), kFavourites);
     const auto first = requestsTo(kFavourites).front();
     EXPECT_EQ(first.formValue("userId"), "") << "a missing user is sent as the empty text";
     EXPECT_EQ(first.formValue("userLongitude"), "116.48") << "the located position comes first";
 
-    server.route("POST", kFavourites, failure("500", "服务器繁忙"));
+    server.route("POST", kFavourites, refusedAnswer("500", "服务器繁忙"));
     pullUp(kFavourites);
     EXPECT_EQ(list->tableArray().size(), 10u);
-    server.route("POST", kFavourites, ok({{"carList", someCars(3, 11)}}));
+    server.route("POST", kFavourites, okAnswer({{"carList", someCars(3, 11)}}));
     pullUp(kFavourites);
     EXPECT_EQ(requestsTo(kFavourites).back().formValue("page"), "2") << "the failed page is asked for again";
     EXPECT_EQ(list->tableArray().size(), 13u);
 }
 
 TEST_F(CarPageScreensTest, AnEmptyFavouritesListShowsItsViewUntilAChangedFavouriteReloadsIt) {
-    server.route("POST", kFavourites, ok({{"carList", json::array()}}));
+    server.route("POST", kFavourites, okAnswer({{"carList", json::array()}}));
     openList(std::make_shared<MyCollectionViewController>(), kFavourites);
     EXPECT_TRUE(showsEmptyView("暂无收藏"));
 
-    server.route("POST", kFavourites, ok({{"carList", someCars(2)}}));
+    server.route("POST", kFavourites, okAnswer({{"carList", someCars(2)}}));
     notify::post(notify::kCollectionCar);
     waitForRequests(kFavourites, 2);
     EXPECT_EQ(requestsTo(kFavourites)[1].formValue("page"), "1");
@@ -121,7 +123,7 @@ TEST_F(CarPageScreensTest, AnEmptyFavouritesListShowsItsViewUntilAChangedFavouri
     EXPECT_FALSE(showsEmptyView("暂无收藏"));
 
     // The last favourite removed on a car detail: page 1 comes back empty and the list empties.
-    server.route("POST", kFavourites, ok({{"carList", json::array()}}));
+    server.route("POST", kFavourites, okAnswer({{"carList", json::array()}}));
     notify::post(notify::kCollectionCar);
     waitForRequests(kFavourites, 3);
     EXPECT_TRUE(list->tableArray().empty());
@@ -129,7 +131,7 @@ TEST_F(CarPageScreensTest, AnEmptyFavouritesListShowsItsViewUntilAChangedFavouri
 }
 
 TEST_F(CarPageScreensTest, AFavouritesDistanceShowsOnlyWhenMeasuredFromThePhone) {
-    server.route("POST", kFavourites, ok({{"carList", json::array({{{"id", "31"}, {"carName", "车"}, {"distance", "0.8km"}}})}}));
+    server.route("POST", kFavourites, okAnswer({{"carList", json::array({{{"id", "31"}, {"carName", "车"}, {"distance", "0.8km"}}})}}));
     openList(std::make_shared<MyCollectionViewController>(), kFavourites);
     waitForAnswers();
     ASSERT_EQ(list->paging.rows.size(), 1u);
@@ -155,7 +157,7 @@ TEST_F(CarPageScreensTest, FavouriteRowsShowWhyACarCannotBeRentedAndOpenItsDetai
         cars.push_back({{"id", std::to_string(30 + i)}, {"carName", "车"}, {"paltformState", cases[i].platformState},
                         {"state", cases[i].state}});
     }
-    server.route("POST", kFavourites, ok({{"carList", cars}}));
+    server.route("POST", kFavourites, okAnswer({{"carList", cars}}));
     openList(std::make_shared<MyCollectionViewController>(), kFavourites);
     list->tableView->layoutIfNeeded();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -186,7 +188,7 @@ TEST_F(CarPageScreensTest, FavouriteRowsShowWhyACarCannotBeRentedAndOpenItsDetai
 }
 
 TEST_F(CarPageScreensTest, SceneListsSendTheirKindAndTakeTheirTitleFromTheFirstCars) {
-    server.route("POST", kSceneCars, ok({{"listcar", someCars(10)}, {"subjectName", "周末自驾游"}}));
+    server.route("POST", kSceneCars, okAnswer({{"listcar", someCars(10)}, {"subjectName", "周末自驾游"}}));
     auto scene = std::make_shared<CarListViewController>();
     scene->sceneId = "608";
     scene->viewType = "2";
@@ -200,14 +202,14 @@ TEST_F(CarPageScreensTest, SceneListsSendTheirKindAndTakeTheirTitleFromTheFirstC
     EXPECT_EQ(list->tableView->separatorStyle(), ui::TableViewCellSeparatorStyle::None);
 
     // A refresh that brings no cars keeps the rows, and no empty view shows.
-    server.route("POST", kSceneCars, ok({{"listcar", json::array()}, {"subjectName", "别的"}}));
+    server.route("POST", kSceneCars, okAnswer({{"listcar", json::array()}, {"subjectName", "别的"}}));
     list->headerRereshing();
     waitForRequests(kSceneCars, 2);
     EXPECT_EQ(list->tableArray().size(), 10u);
     EXPECT_FALSE(showsEmptyView("未找到合适的车辆哦!"));
     EXPECT_EQ(barTitle(), "周末自驾游");
 
-    server.route("POST", kSceneCars, ok({{"listcar", someCars(4, 11)}}));
+    server.route("POST", kSceneCars, okAnswer({{"listcar", someCars(4, 11)}}));
     pullUp(kSceneCars);
     EXPECT_EQ(requestsTo(kSceneCars).back().formValue("page"), "2");
     pullUp(kSceneCars);
@@ -231,7 +233,7 @@ TEST_F(CarPageScreensTest, ACampaignTitleIsTheOpenersElseTheSubjectElseActivity)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.dump());
         server.clearRequests();
-        server.route("POST", kSceneCars, ok(c.answer));
+        server.route("POST", kSceneCars, okAnswer(c.answer));
         auto scene = std::make_shared<CarListViewController>();
         scene->titleStr = c.opener;
         openList(scene, kSceneCars);
@@ -255,7 +257,7 @@ TEST_F(CarPageScreensTest, ActivityListsSignEachPageAsTheServerChecksIt) {
         SCOPED_TRACE(c.longitude);
         server.clearRequests();
         JXSingleton::shareInstance().global.currentLocation = c.located;
-        server.route("POST", kActivityCars, ok({{"listcar", someCars(10)}, {"subjectName", "周末自驾游"}}));
+        server.route("POST", kActivityCars, okAnswer({{"listcar", someCars(10)}, {"subjectName", "周末自驾游"}}));
         auto activity = std::make_shared<ActivityViewController>();
         activity->subjectId = c.subjectId;
         openList(activity, kActivityCars);

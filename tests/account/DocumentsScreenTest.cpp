@@ -17,6 +17,7 @@
 #include "platform/image/ImageCodec.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "support/Answers.h"
 
 namespace mulan::test {
 namespace {
@@ -38,13 +39,13 @@ protected:
         // Each upload answers a path of its type and count.
         server.route("POST", kUploadPath, [this](const ReceivedRequest& request) {
             const std::string type = field(request, "type");
-            return Reply::json(ok({{"path", "/upload/auth/10002-" + type + "-" + std::to_string(++uploads) + ".jpg"}}));
+            return Reply::json(okAnswer({{"path", "/upload/auth/10002-" + type + "-" + std::to_string(++uploads) + ".jpg"}}));
         });
-        server.route("POST", kSubmitPath, ok());
+        server.route("POST", kSubmitPath, okAnswer());
     }
 
     // A single record goes in json::array({...}): GCC makes a braced single json an array, clang copies it.
-    void pictures(json images) { server.route("POST", kPicturesPath, ok({{"images", std::move(images)}})); }
+    void pictures(json images) { server.route("POST", kPicturesPath, okAnswer({{"images", std::move(images)}})); }
 
     void openDocuments() {
         screen = std::make_shared<RenterMaterialAuthViewController>();
@@ -170,7 +171,7 @@ TEST_F(DocumentsScreenTest, ARejectedPictureBlocksUntilReuploadedAndAFailedUploa
     EXPECT_FALSE(commitEnabled());
     EXPECT_EQ(slot(2)->materialButtonn->currentTitle(), "模糊");
 
-    server.route("POST", kUploadPath, failure("1003", "图片格式错误"));
+    server.route("POST", kUploadPath, refusedAnswer("1003", "图片格式错误"));
     pickFromAlbum(2, "照片3");
     waitForRequests(kUploadPath);
     EXPECT_EQ(screen->slotView->rentAuthCustomModel->driverLicensePicBack, "/p3");
@@ -179,7 +180,7 @@ TEST_F(DocumentsScreenTest, ARejectedPictureBlocksUntilReuploadedAndAFailedUploa
     EXPECT_TRUE(slot(2)->materialButtonn->isEnabled());
     EXPECT_FALSE(commitEnabled());
 
-    server.route("POST", kUploadPath, ok({{"path", "/p3-new"}}));
+    server.route("POST", kUploadPath, okAnswer({{"path", "/p3-new"}}));
     pickFromAlbum(2, "照片3");
     waitForRequests(kUploadPath, 2);
     EXPECT_TRUE(commitEnabled());

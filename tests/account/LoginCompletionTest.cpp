@@ -226,7 +226,7 @@ TEST_F(LoginCompletionTest, NoPasswordReachesTheDatabaseTheDefaultsOrTheLog) {
 TEST_F(LoginCompletionTest, AnOwnerWithCarsLackingAFuelGradeSeesTheSheetFirst) {
     const json cars = json::array({{{"carId", "c1"}, {"carName", "大众朗逸"}, {"plateNum", "粤A12345"}},
                                    {{"carId", "c2"}, {"carName", "丰田卡罗拉"}, {"plateNum", "粤B54321"}}});
-    server.route("GET", test::kFuelListPath, test::ok({{"list", cars}}));
+    server.route("GET", test::kFuelListPath, test::okAnswer({{"list", cars}}));
     open();
     signIn("13800000004", "mulan123");
     ASSERT_TRUE(app.waitFor([&] { return login->gasView != nullptr; }));
@@ -243,8 +243,8 @@ TEST_F(LoginCompletionTest, AnOwnerWithCarsLackingAFuelGradeSeesTheSheetFirst) {
 }
 
 TEST_F(LoginCompletionTest, AFailedFuelGradeCheckStillLeadsHome) {
-    for (const json& answer : {test::failure("500", "服务器繁忙"), test::ok(json::object()),
-                               test::ok({{"list", "none"}})}) {
+    for (const json& answer : {test::refusedAnswer("500", "服务器繁忙"), test::okAnswer(json::object()),
+                               test::okAnswer({{"list", "none"}})}) {
         SCOPED_TRACE(answer.dump());
         server.route("GET", test::kFuelListPath, answer);
         open();
@@ -256,7 +256,7 @@ TEST_F(LoginCompletionTest, AFailedFuelGradeCheckStillLeadsHome) {
 }
 
 TEST_F(LoginCompletionTest, AFailedLoginShowsTheServersMessageAndKeepsTheFields) {
-    server.route("POST", test::kLoginPath, test::failure("1004", "手机号或密码错误"));
+    server.route("POST", test::kLoginPath, test::refusedAnswer("1004", "手机号或密码错误"));
     open();
     signIn("13800000001", "wrong-pw");
     ASSERT_TRUE(app.waitFor([&] { return !test::tips().empty(); }));
@@ -268,7 +268,7 @@ TEST_F(LoginCompletionTest, AFailedLoginShowsTheServersMessageAndKeepsTheFields)
     EXPECT_TRUE(saved().empty());
 
     // A success without the user's record is no session either.
-    server.route("POST", test::kLoginPath, test::ok(json::object(), "成功"));
+    server.route("POST", test::kLoginPath, test::okAnswer(json::object(), "成功"));
     ASSERT_TRUE(test::tap(login->loginButton));
     waitForRequests(test::kLoginPath, 2);
     waitForAnswers();

@@ -17,6 +17,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "screen/AbsNavigationController.h"
+#include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
@@ -35,12 +36,8 @@ inline constexpr const char* kFuelSavePath = "/jxapi/carapi/saveGasolineNum.do";
 inline constexpr const char* kVersion = "3.3.0";
 inline constexpr const char* kVoiceConstant = "VoiceK3y0001";
 
-inline json ok(json data = json::object(), const char* msg = "成功") {
-    return {{"code", "200"}, {"msg", msg}, {"data", std::move(data)}};
-}
-inline json failure(const char* code, const char* msg) { return {{"code", code}, {"msg", msg}}; }
 // A sign-in answer for a user record.
-inline json signedIn(json user) { return ok({{"user", std::move(user)}}, "登录成功"); }
+inline json signedIn(json user) { return okAnswer({{"user", std::move(user)}}, "登录成功"); }
 inline json user(const std::string& id, const std::string& phone, const std::string& token) {
     return {{"id", id}, {"phone", phone}, {"token", token}, {"headPic", "/upload/head/head-1.png"},
             {"tenantType", "4"}, {"carownerType", "0"}};
@@ -66,10 +63,10 @@ protected:
         server.route("POST", kLoginPath, signedIn(user("77", "13800000001", "tok-pw")));
         server.route("POST", kCodeLoginPath, signedIn(user("78", "13800000001", "tok-code")));
         server.route("POST", kSocialPath, signedIn(user("79", "13900000003", "tok-social")));
-        server.route("GET", kSendCodePath, ok());
-        server.route("POST", kVoicePath, ok());
-        server.route("GET", kFuelListPath, ok({{"list", json::array()}}));
-        server.route("POST", kFuelSavePath, ok());
+        server.route("GET", kSendCodePath, okAnswer());
+        server.route("POST", kVoicePath, okAnswer());
+        server.route("GET", kFuelListPath, okAnswer({{"list", json::array()}}));
+        server.route("POST", kFuelSavePath, okAnswer());
     }
 
     // Shows a new login screen as the root of a stack on a screen of that size.

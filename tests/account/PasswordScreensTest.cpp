@@ -13,6 +13,7 @@
 #include "platform/secrets/SecretStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "support/Answers.h"
 
 namespace mulan::test {
 namespace {
@@ -32,8 +33,8 @@ bool tipShown(const std::string& text) {
 class PasswordResetTest : public AccountScreenFixture {
 protected:
     PasswordResetTest() {
-        server.route("POST", kResetCodePath, ok());
-        server.route("POST", kResetPath, ok());
+        server.route("POST", kResetCodePath, okAnswer());
+        server.route("POST", kResetPath, okAnswer());
     }
     void openReset(std::string phone = "13800000001") {
         reset = std::make_shared<FindPasswordViewController>();
@@ -57,8 +58,8 @@ TEST_F(PasswordResetTest, TheCodeRequestTellsOnlyTheUnregisteredNumberAndLeavesT
         json answer;
         const char* tip;
     };
-    for (const auto& c : std::vector<Case>{{failure("1006", "您输入的手机号码尚未注册"), "您输入的手机号码尚未注册"},
-                                           {failure("500", "系统繁忙"), "发送失败"}}) {
+    for (const auto& c : std::vector<Case>{{refusedAnswer("1006", "您输入的手机号码尚未注册"), "您输入的手机号码尚未注册"},
+                                           {refusedAnswer("500", "系统繁忙"), "发送失败"}}) {
         server.route("POST", kResetCodePath, c.answer);
         const auto before = requestsTo(kResetCodePath).size();
         ASSERT_TRUE(tap(reset->securitycodeLabel));
@@ -131,7 +132,7 @@ TEST_F(PasswordResetTest, ConfirmChecksInOrderThenReturnsToTheRootAfterTheDelay)
 
 class PasswordChangeTest : public AccountScreenFixture {
 protected:
-    PasswordChangeTest() { server.route("POST", kChangePath, ok()); }
+    PasswordChangeTest() { server.route("POST", kChangePath, okAnswer()); }
     void openChange() {
         change = std::make_shared<JXUpdatePasswordViewController>();
         open(change);
@@ -206,14 +207,14 @@ TEST_F(PasswordChangeTest, ASuccessStoresTheConfirmationAsASecretAndClosesASecon
     openChange();
     fill("mulan123", "Zq7-new-pw", "Zq7-new-pw");
 
-    server.route("POST", kChangePath, failure("1004", "原密码错误"));
+    server.route("POST", kChangePath, refusedAnswer("1004", "原密码错误"));
     ASSERT_TRUE(tap(change->updatePasswordButton));
     waitForRequests(kChangePath);
     EXPECT_TRUE(tipShown("原密码错误"));
     EXPECT_FALSE(platform::SecretStore::standard().get("password"));
     EXPECT_EQ(change->resetPasswordTextField->text(), "Zq7-new-pw");
 
-    server.route("POST", kChangePath, ok());
+    server.route("POST", kChangePath, okAnswer());
     ASSERT_TRUE(tap(change->updatePasswordButton));
     waitForRequests(kChangePath, 2);
     const auto sent = requestsTo(kChangePath).back();

@@ -12,6 +12,7 @@
 #include "platform/camera/PhotoLibrary.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/ToastCenter.h"
+#include "support/Answers.h"
 
 namespace mulan::test {
 namespace {
@@ -26,11 +27,11 @@ class PersonCentreTest : public AccountScreenFixture {
 protected:
     PersonCentreTest() {
         JXSingleton::shareInstance().global.userModel.phone = "13800000001";
-        server.route("POST", kSaveUserInfoPath, ok());
-        server.route("POST", kHeadPath, ok({{"headpic", "/upload/head/10001-1.png"}}));
+        server.route("POST", kSaveUserInfoPath, okAnswer());
+        server.route("POST", kHeadPath, okAnswer({{"headpic", "/upload/head/10001-1.png"}}));
     }
 
-    void profile(json baseUser) { server.route("POST", kProfilePath, ok({{"baseUser", std::move(baseUser)}})); }
+    void profile(json baseUser) { server.route("POST", kProfilePath, okAnswer({{"baseUser", std::move(baseUser)}})); }
     void store(const std::string& word, const std::string& value) { app.defaults().setString("13800000001" + word, value); }
 
     void openCentre() {
@@ -65,7 +66,7 @@ protected:
 };
 
 TEST_F(PersonCentreTest, WithNothingStoredAndNoProfileTheRowsShowTheirPlaceholders) {
-    server.route("POST", kProfilePath, failure("500", "服务繁忙"));
+    server.route("POST", kProfilePath, refusedAnswer("500", "服务繁忙"));
     openCentre();
     EXPECT_EQ(info(1, 0)->rightLabel->text(), "138****0001");
     EXPECT_EQ(nickField()->placeholder(), "请填写");
@@ -262,7 +263,7 @@ TEST_F(PersonCentreTest, AHeadPictureFromTheAlbumIsCroppedRoundScaledAndSent) {
     centre->uploadUserImg(std::make_shared<platform::Bitmap>(300, 200));
     waitForRequests(kHeadPath, 2);
     EXPECT_EQ(uploadedSize(requestsTo(kHeadPath).at(1)), (std::pair{256, 171}));
-    server.route("POST", kHeadPath, failure("1003", "图片格式错误"));
+    server.route("POST", kHeadPath, refusedAnswer("1003", "图片格式错误"));
     centre->uploadUserImg(std::make_shared<platform::Bitmap>(200, 100));
     waitForRequests(kHeadPath, 3);
     EXPECT_EQ(uploadedSize(requestsTo(kHeadPath).at(2)), (std::pair{200, 100}));

@@ -4,6 +4,7 @@
 #include "account/EmergencyContactViewController.h"
 #include "account/PersonIdiographController.h"
 #include "controls/JXProgressHUD.h"
+#include "support/Answers.h"
 
 namespace mulan::test {
 namespace {
@@ -64,9 +65,9 @@ TEST_F(SignatureEditorTest, ReturnHandsTheTextBackWithoutALineBreakAndBackHandsN
 class EmergencyContactTest : public AccountScreenFixture {
 protected:
     EmergencyContactTest() {
-        server.route("POST", kCodePath, ok());
-        server.route("POST", kOutCallPath, ok());
-        server.route("POST", kSaveEmergentPath, ok());
+        server.route("POST", kCodePath, okAnswer());
+        server.route("POST", kOutCallPath, okAnswer());
+        server.route("POST", kSaveEmergentPath, okAnswer());
     }
     void openContact(std::optional<std::string> phone = std::nullopt) {
         contact = std::make_shared<EmergencyContactViewController>();
@@ -119,7 +120,7 @@ TEST_F(EmergencyContactTest, FailuresStopTheCountdownAndTheRulesComeFirst) {
     ASSERT_TRUE(app.waitFor([&] { return label() == "30s"; }));
     app.advance(5);
     EXPECT_EQ(label(), "25s");
-    server.route("POST", kOutCallPath, failure("1001", "语音验证码请求校验失败"));
+    server.route("POST", kOutCallPath, refusedAnswer("1001", "语音验证码请求校验失败"));
     contact->securityCode->clickVoiceSecurityCodeBtn();
     EXPECT_TRUE(app.waitFor([&] { return label() == "再次获取"; })) << "a failed voice request stops the countdown";
 
@@ -133,7 +134,7 @@ TEST_F(EmergencyContactTest, FailuresStopTheCountdownAndTheRulesComeFirst) {
     EXPECT_TRUE(contact->VerificationTextfiled->isFirstResponder());
     EXPECT_TRUE(requestsTo(kSaveEmergentPath).empty());
 
-    server.route("POST", kSaveEmergentPath, failure("1005", "验证码错误或已失效"));
+    server.route("POST", kSaveEmergentPath, refusedAnswer("1005", "验证码错误或已失效"));
     ASSERT_TRUE(typeText(contact->VerificationTextfiled, "6"));
     ASSERT_TRUE(tapText("完成"));
     ASSERT_TRUE(app.waitFor([] {
@@ -145,7 +146,7 @@ TEST_F(EmergencyContactTest, FailuresStopTheCountdownAndTheRulesComeFirst) {
     EXPECT_TRUE(handedBack.empty());
     EXPECT_EQ(stack->topViewController(), contact);
 
-    server.route("POST", kSaveEmergentPath, ok());
+    server.route("POST", kSaveEmergentPath, okAnswer());
     ASSERT_TRUE(tapText("完成"));
     ASSERT_TRUE(app.waitFor([&] { return !handedBack.empty(); }));
     app.advance(ui::kTransitionDuration);

@@ -26,7 +26,7 @@ class SignUpScreensTest : public test::LoginFixture {
 protected:
     SignUpScreensTest() {
         server.route("POST", kBindPath, test::signedIn(test::user("81", "13900000077", "tok-bind")));
-        server.route("POST", kBindCodePath, test::ok());
+        server.route("POST", kBindCodePath, test::okAnswer());
     }
     GlobalModel& global() { return JXSingleton::shareInstance().global; }
 
@@ -189,7 +189,7 @@ TEST_F(SignUpScreensTest, ARegistrationThatFailsKeepsTheFormAndOnlyAnAnswerShows
     EXPECT_EQ(screen->accountTextField->text(), "13900000066");
     EXPECT_EQ(test::topScreen(), screen);
 
-    server.route("POST", test::kCodeLoginPath, test::failure("1006", "邀请码不存在"));
+    server.route("POST", test::kCodeLoginPath, test::refusedAnswer("1006", "邀请码不存在"));
     ASSERT_TRUE(test::tap(screen->registerButton));
     waitForAnswers();
     EXPECT_EQ(test::tips(), std::vector<std::string>{"邀请码不存在"});
@@ -286,7 +286,7 @@ TEST_F(SignUpScreensTest, BindingOffersTheHotlineAndShowsAFailedAnswersMessage) 
     EXPECT_TRUE(test::tips().empty());
 
     // The request layer's tip over the window, then the screen's own.
-    server.route("POST", kBindPath, test::failure("1010", "该手机号已绑定其他微信账号"));
+    server.route("POST", kBindPath, test::refusedAnswer("1010", "该手机号已绑定其他微信账号"));
     ASSERT_TRUE(test::tap(screen->nextBtn));
     waitForAnswers();
     EXPECT_EQ(test::tips(), (std::vector<std::string>{"该手机号已绑定其他微信账号", "该手机号已绑定其他微信账号"}));

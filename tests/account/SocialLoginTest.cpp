@@ -46,7 +46,7 @@ TEST_F(SocialLoginTest, ABoundAccountLogsInWithTheServersPhoneAndNoSavedAccount)
 }
 
 TEST_F(SocialLoginTest, AnUnboundAccountOpensTheBindingScreen) {
-    server.route("POST", test::kSocialPath, test::failure("300", "该微信账号尚未绑定手机号，请先绑定"));
+    server.route("POST", test::kSocialPath, test::refusedAnswer("300", "该微信账号尚未绑定手机号，请先绑定"));
     answerWith("oMLdemo-wx-new", "", "1", "微信用户");
     open();
     ASSERT_TRUE(test::tap(login->wechatButton));
@@ -64,7 +64,7 @@ TEST_F(SocialLoginTest, AnUnboundAccountOpensTheBindingScreen) {
 }
 
 TEST_F(SocialLoginTest, OtherFailuresShowTheServersMessage) {
-    server.route("POST", test::kSocialPath, test::failure("500", "服务器繁忙"));
+    server.route("POST", test::kSocialPath, test::refusedAnswer("500", "服务器繁忙"));
     open();
     ASSERT_TRUE(test::tap(login->wechatButton));
     ASSERT_TRUE(app.waitFor([] { return !test::tips().empty(); }));

@@ -128,7 +128,7 @@ TEST_F(VerificationCodeTest, AFailedVoiceRequestEndsARunningCountdown) {
     askForCode(1);
     app.advance(10);
     EXPECT_EQ(label(), "20s后重新获取");
-    server.route("POST", test::kVoicePath, test::failure("1003", "请求过于频繁"));
+    server.route("POST", test::kVoicePath, test::refusedAnswer("1003", "请求过于频繁"));
     ASSERT_TRUE(test::tap(login->voiceSecurityCodeButton));
     ASSERT_TRUE(app.waitFor([&] { return !login->securityCode->isTimerRunning; }));
     EXPECT_EQ(label(), "重新获取");
@@ -140,7 +140,7 @@ TEST_F(VerificationCodeTest, AFailedVoiceRequestEndsARunningCountdown) {
 }
 
 TEST_F(VerificationCodeTest, AFailedCodeRequestLeavesTheLabelAsItWas) {
-    server.route("GET", test::kSendCodePath, test::failure("1003", "请输入正确的手机号"));
+    server.route("GET", test::kSendCodePath, test::refusedAnswer("1003", "请输入正确的手机号"));
     openInCodeMode();
     askForCode();
     EXPECT_EQ(test::tips(), std::vector<std::string>{"请输入正确的手机号"});

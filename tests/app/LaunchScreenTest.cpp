@@ -7,11 +7,13 @@
 #include "platform/outside/UrlOpener.h"
 #include "platform/ui/AlertView.h"
 #include "StartupFixture.h"
+#include "support/Answers.h"
 #include "support/UserActions.h"
 
 namespace mulan {
 namespace {
 
+using test::okAnswer;
 using namespace platform;
 using test::Reply;
 
@@ -50,7 +52,7 @@ protected:
     }
     // A single record goes in json::array({...}): GCC makes a braced single json an array, clang copies it.
     void answerBootPages(nlohmann::json pages) {
-        server.route("POST", kBootPages, ok({{"bootPageList", std::move(pages)}}));
+        server.route("POST", kBootPages, okAnswer({{"bootPageList", std::move(pages)}}));
     }
 
     std::shared_ptr<LaunchImageViewController> screen;
@@ -320,7 +322,7 @@ TEST_F(LaunchScreenTest, ALocationFailureAlertsAndADeniedClientIsOfferedTheSetti
 }
 
 TEST_F(LaunchScreenTest, ALoggedInUserGetsTheHomeScenesForTheSelectedCity) {
-    server.route("POST", kScenes, ok({{"scene", {{{"id", "s1"}, {"templateName", "热门"}}}}}));
+    server.route("POST", kScenes, okAnswer({{"scene", {{{"id", "s1"}, {"templateName", "热门"}}}}}));
     global().selectedCity = CityModel{};
     global().selectedCity->dicName = "杭州";
     global().selectedCity->latitude = "30.27";

@@ -17,6 +17,7 @@
 #include "platform/outside/Push.h"
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
+#include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/FakePush.h"
 #include "support/RecordingHooks.h"
@@ -49,7 +50,7 @@ protected:
         json data = {{"isPrompt", isPrompt}, {"carId", "c-5"},        {"carState", "2"},
                      {"promptTypes", std::move(promptTypes)}, {"buttomPic", "/banner.png"}};
         if (!user.is_null()) data["user"] = std::move(user);
-        return {{"code", "200"}, {"msg", "ok"}, {"data", std::move(data)}};
+        return test::okAnswer(std::move(data), "ok");
     }
     static json user(json fields) {
         json base = {{"id", "77"}, {"token", "tok-1"}, {"phone", "15500000000"}, {"nickname", "小林"}};

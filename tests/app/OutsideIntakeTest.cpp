@@ -17,11 +17,13 @@
 #include "screen/AbsNavigationController.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SearchViewController.h"
+#include "support/Answers.h"
 #include "support/UserActions.h"
 
 namespace mulan {
 namespace {
 
+using test::okAnswer;
 using namespace platform;
 using test::Reply;
 
@@ -382,7 +384,7 @@ TEST_F(IntakeTest, CarLabelsFillTheTableAndLoadTheMapPinsWhenTheAllCarsPinIsList
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         harness.restart();
-        server.route("POST", kCarLabels, ok({{"list", c.list}}));
+        server.route("POST", kCarLabels, okAnswer({{"list", c.list}}));
         launch();
         ASSERT_TRUE(settle());
         ASSERT_TRUE(global().carTagsDic);
@@ -393,7 +395,7 @@ TEST_F(IntakeTest, CarLabelsFillTheTableAndLoadTheMapPinsWhenTheAllCarsPinIsList
         EXPECT_EQ(width(global().mtMapImage), c.mt);
     }
     harness.restart();
-    server.route("POST", kCarLabels, ok({{"list", nlohmann::json::array()}}));
+    server.route("POST", kCarLabels, okAnswer({{"list", nlohmann::json::array()}}));
     launch();
     ASSERT_TRUE(settle());
     EXPECT_FALSE(global().carTagsDic);

@@ -12,6 +12,7 @@
 #include "app/ApplicationMain.h"
 #include "platform/outside/Location.h"
 #include "platform/ui/Window.h"
+#include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
 
@@ -27,18 +28,14 @@ public:
     static constexpr const char* kSaveIFA = "/jxapi/otherapi/saveIFA.do";
     static constexpr const char* kScenes = "/jxapi/appindexapi/getScene.do";
 
-    static nlohmann::json ok(nlohmann::json data) {
-        return {{"code", "200"}, {"msg", "成功"}, {"data", std::move(data)}};
-    }
-
 protected:
     explicit StartupFixture(nlohmann::json config = nlohmann::json::object())
         : harness(AppHarness::against(server, webHostAndThen(std::move(config)))) {
-        server.route("POST", kCarLabels, ok({{"list", nlohmann::json::array()}}));
-        server.route("POST", kCheckVersion, ok({{"ios", {{"iosVersion", "3.3.0"}}}}));
-        server.route("POST", kBootPages, ok({{"bootPageList", nlohmann::json::array()}}));
-        server.route("POST", kSaveIFA, ok(nlohmann::json::object()));
-        server.route("POST", kScenes, ok({{"scene", nlohmann::json::array()}}));
+        server.route("POST", kCarLabels, okAnswer({{"list", nlohmann::json::array()}}));
+        server.route("POST", kCheckVersion, okAnswer({{"ios", {{"iosVersion", "3.3.0"}}}}));
+        server.route("POST", kBootPages, okAnswer({{"bootPageList", nlohmann::json::array()}}));
+        server.route("POST", kSaveIFA, okAnswer(nlohmann::json::object()));
+        server.route("POST", kScenes, okAnswer({{"scene", nlohmann::json::array()}}));
         // Location is allowed and the device has no fix unless a test says otherwise: no pre-prompt.
         platform::SimulatedLocationService::installed().setAuthorizationStatus(
             platform::AuthorizationStatus::AuthorizedWhenInUse);

@@ -7,11 +7,13 @@
 #include "platform/outside/Location.h"
 #include "platform/outside/UrlOpener.h"
 #include "screen/AbsViewController.h"
+#include "support/Answers.h"
 #include "support/UserActions.h"
 
 namespace mulan {
 namespace {
 
+using test::okAnswer;
 TEST(AppVersionTest, VersionsComparePartByPartAndJoinTheirDigitsForTheNumber) {
     struct Case {
         std::string a, b;
@@ -39,7 +41,7 @@ class VersionCheckTest : public test::StartupFixture, public ::testing::WithPara
 protected:
     VersionCheckTest() : StartupFixture({{"version", "3.2.1"}}) {}
     void startWithAnswer(const nlohmann::json& ios) {
-        startWithReply(test::Reply::json(ok(ios.is_null() ? nlohmann::json::object() : nlohmann::json{{"ios", ios}})));
+        startWithReply(test::Reply::json(okAnswer(ios.is_null() ? nlohmann::json::object() : nlohmann::json{{"ios", ios}})));
     }
     void startWithReply(const test::Reply& reply) {
         server.route("POST", kCheckVersion, reply);

@@ -21,6 +21,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ScreenPicture.h"
 #include "screen/AbsNavigationController.h"
+#include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
@@ -28,9 +29,9 @@
 namespace mulan {
 namespace {
 
+using test::okAnswer;
 using nlohmann::json;
 
-json dataOk(json data = json::object()) { return {{"code", "200"}, {"msg", "ok"}, {"data", std::move(data)}}; }
 json dataRefused() { return {{"code", "1003"}, {"msg", "参数错误"}, {"data", json::object()}}; }
 
 class DeviceDataScreensTest : public ::testing::Test {
@@ -93,9 +94,9 @@ TEST_F(DeviceDataScreensTest, AFailedCheckShowsTheEmptyViewAndBothBottomButtonsS
 
 TEST_F(DeviceDataScreensTest, TheCheckShowsItsVerdictRowsAndOpensTheFaultCodesWhateverTheCount) {
     server.route("GET", "/jxapi/obdapi/carDetection.do",
-                 dataOk({{"carDetection", {{"voltage", "12.6"}, {"temperature", "92"}, {"faultCount", ""},
+                 okAnswer({{"carDetection", {{"voltage", "12.6"}, {"temperature", "92"}, {"faultCount", ""},
                                        {"detectGenTime", "2026-12-14 08:30:00"}}}}));
-    server.route("GET", "/jxapi/obdapi/getCarFaults.do", dataOk({{"faults", json::array()}}));
+    server.route("GET", "/jxapi/obdapi/getCarFaults.do", okAnswer({{"faults", json::array()}}));
     auto check = std::make_shared<CarCheckViewController>();
     check->carId = "20002";
     open(check);
@@ -139,7 +140,7 @@ TEST_F(DeviceDataScreensTest, HistoryPagesMoveOnOnlyWithRowsAndTheShownTabSendsN
             rows.push_back({{"faultCode", "P0" + page + std::to_string(i)}, {"define", std::string(history ? "h" : "c")},
                             {"genTime", "2026-12-0" + std::to_string(i + 1)}});
         }
-        return test::Reply::json(dataOk({{"faults", rows}}));
+        return test::Reply::json(okAnswer({{"faults", rows}}));
     });
     auto codes = std::make_shared<ErrorCodeCheckViewController>();
     codes->carId = "20002";
@@ -177,12 +178,12 @@ TEST_F(DeviceDataScreensTest, ThePositionPanelsReplaceEachOtherAndRefreshWaitsFo
     int answers = 0;
     server.route("GET", "/jxapi/obdapi/location.do", [&](const test::ReceivedRequest&) {
         ++answers;
-        if (answers == 1) return test::Reply::json(dataOk());
+        if (answers == 1) return test::Reply::json(okAnswer());
         if (answers == 3) {  // numbers read as the texts are
             return test::Reply::json(
-                dataOk({{"obdUpMain", {{"latitude", 39.9086}, {"longitude", 116.3975}, {"distance", 2.5}}}}));
+                okAnswer({{"obdUpMain", {{"latitude", 39.9086}, {"longitude", 116.3975}, {"distance", 2.5}}}}));
         }
-        return test::Reply::json(dataOk({{"obdUpMain", {{"latitude", "39.983600"}, {"longitude", "116.316200"},
+        return test::Reply::json(okAnswer({{"obdUpMain", {{"latitude", "39.983600"}, {"longitude", "116.316200"},
                                                     {"distance", "13.2km"}}}}));
     });
     JXSingleton::shareInstance().global.currentLocation = {{"latitude", "39.996600"}, {"longitude", "116.480600"}};
@@ -214,13 +215,13 @@ TEST_F(DeviceDataScreensTest, ThePositionPanelsReplaceEachOtherAndRefreshWaitsFo
 }
 
 TEST_F(DeviceDataScreensTest, RecordsPageByTensAndAStaleTabAnswerIsDropped) {
-    server.route("POST", "/jxapi/obdapi/rentDriveScores.do", dataOk({{"scores", {{"score", "0"}}}}));
+    server.route("POST", "/jxapi/obdapi/rentDriveScores.do", okAnswer({{"scores", {{"score", "0"}}}}));
     server.route("POST", "/jxapi/obdapi/rentDriveData.do", [&](const test::ReceivedRequest& request) {
         const bool owner = request.formValue("type") == std::optional<std::string>("1");
         const int count = owner ? 0 : request.formValue("page") == std::optional<std::string>("1") ? 10 : 9;
         json rows = json::array();
         for (int i = 0; i < count; ++i) rows.push_back({{"carName", "丰田 卡罗拉"}, {"byCarTime", "2026-12-01 10:00:00"}});
-        return test::Reply::json(dataOk({{"driveData", rows}}));
+        return test::Reply::json(okAnswer({{"driveData", rows}}));
     });
     auto score = std::make_shared<DriverScoreViewController>();
     open(score);

@@ -12,6 +12,7 @@
 #include "device/JXBotViewController.h"
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
+#include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
@@ -19,12 +20,11 @@
 namespace mulan {
 namespace {
 
+using test::okAnswer;
 using nlohmann::json;
 
 constexpr const char* kSavePath = "/jxapi/carapi/saveObdLocation.do";
 constexpr const char* kStatisticsPath = "/jxapi/obdapi/statistics.do";
-
-json ok(json data = json::object()) { return {{"code", "200"}, {"msg", "ok"}, {"data", std::move(data)}}; }
 
 class DeviceScreensTest : public ::testing::Test {
 protected:
@@ -80,7 +80,7 @@ TEST_F(DeviceScreensTest, TheEmojiKeyboardIsRefusedPerKeystrokeWhileAPastedEmoji
 }
 
 TEST_F(DeviceScreensTest, ASavedAddressIsSentJoinedThenTheListsRefreshInOrderAndTheScreenCloses) {
-    server.route("POST", kSavePath, ok());
+    server.route("POST", kSavePath, okAnswer());
     auto form = openForm();
     std::vector<std::string> posted;
     auto observer = std::make_shared<int>(0);
@@ -133,7 +133,7 @@ TEST_F(DeviceScreensTest, StatisticsAskTheMonthPickedAndShowTwoDecimals) {
         const bool march = request.queryValue("month") == std::optional<std::string>("3");
         json figures = march ? json{{"tripCostFee", "12.3"}, {"tripMileage", "abc"}}
                              : json{{"tripCostFee", "99"}, {"tripMileage", "1"}};
-        return test::Reply::json(ok({{"obdIndexInfo", figures}}));
+        return test::Reply::json(okAnswer({{"obdIndexInfo", figures}}));
     });
     auto stats = std::make_shared<JXBotViewController>();
     stats->carId = "20002";

@@ -4,6 +4,7 @@
 #include "home/CarListViewController.h"
 #include "home/HomeFixture.h"
 #include "home/HomeFoundViewController.h"
+#include "support/Answers.h"
 
 namespace mulan::test {
 namespace {
@@ -38,7 +39,7 @@ protected:
 };
 
 TEST_F(DiscoverScreensTest, ADiscoverRowOpensItsSceneThroughTheHomeScreenBelow) {
-    server.route("POST", kFeatures, ok(features(json::array())));
+    server.route("POST", kFeatures, okAnswer(features(json::array())));
     open();
     auto discover = std::make_shared<HomeFoundViewController>();
     push(discover);
@@ -60,7 +61,7 @@ TEST_F(DiscoverScreensTest, ADiscoverRowOpensItsSceneThroughTheHomeScreenBelow) 
 }
 
 TEST_F(DiscoverScreensTest, ADiscoverRowWithoutAHomeScreenOnTheStackDoesNothing) {
-    server.route("POST", kFeatures, ok(features(json::array())));
+    server.route("POST", kFeatures, okAnswer(features(json::array())));
     open();
     auto plain = std::make_shared<AbsNavigationController>(std::make_shared<AbsViewController>());
     AppDelegate::shared().window = showInWindow(plain);
@@ -73,7 +74,7 @@ TEST_F(DiscoverScreensTest, ADiscoverRowWithoutAHomeScreenOnTheStackDoesNothing)
 }
 
 TEST_F(DiscoverScreensTest, TopicsShowTheEmptyViewOnlyWhileNoListHasCome) {
-    server.route("POST", kFeatures, ok(features(nullptr)));
+    server.route("POST", kFeatures, okAnswer(features(nullptr)));
     open();
     auto topics = std::make_shared<ActivityTopicViewController>();
     topics->titleStr = "精选专题";
@@ -83,7 +84,7 @@ TEST_F(DiscoverScreensTest, TopicsShowTheEmptyViewOnlyWhileNoListHasCome) {
     EXPECT_FALSE(viewsWithText("未找到合适的车辆哦!").empty());
 
     // An empty list is a list: an empty table without the view. A refresh asks for the city selected now.
-    server.route("POST", kFeatures, ok(features(json::array())));
+    server.route("POST", kFeatures, okAnswer(features(json::array())));
     auto shanghai = global().selectedCity.value();
     shanghai.dicName = "上海市";
     global().selectedCity = shanghai;
@@ -92,7 +93,7 @@ TEST_F(DiscoverScreensTest, TopicsShowTheEmptyViewOnlyWhileNoListHasCome) {
     EXPECT_EQ(requestsTo(kFeatures).back().formValue("city"), "上海市");
     EXPECT_FALSE(showsEmptyView(*topics->tableView));
 
-    server.route("POST", kFeatures, ok(features({topic("501", "周末自驾游：京郊十大好去处"), topic("502", "商务出行")})));
+    server.route("POST", kFeatures, okAnswer(features({topic("501", "周末自驾游：京郊十大好去处"), topic("502", "商务出行")})));
     topics->getFeatureList();
     settle();
     ASSERT_EQ(topics->tableArray->size(), 2u);

@@ -8,6 +8,7 @@
 #include "misc/WebViewController.h"
 #include "owner/MyRentPlanningViewController.h"
 #include "search/CarHearderListViewController.h"
+#include "support/Answers.h"
 
 namespace mulan::test {
 namespace {
@@ -93,7 +94,7 @@ TEST_F(HomeActionsTest, EverySceneActionRecordsWhereItCameFromAndOpensItsScreen)
 }
 
 TEST_F(HomeActionsTest, OneKeyRentSendsOneCheckAtATimeAndOpensByTheRunningRequest) {
-    server.route("POST", kAKeyCheck, ok({{"listCar", json::array()}}));
+    server.route("POST", kAKeyCheck, okAnswer({{"listCar", json::array()}}));
     open();
     home->touchButtonActions(scene("9"));
     home->touchButtonActions(scene("9"));
@@ -105,8 +106,8 @@ TEST_F(HomeActionsTest, OneKeyRentSendsOneCheckAtATimeAndOpensByTheRunningReques
         json answer;
         const char* opens;
     };
-    for (const Case& c : {Case{ok({{"listCar", {{{"carId", "20001"}}}}, {"requestId", "9"}}), "ResponseListViewController"},
-                          Case{ok("unreadable"), "AKeyRentViewController"},
+    for (const Case& c : {Case{okAnswer({{"listCar", {{{"carId", "20001"}}}}, {"requestId", "9"}}), "ResponseListViewController"},
+                          Case{okAnswer("unreadable"), "AKeyRentViewController"},
                           Case{json{{"code", "500"}, {"msg", "失败"}}, ""}}) {
         stack->popToRootViewControllerAnimated(false);
         server.route("POST", kAKeyCheck, c.answer);

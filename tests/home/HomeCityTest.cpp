@@ -3,6 +3,7 @@
 #include "home/CityCollectionViewCell.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/CollectionView.h"
+#include "support/Answers.h"
 
 namespace mulan::test {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(HomeCityTest, TheGridHasRowsOfThreeAndScrollsUnderTheBarWhenItIsTooHigh) 
         for (int i = 0; i < c.cities; ++i) {
             list.push_back(city(std::to_string(100 + i).c_str(), ("城" + std::to_string(i)).c_str(), "30", "120"));
         }
-        server.route("GET", kCities, ok({{"city", list}}));
+        server.route("GET", kCities, okAnswer({{"city", list}}));
         global().selectedCity.reset();
         open({320, 568});
         home->changeCity();

@@ -24,6 +24,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
@@ -31,8 +32,6 @@
 namespace mulan::test {
 
 using nlohmann::json;
-
-inline json ok(json data = json::object()) { return {{"code", "200"}, {"msg", "成功"}, {"data", std::move(data)}}; }
 
 // The home screen against the loopback server: every home request has an answer modelled on the sandbox's 北京
 // that a test may replace, and the phone has no position until a test gives one.
@@ -78,21 +77,21 @@ protected:
     HomeFixture() : harness(options(server)) {
         installAppFrameHooks();
         server.route("GET", kCities,
-                     ok({{"city",
+                     okAnswer({{"city",
                           {city("110100", "北京", "39.904030", "116.407526"),
                            city("310100", "上海市", "31.230416", "121.473701"),
                            city("330100", "杭州市", "30.274084", "120.155070")}}}));
         server.route("GET", kBanners,
-                     ok({{"imgUrls",
+                     okAnswer({{"imgUrls",
                           {{{"id", "403"}, {"responseType", "3"}, {"adimageurl", "/upload/banner/banner-3.png"}},
                            {{"id", "401"}, {"responseType", "4"}, {"adimageurl", "/upload/banner/banner-1.png"}},
                            {{"id", "402"}, {"responseType", "2"}, {"adimageurl", "/upload/banner/banner-2.png"}}}}}));
-        server.route("POST", kScenes, ok(beijingScenes()));
-        server.route("POST", kRecommended, ok({{"tCars", cars(2)}}));
-        server.route("POST", kHistory, ok({{"tCars", json::array()}}));
-        server.route("POST", kRemind, ok());
-        server.route("POST", kHolidays, ok({{"holiday", json::array()}}));
-        server.route("POST", kSpotlight, ok({{"list", json::array()}}));
+        server.route("POST", kScenes, okAnswer(beijingScenes()));
+        server.route("POST", kRecommended, okAnswer({{"tCars", cars(2)}}));
+        server.route("POST", kHistory, okAnswer({{"tCars", json::array()}}));
+        server.route("POST", kRemind, okAnswer());
+        server.route("POST", kHolidays, okAnswer({{"holiday", json::array()}}));
+        server.route("POST", kSpotlight, okAnswer({{"list", json::array()}}));
         // The side menu's detail request fails, so the signed-in user a test sets stays as it is.
         server.route("POST", kUserDetail, json{{"code", "500"}, {"msg", "稍后再试"}});
         platform::SimulatedLocationService::installed().setAuthorizationStatus(

@@ -6,6 +6,7 @@
 #include "orders/OrderMapViewController.h"
 #include "platform/Services.h"
 #include "platform/outside/UrlOpener.h"
+#include "support/Answers.h"
 #include "support/ScopedTimeZone.h"
 
 namespace mulan::test {
@@ -38,7 +39,7 @@ class HomeOrderActionsTest : public HomeFixture {
 protected:
     // The card of this reminder over a new home screen.
     void openWith(const json& remind) {
-        server.route("POST", kRemind, ok(remind));
+        server.route("POST", kRemind, okAnswer(remind));
         open();
     }
     // The card again, as the next reminder answer brings it.
@@ -162,7 +163,7 @@ TEST_F(HomeOrderActionsTest, ARentersCarInUseIsExtendedOrReturned) {
     EXPECT_EQ(calls().size(), callsBefore);
 
     // Overdue: the return, whose confirmation gets no answer at all and so shows no tip of the screen.
-    server.route("POST", kRemind, ok(reminder("0", "4", "1000000000", "")));
+    server.route("POST", kRemind, okAnswer(reminder("0", "4", "1000000000", "")));
     server.route("POST", kBackCar, Reply::text("down", 502));
     showCardAgain();
     press("确认还车");

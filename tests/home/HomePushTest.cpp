@@ -21,6 +21,7 @@
 #include "payment/CouponViewController.h"
 #include "payment/MyWalletViewController.h"
 #include "payment/SesameViewController.h"
+#include "support/Answers.h"
 
 namespace mulan::test {
 namespace {
@@ -171,7 +172,7 @@ TEST_F(HomePushTest, AMessageViewedWhileTheLoginScreenIsUpOpensOnceTheHomeLoads)
 }
 
 TEST_F(HomePushTest, TheReminderIsHandedToTheCardOrTheCommentPrompt) {
-    server.route("POST", kRemind, ok({{"isComment", "1"}, {"orderId", "30003"}, {"loginType", "1"}}));
+    server.route("POST", kRemind, okAnswer({{"isComment", "1"}, {"orderId", "30003"}, {"loginType", "1"}}));
     open();
     auto presented = stack->presentedViewController() ? stack->presentedViewController() : home->presentedViewController();
     auto prompt = std::dynamic_pointer_cast<HomeCommentAlertViewController>(presented);

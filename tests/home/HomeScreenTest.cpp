@@ -10,6 +10,7 @@
 #include "platform/outside/Shortcuts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Transform.h"
+#include "support/Answers.h"
 
 namespace mulan::test {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(HomeScreenTest, SceneAnswerSetsTheRightButtonRowsTickerAndFloatingEntries
     // The same city for a renter below 4: no ticker, no quick-receive, no rent-plan entry, and "0" keeps the scanner.
     auto scenes = beijingScenes();
     scenes["isFound"] = "0";
-    server.route("POST", kScenes, ok(scenes));
+    server.route("POST", kScenes, okAnswer(scenes));
     signInAs("3", "0");
     home->headerRereshing();
     settle();
@@ -97,14 +98,14 @@ TEST_F(HomeScreenTest, SceneAnswerSetsTheRightButtonRowsTickerAndFloatingEntries
 
     // A missing flag keeps the button as it is.
     scenes.erase("isFound");
-    server.route("POST", kScenes, ok(scenes));
+    server.route("POST", kScenes, okAnswer(scenes));
     home->headerRereshing();
     settle();
     EXPECT_EQ(home->mCustomBar()->rightButton->imageForState(ui::ControlState::Normal)->name, "home_scanning");
 }
 
 TEST_F(HomeScreenTest, AnEmptySceneAnswerIsAskedOnceMorePerRefresh) {
-    server.route("POST", kScenes, ok({{"scene", json::array()}}));
+    server.route("POST", kScenes, okAnswer({{"scene", json::array()}}));
     open();
     EXPECT_EQ(requestsTo(kScenes).size(), 2u);
     EXPECT_TRUE(home->tableArray.empty());
@@ -117,7 +118,7 @@ TEST_F(HomeScreenTest, AnEmptySceneAnswerIsAskedOnceMorePerRefresh) {
 TEST_F(HomeScreenTest, RowsAndTilesAreLaidOutByTemplateAtTheScreenWidth) {
     auto scenes = beijingScenes();
     scenes["scene"].push_back(templ("B", "", {scene("604", "6", "我的收藏"), scene("605", "7", "租客订单")}));
-    server.route("POST", kScenes, ok(scenes));
+    server.route("POST", kScenes, okAnswer(scenes));
     open();
     const ui::IndexPath a{0, 0}, c{0, 1}, b{0, 2};
     EXPECT_NEAR(home->homeTableView->rectForRowAtIndexPath(a).height(), 188.5, 1e-9);
@@ -176,7 +177,7 @@ TEST_F(HomeScreenTest, PullToRefreshAsksAgainOneSecondLaterAndEndsWithTheSceneAn
 }
 
 TEST_F(HomeScreenTest, FooterListsRecommendedAndRecentCarsAndATapRecordsWhereTheCarWasPicked) {
-    server.route("POST", kHistory, ok({{"tCars", cars(3)}}));
+    server.route("POST", kHistory, okAnswer({{"tCars", cars(3)}}));
     open();
     auto& footer = *home->homeFooterVc;
     ASSERT_EQ(footer.carListArray.size(), 2u);
@@ -207,7 +208,7 @@ TEST_F(HomeScreenTest, FooterListsRecommendedAndRecentCarsAndATapRecordsWhereThe
 // a list of 100,000 cars costs a screenful of cells wherever the list is scrolled.
 TEST_F(HomeScreenTest, AHundredThousandRecommendedCarsBuildOnlyTheRowsOnScreen) {
     constexpr long kCars = 100000;
-    server.route("POST", kRecommended, ok({{"tCars", cars(kCars)}}));
+    server.route("POST", kRecommended, okAnswer({{"tCars", cars(kCars)}}));
     open();
     auto& footer = *home->homeFooterVc;
     ASSERT_EQ(footer.carListArray.at(0).size(), static_cast<std::size_t>(kCars));
@@ -260,7 +261,7 @@ TEST_F(HomeScreenTest, BannersTurnEveryThreeSecondsWaitWhileTheListIsDraggedAndO
     ASSERT_TRUE(drag({{200, 600}, {200, 580}, {200, 560}, {200, 540}, {200, 520}}, 1.0));
     EXPECT_EQ(header.carousel->currentItemIndex(), before);
 
-    server.route("GET", kBanners, ok({{"imgUrls", {{{"id", "404"}, {"responseType", "2"}}}}}));
+    server.route("GET", kBanners, okAnswer({{"imgUrls", {{{"id", "404"}, {"responseType", "2"}}}}}));
     home->headerRereshing();
     settle();
     EXPECT_EQ(header.pageControl->numberOfPages(), 0);
@@ -272,7 +273,7 @@ TEST_F(HomeScreenTest, TheTickerRollsUpwardWrapsAndKeepsOneTimerWhileTheListIsDr
     signInAs("0", "4");
     auto scenes = beijingScenes();
     scenes["needPlanList"].push_back({{"userName", "李建国"}, {"content", "要一台SUV"}});
-    server.route("POST", kScenes, ok(scenes));
+    server.route("POST", kScenes, okAnswer(scenes));
     open();
     home->headerRereshing();  // a second load leaves one ticker with one timer
     settle();

@@ -10,6 +10,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ToastCenter.h"
 #include "platform/ui/WebView.h"
+#include "support/Answers.h"
 
 namespace mulan::test {
 namespace {
@@ -35,7 +36,7 @@ TEST(InviteRules, StateTextsAndLinkedTexts) {
 class InviteScreenTest : public HomeFixture {
 protected:
     InviteScreenTest() {
-        server.route("POST", kInviteCode, ok(invitation()));
+        server.route("POST", kInviteCode, okAnswer(invitation()));
         share().posts.clear();
         share().authorized = {"sina"};
         share().nextResponse = {200, ""};
@@ -173,7 +174,7 @@ TEST_F(InviteScreenTest, AChannelTappedBeforeTheInvitationAsksAgainAndSharesThat
     EXPECT_TRUE(share().posts.empty()) << "a failed request ends the tap silently";
     EXPECT_FALSE(showsTip("忙")) << "the invite-code request shows no failure tip";
 
-    server.route("POST", kInviteCode, ok(invitation()));
+    server.route("POST", kInviteCode, okAnswer(invitation()));
     ASSERT_TRUE(tapChannel("朋友圈"));
     settle();
     EXPECT_EQ(requestsTo(kInviteCode).size(), 3u);
@@ -184,7 +185,7 @@ TEST_F(InviteScreenTest, AChannelTappedBeforeTheInvitationAsksAgainAndSharesThat
 }
 
 TEST_F(InviteScreenTest, RecordsUnfoldFromOneAnswerAndAnEmptyAnswerAsksAgainNextTime) {
-    server.route("POST", kInviteRecords, ok(records(json::array())));
+    server.route("POST", kInviteRecords, okAnswer(records(json::array())));
     openInvite();
     settle();
     ASSERT_TRUE(tap(screen->inviteInfoButton));
@@ -194,7 +195,7 @@ TEST_F(InviteScreenTest, RecordsUnfoldFromOneAnswerAndAnEmptyAnswerAsksAgainNext
     EXPECT_EQ(screen->inviteInfoTableView->numberOfSections(), 0);
 
     server.route("POST", kInviteRecords,
-                 ok(records({{{"userName", "张**"}, {"state", "1"}, {"award", "20元优惠券"}},
+                 okAnswer(records({{{"userName", "张**"}, {"state", "1"}, {"award", "20元优惠券"}},
                              {{"userName", "李**"}, {"state", "9"}, {"award", "0元"}}})));
     ASSERT_TRUE(tap(screen->inviteInfoButton));
     settle();

@@ -22,6 +22,7 @@
 #include "platform/outside/UrlOpener.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/ui/Refresh.h"
+#include "support/Answers.h"
 #include "support/FakePush.h"
 
 namespace mulan::test {
@@ -100,7 +101,7 @@ TEST_F(SettingsScreensTest, UnbindingAsksFirstThenClearsTheBindingEverywhere) {
     social().installedApps.clear();  // the binding alone keeps the row
     setBound(true);
     platform::Defaults::standard().setString("isBindWechat", "1");
-    server.route("POST", kBind, ok({{"isBindWeiXin", "0"}}));
+    server.route("POST", kBind, okAnswer({{"isBindWeiXin", "0"}}));
     auto settings = openSettings();
 
     ASSERT_TRUE(tapText("微信"));
@@ -131,7 +132,7 @@ TEST_F(SettingsScreensTest, BindingSendsTheSocialAccountAndStoresTheAnsweredProf
     social().response = {platform::SocialLoginResponse::kSuccess,
                          platform::SocialAccount{"阿明", "wx-open-7", "https://img/h.png", {{"sex", 2}}}};
     server.route("POST", kBind,
-                 ok({{"nickname", "阿明"}, {"sex", "2"}, {"headPic", "/upload/head/h7.png"}, {"isBindWeiXin", "1"}}));
+                 okAnswer({{"nickname", "阿明"}, {"sex", "2"}, {"headPic", "/upload/head/h7.png"}, {"isBindWeiXin", "1"}}));
     auto settings = openSettings();
 
     ASSERT_TRUE(tapText("微信"));
@@ -161,7 +162,7 @@ TEST_F(SettingsScreensTest, ASocialLoginThatDidNotSucceedOrARefusedBindingChange
     EXPECT_FALSE(settings->appDelegate->isWechatLogin);
 
     social().response = {platform::SocialLoginResponse::kSuccess, platform::SocialAccount{"x", "wx-taken", "", {}}};
-    server.route("POST", kBind, failure("1608", "该微信已绑定其他账号"));
+    server.route("POST", kBind, refusedAnswer("1608", "该微信已绑定其他账号"));
     ASSERT_TRUE(tapText("微信"));
     waitForRequests(kBind);
     EXPECT_EQ(detailOf(*settings, 0, 1), "请绑定");
@@ -229,7 +230,7 @@ protected:
 
     std::shared_ptr<SettingVersionViewController> openVersion(const std::string& published) {
         server.route("POST", kVersion,
-                     ok({{"ios", {{"iosVersion", published}, {"iosIsUpdate", "false"},
+                     okAnswer({{"ios", {{"iosVersion", published}, {"iosIsUpdate", "false"},
                                   {"iosDownPath", "https://d.example/app"}, {"iosVersionExplain", "1. 新功能"}}}}));
         auto screen = std::make_shared<SettingVersionViewController>();
         open(screen);
@@ -291,7 +292,7 @@ json messageRecord(const std::string& createTime, const std::string& text, const
 
 class MessageListScreenTest : public SettingsScreensTest {
 protected:
-    void answerMessages(json list) { server.route("POST", kMessages, ok({{"pushMessageList", std::move(list)}})); }
+    void answerMessages(json list) { server.route("POST", kMessages, okAnswer({{"pushMessageList", std::move(list)}})); }
     void openMessages() {
         messages = std::make_shared<MessageListViewController>();
         open(messages);

@@ -31,6 +31,7 @@
 #include "screen/AbsNavigationController.h"
 #include "search/CarBrandViewController.h"
 #include "search/CarTypeViewController.h"
+#include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
@@ -39,13 +40,14 @@ namespace mulan {
 namespace {
 
 using nlohmann::json;
+using test::okAnswer;
 
 constexpr const char* kDetailPath = "/jxapi/carapi/carManageDetail.do";
 constexpr const char* kPlatePath = "/jxapi/carapi/getPlateNum.do";
 constexpr const char* kAddCarPath = "/jxapi/carapi/addCarBaseInfo.do";
 
 json detail(json car, const std::string& baseInfoState = "1") {
-    return {{"code", "200"}, {"msg", "ok"}, {"data", {{"car", std::move(car)}, {"carBaseInfoState", baseInfoState}}}};
+    return okAnswer({{"car", std::move(car)}, {"carBaseInfoState", baseInfoState}}, "ok");
 }
 
 class AddCarWizardTest : public ::testing::Test {
@@ -53,7 +55,7 @@ protected:
     AddCarWizardTest() : app(options()) {
         installAppFrameHooks();
         JXSingleton::shareInstance().global.userModel.token = "tok-owner";
-        server.route("POST", kPlatePath, json{{"code", "200"}, {"msg", "ok"}, {"data", json::object()}});
+        server.route("POST", kPlatePath, okAnswer(json::object(), "ok"));
         server.route("POST", kAddCarPath, json{{"code", "200"}, {"msg", "ok"}, {"data", {{"carId", "20101"}}}});
     }
     test::AppHarness::Options options() {
@@ -339,7 +341,7 @@ TEST_F(AddCarWizardTest, CarManagementShowsTheCarsSettingsAndItsMenuOpensTheCars
     ASSERT_TRUE(app.waitFor([&] { return server.requestCount() == 2; }));
     idle();
     EXPECT_EQ(top(), manage);
-    server.route("POST", kPlanPath, json{{"code", "200"}, {"msg", "ok"}, {"data", json::object()}});
+    server.route("POST", kPlanPath, okAnswer(json::object(), "ok"));
     ASSERT_TRUE(test::tapText("计划出租"));
     ASSERT_TRUE(app.waitFor([&] { return std::dynamic_pointer_cast<RentPlanningViewController>(top()) != nullptr; }));
     EXPECT_EQ(std::dynamic_pointer_cast<RentPlanningViewController>(top())->formType, 2);
@@ -410,7 +412,7 @@ json secondStep(json changes = json::object()) {
 
 TEST_F(AddCarWizardTest, TheSecondStepChecksItsRowsInOrderBeforeSubmitting) {
     constexpr const char* kSubmitPath = "/jxapi/carapi/updateCarStateById.do";
-    server.route("POST", kSubmitPath, json{{"code", "200"}, {"msg", "ok"}, {"data", json::object()}});
+    server.route("POST", kSubmitPath, okAnswer(json::object(), "ok"));
     server.route("POST", kDetailPath, secondStep({{"gasolineNum", ""}}));
     openWizard("20101");
     ASSERT_TRUE(app.waitFor([&] { return wizard->moreInfoView != nullptr; }));
@@ -446,7 +448,7 @@ TEST_F(AddCarWizardTest, TheSecondStepsPriceRowOpensThePricesAndShowsWhatWasSave
     server.route("POST", kDetailPath, secondStep());
     server.route("GET", "/jxapi/dicapi/getCarCategoryByCarId.do",
                  json{{"code", "200"}, {"msg", "ok"}, {"data", {{"rent", "230"}, {"minRent", "135"}, {"maxRent", "505"}}}});
-    server.route("GET", "/jxapi/carapi/saveMoneys.do", json{{"code", "200"}, {"msg", "ok"}, {"data", json::object()}});
+    server.route("GET", "/jxapi/carapi/saveMoneys.do", okAnswer(json::object(), "ok"));
     openWizard("20101");
     ASSERT_TRUE(app.waitFor([&] { return wizard->moreInfoView != nullptr; }));
     idle();

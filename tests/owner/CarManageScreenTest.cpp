@@ -32,6 +32,7 @@
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
 #include "search/SetLocationMapViewController.h"
+#include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
@@ -39,6 +40,7 @@
 namespace mulan {
 namespace {
 
+using test::okAnswer;
 using nlohmann::json;
 using test::Reply;
 
@@ -49,7 +51,6 @@ constexpr const char* kAutoConfig = "/jxapi/carapi/getAutoConnectConfig.do";
 constexpr const char* kSaveAuto = "/jxapi/carapi/saveAutoReceived.do";
 constexpr const char* kPlanCheck = "/jxapi/carapi/isCarRentPlan.do";
 
-json ok(json data = json::object()) { return test::okAnswer(std::move(data)); }
 json refusal(const std::string& code, const std::string& msg) { return test::refusedAnswer(code, msg); }
 
 json managed(json car) {
@@ -58,7 +59,7 @@ json managed(json car) {
                  {"tCarCategory", {{"id", "10501"}}}, {"isShowLongRent", "1"}, {"isLongRent", "0"},
                  {"mapimages", json::array({{{"id", "1"}, {"imgPath", "/upload/car/car-2.png"}}})}};
     if (car.is_object()) base.update(car);
-    return ok({{"car", base}, {"carIntentionCount", "128"}, {"byCarPeriod", "08:00-21:00"},
+    return okAnswer({{"car", base}, {"carIntentionCount", "128"}, {"byCarPeriod", "08:00-21:00"},
                {"backCarPeriod", "08:00-20:00"}, {"carBaseInfoState", "1"}, {"carHeadPicState", "1"}});
 }
 
@@ -234,7 +235,7 @@ TEST_F(CarManageScreenTest, TheRentPlanOpensOnlyWhenTheServerAllowsOne) {
     EXPECT_EQ(navigation->topViewController(), screen);
     EXPECT_EQ(sent(kPlanCheck).back().formValue("id"), "20002");
 
-    server.route("POST", kPlanCheck, ok());
+    server.route("POST", kPlanCheck, okAnswer());
     screen->rentSettingView->openRow("计划出租");
     settle();
     auto plan = top<RentPlanningViewController>();
@@ -266,7 +267,7 @@ protected:
         push(screen);
         return screen;
     }
-    static json bounds(int rent = 180) { return ok({{"rent", std::to_string(rent)}, {"minRent", "125"}, {"maxRent", "345"}}); }
+    static json bounds(int rent = 180) { return okAnswer({{"rent", std::to_string(rent)}, {"minRent", "125"}, {"maxRent", "345"}}); }
     int finished = 0;
 };
 
@@ -328,7 +329,7 @@ TEST_F(CarPriceScreenTest, ADailyPriceTypedOutOfRangeSendsNothing) {
 }
 
 TEST_F(CarPriceScreenTest, SavingSendsBothPricesAndWritesTheRecord) {
-    server.route("GET", kSaveMoneys, ok());
+    server.route("GET", kSaveMoneys, okAnswer());
     auto screen = openPrice(bounds());
     ASSERT_TRUE(test::tap(screen->multipleButtons[1]));
     ASSERT_TRUE(test::tap(screen->saveButton));
@@ -373,7 +374,7 @@ protected:
         return screen;
     }
     static json config(const char* on = "0") {
-        return ok({{"car", {{"isAutoReceived", on}, {"shortestRentalTime", "86400"}, {"longestRentalTime", "1728000"},
+        return okAnswer({{"car", {{"isAutoReceived", on}, {"shortestRentalTime", "86400"}, {"longestRentalTime", "1728000"},
                             {"orderIntervalTime", "3600"}, {"orderLimitTime", "0"}}}});
     }
     void pickRow(AutoOrderViewController& screen, long row) {
@@ -385,7 +386,7 @@ protected:
 };
 
 TEST_F(AutoOrderScreenTest, TheSwitchStartsFromTheDefaultsAndADayChoiceResetsTheRange) {
-    server.route("POST", kSaveAuto, ok());
+    server.route("POST", kSaveAuto, okAnswer());
     auto screen = openAuto(config());
     EXPECT_EQ(screen->tableView->numberOfSections(), 1);
     ASSERT_TRUE(test::tap(screen->switchCell->rentSwitch));
@@ -415,7 +416,7 @@ TEST_F(AutoOrderScreenTest, TheSwitchStartsFromTheDefaultsAndADayChoiceResetsThe
 }
 
 TEST_F(AutoOrderScreenTest, SwitchedOffItSavesTheDefaultConditions) {
-    server.route("POST", kSaveAuto, ok());
+    server.route("POST", kSaveAuto, okAnswer());
     auto screen = openAuto(config("1"));
     EXPECT_EQ(screen->detailArray[2], "1-20天");
     ASSERT_TRUE(test::tap(screen->switchCell->rentSwitch));

@@ -14,6 +14,7 @@
 #include "platform/image/ImageCodec.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ImageCropViewController.h"
+#include "support/Answers.h"
 
 namespace mulan::test {
 namespace {
@@ -31,12 +32,12 @@ class CarPhotosTest : public AccountScreenFixture {
 protected:
     CarPhotosTest() {
         photos(json::array());
-        server.route("POST", kCarPhotoUploadPath, ok({{"path", "/upload/car/new.jpg"}, {"carId", "20032"}}));
+        server.route("POST", kCarPhotoUploadPath, okAnswer({{"path", "/upload/car/new.jpg"}, {"carId", "20032"}}));
         platform::PhotoLibrary::shared().photos = {{"照片1", 3000, 2000}, {"照片2", 600, 1000}};
         notify::observe(observer, notify::AddCarRefreshInfo, [this](int&) { ++refreshes; });
     }
     // A single record goes in json::array({...}): GCC makes a braced single json an array, clang copies it.
-    void photos(json images) { server.route("POST", kPhotosPath, ok({{"images", std::move(images)}})); }
+    void photos(json images) { server.route("POST", kPhotosPath, okAnswer({{"images", std::move(images)}})); }
 
     void openPhotos(mapping::Text carId = std::string("20032")) {
         screen = std::make_shared<OwnerCarImagesViewController>();
@@ -209,7 +210,7 @@ TEST_F(CarPhotosTest, ACameraPhotoIsSavedToTheAlbumAndRefusedAccessShowsTheSetti
 
 TEST_F(CarPhotosTest, AFailedUploadPutsTheSlotsPictureBadgeAndCaptionBack) {
     photos(json::array({photo("7", "2", "照片模糊，请重新拍摄")}));
-    server.route("POST", kCarPhotoUploadPath, failure("1003", "图片格式错误"));
+    server.route("POST", kCarPhotoUploadPath, refusedAnswer("1003", "图片格式错误"));
     openPhotos();
     choose(2, "选择本机图片", "照片2");
     ASSERT_TRUE(tapText("选取"));

@@ -11,6 +11,7 @@
 #include "owner/OwnerMaterialAuthViewController.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/PhotoLibrary.h"
+#include "support/Answers.h"
 
 namespace mulan::test {
 namespace {
@@ -28,7 +29,7 @@ struct PhotoRecorder : AuthenticateImageViewDelegate {
 class OwnerDocumentSlotTest : public AccountScreenFixture {
 protected:
     OwnerDocumentSlotTest() {
-        server.route("POST", "/jxapi/carapi/getCarCertificatePic.do", ok({{"images", json::array()}}));
+        server.route("POST", "/jxapi/carapi/getCarCertificatePic.do", okAnswer({{"images", json::array()}}));
         JXSingleton::shareInstance().global.userModel.carownerType = "0";
     }
     // The documents screen of kind 1 with no pictures yet; its slots hand their photos to the recorder.

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "Services/Notifications.h"
 #include "owner/OwnerMaterialAuthRules.h"
+#include "support/Answers.h"
 
 namespace mulan::test {
 namespace {
@@ -38,16 +39,16 @@ struct RecordingDocumentsDelegate : OwnerMaterialAuthScrollViewDelegate {
 class OwnerDocumentsScreenTest : public AccountScreenFixture {
 protected:
     OwnerDocumentsScreenTest() {
-        server.route("POST", kSubmitPath, ok());
+        server.route("POST", kSubmitPath, okAnswer());
         pictures(json::array());
         // Each upload answers a path of its type and count, and the car.
         server.route("POST", kDocumentsUploadPath, [this](const ReceivedRequest& request) {
             const std::string type = field(request, "type");
-            return Reply::json(ok({{"path", "/upload/auth/car-" + type + "-" + std::to_string(++uploads) + ".jpg"},
+            return Reply::json(okAnswer({{"path", "/upload/auth/car-" + type + "-" + std::to_string(++uploads) + ".jpg"},
                                    {"carId", field(request, "carId")}}));
         });
     }
-    void pictures(json images) { server.route("POST", kPicturesPath, ok({{"images", std::move(images)}})); }
+    void pictures(json images) { server.route("POST", kPicturesPath, okAnswer({{"images", std::move(images)}})); }
 
     void openDocuments(int materialType, std::optional<std::string> carId = std::nullopt) {
         screen = std::make_shared<OwnerMaterialAuthViewController>();
@@ -142,7 +143,7 @@ TEST_F(OwnerDocumentsScreenTest, TheScreensOwnCarIsSubmittedAndAFailureKeepsTheS
     global.userModel.carownerType = "3";
     global.carId = "20101";
     global.carState = "a&b";
-    server.route("POST", kSubmitPath, failure("1009", "请上传完整的证件照片"));
+    server.route("POST", kSubmitPath, refusedAnswer("1009", "请上传完整的证件照片"));
     openDocuments(1, "20031");
     reportSet(true);
     ASSERT_TRUE(tap(screen->commitButton));
@@ -152,7 +153,7 @@ TEST_F(OwnerDocumentsScreenTest, TheScreensOwnCarIsSubmittedAndAFailureKeepsTheS
     EXPECT_EQ(commits, 0);
     EXPECT_TRUE(tips().empty()) << "the submission shows no failure tip";
 
-    server.route("POST", kSubmitPath, ok());
+    server.route("POST", kSubmitPath, okAnswer());
     ASSERT_TRUE(tap(screen->commitButton));
     waitForRequests(kSubmitPath, 2);
     auto page = std::dynamic_pointer_cast<AuthenticationTipViewController>(stack->topViewController());
@@ -170,7 +171,6 @@ TEST_F(OwnerDocumentsScreenTest, TheScreensAgreementIsTheOwnersAgreement) {
     ASSERT_TRUE(agreement);
     EXPECT_EQ(agreement->type, 100);
 }
-
 
 std::vector<std::int64_t> tagsOf(const OwnerMaterialAuthScrollView& page) {
     std::vector<std::int64_t> tags;
@@ -255,7 +255,7 @@ TEST_F(OwnerDocumentsScreenTest, AnUploadRecordsThePathAndTellsEveryoneAndALicen
     }
 
     // A car id answered as a number is kept as the text one is.
-    server.route("POST", kDocumentsUploadPath, ok({{"path", "/upload/auth/car-1-3.jpg"}, {"carId", 20033}}));
+    server.route("POST", kDocumentsUploadPath, okAnswer({{"path", "/upload/auth/car-1-3.jpg"}, {"carId", 20033}}));
     page.authenticateImageView(*page.slots[0], photo, 1001);
     waitForRequests(kDocumentsUploadPath, 3);
     EXPECT_EQ(global.carId, "20033");
@@ -271,7 +271,7 @@ TEST_F(OwnerDocumentsScreenTest, ARefusedPictureBlocksUntilReplacedAndAFailedUpl
     auto delegate = std::make_shared<RecordingDocumentsDelegate>([&](bool can) { ++told, complete = can; });
     page.authDelegeta = delegate;
 
-    server.route("POST", kDocumentsUploadPath, failure("1003", "图片格式错误"));
+    server.route("POST", kDocumentsUploadPath, refusedAnswer("1003", "图片格式错误"));
     page.authenticateImageView(*page.slots[0], std::make_shared<platform::Bitmap>(40, 30), 1003);
     waitForRequests(kDocumentsUploadPath);
     EXPECT_EQ(page.slots[0]->materialButtonn->currentTitle(), "保单模糊") << "the slot keeps its look";
@@ -280,7 +280,7 @@ TEST_F(OwnerDocumentsScreenTest, ARefusedPictureBlocksUntilReplacedAndAFailedUpl
     EXPECT_EQ(told, 0);
     EXPECT_EQ(commits, 0);
 
-    server.route("POST", kDocumentsUploadPath, ok({{"path", "/p5-new"}, {"carId", "20031"}}));
+    server.route("POST", kDocumentsUploadPath, okAnswer({{"path", "/p5-new"}, {"carId", "20031"}}));
     page.authenticateImageView(*page.slots[0], std::make_shared<platform::Bitmap>(40, 30), 1003);
     waitForRequests(kDocumentsUploadPath, 2);
     EXPECT_EQ(told, 1);
@@ -296,7 +296,7 @@ TEST_F(OwnerDocumentsScreenTest, AnAnswerAfterTheScreenClosedUpdatesTheCarButTel
     auto released = release.get_future().share();
     server.route("POST", kDocumentsUploadPath, [released](const ReceivedRequest&) {
         released.wait();
-        return Reply::json(ok({{"path", "/late.jpg"}, {"carId", "20032"}}));
+        return Reply::json(okAnswer({{"path", "/late.jpg"}, {"carId", "20032"}}));
     });
     int validations = 0;
     auto observer = std::make_shared<int>();

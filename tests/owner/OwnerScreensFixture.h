@@ -12,18 +12,12 @@
 #include "app/AppFrameHooks.h"
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
+#include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
 
 namespace mulan::test {
-
-inline nlohmann::json okAnswer(nlohmann::json data = nlohmann::json::object()) {
-    return {{"code", "200"}, {"msg", "ok"}, {"data", std::move(data)}};
-}
-inline nlohmann::json refusedAnswer(const std::string& code, const std::string& msg) {
-    return {{"code", code}, {"msg", msg}};
-}
 
 // An owner's screens over the loopback server (also the web host), signed in, on a stack with a plain root.
 class OwnerScreensTest : public ::testing::Test {

@@ -22,6 +22,7 @@
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
 #include "screen/CommonWebViewController.h"
+#include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
@@ -51,7 +52,7 @@ protected:
             if (failPage == page) return test::Reply::json({{"code", "500"}, {"msg", "服务繁忙"}});
             json rows = json::array();
             for (int i = (page - 1) * 10; i < static_cast<int>(cars.size()) && i < page * 10; ++i) rows.push_back(cars[i]);
-            return test::Reply::json({{"code", "200"}, {"msg", "ok"}, {"data", {{"listcar", rows}}}});
+            return test::Reply::json(test::okAnswer({{"listcar", rows}}, "ok"));
         });
     }
     test::AppHarness::Options options() {

@@ -20,6 +20,7 @@
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
 #include "search/SetLocationMapViewController.h"
+#include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/PickerActions.h"
 #include "support/TestServer.h"
@@ -29,10 +30,10 @@
 namespace mulan {
 namespace {
 
+using test::okAnswer;
 using nlohmann::json;
 using test::Reply;
 
-json ok(json data = json::object()) { return test::okAnswer(std::move(data)); }
 json refusal(const std::string& code, const std::string& msg) { return test::refusedAnswer(code, msg); }
 
 // The owner's screens of one car's prices, over the loopback server; the web host is the test server.
@@ -60,7 +61,7 @@ constexpr const char* kSaveDoor = "/jxapi/carapi/saveCarDoorConfig.do";
 constexpr const char* kDoorFee = "/jxapi/carapi/getCarDoorMoneyLimitArea.do";
 
 json doorFee() {
-    return ok({{"carDoorMoney", "25"},
+    return okAnswer({{"carDoorMoney", "25"},
                {"limitArea", {{"city", "北京"}, {"eastLongitude", "116.6"}, {"westLongitude", "116.2"},
                               {"northLatitude", "40.1"}, {"southLatitude", "39.8"}}}});
 }
@@ -95,7 +96,7 @@ TEST_F(PriceScreensTest, DeliveryOnShowsTheFeeAndOpensTheAreaMap) {
 
 TEST_F(PriceScreensTest, DeliverySwitchedOffAndOnTellsTheOpenerAfterTheServer) {
     server.route("POST", kDoorFee, doorFee());
-    server.route("POST", kSaveDoor, ok());
+    server.route("POST", kSaveDoor, okAnswer());
     std::vector<std::string> told;
     auto screen = std::make_shared<SendCarViewController>();
     screen->carDetailModel = std::make_shared<CarDetailModel>(car("1"));
@@ -184,8 +185,8 @@ protected:
 };
 
 TEST_F(DiscountScreenTest, PickingNarrowsStoresAndSaves) {
-    server.route("POST", kSetDiscount, ok());
-    auto screen = open(ok({{"discount3", ""}, {"discount5", "9.0"}, {"discount7", ""}, {"discount15", ""}}));
+    server.route("POST", kSetDiscount, okAnswer());
+    auto screen = open(okAnswer({{"discount3", ""}, {"discount5", "9.0"}, {"discount7", ""}, {"discount15", ""}}));
     EXPECT_EQ(screen->details, (std::array<std::string, 4>{"请设置", "9.0折", "请设置", "请设置"}));
 
     ASSERT_TRUE(test::tapText("满3日折扣"));
@@ -221,7 +222,7 @@ TEST_F(DiscountScreenTest, PickingNarrowsStoresAndSaves) {
 
 TEST_F(DiscountScreenTest, TheOnlySetValueCanBeClearedAndAStoredIndexBeyondTheListSelectsItsEnd) {
     app.defaults().setInteger("discount", 7);
-    auto screen = open(ok({{"discount3", ""}, {"discount5", "9.0"}, {"discount7", ""}, {"discount15", ""}}));
+    auto screen = open(okAnswer({{"discount3", ""}, {"discount5", "9.0"}, {"discount7", ""}, {"discount15", ""}}));
     ASSERT_TRUE(test::tapText("满5日折扣"));
     EXPECT_EQ(pickerTexts(*screen).back(), "不设置");
     screen->pickerSheet->cancel(nullptr);
@@ -234,7 +235,7 @@ TEST_F(DiscountScreenTest, TheOnlySetValueCanBeClearedAndAStoredIndexBeyondTheLi
 }
 
 TEST_F(DiscountScreenTest, LeavingAsksOnlyAfterARealChange) {
-    auto screen = open(ok({{"discount3", ""}, {"discount5", "9.0"}, {"discount7", ""}, {"discount15", ""}}));
+    auto screen = open(okAnswer({{"discount3", ""}, {"discount5", "9.0"}, {"discount7", ""}, {"discount15", ""}}));
     ASSERT_TRUE(test::tapText("满5日折扣"));
     pick(*screen, 0);  // 9.5
     ASSERT_TRUE(test::tapText("满5日折扣"));
@@ -244,7 +245,7 @@ TEST_F(DiscountScreenTest, LeavingAsksOnlyAfterARealChange) {
     EXPECT_FALSE(test::topAlert());
     EXPECT_EQ(test::topScreen(), root);
 
-    screen = open(ok({{"discount3", ""}, {"discount5", "9.0"}, {"discount7", ""}, {"discount15", ""}}));
+    screen = open(okAnswer({{"discount3", ""}, {"discount5", "9.0"}, {"discount7", ""}, {"discount15", ""}}));
     ASSERT_TRUE(test::tapText("满15日折扣"));
     pick(*screen, 0);
     screen->onLeftButtonPress();
@@ -287,7 +288,7 @@ protected:
         return model;
     }
     static json bounds(int rent = 3800, int min = 2995, int max = 4995) {
-        return ok({{"rent", std::to_string(rent)}, {"minRent", std::to_string(min)}, {"maxRent", std::to_string(max)}});
+        return okAnswer({{"rent", std::to_string(rent)}, {"minRent", std::to_string(min)}, {"maxRent", std::to_string(max)}});
     }
     std::vector<std::string> completions;
 };
@@ -314,7 +315,7 @@ TEST_F(LongRentScreenTest, TheModeFollowsTheCarsMonthlyState) {
 }
 
 TEST_F(LongRentScreenTest, RulerRangeFooterAndSaving) {
-    server.route("POST", kSaveLongRent, ok());
+    server.route("POST", kSaveLongRent, okAnswer());
     auto screen = open(monthly("1", std::nullopt), bounds(3800, 1995, 4995));
     ASSERT_TRUE(screen->slider);
     EXPECT_EQ(screen->slider->minValue, 1990);
@@ -353,7 +354,7 @@ TEST_F(LongRentScreenTest, ATypedValueOutsideTheRangeDisablesSavingAndSendsNothi
     EXPECT_EQ(screen->slider->errorTipLabel->text(), "* 月租价建议在2995元~4995元之间");
 
     // Switched off, the hidden value holds nothing back: the state goes with the car's own price.
-    server.route("POST", kSaveLongRent, ok());
+    server.route("POST", kSaveLongRent, okAnswer());
     screen->slider->valueTF->resignFirstResponder();
     ASSERT_TRUE(test::tap(screen->switchCell->rentSwitch));
     EXPECT_TRUE(screen->saveButton->isEnabled());

@@ -23,6 +23,7 @@
 #include "platform/ui/ToastCenter.h"
 #include "platform/ui/Transform.h"
 #include "search/SearchFixture.h"
+#include "support/Answers.h"
 
 namespace mulan::test {
 namespace {
@@ -35,8 +36,6 @@ constexpr const char* kActivatePath = "/jxapi/couponapi/activateCoupon.do";
 constexpr const char* kBindPath = "/jxapi/couponapi/bindOrUnbindCoupon.do";
 constexpr const char* kBillsPath = "/jxapi/userapi/getUserBillList.do";
 constexpr const char* kDepositTradePath = "/jxapi/upmpapi/getPayNumByOrderId.do";
-
-json failure(const char* code, const char* msg) { return {{"code", code}, {"msg", msg}}; }
 
 json coupons(int count, int first = 1, const char* state = "1") {
     json list = json::array();
@@ -93,7 +92,7 @@ TEST_F(WalletScreensTest, TheWalletShowsBalanceAndCountAndAsksForTheBalanceOnEve
     EXPECT_TRUE(wallet->drawCashButton->isEnabled());
 
     // Back from another screen: the balance is asked again; a failed answer keeps what is shown.
-    server.route("POST", kMoneyPath, failure("500", "服务器繁忙"));
+    server.route("POST", kMoneyPath, refusedAnswer("500", "服务器繁忙"));
     stack->pushViewController(std::make_shared<AbsViewController>(), false);
     stack->popViewControllerAnimated(false);
     app.runLoop().runUntilIdle();
@@ -114,7 +113,7 @@ TEST_F(WalletScreensTest, TheWalletShowsBalanceAndCountAndAsksForTheBalanceOnEve
 TEST_F(WalletScreensTest, WithoutATokenOrAnAnswerTheWalletShowsItsFirstValues) {
     JXSingleton::shareInstance().global.userModel.token.reset();
     JXSingleton::shareInstance().global.userModel.tenantType = "1";
-    server.route("POST", kMoneyPath, failure("500", "服务器繁忙"));
+    server.route("POST", kMoneyPath, refusedAnswer("500", "服务器繁忙"));
     auto wallet = std::make_shared<MyWalletViewController>();
     open(wallet);
     waitForRequests(kMoneyPath, 1);
@@ -143,7 +142,7 @@ TEST_F(WalletScreensTest, TheWithdrawalButtonLeadsByTheAccountsState) {
         {"none default", okAnswer({{"list", {alipay}}, {"presentState", "3"}}), "JXDrawCashViewController"},
         {"another state", okAnswer({{"list", {alipay, card}}, {"presentState", "1"}}), "JXDrawCashViewController"},
         {"no state", okAnswer({{"list", {card}}}), "JXDrawCashViewController"},
-        {"a failure", failure("500", "服务器繁忙"), "MyWalletViewController"},
+        {"a failure", refusedAnswer("500", "服务器繁忙"), "MyWalletViewController"},
     };
     for (const auto& c : cases) {
         server.route("POST", kAccountsPath, c.answer);
@@ -262,7 +261,7 @@ TEST_F(MyCouponsTest, ACodeIsRedeemedTrimmedAndAFailureShowsTheServiceMessage) {
     EXPECT_EQ(tips(), (std::vector<std::string>{"请输入优惠券码"}));
     EXPECT_TRUE(requestsTo(kActivatePath).empty());
 
-    server.route("POST", kActivatePath, failure("1601", "优惠券码无效"));
+    server.route("POST", kActivatePath, refusedAnswer("1601", "优惠券码无效"));
     ASSERT_TRUE(clearText(screen->couponTextField));
     ASSERT_TRUE(typeText(screen->couponTextField, " MLXR21 "));
     ASSERT_TRUE(tap(screen->exchangeButton));
@@ -375,7 +374,7 @@ TEST_F(OrderCouponsTest, ConfirmTableOfTheBoundCoupon) {
 }
 
 TEST_F(OrderCouponsTest, AFailedBindingStaysWithItsPicksAndAnEmptyListShowsNoEmptyView) {
-    server.route("POST", kBindPath, failure("1024", "该优惠券不可用"));
+    server.route("POST", kBindPath, refusedAnswer("1024", "该优惠券不可用"));
     auto screen = openForOrder(json::array({couponWith("60002", "1")}), std::nullopt);
     tapRow(*screen, 0);
     confirm(*screen);
@@ -483,7 +482,7 @@ TEST_F(WalletScreensTest, EmptyFailedAndShortTimedBills) {
     ASSERT_EQ(bills->dataArray.size(), 2u);
     EXPECT_EQ(bills->dataArray[1].key, "其他");
 
-    server.route("POST", kBillsPath, failure("500", "服务器繁忙"));
+    server.route("POST", kBillsPath, refusedAnswer("500", "服务器繁忙"));
     bills->chooseFilter(2);
     waitForRequests(kBillsPath, 3);
     settle();

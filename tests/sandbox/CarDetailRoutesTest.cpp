@@ -60,6 +60,7 @@ TEST_F(CarDetailRoutesTest, TheCarWithItsOwnerDaysAndTerms) {
     EXPECT_EQ(terms["data"]["car"].value("shortestRentalTime", ""), "86400");
     EXPECT_EQ(terms["data"]["car"].value("longestRentalTime", ""), "2592000");
     EXPECT_EQ(terms["data"]["car"].value("orderLimitTime", ""), "0");
+    EXPECT_EQ(terms["data"]["car"].size(), 3u) << "the listed terms only";
 }
 
 TEST_F(CarDetailRoutesTest, CommentsNewestFirstInPages) {

@@ -37,6 +37,8 @@ TEST(NumberReader, ReadsWholeDecimalNumbersAndNothingElse) {
 TEST(NumberReader, APageIsReadByItsListsRule) {
     const PageRule required{.largestSize = 20};
     const PageRule defaults{.largestSize = 50, .defaultSize = 10, .firstWhenAbsent = true};
+    const PageRule lenient{.largestSize = 50, .defaultSize = 10, .lenient = true};
+    const PageRule fixedSize{.defaultSize = 10, .sizeKey = nullptr, .lenient = true};
     const struct {
         const char* page;
         const char* size;
@@ -52,6 +54,14 @@ TEST(NumberReader, APageIsReadByItsListsRule) {
         {"2", "", defaults, std::pair{2, 10}},
         {"x", "", defaults, std::nullopt},
         {"1000000", "5", defaults, std::nullopt},
+        {"", "", lenient, std::pair{1, 10}},
+        {"x", "y", lenient, std::pair{1, 10}},
+        {"-4", "0", lenient, std::pair{1, 1}},
+        {"3", "51", lenient, std::pair{3, 50}},
+        {"1000000", "7", lenient, std::pair{999999, 7}},
+        {"99999999999999999999", "7", lenient, std::pair{1, 7}},
+        {"2", "30", fixedSize, std::pair{2, 10}},
+        {"0", "", fixedSize, std::pair{1, 10}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.page) + "/" + c.size);

@@ -135,6 +135,7 @@ TEST_F(PriceRoutesTest, AutoAcceptIsTheOwnersAndChecked) {
     EXPECT_EQ(loaded.value("longestRentalTime", ""), "1728000");
     EXPECT_EQ(loaded.value("orderIntervalTime", ""), "3600");
     EXPECT_EQ(loaded.value("orderLimitTime", ""), "0");
+    EXPECT_FALSE(loaded.contains("autoReceivedDesc")) << "the owner's terms carry no description";
 
     auto save = [&](const std::string& on, const std::string& shortest, const std::string& longest,
                     const std::string& days) {

@@ -11,6 +11,7 @@
 #include "platform/outside/UrlOpener.h"
 #include "platform/ui/ImageView.h"
 #include "search/NearBySearchPositionController.h"
+#include "search/RentTimePair.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SearchFixture.h"
 #include "search/SearchNoResultTableView.h"
@@ -95,7 +96,7 @@ protected:
     }
     // Closes the pick-up sheet that opened by itself.
     void closeSheet() {
-        if (auto sheet = entry->timeSheet.lock()) sheet->dismissCustomActionSheet();
+        if (auto sheet = entry->timePair->timeSheet.lock()) sheet->dismissCustomActionSheet();
         app.advance(1);
     }
     void fix(Coordinate at) {
@@ -128,7 +129,7 @@ TEST_F(NearbyEntryTest, OnlyTheFirstUsableFixIsActedOnAndItsNearestPlaceBecomesT
         maps().reGeocodeRequests.clear();
         openEntry();
         // The pick-up sheet opens by itself only when the phone may locate.
-        EXPECT_EQ(!entry->timeSheet.expired(), c.servicesOn && c.status != AuthorizationStatus::Denied);
+        EXPECT_EQ(!entry->timePair->timeSheet.expired(), c.servicesOn && c.status != AuthorizationStatus::Denied);
         closeSheet();
         fix(c.at);
         EXPECT_EQ(entry->locaCoordinate2D, c.acted ? c.at : Coordinate{});
@@ -153,7 +154,7 @@ TEST_F(NearbyEntryTest, OnlyTheFirstUsableFixIsActedOnAndItsNearestPlaceBecomesT
 TEST_F(NearbyEntryTest, LocatingImpossibleAlertsOnceFallsBackToTheCityAndSettingsLeavesTheScreen) {
     location().setAuthorizationStatus(AuthorizationStatus::Denied);
     openEntry();
-    EXPECT_TRUE(entry->timeSheet.expired()) << "no sheet opens by itself";
+    EXPECT_TRUE(entry->timePair->timeSheet.expired()) << "no sheet opens by itself";
     // Locate-me before any fix does nothing but offer the settings.
     location().fail({platform::LocationError::Denied, "denied"});
     app.runLoop().runUntilIdle();
@@ -242,8 +243,8 @@ TEST_F(NearbyEntryTest, ConfirmChecksTheTimesInOrderThenHandsTheSameRecordOn) {
         {pickUp, pickUp, "还车时间必须大于取车时间"},
     };
     for (const auto& c : cases) {
-        entry->byCarDate = c.by;
-        entry->backCarDate = c.back;
+        entry->timePair->byCarDate = c.by;
+        entry->timePair->backCarDate = c.back;
         entry->searchModel->byCarTime = c.by ? "2016-05-20 10:07" : "";
         entry->searchModel->backCarTime = c.back ? "2016-05-20 10:07" : "";
         ASSERT_TRUE(tapText("确定"));
@@ -253,7 +254,7 @@ TEST_F(NearbyEntryTest, ConfirmChecksTheTimesInOrderThenHandsTheSameRecordOn) {
         ASSERT_TRUE(pressAlertButton("确定"));
         EXPECT_EQ(stack->topViewController(), entry);
     }
-    entry->backCarDate = pickUp + 86400;
+    entry->timePair->backCarDate = pickUp + 86400;
     entry->searchModel->backCarTime = "2016-05-21 10:07";
     ASSERT_TRUE(tapText("确定"));
     app.advance(1);

@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "screen/AbsNavigationController.h"
 #include "screen/AbsViewController.h"
+#include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
@@ -23,8 +24,6 @@ using nlohmann::json;
 
 inline constexpr const char* kSearchPath = "/jxapi/carapi/searchCar.do";
 inline constexpr const char* kCategoryPath = "/jxapi/dicapi/getCarCategory.do";
-
-inline json okAnswer(json data = json::object()) { return {{"code", "200"}, {"msg", "成功"}, {"data", std::move(data)}}; }
 
 // `count` listed cars with ids from `first`.
 inline json cars(int count, int first = 1) {

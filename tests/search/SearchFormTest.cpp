@@ -7,6 +7,8 @@
 #include "platform/ui/ScrollView.h"
 #include "search/CarBrandViewController.h"
 #include "search/CarTypeViewController.h"
+#include "controls/SearchButton.h"
+#include "search/RentTimePair.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SearchFixture.h"
 #include "support/ScopedTimeZone.h"
@@ -20,7 +22,7 @@ protected:
         form = std::make_shared<SearchViewController>();
         open(form);
     }
-    double wheelDate() const { return form->timeSheet.lock()->datePicker->date(); }
+    double wheelDate() const { return form->timePair->timeSheet.lock()->datePicker->date(); }
     std::string beijing(double date) const { return ZRCalendarLogic::stringFromDate(date); }
     void finishSheet() {
         ASSERT_TRUE(tapText("完成"));
@@ -40,28 +42,28 @@ protected:
 
 TEST_F(SearchFormTest, PickUpSheetOpensByItselfAndLeadsToTheReturnSheet) {
     openForm();
-    ASSERT_TRUE(form->timeSheet.lock());
-    EXPECT_FALSE(form->byTimeButton->isEnabled());
+    ASSERT_TRUE(form->timePair->timeSheet.lock());
+    EXPECT_FALSE(form->timePair->byTimeButton->isEnabled());
     EXPECT_EQ(beijing(wheelDate()), "2016-05-20 10:15");  // tomorrow, a quarter on
-    EXPECT_EQ(beijing(*form->timeSheet.lock()->datePicker->minimumDate()), "2016-05-19 11:15");
+    EXPECT_EQ(beijing(*form->timePair->timeSheet.lock()->datePicker->minimumDate()), "2016-05-19 11:15");
     finishSheet();
     EXPECT_EQ(form->searchModel->byCarTime, "2016-05-20 10:15");
-    EXPECT_EQ(form->byTimeLabel->text(), "05月20日\n星期五\n10:15");
-    EXPECT_TRUE(form->byTimePlaceholder->isHidden());
+    EXPECT_EQ(form->timePair->byTimeLabel->text(), "05月20日\n星期五\n10:15");
+    EXPECT_TRUE(form->timePair->byTimePlaceholder->isHidden());
 
     // The return sheet follows at once, a day after the pick-up, no earlier than an hour after it.
-    ASSERT_TRUE(form->timeSheet.lock());
+    ASSERT_TRUE(form->timePair->timeSheet.lock());
     EXPECT_EQ(beijing(wheelDate()), "2016-05-21 10:15");
-    EXPECT_EQ(beijing(*form->timeSheet.lock()->datePicker->minimumDate()), "2016-05-20 11:15");
+    EXPECT_EQ(beijing(*form->timePair->timeSheet.lock()->datePicker->minimumDate()), "2016-05-20 11:15");
     finishSheet();
     EXPECT_EQ(form->searchModel->backCarTime, "2016-05-21 10:15");
-    EXPECT_TRUE(form->byTimeButton->isEnabled());
+    EXPECT_TRUE(form->timePair->byTimeButton->isEnabled());
 
     // A new pick-up with a return already chosen opens nothing more.
-    ASSERT_TRUE(tap(form->byTimeButton));
+    ASSERT_TRUE(tap(form->timePair->byTimeButton));
     EXPECT_EQ(beijing(wheelDate()), "2016-05-20 10:15");
     finishSheet();
-    EXPECT_FALSE(form->timeSheet.lock() && form->timeSheet.lock()->superview());
+    EXPECT_FALSE(form->timePair->timeSheet.lock() && form->timePair->timeSheet.lock()->superview());
 }
 
 TEST_F(SearchFormTest, SearchChecksTheTimesStoresThemAndSharesTheRecord) {
@@ -81,7 +83,7 @@ TEST_F(SearchFormTest, SearchChecksTheTimesStoresThemAndSharesTheRecord) {
     EXPECT_EQ(eventsNamed("SearchVC_search").back().attributes.at("carType"), "1");
     stack->popViewControllerAnimated(false);
     app.advance(0.5);
-    EXPECT_FALSE(form->timeSheet.lock() && form->timeSheet.lock()->superview()) << "the sheet opens by itself once";
+    EXPECT_FALSE(form->timePair->timeSheet.lock() && form->timePair->timeSheet.lock()->superview()) << "the sheet opens by itself once";
 
     form->searchModel->byCarTime = "2016-05-20 10:00";
     form->searchModel->backCarTime = "2016-05-20 10:00";
@@ -95,7 +97,7 @@ TEST_F(SearchFormTest, SearchChecksTheTimesStoresThemAndSharesTheRecord) {
     ASSERT_TRUE(tap(form->gearboxButtons[2]));
     ASSERT_TRUE(tapText("重置选项"));
     app.runLoop().runUntilIdle();
-    EXPECT_FALSE(form->timeSheet.lock() && form->timeSheet.lock()->superview());
+    EXPECT_FALSE(form->timePair->timeSheet.lock() && form->timePair->timeSheet.lock()->superview());
     EXPECT_EQ(form->searchModel->transmission, "1");
     EXPECT_EQ(form->searchModel->byCarTime, "");
     EXPECT_TRUE(form->gearboxButtons[0]->isSelected());

@@ -48,6 +48,12 @@ std::optional<std::string> text(const json& value) {
     }
 }
 
+std::optional<std::string> textAt(const json& object, std::string_view key) {
+    if (!object.is_object()) return std::nullopt;
+    auto found = object.find(key);
+    return found == object.end() ? std::nullopt : text(*found);
+}
+
 double leadingNumber(std::string_view text) {
     auto digits = numberStart(text);
     double value = 0;

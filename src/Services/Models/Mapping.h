@@ -41,6 +41,13 @@ using Text = std::optional<std::string>;
 
 // The text that a JSON scalar gives a text field (see the rules above); nothing for null, arrays and objects.
 std::optional<std::string> text(const json& value);
+// The text of member `key` of `object` under the same rule; nothing when `object` is no object or has no such
+// member.
+std::optional<std::string> textAt(const json& object, std::string_view key);
+// The value a record field of type X takes from `value` under the rules above (a text, a number, an untyped list
+// or map, a record); nothing when it takes none.
+template <class X>
+std::optional<X> valueOf(const json& value);
 // Decimal text of a number: integer values without a point, others with up to 16 significant digits.
 std::string numberText(double value);
 // The numeric value at the start of a text, as the phone reads a text as a number: leading blanks are skipped,
@@ -150,6 +157,13 @@ struct MemberOf<std::optional<X> C::*> {
 };
 
 }  // namespace detail
+
+template <class X>
+std::optional<X> valueOf(const json& value) {
+    std::optional<X> out;
+    detail::Codec<X>::read(value, out, "", "");
+    return out;
+}
 
 // The field descriptor of member `Member` under JSON key `key`.
 template <auto Member>

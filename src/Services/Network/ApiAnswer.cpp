@@ -135,6 +135,12 @@ const nlohmann::json& ApiAnswer::data() const {
     return it == body_->end() ? nullValue() : *it;
 }
 
+const nlohmann::json& ApiAnswer::envelopeMember(std::string_view key) const {
+    if (!body_ || !body_->is_object()) return nullValue();
+    auto it = body_->find(key);
+    return it == body_->end() ? nullValue() : *it;
+}
+
 const nlohmann::json& ApiAnswer::data(std::string_view key) const {
     const auto& part = data();
     if (!part.is_object()) return nullValue();

@@ -15,6 +15,11 @@ namespace platform {
 struct HttpResponse;
 }
 
+namespace mapping {
+template <class X>
+std::optional<X> valueOf(const nlohmann::json& value);  // Services/Models/Mapping.h
+}
+
 // Why an answer carries no usable envelope. `None`: the server answered with status 200 and a JSON body, whatever
 // its "code" says.
 enum class TransportFailure {
@@ -89,11 +94,19 @@ public:
         return Record::listFromJson(data(key));
     }
 
+    // A member of the envelope beside "data" ("success", "isBankAcctBind"…) read as a record field of type X
+    // reads it (a text from a text or a number); nothing when it is absent or takes no such value.
+    template <class X>
+    std::optional<X> field(std::string_view key) const {
+        return mapping::valueOf<X>(envelopeMember(key));
+    }
+
     // Whether the text nests arrays and objects deeper than `limit` (brackets inside strings do not count).
     static bool nestsDeeperThan(std::string_view text, std::size_t limit);
 
 private:
     void readEnvelope();
+    const nlohmann::json& envelopeMember(std::string_view key) const;
 
     std::shared_ptr<const nlohmann::json> body_;
 };

@@ -40,9 +40,9 @@ CollectionView::CollectionView(const Rect& frame, CollectionViewFlowLayout layou
     addGestureRecognizer(touchDown_);
 }
 
-void CollectionView::setCollectionDelegate(const std::shared_ptr<CollectionViewDelegate>& delegate) {
-    delegate_ = delegate;
-    setDelegate(delegate);
+void CollectionView::setCollectionDelegate(std::weak_ptr<CollectionViewDelegate> delegate) {
+    setDelegate(std::weak_ptr<ScrollViewDelegate>(delegate));
+    delegate_ = std::move(delegate);
 }
 
 void CollectionView::registerCellFactory(

@@ -98,7 +98,7 @@ public:
 
     CollectionViewFlowLayout& layout() { return layout_; }
     void setDataSource(std::weak_ptr<CollectionViewDataSource> dataSource) { dataSource_ = std::move(dataSource); }
-    void setCollectionDelegate(const std::shared_ptr<CollectionViewDelegate>& delegate);
+    void setCollectionDelegate(std::weak_ptr<CollectionViewDelegate> delegate);
 
     void registerCellFactory(const std::string& identifier,
                              std::function<std::shared_ptr<CollectionViewCell>(const std::string&)> factory);

@@ -3,7 +3,7 @@
 namespace mulan::ui {
 
 namespace {
-constexpr double kMargin = 8, kCancelWidth = 50;
+constexpr double kFieldInset = 8, kCancelWidth = 50;
 }
 
 // The field's delegate, handing its questions to the bar's delegate.
@@ -61,7 +61,7 @@ void SearchBar::setShowsCancelButton(bool shows) {
 void SearchBar::layoutSubviews() {
     const double width = bounds().width(), height = bounds().height();
     const double cancel = showsCancelButton() ? kCancelWidth : 0;
-    textField_->setFrame({kMargin, kMargin, std::max(0.0, width - 2 * kMargin - cancel), height - 2 * kMargin});
+    textField_->setFrame({kFieldInset, kFieldInset, std::max(0.0, width - 2 * kFieldInset - cancel), height - 2 * kFieldInset});
     cancelButton_->setFrame({width - kCancelWidth, 0, kCancelWidth, height});
 }
 

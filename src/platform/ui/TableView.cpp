@@ -97,9 +97,9 @@ TableView::TableView(const Rect& frame, TableViewStyle style) : ScrollView(frame
 
 void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) { dataSource_ = std::move(dataSource); }
 
-void TableView::setTableDelegate(const std::shared_ptr<TableViewDelegate>& delegate) {
-    delegate_ = delegate;
+void TableView::setTableDelegate(std::weak_ptr<TableViewDelegate> delegate) {
     setDelegate(std::weak_ptr<ScrollViewDelegate>(delegate));
+    delegate_ = std::move(delegate);
 }
 
 void TableView::setTableHeaderView(std::shared_ptr<View> view) {

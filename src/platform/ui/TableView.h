@@ -122,7 +122,7 @@ public:
     void setDataSource(std::weak_ptr<TableViewDataSource> dataSource);
     std::shared_ptr<TableViewDataSource> dataSource() const { return dataSource_.lock(); }
     // Sets the table's delegate, which is also its scroll view delegate.
-    void setTableDelegate(const std::shared_ptr<TableViewDelegate>& delegate);
+    void setTableDelegate(std::weak_ptr<TableViewDelegate> delegate);
     std::shared_ptr<TableViewDelegate> tableDelegate() const { return delegate_.lock(); }
 
     double rowHeight() const { return rowHeight_; }

@@ -23,7 +23,7 @@ bool isZeroWidth(char32_t c) {
            c == 0x2060 || c == 0xFEFF;
 }
 
-bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool isLineSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
 std::vector<Glyph> glyphsOf(const std::vector<TextRun>& runs) {
     std::vector<Glyph> glyphs;
@@ -46,7 +46,7 @@ using Span = std::pair<std::size_t, std::size_t>;  // [first, last) glyph indice
 double spanWidth(const std::vector<Glyph>& g, Span s, bool trimTrailingSpaces) {
     std::size_t end = s.second;
     if (trimTrailingSpaces) {
-        while (end > s.first && isSpace(g[end - 1].codePoint)) --end;
+        while (end > s.first && isLineSpace(g[end - 1].codePoint)) --end;
     }
     double w = 0;
     for (std::size_t i = s.first; i < end; ++i) w += g[i].width;
@@ -55,7 +55,7 @@ double spanWidth(const std::vector<Glyph>& g, Span s, bool trimTrailingSpaces) {
 
 bool breakAllowedBefore(const std::vector<Glyph>& g, std::size_t i) {
     const char32_t prev = g[i - 1].codePoint;
-    return isSpace(prev) || isWide(prev) || isWide(g[i].codePoint);
+    return isLineSpace(prev) || isWide(prev) || isWide(g[i].codePoint);
 }
 
 // Splits one paragraph [first, last) into lines no wider than maxWidth; the first line has `indent` less room.
@@ -67,7 +67,7 @@ void wrap(const std::vector<Glyph>& g, std::size_t first, std::size_t last, doub
     std::size_t breakAt = first;  // latest position where the current line may end
     for (std::size_t i = first; i < last; ++i) {
         if (i > start && !byCharacter && breakAllowedBefore(g, i)) breakAt = i;
-        if (i > start && width + g[i].width > maxWidth + 1e-9 && !isSpace(g[i].codePoint)) {
+        if (i > start && width + g[i].width > maxWidth + 1e-9 && !isLineSpace(g[i].codePoint)) {
             const std::size_t end = (!byCharacter && breakAt > start) ? breakAt : i;
             out.emplace_back(start, end);
             maxWidth = fullWidth;

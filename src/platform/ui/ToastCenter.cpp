@@ -11,7 +11,7 @@ namespace mulan::ui {
 
 namespace {
 constexpr double kToastLevel = WindowLevel::Alert + 1;
-constexpr double kPadding = 12;
+constexpr double kTextInset = 12;
 constexpr double kBottomGap = 80;
 }  // namespace
 
@@ -56,15 +56,15 @@ void ToastCenter::showNext() {
     label_->setTextAlignment(TextAlignment::Center);
     label_->setNumberOfLines(0);
     const double maxWidth = screen.width() * 0.8;
-    const Size text = label_->sizeThatFits({maxWidth - 2 * kPadding, 0});
-    const double width = std::min(maxWidth, text.width + 2 * kPadding), height = text.height + 2 * kPadding;
+    const Size text = label_->sizeThatFits({maxWidth - 2 * kTextInset, 0});
+    const double width = std::min(maxWidth, text.width + 2 * kTextInset), height = text.height + 2 * kTextInset;
     window_ = std::make_shared<Window>(
         Rect{(screen.width() - width) / 2, screen.height() - kBottomGap - height, width, height});
     window_->setWindowLevel(kToastLevel);
     window_->setBackgroundColor(Color::white(0, 0.8));
     window_->setCornerRadius(6);
     window_->setUserInteractionEnabled(false);
-    label_->setFrame({kPadding, kPadding, width - 2 * kPadding, text.height});
+    label_->setFrame({kTextInset, kTextInset, width - 2 * kTextInset, text.height});
     window_->addSubview(label_);
     app.retainWindow(window_);
     window_->setHidden(false);

@@ -7,20 +7,20 @@
 
 namespace mulan::ui {
 
-namespace {
-
-std::string lowered(std::string_view text) {
+std::string asciiLowercase(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
     return out;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+namespace {
+
+bool isHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
 std::string trimmed(std::string_view text) {
     std::size_t first = 0, last = text.size();
-    while (first < last && isSpace(text[first])) ++first;
-    while (last > first && isSpace(text[last - 1])) --last;
+    while (first < last && isHtmlSpace(text[first])) ++first;
+    while (last > first && isHtmlSpace(text[last - 1])) --last;
     return std::string(text.substr(first, last - first));
 }
 
@@ -29,7 +29,7 @@ std::string collapsed(std::string_view text) {
     std::string out;
     bool blank = false;
     for (char c : text) {
-        if (isSpace(c)) {
+        if (isHtmlSpace(c)) {
             blank = true;
             continue;
         }
@@ -78,10 +78,10 @@ Tag readTag(std::string_view html, std::size_t& at) {
         ++i;
     }
     const std::size_t nameStart = i;
-    while (i < html.size() && !isSpace(html[i]) && html[i] != '>' && html[i] != '/') ++i;
-    tag.name = lowered(html.substr(nameStart, i - nameStart));
+    while (i < html.size() && !isHtmlSpace(html[i]) && html[i] != '>' && html[i] != '/') ++i;
+    tag.name = asciiLowercase(html.substr(nameStart, i - nameStart));
     while (i < html.size() && html[i] != '>') {
-        if (isSpace(html[i])) {
+        if (isHtmlSpace(html[i])) {
             ++i;
             continue;
         }
@@ -91,13 +91,13 @@ Tag readTag(std::string_view html, std::size_t& at) {
             continue;
         }
         const std::size_t attrStart = i;
-        while (i < html.size() && !isSpace(html[i]) && html[i] != '=' && html[i] != '>' && html[i] != '/') ++i;
-        std::string name = lowered(html.substr(attrStart, i - attrStart));
+        while (i < html.size() && !isHtmlSpace(html[i]) && html[i] != '=' && html[i] != '>' && html[i] != '/') ++i;
+        std::string name = asciiLowercase(html.substr(attrStart, i - attrStart));
         std::string value;
-        while (i < html.size() && isSpace(html[i])) ++i;
+        while (i < html.size() && isHtmlSpace(html[i])) ++i;
         if (i < html.size() && html[i] == '=') {
             ++i;
-            while (i < html.size() && isSpace(html[i])) ++i;
+            while (i < html.size() && isHtmlSpace(html[i])) ++i;
             if (i < html.size() && (html[i] == '"' || html[i] == '\'')) {
                 const char quote = html[i++];
                 const std::size_t valueStart = i;
@@ -106,7 +106,7 @@ Tag readTag(std::string_view html, std::size_t& at) {
                 if (i < html.size()) ++i;
             } else {
                 const std::size_t valueStart = i;
-                while (i < html.size() && !isSpace(html[i]) && html[i] != '>') ++i;
+                while (i < html.size() && !isHtmlSpace(html[i]) && html[i] != '>') ++i;
                 value = decodeEntities(html.substr(valueStart, i - valueStart));
             }
         }
@@ -136,8 +136,8 @@ bool hides(const Tag& tag) {
     auto style = tag.attributes.find("style");
     if (style == tag.attributes.end()) return false;
     std::string compact;
-    for (char c : lowered(style->second)) {
-        if (!isSpace(c)) compact += c;
+    for (char c : asciiLowercase(style->second)) {
+        if (!isHtmlSpace(c)) compact += c;
     }
     return compact.find("display:none") != std::string::npos;
 }
@@ -148,10 +148,10 @@ std::optional<std::string> scriptNavigation(const std::string& handler) {
         auto at = handler.find(target);
         if (at == std::string::npos) continue;
         std::size_t i = at + target.size();
-        while (i < handler.size() && isSpace(handler[i])) ++i;
+        while (i < handler.size() && isHtmlSpace(handler[i])) ++i;
         if (i >= handler.size() || handler[i] != '=') continue;
         ++i;
-        while (i < handler.size() && isSpace(handler[i])) ++i;
+        while (i < handler.size() && isHtmlSpace(handler[i])) ++i;
         if (i >= handler.size() || (handler[i] != '\'' && handler[i] != '"')) continue;
         const char quote = handler[i++];
         auto end = handler.find(quote, i);
@@ -167,7 +167,7 @@ std::vector<std::string> classesOf(const Tag& tag) {
     if (found == tag.attributes.end()) return classes;
     std::string current;
     for (char c : found->second + " ") {
-        if (isSpace(c)) {
+        if (isHtmlSpace(c)) {
             if (!current.empty()) classes.push_back(current);
             current.clear();
         } else {
@@ -239,7 +239,7 @@ WebDocument WebDocument::parse(std::string_view html) {
         if (tag.name.empty()) continue;
         if (!tag.closing && (tag.name == "script" || tag.name == "style")) {
             const std::string closer = "</" + tag.name;
-            const auto end = lowered(html.substr(i)).find(closer);
+            const auto end = asciiLowercase(html.substr(i)).find(closer);
             const auto after = end == std::string::npos ? std::string_view::npos : html.find('>', i + end);
             i = after == std::string_view::npos ? html.size() : after + 1;
             continue;
@@ -320,7 +320,7 @@ std::optional<Parts> split(std::string_view url) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return std::nullopt;
     }
     Parts parts;
-    parts.scheme = lowered(url.substr(0, colon));
+    parts.scheme = asciiLowercase(url.substr(0, colon));
     std::string_view rest = url.substr(colon + 1);
     if (rest.substr(0, 2) == "//") {
         rest.remove_prefix(2);
@@ -367,7 +367,7 @@ std::string originOf(std::string_view url) {
     }
     if (host.empty()) return {};
     if ((parts->scheme == "https" && port == "443") || (parts->scheme == "http" && port == "80")) port.clear();
-    return parts->scheme + "://" + lowered(host) + (port.empty() ? "" : ":" + port);
+    return parts->scheme + "://" + asciiLowercase(host) + (port.empty() ? "" : ":" + port);
 }
 
 }  // namespace mulan::ui

@@ -7,6 +7,9 @@
 
 namespace mulan::ui {
 
+// The text with its ASCII letters in lower case (tag, attribute and scheme names are compared so).
+std::string asciiLowercase(std::string_view text);
+
 // What the headless web view reads of a page's HTML: its title, the text content of elements by class, and the
 // blocks it shows: runs of text and links, in document order. The reading is forgiving (tags need not close, any
 // case) and runs no script; an element's "onclick" that sets `location.href` (or `window.location.href`) to a quoted

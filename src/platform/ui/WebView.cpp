@@ -14,11 +14,6 @@ namespace mulan::ui {
 
 namespace {
 
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 // Whether a Content-Type names an HTML document: "text/html", in any case, parameters after ";" ignored.
 bool isHtml(std::string_view contentType) {
     contentType = contentType.substr(0, contentType.find(';'));
@@ -32,7 +27,7 @@ bool isHtml(std::string_view contentType) {
 
 std::string scheme(const std::string& url) {
     auto colon = url.find(':');
-    return colon == std::string::npos ? std::string() : lowered(url.substr(0, colon));
+    return colon == std::string::npos ? std::string() : asciiLowercase(url.substr(0, colon));
 }
 
 int errorCode(platform::HttpError error) {
@@ -275,7 +270,7 @@ void WebView::showDocument() {
                 if (block.scriptTarget) {
                     self->setLocation(*block.scriptTarget);
                 } else if (block.href && !block.href->empty() && block.href->front() != '#' &&
-                           lowered(block.href->substr(0, 11)) != "javascript:") {
+                           asciiLowercase(block.href->substr(0, 11)) != "javascript:") {
                     self->followLink(*block.href);
                 }
             });

@@ -8,6 +8,7 @@
 #include "Services/Models/OrderModels.h"
 #include "Services/Models/SearchModels.h"
 #include "Services/Models/UserModels.h"
+#include "Services/Network/ApiAnswer.h"
 #include "platform/base/Log.h"
 #include "support/ScopedTimeZone.h"
 
@@ -363,6 +364,30 @@ TEST(MappingTest, EveryDeclaredFieldIsMapped) {
         {"OrderCarDoorLimitAreaModel", OrderCarDoorLimitAreaModel::fields().size(), 11},
     };
     for (const auto& c : counts) EXPECT_EQ(c.fields, c.expected) << c.record;
+}
+
+// A single member read by key, of a payload or beside an answer's data, takes a value by the same rules as a record
+// field.
+TEST(MappingTest, MembersReadByKeyFollowTheFieldRules) {
+    const json payload = {{"text", "7"}, {"whole", 7}, {"half", 0.5}, {"flag", true}, {"list", json::array()},
+                          {"none", nullptr}};
+    struct Case {
+        const char* key;
+        Text text;
+    };
+    const Case cases[] = {{"text", "7"}, {"whole", "7"}, {"half", "0.5"}, {"flag", "1"},
+                          {"list", std::nullopt}, {"none", std::nullopt}, {"absent", std::nullopt}};
+    json body = payload;
+    body["code"] = "500";  // a refusal still carries its members
+    const auto answer = ApiAnswer::fromBody(std::move(body));
+    for (const auto& c : cases) {
+        EXPECT_EQ(mapping::textAt(payload, c.key), c.text) << c.key;
+        EXPECT_EQ(answer.field<std::string>(c.key), c.text) << c.key;
+    }
+    EXPECT_EQ(mapping::textAt(json::array({1}), "0"), std::nullopt) << "no object";
+    EXPECT_EQ(answer.field<double>("text"), 7.0);
+    EXPECT_EQ(answer.field<double>("absent"), std::nullopt);
+    EXPECT_EQ(ApiAnswer::fromText("not json").field<std::string>("code"), std::nullopt);
 }
 
 }  // namespace

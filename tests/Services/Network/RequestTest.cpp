@@ -18,6 +18,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/ui/Application.h"
+#include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/RecordingHooks.h"
 #include "support/TestServer.h"
@@ -27,7 +28,7 @@ namespace {
 
 using nlohmann::json;
 
-const json kOk = {{"code", "200"}, {"msg", "成功"}, {"data", {{"x", 1}}}};
+const json kOk = test::okAnswer({{"x", 1}});
 
 // One request's outcome as its completion saw it.
 struct Outcome {

@@ -34,6 +34,7 @@
 #include "Services/Requests/RequestCatalog.h"
 #include "Services/Requests/RequestTestSupport.h"
 #include "platform/crypto/Crypto.h"
+#include "support/Answers.h"
 #include "support/TestServer.h"
 
 namespace mulan {
@@ -539,7 +540,7 @@ void expectReceived(const Row& row, const test::ReceivedRequest& got) {
 TEST_F(RequestCatalogTest, EveryOperationSendsWhatItsRowSays) {
     const std::vector<Row> rows = catalogueRows();
     ASSERT_EQ(rows.size(), 169u);
-    const nlohmann::json ok = {{"code", "200"}, {"msg", "成功"}, {"data", nlohmann::json::object()}};
+    const nlohmann::json ok = test::okAnswer();
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.owner) + " " + std::string(row.name));
         const std::string path = (row.path.starts_with('/') ? "" : "/") + row.path.substr(0, row.path.find('?'));
