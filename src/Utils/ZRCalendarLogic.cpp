@@ -13,17 +13,15 @@ namespace {
 
 constexpr auto kZone = dates::Zone::Beijing;
 
-std::int64_t wholeSeconds(double date) { return static_cast<std::int64_t>(std::floor(date)); }
-
 int field(double date, std::string_view pattern) {
-    const auto text = dates::format(wholeSeconds(date), pattern, kZone);
+    const auto text = dates::format(dates::wholeSeconds(date), pattern, kZone);
     return text ? std::stoi(*text) : 0;
 }
 
 }  // namespace
 
 std::string stringFromDate(double date) {
-    return dates::format(wholeSeconds(date), dates::kMinutePattern, kZone).value_or(std::string());
+    return dates::format(dates::wholeSeconds(date), dates::kMinutePattern, kZone).value_or(std::string());
 }
 
 std::optional<double> dateFromString(std::string_view text) {
@@ -39,7 +37,7 @@ std::optional<double> stringToNsDateWithString(std::string_view text) {
 }
 
 std::string dateToStringWithDate(double date) {
-    return dates::format(wholeSeconds(date), "yyyy-MM-dd", kZone).value_or(std::string());
+    return dates::format(dates::wholeSeconds(date), "yyyy-MM-dd", kZone).value_or(std::string());
 }
 
 int year(double date) { return field(date, "yyyy"); }

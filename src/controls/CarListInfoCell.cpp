@@ -4,7 +4,6 @@
 #include "Utils/RemoteImage.h"
 #include "Utils/TextLayout.h"
 #include "controls/Style.h"
-#include "screen/AbsViewControllerToolbox.h"
 #include "platform/ui/Application.h"
 #include "rules/CarTagRules.h"
 

@@ -5,7 +5,6 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "Utils/RemoteImage.h"
 #include "controls/Style.h"
-#include "screen/AbsViewControllerToolbox.h"
 
 namespace mulan {
 

@@ -1,7 +1,6 @@
 #include "home/HomeFooterViewController.h"
 
 #include "Services/Singleton/JXSingleton.h"
-#include "cardetail/CarDetailViewController.h"
 #include "cardetail/OpenCarDetail.h"
 #include "controls/NearByDetailCell.h"
 #include "controls/Style.h"

@@ -5,7 +5,6 @@
 #include "Services/Notifications.h"
 #include "Services/Requests/NWOrder.h"
 #include "Services/Singleton/JXSingleton.h"
-#include "cardetail/CarDetailViewController.h"
 #include "cardetail/OpenCarDetail.h"
 #include "controls/BlockAlert.h"
 #include "controls/JXRefreshHeader.h"
