@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "controls/MapPins.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/Window.h"
-#include "search/MapPins.h"
 #include "support/AppHarness.h"
 
 // A change of the map's region with 1,000 car pins spread over a city: the pins in sight are placed (their views

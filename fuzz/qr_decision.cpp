@@ -12,9 +12,9 @@
 
 #include "FuzzSupport.h"
 #include "controls/JSObjectUtil.h"
-#include "misc/QrCodeRules.h"
 #include "platform/base/Config.h"
 #include "platform/base/Utf16.h"
+#include "rules/QrCodeRules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace mulan;

@@ -17,10 +17,10 @@
 
 #include "FuzzSupport.h"
 #include "controls/JSObjectUtil.h"
-#include "misc/WebPageRules.h"
 #include "orders/OrderPageCommands.h"
 #include "platform/base/Config.h"
 #include "platform/ui/WebDocument.h"
+#include "rules/WebPageRules.h"
 
 namespace {
 

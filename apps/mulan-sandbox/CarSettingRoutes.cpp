@@ -8,8 +8,8 @@
 #include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
-#include "orders/OrderState.h"
 #include "platform/base/Utf16.h"
+#include "rules/OrderState.h"
 
 namespace mulan::sandbox {
 

@@ -8,9 +8,10 @@
 #include "mulan-sandbox/FailureCodes.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/OwnerOrderRoutes.h"
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "rules/OrderState.h"
 
 namespace mulan::sandbox {
 

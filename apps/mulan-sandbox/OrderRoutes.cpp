@@ -14,8 +14,8 @@
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WebPages.h"
-#include "orders/OrderState.h"
 #include "platform/base/Log.h"
+#include "rules/OrderState.h"
 
 namespace mulan::sandbox {
 

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "mulan-sandbox/SandboxState.h"
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 
 namespace mulan::sandbox {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 
 namespace mulan::sandbox {
 

@@ -12,8 +12,8 @@
 #include "mulan-sandbox/RentPlanRoutes.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WebPages.h"
-#include "orders/OrderState.h"
 #include "platform/base/Utf16.h"
+#include "rules/OrderState.h"
 
 namespace mulan::sandbox {
 

@@ -14,8 +14,9 @@
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WalletBook.h"
 #include "mulan-sandbox/WalletRoutes.h"
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 #include "platform/crypto/Crypto.h"
+#include "rules/OrderState.h"
 
 namespace mulan::sandbox {
 

@@ -9,7 +9,7 @@
 #include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/OrderStore.h"
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 
 namespace mulan::sandbox {
 

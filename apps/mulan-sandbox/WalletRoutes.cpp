@@ -9,7 +9,7 @@
 #include "mulan-sandbox/PaymentProvider.h"
 #include "mulan-sandbox/Routes.h"
 #include "mulan-sandbox/WalletBook.h"
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 
 namespace mulan::sandbox {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,5 +27,8 @@ inline constexpr std::string_view kMinutePattern = "yyyy-MM-dd HH:mm";
 // 1970-01-01 00:00:00. The result is whole seconds since 1970.
 std::optional<std::int64_t> parse(std::string_view text, std::string_view pattern, Zone zone);
 std::optional<std::string> format(std::int64_t seconds, std::string_view pattern, Zone zone);
+
+// A moment kept as seconds since 1970 (with a fraction) as the whole second it falls in.
+inline std::int64_t wholeSeconds(double date) { return static_cast<std::int64_t>(std::floor(date)); }
 
 }  // namespace mulan::dates

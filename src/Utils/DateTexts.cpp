@@ -21,8 +21,6 @@ std::optional<std::tm> localTime(long long seconds) {
     return fields;
 }
 
-long long wholeSeconds(double date) { return static_cast<long long>(std::floor(date)); }
-
 std::string twoDigits(int value) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02d", value);
@@ -57,18 +55,18 @@ std::string confromOnlyMonthAndDay(std::int64_t milliseconds) {
 }
 
 std::string confromOnlyDate(double date) {
-    const auto t = localTime(wholeSeconds(date));
+    const auto t = localTime(dates::wholeSeconds(date));
     return t ? yearMonthDay(*t) : std::string();
 }
 
 std::string confromOnlyMD(double date) {
-    const auto t = localTime(wholeSeconds(date));
+    const auto t = localTime(dates::wholeSeconds(date));
     return t ? twoDigits(t->tm_mon + 1) + "-" + twoDigits(t->tm_mday) : std::string();
 }
 
 std::string formatWeekDate(double date) {
     static const char* const kWeekdays[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
-    const auto t = localTime(wholeSeconds(date));
+    const auto t = localTime(dates::wholeSeconds(date));
     if (!t) return std::string();
     return monthDayChinese(*t) + " " + kWeekdays[t->tm_wday] + " " + hourMinute(*t);
 }

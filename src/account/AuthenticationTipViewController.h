@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "misc/CommonWebViewController.h"
+#include "screen/CommonWebViewController.h"
 
 namespace mulan::ui {
 class Button;

@@ -1,7 +1,8 @@
 #include "account/CarPageListViewController.h"
 
 #include "Services/Network/ApiAnswer.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
+#include "controls/CarListInfoCell.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/Style.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Refresh.h"
 #include "screen/AbsNavigationBar.h"
-#include "search/CarListInfoCell.h"
 
 namespace mulan {
 
@@ -104,8 +104,7 @@ void CarPageListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& 
     if (static_cast<std::size_t>(path.row) >= paging.rows.size()) return;
     const CarModel car = paging.rows[static_cast<std::size_t>(path.row)];
     willOpenCar(car);
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = car;
+    auto detail = carDetailScreen(car);
     push(detail);
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Services/Models/CarModels.h"
-#include "account/CarPageList.h"
 #include "platform/ui/TableView.h"
+#include "rules/CarPageList.h"
 #include "screen/AbsViewController.h"
 
 namespace mulan {

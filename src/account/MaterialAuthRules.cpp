@@ -2,9 +2,6 @@
 
 #include <charconv>
 
-#include "Services/Requests/RequestCatalog.h"
-#include "platform/Services.h"
-
 namespace mulan::materialauth {
 
 namespace {
@@ -141,12 +138,6 @@ ExamplePanel examplePanel(std::int64_t tag) {
         default: return {};
     }
 #undef MULAN_SECOND_TIP
-}
-
-std::string webHostAddress() { return "https://" + platform::Services::current().config().string("webHost"); }
-
-std::string renterStatePage(const std::string& webHost, const mapping::Text& userId) {
-    return webHost + "/activities/renterState/index.html?userId=" + request::encodeQueryValue(userId.value_or(""));
 }
 
 bool isPlainFileName(const std::string& name) {

@@ -71,11 +71,6 @@ struct ExamplePanel {
 };
 ExamplePanel examplePanel(std::int64_t tag);
 
-// The web host's address ("https://host:port") from the configuration.
-std::string webHostAddress();
-// The renter's state page, opened after a submission and from the menus.
-std::string renterStatePage(const std::string& webHost, const mapping::Text& userId);
-
 // The permission alerts of the camera and the album.
 inline constexpr const char* kCameraSettingsPath = "设置-->隐私-->相机-->选中沐岚租车,开启右侧的按钮";
 inline constexpr const char* kAlbumSettingsPath = "设置-->隐私-->相册-->选中沐岚租车,开启右侧的按钮";

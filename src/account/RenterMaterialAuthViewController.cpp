@@ -8,6 +8,8 @@
 #include "misc/AgreementViewController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "rules/WebPageRules.h"
 
 namespace mulan {
 
@@ -53,7 +55,7 @@ void RenterMaterialAuthViewController::didCommit() {
     auto page = std::make_shared<AuthenticationTipViewController>();
     page->fromIdentity = 0;
     page->typeAuth = 0;
-    page->urlStr = materialauth::renterStatePage(materialauth::webHostAddress(),
+    page->urlStr = renterStatePage(webHostAddress(),
                                                  JXSingleton::shareInstance().global.userModel.id);
     replaceWithStatePage(page);
 }

@@ -8,10 +8,9 @@
 #include "Services/Models/OrderModels.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWUserInfo.h"
+#include "Services/Requests/RequestCatalog.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "account/AuthenticationTipViewController.h"
-#include "account/MaterialAuthRules.h"
-#include "Services/Requests/RequestCatalog.h"
 #include "account/MyCollectionViewController.h"
 #include "account/PersonCenterController.h"
 #include "account/RenterMaterialAuthViewController.h"
@@ -33,6 +32,7 @@
 #include "platform/outside/Analytics.h"
 #include "platform/outside/Push.h"
 #include "platform/ui/Application.h"
+#include "rules/WebPageRules.h"
 #include "screen/AbsNavigationController.h"
 
 namespace mulan {
@@ -505,7 +505,7 @@ void LeftViewController::pushRenterStatePage(int typeAuth) {
     auto page = std::make_shared<AuthenticationTipViewController>();
     page->fromIdentity = 0;
     page->typeAuth = typeAuth;
-    page->urlStr = materialauth::renterStatePage(webBaseAddress(), global().userModel.id);
+    page->urlStr = renterStatePage(webBaseAddress(), global().userModel.id);
     pushScreen(page);
 }
 

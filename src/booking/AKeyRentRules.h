@@ -8,7 +8,7 @@
 
 #include "Services/Models/CityModel.h"
 #include "Services/Models/SearchModels.h"
-#include "search/RentTimeRule.h"
+#include "Utils/RentTimeRule.h"
 
 // The rules of one-key rent on both sides, kept apart from the screens: the form's return wheel and its check, the
 // position a search round sends, the texts of the countdowns and the owner list's paging and state pictures.

@@ -1,11 +1,13 @@
 #include "booking/AKeyRentView.h"
 
 #include "Services/Singleton/JXSingleton.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "booking/AKeyRentRules.h"
-#include "booking/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/LabelAndButtonMakers.h"
+#include "controls/RentTimeSheet.h"
+#include "controls/SearchButton.h"
 #include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/RunLoop.h"
@@ -17,8 +19,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "screen/AbsViewController.h"
-#include "search/RentTimeSheet.h"
-#include "search/SearchButton.h"
 
 namespace mulan {
 

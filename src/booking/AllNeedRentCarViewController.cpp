@@ -6,7 +6,6 @@
 #include "Utils/Extensions.h"
 #include "account/AuthenticationTipViewController.h"
 #include "account/LoginViewController.h"
-#include "account/MaterialAuthRules.h"
 #include "account/RenterMaterialAuthViewController.h"
 #include "booking/MyCarPickerView.h"
 #include "booking/MyNeedRentCarViewController.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
+#include "rules/WebPageRules.h"
 #include "screen/AbsNavigationBar.h"
 #include "screen/AbsNavigationController.h"
 #include "search/DetailLocalMapViewController.h"
@@ -221,13 +221,13 @@ void AllNeedRentCarViewController::newNeedRentCarPlanAction() {
     auto tip = std::make_shared<AuthenticationTipViewController>();
     tip->fromIdentity = 0;
     tip->typeAuth = 0;
-    tip->urlStr = materialauth::renterStatePage(materialauth::webHostAddress(), user.id);
+    tip->urlStr = renterStatePage(webHostAddress(), user.id);
     navigation->pushViewController(tip, true);
 }
 
 void AllNeedRentCarViewController::goRenterInfoPageCtrClick(const std::string& userId) {
     auto page = std::make_shared<RenterInfoPageWebViewController>();
-    page->urlStr = needs::renterPage(materialauth::webHostAddress(), userId);
+    page->urlStr = needs::renterPage(webHostAddress(), userId);
     push(page);
 }
 

@@ -8,7 +8,7 @@
 
 #include "Services/Models/BookingModels.h"
 #include "Services/Models/CarModels.h"
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "platform/ui/CollectionView.h"
 #include "screen/AbsViewController.h"
 

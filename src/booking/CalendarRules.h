@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Services/Models/CarModels.h"
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 
 // The rules of the rent-date calendar, kept apart from its screen. Dates are seconds since 1970, days and times
 // Beijing time.

@@ -3,7 +3,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWAddOrder.h"
 #include "Services/Singleton/GlobalModel.h"
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "controls/CommonPickerViewActionSheet.h"
 #include "controls/JXProgressHUD.h"
 #include "platform/Services.h"

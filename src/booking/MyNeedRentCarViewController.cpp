@@ -6,17 +6,16 @@
 #include "Services/Requests/NWNeedRentCar.h"
 #include "Services/Requests/NWPersonCenter.h"
 #include "Services/Singleton/JXSingleton.h"
-#include "account/MaterialAuthRules.h"
 #include "account/PersonCenterController.h"
 #include "booking/NeedRentCarRules.h"
 #include "booking/NeedRentCarViews.h"
 #include "booking/NewNeedRentCarViewController.h"
 #include "booking/OptimizeInfoTipsView.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/Style.h"
-#include "misc/CommonWebViewController.h"
+#include "screen/CommonWebViewController.h"
 #include "payment/CreditRules.h"
 #include "payment/ZhiMaViewController.h"
 #include "platform/Services.h"
@@ -27,7 +26,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
+#include "rules/WebPageRules.h"
 #include "screen/AbsNavigationBar.h"
+#include "screen/CommonWebViewController.h"
 #include "search/DetailLocalMapViewController.h"
 
 namespace mulan {
@@ -180,8 +181,7 @@ void MyNeedRentCarViewController::recommendCarDidSelect(long row, long catTag) {
     needs::markCarSeen(need, static_cast<std::size_t>(catTag));
     // The answer does not matter: the mark stays off here whatever the server says.
     std::make_shared<NWNeedRentCar>()->cancelRecommendCarRed(car.recommendId);
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = car;
+    auto detail = carDetailScreen(car);
     push(detail);
 }
 
@@ -230,7 +230,7 @@ void MyNeedRentCarViewController::promptChosen(const std::string& title) {
     if (title == needs::kJobItem) {
         auto page = std::make_shared<CommonWebViewController>();
         page->titleStr = "在职认证";
-        page->urlStr = needs::jobPage(materialauth::webHostAddress(), myNeedsGlobal().userModel.id.value_or(""));
+        page->urlStr = needs::jobPage(webHostAddress(), myNeedsGlobal().userModel.id.value_or(""));
         push(page);
     }
 }

@@ -9,11 +9,11 @@
 #include "Services/Requests/RequestCatalog.h"
 #include "Utils/DateTexts.h"
 #include "Utils/Extensions.h"
+#include "Utils/RentTimeRule.h"
 #include "Utils/TextLayout.h"
 #include "controls/Style.h"
 #include "platform/base/Utf16.h"
 #include "search/NearbyRules.h"
-#include "search/RentTimeRule.h"
 
 namespace mulan::needs {
 

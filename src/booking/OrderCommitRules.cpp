@@ -5,7 +5,7 @@
 
 #include "Utils/Extensions.h"
 #include "Utils/Money.h"
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 
 namespace mulan {
 

@@ -3,6 +3,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWAKeyRent.h"
+#include "Utils/RentTimeRule.h"
 #include "booking/AKeyRentRules.h"
 #include "controls/BlockAlert.h"
 #include "controls/LabelAndButtonMakers.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
-#include "search/RentTimeRule.h"
 
 namespace mulan {
 

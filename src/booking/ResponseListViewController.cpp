@@ -7,7 +7,7 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "booking/AKeyRentRules.h"
 #include "booking/ResponseListCell.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "controls/BlockAlert.h"
 #include "controls/LabelAndButtonMakers.h"
 #include "controls/Style.h"
@@ -195,10 +195,9 @@ void ResponseListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&
     if (indexPath.section >= static_cast<long>(carCount())) return;
     const auto& car = (*carArray.listCar)[indexPath.section];
     if (AKeyRentRules::milliseconds(car.surplusTime).value_or(0) <= 0) return;
-    auto detail = std::make_shared<CarDetailViewController>();
     CarModel model;
     model.id = car.carId;
-    detail->carModel = model;
+    auto detail = carDetailScreen(model);
     push(detail);
 }
 

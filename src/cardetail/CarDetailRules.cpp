@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "Services/Models/UserModels.h"
-#include "account/MaterialAuthRules.h"
 #include "Utils/Extensions.h"
+#include "rules/WebPageRules.h"
 
 namespace mulan::CarDetailRules {
 
@@ -128,7 +128,7 @@ RentStep rentDecision(const std::optional<UserModel>& user, const CarDetailModel
 }
 
 std::string renterStatePageAddress(const std::string& webHost, const std::optional<std::string>& userId) {
-    return materialauth::renterStatePage("https://" + webHost, userId);
+    return renterStatePage("https://" + webHost, userId);
 }
 
 std::vector<TagEntry> tagEntries(const CarDetailModel& car) {

@@ -6,7 +6,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "platform/ui/MapView.h"
 #include "search/MapPickerRules.h"
-#include "search/MapPins.h"
+#include "controls/MapPins.h"
 
 namespace mulan::devicemap {
 

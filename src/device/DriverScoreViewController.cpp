@@ -5,18 +5,18 @@
 
 #include "Services/Requests/NWJXBot.h"
 #include "Services/Singleton/JXSingleton.h"
+#include "Utils/Extensions.h"
 #include "account/AuthenticationTipViewController.h"
-#include "account/MaterialAuthRules.h"
 #include "account/RenterMaterialAuthViewController.h"
+#include "controls/JXSocialShareView.h"
 #include "controls/Style.h"
 #include "device/JXBotPanels.h"
-#include "home/JXSocialShareView.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
-#include "Utils/Extensions.h"
+#include "rules/WebPageRules.h"
 
 namespace mulan {
 
@@ -463,7 +463,7 @@ void DriverScoreViewController::authBtnDidPressed() {
     auto state = std::make_shared<AuthenticationTipViewController>();
     state->fromIdentity = 0;
     state->typeAuth = 0;
-    state->urlStr = materialauth::renterStatePage(scoreWebSite(), user.id);
+    state->urlStr = renterStatePage(scoreWebSite(), user.id);
     navigation->pushViewController(state, true);
 }
 

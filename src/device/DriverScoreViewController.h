@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "device/DriverScoreRules.h"
-#include "misc/CommonWebViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/TableView.h"
 #include "screen/AbsViewController.h"
+#include "screen/CommonWebViewController.h"
 
 namespace mulan {
 

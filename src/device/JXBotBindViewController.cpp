@@ -6,12 +6,11 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "controls/AreaPickerViewActionSheet.h"
 #include "controls/BlockAlert.h"
-#include "controls/JXProgressHUD.h"
 #include "controls/EndEditing.h"
+#include "controls/JXProgressHUD.h"
 #include "controls/LimitLength.h"
 #include "controls/Style.h"
 #include "device/JXBotPanels.h"
-#include "misc/CommonWebViewController.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "misc/QrCodeViewController.h"
 #include "platform/Services.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "screen/CommonWebViewController.h"
 
 namespace mulan {
 

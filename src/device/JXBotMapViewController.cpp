@@ -5,6 +5,7 @@
 #include "Services/Requests/NWJXBot.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "controls/BlockAlert.h"
+#include "controls/MapPins.h"
 #include "controls/Style.h"
 #include "device/DevicePositionMap.h"
 #include "device/JXBotPanels.h"

@@ -10,8 +10,8 @@
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Refresh.h"
+#include "rules/SearchListRules.h"
 #include "screen/AbsNavigationBar.h"
-#include "search/SearchListRules.h"
 
 namespace mulan {
 

@@ -10,7 +10,7 @@
 #include "home/ActivityViewController.h"
 #include "home/CarListViewController.h"
 #include "platform/base/WeakBind.h"
-#include "search/SearchListRules.h"
+#include "rules/SearchListRules.h"
 #include "screen/AbsNavigationBar.h"
 
 namespace mulan {

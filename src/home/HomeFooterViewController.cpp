@@ -1,16 +1,17 @@
 #include "home/HomeFooterViewController.h"
 
 #include "Services/Singleton/JXSingleton.h"
+#include "cardetail/OpenCarDetail.h"
+#include "controls/NearByDetailCell.h"
 #include "controls/Style.h"
 #include "screen/AbsViewControllerToolbox.h"
-#include "cardetail/CarDetailViewController.h"
 #include "home/HomeRules.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "search/NearByDetailCell.h"
+#include "screen/AbsViewControllerToolbox.h"
 
 namespace mulan {
 
@@ -110,8 +111,7 @@ void HomeFooterViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, 
     global.sceneStr = recommended ? "推荐车辆" : "最近浏览";
     global.clickType = 2;
     global.analyticsKey = recommended ? "RecommendCar" : "RecentBrowseCar";
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = carListArray[static_cast<std::size_t>(indexPath.section)][static_cast<std::size_t>(indexPath.row)];
+    auto detail = carDetailScreen(carListArray[static_cast<std::size_t>(indexPath.section)][static_cast<std::size_t>(indexPath.row)]);
     auto host = hostViewController.lock();
     if (host && host->navigationController()) host->navigationController()->pushViewController(detail, true);
 }

@@ -7,14 +7,13 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "account/AuthenticationTipViewController.h"
 #include "account/LoginViewController.h"
-#include "account/MaterialAuthRules.h"
 #include "account/MyCollectionViewController.h"
 #include "account/RenterMaterialAuthViewController.h"
 #include "booking/AKeyRentViewController.h"
 #include "booking/AllNeedRentCarViewController.h"
 #include "booking/MyNeedRentCarViewController.h"
 #include "booking/ResponseListViewController.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "home/ActivityTopicViewController.h"
 #include "home/ActivityViewController.h"
 #include "home/CarListViewController.h"
@@ -29,6 +28,7 @@
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/NavigationController.h"
+#include "rules/WebPageRules.h"
 #include "search/CarHearderListViewController.h"
 #include "search/NearbyViewController.h"
 #include "search/SearchViewController.h"
@@ -88,9 +88,9 @@ void HomeViewController::touchButtonActions(const HomeScenesModel& scene) {
             break;
         }
         case 3: {
-            auto detail = std::make_shared<CarDetailViewController>();
-            detail->carModel.emplace().id = scene.id;
-            next = detail;
+            CarModel car;
+            car.id = scene.id;
+            next = carDetailScreen(car);
             break;
         }
         case 4:
@@ -173,9 +173,9 @@ void HomeViewController::didSelectBannerView(const BannerModel& banner) {
         if (banner.shareTitle && banner.shareTitle->empty()) return;
         next = webPage(banner.externalUrl, banner.shareTitle);
     } else if (type == "2") {
-        auto detail = std::make_shared<CarDetailViewController>();
-        detail->carModel.emplace().id = banner.carId;
-        next = detail;
+        CarModel car;
+        car.id = banner.carId;
+        next = carDetailScreen(car);
     } else if (type == "3") {
         auto activity = std::make_shared<ActivityViewController>();
         activity->titleStr = banner.shareTitle.value_or("").empty() ? "活动" : *banner.shareTitle;
@@ -229,7 +229,7 @@ void HomeViewController::goRentPlanningVC() {
         auto tip = std::make_shared<AuthenticationTipViewController>();
         tip->fromIdentity = 0;
         tip->typeAuth = 0;
-        tip->urlStr = materialauth::renterStatePage(materialauth::webHostAddress(), user.id);
+        tip->urlStr = renterStatePage(webHostAddress(), user.id);
         navigation->pushViewController(tip, true);
     }
 }

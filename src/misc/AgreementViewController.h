@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "misc/CommonWebViewController.h"
-#include "misc/WebPageRules.h"
+#include "rules/WebPageRules.h"
+#include "screen/CommonWebViewController.h"
 
 namespace mulan {
 

@@ -2,9 +2,9 @@
 
 #include "Services/Singleton/JXSingleton.h"
 #include "misc/HelpOnlineServiceController.h"
-#include "misc/WebPageRules.h"
 #include "platform/Services.h"
 #include "platform/base/Config.h"
+#include "rules/WebPageRules.h"
 
 namespace mulan {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "misc/CommonWebViewController.h"
+#include "screen/CommonWebViewController.h"
 
 namespace mulan {
 

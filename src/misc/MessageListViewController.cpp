@@ -6,7 +6,7 @@
 #include "Services/Notifications.h"
 #include "Services/Requests/NWPersonCenter.h"
 #include "Utils/TextLayout.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/Style.h"
@@ -167,10 +167,9 @@ void MessageListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& 
     table.deselectRowAtIndexPath(path, false);
     const std::string carId = mapping::textAt(messageAt(path), "paramId").value_or("");
     if (carId.empty()) return;
-    auto detail = std::make_shared<CarDetailViewController>();
     CarModel car;
     car.id = carId;
-    detail->carModel = car;
+    auto detail = carDetailScreen(car);
     push(detail);
 }
 

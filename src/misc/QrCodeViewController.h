@@ -5,13 +5,13 @@
 
 #include "Services/Models/Mapping.h"
 #include "controls/EndEditing.h"
-#include "misc/QrCodeRules.h"
 #include "platform/base/RunLoop.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/ImagePickerController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextField.h"
+#include "rules/QrCodeRules.h"
 #include "screen/AbsViewController.h"
 
 namespace mulan {

@@ -15,7 +15,6 @@
 #include "controls/BlockAlert.h"
 #include "controls/Style.h"
 #include "controls/WebPageSupport.h"
-#include "misc/CommonWebViewController.h"
 #include "misc/QFFeedbackViewController.h"
 #include "misc/SearchSettingTableViewCell.h"
 #include "misc/SettingVersionViewController.h"
@@ -32,6 +31,7 @@
 #include "platform/ui/Window.h"
 #include "screen/AbsNavigationController.h"
 #include "screen/AppDelegateInterface.h"
+#include "screen/CommonWebViewController.h"
 
 namespace mulan {
 

@@ -1,10 +1,10 @@
 #include "misc/WebDetailViewController.h"
 
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
+#include "controls/JXSocialShareView.h"
 #include "home/ActivityViewController.h"
-#include "home/JXSocialShareView.h"
-#include "misc/WebPageRules.h"
 #include "platform/ui/NavigationController.h"
+#include "rules/WebPageRules.h"
 #include "search/SearchViewController.h"
 
 namespace mulan {
@@ -39,10 +39,9 @@ bool WebDetailViewController::shouldStartLoadWithRequest(ui::WebView& webView, c
             list->titleStr = bannerModel.shareTitle;
             stack->pushViewController(list, true);
         } else {
-            auto detail = std::make_shared<CarDetailViewController>();
             CarModel car;
             car.id = command->id;
-            detail->carModel = car;
+            auto detail = carDetailScreen(car);
             stack->pushViewController(detail, true);
         }
     }

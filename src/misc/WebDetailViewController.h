@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Services/Models/SearchModels.h"
-#include "misc/CommonWebViewController.h"
+#include "screen/CommonWebViewController.h"
 
 namespace mulan {
 

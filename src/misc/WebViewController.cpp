@@ -3,10 +3,9 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "account/RenterMaterialAuthViewController.h"
 #include "booking/NewNeedRentCarViewController.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
+#include "controls/JXSocialShareView.h"
 #include "home/ActivityViewController.h"
-#include "home/JXSocialShareView.h"
-#include "misc/WebPageRules.h"
 #include "orders/OrderListViewController.h"
 #include "orders/OrderOwnerListViewController.h"
 #include "owner/AddCarViewController.h"
@@ -17,6 +16,7 @@
 #include "payment/MyWalletViewController.h"
 #include "payment/SesameViewController.h"
 #include "platform/ui/NavigationController.h"
+#include "rules/WebPageRules.h"
 #include "search/SearchViewController.h"
 
 namespace mulan {
@@ -80,10 +80,9 @@ bool WebViewController::openPageCommand(const std::string& url) {
             list->titleStr = titleStr;
             next = list;
         } else {
-            auto detail = std::make_shared<CarDetailViewController>();
             CarModel car;
             car.id = command->id;
-            detail->carModel = car;
+            auto detail = carDetailScreen(car);
             next = detail;
         }
     } else if (word == "CarSearch") {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "Services/Models/SearchModels.h"
-#include "misc/CommonWebViewController.h"
 #include "platform/ui/Button.h"
+#include "screen/CommonWebViewController.h"
 
 namespace mulan {
 

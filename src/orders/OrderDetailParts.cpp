@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "Utils/RemoteImage.h"
+#include "controls/JXSocialShareView.h"
 #include "controls/Style.h"
-#include "home/JXSocialShareView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"

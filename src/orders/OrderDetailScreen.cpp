@@ -1,10 +1,11 @@
 #include "orders/OrderDetailScreen.h"
 
+#include "Services/Models/CarModels.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWOrder.h"
 #include "Services/Singleton/JXSingleton.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "controls/BlockAlert.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/Style.h"
@@ -233,8 +234,7 @@ void OrderDetailScreen::openPage(const std::string& title, const std::string& ad
 void OrderDetailScreen::openCarDetail() {
     CarModel model;
     model.id = carId();
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = model;
+    auto detail = carDetailScreen(model);
     push(detail);
 }
 

@@ -10,8 +10,8 @@
 #include "Services/Models/OrderModels.h"
 #include "controls/BlockAlert.h"
 #include "orders/OrderDetailH5Cell.h"
-#include "orders/OrderState.h"
 #include "platform/ui/TableView.h"
+#include "rules/OrderState.h"
 #include "screen/AbsViewController.h"
 
 namespace mulan {

@@ -5,11 +5,11 @@
 #include "Utils/TextRules.h"
 #include "controls/Style.h"
 #include "orders/OrderListRules.h"
-#include "orders/OrderState.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "rules/OrderState.h"
 
 namespace mulan {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Services/Models/OrderModels.h"
-#include "orders/OrderState.h"
 #include "platform/ui/TableView.h"
+#include "rules/OrderState.h"
 
 namespace mulan::ui {
 class Button;

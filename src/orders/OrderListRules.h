@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Services/Models/OrderModels.h"
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 
 namespace mulan::orderlist {
 

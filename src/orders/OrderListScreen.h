@@ -10,9 +10,9 @@
 #include "controls/BlockAlert.h"
 #include "controls/ButtonTabView.h"
 #include "orders/OrderListRules.h"
-#include "orders/OrderState.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/TableView.h"
+#include "rules/OrderState.h"
 #include "screen/AbsViewController.h"
 
 namespace mulan {

@@ -4,7 +4,7 @@
 #include "Services/Notifications.h"
 #include "Services/Requests/NWOrder.h"
 #include "booking/OrderCommitViewController.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "home/HomeViewController.h"
 #include "orders/OrderListCell.h"
 #include "orders/RentOrderDetailViewController.h"
@@ -210,12 +210,11 @@ void OrderListViewController::againRentCarClicked(ui::Button& button) {
     const auto* order = orderAt(button);
     if (!order) return;
     const OrderCarModel car = order->car.value_or(OrderCarModel{});
-    auto detail = std::make_shared<CarDetailViewController>();
     CarModel model;
     model.id = car.id;
     model.carName = car.carName;
     if (car.tCarImages && !car.tCarImages->empty()) model.imagePic = car.tCarImages->front().imagePic;
-    detail->carModel = model;
+    auto detail = carDetailScreen(model);
     push(detail);
 }
 

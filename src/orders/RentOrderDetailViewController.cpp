@@ -3,14 +3,15 @@
 #include "Services/Requests/NWOrder.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "booking/OrderCommitViewController.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "orders/OrderPageCommands.h"
 #include "payment/PayDepositViewController.h"
 #include "payment/PayViewController.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
-#include "search/SearchListRules.h"
+#include "platform/ui/NavigationController.h"
+#include "rules/SearchListRules.h"
 
 namespace mulan {
 
@@ -131,8 +132,7 @@ void RentOrderDetailViewController::againRentCarClicked() {
     model.id = car.id;
     model.carName = car.carName;
     if (car.tCarImages && !car.tCarImages->empty()) model.imagePic = car.tCarImages->front().imagePic;
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = model;
+    auto detail = carDetailScreen(model);
     push(detail);
 }
 

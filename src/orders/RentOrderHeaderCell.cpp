@@ -6,13 +6,14 @@
 #include "Utils/RemoteImage.h"
 #include "controls/BlockButton.h"
 #include "controls/Style.h"
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
+#include "rules/OrderState.h"
 
 namespace mulan {
 

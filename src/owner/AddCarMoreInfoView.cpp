@@ -10,8 +10,6 @@
 #include "controls/Style.h"
 #include "device/JXBotBindViewController.h"
 #include "misc/AgreementViewController.h"
-#include "misc/CommonWebViewController.h"
-#include "misc/WebPageRules.h"
 #include "owner/AddCarFormCells.h"
 #include "owner/CarOwnerAgreementViewController.h"
 #include "owner/CarPriceViewController.h"
@@ -21,7 +19,10 @@
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "rules/WebPageRules.h"
 #include "screen/AbsViewController.h"
+#include "screen/CommonWebViewController.h"
 #include "search/SetLocationMapViewController.h"
 
 namespace mulan {

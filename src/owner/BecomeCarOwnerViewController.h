@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "misc/CommonWebViewController.h"
+#include "screen/CommonWebViewController.h"
 
 namespace mulan {
 

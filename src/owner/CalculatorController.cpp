@@ -1,8 +1,8 @@
 #include "owner/CalculatorController.h"
 
 #include "Services/Models/SearchModels.h"
+#include "controls/JXSocialShareView.h"
 #include "controls/Style.h"
-#include "home/JXSocialShareView.h"
 #include "owner/OwnerEntryRules.h"
 #include "platform/Services.h"
 

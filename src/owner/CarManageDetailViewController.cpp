@@ -9,7 +9,7 @@
 #include "Utils/Extensions.h"
 #include "Utils/RemoteImage.h"
 #include "Utils/TextLayout.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "controls/RateStarView.h"
 #include "controls/Style.h"
 #include "device/PeccancyListViewController.h"
@@ -236,12 +236,11 @@ void CarManageDetailViewController::thePeccancy() {
 }
 
 void CarManageDetailViewController::previewAction() {
-    auto next = std::make_shared<CarDetailViewController>();
     CarModel car;
     car.carName = carManageModel.carName;
     car.id = carManageModel.carId;
     car.imagePic = carManageModel.imagePic;
-    next->carModel = car;
+    auto next = carDetailScreen(car);
     push(next);
 }
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "misc/CommonWebViewController.h"
 #include "platform/ui/Button.h"
+#include "screen/CommonWebViewController.h"
 
 namespace mulan {
 

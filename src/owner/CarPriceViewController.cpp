@@ -5,6 +5,7 @@
 #include "Services/Requests/NWCarManage.h"
 #include "Services/Requests/NWSearch.h"
 #include "controls/LimitLength.h"
+#include "controls/SearchButton.h"
 #include "controls/Style.h"
 #include "owner/CarManageRules.h"
 #include "owner/OwnerSaveButton.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Toolbar.h"
-#include "search/SearchButton.h"
 
 namespace mulan {
 

@@ -11,7 +11,6 @@
 #include "controls/Style.h"
 #include "misc/HelpViewController.h"
 #include "misc/WebDetailViewController.h"
-#include "misc/WebPageRules.h"
 #include "owner/CarManageNoRentCell.h"
 #include "owner/OwnerSaveButton.h"
 #include "owner/PriceRules.h"
@@ -19,6 +18,7 @@
 #include "platform/base/WeakBind.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "rules/WebPageRules.h"
 
 namespace mulan {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Services/Models/CarModels.h"
-#include "misc/CommonWebViewController.h"
 #include "owner/ZVScrollSlider.h"
 #include "platform/ui/TableView.h"
+#include "screen/CommonWebViewController.h"
 
 namespace mulan {
 

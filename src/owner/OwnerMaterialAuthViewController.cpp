@@ -4,11 +4,12 @@
 #include "Services/Requests/NWPersonCenter.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "account/AuthenticationTipViewController.h"
-#include "account/MaterialAuthRules.h"
 #include "misc/AgreementViewController.h"
 #include "owner/OwnerMaterialAuthRules.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "rules/WebPageRules.h"
 
 namespace mulan {
 
@@ -67,7 +68,7 @@ void OwnerMaterialAuthViewController::didCommit() {
     page->fromIdentity = 1;
     page->typeAuth = 0;
     page->carId = global.carId;
-    page->urlStr = ownerdocuments::statePageAddress(materialauth::webHostAddress(), global.userModel.id,
+    page->urlStr = ownerdocuments::statePageAddress(webHostAddress(), global.userModel.id,
                                                     global.userModel.carownerType, global.carState);
     replaceWithStatePage(page);
 }

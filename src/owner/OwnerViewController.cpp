@@ -21,7 +21,7 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Refresh.h"
-#include "misc/CommonWebViewController.h"
+#include "screen/CommonWebViewController.h"
 
 namespace mulan {
 

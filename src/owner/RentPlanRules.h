@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Services/Models/SearchModels.h"
-#include "search/RentTimeRule.h"
+#include "Utils/RentTimeRule.h"
 
 namespace mulan::rentplan {
 

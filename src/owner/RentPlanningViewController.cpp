@@ -6,11 +6,12 @@
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
 #include "Services/Requests/NWOrder.h"
+#include "Utils/RentTimeRule.h"
 #include "Utils/TextLayout.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "booking/MyCarPickerView.h"
-#include "booking/ZRCalendarLogic.h"
-#include "controls/DatePickerViewActionSheet.h"
 #include "controls/BlockAlert.h"
+#include "controls/DatePickerViewActionSheet.h"
 #include "controls/Style.h"
 #include "owner/CarManageRules.h"
 #include "owner/MyRentPlanningViewController.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
-#include "search/RentTimeRule.h"
 
 namespace mulan {
 

@@ -7,7 +7,7 @@
 #include "controls/JXProgressHUD.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/Style.h"
-#include "misc/QrCodeRules.h"
+#include "rules/QrCodeRules.h"
 #include "misc/QrCodeViewController.h"
 #include "misc/RuleViewController.h"
 #include "payment/CouponCell.h"
@@ -20,6 +20,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ToastCenter.h"
 #include "platform/ui/Toolbar.h"
+#include "rules/QrCodeRules.h"
 
 namespace mulan {
 

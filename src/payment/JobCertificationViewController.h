@@ -4,8 +4,8 @@
 #include <string>
 
 #include "Services/Singleton/JXSingleton.h"
-#include "misc/CommonWebViewController.h"
 #include "payment/CreditRules.h"
+#include "screen/CommonWebViewController.h"
 
 namespace mulan {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Utils/Money.h"
-#include "orders/OrderState.h"
+#include "rules/OrderState.h"
 
 namespace mulan::payrules {
 

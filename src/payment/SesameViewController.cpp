@@ -6,7 +6,7 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "account/RenterMaterialAuthViewController.h"
 #include "controls/Style.h"
-#include "misc/CommonWebViewController.h"
+#include "screen/CommonWebViewController.h"
 #include "payment/CommonTableViewCell.h"
 #include "payment/CreditRules.h"
 #include "payment/JobCertificationViewController.h"
@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "screen/CommonWebViewController.h"
 
 namespace mulan {
 

@@ -7,18 +7,18 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWHomeService.h"
 #include "Services/Singleton/GlobalModel.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
+#include "controls/CarListInfoCell.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/NearByDetailCell.h"
 #include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Refresh.h"
+#include "rules/SearchListRules.h"
 #include "screen/AbsViewControllerToolbox.h"
-#include "search/CarListInfoCell.h"
-#include "search/NearByDetailCell.h"
-#include "search/SearchListRules.h"
 
 namespace mulan {
 
@@ -184,9 +184,7 @@ std::shared_ptr<ui::View> CarHearderListViewController::tableViewViewForHeaderIn
 
 void CarHearderListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRowAtIndexPath(path, true);
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->isLongRent = fromType == 1;
-    detail->carModel = list.rows[static_cast<std::size_t>(path.row)];
+    auto detail = carDetailScreen(list.rows[static_cast<std::size_t>(path.row)], fromType == 1);
     push(detail);
 }
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "account/CarPageList.h"
 #include "platform/ui/TableView.h"
+#include "rules/CarPageList.h"
 #include "screen/AbsViewController.h"
 #include "search/CommonListHeadView.h"
 #include "search/SearchHotBrandView.h"

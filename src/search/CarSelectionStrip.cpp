@@ -1,9 +1,9 @@
 #include "search/CarSelectionStrip.h"
 
+#include "controls/SearchButton.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "screen/AbsViewControllerToolbox.h"
-#include "search/SearchButton.h"
 
 namespace mulan {
 

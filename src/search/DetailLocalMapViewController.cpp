@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Services/Singleton/GlobalModel.h"
+#include "controls/MapPins.h"
 #include "controls/Style.h"
 #include "platform/base/Utf16.h"
 #include "platform/base/WeakBind.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/ToastCenter.h"
 #include "search/LocatingAlert.h"
 #include "search/MapPickerRules.h"
-#include "search/MapPins.h"
 
 namespace mulan {
 

@@ -6,9 +6,11 @@
 #include "Services/Requests/NWSearch.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "Services/Singleton/JXSingleton.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "controls/BlockButton.h"
 #include "controls/CommonNoDataView.h"
+#include "controls/MapPins.h"
+#include "controls/NearByDetailCell.h"
 #include "controls/Style.h"
 #include "home/HomeViewController.h"
 #include "misc/HelpOnlineServiceController.h"
@@ -20,10 +22,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextMetrics.h"
-#include "search/MapPins.h"
-#include "search/NearByDetailCell.h"
+#include "rules/SearchListRules.h"
 #include "search/SearchCarListViewController.h"
-#include "search/SearchListRules.h"
 #include "search/SearchNoResultTableView.h"
 
 namespace mulan {
@@ -347,8 +347,7 @@ std::shared_ptr<ui::AnnotationView> NearByDetailController::viewForAnnotation(ui
 void NearByDetailController::toCarDetailView(int index) {
     const auto& cars = pages.shown();
     if (index < 0 || index >= static_cast<int>(cars.size())) return;
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = cars[static_cast<std::size_t>(index)];
+    auto detail = carDetailScreen(cars[static_cast<std::size_t>(index)]);
     push(detail);
 }
 

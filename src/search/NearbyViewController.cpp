@@ -4,7 +4,12 @@
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Singleton/GlobalModel.h"
+#include "Utils/ZRCalendarLogic.h"
+#include "controls/DatePickerViewActionSheet.h"
+#include "controls/RentTimeSheet.h"
 #include "controls/Style.h"
+#include "platform/Services.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/ImageView.h"

@@ -1,7 +1,7 @@
 #include "search/RentTimePair.h"
 
 #include "Services/Models/SearchModels.h"
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
 #include "controls/LabelAndButtonMakers.h"
 #include "controls/Style.h"
@@ -10,8 +10,8 @@
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "search/RentTimeRule.h"
-#include "search/RentTimeSheet.h"
+#include "Utils/RentTimeRule.h"
+#include "controls/RentTimeSheet.h"
 
 namespace mulan {
 

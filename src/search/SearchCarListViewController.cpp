@@ -6,9 +6,11 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWSearch.h"
 #include "Services/Singleton/GlobalModel.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
+#include "controls/CarListInfoCell.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/NearByDetailCell.h"
 #include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
@@ -16,8 +18,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/ToastCenter.h"
-#include "search/CarListInfoCell.h"
-#include "search/NearByDetailCell.h"
 #include "search/SearchNoResultTableView.h"
 
 namespace mulan {
@@ -236,8 +236,7 @@ std::shared_ptr<ui::View> SearchCarListViewController::tableViewViewForHeaderInS
 
 void SearchCarListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRowAtIndexPath(path, true);
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = tableArray[static_cast<std::size_t>(path.row)];
+    auto detail = carDetailScreen(tableArray[static_cast<std::size_t>(path.row)]);
     push(detail);
 }
 

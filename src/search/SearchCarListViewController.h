@@ -8,9 +8,9 @@
 #include "Services/Models/SearchModels.h"
 #include "platform/outside/Location.h"
 #include "platform/ui/TableView.h"
+#include "rules/SearchListRules.h"
 #include "screen/AbsViewController.h"
 #include "search/CommonListHeadView.h"
-#include "search/SearchListRules.h"
 
 namespace mulan {
 

@@ -1,6 +1,6 @@
 #include "search/SearchFormRules.h"
 
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 
 namespace mulan::SearchFormRules {
 

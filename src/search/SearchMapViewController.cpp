@@ -5,7 +5,8 @@
 #include "Services/Requests/NWHomeService.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "Services/Singleton/JXSingleton.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
+#include "controls/MapPins.h"
 #include "controls/NavigationAnimation.h"
 #include "controls/Style.h"
 #include "platform/base/WeakBind.h"
@@ -18,7 +19,6 @@
 #include "search/LocatingAlert.h"
 #include "search/MapListCell.h"
 #include "search/MapPickerRules.h"
-#include "search/MapPins.h"
 #include "search/NearbyRules.h"
 
 namespace mulan {
@@ -242,8 +242,7 @@ void SearchMapViewController::addAnnotations() {
 
 void SearchMapViewController::toCarDetailView(int index) {
     if (index < 0 || index >= static_cast<int>(carList.size())) return;
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = carList[static_cast<std::size_t>(index)];
+    auto detail = carDetailScreen(carList[static_cast<std::size_t>(index)]);
     push(detail);
 }
 

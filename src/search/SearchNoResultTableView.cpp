@@ -1,8 +1,9 @@
 #include "search/SearchNoResultTableView.h"
 
 #include "Services/Singleton/JXSingleton.h"
-#include "cardetail/CarDetailViewController.h"
+#include "cardetail/OpenCarDetail.h"
 #include "controls/BlockButton.h"
+#include "controls/NearByDetailCell.h"
 #include "controls/Style.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "platform/Services.h"
@@ -10,9 +11,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "rules/SearchListRules.h"
 #include "screen/AbsViewControllerToolbox.h"
-#include "search/NearByDetailCell.h"
-#include "search/SearchListRules.h"
 
 namespace mulan {
 
@@ -109,8 +109,7 @@ void SearchNoResultTableView::tableViewDidSelectRowAtIndexPath(ui::TableView& ta
     table.deselectRowAtIndexPath(path, true);
     auto navigation = navigation_.lock();
     if (!navigation) return;
-    auto detail = std::make_shared<CarDetailViewController>();
-    detail->carModel = carModels[static_cast<std::size_t>(path.row)];
+    auto detail = carDetailScreen(carModels[static_cast<std::size_t>(path.row)]);
     navigation->pushViewController(detail, true);
 }
 

@@ -5,8 +5,13 @@
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Singleton/GlobalModel.h"
+#include "Utils/RentTimeRule.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
+#include "controls/RentTimeSheet.h"
+#include "controls/SearchButton.h"
 #include "controls/Style.h"
+#include "platform/Services.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
@@ -18,8 +23,8 @@
 #include "platform/ui/Transform.h"
 #include "search/CarBrandViewController.h"
 #include "search/CarTypeViewController.h"
+#include "controls/SearchButton.h"
 #include "search/RentTimePair.h"
-#include "search/SearchButton.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SetLocationMapViewController.h"
 

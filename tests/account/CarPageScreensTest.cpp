@@ -7,12 +7,13 @@
 #include "account/AccountScreenFixture.h"
 #include "account/MyCollectionViewController.h"
 #include "cardetail/CarDetailViewController.h"
+#include "controls/CarListInfoCell.h"
 #include "controls/CommonNoDataView.h"
 #include "home/ActivityViewController.h"
 #include "home/CarListViewController.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Refresh.h"
-#include "search/CarListInfoCell.h"
+#include "controls/CarListInfoCell.h"
 #include "support/Answers.h"
 
 namespace mulan::test {

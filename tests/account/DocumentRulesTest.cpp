@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "account/MaterialAuthRules.h"
+#include "rules/WebPageRules.h"
 
 namespace mulan {
 namespace {

@@ -22,7 +22,7 @@
 #include "payment/MyWalletViewController.h"
 #include "payment/YiPayViewController.h"
 #include "screen/AbsNavigationController.h"
-#include "misc/CommonWebViewController.h"
+#include "screen/CommonWebViewController.h"
 #include "search/SearchCarListViewController.h"
 #include "support/AppHarness.h"
 #include "support/UserActions.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 
 namespace mulan {
 namespace {

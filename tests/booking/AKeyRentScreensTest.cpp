@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "Utils/ZRCalendarLogic.h"
 #include "booking/AKeyRentViewController.h"
 #include "booking/AkeyRentTimeView.h"
 #include "booking/ResponseListCell.h"
 #include "booking/ResponseListViewController.h"
-#include "booking/ZRCalendarLogic.h"
 #include "cardetail/CarDetailViewController.h"
 #include "controls/DatePickerViewActionSheet.h"
+#include "controls/SearchButton.h"
 #include "orders/OrderListViewController.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "search/SearchButton.h"
 #include "search/SearchFixture.h"
 #include "search/SetLocationMapViewController.h"
 #include "support/RecordingHooks.h"

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "booking/ZRCalendarLogic.h"
-#include "search/RentTimeRule.h"
+#include "Utils/RentTimeRule.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "support/ScopedTimeZone.h"
 
 namespace mulan {

@@ -13,7 +13,7 @@
 #include "cardetail/CarDetailViewController.h"
 #include "controls/DatePickerViewActionSheet.h"
 #include "controls/PlaceholderTextView.h"
-#include "misc/CommonWebViewController.h"
+#include "controls/SearchButton.h"
 #include "orders/RenterInfoPageWebViewController.h"
 #include "payment/ZhiMaViewController.h"
 #include "platform/base/NotificationCenter.h"
@@ -24,11 +24,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toolbar.h"
+#include "screen/CommonWebViewController.h"
 #include "search/DetailLocalMapViewController.h"
-#include "search/SearchButton.h"
+#include "search/SearchFixture.h"
 #include "search/SetLocationMapViewController.h"
 #include "support/PickerActions.h"
-#include "search/SearchFixture.h"
 
 namespace mulan::test {
 namespace {

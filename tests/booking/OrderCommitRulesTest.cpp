@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "support/ScopedTimeZone.h"
 
 namespace mulan {

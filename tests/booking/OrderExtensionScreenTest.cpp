@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "Utils/ZRCalendarLogic.h"
 #include "app/AppFrameHooks.h"
 #include "booking/CalendarHomeViewController.h"
 #include "booking/OrderCommitViewController.h"
-#include "booking/ZRCalendarLogic.h"
 #include "orders/OrderListViewController.h"
 #include "platform/Services.h"
 #include "platform/base/Defaults.h"

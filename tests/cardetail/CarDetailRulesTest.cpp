@@ -8,7 +8,7 @@
 
 #include "Services/Models/UserModels.h"
 #include "Utils/Extensions.h"
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/ZRCalendarLogic.h"
 #include "cardetail/CalendarDateUtil.h"
 
 namespace mulan::CarDetailRules {

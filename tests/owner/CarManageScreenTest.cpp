@@ -13,6 +13,7 @@
 #include "controls/CommonPickerViewActionSheet.h"
 #include "controls/LimitLength.h"
 #include "controls/RateStarView.h"
+#include "controls/SearchButton.h"
 #include "device/PeccancyListViewController.h"
 #include "owner/AddCarFormCells.h"
 #include "owner/AutoOrderViewController.h"
@@ -21,6 +22,7 @@
 #include "owner/CarManageNoRentCell.h"
 #include "owner/CarPriceViewController.h"
 #include "owner/LongRentSetViewController.h"
+#include "owner/OwnerScreensFixture.h"
 #include "owner/PromotionToolsViewController.h"
 #include "owner/RentDateView.h"
 #include "owner/RentSettingView.h"
@@ -29,13 +31,11 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
-#include "search/SearchButton.h"
 #include "search/SetLocationMapViewController.h"
 #include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
-#include "owner/OwnerScreensFixture.h"
 
 namespace mulan {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "Services/Singleton/JXSingleton.h"
 #include "controls/CommonNoDataView.h"
-#include "home/JXSocialShareView.h"
+#include "controls/JXSocialShareView.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "owner/AddCarViewController.h"
 #include "owner/BecomeCarOwnerViewController.h"

@@ -21,7 +21,7 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
-#include "misc/CommonWebViewController.h"
+#include "screen/CommonWebViewController.h"
 #include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"

@@ -1,7 +1,6 @@
 #include <random>
 
 #include "account/RenterMaterialAuthViewController.h"
-#include "misc/CommonWebViewController.h"
 #include "payment/CommonTableViewCell.h"
 #include "payment/CreditRules.h"
 #include "payment/CreditView.h"
@@ -11,6 +10,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/outside/Analytics.h"
 #include "platform/outside/CreditScore.h"
+#include "screen/CommonWebViewController.h"
 #include "search/SearchFixture.h"
 
 namespace mulan::test {

@@ -1,9 +1,9 @@
 #include "search/CarBrandViewController.h"
 
+#include "controls/SearchButton.h"
 #include "platform/ui/SearchBar.h"
 #include "search/CarSelectionStrip.h"
 #include "search/CarTypeViewController.h"
-#include "search/SearchButton.h"
 #include "search/SearchFixture.h"
 
 namespace mulan::test {

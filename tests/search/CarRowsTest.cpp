@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "controls/BlockButton.h"
+#include "controls/NearByDetailCell.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "search/CommonListHeadView.h"
-#include "search/NearByDetailCell.h"
 #include "support/AppHarness.h"
 
 namespace mulan::test {

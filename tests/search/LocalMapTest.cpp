@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "controls/MapPins.h"
 #include "platform/base/Files.h"
 #include "platform/outside/Maps.h"
 #include "platform/ui/Label.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/ToastCenter.h"
 #include "platform/ui/UserInput.h"
 #include "search/DetailLocalMapViewController.h"
-#include "search/MapPins.h"
 #include "search/SearchFixture.h"
 #include "support/SourceTree.h"
 

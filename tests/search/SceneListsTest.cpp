@@ -7,14 +7,14 @@
 
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "cardetail/CarDetailViewController.h"
+#include "controls/CarListInfoCell.h"
 #include "controls/CommonNoDataView.h"
+#include "controls/NearByDetailCell.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/ui/ImageLoading.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/Transform.h"
-#include "search/CarListInfoCell.h"
-#include "search/NearByDetailCell.h"
 #include "search/SearchFixture.h"
 #include "search/SearchHotBrandView.h"
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "Services/Singleton/GlobalModel.h"
+#include "controls/MapPins.h"
 #include "controls/NavigationAnimation.h"
 #include "platform/base/Files.h"
 #include "platform/outside/Maps.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
 #include "search/MapPickerRules.h"
-#include "search/MapPins.h"
 #include "search/SceneMapRules.h"
 #include "search/SearchFixture.h"
 #include "support/SourceTree.h"

@@ -3,17 +3,17 @@
 #include <cstdio>
 
 #include "Services/Cache/PUserDefaultsCache.h"
+#include "controls/CarListInfoCell.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
+#include "controls/NearByDetailCell.h"
 #include "misc/HelpOnlineServiceController.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TextMetrics.h"
-#include "platform/ui/UserInput.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/ToastCenter.h"
-#include "search/CarListInfoCell.h"
-#include "search/NearByDetailCell.h"
+#include "platform/ui/UserInput.h"
 #include "search/SearchFixture.h"
 #include "search/SearchNoResultTableView.h"
 

@@ -2,12 +2,12 @@
 
 #include "Services/Singleton/GlobalModel.h"
 #include "Utils/DatePattern.h"
-#include "booking/ZRCalendarLogic.h"
+#include "Utils/RentTimeRule.h"
+#include "Utils/ZRCalendarLogic.h"
+#include "rules/CarTagRules.h"
+#include "rules/SearchListRules.h"
 #include "search/CarPickerRules.h"
-#include "search/CarTagRules.h"
-#include "search/RentTimeRule.h"
 #include "search/SearchFormRules.h"
-#include "search/SearchListRules.h"
 #include "search/SliderMarks.h"
 #include "support/ScopedTimeZone.h"
 
