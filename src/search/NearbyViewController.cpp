@@ -6,6 +6,7 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "Utils/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
+#include "controls/RentTimePair.h"
 #include "controls/RentTimeSheet.h"
 #include "controls/Style.h"
 #include "platform/Services.h"
@@ -21,7 +22,6 @@
 #include "search/NearByDetailController.h"
 #include "search/NearBySearchPositionController.h"
 #include "search/NearbyRules.h"
-#include "search/RentTimePair.h"
 #include "search/SearchFormRules.h"
 
 namespace mulan {

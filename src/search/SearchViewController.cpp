@@ -8,7 +8,9 @@
 #include "Utils/RentTimeRule.h"
 #include "Utils/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
+#include "controls/RentTimePair.h"
 #include "controls/RentTimeSheet.h"
+#include "controls/SearchButton.h"
 #include "controls/SearchButton.h"
 #include "controls/Style.h"
 #include "platform/Services.h"
@@ -23,8 +25,6 @@
 #include "platform/ui/Transform.h"
 #include "search/CarBrandViewController.h"
 #include "search/CarTypeViewController.h"
-#include "controls/SearchButton.h"
-#include "search/RentTimePair.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SetLocationMapViewController.h"
 

@@ -1,17 +1,17 @@
-#include "search/RentTimePair.h"
+#include "controls/RentTimePair.h"
 
 #include "Services/Models/SearchModels.h"
+#include "Utils/RentTimeRule.h"
 #include "Utils/ZRCalendarLogic.h"
 #include "controls/DatePickerViewActionSheet.h"
 #include "controls/LabelAndButtonMakers.h"
+#include "controls/RentTimeSheet.h"
 #include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "Utils/RentTimeRule.h"
-#include "controls/RentTimeSheet.h"
 
 namespace mulan {
 
