@@ -51,7 +51,7 @@ AuthenticationView::AuthenticationView(const ui::Rect& frame) : ui::View(frame) 
     authLabel = std::make_shared<ui::Label>();
     authLabel->setTextAlignment(ui::TextAlignment::Center);
     authLabel->setTextColor(style::white());
-    authLabel->setFont(ui::Font::system(15));
+    authLabel->setFont(style::bodyFont());
     authLabel->setNumberOfLines(0);
     authLabel->setBackgroundColor(ui::Color::clear());
     addSubview(authLabel);

@@ -62,7 +62,7 @@ void BindingPhoneNumberViewController::viewDidLoad() {
         ui::Rect{(bounds.width() - kHotlineWidth) / 2, bounds.height() - kHotlineBottomGap - kHotlineHeight,
                  kHotlineWidth, kHotlineHeight});
     serviceNumBtn->setTitle("客服热线：" + bindingHotline());
-    serviceNumBtn->titleLabel()->setFont(ui::Font::system(14));
+    serviceNumBtn->titleLabel()->setFont(style::detailFont());
     serviceNumBtn->setTitleColor(style::grey());
     serviceNumBtn->addTarget(this, "clickServiceNumBtn", ui::ControlEvent::TouchUpInside,
                              bindWeak(*this, &BindingPhoneNumberViewController::clickServiceNumBtn));

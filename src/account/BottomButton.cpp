@@ -12,7 +12,7 @@ std::shared_ptr<ui::Button> addBottomButton(ui::View& view, const std::string& t
     auto button = std::make_shared<ui::Button>(ui::Rect{10, bounds.height() - 54, bounds.width() - 20, 44});
     button->setTitle(title);
     button->setTitleColor(style::white());
-    button->titleLabel()->setFont(ui::Font::system(16));
+    button->titleLabel()->setFont(style::titleFont());
     button->setBackgroundImage(ui::imageNamed(background));
     button->setBackgroundImage(ui::imageNamed(pressedBackground), pressedState);
     view.addSubview(button);
@@ -22,7 +22,7 @@ std::shared_ptr<ui::Button> addBottomButton(ui::View& view, const std::string& t
 std::shared_ptr<ui::Button> makeFormButton(const ui::Rect& frame, const std::string& title) {
     auto button = std::make_shared<ui::Button>(frame);
     button->setTitle(title);
-    button->titleLabel()->setFont(ui::Font::system(17));
+    button->titleLabel()->setFont(style::standardFont());
     button->setTitleColor(style::white());
     button->setBackgroundColor(style::brand());
     button->setCornerRadius(5);

@@ -38,7 +38,7 @@ std::shared_ptr<ui::ImageView> separator(double y, double width) {
 std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, const std::string& placeholder) {
     auto field = std::make_shared<ui::TextField>(frame);
     field->setPlaceholder(placeholder);
-    field->setFont(ui::Font::system(15));
+    field->setFont(style::bodyFont());
     field->setTextColor(style::grey());
     field->setReturnKeyType(ui::ReturnKeyType::Done);
     return field;
@@ -110,7 +110,7 @@ void EmergencyContactViewController::setupView() {
     securityCode = SecurityCodeControl::make(std::move(settings), phoneTextfiled, view());
     getVerification = securityCode->securitycodeLabel;
     getVerification->setFrame({W - 90, 2 * kRowHeight, 80, kRowHeight});
-    getVerification->setFont(ui::Font::system(16));
+    getVerification->setFont(style::titleFont());
     getVerification->setTextColor(style::actionBlue());
     getVerification->setBorderWidth(0);
     getVerification->setCornerRadius(0);
@@ -123,7 +123,7 @@ void EmergencyContactViewController::setupView() {
     auto& voice = *securityCode->voiceSecurityCodeButton;
     voice.setFrame({stripWidth - 95, 0, 95, 20});
     voice.setTitle("接听语音验证码");
-    voice.titleLabel()->setFont(ui::Font::system(13));
+    voice.titleLabel()->setFont(style::captionFont());
     voice.setTitleColor(style::ink());
     voice.setHidden(false);
     voiceCodeView->addSubview(securityCode->voiceSecurityCodeButton);

@@ -23,7 +23,7 @@ namespace {
 
 std::shared_ptr<ui::TextField> resetField(const ui::Rect& frame, const char* placeholder, int tag) {
     auto field = std::make_shared<ui::TextField>(frame);
-    field->setFont(ui::Font::system(15));
+    field->setFont(style::bodyFont());
     field->setTextColor(style::ink());
     field->setPlaceholder(placeholder);
     field->setPlaceholderColor(style::grey());

@@ -23,12 +23,12 @@ GasCell::GasCell(const std::string& reuseIdentifier)
     contentView()->addSubview(stripView);
 
     carNameLabel = std::make_shared<ui::Label>(ui::Rect(10, 0, width / 2 - 10, 30));
-    carNameLabel->setFont(ui::Font::system(18));
+    carNameLabel->setFont(style::headingFont());
     carNameLabel->setTextColor(style::ink());
     stripView->addSubview(carNameLabel);
 
     plateLabel = std::make_shared<ui::Label>(ui::Rect(width / 2, 0, width / 2 - 10, 30));
-    plateLabel->setFont(ui::Font::system(15));
+    plateLabel->setFont(style::bodyFont());
     plateLabel->setTextColor(style::grey());
     plateLabel->setTextAlignment(ui::TextAlignment::Right);
     stripView->addSubview(plateLabel);
@@ -39,7 +39,7 @@ GasCell::GasCell(const std::string& reuseIdentifier)
         auto button = std::make_shared<FuelButton>(ui::Rect((i % 3) * buttonWidth, y, buttonWidth, 44));
         button->setBackgroundColor(ui::Color::whiteColor());
         button->setTitle(gradeTitles()[static_cast<std::size_t>(i)]);
-        button->titleLabel()->setFont(ui::Font::system(13));
+        button->titleLabel()->setFont(style::captionFont());
         button->setTitleColor(style::grey());
         button->setTag(kFirstTag + i);
         button->lineView->setHidden(i % 3 == 2);

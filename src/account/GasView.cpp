@@ -45,7 +45,7 @@ void GasView::build() {
     addSubview(bar);
     titleLabel = std::make_shared<ui::Label>(ui::Rect(0, 20, width, 44));
     titleLabel->setText("确认您爱车的燃油标号");
-    titleLabel->setFont(ui::Font::system(20));
+    titleLabel->setFont(style::largeFont());
     titleLabel->setTextColor(style::brand());
     titleLabel->setTextAlignment(ui::TextAlignment::Center);
     bar->addSubview(titleLabel);
@@ -55,7 +55,7 @@ void GasView::build() {
     addSubview(dot);
     noteLabel = std::make_shared<ui::Label>(ui::Rect(30, 64, width - 45, 50));
     noteLabel->setText("对爱车进行燃油标号，有助于租客更妥善的使用您的爱车");
-    noteLabel->setFont(ui::Font::system(13));
+    noteLabel->setFont(style::captionFont());
     noteLabel->setTextColor(style::grey());
     noteLabel->setNumberOfLines(2);
     addSubview(noteLabel);

@@ -24,7 +24,7 @@ std::shared_ptr<ui::TextField> updatePasswordField(const ui::Rect& frame, const 
     auto field = std::make_shared<ui::TextField>(frame);
     field->setPlaceholder(placeholder);
     field->setPlaceholderColor(style::grey());
-    field->setFont(ui::Font::system(15));
+    field->setFont(style::bodyFont());
     field->setTextColor(style::ink());
     field->setSecureTextEntry(true);
     field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);

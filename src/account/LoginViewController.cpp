@@ -66,14 +66,14 @@ std::shared_ptr<ui::View> line(const ui::Rect& frame) {
 std::shared_ptr<ui::Button> smallGreyButton(const char* title, const ui::Rect& frame) {
     auto button = std::make_shared<ui::Button>(frame);
     button->setTitle(title);
-    button->titleLabel()->setFont(ui::Font::system(12));
+    button->titleLabel()->setFont(style::smallFont());
     button->setTitleColor(style::light());
     return button;
 }
 
 std::shared_ptr<ui::TextField> loginField(const ui::Rect& frame, const char* placeholder, int tag) {
     auto field = std::make_shared<ui::TextField>(frame);
-    field->setFont(ui::Font::system(15));
+    field->setFont(style::bodyFont());
     field->setTextColor(style::ink());
     field->setPlaceholder(placeholder);
     field->setPlaceholderColor(style::grey());
@@ -235,7 +235,7 @@ void LoginViewController::buildSocialLogin(double width, double height) {
     otherLoginLabel = std::make_shared<ui::Label>(
         ui::Rect(0, buttonTop - kSocialGap - kSocialLabelHeight, width, kSocialLabelHeight));
     otherLoginLabel->setText("其他登录方式");
-    otherLoginLabel->setFont(ui::Font::system(12));
+    otherLoginLabel->setFont(style::smallFont());
     otherLoginLabel->setTextColor(style::light());
     otherLoginLabel->setTextAlignment(ui::TextAlignment::Center);
     view()->addSubview(otherLoginLabel);

@@ -88,7 +88,7 @@ std::shared_ptr<ui::Label> MaterialAuthBaseViewController::labelWithTitle(const 
     label->setText(title);
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setBackgroundColor(ui::Color::clear());
-    label->setFont(ui::Font::system(18));
+    label->setFont(style::headingFont());
     label->setTextColor(style::rowTitle());
     return label;
 }

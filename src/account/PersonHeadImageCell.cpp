@@ -12,7 +12,7 @@ namespace mulan {
 namespace {
 
 void placeCaption(ui::Label& caption) {
-    caption.setFont(ui::Font::system(15));
+    caption.setFont(style::bodyFont());
     caption.setTextColor(style::ink());
 }
 
@@ -36,7 +36,7 @@ PersonNickNameCell::PersonNickNameCell(ui::TableViewCellStyle style, std::string
     : ui::TableViewCell(style, std::move(reuseIdentifier)) {
     nickTextFiled = std::make_shared<ui::TextField>();
     nickTextFiled->setTextAlignment(ui::TextAlignment::Right);
-    nickTextFiled->setFont(ui::Font::system(15));
+    nickTextFiled->setFont(style::bodyFont());
     nickTextFiled->setTextColor(style::ink());
     nickTextFiled->setReturnKeyType(ui::ReturnKeyType::Done);
     nickTextFiled->setTag(static_cast<int>(personcenter::kNicknameLimit));

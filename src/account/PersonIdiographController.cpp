@@ -34,7 +34,7 @@ void PersonIdiographController::viewDidAppear(bool animated) {
 void PersonIdiographController::createTipsLabel() {
     auto tips = std::make_shared<ui::Label>(ui::Rect{10, 64, view()->bounds().width() - 20, 45});
     tips->setText(tipText);
-    tips->setFont(ui::Font::system(13));
+    tips->setFont(style::captionFont());
     tips->setTextColor(style::hint());
     view()->addSubview(tips);
 }
@@ -49,7 +49,7 @@ void PersonIdiographController::createTextView() {
     auto editor = std::make_shared<PlaceholderTextView>(ui::Rect{10, 10, boxWidth - 20, 80});
     editor->setPlaceholder(editorPlaceholder);
     idiographTextView = editor;
-    idiographTextView->setFont(ui::Font::system(15));
+    idiographTextView->setFont(style::bodyFont());
     idiographTextView->setTextColor(style::ink());
     idiographTextView->setReturnKeyType(ui::ReturnKeyType::Done);
     idiographTextView->setDelegate(std::weak_ptr<ui::TextViewDelegate>(
@@ -60,7 +60,7 @@ void PersonIdiographController::createTextView() {
     // A longer signature from the server is shown whole, with its whole length, until the first edit cuts it.
     textCountLabel = std::make_shared<ui::Label>(ui::Rect{boxWidth - 70, 90, 60, 30});
     textCountLabel->setTextAlignment(ui::TextAlignment::Right);
-    textCountLabel->setFont(ui::Font::system(10));
+    textCountLabel->setFont(style::tinyFont());
     textCountLabel->setTextColor(style::hint());
     textCountLabel->setText(personcenter::signatureCounter(idiographString.value_or("")));
     box->addSubview(textCountLabel);

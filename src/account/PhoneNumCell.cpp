@@ -23,7 +23,7 @@ PhoneNumCell::PhoneNumCell(const std::string& reuseIdentifier)
     contentView()->addSubview(headView);
 
     phoneNum = std::make_shared<ui::Label>(ui::Rect(44, 0, 0, kRowHeight));
-    phoneNum->setFont(ui::Font::system(15));
+    phoneNum->setFont(style::bodyFont());
     phoneNum->setTextAlignment(ui::TextAlignment::Left);
     contentView()->addSubview(phoneNum);
 

@@ -67,7 +67,7 @@ void RegisterViewController::buildInviteRow(double toggleTop, double width) {
     hasInvitationCodeButton =
         std::make_shared<ui::Button>(ui::Rect{signup::kSideMargin, toggleTop, kToggleWidth, kToggleHeight});
     hasInvitationCodeButton->setTitle("我有邀请码");
-    hasInvitationCodeButton->titleLabel()->setFont(ui::Font::system(12));
+    hasInvitationCodeButton->titleLabel()->setFont(style::smallFont());
     hasInvitationCodeButton->setTitleColor(style::light());
     hasInvitationCodeButton->setImage(ui::imageNamed("login_register_invitecode_downArrow"));
     hasInvitationCodeButton->setImage(ui::imageNamed("login_register_invitecode_upArrow"), ui::ControlState::Selected);

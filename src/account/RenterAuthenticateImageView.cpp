@@ -112,7 +112,7 @@ void AuthenticateImageView::addMaterialBtn() {
     materialButtonn->imageView()->setContentMode(ui::ContentMode::AspectFit);
     materialButtonn->setTitle("资料仅供审核使用");
     materialButtonn->setTitleColor(style::white());
-    materialButtonn->titleLabel()->setFont(ui::Font::system(13));
+    materialButtonn->titleLabel()->setFont(style::captionFont());
     materialButtonn->titleLabel()->setTextAlignment(ui::TextAlignment::Center);
     materialButtonn->titleLabel()->setNumberOfLines(0);
     materialButtonn->setBackgroundColor(style::photoVeil());
@@ -161,7 +161,7 @@ std::shared_ptr<ui::View> AuthenticateImageView::headerViewForActiveView(JXActiv
         caption->setUserInteractionEnabled(false);
         caption->setTitle(captions[k]);
         caption->setTitleColor(style::ink());
-        caption->titleLabel()->setFont(ui::Font::system(k == 0 ? 14 : 12));
+        caption->titleLabel()->setFont(k == 0 ? style::detailFont() : style::smallFont());
         caption->setImage(ui::imageNamed(k == 0 ? "meterial_auth_311_true" : "meterial_auth_311_error"));
         header->addSubview(caption);
         return caption->frame().maxY();
@@ -180,7 +180,7 @@ std::shared_ptr<ui::View> AuthenticateImageView::headerViewForActiveView(JXActiv
     const double textHeight = AbsViewController::calculateTextHeight(panel.tips, P - 30, 12) + 10;
     auto tips = std::make_shared<ui::Label>(ui::Rect{15, rowBottom + 20, P - 30, textHeight});
     tips->setText(panel.tips);
-    tips->setFont(ui::Font::system(12));
+    tips->setFont(style::smallFont());
     tips->setTextColor(style::ink());
     tips->setNumberOfLines(0);
     header->addSubview(tips);

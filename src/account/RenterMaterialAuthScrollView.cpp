@@ -127,8 +127,8 @@ void RenterMaterialAuthScrollView::configureAgreementView() {
     auto strip = std::make_shared<ui::View>(ui::Rect{15, agreementX, width, 30});
     strip->setBackgroundColor(ui::Color::clear());
     auto label = labelWithTitle("", {0, 0, width, 30}, 14, style::link(), ui::TextAlignment::Left);
-    label->setAttributedText({{"我已同意", ui::Font::system(14), style::hint()},
-                              {"《沐岚租车租客认证协议》", ui::Font::system(14), style::link()}});
+    label->setAttributedText({{"我已同意", style::detailFont(), style::hint()},
+                              {"《沐岚租车租客认证协议》", style::detailFont(), style::link()}});
     strip->addSubview(label);
     auto link = std::make_shared<BlockButton>(ui::Rect{0, 0, width, 44});
     link->setBackgroundColor(ui::Color::clear());

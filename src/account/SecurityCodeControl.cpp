@@ -52,7 +52,7 @@ SecurityCodeControl::~SecurityCodeControl() { timer.cancel(); }
 
 void SecurityCodeControl::build() {
     securitycodeLabel = std::make_shared<ui::Label>(ui::Rect(0, 0, kLabelWidth, kLabelHeight));
-    securitycodeLabel->setFont(ui::Font::system(14));
+    securitycodeLabel->setFont(style::detailFont());
     securitycodeLabel->setTextColor(style::grey());
     securitycodeLabel->setTextAlignment(ui::TextAlignment::Center);
     securitycodeLabel->setCornerRadius(kLabelHeight / 2);
@@ -65,7 +65,7 @@ void SecurityCodeControl::build() {
 
     voiceSecurityCodeButton = std::make_shared<ui::Button>(ui::Rect(0, 0, kVoiceButtonWidth, kVoiceButtonHeight));
     voiceSecurityCodeButton->setTitle("试试语音验证码");
-    voiceSecurityCodeButton->titleLabel()->setFont(ui::Font::system(12));
+    voiceSecurityCodeButton->titleLabel()->setFont(style::smallFont());
     voiceSecurityCodeButton->setTitleColor(style::light());
     voiceSecurityCodeButton->setHidden(true);
     voiceSecurityCodeButton->addTarget(this, "clickVoiceSecurityCodeBtn:", ui::ControlEvent::TouchUpInside,

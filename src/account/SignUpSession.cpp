@@ -32,7 +32,7 @@ void setAliasRetrying(const std::optional<std::string>& alias, int retriesLeft) 
 
 std::shared_ptr<ui::TextField> formField(const ui::Rect& frame, const char* placeholder) {
     auto field = std::make_shared<ui::TextField>(frame);
-    field->setFont(ui::Font::system(15));
+    field->setFont(style::bodyFont());
     field->setTextColor(style::ink());
     field->setPlaceholder(placeholder);
     field->setPlaceholderColor(style::grey());

@@ -4,6 +4,7 @@
 
 #include "Services/Singleton/JXSingleton.h"
 #include "app/AppDelegate.h"
+#include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Animation.h"
@@ -45,12 +46,12 @@ GuideFrontView::GuideFrontView(const ui::Rect& frame, const GuideModel& model) :
 
     textLabel = std::make_shared<ui::Label>();
     textLabel->setText(model.descriptionText);
-    textLabel->setFont(ui::Font::system(15));
+    textLabel->setFont(style::bodyFont());
     textLabel->setTextColor(ui::Color::black());
     textLabel->setNumberOfLines(0);
     textLabel->setBackgroundColor(ui::Color::clear());
     textLabel->setTextAlignment(ui::TextAlignment::Center);
-    const ui::Size size = ui::text::measure(model.descriptionText, ui::Font::system(15),
+    const ui::Size size = ui::text::measure(model.descriptionText, style::bodyFont(),
                                             {width - 40, std::numeric_limits<double>::infinity()});
     const ui::Rect title = titleLabel->frame();
     textLabel->setFrame({(width - size.width) / 2, title.origin.y + title.size.height + 15, size.width, size.height});

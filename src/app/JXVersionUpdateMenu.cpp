@@ -14,7 +14,7 @@ std::shared_ptr<ui::Button> stripButton(const std::string& title, const ui::Colo
     auto button = std::make_shared<ui::Button>();
     button->setTitle(title);
     button->setTitleColor(color);
-    button->titleLabel()->setFont(ui::Font::system(17));
+    button->titleLabel()->setFont(style::standardFont());
     return button;
 }
 
@@ -85,14 +85,14 @@ JXVersionUpdateMenu::JXVersionUpdateMenu() {
     setBackgroundColor(ui::Color::whiteColor());
     headerLabel = std::make_shared<ui::Label>();
     headerLabel->setText("发现新版本");
-    headerLabel->setFont(ui::Font::boldSystem(18));
+    headerLabel->setFont(style::boldHeadingFont());
     headerLabel->setTextAlignment(ui::TextAlignment::Center);
     versionLabel = std::make_shared<ui::Label>();
-    versionLabel->setFont(ui::Font::system(15));
+    versionLabel->setFont(style::bodyFont());
     versionLabel->setTextColor(ui::Color::gray());
     versionLabel->setTextAlignment(ui::TextAlignment::Center);
     versionExplainLabel = std::make_shared<ui::Label>();
-    versionExplainLabel->setFont(ui::Font::system(15));
+    versionExplainLabel->setFont(style::bodyFont());
     versionExplainLabel->setNumberOfLines(0);
     bottomView = std::make_shared<ui::View>();
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{headerLabel, versionLabel,

@@ -168,7 +168,7 @@ void LaunchImageViewController::initView() {
         timeButton = std::make_shared<ui::Button>(ui::Rect{view()->bounds().size.width - 55 - 15, 15, 55, 22});
         timeButton->setBackgroundImage(ui::imageNamed("launch_time"));
         timeButton->setTitleColor(ui::Color::black());
-        timeButton->titleLabel()->setFont(ui::Font::system(12));
+        timeButton->titleLabel()->setFont(style::smallFont());
         timeButton->addTarget(this, "timeButtonClick", ui::ControlEvent::TouchUpInside,
                               bindWeak(*this, &LaunchImageViewController::timeButtonClick));
         adImageView->addSubview(timeButton);

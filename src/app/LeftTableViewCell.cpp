@@ -18,14 +18,14 @@ LeftTableViewCell::LeftTableViewCell(ui::TableViewCellStyle style, std::string r
     label = std::make_shared<ui::Label>(ui::Rect{40, 15, 100, 15});
     label->setTextColor(style::ink());
     label->setBackgroundColor(ui::Color::clear());
-    label->setFont(ui::Font::system(14));
+    label->setFont(style::detailFont());
     content->addSubview(label);
 
     tipLabel = std::make_shared<ui::Label>(ui::Rect{0, 15, QvBlurSidebar::panelWidth() - 15, 15});
     tipLabel->setTextColor(style::grey());
     tipLabel->setBackgroundColor(ui::Color::clear());
     tipLabel->setTextAlignment(ui::TextAlignment::Right);
-    tipLabel->setFont(ui::Font::system(14));
+    tipLabel->setFont(style::detailFont());
     content->addSubview(tipLabel);
 
     redPointImageView = std::make_shared<ui::ImageView>();

@@ -14,7 +14,7 @@ std::shared_ptr<ui::Button> stateButton(const ui::Rect& frame, const std::string
     auto button = CustomButton::customButton(frame, title, std::nullopt, nullptr, nullptr);
     button->setBackgroundColor(ui::Color::clear());
     button->setTitleColor(style::ink());
-    button->titleLabel()->setFont(ui::Font::system(13));
+    button->titleLabel()->setFont(style::captionFont());
     button->titleLabel()->setTextAlignment(ui::TextAlignment::Center);
     button->setBackgroundImage(ui::imageNamed("left_personal_center_click"), ui::ControlState::Highlighted);
     return button;
@@ -31,7 +31,7 @@ std::shared_ptr<ui::Label> greyLabel(const ui::Rect& frame) {
     auto label = std::make_shared<ui::Label>(frame);
     label->setTextColor(style::ink());
     label->setBackgroundColor(ui::Color::clear());
-    label->setFont(ui::Font::system(15));
+    label->setFont(style::bodyFont());
     label->setTextAlignment(ui::TextAlignment::Left);
     return label;
 }

@@ -87,7 +87,7 @@ AllNeedRentCarTableViewCell::AllNeedRentCarTableViewCell(const std::string& reus
     recommendButton->setBorderWidth(0.5);
     recommendButton->setBorderColor(style::chosen());
     recommendButton->setTitleColor(style::chosen());
-    recommendButton->titleLabel()->setFont(ui::Font::system(15));
+    recommendButton->titleLabel()->setFont(style::bodyFont());
     recommendButton->addTarget(this, "allNeedRentCarLstRecommendCarAction", ui::ControlEvent::TouchUpInside,
                                [this](ui::Control&) {
                                    if (auto target = delegate.lock()) target->allNeedRentCarLstRecommendCarAction(row);

@@ -70,7 +70,7 @@ void AllNeedRentCarViewController::viewDidLoad() {
     publishButton->setBackgroundImage(ui::imageNamed("NeedRentCarPlan_newRentCarPlanBtnBG"));
     publishButton->setTitle("发布需求");
     publishButton->setTitleColor(ui::Color::whiteColor());
-    publishButton->titleLabel()->setFont(ui::Font::system(12));
+    publishButton->titleLabel()->setFont(style::smallFont());
     publishButton->addTarget(this, "newNeedRentCarPlanAction", ui::ControlEvent::TouchUpInside,
                              bindWeak(*this, [](AllNeedRentCarViewController& screen, ui::Control&) {
                                  screen.newNeedRentCarPlanAction();

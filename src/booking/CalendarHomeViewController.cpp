@@ -45,7 +45,7 @@ public:
         });
         second = std::make_shared<ui::Label>();
         second->setTextAlignment(ui::TextAlignment::Center);
-        second->setFont(ui::Font::system(10));
+        second->setFont(style::tinyFont());
         for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{dot, number, second}) {
             contentView()->addSubview(view);
         }
@@ -157,7 +157,7 @@ std::shared_ptr<ui::View> CalendarHomeViewController::weekHeader() const {
     for (int i = 0; i < 7; ++i) {
         auto label = std::make_shared<ui::Label>(ui::Rect{5 + i * (labelWidth + 5), rowY, labelWidth, 32});
         label->setText(names[i]);
-        label->setFont(ui::Font::system(15));
+        label->setFont(style::bodyFont());
         label->setTextColor(style::ink());
         label->setTextAlignment(ui::TextAlignment::Center);
         header->addSubview(label);
@@ -177,7 +177,7 @@ std::shared_ptr<ui::View> CalendarHomeViewController::weekHeader() const {
         header->addSubview(image);
         auto label = std::make_shared<ui::Label>(ui::Rect{item.x + 18, 7, 100, 18});
         label->setText(item.text);
-        label->setFont(ui::Font::system(14));
+        label->setFont(style::detailFont());
         label->setTextColor(ui::Color::black());
         header->addSubview(label);
     }
@@ -218,7 +218,7 @@ std::shared_ptr<ui::View> CalendarHomeViewController::collectionViewHeaderForSec
     header->setBackgroundColor(ui::Color::whiteColor());
     auto title = std::make_shared<ui::Label>(ui::Rect{0, 20, width, 30});
     if (month.size() > 15) title->setText(std::to_string(month[15].year) + "年 " + std::to_string(month[15].month) + "月");
-    title->setFont(ui::Font::system(20));
+    title->setFont(style::largeFont());
     title->setTextColor(style::ink());
     title->setTextAlignment(ui::TextAlignment::Center);
     header->addSubview(title);
@@ -238,7 +238,7 @@ std::shared_ptr<ui::CollectionViewCell> CalendarHomeViewController::collectionVi
     cell->dot->setHidden(true);
     cell->number->setHidden(day.style == CalendarDayModel::kBlank);
     cell->setNumber(day.holiday.empty() ? std::to_string(day.day) : day.holiday,
-                    ui::Font::system(day.holiday.empty() ? 15 : 11));
+                    day.holiday.empty() ? style::bodyFont() : style::footnoteFont());
     switch (day.style) {
         case CalendarDayModel::kOutOfRange:
             cell->number->setTitleColor(grey);
@@ -259,14 +259,14 @@ std::shared_ptr<ui::CollectionViewCell> CalendarHomeViewController::collectionVi
         const std::string price = receiveCarModel ? receiveCarModel->holidayMoney.value_or("") : std::string();
         if (!price.empty() && std::find(vacationArray.begin(), vacationArray.end(), date) != vacationArray.end()) {
             cell->second->setText("￥" + price);
-            cell->number->titleLabel()->setFont(ui::Font::boldSystem(10));
+            cell->number->titleLabel()->setFont(style::boldTinyFont());
             cell->holidayPrice = true;
         }
         auto holiday = std::find(holidayDateArray.begin(), holidayDateArray.end(), date);
         if (holiday != holidayDateArray.end()) {
             cell->setNumber(holidayArray[static_cast<std::size_t>(holiday - holidayDateArray.begin())]
                                 .holidayName.value_or(""),
-                            ui::Font::system(11));
+                            style::footnoteFont());
         }
         const auto type = notRentType(date);
         if (type && calendarSelectetType == 0) {
@@ -342,7 +342,7 @@ void CalendarHomeViewController::selectTimeWithDate(const CalendarDayModel& day)
         for (std::size_t i = 0; i < lines.size(); ++i) {
             auto label = std::make_shared<ui::Label>(ui::Rect{0, 10 + 25.0 * static_cast<double>(i), screen.width(), 20});
             label->setText(lines[i]);
-            label->setFont(ui::Font::system(15));
+            label->setFont(style::bodyFont());
             label->setTextColor(style::busy());
             label->setTextAlignment(ui::TextAlignment::Center);
             spansBand->addSubview(label);

@@ -27,7 +27,7 @@ void MyCarPickerView::build(const std::string& title) {
     pickerView->selectRow(0, 0, false);
     if (!isShowTips) return;
     tips = std::make_shared<ui::Label>(ui::Rect{0, kToolbarHeight, screenWidth(), 14});
-    tips->setFont(ui::Font::system(14));
+    tips->setFont(style::detailFont());
     tips->setTextColor(style::warning());
     tips->setTextAlignment(ui::TextAlignment::Center);
     tips->setText(needs::kRepeatWarning);

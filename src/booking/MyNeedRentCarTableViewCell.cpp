@@ -167,7 +167,7 @@ std::shared_ptr<ui::Button> MyNeedRentCarTableViewCell::carBlock(const CarModel&
     block->addSubview(ownerLabel);
     if (needs::isSet(car.isRed)) {
         auto mark = std::make_shared<ui::Label>(ui::Rect{50 + ownerWidth + 2, 18, 30, 10});
-        mark->setFont(ui::Font::boldSystem(10));
+        mark->setFont(style::boldTinyFont());
         mark->setTextColor(style::warning());
         mark->setText("NEW");
         mark->setTag(kNewMarkTag + static_cast<int>(index));

@@ -69,7 +69,7 @@ void MyNeedRentCarViewController::viewDidLoad() {
         publishButton->setBackgroundImage(ui::imageNamed("home_bottom_bg"));
         publishButton->setTitle("发布计划");
         publishButton->setTitleColor(ui::Color::whiteColor());
-        publishButton->titleLabel()->setFont(ui::Font::system(16));
+        publishButton->titleLabel()->setFont(style::titleFont());
         publishButton->addTarget(this, "newNeedRentCarPlanAction", ui::ControlEvent::TouchUpInside,
                                  bindWeak(*this, [](MyNeedRentCarViewController& screen, ui::Control&) {
                                      screen.newNeedRentCarPlanAction();

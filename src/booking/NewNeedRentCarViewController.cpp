@@ -64,7 +64,7 @@ std::shared_ptr<ui::Button> brandButton(double x) {
     button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Selected);
     button->setBackgroundImage(ui::imageNamed("transmission"));
     button->setBackgroundImage(ui::imageNamed("transmission_click"), ui::ControlState::Selected);
-    button->titleLabel()->setFont(ui::Font::system(15));
+    button->titleLabel()->setFont(style::bodyFont());
     return button;
 }
 
@@ -102,7 +102,7 @@ void NewNeedRentCarViewController::viewDidLoad() {
     cutOrAddTwoHourBtn->setContentHorizontalAlignment(ui::ContentAlignment::Left);
     cutOrAddTwoHourBtn->setTitle("  取还车时间在±2小时内");
     cutOrAddTwoHourBtn->setTitleColor(style::ink());
-    cutOrAddTwoHourBtn->titleLabel()->setFont(ui::Font::system(12));
+    cutOrAddTwoHourBtn->titleLabel()->setFont(style::smallFont());
     cutOrAddTwoHourBtn->addTarget(this, "cutOrAddTwoHourBtnClicked", ui::ControlEvent::TouchUpInside,
                                   bindWeak(*this, [](NewNeedRentCarViewController& form, ui::Control&) {
                                       form.cutOrAddTwoHourBtnClicked();
@@ -164,14 +164,14 @@ void NewNeedRentCarViewController::viewDidLoad() {
     scrollView->addSubview(brandRow);
 
     contentTitle = formTitle(0, "说说用车目的，会更容易让车主为您推荐车辆");
-    contentTitle->setFont(ui::Font::system(13));
+    contentTitle->setFont(style::captionFont());
     scrollView->addSubview(contentTitle);
     contentTextView = std::make_shared<PlaceholderTextView>(ui::Rect{style::kMargin, 0, inner, 80});
     contentTextView->setBackgroundColor(ui::Color::whiteColor());
     contentTextView->setCornerRadius(4);
     contentTextView->setBorderWidth(0.5);
     contentTextView->setBorderColor(style::fieldBorder());
-    contentTextView->setFont(ui::Font::system(15));
+    contentTextView->setFont(style::bodyFont());
     contentTextView->setTextColor(style::ink());
     contentTextView->setPlaceholder("用车目的");
     contentTextView->setPlaceholderTextColor(style::light());
@@ -187,7 +187,7 @@ void NewNeedRentCarViewController::viewDidLoad() {
     saveButton->setBackgroundImage(ui::imageNamed("home_bottom_bg"));
     saveButton->setTitle("发布");
     saveButton->setTitleColor(ui::Color::whiteColor());
-    saveButton->titleLabel()->setFont(ui::Font::system(16));
+    saveButton->titleLabel()->setFont(style::titleFont());
     saveButton->addTarget(this, "saveNeedRentCarAction", ui::ControlEvent::TouchUpInside,
                           bindWeak(*this, [](NewNeedRentCarViewController& form, ui::Control&) {
                               form.saveNeedRentCarAction();

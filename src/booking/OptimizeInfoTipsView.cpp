@@ -28,7 +28,7 @@ OptimizeInfoTipsView::OptimizeInfoTipsView(const ui::Rect& frame, std::vector<st
 
     box->addSubview(needviews::picture({0, 0, kBoxWidth, 107}, "optimizeInfoTipsView_topBG"));
     auto title = needviews::label({0, 20, kBoxWidth, 24}, 20, style::brand(), ui::TextAlignment::Center);
-    title->setFont(ui::Font::boldSystem(20));
+    title->setFont(style::boldLargeFont());
     title->setText("发布成功啦!");
     box->addSubview(title);
     auto subtitle = needviews::label({0, 54, kBoxWidth, 18}, 15, style::brand(), ui::TextAlignment::Center);

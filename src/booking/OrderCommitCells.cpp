@@ -34,13 +34,13 @@ std::shared_ptr<ui::Button> makeTipButton() {
 OrderCommitCell::OrderCommitCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
     titleLabel = std::make_shared<ui::Label>();
-    titleLabel->setFont(ui::Font::system(17));
+    titleLabel->setFont(style::standardFont());
     titleLabel->setTextColor(style::rowTitle());
     titleLabel->setBackgroundColor(ui::Color::clear());
     contentView()->addSubview(titleLabel);
 
     discountButton = std::make_shared<ui::Button>();
-    discountButton->titleLabel()->setFont(ui::Font::system(12));
+    discountButton->titleLabel()->setFont(style::smallFont());
     discountButton->setTitleColor(style::discount());
     discountButton->setBorderWidth(1);
     discountButton->setBorderColor(style::discount());
@@ -49,7 +49,7 @@ OrderCommitCell::OrderCommitCell(const std::string& reuseIdentifier)
     contentView()->addSubview(discountButton);
 
     detailLabel = std::make_shared<ui::Label>();
-    detailLabel->setFont(ui::Font::system(15));
+    detailLabel->setFont(style::bodyFont());
     detailLabel->setTextAlignment(ui::TextAlignment::Right);
     detailLabel->setTextColor(style::detailText());
     detailLabel->setBackgroundColor(ui::Color::clear());
@@ -95,7 +95,7 @@ OrderCarDoorSelectCell::OrderCarDoorSelectCell(const std::string& reuseIdentifie
     contentView()->setBackgroundColor(ui::Color::whiteColor());
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     carDoorLabel = std::make_shared<ui::Label>(ui::Rect{10, 0, 120, 44});
-    carDoorLabel->setFont(ui::Font::system(17));
+    carDoorLabel->setFont(style::standardFont());
     carDoorLabel->setTextColor(style::rowTitle());
     contentView()->addSubview(carDoorLabel);
 

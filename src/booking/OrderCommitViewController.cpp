@@ -359,7 +359,7 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::titleCell(ui::Tabl
         cell->setBackgroundColor(style::paper());
         cell->contentView()->setBackgroundColor(style::paper());
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        cell->textLabel()->setFont(ui::Font::system(15));
+        cell->textLabel()->setFont(style::bodyFont());
         cell->textLabel()->setTextColor(ui::Color::gray());
     }
     cell->textLabel()->setText(data.title);
@@ -375,7 +375,7 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::agreementCell(ui::
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     const double width = ui::Application::shared().screenBounds().width() - 30;
     auto label = std::make_shared<ui::Label>(ui::Rect{15, 3, width, 30});
-    const ui::Font font = ui::Font::system(14);
+    const ui::Font font = style::detailFont();
     label->setAttributedText({{"提交即表示您同意", font, ui::Color::lightGray()},
                               {"《沐岚租车订单协议》", font, style::link()}});
     cell->contentView()->addSubview(label);
@@ -432,8 +432,8 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::rowCell(ui::TableV
     cell->arrowImv->setHidden(data.id != OrderRowId::FuelExplain);
     if (data.title == rows::kMonthlyInsuranceTitle) {
         const std::string head = utf16::prefix(data.title, rows::kMonthlyInsuranceBracketAt);
-        cell->titleLabel->setAttributedText({{head, ui::Font::system(17), style::rowTitle()},
-                                             {data.title.substr(head.size()), ui::Font::system(15),
+        cell->titleLabel->setAttributedText({{head, style::standardFont(), style::rowTitle()},
+                                             {data.title.substr(head.size()), style::bodyFont(),
                                               style::accent()}});
     }
     if (isCarDoor && data.id == OrderRowId::DeliveryFee) {
@@ -442,10 +442,10 @@ std::shared_ptr<ui::TableViewCell> OrderCommitViewController::rowCell(ui::TableV
         cell->tipsButton->setHidden(false);
     }
     if (data.id == OrderRowId::Deposit) {
-        const ui::Font font = ui::Font::system(17);
+        const ui::Font font = style::standardFont();
         const std::string head = utf16::prefix(data.title, 11);
         cell->titleLabel->setAttributedText({{head, font, style::rowTitle()},
-                                             {data.title.substr(head.size()), ui::Font::system(15),
+                                             {data.title.substr(head.size()), style::bodyFont(),
                                               style::accent()}});
         if (orderCommitEnterType == 0) {
             cell->setTipButtonFrame(true);

@@ -134,13 +134,13 @@ void OwnerResponseDetailViewController::buildBottomBar() {
     giveUpButton->setBackgroundImage(ui::imageNamed("common_button_blueline"));
     giveUpButton->setTitle("放弃");
     giveUpButton->setTitleColor(style::brand());
-    giveUpButton->titleLabel()->setFont(ui::Font::system(16));
+    giveUpButton->titleLabel()->setFont(style::titleFont());
     giveUpButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &OwnerResponseDetailViewController::giveUpAction));
     responseButton = std::make_shared<ui::Button>(ui::Rect{20 + room / 3, 10, room * 2 / 3, 44});
     responseButton->setBackgroundImage(ui::imageNamed("common_button_blue"));
     responseButton->setTitle("立即响应");
     responseButton->setTitleColor(ui::Color::whiteColor());
-    responseButton->titleLabel()->setFont(ui::Font::system(16));
+    responseButton->titleLabel()->setFont(style::titleFont());
     responseButton->addAction(ui::ControlEvent::TouchUpInside,
                               bindWeak(*this, &OwnerResponseDetailViewController::responseAction));
     bottomView->addSubview(giveUpButton);

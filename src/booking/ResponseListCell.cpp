@@ -82,7 +82,7 @@ ResponseListCell::ResponseListCell() : ui::TableViewCell(ui::TableViewCellStyle:
     nowRentBtn->setBackgroundImage(ui::imageNamed("common_button_blue"));
     nowRentBtn->setTitle("立即租用");
     nowRentBtn->setTitleColor(white);
-    nowRentBtn->titleLabel()->setFont(ui::Font::system(16));
+    nowRentBtn->titleLabel()->setFont(style::titleFont());
     nowRentBtn->setCornerRadius(5);
     nowRentBtn->setClipsToBounds(true);
     timeBar->addSubview(nowRentBtn);

@@ -62,7 +62,7 @@ std::shared_ptr<UIButtonLeftIconAndRightTitle> functionButton(const char* icon, 
     button->setImageAndTitleSpacing(5);
     button->setImage(ui::imageNamed(icon));
     if (selected) button->setImage(ui::imageNamed(selected), ui::ControlState::Selected);
-    button->titleLabel()->setFont(ui::Font::system(13));
+    button->titleLabel()->setFont(style::captionFont());
     button->setTitleColor(titleColour);
     return button;
 }
@@ -447,7 +447,7 @@ void CarDetailViewController::configureRentNow() {
     rentNow = std::make_shared<ui::Button>(ui::Rect{width * 2 / 3, 0, width / 3, kRentBarHeight});
     rentNow->setBackgroundImage(ui::imageNamed("common_button_blue"));
     rentNow->setBackgroundColor(style::brand());
-    rentNow->titleLabel()->setFont(ui::Font::system(18));
+    rentNow->titleLabel()->setFont(style::headingFont());
     rentNow->setTitleColor(ui::Color::whiteColor());
     const auto button = CarDetailRules::rentButton(*carDetail);
     rentNow->setTitle(button.title);
@@ -527,7 +527,7 @@ std::shared_ptr<ui::TableViewCell> CarDetailViewController::tableViewCellForRowA
             cell->setBackgroundColor(ui::Color::whiteColor());
             auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, detailScreenWidth(), 44});
             label->setText("查看更多评价");
-            label->setFont(ui::Font::system(15));
+            label->setFont(style::bodyFont());
             label->setTextColor(ui::Color::gray());
             label->setTextAlignment(ui::TextAlignment::Center);
             cell->contentView()->addSubview(label);

@@ -23,7 +23,7 @@ RedLabel::RedLabel(const ui::Rect& frame) : ui::View(frame) {
     mark = std::make_shared<ui::View>();
     mark->setHidden(true);
     number = std::make_shared<ui::Label>();
-    number->setFont(ui::Font::system(15));
+    number->setFont(style::bodyFont());
     number->setTextAlignment(ui::TextAlignment::Center);
     number->setTextColor(style::hint());
     addSubview(mark);
@@ -66,7 +66,7 @@ MyCalendar::MyCalendar(const ui::Rect& frame) : ui::ScrollView(frame) {
     for (int i = 0; i < 7; ++i) {
         auto weekday = std::make_shared<ui::Label>(ui::Rect{column * i, 0, column, half});
         weekday->setText(kWeekdays[i]);
-        weekday->setFont(ui::Font::boldSystem(15));
+        weekday->setFont(style::boldBodyFont());
         weekday->setTextColor(style::grey());
         weekday->setTextAlignment(ui::TextAlignment::Center);
         addSubview(weekday);
@@ -176,7 +176,7 @@ DetailCalendarCell::DetailCalendarCell() : ui::TableViewCell(ui::TableViewCellSt
         contentView()->addSubview(icon);
         auto label = std::make_shared<ui::Label>(ui::Rect{x + 19, 0, 80, 44});
         label->setText(text);
-        label->setFont(ui::Font::system(12));
+        label->setFont(style::smallFont());
         label->setTextColor(style::grey());
         contentView()->addSubview(label);
     };

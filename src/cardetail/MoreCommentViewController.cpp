@@ -110,7 +110,7 @@ void MoreCommentViewController::configureRentNow() {
     rentNow->setBackgroundColor(style::brand());
     rentNow->setTitle("立即租用");
     rentNow->setTitleColor(ui::Color::whiteColor());
-    rentNow->titleLabel()->setFont(ui::Font::system(18));
+    rentNow->titleLabel()->setFont(style::headingFont());
     rentNow->addAction(ui::ControlEvent::TouchUpInside,
                        bindWeak(*this, [](MoreCommentViewController& screen, ui::Control&) { screen.rentNowBtnClicked(); }));
     bar->addSubview(rentNow);

@@ -32,7 +32,7 @@ void CustomActionSheetBase::toolsBarWithTitleItem(const std::string& title) {
 std::shared_ptr<ui::BarButtonItem> CustomActionSheetBase::toolbarTitleItem(const std::string& title) {
     auto label = std::make_shared<ui::Label>(ui::Rect{80, 11, screenWidth() - 160, 21});
     label->setBackgroundColor(ui::Color::clear());
-    label->setFont(ui::Font::system(18));
+    label->setFont(style::headingFont());
     label->setTextColor(style::ink());
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setText(title);

@@ -100,12 +100,12 @@ void JImagePickerController::viewDidLoad() {
     cancelButton->setTitle("取消", ui::ControlState::Normal);
     cancelButton->setTitle("重拍", ui::ControlState::Selected);
     cancelButton->setTitleColor(ui::Color::whiteColor());
-    cancelButton->titleLabel()->setFont(ui::Font::system(15));
+    cancelButton->titleLabel()->setFont(style::bodyFont());
     onTouchUp(cancelButton, &JImagePickerController::onCancelButtonClick);
     finishButton = std::make_shared<ui::Button>(ui::Rect{W - 100, 0, 100, 80});
     finishButton->setTitle("使用照片");
     finishButton->setTitleColor(ui::Color::whiteColor());
-    finishButton->titleLabel()->setFont(ui::Font::system(15));
+    finishButton->titleLabel()->setFont(style::bodyFont());
     finishButton->setHidden(true);
     onTouchUp(finishButton, &JImagePickerController::onFinishButtonClick);
     for (const auto& button : {takePicButton, cancelButton, finishButton}) bottomBar->addSubview(button);
@@ -119,7 +119,7 @@ void JImagePickerController::viewDidLoad() {
     guideLabel = std::make_shared<ui::Label>(ui::Rect{25 - Ho / 2, (Ho - 50) / 2, Ho, 50});
     guideLabel->setText(guideTipsStr.value_or(kDefaultGuide));
     guideLabel->setTextColor(ui::Color::whiteColor());
-    guideLabel->setFont(ui::Font::system(15));
+    guideLabel->setFont(style::bodyFont());
     guideLabel->setTextAlignment(ui::TextAlignment::Center);
     ui::setTransform(*guideLabel, ui::AffineTransform::rotation(std::numbers::pi / 2));
     transparentView->addSubview(guideLabel);

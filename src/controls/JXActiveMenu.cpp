@@ -51,7 +51,7 @@ void JXActiveMenu::tellDelegate(bool cancel) {
 }
 
 double JXActiveMenu::getMessageLabelHeight() const {
-    return JXSize::heightForFont(message.value_or(""), ui::Font::system(15), ViewGeometry::width(*this) - 30);
+    return JXSize::heightForFont(message.value_or(""), style::bodyFont(), ViewGeometry::width(*this) - 30);
 }
 
 double JXActiveMenu::getHeaderMessageViewY() const {
@@ -74,7 +74,7 @@ void JXActiveMenu::setupChildView() {
     if (present(title)) {
         titleLabel = std::make_shared<ui::Label>(ui::Rect{0, ViewGeometry::bottom(*topLine) + 3, width, 44});
         titleLabel->setText(*title);
-        titleLabel->setFont(ui::Font::system(18));
+        titleLabel->setFont(style::headingFont());
         titleLabel->setTextAlignment(ui::TextAlignment::Center);
         titleLabel->setTextColor(style::menuTitle());
         addSubview(titleLabel);
@@ -93,7 +93,7 @@ void JXActiveMenu::setupChildView() {
     messageLabel = std::make_shared<ui::Label>(
         ui::Rect{15, ViewGeometry::bottom(*headerMessageView), width - 30, getMessageLabelHeight()});
     messageLabel->setText(message.value_or(""));
-    messageLabel->setFont(ui::Font::system(15));
+    messageLabel->setFont(style::bodyFont());
     messageLabel->setTextColor(style::ink());
     messageLabel->setNumberOfLines(0);
     messageLabel->setLineBreakMode(ui::LineBreak::WordWrap);

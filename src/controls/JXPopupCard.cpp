@@ -1,5 +1,6 @@
 #include "controls/JXPopupCard.h"
 
+#include "controls/Style.h"
 #include "controls/ViewGeometry.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Application.h"
@@ -22,7 +23,7 @@ std::shared_ptr<ui::Button> JXPopupCard::makeButton(bool cancel) {
     button->setTitle(cancel ? cancelButtonTitle : destructiveButtonTitle);
     button->setTitleColor(buttonTitleColor(cancel));
     if (auto background = buttonBackgroundColor(cancel)) button->setBackgroundColor(*background);
-    button->titleLabel()->setFont(ui::Font::system(18));
+    button->titleLabel()->setFont(style::headingFont());
     button->addTarget(this, cancel ? "clickCancelBtn" : "clickDestructiveBtn", ui::ControlEvent::TouchUpInside,
                       [this, cancel](ui::Control&) { cancel ? clickCancelBtn() : clickDestructiveBtn(); });
     return button;

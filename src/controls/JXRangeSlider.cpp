@@ -12,7 +12,7 @@ namespace mulan {
 
 namespace {
 
-const ui::Font kLabelFont = ui::Font::system(12);
+const ui::Font kLabelFont = style::smallFont();
 
 std::shared_ptr<ui::Label> makeTextLayer(const ui::Rect& frame, const ui::Color& colour) {
     auto label = std::make_shared<ui::Label>(frame);

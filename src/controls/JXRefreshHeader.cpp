@@ -1,5 +1,6 @@
 #include "controls/JXRefreshHeader.h"
 
+#include "controls/Style.h"
 #include "controls/ViewGeometry.h"
 
 namespace mulan {
@@ -27,12 +28,12 @@ void JXRefreshHeader::prepare() {
 
     auto slogan = std::make_shared<ui::Label>();
     slogan->setTextColor(ui::Color::gray());
-    slogan->setFont(ui::Font::boldSystem(14));
+    slogan->setFont(style::boldDetailFont());
     slogan->setText("3分钟租到身边的车");
 
     auto stateLine = std::make_shared<ui::Label>();
     stateLine->setTextColor(ui::Color::lightGray());
-    stateLine->setFont(ui::Font::boldSystem(12));
+    stateLine->setFont(style::boldSmallFont());
     stateLine->setText("下拉即可刷新...");
 
     auto car = std::make_shared<ui::ImageView>();

@@ -1,9 +1,11 @@
 #include "controls/JXSize.h"
 
+#include "controls/Style.h"
+
 namespace mulan::JXSize {
 
 ui::Size sizeForFont(std::string_view text, const std::optional<ui::Font>& font, ui::Size size, ui::LineBreak mode) {
-    return ui::text::measure(text, font.value_or(ui::Font::system(12)), size, mode);
+    return ui::text::measure(text, font.value_or(style::smallFont()), size, mode);
 }
 
 double widthForFont(std::string_view text, const std::optional<ui::Font>& font) {

@@ -93,7 +93,7 @@ void JXSocialShareView::createShareButtonsWithOptions(unsigned options) {
         label->setText(chosen[i].label);
         label->setTextColor(ui::Color::whiteColor());
         label->setTextAlignment(ui::TextAlignment::Center);
-        label->setFont(ui::Font::system(13));
+        label->setFont(style::captionFont());
         strip->addSubview(label);
     }
 }

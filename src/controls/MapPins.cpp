@@ -88,7 +88,7 @@ void CusAnnotationView::initCallOutView() {
     useItBtn = std::make_shared<ui::Button>(ui::Rect{90, 54, 70, 30});
     useItBtn->setTitle("立即租用");
     useItBtn->setTitleColor(ui::Color::whiteColor());
-    useItBtn->titleLabel()->setFont(ui::Font::system(15));
+    useItBtn->titleLabel()->setFont(style::bodyFont());
     useItBtn->setBackgroundImage(ui::imageNamed("home_bottom_bg"));
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{carHeader, addrLabel, detailAddrLabel,
                                                                              useItBtn}) {

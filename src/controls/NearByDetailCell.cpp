@@ -24,7 +24,7 @@ std::shared_ptr<UIButtonLeftIconAndRightTitle> iconButton() {
     button->setIconWidth(10);
     button->setIconHeight(10);
     button->setImageAndTitleSpacing(5);
-    button->titleLabel()->setFont(ui::Font::system(10));
+    button->titleLabel()->setFont(style::tinyFont());
     button->setTitleColor(style::secondaryText());
     button->setTitle("0");
     button->setUserInteractionEnabled(false);
@@ -45,11 +45,11 @@ NearByDetailCell::NearByDetailCell(const std::string& reuseIdentifier)
     content->addSubview(imageViewCarPic);
 
     name = std::make_shared<ui::Label>();
-    name->setFont(ui::Font::system(18));
+    name->setFont(style::headingFont());
     name->setTextColor(ui::Color::darkGray());
     content->addSubview(name);
     dayPrice = std::make_shared<ui::Label>();
-    dayPrice->setFont(ui::Font::system(18));
+    dayPrice->setFont(style::headingFont());
     dayPrice->setTextColor(style::accent());
     dayPrice->setTextAlignment(ui::TextAlignment::Right);
     content->addSubview(dayPrice);

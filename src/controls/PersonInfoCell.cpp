@@ -19,12 +19,12 @@ PersonInfoCell::PersonInfoCell(ui::TableViewCellStyle style, std::string reuseId
     contentView()->addSubview(dePositImageView);
 
     leftLabel = std::make_shared<ui::Label>(ui::Rect{10, 0, (width - 20) / 2, height});
-    leftLabel->setFont(ui::Font::system(15));
+    leftLabel->setFont(style::bodyFont());
     leftLabel->setTextColor(style::ink());
     contentView()->addSubview(leftLabel);
 
     rightLabel = std::make_shared<ui::Label>(ui::Rect{width / 2, 0, width / 2 - 10, height});
-    rightLabel->setFont(ui::Font::system(15));
+    rightLabel->setFont(style::bodyFont());
     rightLabel->setTextAlignment(ui::TextAlignment::Right);
     contentView()->addSubview(rightLabel);
 }

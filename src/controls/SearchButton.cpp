@@ -9,7 +9,7 @@ SearchButton::SearchButton(const ui::Rect& frame) : ui::Button(frame) {
     setBackgroundImage(ui::imageNamed("transmission_click"), ui::ControlState::Selected);
     setTitleColor(style::ink());
     setTitleColor(style::brand(), ui::ControlState::Selected);
-    titleLabel()->setFont(ui::Font::system(15));
+    titleLabel()->setFont(style::bodyFont());
 }
 
 void SearchButton::stateChanged() {
@@ -24,11 +24,11 @@ CarTypeButton::CarTypeButton(const ui::Rect& frame) : ui::Button(frame) {
     setBackgroundImage(ui::imageNamed("vehicle_type_click"), ui::ControlState::Selected);
     setTitleColor(style::ink());
     setTitleColor(style::brand(), ui::ControlState::Selected);
-    titleLabel()->setFont(ui::Font::system(15));
+    titleLabel()->setFont(style::bodyFont());
 
     customTitleLabel = std::make_shared<ui::Label>(ui::Rect{0, frame.height() - 20, frame.width(), 15});
     customTitleLabel->setTextAlignment(ui::TextAlignment::Center);
-    customTitleLabel->setFont(ui::Font::system(10));
+    customTitleLabel->setFont(style::tinyFont());
     customTitleLabel->setTextColor(style::ink());
     customTitleLabel->setUserInteractionEnabled(false);
     addSubview(customTitleLabel);

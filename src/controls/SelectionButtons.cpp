@@ -13,7 +13,7 @@ SelectionButton::SelectionButton(const ui::Rect& frame)
     : BlockButton(frame), selectedLine(std::make_shared<ui::View>()) {
     setTitleColor(style::ink());
     setTitleColor(style::brand(), ui::ControlState::Selected);
-    titleLabel()->setFont(ui::Font::system(15));
+    titleLabel()->setFont(style::bodyFont());
     selectedLine->setBackgroundColor(style::brand());
     selectedLine->setHidden(true);
     addSubview(selectedLine);

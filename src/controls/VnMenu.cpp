@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "controls/Style.h"
 #include "platform/base/WeakBind.h"
 #include "platform/Services.h"
 #include "platform/ui/Animation.h"
@@ -386,7 +387,7 @@ void VnMenu::dismissSharedMenu() { sharedMenu()->dismissMenu(); }
 
 std::optional<ui::Color> VnMenu::tintColor() { return classState().tint; }
 void VnMenu::setTintColor(std::optional<ui::Color> color) { classState().tint = std::move(color); }
-ui::Font VnMenu::titleFont() { return classState().font.value_or(ui::Font::boldSystem(16)); }
+ui::Font VnMenu::titleFont() { return classState().font.value_or(style::boldTitleFont()); }
 void VnMenu::setTitleFont(std::optional<ui::Font> font) { classState().font = font; }
 std::shared_ptr<ui::Button> VnMenu::rightNavButton() { return classState().button; }
 

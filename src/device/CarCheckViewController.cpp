@@ -25,7 +25,7 @@ double checkScreenWidth() { return ui::Application::shared().screenBounds().widt
 
 // "结果：偏低" with its last two characters red.
 std::vector<ui::TextRun> resultRuns(const std::string& text, bool alarm) {
-    const ui::Font font = ui::Font::system(14);
+    const ui::Font font = style::detailFont();
     if (!alarm) return {{text, font, style::grey()}};
     const std::size_t cut = text.size() - std::string("偏低").size();
     return {{text.substr(0, cut), font, style::grey()}, {text.substr(cut), font, style::warning()}};
@@ -53,10 +53,10 @@ CarCheckCell::CarCheckCell(const std::string& reuseIdentifier)
     directiveLabel->setTextAlignment(ui::TextAlignment::Center);
     directiveView->addSubview(directiveLabel);
     lowerLabel = device::label("", {}, 15, style::grey());
-    lowerLabel->setFont(ui::Font::boldSystem(15));
+    lowerLabel->setFont(style::boldBodyFont());
     lowerLabel->setTextAlignment(ui::TextAlignment::Center);
     upperLabel = device::label("", {}, 15, style::grey());
-    upperLabel->setFont(ui::Font::boldSystem(15));
+    upperLabel->setFont(style::boldBodyFont());
     upperLabel->setTextAlignment(ui::TextAlignment::Center);
     condtion->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
         if (auto action = conditionAction) action();
@@ -279,7 +279,7 @@ void CarCheckViewController::showAlertViewWithIndexPath(int row) {
     card->setBackgroundColor(style::paper());
     card->setCornerRadius(10);
     auto title = device::label(tip.title, {0, 20, card->frame().width(), 40}, 20, style::ink());
-    title->setFont(ui::Font::boldSystem(20));
+    title->setFont(style::boldLargeFont());
     title->setTextAlignment(ui::TextAlignment::Center);
     card->addSubview(title);
     auto content = device::label(tip.content, {20, 60, card->frame().width() - 40, contentHeight}, 15, style::ink());

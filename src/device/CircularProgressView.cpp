@@ -28,7 +28,7 @@ CircularProgressView::CircularProgressView(const ui::Rect& frame, double lineWid
     caption->setBackgroundColor(ui::Color::clear());
     caption->setTextAlignment(ui::TextAlignment::Center);
     caption->setTextColor(style::progressCaption());
-    caption->setFont(ui::Font::system(11));
+    caption->setFont(style::footnoteFont());
     caption->setText("平均驾驶得分");
     addSubview(caption);
     tipsButton = std::make_shared<ui::Button>(ui::Rect{w / 3, caption->frame().maxY(), w / 3, 20});

@@ -111,7 +111,7 @@ void DriveDataCell::setDriverDataModel(const DriverDataModel& record) {
     driverDataModel = record;
     carName->setText(cellType == 2 ? "  驾驶车辆:" + record.carName.value_or("") + "(" + record.palteNum.value_or("") + ")"
                                    : "  租用车辆:" + record.carName.value_or(""));
-    const ui::Font font = ui::Font::system(15);
+    const ui::Font font = style::bodyFont();
     scoreLabel->setAttributedText({{"驾驶得分:", font, style::ink()}, {record.score.value_or(""), font, style::accent()}});
     eventValues[0]->setText(figure(record.breaksCountAvg, "次/百公里"));
     eventValues[1]->setText(figure(record.rapidCountAvg, "次/百公里"));
@@ -254,7 +254,7 @@ void DriverScoreViewController::addTabRow(ui::View& parent, double top, std::sha
     for (int index = 0; index < 2; ++index) {
         auto button = std::make_shared<ui::Button>(ui::Rect{half * index, top, half, 45});
         button->setTitle(titles[index]);
-        button->titleLabel()->setFont(ui::Font::system(15));
+        button->titleLabel()->setFont(style::bodyFont());
         button->setTitleColor(style::ink());
         button->setTitleColor(style::brand(), ui::ControlState::Selected);
         const int tag = (index + 1) * 100;
@@ -305,7 +305,7 @@ std::shared_ptr<ui::View> DriverScoreViewController::headerViewForTableView() {
     auto rules = std::make_shared<ui::Button>(ui::Rect{W - 75, 20, 70, 30});
     rules->setImage(ui::imageNamed("driverscore_tips"));
     rules->setTitle("规则说明");
-    rules->titleLabel()->setFont(ui::Font::system(12));
+    rules->titleLabel()->setFont(style::smallFont());
     rules->setTitleColor(style::caption());
     rules->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &DriverScoreViewController::tipsClick));
     header->addSubview(rules);

@@ -33,7 +33,7 @@ constexpr const char* kPriceTip = "原价499，沐岚车主独享免费使用特
 std::shared_ptr<ui::TextField> bindField(const ui::Rect& frame, const std::string& placeholder, int limit) {
     auto field = std::make_shared<ui::TextField>(frame);
     field->setPlaceholder(placeholder);
-    field->setFont(ui::Font::system(15));
+    field->setFont(style::bodyFont());
     field->setTextColor(style::ink());
     if (limit > 0) {
         field->setTag(limit);
@@ -85,7 +85,7 @@ void JXBotBindViewController::addScanButton() {
     scanButton = std::make_shared<ui::Button>(ui::Rect{0, screen.height() - 44, screen.width(), 44});
     scanButton->setBackgroundColor(style::brand());
     scanButton->setTitleColor(style::white());
-    scanButton->titleLabel()->setFont(ui::Font::system(16));
+    scanButton->titleLabel()->setFont(style::titleFont());
     scanButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &JXBotBindViewController::scanButtonClick));
     view()->addSubview(scanButton);
 }
@@ -204,7 +204,7 @@ void JXBotBindViewController::addHotline(ui::View& panel, double y) {
     auto call = std::make_shared<ui::Button>(ui::Rect{left + captionWidth, y, numberWidth, 20});
     call->setTitle(hotline);
     call->setTitleColor(style::brand());
-    call->titleLabel()->setFont(ui::Font::system(13));
+    call->titleLabel()->setFont(style::captionFont());
     call->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &JXBotBindViewController::callBtnDidPressed));
     panel.addSubview(call);
 }
@@ -225,7 +225,7 @@ void JXBotBindViewController::addActiveView() {
     auto guide = std::make_shared<ui::Button>(ui::Rect{(W - guideWidth - 16) / 2, y + 15, guideWidth, 20});
     guide->setTitle("如何安装JXBot");
     guide->setTitleColor(style::brand());
-    guide->titleLabel()->setFont(ui::Font::system(13));
+    guide->titleLabel()->setFont(style::captionFont());
     guide->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &JXBotBindViewController::howInstallDidPressed));
     panel->addSubview(guide);
     auto icon = std::make_shared<ui::Button>(ui::Rect{guide->frame().maxX() + 3, y + 18.5, 13, 13});

@@ -223,7 +223,7 @@ std::shared_ptr<ui::TableViewCell> JXBotCarDetectionViewController::tableViewCel
     auto cell = table.dequeueReusableCellWithIdentifier("JXBotMenuCell");
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "JXBotMenuCell");
     cell->textLabel()->setText(rowTitles().at(static_cast<std::size_t>(path.row)));
-    cell->textLabel()->setFont(ui::Font::system(16));
+    cell->textLabel()->setFont(style::titleFont());
     cell->setBackgroundColor(style::white());
     return cell;
 }

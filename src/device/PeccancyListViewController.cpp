@@ -74,12 +74,12 @@ void PeccancyListViewController::setupPromptMessage() {
     rule->setBackgroundColor(style::hairline());
     promptView->addSubview(rule);
     auto text = std::make_shared<ui::Label>(ui::Rect(10, 0, bounds.width() - 20, kNoticeHeight));
-    text->setFont(ui::Font::system(14));
+    text->setFont(style::detailFont());
     text->setNumberOfLines(0);
     const std::string notice = peccancy::kNotice;
     const std::size_t markBytes = utf16::byteOffset(notice, kNoticeMarkUnits);
-    text->setAttributedText({{notice.substr(0, markBytes), ui::Font::system(14), style::penalty()},
-                             {notice.substr(markBytes), ui::Font::system(14), style::noteText()}});
+    text->setAttributedText({{notice.substr(0, markBytes), style::detailFont(), style::penalty()},
+                             {notice.substr(markBytes), style::detailFont(), style::noteText()}});
     promptView->addSubview(text);
     view()->addSubview(promptView);
 }

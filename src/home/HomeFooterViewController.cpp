@@ -78,7 +78,7 @@ std::shared_ptr<ui::View> HomeFooterViewController::tableViewViewForHeaderInSect
     icon->setImage(ui::imageNamed(section == 0 ? "home_star" : "home_eye"));
     header->addSubview(icon);
     auto title = std::make_shared<ui::Label>(ui::Rect{w / 2 - 18, 10, 110, 30});
-    title->setFont(ui::Font::system(15));
+    title->setFont(style::bodyFont());
     title->setTextColor(style::accent());
     title->setText(section == 0 ? "为您推荐" : "最近浏览");
     header->addSubview(title);
@@ -93,7 +93,7 @@ std::shared_ptr<ui::View> HomeFooterViewController::tableViewViewForFooterInSect
     footer->addSubview(line({30, 25, w / 2 - 110, 1}));
     footer->addSubview(line({w / 2 + 80, 25, w / 2 - 110, 1}));
     auto label = std::make_shared<ui::Label>(ui::Rect{w / 2 - 110, 10, 220, 30});
-    label->setFont(ui::Font::system(12));
+    label->setFont(style::smallFont());
     label->setTextColor(style::grey());
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setText("以上是您最近浏览的" + std::to_string(carListArray[1].size()) + "辆车");

@@ -54,7 +54,7 @@ void HomeJXReportView::loadVerticalCarouselView(const std::vector<NeedRentCarMod
     const auto n = static_cast<long>(items.size());
     auto line = [&](const NeedRentCarModel& item, double y) {
         auto label = std::make_shared<ui::Label>(ui::Rect{0, y, scrollViewWidth, h});
-        label->setFont(ui::Font::system(14));
+        label->setFont(style::detailFont());
         label->setTextColor(style::nearBlack());
         label->setText(item.userName.value_or("") + "：" + item.content.value_or(""));
         myScrollView->addSubview(label);

@@ -191,7 +191,7 @@ void HomeOrderRemindView::setUpBottomViewWithTopButtons(const std::vector<home::
     if (icons.empty() && wide.empty() && bottomText) {
         bottomTextLabel = std::make_shared<ui::Label>();
         bottomTextLabel->setText(*bottomText);
-        bottomTextLabel->setFont(ui::Font::system(15));
+        bottomTextLabel->setFont(style::bodyFont());
         bottomTextLabel->setTextColor(style::ink());
         bottomTextLabel->setNumberOfLines(0);
         bottomTextLabel->setParagraphStyle({.lineSpacing = 4});
@@ -207,12 +207,12 @@ std::shared_ptr<BlockButton> HomeOrderRemindView::makeButton(home::RemindButton 
     if (look.wide) {
         button->setBackgroundImage(ui::imageNamed(look.image));
         button->setBackgroundImage(ui::imageNamed(look.highlighted), ui::ControlState::Highlighted);
-        button->titleLabel()->setFont(ui::Font::system(20));
+        button->titleLabel()->setFont(style::largeFont());
         button->setTitleColor(ui::Color::whiteColor());
     } else {
         button->setImage(ui::imageNamed(look.image));
         button->setImage(ui::imageNamed(look.highlighted), ui::ControlState::Highlighted);
-        button->titleLabel()->setFont(ui::Font::system(15));
+        button->titleLabel()->setFont(style::bodyFont());
         button->setTitleColor(style::caption());
     }
     button->clickActionBlock = bindWeak(*this, [kind](HomeOrderRemindView& card, BlockButton&) { card.pressed(kind); });

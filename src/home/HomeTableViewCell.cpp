@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/Style.h"
 #include "home/HomeRules.h"
 #include "home/HomeImages.h"
 #include "platform/ui/Application.h"
@@ -17,7 +18,7 @@ double homeTableViewCellScreenWidth() { return ui::Application::shared().screenB
 std::shared_ptr<ui::Label> captionLabel(ui::TextAlignment alignment) {
     auto label = std::make_shared<ui::Label>();
     label->setTextColor(ui::Color::black());
-    label->setFont(ui::Font::system(15));
+    label->setFont(style::bodyFont());
     label->setTextAlignment(alignment);
     return label;
 }

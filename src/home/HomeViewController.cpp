@@ -153,7 +153,7 @@ void HomeViewController::addNavigationTitle() {
     bar.titleLabel->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
         bindWeak(*this, [](HomeViewController& home, ui::GestureRecognizer&) { home.changeCity(); })));
     titleLabel = std::make_shared<ui::Label>();
-    titleLabel->setFont(ui::Font::system(20));
+    titleLabel->setFont(style::largeFont());
     titleLabel->setTextColor(ui::Color::whiteColor());
     titleLabel->setTextAlignment(ui::TextAlignment::Center);
     arrowImg = std::make_shared<ui::ImageView>();

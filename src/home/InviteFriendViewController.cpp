@@ -169,7 +169,7 @@ void InviteFriendViewController::createInviteHeadView() {
     inviteInfoButton = std::make_shared<ui::Button>(ui::Rect{0, buttonY, width, 35});
     inviteInfoButton->setTitle("邀请记录");
     inviteInfoButton->setTitleColor(ui::Color::whiteColor());
-    inviteInfoButton->titleLabel()->setFont(ui::Font::system(15));
+    inviteInfoButton->titleLabel()->setFont(style::bodyFont());
     inviteInfoButton->setImage(ui::imageNamed("home_arrow_down"));
     inviteInfoButton->setImage(ui::imageNamed("home_arrow_up"), ui::ControlState::Selected);
     inviteInfoButton->setTitleEdgeInsets({7, -30, 0, 0});

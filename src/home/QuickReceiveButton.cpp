@@ -1,5 +1,6 @@
 #include "home/QuickReceiveButton.h"
 
+#include "controls/Style.h"
 #include "platform/ui/ImageView.h"
 
 namespace mulan {
@@ -11,7 +12,7 @@ QuickReceiveButton::QuickReceiveButton(const ui::Rect& frame)
     bodyButton->setBackgroundImage(ui::imageNamed("home_akey_bg"));
     bodyButton->setTitle("沐岚接单");
     bodyButton->setTitleColor(ui::Color::whiteColor());
-    bodyButton->titleLabel()->setFont(ui::Font::system(15));
+    bodyButton->titleLabel()->setFont(style::bodyFont());
     bodyButton->setTitleEdgeInsets({0, 44, 10, 0});
     // Touches of the parts act when the finger comes down, not when it lifts.
     bodyButton->addAction(ui::ControlEvent::TouchDown, [this](ui::Control&) { bodyClickAction(); });

@@ -155,7 +155,7 @@ std::shared_ptr<ui::View> MessageListViewController::tableViewViewForHeaderInSec
     icon->setFrame({12, 13, size.width, size.height});
     auto year = std::make_shared<ui::Label>(ui::Rect{0, 0, size.width, size.height});
     year->setText(messages.groupArray[static_cast<std::size_t>(section)]);
-    year->setFont(ui::Font::system(14));
+    year->setFont(style::detailFont());
     year->setTextColor(style::white());
     year->setTextAlignment(ui::TextAlignment::Center);
     icon->addSubview(year);

@@ -27,7 +27,7 @@ QFPostTableViewCell::QFPostTableViewCell(const std::string& reuseIdentifier)
     textLabel()->setFont(ui::Font::system(feedbackRules::kTextFontSize));
     textLabel()->setNumberOfLines(0);
     textLabel()->setLineBreakMode(ui::LineBreak::WordWrap);
-    detailTextLabel()->setFont(ui::Font::system(11));
+    detailTextLabel()->setFont(style::footnoteFont());
 
     iconImageView = std::make_shared<ui::ImageView>();
     contentView()->addSubview(iconImageView);
@@ -39,7 +39,7 @@ QFPostTableViewCell::QFPostTableViewCell(const std::string& reuseIdentifier)
     contentView()->addSubview(playRecordButton);
 
     durationLabel = std::make_shared<ui::Label>(ui::Rect{115, 5, 30, 30});
-    durationLabel->setFont(ui::Font::system(12));
+    durationLabel->setFont(style::smallFont());
     durationLabel->setTextColor(style::voiceText());
     contentView()->addSubview(durationLabel);
 

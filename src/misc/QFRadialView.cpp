@@ -25,7 +25,7 @@ QFRadialView::QFRadialView(const ui::Rect& frame) : ui::View(frame) {
     addSubview(countLabel);
 
     infoLabel = std::make_shared<ui::Label>(ui::Rect{w / 2 - 100, 110, 200, 30});
-    infoLabel->setFont(ui::Font::system(15));
+    infoLabel->setFont(style::bodyFont());
     infoLabel->setTextColor(ui::Color::whiteColor());
     infoLabel->setTextAlignment(ui::TextAlignment::Center);
     infoLabel->setCornerRadius(17);

@@ -65,7 +65,7 @@ ActivityCouponView::ActivityCouponView(const ui::Rect& frame) : EndEditingBackgr
     couponTextField->setBackgroundColor(style::white());
     couponTextField->setPlaceholder("请输入优惠券码或JXBot编码");
     couponTextField->setTextAlignment(ui::TextAlignment::Center);
-    couponTextField->setFont(ui::Font::system(16));
+    couponTextField->setFont(style::titleFont());
     couponTextField->setTag(20);
     LimitLength::addLimitLengthAction(*couponTextField);
     couponTextField->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
@@ -143,7 +143,7 @@ void QrCodeViewController::viewDidLoad() {
 
     auto hint = std::make_shared<ui::Label>(ui::Rect{55, window.maxY() + 40, W - 110, 20});
     hint->setText("对准二维码到框内即可扫描");
-    hint->setFont(ui::Font::system(15));
+    hint->setFont(style::bodyFont());
     hint->setTextColor(style::white());
     hint->setTextAlignment(ui::TextAlignment::Center);
     view()->addSubview(hint);

@@ -11,11 +11,11 @@ SearchSettingTableViewCell::SearchSettingTableViewCell(const std::string& reuseI
     setBackgroundColor(style::white());
     const double width = ui::Application::shared().screenBounds().width();
     settingLabel = std::make_shared<ui::Label>(ui::Rect{15, 0, width / 2 - 15, kRowHeight});
-    settingLabel->setFont(ui::Font::system(15));
+    settingLabel->setFont(style::bodyFont());
     settingLabel->setTextColor(style::ink());
     contentView()->addSubview(settingLabel);
     searchDetailLabel = std::make_shared<ui::Label>(ui::Rect{width / 2, 0, width / 2 - 15, kRowHeight});
-    searchDetailLabel->setFont(ui::Font::system(15));
+    searchDetailLabel->setFont(style::bodyFont());
     searchDetailLabel->setTextColor(style::grey());
     searchDetailLabel->setTextAlignment(ui::TextAlignment::Right);
     contentView()->addSubview(searchDetailLabel);

@@ -25,7 +25,7 @@ void SettingVersionViewController::viewDidLoad() {
     view()->addSubview(logo);
 
     versionLabel = std::make_shared<ui::Label>(ui::Rect{0, logo->frame().maxY() + 45, width, 20});
-    versionLabel->setFont(ui::Font::system(16));
+    versionLabel->setFont(style::titleFont());
     versionLabel->setTextAlignment(ui::TextAlignment::Center);
     versionLabel->setTextColor(style::brand());
     versionLabel->setText(versionStr);
@@ -33,7 +33,7 @@ void SettingVersionViewController::viewDidLoad() {
 
     checkButton = std::make_shared<BlockButton>(ui::Rect{(width - 194) / 2, versionLabel->frame().maxY() + 30, 194, 44});
     checkButton->setTitle("检查更新");
-    checkButton->titleLabel()->setFont(ui::Font::system(15));
+    checkButton->titleLabel()->setFont(style::bodyFont());
     checkButton->setCornerRadius(2);
     checkButton->setTitleColor(style::brand());
     checkButton->setTitleColor(style::white(), ui::ControlState::Highlighted);
@@ -45,7 +45,7 @@ void SettingVersionViewController::viewDidLoad() {
     view()->addSubview(checkButton);
 
     auto rights = std::make_shared<ui::Label>(ui::Rect{0, bounds.height() - 100, width, 20});
-    rights->setFont(ui::Font::system(10));
+    rights->setFont(style::tinyFont());
     rights->setTextAlignment(ui::TextAlignment::Center);
     rights->setTextColor({0.30, 0.32, 0.35, 1, {}});
     rights->setText("Copyright © 沐岚租车 版权所有");

@@ -85,7 +85,7 @@ CommentCell::CommentCell(const std::string& reuseIdentifier)
     line->setBackgroundColor(style::commentLine());
     body.addSubview(line);
     commentTextView = std::make_shared<ui::TextView>(ui::Rect{0, 41, w, 60});
-    commentTextView->setFont(ui::Font::system(16));
+    commentTextView->setFont(style::titleFont());
     commentTextView->setScrollEnabled(false);
     body.addSubview(commentTextView);
     placeholderLabel = olderCommentLabel(*commentTextView, {5, 2, w - 10, 30}, 14, ui::Color::gray());

@@ -47,13 +47,13 @@ void HomeCommentAlertViewController::viewDidLoad() {
     topImageView->setFrame({0, 0, cw, 8});
     card.addSubview(topImageView);
 
-    const ui::Font titleFont = ui::Font::system(18);
+    const ui::Font titleFont = style::headingFont();
     titleLabel = promptLabel(card, 28, ui::text::lineHeight(titleFont), 18, style::ink());
     titleLabel->setText("您还有一张订单未评价");
 
     laterButton = std::make_shared<ui::Button>(ui::Rect{cw - 75, 10, 65, 20});
     laterButton->setTitle("稍后再评");
-    laterButton->titleLabel()->setFont(ui::Font::system(13));
+    laterButton->titleLabel()->setFont(style::captionFont());
     laterButton->setTitleColor(style::grey());
     laterButton->addTarget(this, "commentLater", ui::ControlEvent::TouchUpInside,
                            bindWeak(*this, [](HomeCommentAlertViewController& prompt, ui::Control&) {
@@ -81,7 +81,7 @@ void HomeCommentAlertViewController::viewDidLoad() {
     card.addSubview(tagView);
 
     commentTextView = std::make_shared<PlaceholderTextView>(ui::Rect{10, tagView->frame().maxY() + 20, cw - 20, 71.5});
-    commentTextView->setFont(ui::Font::system(14));
+    commentTextView->setFont(style::detailFont());
     commentTextView->setTextColor(style::caption());
     commentTextView->setPlaceholderTextColor(style::placeholder());
     commentTextView->setPlaceholder(type != 0 ? "租客是个怎样的人？从事什么行业？爱惜车子吗？" : "车辆性能如何？车主人怎样？");
@@ -100,7 +100,7 @@ void HomeCommentAlertViewController::viewDidLoad() {
     commitButton->setBackgroundImage(ui::imageNamed("home_comment_commit_selected"), ui::ControlState::Highlighted);
     commitButton->setTitle("提交评价");
     commitButton->setTitleColor(ui::Color::whiteColor());
-    commitButton->titleLabel()->setFont(ui::Font::system(18));
+    commitButton->titleLabel()->setFont(style::headingFont());
     commitButton->addTarget(this, "commitCommentClick", ui::ControlEvent::TouchUpInside,
                             bindWeak(*this, [](HomeCommentAlertViewController& prompt, ui::Control&) {
                                 prompt.commitCommentClick();

@@ -11,7 +11,7 @@ namespace mulan {
 
 namespace {
 
-const ui::Font kTagFont = ui::Font::system(14);
+const ui::Font kTagFont = style::detailFont();
 constexpr double kTagPadding = 10;
 
 }  // namespace

@@ -45,7 +45,7 @@ void NewCommentViewController::viewDidLoad() {
     contentView->addSubview(carIcon);
 
     titleLabel = std::make_shared<ui::Label>(ui::Rect{0, carIcon->frame().maxY() + 12, w, 20});
-    titleLabel->setFont(ui::Font::system(16));
+    titleLabel->setFont(style::titleFont());
     titleLabel->setTextColor(style::caption());
     titleLabel->setTextAlignment(ui::TextAlignment::Center);
     contentView->addSubview(titleLabel);
@@ -68,7 +68,7 @@ void NewCommentViewController::viewDidLoad() {
     commentTextView = std::make_shared<PlaceholderTextView>(ui::Rect{10, tagView->frame().maxY() + 24, w - 20, 97});
     commentTextView->setPlaceholder("喵~留下您宝贵的评价吧");
     commentTextView->setPlaceholderTextColor(style::placeholder());
-    commentTextView->setFont(ui::Font::system(15));
+    commentTextView->setFont(style::bodyFont());
     commentTextView->setTextColor(style::caption());
     commentTextView->setBorderWidth(1);
     commentTextView->setBorderColor(style::frameLine());
@@ -78,7 +78,7 @@ void NewCommentViewController::viewDidLoad() {
 
     helpButton = std::make_shared<ui::Button>(ui::Rect{(w - 100) / 2, 0, 100, 44});
     helpButton->setTitle("需要帮助吗?");
-    helpButton->titleLabel()->setFont(ui::Font::system(12));
+    helpButton->titleLabel()->setFont(style::smallFont());
     helpButton->setTitleColor(style::brand());
     helpButton->setBackgroundColor(ui::Color::clear());
     helpButton->addTarget(this, "helpClick", ui::ControlEvent::TouchUpInside,
@@ -89,7 +89,7 @@ void NewCommentViewController::viewDidLoad() {
     tipBand = std::make_shared<ui::Label>(ui::Rect{0, 0, w, kCommentBandHeight});
     tipBand->setBackgroundColor(style::accent());
     tipBand->setTextColor(ui::Color::whiteColor());
-    tipBand->setFont(ui::Font::system(13));
+    tipBand->setFont(style::captionFont());
     tipBand->setTextAlignment(ui::TextAlignment::Center);
     tipBand->setText("订单已完成,请发表您的评价。");
     contentView->addSubview(tipBand);
@@ -102,7 +102,7 @@ void NewCommentViewController::viewDidLoad() {
     commitButton->setBackgroundImage(ui::imageNamed("my_savings_card_button"));
     commitButton->setTitle("提交评价");
     commitButton->setTitleColor(ui::Color::whiteColor());
-    commitButton->titleLabel()->setFont(ui::Font::system(20));
+    commitButton->titleLabel()->setFont(style::largeFont());
     commitButton->addTarget(this, "commitCommentClick", ui::ControlEvent::TouchUpInside,
                             bindWeak(*this, [](NewCommentViewController& comment, ui::Control&) {
                                 comment.commitCommentClick();

@@ -22,7 +22,7 @@ ui::Rect barButtonFrame(std::size_t index, std::size_t count, double width, doub
 std::shared_ptr<ui::Button> barButton(const std::string& title, const ui::Rect& frame, std::function<void()> action) {
     auto button = std::make_shared<ui::Button>(frame);
     button->setTitle(title);
-    button->titleLabel()->setFont(ui::Font::system(18));
+    button->titleLabel()->setFont(style::headingFont());
     button->setTitleColor(ui::Color::whiteColor());
     button->setBackgroundImage(ui::imageNamed("common_button_blue"));
     button->setBackgroundImage(ui::imageNamed("common_button_blueclick"), ui::ControlState::Highlighted);
@@ -45,7 +45,7 @@ void fillShareOffer(ui::View& offer, const RedEnvelopeShareModel& share, bool as
     offer.addSubview(picture);
     if (!share.shareButtonTitle.value_or("").empty()) {
         auto label = std::make_shared<ui::Label>(ui::Rect{0, bounds.height() - 20, bounds.width(), 20});
-        label->setFont(ui::Font::system(10));
+        label->setFont(style::tinyFont());
         label->setTextColor(ui::Color::whiteColor());
         label->setTextAlignment(ui::TextAlignment::Center);
         label->setText(*share.shareButtonTitle);

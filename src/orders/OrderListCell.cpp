@@ -28,7 +28,7 @@ std::shared_ptr<ui::Label> listLabel(const ui::Rect& frame, double size, const u
 
 std::shared_ptr<ui::Button> listButton() {
     auto button = std::make_shared<ui::Button>(ui::Rect{});
-    button->titleLabel()->setFont(ui::Font::system(18));
+    button->titleLabel()->setFont(style::headingFont());
     button->setBackgroundImage(ui::imageNamed("common_button_blueline"));
     button->setBackgroundImage(ui::imageNamed("common_button_blue"), ui::ControlState::Highlighted);
     button->setTitleColor(style::brand());

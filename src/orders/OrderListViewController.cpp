@@ -5,6 +5,7 @@
 #include "Services/Requests/NWOrder.h"
 #include "booking/OrderCommitViewController.h"
 #include "cardetail/OpenCarDetail.h"
+#include "controls/Style.h"
 #include "home/HomeViewController.h"
 #include "orders/OrderListCell.h"
 #include "orders/RentOrderDetailViewController.h"
@@ -66,7 +67,7 @@ void OrderListViewController::showNoDataView(bool show, const std::string& desc)
     findCar->setBackgroundImage(ui::imageNamed("common_button_blue"));
     findCar->setTitle("去找车");
     findCar->setTitleColor(ui::Color::whiteColor());
-    findCar->titleLabel()->setFont(ui::Font::system(15));
+    findCar->titleLabel()->setFont(style::bodyFont());
     findCar->addTarget(this, "findCarMethod", ui::ControlEvent::TouchUpInside,
                        bindWeak(*this, [](OrderListViewController& screen, ui::Control&) { screen.findCarMethod(); }));
     orderTable->addSubview(findCar);

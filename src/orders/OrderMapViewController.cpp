@@ -59,12 +59,12 @@ void OrderMapViewController::viewDidLoad() {
     bottomView->addSubview(icon);
     auto heading = std::make_shared<ui::Label>(ui::Rect{45, 15, 100, 20});
     heading->setText("交车地点");
-    heading->setFont(ui::Font::system(18));
+    heading->setFont(style::headingFont());
     heading->setTextColor(style::ink());
     bottomView->addSubview(heading);
     addressLabel = std::make_shared<ui::Label>(ui::Rect{15, 40, W - 30, addressHeight});
     addressLabel->setText(address);
-    addressLabel->setFont(ui::Font::system(15));
+    addressLabel->setFont(style::bodyFont());
     addressLabel->setTextColor(style::grey());
     addressLabel->setNumberOfLines(0);
     bottomView->addSubview(addressLabel);

@@ -31,7 +31,7 @@ std::shared_ptr<ui::Button> refuseSheetButton(const ui::Rect& frame, const std::
     auto button = std::make_shared<ui::Button>(frame);
     button->setTitle(title);
     button->setTitleColor(ui::Color::whiteColor());
-    button->titleLabel()->setFont(ui::Font::system(18));
+    button->titleLabel()->setFont(style::headingFont());
     button->setBackgroundImage(ui::imageNamed(image));
     button->setBackgroundImage(ui::imageNamed(std::string(image) + "_click"), ui::ControlState::Highlighted);
     return button;
@@ -69,7 +69,7 @@ OrderOwnerDetailRefuseView::OrderOwnerDetailRefuseView(const ui::Rect& frame) : 
     auto& panel = *resuseReasonView;
     const double pw = panelFrame_.width();
 
-    const ui::Font titleFont = ui::Font::system(18);
+    const ui::Font titleFont = style::headingFont();
     resuseTitle = refuseLabel({0, 28, pw, ui::text::lineHeight(titleFont)}, "请选择拒绝理由", 18, style::noteText());
     resuseTitle->setTextAlignment(ui::TextAlignment::Center);
     panel.addSubview(resuseTitle);
@@ -104,7 +104,7 @@ OrderOwnerDetailRefuseView::OrderOwnerDetailRefuseView(const ui::Rect& frame) : 
     dashlineImageView->setFrame({15, byCarTimeImproper->frame().maxY() + 25, pw - 30, 0.5});
     panel.addSubview(dashlineImageView);
 
-    const ui::Font captionFont = ui::Font::system(15);
+    const ui::Font captionFont = style::bodyFont();
     otherReasonTitle =
         refuseLabel({15, dashlineImageView->frame().maxY() + 25, pw - 30, ui::text::lineHeight(captionFont)}, "其他原因",
                     15, style::noteText());
@@ -113,7 +113,7 @@ OrderOwnerDetailRefuseView::OrderOwnerDetailRefuseView(const ui::Rect& frame) : 
     const double buttonsTop = ph - style::kButtonHeight;
     const double textTop = otherReasonTitle->frame().maxY() + 10;
     otherReason = std::make_shared<ui::TextView>(ui::Rect{15, textTop, pw - 30, buttonsTop - 33 - textTop});
-    otherReason->setFont(ui::Font::system(12));
+    otherReason->setFont(style::smallFont());
     otherReason->setTextColor(style::noteText());
     otherReason->setBackgroundColor(ui::Color::clear());
     otherReason->setBorderWidth(1);

@@ -32,7 +32,7 @@ std::shared_ptr<ui::Label> ownerLabel(ui::View& parent, const ui::Rect& frame, d
 
 std::shared_ptr<ui::Button> ownerRowButton(ui::View& parent) {
     auto button = std::make_shared<ui::Button>(ui::Rect{});
-    button->titleLabel()->setFont(ui::Font::system(18));
+    button->titleLabel()->setFont(style::headingFont());
     button->setBackgroundImage(ui::imageNamed("common_button_blueline"));
     button->setBackgroundImage(ui::imageNamed("common_button_blue"), ui::ControlState::Highlighted);
     button->setTitleColor(style::brand());
@@ -75,7 +75,7 @@ OrderOwnerListCell::OrderOwnerListCell(const std::string& reuseIdentifier)
     // The captions take 75 points, or the widest of them where the font sets it wider, so none is cut.
     const char* captions[] = {"租        客：", "租金收入：", "用车时间："};
     double captionWidth = kOwnerCaption;
-    for (const char* caption : captions) captionWidth = std::max(captionWidth, ui::text::width(caption, ui::Font::system(14)));
+    for (const char* caption : captions) captionWidth = std::max(captionWidth, ui::text::width(caption, style::detailFont()));
     for (int i = 0; i < 3; ++i) ownerLabel(body, {10, 50.0 + 30 * i, captionWidth, kOwnerLine}, 14, style::grey(), captions[i]);
     const double valueX = 10 + captionWidth;
     rentNameLabel = ownerLabel(body, {valueX, 50, kOwnerValue, kOwnerLine}, 14, style::grey());
@@ -83,7 +83,7 @@ OrderOwnerListCell::OrderOwnerListCell(const std::string& reuseIdentifier)
     orderLabel2 = ownerLabel(body, {valueX, 110, kOwnerValue, kOwnerLine}, 14, style::grey());
 
     discountButton = std::make_shared<ui::Button>(ui::Rect{0, 79, 75, 17});
-    discountButton->titleLabel()->setFont(ui::Font::system(12));
+    discountButton->titleLabel()->setFont(style::smallFont());
     discountButton->setTitleColor(style::discount());
     discountButton->setBorderWidth(1);
     discountButton->setBorderColor(style::discount());

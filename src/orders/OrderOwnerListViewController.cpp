@@ -43,7 +43,7 @@ void OrderOwnerListViewController::didBuildList() {
     auto& bar = *mCustomBar();
     bar.titleLabel->setText("");
     filterTitle = std::make_shared<ui::Label>(ui::Rect{bar.titleLabel->frame().x(), 20, bar.titleLabel->frame().width(), 44});
-    filterTitle->setFont(ui::Font::system(20));
+    filterTitle->setFont(style::largeFont());
     filterTitle->setTextColor(style::ink());
     filterTitle->setTextAlignment(ui::TextAlignment::Center);
     filterTitle->setTag(kFilterTitleTag);
@@ -150,7 +150,7 @@ std::shared_ptr<ui::TableViewCell> OrderOwnerListViewController::plateCell(ui::T
     const bool chosen = row < colorArray.size() && colorArray[row];
     auto& label = *cell->textLabel();
     label.setText(plateNumArray[row]);
-    label.setFont(ui::Font::system(15));
+    label.setFont(style::bodyFont());
     label.setTextAlignment(ui::TextAlignment::Center);
     label.setTextColor(chosen ? ui::Color::whiteColor() : style::ink());
     cell->setBackgroundColor(chosen ? style::chosen() : ui::Color::pattern("home_sort_normal"));

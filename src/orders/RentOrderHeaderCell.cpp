@@ -31,7 +31,7 @@ std::shared_ptr<ui::Button> headerButton(const std::string& title, const char* n
     auto button = std::make_shared<ButtonType>(ui::Rect{});
     button->setTitle(title);
     button->setTitleColor(style::ink());
-    button->titleLabel()->setFont(ui::Font::system(13));
+    button->titleLabel()->setFont(style::captionFont());
     button->setImage(ui::imageNamed(normal));
     button->setImage(ui::imageNamed(pressed), ui::ControlState::Highlighted);
     button->setBackgroundColor(ui::Color::clear());
@@ -119,13 +119,13 @@ void RentOrderHeaderCell::layoutHeader() {
     const double w = ui::Application::shared().screenBounds().width();
     const double pictureWidth = w / 3, pictureTop = 15;
     const double textX = 15 + pictureWidth + 10, textWidth = w - 15 - textX;
-    const double nameHeight = ui::text::lineHeight(ui::Font::system(15));
-    const double timeHeight = ui::text::lineHeight(ui::Font::system(13));
+    const double nameHeight = ui::text::lineHeight(style::bodyFont());
+    const double timeHeight = ui::text::lineHeight(style::captionFont());
     carNamePlateLabel->setFrame({textX, pictureTop, textWidth, nameHeight});
     byCarTimeLabel->setFrame({textX, carNamePlateLabel->frame().maxY() + 5, textWidth, timeHeight});
     backCarTimeLabel->setFrame({textX, byCarTimeLabel->frame().maxY() + 2, textWidth, timeHeight});
     const double buttonY = backCarTimeLabel->frame().maxY() + 5;
-    const double buttonWidth = ui::text::width(" 取车地点", ui::Font::system(13)) + 30;
+    const double buttonWidth = ui::text::width(" 取车地点", style::captionFont()) + 30;
     const double buttonHeight = timeHeight + 10;
     byCarAddressButton->setFrame({textX, buttonY, buttonWidth, buttonHeight});
     contactOwnerButton->setFrame({textX + textWidth / 2, buttonY, buttonWidth, buttonHeight});

@@ -32,10 +32,10 @@ AddCarTableViewCell::AddCarTableViewCell(const std::string& reuseIdentifier)
 
     titleLabel = std::make_shared<ui::Label>(ui::Rect(15, 0, 100, kHeight));
     titleLabel->setTextColor(style::ink());
-    titleLabel->setFont(ui::Font::system(15));
+    titleLabel->setFont(style::bodyFont());
     contentView()->addSubview(titleLabel);
 
-    const double ownerWidth = ui::text::width("车辆所有人", ui::Font::system(15));
+    const double ownerWidth = ui::text::width("车辆所有人", style::bodyFont());
     tipsButton = std::make_shared<ui::Button>(ui::Rect(15 + ownerWidth, 0, 30, kHeight));
     tipsButton->setImage(ui::imageNamed("manager_tips_normal"));
     tipsButton->setHidden(true);
@@ -49,7 +49,7 @@ AddCarTableViewCell::AddCarTableViewCell(const std::string& reuseIdentifier)
 
     detailLabel = std::make_shared<ui::Label>(ui::Rect(140, 0, width - 190, kHeight));
     detailLabel->setTextColor(style::grey());
-    detailLabel->setFont(ui::Font::system(15));
+    detailLabel->setFont(style::bodyFont());
     detailLabel->setTextAlignment(ui::TextAlignment::Right);
     contentView()->addSubview(detailLabel);
 
@@ -99,7 +99,7 @@ ChoosePlateNumberCell::ChoosePlateNumberCell(const std::string& reuseIdentifier)
     selectBtn = std::make_shared<ui::Button>(ui::Rect(0, 0, 60, height));
     selectBtn->setTitle("粤A");
     selectBtn->setTitleColor(ui::Color::black());
-    selectBtn->titleLabel()->setFont(ui::Font::system(15));
+    selectBtn->titleLabel()->setFont(style::bodyFont());
     touchArea->addSubview(selectBtn);
     auto mark = std::make_shared<ui::ImageView>(ui::Rect(45, height / 2 - 7.5, 15, 15));
     mark->setImage(ui::imageNamed("cell_click"));
@@ -112,7 +112,7 @@ ChoosePlateNumberCell::ChoosePlateNumberCell(const std::string& reuseIdentifier)
     contentView()->addSubview(divider);
 
     textField = std::make_shared<ui::TextField>(ui::Rect((width - 30) / 2, 0, width / 2 - 30, height));
-    textField->setFont(ui::Font::system(15));
+    textField->setFont(style::bodyFont());
     textField->setTextColor(style::grey());
     textField->setTextAlignment(ui::TextAlignment::Right);
     textField->setPlaceholder("请输入车牌");

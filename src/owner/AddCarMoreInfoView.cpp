@@ -54,7 +54,7 @@ void AddCarMoreInfoView::build() {
     tableView->setTableDelegate(weakOf(*this));
     auto footer = std::make_shared<ui::Label>(ui::Rect{0, 0, W - 20, 30});
     footer->setText("安装激活智能车载盒子JXBot，价值499元，沐岚车主免费使用");
-    footer->setFont(ui::Font::system(14));
+    footer->setFont(style::detailFont());
     footer->setTextColor(ui::Color::lightGray());
     footer->setNumberOfLines(0);
     tableView->setTableFooterView(footer);
@@ -80,7 +80,7 @@ void AddCarMoreInfoView::addAgreementBand() {
     const std::string agreement = authenticated ? "《沐岚租车车辆上线协议》" : "《沐岚租车车主认证及车辆上线协议》";
     auto addLine = [&](const std::string& grey, const std::string& blue, double y,
                        std::function<void(AddCarMoreInfoView&)> open) {
-        const ui::Font font = ui::Font::system(14);
+        const ui::Font font = style::detailFont();
         const double width = AbsViewController::calculateTextWidth(grey + blue, 14, 28);
         auto line = std::make_shared<ui::Label>(ui::Rect{(W - width) / 2, y, width, 28});
         line->setBackgroundColor(ui::Color::clear());
@@ -176,7 +176,7 @@ void AddCarMoreInfoView::showPicker(const std::string& title, const std::vector<
         auto note = std::make_shared<ui::Label>(ui::Rect{0, -50, bounds.width(), 50});
         note->setBackgroundColor(style::white());
         note->setTextAlignment(ui::TextAlignment::Center);
-        note->setFont(ui::Font::system(15));
+        note->setFont(style::bodyFont());
         note->setTextColor(style::grey());
         note->setNumberOfLines(2);
         note->setText("选择\"非本人\"则需您同意\n《沐岚租车车辆上线声明书》");

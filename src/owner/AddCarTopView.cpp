@@ -34,12 +34,12 @@ void AddCarTopView::configureProgressView() {
         addSubview(circleViews[i]);
         numberLabels[i] = std::make_shared<ui::Label>(circleViews[i]->frame());
         numberLabels[i]->setText(numberArray[i]);
-        numberLabels[i]->setFont(ui::Font::system(18));
+        numberLabels[i]->setFont(style::headingFont());
         numberLabels[i]->setTextAlignment(ui::TextAlignment::Center);
         addSubview(numberLabels[i]);
         captionLabels[i] = std::make_shared<ui::Label>(ui::Rect(x - 40, kCentreY + 35 - 9, 80, 18));
         captionLabels[i]->setText(desArray[i]);
-        captionLabels[i]->setFont(ui::Font::system(14));
+        captionLabels[i]->setFont(style::detailFont());
         captionLabels[i]->setTextAlignment(ui::TextAlignment::Center);
         addSubview(captionLabels[i]);
     }

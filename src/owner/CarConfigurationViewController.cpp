@@ -51,7 +51,7 @@ void CarConfigurationViewController::addButton(int tag) {
     button->setBackgroundImage(ui::imageNamed("more_click"), ui::ControlState::Selected);
     button->setTitleColor(style::grey());
     button->setTitleColor(style::brand(), ui::ControlState::Selected);
-    button->titleLabel()->setFont(ui::Font::system(13));
+    button->titleLabel()->setFont(style::captionFont());
     button->setSelected(chosen.count(tag) > 0);
     if (tag != equipment::kFirstButtons || isOpen) button->setTitle(equipment::title(CarConfigListArray, tag));
     button->addAction(ui::ControlEvent::TouchUpInside,

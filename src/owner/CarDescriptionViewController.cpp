@@ -36,7 +36,7 @@ void CarDescriptionViewController::viewDidAppear(bool animated) {
 void CarDescriptionViewController::createTipsLabel() {
     auto tips = std::make_shared<ui::Label>(ui::Rect(10, 64, view()->bounds().width() - 20, 45));
     tips->setText("描述一下爱车的特点吧~有需要叮嘱租客的话都可以写在这里哦！");
-    tips->setFont(ui::Font::system(13));
+    tips->setFont(style::captionFont());
     tips->setTextColor(style::hint());
     view()->addSubview(tips);
 }
@@ -53,7 +53,7 @@ void CarDescriptionViewController::createTextView() {
     auto editor = std::make_shared<PlaceholderTextView>(ui::Rect(10, 10, boxWidth - 20, 160));
     editor->setPlaceholder("请输入车辆描述");
     descTextView = editor;
-    descTextView->setFont(ui::Font::system(15));
+    descTextView->setFont(style::bodyFont());
     descTextView->setTextColor(style::ink());
     descTextView->setReturnKeyType(ui::ReturnKeyType::Done);
     descTextView->setDelegate(
@@ -63,7 +63,7 @@ void CarDescriptionViewController::createTextView() {
 
     textCountLabel = std::make_shared<ui::Label>(ui::Rect(boxWidth - 70, 170, 60, 30));
     textCountLabel->setTextAlignment(ui::TextAlignment::Right);
-    textCountLabel->setFont(ui::Font::system(10));
+    textCountLabel->setFont(style::tinyFont());
     textCountLabel->setTextColor(style::hint());
     textCountLabel->setText(cardescription::counter(stored));
     box->addSubview(textCountLabel);
@@ -74,7 +74,7 @@ void CarDescriptionViewController::createFinishButton() {
     finishButton = std::make_shared<ui::Button>(ui::Rect(0, bounds.height() - 44, bounds.width(), 44));
     finishButton->setTitle("完成");
     finishButton->setTitleColor(ui::Color::whiteColor());
-    finishButton->titleLabel()->setFont(ui::Font::system(16));
+    finishButton->titleLabel()->setFont(style::titleFont());
     finishButton->setBackgroundImage(ui::imageNamed("person_finish_bg"));
     finishButton->setBackgroundImage(ui::imageNamed("person_finish_bg_click"), ui::ControlState::Highlighted);
     view()->addSubview(finishButton);

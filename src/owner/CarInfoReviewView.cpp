@@ -44,7 +44,7 @@ void CarInfoReviewView::build() {
     header->addSubview(logo);
     headerLabel = std::make_shared<ui::Label>(ui::Rect(0, 30 + 59 + 20, width - 20, 20));
     headerLabel->setText(isFormerTrial ? "审核不通过" : "客服正在加速审核中");
-    headerLabel->setFont(ui::Font::system(15));
+    headerLabel->setFont(style::bodyFont());
     headerLabel->setTextColor(style::noteText());
     headerLabel->setTextAlignment(ui::TextAlignment::Center);
     header->addSubview(headerLabel);
@@ -55,7 +55,7 @@ void CarInfoReviewView::build() {
     if (!isFormerTrial) {
         auto note = std::make_shared<ui::Label>(ui::Rect(5, 8, width - 30, 34));
         note->setText("安装激活智能车载盒子JXBot，价值499元，沐岚车主免费使用。");
-        note->setFont(ui::Font::system(12));
+        note->setFont(style::smallFont());
         note->setTextColor(style::grey());
         note->setNumberOfLines(0);
         footer->addSubview(note);
@@ -83,7 +83,7 @@ std::shared_ptr<ui::TableViewCell> CarInfoReviewView::tableViewCellForRowAtIndex
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
         auto label = cell->textLabel();
         label->setText(carDetailModel ? carDetailModel->preAuditReasonDesc.value_or("") : "");
-        label->setFont(ui::Font::system(15));
+        label->setFont(style::bodyFont());
         label->setTextAlignment(ui::TextAlignment::Center);
         label->setNumberOfLines(0);
         label->setFrame(ui::Rect(15, 0, table.bounds().width() - 30, 60));

@@ -31,7 +31,7 @@ constexpr double kManageTabGap = 17;
 
 // "有%@人查看过您的车辆": the number dark, the words around it grey.
 std::vector<ui::TextRun> countRuns(const std::string& before, const std::string& number, const std::string& after) {
-    const ui::Font font = ui::Font::system(13);
+    const ui::Font font = style::captionFont();
     const ui::Color grey = style::grey();
     return {{before, font, grey}, {number, font, style::ink()}, {after, font, grey}};
 }
@@ -146,7 +146,7 @@ void CarManageDetailViewController::buildTabStrip() {
         button->setTitleColor(style::brand());
         button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Selected);
         button->setBackgroundImage(ui::imageNamed("common_button_blue"), ui::ControlState::Selected);
-        button->titleLabel()->setFont(ui::Font::system(15));
+        button->titleLabel()->setFont(style::bodyFont());
         button->setTag(501 + i);
         button->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, [i](CarManageDetailViewController& screen) {
                               screen.selectButtonAction(i);
@@ -217,7 +217,7 @@ void CarManageDetailViewController::showOfflineBanner(const std::string& text) {
     offlineBanner = std::make_shared<ui::Label>(ui::Rect(0, 0, width, height));
     offlineBanner->setBackgroundColor(style::accent());
     offlineBanner->setTextColor(ui::Color::whiteColor());
-    offlineBanner->setFont(ui::Font::system(15));
+    offlineBanner->setFont(style::bodyFont());
     offlineBanner->setTextAlignment(ui::TextAlignment::Center);
     offlineBanner->setNumberOfLines(0);
     offlineBanner->setText(text);

@@ -17,7 +17,7 @@ void CarManageNoRentCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     // Cut within its own width, so a long title never runs under the switch.
     textLabel()->setFrame(ui::Rect(10, 0, kTitleWidth, bounds().height()));
-    textLabel()->setFont(ui::Font::system(15));
+    textLabel()->setFont(style::bodyFont());
     textLabel()->setTextColor(style::ink());
     textLabel()->setLineBreakMode(ui::LineBreak::TruncateTail);
 }

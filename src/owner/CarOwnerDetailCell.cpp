@@ -25,7 +25,7 @@ CarOwnerDetailCell::CarOwnerDetailCell(const std::string& reuseIdentifier) : ui:
     cardView->setBorderColor(style::light());
     contentView()->addSubview(cardView);
     detailLabel = std::make_shared<ui::Label>(ui::Rect{140, 0, w - 140 - 60, kCardHeight});
-    detailLabel->setFont(ui::Font::system(15));
+    detailLabel->setFont(style::bodyFont());
     detailLabel->setTextColor(style::grey());
     contentView()->addSubview(detailLabel);
 }
@@ -61,12 +61,12 @@ void CarOwnerDetailCell::showAlertView() {
     box->setBackgroundColor(ui::Color::whiteColor());
     box->setCornerRadius(5);
     auto title = std::make_shared<ui::Label>(ui::Rect{15, 20, textWidth, 20});
-    title->setFont(ui::Font::system(15));
+    title->setFont(style::bodyFont());
     title->setTextAlignment(ui::TextAlignment::Center);
     title->setText(kAlertTitle);
     box->addSubview(title);
     auto text = std::make_shared<ui::Label>(ui::Rect{15, 55, textWidth, textHeight});
-    text->setFont(ui::Font::system(13));
+    text->setFont(style::captionFont());
     text->setNumberOfLines(0);
     text->setText(kAlertText);
     box->addSubview(text);

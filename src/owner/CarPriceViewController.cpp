@@ -99,7 +99,7 @@ void CarPriceViewController::buildHolidayBox(double top) {
     errorLabel = priceLabel(ui::Rect(0, 10, width, 14), "", 12, ui::Color::redColor(), ui::TextAlignment::Center);
     holidayBox->addSubview(errorLabel);
     holidayField = std::make_shared<ui::TextField>(ui::Rect(0, 24, width, 30));
-    holidayField->setFont(ui::Font::system(20));
+    holidayField->setFont(style::largeFont());
     holidayField->setTextColor(style::brand());
     holidayField->setTextAlignment(ui::TextAlignment::Center);
     holidayField->setKeyboardType(ui::KeyboardType::NumberPad);

@@ -125,12 +125,12 @@ void LongRentSetViewController::addSlider() {
     footerView->addSubview(slider);
 
     titleText = std::make_shared<ui::Label>(ui::Rect(10, 0, width, 13));
-    titleText->setFont(ui::Font::system(13));
+    titleText->setFont(style::captionFont());
     titleText->setTextColor(style::formTitle());
     titleText->setText("爱车按月放租，省事省心");
     footerView->addSubview(titleText);
     detailText = std::make_shared<ui::Label>(ui::Rect(10, 0, width, textLayout::calculateTextHeight(kLongRentPitch, width, 13)));
-    detailText->setFont(ui::Font::system(13));
+    detailText->setFont(style::captionFont());
     detailText->setTextColor(style::grey());
     detailText->setNumberOfLines(0);
     detailText->setText(kLongRentPitch);

@@ -13,7 +13,7 @@ MultipleTableViewCell::MultipleTableViewCell(const std::string& reuseIdentifier)
     markView = std::make_shared<ui::ImageView>(ui::Rect{5, 12, 20, 20});
     contentView()->addSubview(markView);
     titleLabel = std::make_shared<ui::Label>(ui::Rect{45, 12, 200, 20});
-    titleLabel->setFont(ui::Font::system(15));
+    titleLabel->setFont(style::bodyFont());
     titleLabel->setTextColor(style::secondaryText());
     contentView()->addSubview(titleLabel);
 }

@@ -49,7 +49,7 @@ void MyRentPlanningViewController::viewDidLoad() {
     publishButton->setBackgroundImage(ui::imageNamed("home_bottom_bg"));
     publishButton->setTitle("发布计划");
     publishButton->setTitleColor(ui::Color::whiteColor());
-    publishButton->titleLabel()->setFont(ui::Font::system(16));
+    publishButton->titleLabel()->setFont(style::titleFont());
     publishButton->addTarget(this, "newRentPlanningAction", ui::ControlEvent::TouchUpInside,
                              bindWeak(*this, [](MyRentPlanningViewController& screen, ui::Control&) {
                                  screen.newRentPlanningAction();
@@ -90,7 +90,7 @@ void MyRentPlanningViewController::carsLoaded(const ApiAnswer& answer) {
     selectRentCarBtn = std::make_shared<ui::Button>(ui::Rect{0, 0, bounds.width() - 30, 40});
     selectRentCarBtn->setTitle(rentplan::kChooseCar);
     selectRentCarBtn->setTitleColor(style::ink());
-    selectRentCarBtn->titleLabel()->setFont(ui::Font::system(14));
+    selectRentCarBtn->titleLabel()->setFont(style::detailFont());
     selectRentCarBtn->addTarget(this, "selectRentCatAction", ui::ControlEvent::TouchUpInside,
                                 bindWeak(*this, [](MyRentPlanningViewController& screen, ui::Control&) {
                                     screen.selectRentCatAction();

@@ -151,7 +151,7 @@ void OwnerCarImagesViewController::initTipLabel() {
     const double width = scrollView->bounds().width();
     tipLabel = std::make_shared<ui::Label>(ui::Rect{0, 360, width, 90});
     tipLabel->setText(carimages::kPhotoTips);
-    tipLabel->setFont(ui::Font::system(14));
+    tipLabel->setFont(style::detailFont());
     tipLabel->setTextColor(style::ink());
     tipLabel->setNumberOfLines(0);
     scrollView->addSubview(tipLabel);

@@ -68,7 +68,7 @@ OwnerCarTableViewCell::OwnerCarTableViewCell(const std::string& reuseIdentifier)
 
     auto rowButton = [&](double x) {
         auto button = std::make_shared<ui::Button>(ui::Rect(x, kCardHeight - 44, width / 2, 44));
-        button->titleLabel()->setFont(ui::Font::system(18));
+        button->titleLabel()->setFont(style::headingFont());
         button->setTitleColor(style::brand());
         button->setTitleColor(style::white(), ui::ControlState::Highlighted);
         button->setBackgroundImage(ui::imageNamed("common_button_blueline"));

@@ -12,8 +12,8 @@ std::string number() { return platform::Services::current().config().string("hot
 
 std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, std::function<void()> onTap) {
     auto label = std::make_shared<ui::Label>(frame);
-    label->setAttributedText({{"客服热线：", ui::Font::system(14), style::ink()},
-                              {number(), ui::Font::system(14), style::brand()}});
+    label->setAttributedText({{"客服热线：", style::detailFont(), style::ink()},
+                              {number(), style::detailFont(), style::brand()}});
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setUserInteractionEnabled(true);
     auto tap = std::make_shared<ui::TapGestureRecognizer>();

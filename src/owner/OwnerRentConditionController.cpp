@@ -40,7 +40,7 @@ std::shared_ptr<ui::TableViewCell> OwnerRentConditionController::tableViewCellFo
     auto cell = std::make_shared<PersonInfoCell>(ui::TableViewCellStyle::Default, "rentConditionRow");
     cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
     cell->leftLabel->setText(RentPauseControl::kRowTitles[static_cast<std::size_t>(indexPath.section)]);
-    cell->leftLabel->setFont(ui::Font::system(15));
+    cell->leftLabel->setFont(style::bodyFont());
     return cell;
 }
 

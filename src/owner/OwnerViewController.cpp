@@ -99,7 +99,7 @@ void OwnerViewController::buildEmptyView() {
     for (auto [text, top] : {std::pair{"您当前还没有添加任何车辆", buttonTop - 70}, std::pair{"请上传后查看", buttonTop - 50}}) {
         auto line = std::make_shared<ui::Label>(ui::Rect(0, top, screen.width(), 20));
         line->setText(text);
-        line->setFont(ui::Font::system(15));
+        line->setFont(style::bodyFont());
         line->setTextColor(style::white());
         line->setTextAlignment(ui::TextAlignment::Center);
         bgImageView->addSubview(line);

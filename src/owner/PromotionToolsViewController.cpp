@@ -41,7 +41,7 @@ mapping::Text& recordText(DiscountModel& model, int row) {
 
 std::shared_ptr<ui::Label> footerText(double y, double width, const std::string& text, const ui::Color& colour) {
     auto label = std::make_shared<ui::Label>(ui::Rect(0, y, width, textLayout::calculateTextHeight(text, width, 13)));
-    label->setFont(ui::Font::system(13));
+    label->setFont(style::captionFont());
     label->setTextColor(colour);
     label->setNumberOfLines(0);
     label->setText(text);
@@ -70,7 +70,7 @@ DiscountTableViewCell::DiscountTableViewCell(const std::string& reuseIdentifier)
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     for (auto* label : {&leftLabel, &rightLabel}) {
         *label = std::make_shared<ui::Label>();
-        (*label)->setFont(ui::Font::system(12));
+        (*label)->setFont(style::smallFont());
         (*label)->setTextColor(style::ink());
         (*label)->setTextAlignment(ui::TextAlignment::Center);
         contentView()->addSubview(*label);
@@ -179,7 +179,7 @@ void PromotionToolsViewController::chooseDiscount(int row) {
     pickerSheet->setBackgroundColor(style::white());
     auto hint = std::make_shared<ui::Label>(ui::Rect(0, -kDiscountHintHeight, bounds.width(), kDiscountHintHeight));
     hint->setBackgroundColor(style::white());
-    hint->setFont(ui::Font::system(15));
+    hint->setFont(style::bodyFont());
     hint->setTextColor(style::busy());
     hint->setTextAlignment(ui::TextAlignment::Center);
     hint->setText(std::string(discounts::rows()[row].hint));

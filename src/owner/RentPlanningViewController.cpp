@@ -133,7 +133,7 @@ void RentPlanningViewController::viewDidLoad() {
     saveButton->setBackgroundImage(ui::imageNamed("home_bottom_bg"));
     saveButton->setTitle("发布");
     saveButton->setTitleColor(ui::Color::whiteColor());
-    saveButton->titleLabel()->setFont(ui::Font::system(16));
+    saveButton->titleLabel()->setFont(style::titleFont());
     saveButton->addTarget(this, "saveRentPlanningAction", ui::ControlEvent::TouchUpInside,
                           bindWeak(*this, [](RentPlanningViewController& editor, ui::Control&) {
                               editor.saveRentPlanningAction();

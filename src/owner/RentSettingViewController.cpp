@@ -40,8 +40,8 @@ std::shared_ptr<ui::TableViewCell> RentSettingViewController::tableViewCellForRo
                                                                                             const ui::IndexPath& path) {
     auto cell = std::make_shared<PersonInfoCell>(ui::TableViewCellStyle::Default, "rentSettingMenuRow");
     cell->leftLabel->setText(kTitles[static_cast<std::size_t>(path.section)]);
-    cell->leftLabel->setFont(ui::Font::system(15));
-    cell->rightLabel->setFont(ui::Font::system(15));
+    cell->leftLabel->setFont(style::bodyFont());
+    cell->rightLabel->setFont(style::bodyFont());
     const auto& car = *carDetailModel;
     switch (path.section) {
         case 0: cell->rightLabel->setText(carmanage::switchDetail(car.isCarDoor)); break;

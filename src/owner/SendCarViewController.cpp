@@ -59,7 +59,7 @@ std::shared_ptr<ui::TableViewCell> SendCarViewController::tableViewCellForRowAtI
         return switchCell;
     }
     auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Value1, "carDoorRow");
-    cell->textLabel()->setFont(ui::Font::system(15));
+    cell->textLabel()->setFont(style::bodyFont());
     cell->textLabel()->setTextColor(style::ink());
     if (indexPath.section == 1) {
         cell->textLabel()->setText("送车收入");

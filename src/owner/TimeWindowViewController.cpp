@@ -23,7 +23,7 @@ constexpr double kWindowHeaderWithTitle = 40;
 
 std::shared_ptr<ui::Label> windowNoteLabel(const ui::Rect& frame, const std::string& text) {
     auto label = std::make_shared<ui::Label>(frame);
-    label->setFont(ui::Font::system(12));
+    label->setFont(style::smallFont());
     label->setTextColor(style::settingNote());
     label->setText(text);
     return label;

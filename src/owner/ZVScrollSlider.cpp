@@ -199,7 +199,7 @@ void ZVScrollSlider::build() {
 
     valueTF = std::make_shared<ui::TextField>(ui::Rect(0, 24, width, 30));
     valueTF->setTextColor(style::brand());
-    valueTF->setFont(ui::Font::system(20));
+    valueTF->setFont(style::largeFont());
     valueTF->setTextAlignment(ui::TextAlignment::Center);
     valueTF->setKeyboardType(ui::KeyboardType::NumberPad);
     valueTF->setTag(priceruler::fieldDigitLimit(maxValue));

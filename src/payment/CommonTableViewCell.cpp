@@ -11,7 +11,7 @@ constexpr double kCommonRowHeight = 50;
 
 std::shared_ptr<ui::Label> commonRowLabel(const ui::Rect& frame, const std::string& text, ui::TextAlignment alignment) {
     auto label = std::make_shared<ui::Label>(frame);
-    label->setFont(ui::Font::system(15));
+    label->setFont(style::bodyFont());
     label->setTextColor(style::ink());
     label->setTextAlignment(alignment);
     label->setText(text);

@@ -30,15 +30,15 @@ CouponCell::CouponCell(const std::string& reuseIdentifier)
     cellBgImv->addSubview(selectImage);
 
     moneyLabel = std::make_shared<ui::Label>(ui::Rect{15, 10, width - 55, 56});
-    setTheOriginalLabel(*moneyLabel, ui::Font::system(20), ui::TextAlignment::Left, style::accent());
+    setTheOriginalLabel(*moneyLabel, style::largeFont(), ui::TextAlignment::Left, style::accent());
     cellBgImv->addSubview(moneyLabel);
 
     validityTimeLabel = std::make_shared<ui::Label>(ui::Rect{15, 80, width - 55, 13});
-    setTheOriginalLabel(*validityTimeLabel, ui::Font::system(13), ui::TextAlignment::Left, style::grey());
+    setTheOriginalLabel(*validityTimeLabel, style::captionFont(), ui::TextAlignment::Left, style::grey());
     cellBgImv->addSubview(validityTimeLabel);
 
     des1Label = std::make_shared<ui::Label>(ui::Rect{15, validityTimeLabel->frame().maxY() + 10, width - 55, 40});
-    setTheOriginalLabel(*des1Label, ui::Font::system(13), ui::TextAlignment::Left, style::grey());
+    setTheOriginalLabel(*des1Label, style::captionFont(), ui::TextAlignment::Left, style::grey());
     des1Label->setNumberOfLines(0);
     cellBgImv->addSubview(des1Label);
 }

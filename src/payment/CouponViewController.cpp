@@ -57,7 +57,7 @@ void CouponViewController::viewDidLoad() {
     couponTextField->setPlaceholder("   请输入优惠券码");
     couponTextField->setBackgroundColor(ui::Color::pattern("New_coupon_1"));
     couponTextField->setCornerRadius(5);
-    couponTextField->setFont(ui::Font::system(13));
+    couponTextField->setFont(style::captionFont());
     auto toolbar = std::make_shared<ui::Toolbar>(ui::Rect{0, 0, width, 44});
     toolbar->setItems({ui::BarButtonItem::flexibleSpace(),
                        ui::BarButtonItem::withTitle("Done", ui::BarButtonItem::Style::Done,
@@ -75,7 +75,7 @@ void CouponViewController::viewDidLoad() {
     entry->addSubview(scanButton);
     exchangeButton = std::make_shared<ui::Button>(ui::Rect{couponTextField->frame().maxX() + 10, 7, 60, 44});
     exchangeButton->setTitle("兑换");
-    exchangeButton->titleLabel()->setFont(ui::Font::system(17));
+    exchangeButton->titleLabel()->setFont(style::standardFont());
     exchangeButton->setTitleColor(ui::Color::whiteColor());
     exchangeButton->setBackgroundColor(style::exchange());
     exchangeButton->setCornerRadius(4);
@@ -260,7 +260,7 @@ std::shared_ptr<ui::View> CouponViewController::tableViewViewForHeaderInSection(
     if (section >= 0 && section < static_cast<long>(sectionArray.size())) {
         title->setText(sectionArray[static_cast<std::size_t>(section)].title);
     }
-    title->setFont(ui::Font::system(13));
+    title->setFont(style::captionFont());
     title->setTextColor(style::ink());
     header->addSubview(title);
     auto line = std::make_shared<ui::View>(ui::Rect{15, 29, width - 30, 1});

@@ -52,7 +52,7 @@ GradeView::GradeView(const ui::Rect& frame) : ui::View(frame) {
     textLabel->setTextColor(style::creditLow());
     addSubview(textLabel);
     unitLabel = std::make_shared<ui::Label>(ui::Rect{0, frame.height() / 2 - 40 + 22, 0, 24});
-    unitLabel->setFont(ui::Font::boldSystem(20));
+    unitLabel->setFont(style::boldLargeFont());
     unitLabel->setTextColor(style::creditHigh());
     addSubview(unitLabel);
 }
@@ -83,7 +83,7 @@ CreditView::CreditView(const ui::Rect& frame, RandomSource random) : ui::View(fr
     resultLabel = std::make_shared<ui::Label>(
         ui::Rect{0, frame.height() / 2 - 25, frame.width(), frame.height() / 2 - 20});
     resultLabel->setTextAlignment(ui::TextAlignment::Center);
-    resultLabel->setFont(ui::Font::system(20));
+    resultLabel->setFont(style::largeFont());
     resultLabel->setTextColor(style::noteText());
     addSubview(resultLabel);
 }

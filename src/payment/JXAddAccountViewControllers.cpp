@@ -110,7 +110,7 @@ std::shared_ptr<ui::View> JXAddAccountFormBase::headerMessageViewForActiveMenu(J
     for (const auto& line : lines) {
         auto label = std::make_shared<ui::Label>(ui::Rect{0, y, width, 30});
         label->setText(line);
-        label->setFont(ui::Font::system(16));
+        label->setFont(style::titleFont());
         label->setTextColor(style::noteText());
         summary->addSubview(label);
         y += 30;

@@ -71,11 +71,11 @@ void JXDrawCashMoneyViewController::buildLayout() {
     iconImageView = std::make_shared<ui::ImageView>(ui::Rect{15, 15, 40, 40});
     headerView->addSubview(iconImageView);
     bankNameLabel = std::make_shared<ui::Label>(ui::Rect{67, 14, width - 112, 22});
-    bankNameLabel->setFont(ui::Font::system(16));
+    bankNameLabel->setFont(style::titleFont());
     bankNameLabel->setTextColor(style::ink());
     headerView->addSubview(bankNameLabel);
     bankNumLabel = std::make_shared<ui::Label>(ui::Rect{67, 38, width - 112, 18});
-    bankNumLabel->setFont(ui::Font::system(13));
+    bankNumLabel->setFont(style::captionFont());
     bankNumLabel->setTextColor(style::grey());
     headerView->addSubview(bankNumLabel);
     arrowImageView = std::make_shared<ui::ImageView>(ui::Rect{width - 25, 27.5, 10, 15});
@@ -89,7 +89,7 @@ void JXDrawCashMoneyViewController::buildLayout() {
     drawCashAmountTextField->setKeyboardType(ui::KeyboardType::DecimalPad);
     drawCashAmountTextField->setDelegate(weakOf(*this));
     drawCashAmountPromtLabel = std::make_shared<ui::Label>(ui::Rect{15, 204, width - 30, 20});
-    drawCashAmountPromtLabel->setFont(ui::Font::system(13));
+    drawCashAmountPromtLabel->setFont(style::captionFont());
     drawCashAmountPromtLabel->setTextColor(style::secondaryText());
     view()->addSubview(drawCashAmountPromtLabel);
 
@@ -114,7 +114,7 @@ void JXDrawCashMoneyViewController::getDrawCashMoneyAmount() {
         const auto money = answer.record<UserMoneyModel>("userBalance").value_or(UserMoneyModel{});
         const auto prompt = withdrawrules::balancePrompt(money.userMoney);
         screen.canDrawCashMoneyAmount = utf16::substring(prompt.text, prompt.amountStart, prompt.amountLength);
-        const ui::Font font = ui::Font::system(13);
+        const ui::Font font = style::captionFont();
         screen.drawCashAmountPromtLabel->setAttributedText(
             {{utf16::substring(prompt.text, 0, prompt.amountStart), font, std::nullopt},
              {screen.canDrawCashMoneyAmount, font, style::cashAmount()},
@@ -178,7 +178,7 @@ void JXDrawCashFinishedViewController::viewDidLoad() {
     const double width = ui::Application::shared().screenBounds().width();
     auto text = std::make_shared<ui::Label>(ui::Rect{15, 74, width - 20, 0});
     text->setText(kFinishedText);
-    text->setFont(ui::Font::system(16));
+    text->setFont(style::titleFont());
     text->setTextColor(style::noteText());
     text->setNumberOfLines(0);
     text->setFrame({15, 74, width - 20, calculateTextHeight(kFinishedText, width - 20, 16)});

@@ -64,7 +64,7 @@ std::shared_ptr<ui::View> JXDrawCashViewController::tableViewViewForHeaderInSect
     auto header = std::make_shared<ui::View>(ui::Rect{0, 0, table.frame().width(), 21});
     auto title = std::make_shared<ui::Label>(ui::Rect{10, 0, table.frame().width() - 20, 21});
     title->setText("最近使用");
-    title->setFont(ui::Font::system(15));
+    title->setFont(style::bodyFont());
     title->setTextColor(style::secondaryText());
     header->addSubview(title);
     return header;

@@ -13,7 +13,7 @@ std::shared_ptr<ui::View> monthSectionHeader(double width, const std::string& ti
     auto button = std::make_shared<ui::Button>(ui::Rect{0, 0, width, 30});
     button->setTag(static_cast<int>(section) + 100);
     button->setTitle(title);
-    button->titleLabel()->setFont(ui::Font::system(18));
+    button->titleLabel()->setFont(style::headingFont());
     button->setTitleColor(style::ink());
     button->setContentHorizontalAlignment(ui::ContentAlignment::Left);
     button->setTitleEdgeInsets({0, 15, 0, 0});

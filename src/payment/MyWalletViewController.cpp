@@ -46,7 +46,7 @@ void MyWalletViewController::viewDidLoad() {
     view()->addSubview(header);
     auto caption = std::make_shared<ui::Label>(ui::Rect{0, 50 - 10, width, 20});
     caption->setText("账户余额(元)");
-    caption->setFont(ui::Font::system(16));
+    caption->setFont(style::titleFont());
     caption->setTextColor(style::ink());
     caption->setTextAlignment(ui::TextAlignment::Center);
     header->addSubview(caption);
@@ -64,7 +64,7 @@ void MyWalletViewController::viewDidLoad() {
     drawCashButton = std::make_shared<ui::Button>(ui::Rect{0, 0, width, kWalletStripHeight});
     drawCashButton->setTitle("  提现");
     drawCashButton->setImage(ui::imageNamed("myWallet_drawCash_button"));
-    drawCashButton->titleLabel()->setFont(ui::Font::system(15));
+    drawCashButton->titleLabel()->setFont(style::bodyFont());
     drawCashButton->setTitleColor(style::ink());
     drawCashButton->setTitleColor(style::disabledAction(), ui::ControlState::Disabled);
     drawCashButton->addTarget(this, "nowApplyMethod", ui::ControlEvent::TouchUpInside,

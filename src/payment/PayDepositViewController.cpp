@@ -43,7 +43,7 @@ void PayDepositViewController::viewDidLoad() {
 std::shared_ptr<ui::View> PayDepositViewController::makeFooter(double width) {
     auto note = std::make_shared<ui::Label>(ui::Rect{0, 10, width - 20, 0});
     note->setText(kDepositNote);
-    note->setFont(ui::Font::system(14));
+    note->setFont(style::detailFont());
     note->setTextColor(style::ink());
     note->setNumberOfLines(0);
     const double noteHeight = calculateTextHeight(kDepositNote, width - 20, 14);
@@ -56,7 +56,7 @@ std::shared_ptr<ui::View> PayDepositViewController::makeFooter(double width) {
     for (int i = 0; i < 2; ++i) {
         auto link = std::make_shared<ui::Button>(ui::Rect{0, y, width - 20, 35});
         link->setTitle(links[i]);
-        link->titleLabel()->setFont(ui::Font::system(14));
+        link->titleLabel()->setFont(style::detailFont());
         link->setTitleColor(style::ink());
         link->setContentHorizontalAlignment(ui::ContentAlignment::Left);
         const double textWidth = calculateTextWidth(links[i], 14, 35);

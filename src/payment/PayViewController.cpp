@@ -141,12 +141,12 @@ void PayViewController::applyPayInfo(const ApiAnswer& answer) {
         auto caption = std::make_shared<ui::Label>(ui::Rect{0, 0, width / 2, kTimeBarHeight});
         caption->setText("剩余支付时间：");
         caption->setTextAlignment(ui::TextAlignment::Right);
-        caption->setFont(ui::Font::system(13));
+        caption->setFont(style::captionFont());
         caption->setTextColor(ui::Color::whiteColor());
         timeBar->addSubview(caption);
         timeLabel = std::make_shared<ui::Label>(ui::Rect{width / 2 + 5, 0, width / 2 - 5, kTimeBarHeight});
         timeLabel->setText("00:00");
-        timeLabel->setFont(ui::Font::system(13));
+        timeLabel->setFont(style::captionFont());
         timeLabel->setTextColor(ui::Color::whiteColor());
         timeBar->addSubview(timeLabel);
         view()->addSubview(timeBar);
@@ -297,7 +297,7 @@ std::shared_ptr<ui::TableViewCell> PayViewController::tableViewCellForRowAtIndex
     cell->moneyLabel->setText("");
     if (row.kind == pr::PayRowKind::CouponCount) {
         const auto count = pr::couponCountText(couponListCount);
-        const ui::Font font = ui::Font::system(16);
+        const ui::Font font = style::titleFont();
         cell->titleLabel->setAttributedText({{count.before, font, std::nullopt},
                                              {count.count, font, style::countBlue()},
                                              {count.after, font, std::nullopt}});

@@ -12,14 +12,14 @@ PaymentDetailsCell::PaymentDetailsCell(const std::string& reuseIdentifier)
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     const double width = ui::Application::shared().screenBounds().width();
     nameLabel = std::make_shared<ui::Label>(ui::Rect{15, 15, width - 20, 20});
-    nameLabel->setFont(ui::Font::system(18));
+    nameLabel->setFont(style::headingFont());
     nameLabel->setTextColor(style::noteText());
     contentView()->addSubview(nameLabel);
     dateLabel = std::make_shared<ui::Label>(ui::Rect{15, 40, width - 20, 15});
-    dateLabel->setFont(ui::Font::system(12));
+    dateLabel->setFont(style::smallFont());
     dateLabel->setTextColor(style::ink());
     contentView()->addSubview(dateLabel);
-    detailTextLabel()->setFont(ui::Font::system(24));
+    detailTextLabel()->setFont(style::figureFont());
 }
 
 void PaymentDetailsCell::configWithModel(const BillRecordModel& entry) {

@@ -57,7 +57,7 @@ void SesameViewController::viewDidLoad() {
         ui::Rect{width - 120, style::kBarHeight + kSesameHeaderHeight - 50, 120, 44});
     rulesButton->setTitle(" 规则说明");
     rulesButton->setTitleColor(style::chip());
-    rulesButton->titleLabel()->setFont(ui::Font::system(12));
+    rulesButton->titleLabel()->setFont(style::smallFont());
     rulesButton->setImage(ui::imageNamed("driverscore_tips"));
     rulesButton->addTarget(this, "rulesClick:", ui::ControlEvent::TouchUpInside,
                            bindWeak(*this, [](SesameViewController& screen, ui::Control&) { screen.showRules(); }));
@@ -72,7 +72,7 @@ void SesameViewController::viewDidLoad() {
     auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, width, 50});
     footerLabel = std::make_shared<ui::Label>(ui::Rect{10, 10, width - 20, 40});
     footerLabel->setNumberOfLines(0);
-    footerLabel->setFont(ui::Font::system(12));
+    footerLabel->setFont(style::smallFont());
     footerLabel->setTextColor(style::secondaryText());
     footerLabel->setText(credit::footerText(globalModel->userModel));
     footer->addSubview(footerLabel);

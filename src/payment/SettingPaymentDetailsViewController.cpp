@@ -42,7 +42,7 @@ void SettingPaymentDetailsViewController::viewDidLoad() {
     mCustomBar()->titleLabel->setText("");
     titleLabel = std::make_shared<ui::Label>(ui::Rect{titleArea.x(), 20, titleArea.width(), 44});
     titleLabel->setText(menuArray[0]);
-    titleLabel->setFont(ui::Font::system(20));
+    titleLabel->setFont(style::largeFont());
     titleLabel->setTextColor(style::ink());
     titleLabel->setTextAlignment(ui::TextAlignment::Center);
     titleLabel->setUserInteractionEnabled(true);

@@ -86,7 +86,7 @@ void SignYiPayViewController::viewDidLoad() {
     commitButton = std::make_shared<ui::Button>(
         ui::Rect{0, bounds.height() - style::kButtonHeight, bounds.width(), style::kButtonHeight});
     commitButton->setTitle("确认签约");
-    commitButton->titleLabel()->setFont(ui::Font::system(18));
+    commitButton->titleLabel()->setFont(style::headingFont());
     commitButton->setTitleColor(ui::Color::whiteColor());
     commitButton->setBackgroundColor(style::brand());
     commitButton->addTarget(this, "commitDrawCashMethod:", ui::ControlEvent::TouchUpInside,

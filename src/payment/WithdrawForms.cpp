@@ -19,7 +19,7 @@ std::shared_ptr<ui::View> formRow(double y, const std::string& caption) {
     row->setBackgroundColor(ui::Color::whiteColor());
     auto label = std::make_shared<ui::Label>(ui::Rect{15, 0, kCaptionWidth - 15, style::kRowHeight});
     label->setText(caption);
-    label->setFont(ui::Font::system(15));
+    label->setFont(style::bodyFont());
     label->setTextColor(style::ink());
     row->addSubview(label);
     auto line = std::make_shared<ui::View>(ui::Rect{15, style::kRowHeight - 1, formWidth() - 15, 1});
@@ -31,7 +31,7 @@ std::shared_ptr<ui::View> formRow(double y, const std::string& caption) {
 std::shared_ptr<ui::TextField> formField(ui::View& row, const std::string& placeholder) {
     auto field = std::make_shared<ui::TextField>(ui::Rect{kCaptionWidth, 0, formWidth() - kCaptionWidth - 15, style::kRowHeight});
     field->setPlaceholder(placeholder);
-    field->setFont(ui::Font::system(15));
+    field->setFont(style::bodyFont());
     field->setTextColor(style::ink());
     row.addSubview(field);
     return field;
@@ -39,7 +39,7 @@ std::shared_ptr<ui::TextField> formField(ui::View& row, const std::string& place
 
 std::shared_ptr<ui::Label> formValue(ui::View& row) {
     auto label = std::make_shared<ui::Label>(ui::Rect{kCaptionWidth, 0, formWidth() - kCaptionWidth - 60, style::kRowHeight});
-    label->setFont(ui::Font::system(15));
+    label->setFont(style::bodyFont());
     label->setTextColor(style::ink());
     row.addSubview(label);
     return label;
@@ -50,7 +50,7 @@ std::shared_ptr<ui::Button> defaultSwitch(double y) {
     button->setImage(ui::imageNamed("checkbox_unselected"));
     button->setImage(ui::imageNamed("checkbox_selected"), ui::ControlState::Selected);
     button->setTitle("设为默认提现账户");
-    button->titleLabel()->setFont(ui::Font::system(14));
+    button->titleLabel()->setFont(style::detailFont());
     button->setTitleColor(style::secondaryText());
     button->setContentHorizontalAlignment(ui::ContentAlignment::Left);
     button->setTitleEdgeInsets({0, 8, 0, 0});
@@ -60,7 +60,7 @@ std::shared_ptr<ui::Button> defaultSwitch(double y) {
 std::shared_ptr<ui::Button> mainButton(double y, const std::string& title) {
     auto button = std::make_shared<ui::Button>(ui::Rect{15, y, formWidth() - 30, style::kRowHeight});
     button->setTitle(title);
-    button->titleLabel()->setFont(ui::Font::system(17));
+    button->titleLabel()->setFont(style::standardFont());
     button->setTitleColor(ui::Color::whiteColor());
     button->setCornerRadius(4);
     setMainButtonEnabled(*button, true);

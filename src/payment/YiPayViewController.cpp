@@ -78,7 +78,7 @@ void YiPayViewController::showPayButton() {
     payButton = std::make_shared<ui::Button>(
         ui::Rect{0, bounds.height() - style::kButtonHeight, bounds.width(), style::kButtonHeight});
     payButton->setTitle("支付订单");
-    payButton->titleLabel()->setFont(ui::Font::system(18));
+    payButton->titleLabel()->setFont(style::headingFont());
     payButton->setTitleColor(ui::Color::whiteColor());
     payButton->setBackgroundColor(style::brand());
     payButton->addTarget(this, "payClick", ui::ControlEvent::TouchUpInside,

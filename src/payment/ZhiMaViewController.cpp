@@ -51,7 +51,7 @@ void ZhiMaViewController::viewDidLoad() {
     rulesButton = std::make_shared<ui::Button>(ui::Rect{(width - 150) / 2, tipLabel->frame().maxY() + 10, 150, 44});
     rulesButton->setTitle(" 规则说明");
     rulesButton->setTitleColor(style::caption());
-    rulesButton->titleLabel()->setFont(ui::Font::system(14));
+    rulesButton->titleLabel()->setFont(style::detailFont());
     rulesButton->setImage(ui::imageNamed("driverscore_tips"));
     rulesButton->addTarget(this, "rulesClick:", ui::ControlEvent::TouchUpInside,
                            bindWeak(*this, [](ZhiMaViewController& page, ui::Control&) {
@@ -71,7 +71,7 @@ void ZhiMaViewController::viewDidLoad() {
 
     positionButton = std::make_shared<ui::Button>(ui::Rect{15, aboutTop, width - 30, 44});
     positionButton->setTitleColor(ui::Color::whiteColor());
-    positionButton->titleLabel()->setFont(ui::Font::system(16));
+    positionButton->titleLabel()->setFont(style::titleFont());
     positionButton->setBackgroundImage(ui::imageNamed("login_register_button_click"));
     positionButton->setBackgroundImage(ui::imageNamed("login_register_button_click_highlight"),
                                        ui::ControlState::Highlighted);

@@ -13,7 +13,7 @@ constexpr const char* kRightAction = "rightButtonClick";
 
 std::shared_ptr<ui::Button> makeBarButton(const ui::Rect& frame, const ui::EdgeInsets& imageInsets) {
     auto button = std::make_shared<ui::Button>(frame, ui::ButtonType::Custom);
-    button->titleLabel()->setFont(ui::Font::system(15));
+    button->titleLabel()->setFont(style::bodyFont());
     button->setImageEdgeInsets(imageInsets);
     button->setTitleColor(style::ink());
     return button;
@@ -45,7 +45,7 @@ AbsNavigationBar::AbsNavigationBar()
     titleLabel = std::make_shared<ui::Label>(
         ui::Rect{ViewGeometry::right(*leftButton), leftButton->frame().y(), width - 2 * kButtonWidth, 44});
     titleLabel->setBackgroundColor(ui::Color::clear());
-    titleLabel->setFont(ui::Font::system(16));
+    titleLabel->setFont(style::titleFont());
     titleLabel->setTextColor(style::ink());
     titleLabel->setTextAlignment(ui::TextAlignment::Center);
     titleLabel->setUserInteractionEnabled(true);

@@ -153,7 +153,7 @@ std::shared_ptr<ui::View> CarBrandViewController::tableViewViewForHeaderInSectio
     header->setBackgroundColor(style::sectionPaper());
     auto letter = std::make_shared<ui::Label>(ui::Rect{15, 0, 100, kSectionHeader});
     letter->setText(std::string(1, CarBrandModel::kIndexLetters[static_cast<std::size_t>(section)]));
-    letter->setFont(ui::Font::system(16));
+    letter->setFont(style::titleFont());
     letter->setTextColor(ui::Color::black());
     header->addSubview(letter);
     return header;

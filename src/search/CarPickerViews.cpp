@@ -10,7 +10,7 @@ std::shared_ptr<ui::Button> noLimitRow(const ui::Rect& frame, const std::string&
     row->setBackgroundColor(ui::Color::whiteColor());
     row->setTitle("    " + title);
     row->setTitleColor(ui::Color::black());
-    row->titleLabel()->setFont(ui::Font::system(16));
+    row->titleLabel()->setFont(style::titleFont());
     row->setContentHorizontalAlignment(ui::ContentAlignment::Left);
     auto line = std::make_shared<ui::View>(ui::Rect{0, frame.height() - 0.5, frame.width(), 0.5});
     line->setBackgroundColor(style::rule());
@@ -25,7 +25,7 @@ std::shared_ptr<ui::TableViewCell> nameCell(ui::TableView& table, const std::str
     if (!cell) {
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, identifier);
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Gray);
-        cell->textLabel()->setFont(ui::Font::system(16));
+        cell->textLabel()->setFont(style::titleFont());
     }
     cell->textLabel()->setText(name);
     return cell;

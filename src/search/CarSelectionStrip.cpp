@@ -1,6 +1,7 @@
 #include "search/CarSelectionStrip.h"
 
 #include "controls/SearchButton.h"
+#include "controls/Style.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "screen/AbsViewControllerToolbox.h"
@@ -12,7 +13,7 @@ CarSelectionStrip::CarSelectionStrip(double width) : ui::ScrollView(ui::Rect{0, 
     setShowsHorizontalScrollIndicator(false);
     hint = std::make_shared<ui::Label>(ui::Rect{25, 0, width - 50, kHeight});
     hint->setText("最多选择3种车型");
-    hint->setFont(ui::Font::system(14));
+    hint->setFont(style::detailFont());
     hint->setTextColor(ui::Color::gray());
     addSubview(hint);
     for (std::size_t i = 0; i < items.size(); ++i) {

@@ -43,7 +43,7 @@ CommonListHeadView::CommonListHeadView(std::vector<std::string> titles_)
         auto button = std::make_shared<ui::Button>(ui::Rect{tab * static_cast<double>(i), 0, tab, kHeight});
         button->setTitle(titles[i]);
         button->setTitleColor(style::ink());
-        button->titleLabel()->setFont(ui::Font::system(15));
+        button->titleLabel()->setFont(style::bodyFont());
         button->setTag(kFirstTabTag + static_cast<int>(i));
         tabStrip->addSubview(button);
         tabs.push_back(button);
@@ -53,7 +53,7 @@ CommonListHeadView::CommonListHeadView(std::vector<std::string> titles_)
     if (!tabs.empty()) {
         chosenTab = tabs.front();
         chosenTab->setTitleColor(style::chosen());
-        chosenTab->titleLabel()->setFont(ui::Font::boldSystem(15));
+        chosenTab->titleLabel()->setFont(style::boldBodyFont());
     }
     // addChangeListButton
     changeListButton = std::make_shared<ui::Button>(ui::Rect{strip, 0, kModeButtonWidth, kHeight});
@@ -97,9 +97,9 @@ void CommonListHeadView::clickTheChooseBtn(ui::Button& tab) {
     if (!chosenTab || &tab == chosenTab.get()) return;
     const long previous = chosenTab->tag() - kFirstTabTag, current = tab.tag() - kFirstTabTag;
     chosenTab->setTitleColor(style::ink());
-    chosenTab->titleLabel()->setFont(ui::Font::system(15));
+    chosenTab->titleLabel()->setFont(style::bodyFont());
     tab.setTitleColor(style::chosen());
-    tab.titleLabel()->setFont(ui::Font::boldSystem(15));
+    tab.titleLabel()->setFont(style::boldBodyFont());
     const double bar = selectView->frame().width();
     const double x = (slotWidth() - bar) / 2 + static_cast<double>(current) * slotWidth();
     ui::animate(0.3, [this, x] {

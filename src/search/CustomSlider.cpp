@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/Style.h"
 #include "platform/ui/Animation.h"
 
 namespace mulan {
@@ -36,7 +37,7 @@ void CustomSlider::shareSlider(const ui::Rect& frame, const std::string& backTra
         auto mark = std::make_shared<ui::Label>(
             ui::Rect{centre - kMarkWidth / 2, track.maxY() + kMarkGap, kMarkWidth, kMarkHeight});
         mark->setText(titiles[i]);
-        mark->setFont(ui::Font::system(12));
+        mark->setFont(style::smallFont());
         mark->setTextColor(fontColor);
         mark->setTextAlignment(ui::TextAlignment::Center);
         addSubview(mark);
@@ -55,7 +56,7 @@ void CustomSlider::shareSlider(const ui::Rect& frame, const std::string& backTra
         view->setImage(ui::imageNamed(bubble));
         text = std::make_shared<ui::Label>(ui::Rect{0, 0, kBubbleWidth, kBubbleHeight});
         text->setText(title);
-        text->setFont(ui::Font::system(15));
+        text->setFont(style::bodyFont());
         text->setTextColor(ui::Color::whiteColor());
         text->setTextAlignment(ui::TextAlignment::Center);
         view->addSubview(text);

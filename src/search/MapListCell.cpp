@@ -6,9 +6,9 @@ namespace mulan {
 
 MapListCell::MapListCell(const std::string& identifier) : ui::TableViewCell(ui::TableViewCellStyle::Default, identifier) {
     nameLabel = std::make_shared<ui::Label>();
-    nameLabel->setFont(ui::Font::system(15));
+    nameLabel->setFont(style::bodyFont());
     addrLabel = std::make_shared<ui::Label>();
-    addrLabel->setFont(ui::Font::system(13));
+    addrLabel->setFont(style::captionFont());
     addrLabel->setTextColor(style::addressText());
     chooseImageView = std::make_shared<ui::ImageView>(ui::imageNamed("common_choose_click"));
     chooseImageView->setHidden(true);

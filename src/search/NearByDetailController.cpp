@@ -50,7 +50,7 @@ NearByTimeView::NearByTimeView(const ui::Rect& frame, const std::string& byTime,
     auto makeLabel = [&](double left, const std::string& text) {
         auto label = std::make_shared<ui::Label>(ui::Rect{left, 0, half - 15, kHeight});
         label->setText(text);
-        label->setFont(ui::Font::system(13));
+        label->setFont(style::captionFont());
         label->setTextColor(style::ink());
         label->setTextAlignment(ui::TextAlignment::Center);
         addSubview(label);
@@ -67,7 +67,7 @@ NearbyFooterView::NearbyFooterView() : ui::View(ui::Rect{0, 0, screenWidthNearBy
     setBackgroundColor(style::paperVeil());
     noResult = std::make_shared<ui::Button>();
     // The link's text: the question in grey, "戳我试试" underlined in orange.
-    const ui::Font font = ui::Font::system(12);
+    const ui::Font font = style::smallFont();
     linkLabel_ = std::make_shared<ui::Label>();
     linkLabel_->setAttributedText({{kLinkQuestion, font, style::grey()}, {kLinkAction, font, style::accent()}});
     linkLabel_->setTextAlignment(ui::TextAlignment::Center);
@@ -79,14 +79,14 @@ NearbyFooterView::NearbyFooterView() : ui::View(ui::Rect{0, 0, screenWidthNearBy
     noResult->addSubview(linkUnderline_);
     addSubview(noResult);
     labelOfSum = std::make_shared<ui::Label>();
-    labelOfSum->setFont(ui::Font::system(12));
+    labelOfSum->setFont(style::smallFont());
     labelOfSum->setTextColor(style::ink());
     labelOfSum->setTextAlignment(ui::TextAlignment::Center);
     addSubview(labelOfSum);
     auto pageButton = [this](const char* title) {
         auto button = std::make_shared<ui::Button>();
         button->setTitle(title);
-        button->titleLabel()->setFont(ui::Font::system(15));
+        button->titleLabel()->setFont(style::bodyFont());
         addSubview(button);
         return button;
     };
@@ -110,7 +110,7 @@ void NearbyFooterView::show(const nearby::NearbyPages::Footer& footer) {
 
 void NearbyFooterView::layoutSubviews() {
     ui::View::layoutSubviews();
-    const ui::Font font = ui::Font::system(12);
+    const ui::Font font = style::smallFont();
     const ui::Rect link = noResult->bounds();
     linkLabel_->setFrame(link);
     const double questionWidth = ui::text::width(kLinkQuestion, font), actionWidth = ui::text::width(kLinkAction, font);

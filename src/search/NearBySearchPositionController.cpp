@@ -85,7 +85,7 @@ void NearBySearchPositionController::viewDidLoad() {
     positionTextField = std::make_shared<ui::TextField>(ui::Rect{30, 1, b.width() - 130, 28});
     positionTextField->setPlaceholder("搜索位置");
     positionTextField->setTextColor(style::ink());
-    positionTextField->setFont(ui::Font::system(15));
+    positionTextField->setFont(style::bodyFont());
     positionTextField->setReturnKeyType(ui::ReturnKeyType::Search);
     positionTextField->setDelegate(parts_);
     box->addSubview(positionTextField);

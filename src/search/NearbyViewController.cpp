@@ -49,7 +49,7 @@ LocationButton::LocationButton(const ui::Rect& frame) : ui::Button(frame) {
 }
 
 void LocationButton::setTitle(const std::string& title) {
-    const ui::Font font = ui::Font::system(15);
+    const ui::Font font = style::bodyFont();
     placeLabel->setAttributedText({{kPlacePrefix, font, style::grey()}, {title, font, std::nullopt}});
 }
 

@@ -45,7 +45,7 @@ std::shared_ptr<ui::Button> footerButton(const std::string& title, double y, dou
     button->setBackgroundColor(ui::Color::whiteColor());
     button->setTitle(title);
     button->setTitleColor(style::locateTitle());
-    button->titleLabel()->setFont(ui::Font::system(15));
+    button->titleLabel()->setFont(style::bodyFont());
     return button;
 }
 
@@ -63,10 +63,10 @@ NearBySearchCell::NearBySearchCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Subtitle, reuseIdentifier) {
     iconView = std::make_shared<ui::ImageView>();
     titleLabel = std::make_shared<ui::Label>();
-    titleLabel->setFont(ui::Font::system(15));
+    titleLabel->setFont(style::bodyFont());
     titleLabel->setTextColor(style::ink());
     detailLabel = std::make_shared<ui::Label>();
-    detailLabel->setFont(ui::Font::system(13));
+    detailLabel->setFont(style::captionFont());
     detailLabel->setTextColor(style::grey());
     contentView()->addSubview(iconView);
     contentView()->addSubview(titleLabel);

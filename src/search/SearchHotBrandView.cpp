@@ -33,7 +33,7 @@ HotBrandCell::HotBrandCell(std::string reuseIdentifier) : ui::CollectionViewCell
     imageView->setContentMode(ui::ContentMode::AspectFit);
     contentView()->addSubview(imageView);
     label = std::make_shared<ui::Label>(ui::Rect{0, 2 * third, kSize, third});
-    label->setFont(ui::Font::system(13));
+    label->setFont(style::captionFont());
     label->setTextColor(style::hotBrandText());
     label->setTextAlignment(ui::TextAlignment::Center);
     contentView()->addSubview(label);

@@ -90,7 +90,7 @@ public:
     void searchBarTextDidBeginEditing(ui::SearchBar& bar) override {
         bar.setShowsCancelButton(true);
         bar.cancelButton()->setTitle("取消");
-        bar.cancelButton()->titleLabel()->setFont(ui::Font::system(15));
+        bar.cancelButton()->titleLabel()->setFont(style::bodyFont());
         bar.cancelButton()->setTitleColor(style::brand());
     }
     void searchBarCancelButtonClicked(ui::SearchBar& bar) override {

@@ -38,7 +38,7 @@ ContactView::ContactView(const ui::Rect& frame) : ui::View(frame) {
     contactButton->setCornerRadius(6);
     contactButton->setTitle("客服推荐");
     contactButton->setTitleColor(ui::Color::whiteColor());
-    contactButton->titleLabel()->setFont(ui::Font::system(15));
+    contactButton->titleLabel()->setFont(style::bodyFont());
     addSubview(contactButton);
     addSubview(centredLabel({0, 54, frame.width(), 16}, "车辆不合适？在线客服可为念推荐哦~", 13, ui::Color::lightGray()));
 }
@@ -99,7 +99,7 @@ std::shared_ptr<ui::View> SearchNoResultTableView::tableViewViewForHeaderInSecti
     auto header = std::make_shared<ui::View>();
     auto title = std::make_shared<ui::Label>(ui::Rect{15, 10, screenWidth_SearchNoResultTableView() - 30, 30});
     title->setText("猜您还喜欢");
-    title->setFont(ui::Font::system(15));
+    title->setFont(style::bodyFont());
     title->setTextColor(ui::Color::darkGray());
     header->addSubview(title);
     return header;

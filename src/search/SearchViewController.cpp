@@ -117,7 +117,7 @@ void SearchViewController::addSearchButton() {
     searchButton->setBackgroundColor(style::brand());
     searchButton->setTitle("搜索车辆");
     searchButton->setTitleColor(ui::Color::whiteColor());
-    searchButton->titleLabel()->setFont(ui::Font::system(17));
+    searchButton->titleLabel()->setFont(style::standardFont());
     searchButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &SearchViewController::onSearchButtonClick));
     view()->addSubview(searchButton);
 }
@@ -224,7 +224,7 @@ void SearchViewController::addMoreChoiceView() {
     moreChoiceButton = std::make_shared<ui::Button>(ui::Rect{(screenWidth_SearchViewController() - 120) / 2, 499, 120, 40});
     moreChoiceButton->setTitle("更多选择");
     moreChoiceButton->setTitleColor(style::ink());
-    moreChoiceButton->titleLabel()->setFont(ui::Font::system(15));
+    moreChoiceButton->titleLabel()->setFont(style::bodyFont());
     moreChoiceButton->setTitleEdgeInsets({0, 0, 0, 16});
     moreChoiceArrow = picture_SearchViewController({100, 16, 12, 8}, "search_more_choice_arrow");
     moreChoiceArrow->setUserInteractionEnabled(false);

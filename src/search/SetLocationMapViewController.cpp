@@ -125,7 +125,7 @@ void SetLocationMapViewController::viewDidLoad() {
         const double width = view()->bounds().width() - 30;
         areaLabel = std::make_shared<ui::Label>(ui::Rect{15, top + 15, width, kListHeight - 30});
         areaLabel->setNumberOfLines(0);
-        areaLabel->setFont(ui::Font::system(15));
+        areaLabel->setFont(style::bodyFont());
         areaLabel->setTextColor(style::grey());
         if (limitAreaModel && limitAreaModel->areaDesc && !limitAreaModel->areaDesc->empty()) {
             areaLabel->setText("送车上门的区域为：\n\n" + *limitAreaModel->areaDesc);
