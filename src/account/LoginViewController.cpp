@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/Models/AnswerParts.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWUserInfo.h"
 #include "Services/Singleton/GlobalModel.h"
@@ -592,8 +593,9 @@ void LoginViewController::tagsAliasCallback1(int resultCode, const std::optional
 void LoginViewController::listCarWithoutGasolineNum() {
     auto request = std::make_shared<NWUserInfo>();
     request->setCompletion(bindWeak(*this, [](LoginViewController& screen, const ApiAnswer& answer) {
-        const json& list = answer.data("list");
-        if (!answer.ok() || !list.is_array() || list.empty()) {
+        const json list = answer.record<CarsWithoutGasoline>().value_or(CarsWithoutGasoline{}).list.value_or(
+            mapping::List{});
+        if (!answer.ok() || list.empty()) {
             // Without cars to ask about, and also when the check failed, the login goes on to the home screen.
             screen.afterLogin();
             return;

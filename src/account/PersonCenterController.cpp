@@ -1,6 +1,7 @@
 #include "account/PersonCenterController.h"
 
 #include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWUserInfo.h"
@@ -263,10 +264,9 @@ void PersonCenterController::uploadUserImg(const platform::Image& image) {
             ui::ToastCenter::defaultCenter().postToastWithMessage("图像传输失败");
             return;
         }
-        const auto& headpic = answer.data("headpic");
-        if (headpic.is_string()) {
-            global().userModel.headPic = headpic.get<std::string>();
-            defaults().setString("headpic", headpic.get<std::string>());
+        if (const auto headpic = answer.record<HeadPicture>().value_or(HeadPicture{}).headpic) {
+            global().userModel.headPic = *headpic;
+            defaults().setString("headpic", *headpic);
             defaults().synchronize();
         }
         ui::ToastCenter::defaultCenter().postToastWithMessage("图像设置成功");

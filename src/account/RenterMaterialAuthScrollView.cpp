@@ -1,5 +1,6 @@
 #include "account/RenterMaterialAuthScrollView.h"
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWPersonCenter.h"
 #include "Services/Singleton/JXSingleton.h"
@@ -166,13 +167,13 @@ void RenterMaterialAuthScrollView::authenticateImageView(AuthenticateImageView& 
                                                                    const ApiAnswer& answer) {
         auto uploaded = weakSlot.lock();
         // A failed upload leaves the record, the states and the slot's look as they were.
-        const auto& path = answer.data("path");
-        if (answer.ok() && path.is_string()) {
+        const auto path = answer.record<UploadedPicture>().value_or(UploadedPicture{}).path;
+        if (answer.ok() && path) {
             if (uploaded) {
                 uploaded->materialImageView->setImage(image);
                 uploaded->materialButtonn->hiddenAllSubView();
             }
-            view.reloadRentAuthCustomModel(path.get<std::string>(), type);
+            view.reloadRentAuthCustomModel(*path, type);
             view.tellDelegate();
         }
         if (uploaded) uploaded->materialButtonn->setEnabled(true);

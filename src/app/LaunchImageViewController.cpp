@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/Models/AnswerParts.h"
 #include "Services/Models/Mapping.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWHomeService.h"
@@ -225,8 +226,8 @@ void LaunchImageViewController::getLaunchImage(const std::string& city) {
     request->setCompletion([weak = weakOf(*this)](const ApiAnswer& answer) {
         if (!answer.ok()) return;
         std::optional<ListBootPageModel> page;
-        const auto& pages = answer.data("bootPageList");
-        if (pages.is_array() && !pages.empty()) page = ListBootPageModel::fromJson(pages.back());
+        const auto pages = answer.record<BootPages>().value_or(BootPages{}).bootPageList.value_or(mapping::List{});
+        if (!pages.empty()) page = ListBootPageModel::fromJson(pages.back());
         if (!page || nowMilliseconds() > milliseconds(page->downTime)) {
             deleteAdsPic();
             BootPageStore::deleteListBootPageModel();

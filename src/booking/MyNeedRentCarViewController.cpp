@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWNeedRentCar.h"
 #include "Services/Requests/NWPersonCenter.h"
@@ -123,15 +124,13 @@ void MyNeedRentCarViewController::didLoadPage(const ApiAnswer& answer) {
     refreshFooter->endRefreshing();
     if (answer.ok()) {
         auto page = answer.records<NeedRentCarModel>("list").value_or(std::vector<NeedRentCarModel>{});
-        const auto& elements = answer.data("list");
+        const auto recommended = answer.records<RecommendedCars>("list").value_or(std::vector<RecommendedCars>{});
         if (_currentPage == 1) myDataSource.clear();
         _total = needs::pageTotal(page.size());
         for (std::size_t i = 0; i < page.size(); ++i) {
             // The recommended cars come under "recommendCarList".
-            const auto& cars = elements.is_array() && i < elements.size() && elements[i].is_object()
-                                   ? elements[i].value("recommendCarList", nlohmann::json::array())
-                                   : nlohmann::json::array();
-            if (cars.is_array()) page[i].recommendCars = cars.get<mapping::List>();
+            page[i].recommendCars =
+                i < recommended.size() ? recommended[i].recommendCarList.value_or(mapping::List{}) : mapping::List{};
             myDataSource.push_back(needs::shownNeed(std::move(page[i])));
         }
         showNoDataView(myDataSource.empty());
@@ -239,13 +238,12 @@ void MyNeedRentCarViewController::launchSDK() {
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](MyNeedRentCarViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;
-        const auto& sign = answer.data("sign");
-        const auto& params = answer.data("params");
-        if (!sign.is_string() || !params.is_string()) return;
+        const auto credit = answer.record<CreditSign>().value_or(CreditSign{});
+        if (!credit.sign || !credit.params) return;
         screen.isShowSDK = true;
         platform::CreditScoreService::shared().queryUserAuthReq(
-            platform::Services::current().config().string("creditScoreAppId"), sign.get<std::string>(),
-            params.get<std::string>(), {}, bindWeak(screen, &MyNeedRentCarViewController::result));
+            platform::Services::current().config().string("creditScoreAppId"), *credit.sign, *credit.params, {},
+            bindWeak(screen, &MyNeedRentCarViewController::result));
     }));
     request->getZmxyParamsAndSign();
 }

@@ -1,5 +1,6 @@
 #include "booking/OrderCommitViewController.h"
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWAddOrder.h"
@@ -271,7 +272,7 @@ void OrderCommitViewController::reloadTotalMoneyAtCarDoorClick() {
 
 void OrderCommitViewController::applyTotal(const ApiAnswer& answer) {
     if (!answer.ok() || !infoModel) return;
-    infoModel->totalMoney = mapping::text(answer.data("totalMoney"));
+    infoModel->totalMoney = answer.record<OrderTotal>().value_or(OrderTotal{}).totalMoney;
     reloadRow(OrderRowId::Total, rows::kTotalTitle, rows::yuan(infoModel->totalMoney));
 }
 
@@ -282,7 +283,7 @@ void OrderCommitViewController::getCarDoorMoenyAndLimitArea() {
     auto request = std::make_shared<NWAddOrder>();
     request->setCompletion(bindWeak(*this, [](OrderCommitViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return screen.showMessage(answer.message);
-        screen.carDoorMoney = mapping::text(answer.data("carDoorMoney"));
+        screen.carDoorMoney = answer.record<CarDoorFee>().value_or(CarDoorFee{}).carDoorMoney;
         screen.limitArea = answer.record<OrderCarDoorLimitAreaModel>("limitArea");
     }));
     request->getCarDoorMoneyLimitAreaWithCarId(carDetailModel->id.value_or(""));

@@ -1,5 +1,6 @@
 #include "misc/MessageListViewController.h"
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Models/CarModels.h"
 #include "Services/Models/Mapping.h"
 #include "Services/Network/ApiAnswer.h"
@@ -86,8 +87,7 @@ void MessageListViewController::didLoadPage(const MessageListRules::Request& req
     refreshFooter->endRefreshing();
     std::optional<nlohmann::json> list;
     if (answer.ok()) {
-        const auto data = answer.data("pushMessageList");
-        list = data.is_array() ? data : nlohmann::json::array();
+        list = answer.record<PushMessagePage>().value_or(PushMessagePage{}).pushMessageList.value_or(mapping::List{});
     }
     if (!messages.apply(request, list)) return;  // overtaken by a newer pull-down
     tableView->reloadData();

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/Models/AnswerParts.h"
 #include "Services/Models/Mapping.h"
 #include "Services/Models/UserModels.h"
 #include "Services/Network/ApiAnswer.h"
@@ -230,7 +231,7 @@ void SettingViewController::socialLoginAnswered(const platform::SocialLoginRespo
         const auto info = answer.record<UserSearchInfoModel>().value_or(UserSearchInfoModel{});
         auto& defaults = platform::Defaults::standard();
         defaults.setString("sex", info.sex.value_or(""));
-        defaults.setString("headpic", mapping::text(answer.data("headPic")).value_or(""));
+        defaults.setString("headpic", answer.record<HeadPicture>().value_or(HeadPicture{}).headPic.value_or(""));
         defaults.setString("isBindWechat", "1");
         defaults.synchronize();
         screen.userDefaults->savePersonInfoWithModel(info);

@@ -1,5 +1,6 @@
 #include "orders/OrderOwnerListViewController.h"
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWOrder.h"
@@ -98,12 +99,10 @@ void OrderOwnerListViewController::didBuildList() {
 
 void OrderOwnerListViewController::didLoadPlates(const ApiAnswer& answer) {
     if (!answer.ok()) return;
-    auto plates = answer.data("plateNumList");
+    const auto plates = answer.record<OwnerPlates>().value_or(OwnerPlates{}).plateNumList.value_or(mapping::List{});
     std::vector<std::string> list;
-    if (plates.is_array()) {
-        for (const auto& plate : plates) {
-            if (plate.is_string()) list.push_back(plate.get<std::string>());
-        }
+    for (const auto& plate : plates) {
+        if (plate.is_string()) list.push_back(plate.get<std::string>());
     }
     if (list.empty()) {
         filterTitle->setText("出租订单");

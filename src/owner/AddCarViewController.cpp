@@ -1,5 +1,6 @@
 #include "owner/AddCarViewController.h"
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
 #include "Utils/Extensions.h"
@@ -54,9 +55,8 @@ void AddCarViewController::getCarDetailInfo() {
             car.carCertificateDesc = finish->carCertificateDesc;
             car.carHeadPicDesc = finish->carHeadPicDesc;
         }
-        const auto data = answer.data("car");
-        if (data.is_object() && data.contains("mapimages") && data["mapimages"].is_array()) {
-            car.mapImages = data["mapimages"].get<mapping::List>();
+        if (auto photos = answer.record<CarPictures>("car").value_or(CarPictures{}).mapimages) {
+            car.mapImages = std::move(photos);
         }
         wizard.carDetailModel = std::move(car);
         wizard.showStep(ownercars::stepFor(wizard.carDetailModel));

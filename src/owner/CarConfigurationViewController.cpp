@@ -1,5 +1,6 @@
 #include "owner/CarConfigurationViewController.h"
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWCarManage.h"
 #include "controls/Style.h"
@@ -73,9 +74,9 @@ void CarConfigurationViewController::getCarfigListArray() {
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, [](CarConfigurationViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;  // the buttons stay without titles; the choice still works by number
-        const auto& list = answer.data("carConfigList");
-        if (!list.is_array()) return;
-        for (const auto& entry : list) {
+        const auto list = answer.record<CarConfigList>().value_or(CarConfigList{}).carConfigList;
+        if (!list) return;
+        for (const auto& entry : *list) {
             auto name = entry.is_object() ? entry.find("carConfig") : entry.end();
             screen.CarConfigListArray.push_back(name != entry.end() && name->is_string() ? name->get<std::string>() : "");
         }

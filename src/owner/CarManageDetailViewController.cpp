@@ -74,9 +74,8 @@ void CarManageDetailViewController::getDetailInfo() {
             }
         }
         // The photos come under "mapimages".
-        const auto& photos = answer.data("car");
-        if (photos.is_object() && photos.contains("mapimages") && photos["mapimages"].is_array()) {
-            car->mapImages = photos["mapimages"].get<mapping::List>();
+        if (auto photos = answer.record<CarPictures>("car").value_or(CarPictures{}).mapimages) {
+            car->mapImages = std::move(photos);
         }
         screen.carDetailModel = std::move(car);
         screen.offersViolations_ = carmanage::offersViolations(screen.carDetailModel->carState);

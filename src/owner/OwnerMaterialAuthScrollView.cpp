@@ -1,5 +1,6 @@
 #include "owner/OwnerMaterialAuthScrollView.h"
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWPersonCenter.h"
@@ -100,10 +101,9 @@ void OwnerMaterialAuthScrollView::authenticateImageView(AuthenticateImageView& s
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion([page, weakSlot, image, type](const ApiAnswer& answer) {
         auto uploaded = weakSlot.lock();
-        const auto& path = answer.data("path");
-        if (answer.ok() && path.is_string()) {
-            // The car id comes as a text or as a number.
-            JXSingleton::shareInstance().global.carId = mapping::text(answer.data("carId"));
+        const auto upload = answer.record<UploadedPicture>().value_or(UploadedPicture{});
+        if (answer.ok() && upload.path) {
+            JXSingleton::shareInstance().global.carId = upload.carId;
             if (uploaded) {
                 uploaded->materialImageView->setImage(image);
                 uploaded->materialButtonn->hiddenAllSubView();
@@ -111,7 +111,7 @@ void OwnerMaterialAuthScrollView::authenticateImageView(AuthenticateImageView& s
             notify::post(notify::RefreshValidate);
             auto screen = page->parentVC.lock();
             if (screen && screen->finishCommit) screen->finishCommit();
-            page->reloadRentAuthCustomModel(path.get<std::string>(), type);
+            page->reloadRentAuthCustomModel(*upload.path, type);
             page->tellScreen();
         }
         // A failed upload leaves the records and the slot's look as they were.

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
@@ -47,10 +48,8 @@ std::shared_ptr<ui::ImageView> planPicture(const ui::Rect& frame, const char* na
 
 // The integer of the refusal's "data"."type", a number or a text.
 long refusalType(const ApiAnswer& answer) {
-    const auto& type = answer.data("type");
-    if (type.is_number_integer()) return type.get<long>();
-    if (type.is_string()) return std::atol(type.get<std::string>().c_str());
-    return 0;
+    const auto type = answer.record<PlanningRefusal>().value_or(PlanningRefusal{}).type;
+    return static_cast<long>(mapping::leadingInteger(type.value_or("")));
 }
 
 }  // namespace

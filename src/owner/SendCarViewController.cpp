@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWAddOrder.h"
 #include "Services/Requests/NWCarManage.h"
@@ -132,11 +133,8 @@ void SendCarViewController::getCarDoorMoneyLimitArea() {
     auto request = std::make_shared<NWAddOrder>();
     request->setCompletion(bindWeak(*this, [](SendCarViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;
-        const auto& fee = answer.data("carDoorMoney");
-        if (fee.is_string()) {
-            screen.carDoorMoney = fee.get<std::string>();
-        } else if (fee.is_number()) {
-            screen.carDoorMoney = fee.dump();
+        if (auto fee = answer.record<CarDoorFee>().value_or(CarDoorFee{}).carDoorMoney) {
+            screen.carDoorMoney = std::move(fee);
         }
         screen.limitAreaModel = answer.record<OrderCarDoorLimitAreaModel>("limitArea");
         screen.moneyStr = cardoor::feeNote(screen.carDoorMoney.value_or(""));

@@ -1,5 +1,6 @@
 #include "payment/MyWalletViewController.h"
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWBankCard.h"
 #include "Services/Requests/NWPersonCenter.h"
@@ -96,7 +97,7 @@ void MyWalletViewController::getCouponCount() {
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](MyWalletViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;  // the row keeps its count
-        screen.couponCount = mapping::text(answer.data("couponCount"));
+        screen.couponCount = answer.record<WalletCounts>().value_or(WalletCounts{}).couponCount;
         screen.tableView->reloadData();
     }));
     request->getUserMoneyRequestWithToken();
@@ -132,8 +133,9 @@ void MyWalletViewController::leadToWithdrawal(const ApiAnswer& answer) {
     if (answer.ok()) {
         drawCashCardArray = answer.records<PresentHistoryAccountModel>("list").value_or(
             std::vector<PresentHistoryAccountModel>{});
-        presentState = mapping::text(answer.data("presentState"));
-        isDisplayAlipay = mapping::text(answer.data("isDisplayAlipay"));
+        const auto state = answer.record<WithdrawalState>().value_or(WithdrawalState{});
+        presentState = state.presentState;
+        isDisplayAlipay = state.isDisplayAlipay;
     }
     const auto route = wr::withdrawRoute(answer.ok(), presentState, drawCashCardArray);
     auto* navigation = navigationController();

@@ -1,5 +1,6 @@
 #include "payment/PayViewController.h"
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCoupon.h"
@@ -402,13 +403,14 @@ void PayViewController::startApplePay() {
     auto request = std::make_shared<NWPay>();
     request->setCompletion(bindWeak(*this, [forAttempt = attempt](PayViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return screen.abandon(forAttempt);
-        if (!usableTradeNumber(answer.data("tn"))) {
+        const auto tradeNumber = answer.record<TradeNumber>().value_or(TradeNumber{}).tn;
+        if (!usableTradeNumber(tradeNumber)) {
             screen.showMessage(kNoTradeNumberTip);
             return screen.abandon(forAttempt);
         }
         auto& cards = platform::CardPayControl::shared();
         if (!cards.canMakePaymentsUsingChinaUnionPay()) return screen.abandon(forAttempt);
-        cards.startApplePay(answer.data("tn").get<std::string>(), kPayMode, weakOf(screen),
+        cards.startApplePay(*tradeNumber, kPayMode, weakOf(screen),
                             platform::Services::current().config().string("applePayMerchantId"));
     }));
     request->applePayPurchaseRequestWithOrderId(model.id, pr::applePayType(model.payType.value_or("")), model.isBalance);
@@ -423,7 +425,7 @@ void PayViewController::startAlipay() {
         const std::int64_t due = screen.balance.on && screen.amountDue() > 0 ? screen.amountDue() : screen.amounts.total;
         const AlipayOrder order = makeAlipayOrder(AlipayMerchant::fromConfig(), payInfo.orderNum.value_or(""),
                                                   money::yuanText(due), screen.payType != pr::kPayRent,
-                                                  mapping::text(answer.data("expiredTime")));
+                                                  answer.record<PayExpiry>().value_or(PayExpiry{}).expiredTime);
         const std::string orderString = order.description();
         const auto signature = AlipaySigner::fromConfig().sign(orderString);
         if (!signature) return screen.finish(forAttempt, pr::alipayOutcome(""));

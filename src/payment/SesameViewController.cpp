@@ -1,5 +1,6 @@
 #include "payment/SesameViewController.h"
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWPersonCenter.h"
@@ -132,13 +133,12 @@ void SesameViewController::startCreditAuthorization() {
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](SesameViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;
-        const auto& sign = answer.data("sign");
-        const auto& params = answer.data("params");
-        if (!sign.is_string() || !params.is_string()) return;
-        screen.params = params.get<std::string>();
+        const auto credit = answer.record<CreditSign>().value_or(CreditSign{});
+        if (!credit.sign || !credit.params) return;
+        screen.params = *credit.params;
         screen.isShowSDK = true;
         platform::CreditScoreService::shared().queryUserAuthReq(
-            platform::Services::current().config().string("creditScoreAppId"), sign.get<std::string>(), screen.params,
+            platform::Services::current().config().string("creditScoreAppId"), *credit.sign, screen.params,
             {}, bindWeak(screen, &SesameViewController::result));
     }));
     request->getZmxyParamsAndSign();

@@ -1,5 +1,6 @@
 #include "payment/UPPayObject.h"
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWPay.h"
 #include "payment/PayRules.h"
@@ -12,9 +13,8 @@ namespace {
 constexpr const char* kNoTradeNumber = "获取银联交易流水号失败";
 }
 
-bool usableTradeNumber(const nlohmann::json& value) {
-    const auto text = mapping::text(value);
-    return value.is_string() && text && !text->empty();
+bool usableTradeNumber(const std::optional<std::string>& value) {
+    return value && !value->empty();
 }
 
 void UPPayObject::startUpPayWithOrderModel(const OrderPayInfoModel& model, const std::string& mode,
@@ -24,9 +24,10 @@ void UPPayObject::startUpPayWithOrderModel(const OrderPayInfoModel& model, const
     auto request = std::make_shared<NWPay>();
     // Nothing here belongs to a screen: the control answers the delegate, which may be gone by then.
     request->setCompletion([mode, delegate = std::move(delegate), started = std::move(started)](const ApiAnswer& answer) {
-        const bool usable = answer.ok() && usableTradeNumber(answer.data("tradeNumer"));
+        const auto tradeNumber = answer.record<TradeNumber>().value_or(TradeNumber{}).tradeNumer;
+        const bool usable = answer.ok() && usableTradeNumber(tradeNumber);
         if (answer.ok() && !usable) ui::ToastCenter::defaultCenter().postToastWithMessage(kNoTradeNumber);
-        if (usable) startUpPay(answer.data("tradeNumer").get<std::string>(), mode, delegate);
+        if (usable) startUpPay(*tradeNumber, mode, delegate);
         if (started) started(usable);
     });
     request->purchaseRequestWithOrderId(model.id, payrules::unionPayType(model.payType.value_or("")), model.isBalance);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Services/Models/OrderModels.h"
@@ -30,6 +31,6 @@ public:
 };
 
 // A trade number the service gave: present, not null, not empty.
-bool usableTradeNumber(const nlohmann::json& value);
+bool usableTradeNumber(const std::optional<std::string>& value);
 
 }  // namespace mulan

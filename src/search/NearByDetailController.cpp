@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Services/Models/AnswerParts.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWSearch.h"
 #include "Services/Singleton/GlobalModel.h"
@@ -178,12 +179,8 @@ void NearByDetailController::getDataWithServer() {
 }
 
 void NearByDetailController::didLoadPage(int page, const ApiAnswer& answer) {
-    long long sum = 0;
-    if (const auto& value = answer.data("sum"); value.is_string()) {
-        sum = std::atoll(value.get<std::string>().c_str());
-    } else if (value.is_number_integer()) {
-        sum = value.get<long long>();
-    }
+    const auto total = answer.record<NearbyTotal>().value_or(NearbyTotal{}).sum;
+    const long long sum = mapping::leadingInteger(total.value_or(""));
     std::optional<std::vector<CarModel>> cars;
     if (!answer.data("carList").is_null()) cars = answer.records<CarModel>("carList");
     switch (pages.receive(page, answer.ok(), sum, cars)) {

@@ -413,6 +413,31 @@ TEST_F(PayScreenTest, TheServerSeesEachChannelsCodesAndTheAmountDue) {
     EXPECT_EQ(requestsTo(kUnionPath).back().form, (Pairs{{"orderId", "30101"}, {"token", "token-1"}, {"type", "1"}}));
 }
 
+TEST_F(PayScreenTest, TradeNumbersComeAsTextsOrNumbers) {
+    // A number is started as its decimal text, on both card forms.
+    server.route("POST", kUnionPath, okAnswer({{"tradeNumer", 880002}}));
+    server.route("POST", kApplePath, okAnswer({{"tn", 880003}}));
+    openPay(payInfo("120.00", "50.00"));
+    tapChannel(1);
+    ASSERT_FALSE(cards().starts.empty());
+    EXPECT_EQ(cards().starts.back().tradeNumber, "880002");
+    cards().answerUnionPay("cancel");
+    settle();
+    ASSERT_TRUE(pressAlertButton("确定"));
+
+    openPay(payInfo("120.00", "50.00"));
+    tapChannel(0);
+    EXPECT_EQ(cards().starts.back().tradeNumber, "880003");
+    EXPECT_TRUE(cards().starts.back().applePay);
+
+    // An empty text is no trade number.
+    server.route("POST", kApplePath, okAnswer({{"tn", ""}}));
+    const auto started = cards().starts.size();
+    openPay(payInfo("120.00", "50.00"));
+    tapChannel(0);
+    EXPECT_EQ(cards().starts.size(), started);
+}
+
 TEST_F(PayScreenTest, AttemptsThatCannotStartReturnTheirHoldOnce) {
     // No usable trade number.
     server.route("POST", kUnionPath, okAnswer({{"tradeNumer", nullptr}}));
