@@ -77,7 +77,7 @@ void pageMessages(const json& value) {
     rules.apply(request, value);
     for (std::size_t section = 0; section < rules.groupArray.size(); ++section) {
         for (const auto& message : rules.messagesOf(section)) {
-            (void)messageTime(messageText(message, "createTime"));
+            (void)messageTime(mapping::textAt(message, "createTime").value_or(""));
         }
     }
     if (auto more = rules.loadMore()) rules.apply(*more, value);
