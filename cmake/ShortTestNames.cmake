@@ -7,9 +7,9 @@
 #   cmake -D EXECUTABLE=... -D OUTPUT=tests.cmake -D LABEL=... -D WORKING_DIRECTORY=... -P ShortTestNames.cmake
 # OUTPUT is included by the directory's CTest file (TEST_INCLUDE_FILES).
 #
-# Each test takes one slot of the "cpu" resource: run with a resource spec file (`make test` writes one), at most as
-# many of them run at once as it gives "cpu" slots, whatever `ctest -j` lets run beside them. Without one, ctest
-# ignores the slots.
+# Each test takes one slot of the "cpu" resource: run with a resource file naming the slots (`make test` writes
+# one), at most as many of them run at once as it gives "cpu" slots, whatever `ctest -j` lets run beside them.
+# Without one, ctest ignores the slots.
 
 cmake_minimum_required(VERSION 3.25)
 
