@@ -49,6 +49,8 @@ public:
     static constexpr std::int64_t kSideMenuTint = 0xD8DFE4;
     static constexpr double kRefreshDelay = 1.0;
     static constexpr const char* kDefaultCityName = "广州";
+    // Said when neither the server nor the local table gives a city.
+    static constexpr const char* kCitiesNotLoaded = "城市列表加载失败，请检查网络后重试";
 
     HomeViewController();
     ~HomeViewController() override;
@@ -105,6 +107,8 @@ public:
 
     // --- City and location ---
     void getCity();
+    // Tells that no city could be had, and asks the server again on "重试".
+    void offerCityRetry();
     void getUserPositionMethod();
     void changeCity();
     void onHideCityView();

@@ -105,15 +105,14 @@ void HomeViewController::getCity() {
         std::vector<CityModel> cities;
         auto listed = answer.ok() ? answer.records<CityModel>("city") : std::nullopt;
         if (listed) {
-            CityModel::deleteAll();
-            for (auto city : *listed) {
-                city.dicName = home::withoutCitySuffix(city.dicName.value_or(""));
-                city.save();
-                cities.push_back(city);
-            }
+            cities = std::move(*listed);
+            for (auto& city : cities) city.dicName = home::withoutCitySuffix(city.dicName.value_or(""));
+            // One transaction for the whole list: a long list never holds the main loop a file open per city.
+            CityModel::replaceAll(cities);
         } else {
             cities = CityModel::getCity();
         }
+        const bool noCities = !listed && cities.empty();
         home.lastIndexPath = {0, 0};
         home.cityArray = gridRows(cities);
         if (homeViewControllerCitySelectedName().empty() && !home.cityArray.empty()) {
@@ -124,8 +123,18 @@ void HomeViewController::getCity() {
         home.colorWithSelectCity();
         home.getUserPositionMethod();
         home.headerRereshing();
+        // Without the server's list and without one saved from an earlier start there is no city to show: the
+        // home says so and offers to ask again, rather than standing on the default title with nothing under it.
+        if (noCities) home.offerCityRetry();
     }));
     request->startRequestGetCityInfo();
+}
+
+void HomeViewController::offerCityRetry() {
+    auto alert = AlertView::make("提示", kCitiesNotLoaded, "取消", {"重试"});
+    AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](HomeViewController& home, long index) {
+        if (index == 1) home.getCity();
+    }));
 }
 
 void HomeViewController::colorWithSelectCity() {

@@ -78,6 +78,34 @@ TEST_F(HomeCityTest, ACityTheServiceDoesNotOfferEndsOnTheFirstCityWithANoticeAnd
     EXPECT_EQ(JXSingleton::shareInstance().loadingCount, 0);
 }
 
+// A failed city list falls back to the cities saved at an earlier start without a word; with none saved the home
+// says that no city could be had, and "重试" asks the server again.
+TEST_F(HomeCityTest, AFailedCityListFallsBackToTheSavedOneOrOffersToAskAgain) {
+    server.route("GET", kCities, json{{"error", "unavailable"}}, 503);
+    global().selectedCity.reset();
+    open();
+    auto alert = topAlert();
+    ASSERT_TRUE(alert) << screenOutline();
+    EXPECT_EQ(alert->message(), "城市列表加载失败，请检查网络后重试");
+    EXPECT_EQ(home->titleLabel->text(), "广州");
+
+    server.route("GET", kCities, okAnswer({{"city", json::array({city("110100", "北京", "116.40", "39.90"),
+                                                                 city("310100", "上海", "121.47", "31.23")})}}));
+    server.clearRequests();
+    ASSERT_TRUE(pressAlertButton("重试"));
+    settle();
+    EXPECT_EQ(requestsTo(kCities).size(), 1u);
+    EXPECT_FALSE(topAlert());
+    EXPECT_EQ(home->titleLabel->text(), "北京");
+
+    // The next start fails again, but the cities saved now stand in, as before.
+    server.route("GET", kCities, json{{"error", "unavailable"}}, 503);
+    open();
+    EXPECT_FALSE(topAlert()) << screenOutline();
+    EXPECT_EQ(home->titleLabel->text(), "北京");
+    EXPECT_EQ(home->cityArray.at(0).size(), 2u);
+}
+
 TEST_F(HomeCityTest, ThePanelChoosesACityAndTheSelectedOneOnlyCloses) {
     open();
     ASSERT_TRUE(tap(home->mCustomBar()->titleLabel));

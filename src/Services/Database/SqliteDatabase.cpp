@@ -113,6 +113,13 @@ bool SqliteDatabase::executeUpdate(std::string_view sql, const std::vector<SqlAr
     return true;
 }
 
+bool SqliteDatabase::transaction(const std::function<bool()>& work) {
+    if (!executeUpdate("BEGIN IMMEDIATE")) return false;
+    if (work() && executeUpdate("COMMIT")) return true;
+    executeUpdate("ROLLBACK");
+    return false;
+}
+
 std::vector<SqlRow> SqliteDatabase::executeQuery(std::string_view sql, const std::vector<SqlArgument>& arguments) {
     std::vector<SqlRow> rows;
     auto statement = prepare(db_, sql, arguments);

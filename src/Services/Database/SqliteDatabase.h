@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ public:
 
     // Runs a statement that returns no rows; true on success.
     bool executeUpdate(std::string_view sql, const std::vector<SqlArgument>& arguments = {});
+    // Runs `work` in one transaction (BEGIN IMMEDIATE): committed when `work` returns true, rolled back when it
+    // returns false or the commit fails, so that either all of its changes are kept or none. True when committed.
+    bool transaction(const std::function<bool()>& work);
     // Runs a query; its rows in order, none on failure.
     std::vector<SqlRow> executeQuery(std::string_view sql, const std::vector<SqlArgument>& arguments = {});
     // True when SQLite's quick check finds the open file sound. A file that is no database or is damaged is the

@@ -16,12 +16,24 @@ std::vector<CityModel> citiesOf(const std::vector<SqlRow>& rows) {
     return cities;
 }
 
+constexpr const char* kInsertCity = "INSERT INTO city (id,dicName,longitude,latitude) VALUES (?, ?, ?, ?)";
+
 }  // namespace
 
 bool CityModel::save() const {
     auto db = LocalDatabases::openPublic();
-    return db && db->executeUpdate("INSERT INTO city (id,dicName,longitude,latitude) VALUES (?, ?, ?, ?)",
-                                   {id, dicName, longitude, latitude});
+    return db && db->executeUpdate(kInsertCity, {id, dicName, longitude, latitude});
+}
+
+bool CityModel::replaceAll(const std::vector<CityModel>& cities) {
+    auto db = LocalDatabases::openPublic();
+    return db && db->transaction([&] {
+        if (!db->executeUpdate("DELETE FROM city")) return false;
+        for (const auto& city : cities) {
+            if (!db->executeUpdate(kInsertCity, {city.id, city.dicName, city.longitude, city.latitude})) return false;
+        }
+        return true;
+    });
 }
 
 bool CityModel::deleteAll() {

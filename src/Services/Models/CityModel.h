@@ -18,6 +18,9 @@ struct CityModel : mapping::Record<CityModel> {
     // empty.
     bool save() const;
     static bool deleteAll();
+    // Puts `cities` in place of every row, in their order, in one transaction: all of them, or on failure the rows
+    // as they were.
+    static bool replaceAll(const std::vector<CityModel>& cities);
     // Every row, in the table's order.
     static std::vector<CityModel> getCity();
     // The rows whose dicName is exactly `name` (no pattern, no case folding); no name finds the rows without one.
