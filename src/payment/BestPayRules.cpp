@@ -55,7 +55,8 @@ std::string verifyDigest(const std::string& orderId) {
 std::string orderTypeFor(int payType) { return payType == 0 ? "1" : "2"; }
 
 std::string amountQuestion(const std::optional<OrderPayInfoModel>& order, const std::optional<ReletOrderModel>& renewal) {
-    const auto& amount = renewal ? renewal->xTotalCost : (order ? order->totalMoney : std::nullopt);
+    const auto amount = renewal ? renewal->xTotalCost
+                                : (order && order->totalMoney ? order->totalMoney->text : std::nullopt);
     return "您将支付订单金额:" + amount.value_or("") + "元";
 }
 

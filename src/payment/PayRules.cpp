@@ -12,12 +12,22 @@ namespace {
 std::string payYuan(std::int64_t fen) { return money::yuanText(fen) + "元"; }
 std::string payYuan(std::int64_t fen, bool unreadable) { return unreadable ? "--" : payYuan(fen); }
 
-// An amount of the pay information: 0 when absent; 0 and marked when it cannot be read or is negative.
+// An amount of the pay information: 0 when absent; 0 and marked when it cannot be read (a text that is no amount,
+// or a value that is no text at all) or is negative.
 std::int64_t payAmount(const std::optional<std::string>& text, bool& unreadable) {
     if (!text) return 0;
     const auto fen = money::readFen(*text);
     unreadable = !fen || *fen < 0;
     return unreadable ? 0 : *fen;
+}
+
+std::int64_t payAmount(const std::optional<mapping::SentText>& sent, bool& unreadable) {
+    if (!sent) return 0;
+    if (!sent->text) {
+        unreadable = true;
+        return 0;
+    }
+    return payAmount(sent->text, unreadable);
 }
 
 }  // namespace

@@ -149,16 +149,19 @@ TEST_F(PayScreenTest, APartBalanceLeavesTheRestToAChannelAndTheRentersChoiceStay
 }
 
 // Amounts that are none: the rows say so, the screen says it cannot take the payment and offers no way to pay.
+// A value that is no text at all (null, a list, an object) is as unreadable as a text that is no amount.
 TEST_F(PayScreenTest, AmountsThatCannotBeReadOfferNoWayToPay) {
     const struct {
         const char* field;
-        const char* value;
+        json value;
     } cases[] = {
         {"totalMoney", "-120.00"}, {"totalMoney", "abc"},     {"totalMoney", "NaN"},
         {"totalMoney", "1e3"},     {"totalMoney", "99999999999999999999"}, {"rent", "-1"},
+        {"totalMoney", nullptr},   {"totalMoney", json::array({"120.00"})}, {"totalMoney", {{"yuan", 120}}},
+        {"rent", nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        SCOPED_TRACE(std::string(c.field) + " " + c.value.dump());
         json info = payInfo("120.00", "50.00");
         info[c.field] = c.value;
         openPay(info);

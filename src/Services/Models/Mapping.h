@@ -9,7 +9,8 @@
 //  - a record is built only from a JSON object; keys of the object that match no field are ignored;
 //  - a missing key or null leaves the field empty;
 //  - a text field takes a string unchanged, a number as decimal text (integers without a point, otherwise up to
-//    16 significant digits), a boolean as "1" or "0"; an array or object leaves it empty;
+//    16 significant digits), a boolean as "1" or "0"; an array or object leaves it empty; a SentText field takes
+//    the same text, and marks a key sent as null, an array or an object as holding no text;
 //  - a nested record that cannot be built leaves its field empty, and the outer record still stands;
 //  - a typed list must be an array of objects that all build; otherwise the outer record is not built at all;
 //  - an untyped list (List) or map (Map) takes the value as parsed when it has that shape, else stays empty;
@@ -38,6 +39,16 @@ using List = json::array_t;
 using Map = json::object_t;
 // A text field: empty (no value) differs from the empty text.
 using Text = std::optional<std::string>;
+// The value of a key that, once sent, must be a text, such as an amount to pay: the field stays empty when the key
+// is missing, and holds no `text` when the key was sent with a value no text field takes (null, a list or an
+// object), so that an unreadable value is told apart from an absent one. Written back as its text, or null.
+struct SentText {
+    SentText() = default;
+    SentText(std::optional<std::string> value) : text(std::move(value)) {}  // NOLINT: a text converts implicitly
+    SentText(const char* value) : text(value) {}                            // NOLINT
+    std::optional<std::string> text;
+    bool operator==(const SentText&) const = default;
+};
 
 // The text that a JSON scalar gives a text field (see the rules above); nothing for null, arrays and objects.
 std::optional<std::string> text(const json& value);
@@ -99,6 +110,15 @@ struct Codec<double> {
         return true;
     }
     static json write(double value) { return value; }
+};
+
+template <>
+struct Codec<SentText> {
+    static bool read(const json& value, std::optional<SentText>& out, std::string_view, std::string_view) {
+        out = SentText(text(value));
+        return true;
+    }
+    static json write(const SentText& value) { return value.text ? json(*value.text) : json(nullptr); }
 };
 
 template <>

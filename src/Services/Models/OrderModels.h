@@ -154,11 +154,12 @@ struct OrderDetailModel : mapping::Record<OrderDetailModel> {
 struct OrderPayInfoModel : mapping::Record<OrderPayInfoModel> {
     mapping::Text id;
     mapping::Text orderNum;
-    mapping::Text rent;
-    mapping::Text insuranceMoney;
-    mapping::Text carDoorMoney;
+    // The amounts to pay: a key sent with no readable text makes the payment unreadable.
+    std::optional<mapping::SentText> rent;
+    std::optional<mapping::SentText> insuranceMoney;
+    std::optional<mapping::SentText> carDoorMoney;
     mapping::Text depositMoney;
-    mapping::Text totalMoney;
+    std::optional<mapping::SentText> totalMoney;
     std::optional<OrderCouponModel> coupon;
     mapping::Text payType;
     std::optional<UserMoneyModel> userBalance;
