@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/DataLossNotice.h"
 #include "Services/Models/AnswerParts.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWUserInfo.h"
@@ -24,7 +25,6 @@
 #include "platform/outside/Analytics.h"
 #include "platform/outside/Push.h"
 #include "platform/outside/SocialLogin.h"
-#include "platform/secrets/SecretStore.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -37,7 +37,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kSecretsLostNotice = "保存的登录信息已损坏，请重新登录";
 constexpr double kSloganTop = 78;
 constexpr double kSloganWidth = 163;
 constexpr double kSloganHeight = 71;
@@ -127,9 +126,9 @@ void LoginViewController::viewDidLoad() {
     setupAccounts();
     textChange(nullptr);
     tryCount = 0;
-    // The keychain could not be read back at launch: the session and the saved passwords are gone, and the user
-    // should know why he is asked to sign in again.
-    if (platform::SecretStore::standard().takeLossNotice()) showTips(kSecretsLostNotice);
+    // The keychain, the settings or the saved accounts could not be read back at launch: the user should know why
+    // he is asked to sign in again, or finds his accounts gone.
+    if (auto notice = takeDataLossNotice()) showTips(*notice);
 }
 
 void LoginViewController::buildFields(double /*width*/) {

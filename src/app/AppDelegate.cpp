@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "Services/AppHooks.h"
+#include "Services/DataLossNotice.h"
 #include "Services/Cache/PUserDefaultsCache.h"
 #include "Services/Models/CarModels.h"
 #include "Services/Models/Mapping.h"
@@ -198,6 +199,8 @@ std::shared_ptr<ui::ViewController> AppDelegate::rootScreenForSession() const {
 
 void AppDelegate::showRootStack() {
     window->setRootViewController(std::make_shared<AbsNavigationController>(rootScreenForSession()));
+    // The login screen tells what was lost as it loads; a home screen is told here.
+    if (auto notice = takeDataLossNotice()) AppHooks::tip(*notice);
     actOnPendingPush();
 }
 

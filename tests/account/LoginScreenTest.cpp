@@ -1,9 +1,12 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "account/FindPasswordViewController.h"
 #include "account/LoginFixture.h"
 #include "account/RegisterViewController.h"
+#include "Services/Database/LocalDatabases.h"
 #include "controls/LimitLength.h"
 #include "platform/outside/Analytics.h"
 #include "platform/base/Files.h"
@@ -165,6 +168,26 @@ TEST_F(LoginScreenTest, SaysOnceThatDamagedSavedSignInsWereSetAside) {
     EXPECT_EQ(test::tips(), std::vector<std::string>{"保存的登录信息已损坏，请重新登录"});
     EXPECT_EQ(login->accountTextField->text(), "13800000001");
     EXPECT_EQ(login->passwordTextField->text(), "");
+    app.advance(2);
+    open();
+    EXPECT_TRUE(test::tips().empty());
+}
+
+// Settings and saved accounts damaged on disk are set aside; the login screen says what was lost in one tip, once.
+TEST_F(LoginScreenTest, SaysOnceThatDamagedSettingsAndAccountsWereSetAside) {
+    saveAccount("13800000001", "mulan123");
+    const auto database = app.services().home().documents() / LocalDatabases::kPublicDatabaseName;
+    const auto settings = app.defaults().file();
+    app.restart();
+    std::ofstream(database, std::ios::trunc) << "this is not a database";
+    std::ofstream(settings, std::ios::trunc) << "{\"cityName\": \"北";
+    app.restart();
+
+    open();
+    EXPECT_EQ(test::tips(),
+              std::vector<std::string>{"保存的账号记录已损坏，已重新建立；应用设置已损坏，已恢复默认设置"});
+    EXPECT_EQ(platform::files::read(database.string() + ".damaged"), "this is not a database");
+    EXPECT_TRUE(std::filesystem::exists(settings.string() + ".damaged"));
     app.advance(2);
     open();
     EXPECT_TRUE(test::tips().empty());

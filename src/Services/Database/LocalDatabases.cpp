@@ -77,6 +77,13 @@ void LocalDatabases::checkDatabase(const std::string& originName, const std::str
     }
     auto db = std::make_shared<SqliteDatabase>(working);
     (isPublic ? publicDB : userDB) = db;
+    if (platform::files::isRefused(working)) {
+        // Sound or not, the file is the user's: replacing it would lose the saved accounts for a cause that a
+        // change of permissions mends.
+        platform::log::warn("the database " + targetName + " cannot be read or written for its permissions; kept");
+        refusalUntold_ = true;
+        return;
+    }
     db->open();
     checkDatabaseVersion(*db, originName, targetName, isPublic);
     if (fs::exists(working, ec)) addSkipBackupAttributeToItemAtURL(working);
@@ -84,7 +91,8 @@ void LocalDatabases::checkDatabase(const std::string& originName, const std::str
 
 void LocalDatabases::checkDatabaseVersion(SqliteDatabase& db, const std::string& orginName,
                                           const std::string& targetName, bool isPublic) {
-    if (!isSound(db)) {
+    const bool damaged = !isSound(db);
+    if (damaged) {
         platform::log::warn("the database " + targetName + " is damaged or empty");
     } else {
         // A sound file without a version row or config table stays as it is.
@@ -107,7 +115,13 @@ void LocalDatabases::checkDatabaseVersion(SqliteDatabase& db, const std::string&
     db.close();
     (isPublic ? publicDB : userDB).reset();
     const fs::path working = documents_ / targetName;
-    if (fs::exists(working, ec)) fs::remove(working, ec);
+    if (damaged && fs::exists(working, ec)) {
+        // Set aside as every damaged file is, so that what it held can still be looked at.
+        fs::rename(working, fs::path(working).concat(".damaged"), ec);
+        lost_ = !ec;
+    } else if (fs::exists(working, ec)) {
+        fs::remove(working, ec);
+    }
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         // Left behind, the old file's journal would be played back into the fresh copy.
         std::error_code ignored;

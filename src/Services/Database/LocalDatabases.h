@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Services/Database/SqliteDatabase.h"
 
@@ -10,7 +11,9 @@ namespace mulan {
 
 // The client's local SQLite files. The public one ("raZodaDaz-public.sqlite") ships in the bundle; its working
 // copy in the documents folder is made from the shipped file when missing and replaced by it when its version row
-// is not the expected one. The per-user slot is never opened.
+// is not the expected one. A damaged copy is set aside ("<file>.damaged") before the shipped file takes its place;
+// a copy this user may not read or write is a permission problem, told and left alone. The per-user slot is never
+// opened.
 class LocalDatabases {
 public:
     static constexpr const char* kPublicDatabaseName = "raZodaDaz-public.sqlite";
@@ -39,6 +42,13 @@ public:
     // Sets the flag that excludes a file from backup; false where the file system refuses.
     static bool addSkipBackupAttributeToItemAtURL(const std::filesystem::path& path);
 
+    // Whether a damaged working copy (with the saved accounts in it) was set aside for the shipped file this start;
+    // true only for the first call after that.
+    bool takeLossNotice() { return std::exchange(lost_, false); }
+    // Whether the working copy could not be used for its permissions (it is left as it is); true only for the first
+    // call after that.
+    bool takeRefusalNotice() { return std::exchange(refusalUntold_, false); }
+
     // The public database opened for one operation and closed when the session ends. A session without a
     // database (none shipped, or the file will not open) is false, and the operation gives its empty answer.
     class Session {
@@ -60,6 +70,8 @@ private:
     std::filesystem::path documents_;
     std::filesystem::path bundle_;
     bool replaced_ = false;
+    bool lost_ = false;
+    bool refusalUntold_ = false;
 };
 
 }  // namespace mulan

@@ -16,6 +16,12 @@ namespace mulan::platform {
 Defaults::Defaults(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
+    if (files::isRefused(file_)) {
+        refused_ = refusalUntold_ = true;
+        log::warn("the defaults file cannot be read or written for its permissions; it is left as it is and the "
+                  "settings are kept in memory only");
+        return;
+    }
     const auto size = std::filesystem::file_size(file_, ec);
     const bool tooLarge = !ec && size > kMaxFileBytes;
     auto text = tooLarge ? std::nullopt : files::read(file_);
@@ -27,6 +33,7 @@ Defaults::Defaults(std::filesystem::path file) : file_(std::move(file)) {
     auto aside = file_;
     aside += ".damaged";
     std::filesystem::rename(file_, aside, ec);
+    lost_ = true;
     log::warn(tooLarge ? "the defaults file was too large and was set aside; starting with empty defaults"
                        : "the defaults file was damaged and was set aside; starting with empty defaults");
 }
@@ -123,6 +130,7 @@ void Defaults::changed() {
 }
 
 bool Defaults::synchronize() {
+    if (refused_) return false;
     if (files::writeAtomically(file_, values_.dump(2))) return true;
     log::error("cannot write the defaults file " + file_.string());
     return false;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,7 +19,8 @@ public:
     static constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
 
     // Reads `file` if it exists. A damaged file, or one over kMaxFileBytes, is renamed aside ("<file>.damaged") and
-    // the store starts empty.
+    // the store starts empty. A file this user may not read or write is left as it is, never written over: the
+    // store starts empty and keeps its changes in memory.
     explicit Defaults(std::filesystem::path file);
 
     static Defaults& standard();
@@ -44,6 +46,10 @@ public:
     // Writes the file now. Every change already schedules a write; this forces it and reports success.
     bool synchronize();
     const std::filesystem::path& file() const { return file_; }
+    // Whether the stored values were set aside as damaged when the store opened; true only for the first call after.
+    bool takeLossNotice() { return std::exchange(lost_, false); }
+    // Whether the file could not be used for its permissions; true only for the first call after the store opened.
+    bool takeRefusalNotice() { return std::exchange(refusalUntold_, false); }
     const nlohmann::json& stored() const { return values_; }
 
 private:
@@ -53,6 +59,9 @@ private:
     std::filesystem::path file_;
     nlohmann::json values_ = nlohmann::json::object();
     nlohmann::json registered_ = nlohmann::json::object();
+    bool lost_ = false;           // the file was set aside as damaged, and nobody was told yet
+    bool refused_ = false;        // the file may not be read or written: it is left alone
+    bool refusalUntold_ = false;
 };
 
 }  // namespace mulan::platform

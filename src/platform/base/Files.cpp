@@ -3,6 +3,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -86,6 +87,11 @@ std::optional<std::string> read(const fs::path& path) {
     std::ostringstream contents;
     contents << in.rdbuf();
     return contents.str();
+}
+
+bool isRefused(const fs::path& path) {
+    if (::access(path.c_str(), R_OK | W_OK) == 0) return false;
+    return errno == EACCES || errno == EPERM || errno == EROFS;
 }
 
 bool setExcludedFromBackup(const fs::path& path, bool excluded) {

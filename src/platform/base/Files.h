@@ -37,6 +37,9 @@ namespace files {
 bool writeAtomically(const fs::path& path, std::string_view contents, fs::perms mode = fs::perms::owner_read |
                                                                                         fs::perms::owner_write);
 std::optional<std::string> read(const fs::path& path);
+// Whether `path` exists but this user may not both read and write it (file modes, a folder on the way, a read-only
+// file system): a permission problem to tell, never a damaged file to set aside.
+bool isRefused(const fs::path& path);
 // Marks a file as not to be backed up (a user extended attribute); false where the file system refuses.
 bool setExcludedFromBackup(const fs::path& path, bool excluded = true);
 bool isExcludedFromBackup(const fs::path& path);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -135,7 +136,8 @@ TEST(LocalDatabaseVersionTest, WorkingCopyIsKeptOrReplacedByItsVersionRow) {
     }
 }
 
-TEST(LocalDatabaseVersionTest, DamagedWorkingCopyIsReplaced) {
+// A damaged copy is set aside, as every damaged file is, and the shipped file takes its place; the loss is told once.
+TEST(LocalDatabaseVersionTest, DamagedWorkingCopyIsSetAsideAndReplaced) {
     QuietLog quiet;
     test::AppHarness harness;
     fs::path working = harness.services().home().documents() / LocalDatabases::kPublicDatabaseName;
@@ -144,6 +146,45 @@ TEST(LocalDatabaseVersionTest, DamagedWorkingCopyIsReplaced) {
     city.dicName = "上海";
     EXPECT_TRUE(city.save());
     EXPECT_EQ(dicNames(CityModel::getCity()), std::vector<std::string>{"上海"});
+    EXPECT_EQ(platform::files::read(working.string() + ".damaged"), "this is not a database");
+    EXPECT_TRUE(LocalDatabases::shared().takeLossNotice());
+    EXPECT_FALSE(LocalDatabases::shared().takeLossNotice());
+    EXPECT_FALSE(LocalDatabases::shared().takeRefusalNotice());
+}
+
+// A sound copy of another version is replaced as designed: nothing is set aside and no loss is told.
+TEST(LocalDatabaseVersionTest, OutdatedCopyIsReplacedWithoutALossNotice) {
+    QuietLog quiet;
+    test::AppHarness harness;
+    fs::path working = harness.services().home().documents() / LocalDatabases::kPublicDatabaseName;
+    makeDatabase(working, versioned("0.4"));
+    EXPECT_TRUE(CityModel::getCity().empty());
+    EXPECT_FALSE(fs::exists(working.string() + ".damaged"));
+    EXPECT_FALSE(LocalDatabases::shared().takeLossNotice());
+}
+
+// A healthy copy this user may not read is a permission problem: it is told, kept as it is, never replaced, and
+// every operation gives its empty answer. Root reads every file, so the check runs as an unprivileged user in a
+// child process when the test runs as root.
+TEST(LocalDatabaseVersionTest, AnUnreadableCopyIsToldAndKept) {
+    QuietLog quiet;
+    test::AppHarness harness;
+    const fs::path working = harness.services().home().documents() / LocalDatabases::kPublicDatabaseName;
+    makeDatabase(working, versioned("0.5"));
+    ASSERT_EQ(::chmod(working.c_str(), 0), 0);
+    const auto check = [&] {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) std::_Exit(3);
+        auto& databases = LocalDatabases::shared();
+        const bool told = databases.takeRefusalNotice();
+        const bool kept = CityModel::getCity().empty() && !CityModel().save() && !databases.takeLossNotice() &&
+                          !fs::exists(working.string() + ".damaged");
+        std::_Exit(told && kept ? 0 : 1);
+    };
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(::chmod(working.c_str(), 0600), 0);
+    SqliteDatabase db(working);
+    ASSERT_TRUE(db.open());
+    EXPECT_EQ(db.intForQuery("SELECT count(*) FROM city WHERE dicName = 'Marker'"), 1);
 }
 
 // A working copy SQLite can open but not use: empty, without tables, or with a damaged page. Each is replaced by
@@ -345,6 +386,28 @@ TEST_F(LocalDatabaseTest, CitiesAreSavedListedAndFoundByExactName) {
               (nlohmann::json{{"id", "5"}, {"dicName", "n"}, {"longitude", "121.5"}, {"latitude", "31"}}));
 
     EXPECT_TRUE(CityModel::deleteAll());
+    EXPECT_TRUE(CityModel::getCity().empty());
+}
+
+// A new city list replaces the table whole, in its order; a list the table refuses part-way leaves the cities
+// as they were, never half of each.
+TEST_F(LocalDatabaseTest, CityListIsReplacedWholeOrNotAtAll) {
+    const auto city = [](const char* id, const char* name) {
+        CityModel made;
+        made.id = id;
+        made.dicName = name;
+        return made;
+    };
+    ASSERT_TRUE(CityModel::replaceAll({city("1", "北京"), city("2", "上海")}));
+    ASSERT_TRUE(CityModel::replaceAll({city("3", "广州"), city("4", "深圳"), city("5", "杭州")}));
+    EXPECT_EQ(dicNames(CityModel::getCity()), (std::vector<std::string>{"广州", "深圳", "杭州"}));
+
+    ASSERT_TRUE(LocalDatabases::openPublic()->executeUpdate(
+        "CREATE TRIGGER refuse BEFORE INSERT ON city WHEN NEW.dicName = '坏' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    EXPECT_FALSE(CityModel::replaceAll({city("6", "成都"), city("7", "坏"), city("8", "南京")}));
+    EXPECT_EQ(dicNames(CityModel::getCity()), (std::vector<std::string>{"广州", "深圳", "杭州"}));
+
+    EXPECT_TRUE(CityModel::replaceAll({}));
     EXPECT_TRUE(CityModel::getCity().empty());
 }
 

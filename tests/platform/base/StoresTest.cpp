@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <utility>
 
+#include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "support/AppHarness.h"
 
@@ -87,9 +89,35 @@ TEST(DefaultsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
     log::setSink(previous);
     EXPECT_FALSE(app.defaults().contains("token"));
     EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
+    EXPECT_TRUE(app.defaults().takeLossNotice());
+    EXPECT_FALSE(app.defaults().takeLossNotice()) << "told once";
     ASSERT_FALSE(warnings.empty());
     app.defaults().setString("after", "1");
     EXPECT_EQ(app.defaults().string("after"), "1");
+}
+
+// A file this user may not read is no damaged file: it is left as it is and never written over, the store starts
+// empty, and the refusal is told once. Root reads every file, so the check runs as an unprivileged user in a child
+// process when the test runs as root.
+TEST(DefaultsTest, AFileThatMayNotBeReadIsToldAndLeftAlone) {
+    test::AppHarness app;
+    const auto file = app.defaults().file();
+    std::ofstream(file, std::ios::trunc) << R"({"cityName": "北京"})";
+    ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    const auto check = [&] {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) std::_Exit(3);
+        auto previous = log::setSink([](log::Level, std::string_view) {});
+        Defaults defaults(file);
+        defaults.setString("cityName", "上海");
+        log::setSink(previous);
+        const bool told = defaults.takeRefusalNotice() && !defaults.takeRefusalNotice();
+        const bool alone = !defaults.takeLossNotice() && !defaults.synchronize() &&
+                           !std::filesystem::exists(file.string() + ".damaged");
+        std::_Exit(told && alone && defaults.string("cityName") == "上海" ? 0 : 1);
+    };
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    EXPECT_EQ(platform::files::read(file), R"({"cityName": "北京"})");
 }
 
 // A well-formed file of a size no client writes is not read at launch (it would cost seconds and gigabytes): it is
