@@ -11,6 +11,7 @@
 #include "controls/JSObjectUtil.h"
 #include "controls/LimitLength.h"
 #include "controls/Style.h"
+#include "device/JXBotBindViewController.h"
 #include "device/JXBotViewController.h"
 #include "misc/WebViewController.h"
 #include "payment/CouponViewController.h"
@@ -421,6 +422,24 @@ void QrCodeViewController::bindCouponService(const std::string& code, bool andIs
     request->activateCouponRequestWithCouponCode(code);
 }
 
+namespace {
+
+// The stack once a device is bound: the statistics in place of the scanner and of the binding screen under it,
+// whose "on its way" page no longer holds, so that back leads to where the binding began.
+std::vector<std::shared_ptr<ui::ViewController>> afterBinding(
+    const std::vector<std::shared_ptr<ui::ViewController>>& stack, std::shared_ptr<ui::ViewController> statistics) {
+    std::vector<std::shared_ptr<ui::ViewController>> kept;
+    for (const auto& screen : stack) {
+        const bool done = dynamic_cast<QrCodeViewController*>(screen.get()) ||
+                          dynamic_cast<JXBotBindViewController*>(screen.get());
+        if (!done || kept.empty()) kept.push_back(screen);
+    }
+    kept.push_back(std::move(statistics));
+    return kept;
+}
+
+}  // namespace
+
 void QrCodeViewController::bindJXBotService(const std::string& car, const std::string& code, bool andIsDecodeImage) {
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(
@@ -445,7 +464,7 @@ void QrCodeViewController::bindJXBotService(const std::string& car, const std::s
                              notify::post(notify::AddCarRefreshInfo);
                              auto next = std::make_shared<JXBotViewController>();
                              next->carId = car;
-                             navigation->pushViewController(next, true);
+                             navigation->setViewControllers(afterBinding(navigation->viewControllers(), next), true);
                          }));
         }));
     request->carBindJXBot(car, code);

@@ -175,6 +175,9 @@ void OrderMapViewController::drawPins() {
         auto handOver = std::make_shared<ui::PointAnnotation>(*place, handOverAddress());
         handOver->index = "1";
         mapView->addAnnotation(handOver);
+        // Without a device position the map is about the hand-over place: it comes into sight with its pin,
+        // rather than the map staying on the user, or on no place at all when the phone has no position.
+        if (!obd) mapView->setCenterCoordinate(*place, false);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "app/AppFrameHooks.h"
 #include "controls/BlockButton.h"
+#include "device/JXBotBindViewController.h"
 #include "device/JXBotViewController.h"
 #include "misc/QrCodeViewController.h"
 #include "misc/WebViewController.h"
@@ -171,6 +172,34 @@ TEST_F(QrScannerTest, ABindingGoesBackToAnOpenStatisticsScreenWhichAsksAgain) {
     idle(1);
     EXPECT_EQ(navigation->topViewController(), stats);
     EXPECT_EQ(posted, (std::vector<std::string>{"RefreshCarInfo", "AddCarRefreshInfo"}));
+}
+
+// Bound from the binding screen: the statistics take the place of the scanner and of the binding screen's "on its
+// way" page, so that back leads to where the binding began.
+TEST_F(QrScannerTest, ABindingLeavesTheScannerAndTheBindingScreenBehind) {
+    server.route("POST", kBindPath, answer("200", "JXBot绑定成功"));
+    auto cars = std::make_shared<AbsViewController>();
+    navigation = std::make_shared<AbsNavigationController>(cars);
+    window = test::showInWindow(navigation);
+    auto binding = std::make_shared<JXBotBindViewController>();
+    binding->carId = "20002";
+    navigation->pushViewController(binding, false);
+    auto scanner = std::make_shared<QrCodeViewController>();
+    scanner->qrCodeEnteType = QrCodeEnterTypeJXBot;
+    scanner->carId = "20002";
+    navigation->pushViewController(scanner, false);
+    idle();
+
+    ASSERT_TRUE(platform::Camera::shared().holdCode("99720002001&=JXBOT"));
+    ASSERT_TRUE(alertSays("JXBot绑定成功"));
+    ASSERT_TRUE(test::pressAlertButton("确定"));
+    idle(1);
+    const auto& stack = navigation->viewControllers();
+    ASSERT_EQ(stack.size(), 2u);
+    EXPECT_EQ(stack[0], cars);
+    auto statistics = std::dynamic_pointer_cast<JXBotViewController>(stack[1]);
+    ASSERT_TRUE(statistics);
+    EXPECT_EQ(statistics->carId, "20002");
 }
 
 TEST_F(QrScannerTest, ALinkOfAnotherSiteAsksAndAServicePageOpensAtOnce) {

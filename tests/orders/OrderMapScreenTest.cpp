@@ -130,7 +130,11 @@ TEST_F(OrderMapScreenTest, WithoutAHandOverPlaceOrAUserPosition) {
     }
 
     // No fix on the map: the device request and the apps' origin use the last located position, else the city's.
+    // Without a device position the map shows the hand-over place with its pin, not the user or no place at all.
     openMap();
+    EXPECT_EQ(pins(), std::vector<std::string>{"1"});
+    EXPECT_NEAR(map->mapView->centerCoordinate().latitude, 23.2, 1e-6);
+    EXPECT_NEAR(map->mapView->centerCoordinate().longitude, 113.4, 1e-6);
     EXPECT_EQ(requestsTo(kDevicePath).front().queryValue("latitude"), "39.904030");
     EXPECT_EQ(requestsTo(kDevicePath).front().queryValue("longtitude"), "116.407526");
     opener().setInstalledSchemes({"baidumap"});
