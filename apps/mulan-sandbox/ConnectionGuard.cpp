@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace mulan::sandbox {
@@ -22,12 +23,14 @@ constexpr auto kStep = std::chrono::milliseconds(20);  // how often waits look a
 }  // namespace
 
 // The connection a worker serves: its own copy of the socket (so that cutting it can never reach a later socket of
-// the same number) and the moment its current request runs out.
+// the same number), the moment its current request runs out and the moment it last had room made for it or an
+// answer (the longest ago is shed first).
 struct ConnectionGuard::Connection {
     ConnectionGuard* guard = nullptr;
     int fd = -1;
     bool admitted = false;
     Clock::time_point deadline = Clock::time_point::max();
+    Clock::time_point since = Clock::time_point::max();
 };
 
 namespace {
@@ -61,6 +64,7 @@ void ConnectionGuard::shutdown() {
     }
     ready_.notify_all();
     watchdogWake_.notify_all();
+    roomFreed_.notify_all();
     for (auto& worker : workers_) worker.join();
     workers_.clear();
     if (watchdog_.joinable()) watchdog_.join();
@@ -71,7 +75,9 @@ void ConnectionGuard::work() {
         std::function<void()> task;
         {
             std::unique_lock lock(mutex_);
+            ++idle_;
             ready_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+            --idle_;
             if (tasks_.empty()) return;  // stopping, and every accepted socket was handled
             task = std::move(tasks_.front());
             tasks_.pop_front();
@@ -87,7 +93,10 @@ void ConnectionGuard::work() {
         current = nullptr;
         std::lock_guard lock(mutex_);
         connections_.erase(&connection);
-        if (connection.admitted) --served_;
+        if (connection.admitted) {
+            --served_;
+            roomFreed_.notify_all();
+        }
         if (connection.fd >= 0) ::close(connection.fd);
     }
 }
@@ -106,9 +115,49 @@ void ConnectionGuard::watch() {
     }
 }
 
+// A connection waits for a worker only when more are queued than workers are free to take them: between its
+// queueing and a free worker's waking it waits for nobody, and a silent client must not be cut for it.
 bool ConnectionGuard::othersWait() {
     std::lock_guard lock(mutex_);
-    return !tasks_.empty() || stopping_;
+    return stopping_ || tasks_.size() > static_cast<std::size_t>(idle_);
+}
+
+// With the mutex held: when the served connection longest without room or an answer has gone so for
+// shedAfterSeconds, it is cut and its place handed over.
+bool ConnectionGuard::makeRoom() {
+    Connection* slowest = nullptr;
+    for (Connection* connection : connections_) {
+        if (connection->admitted && (slowest == nullptr || connection->since < slowest->since)) slowest = connection;
+    }
+    if (slowest == nullptr || Clock::now() - slowest->since < seconds(limits_.shedAfterSeconds)) return false;
+    ::shutdown(slowest->fd, SHUT_RDWR);
+    slowest->admitted = false;
+    --served_;
+    return true;
+}
+
+// A client that has spoken gets a place among the served connections, in its turn; false when none came in time.
+bool ConnectionGuard::admit(Connection& connection) {
+    std::unique_lock lock(mutex_);
+    waitingForRoom_.push_back(&connection);
+    const auto giveUp = Clock::now() + seconds(limits_.roomWaitSeconds);
+    bool admitted = false;
+    while (!stopping_) {
+        if (waitingForRoom_.front() == &connection && (served_ < limits_.maxConnections || makeRoom())) {
+            admitted = true;
+            break;
+        }
+        if (Clock::now() >= giveUp) break;
+        roomFreed_.wait_for(lock, kStep);  // the age of the slowest grows without a wake-up
+    }
+    waitingForRoom_.erase(std::find(waitingForRoom_.begin(), waitingForRoom_.end(), &connection));
+    if (admitted) {
+        ++served_;
+        connection.admitted = true;
+        connection.since = Clock::now();
+    }
+    roomFreed_.notify_all();  // the next in line looks now
+    return admitted;
 }
 
 void ConnectionGuard::began(Connection& connection, int fd) {
@@ -119,8 +168,8 @@ void ConnectionGuard::began(Connection& connection, int fd) {
         std::lock_guard lock(mutex_);
         connection.fd = own;
         connection.deadline = Clock::now() + seconds(limits_.requestSeconds);
-        if (stopping_ || served_ >= limits_.maxConnections) {
-            ::shutdown(own, SHUT_RDWR);  // refused early: the handshake fails at once
+        if (stopping_) {
+            ::shutdown(own, SHUT_RDWR);  // the handshake fails at once
             return;
         }
     }
@@ -135,13 +184,7 @@ void ConnectionGuard::began(Connection& connection, int fd) {
             return;
         }
     }
-    std::lock_guard lock(mutex_);
-    if (served_ >= limits_.maxConnections) {
-        ::shutdown(own, SHUT_RDWR);
-        return;
-    }
-    ++served_;
-    connection.admitted = true;
+    if (!admit(connection)) ::shutdown(own, SHUT_RDWR);
 }
 
 void ConnectionGuard::tlsInfo(const SSL* ssl, int where, int /*ret*/) {
@@ -153,7 +196,8 @@ void ConnectionGuard::answered() {
     Connection* connection = current;
     if (connection == nullptr) return;
     std::lock_guard lock(connection->guard->mutex_);
-    connection->deadline = Clock::now() + seconds(connection->guard->limits_.requestSeconds);
+    connection->since = Clock::now();
+    connection->deadline = connection->since + seconds(connection->guard->limits_.requestSeconds);
 }
 
 }  // namespace mulan::sandbox

@@ -19,51 +19,12 @@
 #include "platform/net/HttpEngine.h"
 #include "sandbox/SandboxFixture.h"
 #include "support/AppHarness.h"
+#include "support/LoopbackClients.h"
 
 namespace mulan::test {
 namespace {
 
 using sandbox::SandboxServer;
-
-// Clients that open TLS connections and then send one byte every half second: each holds a server thread as long
-// as it keeps dripping, since every single read finishes within the read time-out.
-class DrippingClients {
-public:
-    DrippingClients(int port, int count) {
-        for (int i = 0; i < count; ++i) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(static_cast<std::uint16_t>(port));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-                // The head of a TLS handshake record of 512 bytes, whose body never comes in time.
-                const unsigned char head[] = {0x16, 0x03, 0x01, 0x02, 0x00};
-                (void)::send(fd, head, sizeof head, MSG_NOSIGNAL);
-                sockets_.push_back(fd);
-            } else if (fd >= 0) {
-                ::close(fd);
-            }
-        }
-        dripper_ = std::thread([this] {
-            while (!stop_) {
-                for (int fd : sockets_) (void)::send(fd, "\x01", 1, MSG_NOSIGNAL);
-                for (int i = 0; i < 5 && !stop_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-        });
-    }
-    ~DrippingClients() {
-        stop_ = true;
-        dripper_.join();
-        for (int fd : sockets_) ::close(fd);
-    }
-    std::size_t connected() const { return sockets_.size(); }
-
-private:
-    std::vector<int> sockets_;
-    std::atomic<bool> stop_{false};
-    std::thread dripper_;
-};
 
 TEST_F(SandboxTest, SlowClientsDoNotStallTheOthers) {
     startSandbox();
@@ -76,20 +37,6 @@ TEST_F(SandboxTest, SlowClientsDoNotStallTheOthers) {
     auto answer = send({"GET", "jxapi/dicapi/getCity.do"});
     ASSERT_TRUE(answer) << "no answer while slow clients hold connections: " << httplib::to_string(answer.error());
     EXPECT_EQ(answer->status, 200);
-}
-
-int connectToLoopback(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return -1;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 // 40 clients trickling their handshakes and 300 that connect and say nothing: a client that talks normally is still
@@ -121,6 +68,35 @@ TEST_F(SandboxTest, TricklingAndIdleCrowdsLeaveRoomForANormalRequest) {
     ASSERT_TRUE(answer) << "no answer among slow and idle clients: " << httplib::to_string(answer.error());
     EXPECT_EQ(answer->status, 200);
     EXPECT_LT(took, 2.0);
+}
+
+// Forty clients at once, each request on a fresh connection whose handshake begins a little late, as on a loaded
+// machine: a connection that has not spoken yet is not cut while a free worker is only about to take the next one.
+TEST_F(SandboxTest, ParallelClientsWithLateHandshakesAreAllAnswered) {
+    startSandbox();
+    EXPECT_EQ(unansweredInParallel(server->port(), server->caFile(), "/jxapi/dicapi/getCity.do", 40, 20,
+                                   std::chrono::milliseconds(30)),
+              0);
+}
+
+// Fifty clients trickle their handshakes and connect again whenever they are cut: more than the server serves at
+// once. Clients that talk normally still get in, each of their requests answered, by taking the place of the
+// connection that has gone longest without an answer.
+TEST_F(SandboxTest, ReconnectingTricklersNeverShutOutNormalRequests) {
+    startSandbox();
+    DrippingClients slow(server->port(), 50, true);
+    ASSERT_EQ(slow.connected(), 50u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // let the crowd take every place
+
+    client->set_connection_timeout(8, 0);
+    client->set_read_timeout(8, 0);
+    client->set_write_timeout(8, 0);
+    int answered = 0;
+    for (int i = 0; i < 8; ++i) {
+        auto answer = send({"GET", "jxapi/dicapi/getCity.do"});
+        if (answer && answer->status == 200) ++answered;
+    }
+    EXPECT_EQ(answered, 8) << slow.reconnections() << " reconnections of the slow clients";
 }
 
 // However steadily a client trickles, its request ends at the time limit.

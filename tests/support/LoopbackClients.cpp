@@ -1,0 +1,129 @@
+#include "support/LoopbackClients.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+
+namespace mulan::test {
+
+int connectToLoopback(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+namespace {
+
+struct FreeTlsContext {
+    void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
+};
+struct FreeTls {
+    void operator()(SSL* ssl) const { SSL_free(ssl); }
+};
+
+}  // namespace
+
+bool answeredOnFreshConnection(int port, const std::filesystem::path& caFile, const std::string& path,
+                               std::chrono::milliseconds helloDelay, std::chrono::milliseconds timeout) {
+    std::unique_ptr<SSL_CTX, FreeTlsContext> context(SSL_CTX_new(TLS_client_method()));
+    if (!context || SSL_CTX_load_verify_locations(context.get(), caFile.c_str(), nullptr) != 1) return false;
+    SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
+    const int fd = connectToLoopback(port);
+    if (fd < 0) return false;
+    timeval limit{static_cast<time_t>(timeout.count() / 1000), static_cast<suseconds_t>(timeout.count() % 1000 * 1000)};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    if (helloDelay.count() > 0) std::this_thread::sleep_for(helloDelay);
+    bool answered = false;
+    std::unique_ptr<SSL, FreeTls> ssl(SSL_new(context.get()));
+    if (ssl && SSL_set_fd(ssl.get(), fd) == 1 && SSL_connect(ssl.get()) == 1) {
+        const std::string request =
+            "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n\r\n";
+        if (SSL_write(ssl.get(), request.data(), static_cast<int>(request.size())) == static_cast<int>(request.size())) {
+            std::string head;
+            char buffer[512];
+            int got = 0;
+            while (head.size() < 12 && (got = SSL_read(ssl.get(), buffer, sizeof buffer)) > 0) head.append(buffer, got);
+            answered = head.size() >= 12 && head.compare(0, 5, "HTTP/") == 0;
+            while (SSL_read(ssl.get(), buffer, sizeof buffer) > 0) {
+            }
+        }
+        SSL_shutdown(ssl.get());
+    }
+    ssl.reset();
+    ::close(fd);
+    return answered;
+}
+
+int unansweredInParallel(int port, const std::filesystem::path& caFile, const std::string& path, int clients, int each,
+                         std::chrono::milliseconds helloDelay) {
+    std::atomic<int> unanswered{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i) {
+        threads.emplace_back([&] {
+            for (int j = 0; j < each; ++j) {
+                if (!answeredOnFreshConnection(port, caFile, path, helloDelay, std::chrono::seconds(15))) ++unanswered;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    return unanswered;
+}
+
+DrippingClients::DrippingClients(int port, int count, bool reconnect) : port_(port), reconnect_(reconnect) {
+    for (int i = 0; i < count; ++i) {
+        const int fd = open();
+        if (fd >= 0) sockets_.push_back(fd);
+    }
+    dripper_ = std::thread([this] {
+        for (int pass = 0; !stop_; ++pass) {
+            for (int& fd : sockets_) {
+                if (reconnect_) {
+                    char byte = 0;
+                    const ssize_t got = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+                    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                        ::close(fd);
+                        fd = open();
+                        ++reconnections_;
+                        continue;
+                    }
+                }
+                if (pass % 5 == 0 && fd >= 0) (void)::send(fd, "\x01", 1, MSG_NOSIGNAL);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+}
+
+DrippingClients::~DrippingClients() {
+    stop_ = true;
+    dripper_.join();
+    for (int fd : sockets_) {
+        if (fd >= 0) ::close(fd);
+    }
+}
+
+// A connection that has begun the head of a TLS handshake record of 512 bytes, whose body never comes in time.
+int DrippingClients::open() const {
+    const int fd = connectToLoopback(port_);
+    if (fd < 0) return -1;
+    const unsigned char head[] = {0x16, 0x03, 0x01, 0x02, 0x00};
+    (void)::send(fd, head, sizeof head, MSG_NOSIGNAL);
+    return fd;
+}
+
+}  // namespace mulan::test
