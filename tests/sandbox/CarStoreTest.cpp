@@ -106,8 +106,8 @@ TEST_F(CarStoreTest, EveryRouteFindsACarAddedInTheSessionForItsOwnerOnly) {
         step("discounts", call("carapi/setCarDiscount.do", token,
                                {{"id", carId}, {"discount3", "9.5"}, {"discount5", ""}, {"discount7", ""},
                                 {"discount15", ""}}));
-        EXPECT_EQ(call("carapi/getCarDiscount.do", token, {{"id", carId}}).value("data", json::object()).value("discount3", ""),
-                  "9.5");
+        const json discounts = call("carapi/getCarDiscount.do", token, {{"id", carId}}).value("data", json::object());
+        EXPECT_EQ(discounts.value("discount3", ""), "9.5");
         step("hours", call("carapi/saveTakeCarPeriod.do", token,
                            {{"id", carId}, {"isSetTakeCarPeriod", "1"}, {"byCarPeriod", "08:00"},
                             {"backCarPeriod", "20:00"}}));
