@@ -130,6 +130,7 @@ std::unique_ptr<CarCatalogue> CarCatalogue::load(const fs::path& dataDir, Sandbo
     auto categories = cars ? readJson(dataDir / "car-categories.json", error) : std::nullopt;
     if (!categories) return nullptr;
     std::unique_ptr<CarCatalogue> catalogue(new CarCatalogue);
+    catalogue->state_ = &state;
     for (const auto& value : cars->value("cars", json::array())) {
         auto entry = entryOf(value);
         if (!entry) {
@@ -180,6 +181,43 @@ const CarCatalogue::Entry* CarCatalogue::find(const std::string& carId) const {
         if (entry.id == carId) return &entry;
     }
     return nullptr;
+}
+
+const CarCatalogue::Entry* CarCatalogue::admit(const std::string& ownerPhone, const json& record) {
+    const std::string id = textOf(record, "carId");
+    auto kept = std::find_if(cars_.begin(), cars_.end(), [&id](const Entry& entry) { return entry.id == id; });
+    if (id.empty() || (kept != cars_.end() && !kept->added)) return nullptr;
+    Entry entry;
+    entry.id = id;
+    entry.ownerPhone = ownerPhone;
+    entry.subCategoryId = textOf(record, "categoryId");
+    entry.categoryId = brandOf(entry.subCategoryId);
+    entry.car = record;
+    entry.car["id"] = id;
+    entry.ownerCar = record;
+    entry.added = true;
+    if (kept != cars_.end()) {
+        // What its owner saved stays with the car.
+        entry.savedPlace = kept->savedPlace;
+        *kept = std::move(entry);
+        return &*kept;
+    }
+    entry.savedPlace->state = state_;
+    if (state_) {
+        if (auto saved = state_->document(kSavedFieldsKind, id)) entry.savedPlace->fields = std::move(*saved);
+    }
+    cars_.push_back(std::move(entry));
+    return &cars_.back();
+}
+
+std::string CarCatalogue::brandOf(const std::string& modelId) const {
+    for (const auto& brand : brands_) {
+        if (!brand.is_object()) continue;
+        for (const auto& model : brand.value("models", json::array())) {
+            if (model.is_object() && textOf(model, "id") == modelId) return textOf(brand, "id");
+        }
+    }
+    return {};
 }
 
 json CarCatalogue::listRecord(const Entry& entry) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,10 +13,12 @@ namespace mulan::sandbox {
 
 class SandboxState;
 
-// The demo cars and their brands and models, read once from cars.json and car-categories.json of the data
-// folder. Every handler that lists or shows cars reads them here; the catalogue never changes but for the fields an
-// owner saves for a car (its place, prices, switches), which are kept in the sandbox's state. Like the stores, it is
-// used inside the state's transactions (a request's), one at a time.
+// The one store of cars: the demo cars with their brands and models, read once from cars.json, owner-cars.json and
+// car-categories.json of the data folder as the seed, and beside them the cars owners add while the sandbox runs.
+// Every handler that lists, shows or changes a car finds it here, whichever kind it is; what an owner saves for a
+// car (its place, prices, switches) is kept in the sandbox's state. An added car's owner record lives in the garage
+// (`Garage`), which hands it to the store when the car is added, changed, and when the sandbox starts again. Like
+// the state's other stores, it is used inside the state's transactions (a request's), one at a time.
 //
 // cars.json: {"cars": [{"id", "city", "owner" (the owner's phone in users.json), "categoryId" (brand),
 // "subCategoryId" (model), "carType" (1 to 7 as the search's car types), "notRentDays" (day offsets after today,
@@ -42,6 +45,7 @@ public:
         nlohmann::json car;  // the full record, without the owner and the dates
         nlohmann::json ownerCar;  // the owner's fields ("carState", "obdState"…), or null
         bool ownerSideOnly = false;  // its owner fields come from owner-cars.json: renters see the car as before
+        bool added = false;          // added by its owner while the sandbox ran, not a demo car
 
         // A text field of the car with its saved place, or "".
         std::string field(const std::string& key) const;
@@ -57,7 +61,7 @@ public:
         // A text field as the car's owner sees it: saved, else the owner's record, else the listed car's; or "".
         std::string ownerField(const std::string& key) const;
         // Listed in searches and lists: online ("paltformState" "1"), not paused ("state" not "1") and, for a car
-        // its owner manages (in cars.json), approved (the owner's "carState" "3").
+        // its owner manages (in cars.json or added), approved (the owner's "carState" "3").
         bool isListed() const;
 
         // What the owner saved, as the state keeps it (read when the catalogue is loaded, written on each save).
@@ -73,8 +77,16 @@ public:
     static std::unique_ptr<CarCatalogue> load(const std::filesystem::path& dataDir, SandboxState& state,
                                               std::string& error);
 
-    const std::vector<Entry>& cars() const { return cars_; }
+    // Every car: the demo cars in their order, then the added ones in the order they came. An entry stays where it
+    // is while cars are added.
+    const std::deque<Entry>& cars() const { return cars_; }
     const Entry* find(const std::string& carId) const;
+
+    // Takes in a car its owner added, by its owner record ("carId", "categoryId" the model, "carName", "plateNum"…):
+    // from then on every handler finds it, with what its owner saved for it. Taken in again, its record is replaced.
+    // An added car is not listed to renters before its review passes ("carState" "3"). Nothing for a record without
+    // a "carId" or with a demo car's.
+    const Entry* admit(const std::string& ownerPhone, const nlohmann::json& record);
 
     // The car as lists send it (the listed car's fields only); "distance" is left to the caller.
     static nlohmann::json listRecord(const Entry& entry);
@@ -87,7 +99,11 @@ public:
 
 private:
     CarCatalogue() = default;
-    std::vector<Entry> cars_;
+    // The brand id of a model id, or "".
+    std::string brandOf(const std::string& modelId) const;
+
+    SandboxState* state_ = nullptr;
+    std::deque<Entry> cars_;
     nlohmann::json brands_ = nlohmann::json::array();
     nlohmann::json comments_ = nlohmann::json::array();
 };

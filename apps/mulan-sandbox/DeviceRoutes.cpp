@@ -347,11 +347,8 @@ struct DeviceDesk {
     json submitForAudit(const ApiCall& call) const {
         auto data = callersCar(call, call.param("id"));
         if (!data) return notYours;
-        json car = (*data)["car"];
-        // A hand-over place saved on the map counts as the car's address.
-        if (const auto* entry = catalogue.find(call.param("id"))) {
-            car.update(entry->savedFields());
-        }
+        // The management record carries what the owner saved on the car (its place, its prices).
+        const json& car = (*data)["car"];
         if (!stepTwoComplete(car, *data)) return envelope::failure(envelope::kBadParameter, "车辆资料不完整");
         service->set(call.param("id"), {{"carState", "2"}});
         return envelope::success(json::object(), "提交成功");

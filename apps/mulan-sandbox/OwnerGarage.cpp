@@ -127,7 +127,7 @@ OwnerCar ownerCarOf(const json& document) {
 
 }  // namespace
 
-Garage::Garage(const CarCatalogue& catalogue, SandboxState& state, const json& carPhotos)
+Garage::Garage(CarCatalogue& catalogue, SandboxState& state, const json& carPhotos)
     : catalogue_(catalogue), state_(state) {
     // Every catalogue car has its owner's side in the state; one the state keeps already stays as it was left.
     state_.transaction([&] {
@@ -147,6 +147,12 @@ Garage::Garage(const CarCatalogue& catalogue, SandboxState& state, const json& c
                 if (!car.record.contains(key)) car.record[std::string(key)] = key == "carHeadPicDesc" ? "" : "1";
             }
             state_.put(kOwnerCarKind, entry.id, ownerCarDocument(car, false));
+        }
+        // The cars owners added in earlier runs join the store again.
+        for (const auto& document : state_.documents(kOwnerCarKind)) {
+            if (!document.value("added", false)) continue;
+            const OwnerCar car = ownerCarOf(document);
+            catalogue_.admit(car.ownerPhone, car.record);
         }
     });
 }
@@ -168,7 +174,9 @@ std::optional<OwnerCar> Garage::find(const std::string& carId) const {
 void Garage::keep(const OwnerCar& car) {
     const std::string carId = stringAt(car.record, "carId");
     const auto kept = state_.document(kOwnerCarKind, carId);
-    state_.put(kOwnerCarKind, carId, ownerCarDocument(car, kept && kept->value("added", false)));
+    const bool added = kept && kept->value("added", false);
+    state_.put(kOwnerCarKind, carId, ownerCarDocument(car, added));
+    if (added) catalogue_.admit(car.ownerPhone, car.record);
 }
 
 json Garage::list(const std::string& phone, long page, long size) const {
@@ -183,10 +191,13 @@ json Garage::list(const std::string& phone, long page, long size) const {
     json rows = json::array();
     const auto first = static_cast<std::size_t>(std::min<long>((page - 1) * size, 1'000'000));
     for (std::size_t i = first; i < mine.size() && i < first + static_cast<std::size_t>(size); ++i) {
+        // What the owner saved on the car in the store (its prices…) wins over the record.
+        json record = mine[i]->record;
+        if (const auto* entry = catalogue_.find(stringAt(record, "carId"))) record.update(entry->savedFields());
         json row = json::object();
         for (auto key : kOwnerListFields) {
-            auto it = mine[i]->record.find(key);
-            if (it != mine[i]->record.end()) row[std::string(key)] = *it;
+            auto it = record.find(key);
+            if (it != record.end()) row[std::string(key)] = *it;
         }
         rows.push_back(std::move(row));
     }
@@ -252,6 +263,7 @@ json Garage::save(const std::string& phone, const ApiCall& call, const std::stri
         car.record["year"] = call.param("year");
         car.record["carEmissions"] = call.param("carEmissions");
         state_.put(kOwnerCarKind, stringAt(car.record, "carId"), ownerCarDocument(car, added));
+        if (added) catalogue_.admit(phone, car.record);
         return envelope::success({{"carId", stringAt(car.record, "carId")}});
     });
 }

@@ -43,13 +43,15 @@ struct OwnerCar {
     std::vector<CarPicture> photos;
 };
 
-// The owners' cars: the catalogue's and those added by their owners (numbered from 20101), with their documents and
-// photos, kept in the sandbox's state. Each member is one transaction of the state, or part of the request's.
+// The owners' side of the cars of the car store: the demo cars' and those added by their owners (numbered from
+// 20101), with their owner records, documents and photos, kept in the sandbox's state. A car added here goes into
+// the store at once (and again when the sandbox starts), so that every handler finds it. Each member is one
+// transaction of the state, or part of the request's.
 class Garage {
 public:
     // `carPhotos`: car-photos.json's "carPhotos" ([{"carId", "photos": [{"type", "state", "desc", "pic"}]}]); a
     // listed car without an entry has its four photos passed, taken from its pictures.
-    Garage(const CarCatalogue& catalogue, SandboxState& state, const nlohmann::json& carPhotos);
+    Garage(CarCatalogue& catalogue, SandboxState& state, const nlohmann::json& carPhotos);
 
     nlohmann::json list(const std::string& phone, long page, long size) const;
     // The management answer's data, or the failure for a car that is unknown or someone else's.
@@ -85,7 +87,7 @@ private:
     std::optional<OwnerCar> find(const std::string& carId) const;
     void keep(const OwnerCar& car);
 
-    const CarCatalogue& catalogue_;
+    CarCatalogue& catalogue_;
     SandboxState& state_;
 };
 

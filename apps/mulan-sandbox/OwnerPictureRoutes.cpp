@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mulan-sandbox/Accounts.h"
@@ -31,9 +32,11 @@ void replacePicture(std::vector<CarPicture>& pictures, const std::string& type, 
     pictures.push_back({type, "0", "", path});
 }
 
-// All three documents are there and none was refused.
-bool documentsAreComplete(const std::vector<CarPicture>& documents) {
+// The documents are there, none of them refused: the insurance and the licence, and the identity card unless the
+// owner is authenticated (his is on file).
+bool documentsAreComplete(const std::vector<CarPicture>& documents, bool withoutIdentityCard) {
     for (const char* type : {"1", "4", "5"}) {
+        if (withoutIdentityCard && std::string_view(type) == "1") continue;
         const bool present = std::any_of(documents.begin(), documents.end(),
                                          [type](const CarPicture& picture) { return picture.type == type; });
         if (!present) return false;
@@ -50,7 +53,8 @@ json loadCarPhotos(const std::filesystem::path& dataDir) {
     return photos != file.end() && photos->is_array() ? *photos : json::array();
 }
 
-json uploadCarPicture(const ApiCall& call, const std::string& phone, Garage& garage, Uploads& uploads) {
+json uploadCarPicture(const ApiCall& call, const std::string& phone, bool withoutIdentityCard, Garage& garage,
+                      Uploads& uploads) {
     const std::string carId = call.param("carId"), type = call.param("type");
     return garage.withOwnCar(phone, carId, [&](OwnerCar& car) {
         if (!isDocumentType(type) && !isPhotoType(type)) {
@@ -68,7 +72,9 @@ json uploadCarPicture(const ApiCall& call, const std::string& phone, Garage& gar
         const std::string& path = *kept;
         replacePicture(photo ? car.photos : car.documents, type, path);
         if (type == "6") car.record["carHeadPicState"] = "1";
-        if (!photo && documentsAreComplete(car.documents)) car.record["carCertificatePicState"] = "1";
+        if (!photo && documentsAreComplete(car.documents, withoutIdentityCard)) {
+            car.record["carCertificatePicState"] = "1";
+        }
         return envelope::success({{"path", path}, {"carId", carId}}, "上传成功");
     });
 }

@@ -213,8 +213,11 @@ void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std:
 
     // A picture with a car is one of the caller's own car; without one, a renter's document.
     api.handle(clientPath("NWPersonCenter", "userAuthenUploadPictureWithImages:"),
-               forUser([data, phoneOf, &uploads, garage](const ApiCall& call, const std::string& user) {
-                   if (!call.param("carId").empty()) return uploadCarPicture(call, phoneOf(user), *garage, uploads);
+               forUser([data, phoneOf, &uploads, &accounts, garage](const ApiCall& call, const std::string& user) {
+                   if (!call.param("carId").empty()) {
+                       const bool authenticated = fieldText(accounts.userRecord(user), "carownerType") == "4";
+                       return uploadCarPicture(call, phoneOf(user), authenticated, *garage, uploads);
+                   }
                    const std::string type = call.param("type");
                    if (type != "1" && type != "2" && type != "3") {
                        return envelope::failure(envelope::kBadParameter, "参数错误");

@@ -8,7 +8,6 @@
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/FailureCodes.h"
-#include "mulan-sandbox/OwnerGarage.h"
 #include "platform/base/Files.h"
 
 namespace mulan::sandbox {
@@ -85,7 +84,6 @@ namespace {
 struct PriceDesk {
     Accounts& accounts;
     const CarCatalogue& catalogue;
-    std::shared_ptr<Garage> garage;
     std::shared_ptr<const RentRanges> ranges;
 
     // The caller's own car, or the refusal to answer with.
@@ -115,18 +113,6 @@ struct PriceDesk {
             return range == ranges->end() || !money || !holiday || *money < range->second.minRent ||
                    *money > range->second.maxRent || *holiday < *money || *holiday > 9999;
         };
-        if (!catalogue.find(call.param("carId")) && garage) {
-            // A car added while the server runs: its prices go on its record in the garage.
-            const std::string phone = call.userId ? priceRoutesText(accounts.userRecord(*call.userId), "phone") : "";
-            return garage->withOwnCar(phone, call.param("carId"), [&](OwnerCar& car) {
-                if (outOfRange(priceRoutesText(car.record, "categoryId"))) {
-                    return refusedWith(code::kPriceOutOfRange, "价格超出允许范围");
-                }
-                car.record["money"] = std::to_string(*money);
-                car.record["holidayMoney"] = std::to_string(*holiday);
-                return envelope::success();
-            });
-        }
         const CarCatalogue::Entry* car = nullptr;
         if (auto refusal = ownCar(call, call.param("carId"), car)) return *refusal;
         if (outOfRange(car->subCategoryId)) return refusedWith(code::kPriceOutOfRange, "价格超出允许范围");
@@ -206,9 +192,9 @@ struct PriceDesk {
 }  // namespace
 
 void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                         const std::shared_ptr<Garage>& garage, const std::filesystem::path& dataDir) {
+                         const std::filesystem::path& dataDir) {
     const auto desk = std::make_shared<const PriceDesk>(
-        PriceDesk{accounts, catalogue, garage, std::make_shared<const RentRanges>(loadRanges(dataDir))});
+        PriceDesk{accounts, catalogue, std::make_shared<const RentRanges>(loadRanges(dataDir))});
     api.handle({
         {clientPath("NWSearch", "carCategoryDetailRequestWithCategoryId:"),
          handlerOf(desk, &PriceDesk::categoryRange)},

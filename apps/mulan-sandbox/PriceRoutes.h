@@ -9,16 +9,14 @@ namespace mulan::sandbox {
 
 class Accounts;
 class CarCatalogue;
-class Garage;
 
-// An owner's prices and rent settings of a listed car: the price ranges of a car model (rent-ranges.json of the
+// An owner's prices and rent settings of his car: the price ranges of a car model (rent-ranges.json of the
 // data folder: {"ranges": [{"categoryId", "isLongRent" ("0" by day, "1" by month), "rent" (the suggestion),
 // "minRent", "maxRent"}]}), the day and holiday prices, monthly rent, the length discounts, delivery to the door,
-// automatic acceptance. What an owner saves is kept on the car in the catalogue, so the
-// car's detail and the owner's management answer follow; the day and holiday prices of a car added while the
-// server runs are kept on its record in the garage.
+// automatic acceptance. What an owner saves is kept on the car in the car store, a demo car or
+// one he added, so the car's detail, the owner's car list and management answer follow.
 void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                         const std::shared_ptr<Garage>& garage, const std::filesystem::path& dataDir);
+                         const std::filesystem::path& dataDir);
 
 // The automatic acceptance an owner set on his car "id" of the call: "isAutoReceived", "shortestRentalTime",
 // "longestRentalTime", "orderIntervalTime", "orderLimitTime"; nothing when the car is not the caller's.

@@ -231,7 +231,7 @@ std::string newerVersion(const std::string& version) {
     return head + "1" + last;
 }
 
-void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& cars,
+void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, CarCatalogue& cars,
                     SandboxState& state, const RouteSettings& settings) {
     // where no handler serves the path
     for (const auto& [path, answer] : fixtures) api.answerWith(path, answer, demoAnswerAccess(path));
@@ -258,7 +258,7 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, cons
     registerWalletRoutes(api, orders, wallets);
     registerWithdrawRoutes(api, accounts, wallets, settings);
     registerMapRoutes(api, accounts, cars);
-    registerPriceRoutes(api, accounts, cars, garage, settings.dataDir);
+    registerPriceRoutes(api, accounts, cars, settings.dataDir);
     registerDiscoverRoutes(api, fixtures, accounts, cars, settings, favourites);
     registerSceneRoutes(api, cars, settings);
     registerHomeActionRoutes(api, accounts, cars, settings, orders);

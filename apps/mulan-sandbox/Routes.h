@@ -30,9 +30,9 @@ struct RouteSettings {
 };
 
 // Puts the fixed answers, the stateful handlers and the list of public operations into `api`.
-// The demo cars' catalogue is read by every handler that lists or shows cars; the stores keep what changes in
-// `state`.
-void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, const CarCatalogue& cars,
+// `cars` is the one store of cars (the demo cars and those owners add), read by every handler that lists, shows or
+// changes a car; the stores keep what changes in `state`.
+void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, CarCatalogue& cars,
                     SandboxState& state, const RouteSettings& settings);
 
 // The newest version the version check reports when an update is forced: the client's version with its last
