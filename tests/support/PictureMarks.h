@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/ui/Geometry.h"
 
@@ -109,6 +112,25 @@ inline const Extent* markWithin(const std::vector<Extent>& all, const ui::Rect& 
         }
     }
     return nullptr;
+}
+
+// Whether the picture shows a disclosure arrow in `row` (screen coordinates) at its right end, 15 points in, with
+// each text holding one of `parts` ending before it.
+inline ::testing::AssertionResult arrowAfterTexts(const std::string& svg, const ui::Rect& row,
+                                                  std::initializer_list<std::string> parts) {
+    const auto arrows = marks(svg, "disclosure");
+    const Extent* arrow = markWithin(arrows, row);
+    if (!arrow) return ::testing::AssertionFailure() << "no arrow in the row";
+    if (arrow->right != row.maxX() - 16.5) return ::testing::AssertionFailure() << "the arrow ends at " << arrow->right;
+    const auto all = texts(svg);
+    for (const auto& part : parts) {
+        const Text* text = textHolding(all, part);
+        if (!text) return ::testing::AssertionFailure() << "no text " << part;
+        if (text->box.right >= arrow->left) {
+            return ::testing::AssertionFailure() << part << " reaches " << text->box.right << ", the arrow " << arrow->left;
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace picture
