@@ -33,7 +33,7 @@ void CarPageListViewController::configureTableView() {
     tableView->setSeparatorStyle(look_.separators ? ui::TableViewCellSeparatorStyle::SingleLine
                                                   : ui::TableViewCellSeparatorStyle::None);
     tableView->setSeparatorInset({0, 10, 0, 0});
-    if (look_.separators) tableView->setTableFooterView(std::make_shared<ui::View>());
+    if (look_.separators) AbsViewController::setExtraCellLineHidden(*tableView);
     tableView->registerCellFactory(CarListInfoCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<CarListInfoCell>(id); });
     tableView->setDataSource(weakOf(*this));

@@ -87,7 +87,7 @@ void PersonCenterController::createPersonCenterTableView() {
                                                       ui::TableViewStyle::Plain);
     tableViewPerson->setBackgroundColor(ui::Color::clear());
     tableViewPerson->setShowsVerticalScrollIndicator(false);
-    tableViewPerson->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewController::setExtraCellLineHidden(*tableViewPerson);
     tableViewPerson->setSeparatorInset({});
     tableViewPerson->registerCellFactory("labelCell", [](const std::string& identifier) {
         return std::make_shared<PersonInfoCell>(ui::TableViewCellStyle::Default, identifier);

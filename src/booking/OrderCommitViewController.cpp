@@ -66,7 +66,7 @@ void OrderCommitViewController::viewDidLoad() {
     tableView->setSeparatorInset({});
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setShowsVerticalScrollIndicator(false);
-    tableView->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewController::setExtraCellLineHidden(*tableView);
     tableView->setDataSource(weakOf(*this));
     tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);

@@ -96,7 +96,7 @@ void OwnerResponseListViewController::viewDidLoad() {
     aKeyTableView->setBackgroundColor(ui::Color::clear());
     aKeyTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     aKeyTableView->setShowsVerticalScrollIndicator(false);
-    aKeyTableView->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewController::setExtraCellLineHidden(*aKeyTableView);
     aKeyTableView->registerCellFactory(OwnerResponseListCell::kIdentifier,
                                        [](const std::string&) { return std::make_shared<OwnerResponseListCell>(); });
     aKeyTableView->setDataSource(weakOf(*this));

@@ -521,18 +521,7 @@ std::shared_ptr<ui::TableViewCell> CarDetailViewController::tableViewCellForRowA
             cell->setCarCommentModel(commentDataArray[static_cast<std::size_t>(path.row)]);
             return cell;
         }
-        case 3: {
-            auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "MORECOMMENT");
-            cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-            cell->setBackgroundColor(ui::Color::whiteColor());
-            auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, detailScreenWidth(), 44});
-            label->setText("查看更多评价");
-            label->setFont(style::bodyFont());
-            label->setTextColor(ui::Color::gray());
-            label->setTextAlignment(ui::TextAlignment::Center);
-            cell->contentView()->addSubview(label);
-            return cell;
-        }
+        case 3: return makeMoreCommentCell(detailScreenWidth());
         case 4: {
             auto cell = std::dynamic_pointer_cast<DetailCalendarCell>(table.dequeueReusableCellWithIdentifier("calendarcell"));
             if (!cell) {

@@ -431,6 +431,8 @@ DetailCarDescCell::DetailCarDescCell() : ui::TableViewCell(ui::TableViewCellStyl
     noteLabel->setText(kNote);
     contentView()->addSubview(titleLabel);
     contentView()->addSubview(noteLabel);
+    bottomLine = separator();
+    contentView()->addSubview(bottomLine);
 }
 
 void DetailCarDescCell::layoutSubviews() {
@@ -438,6 +440,23 @@ void DetailCarDescCell::layoutSubviews() {
     const double width = bounds().width();
     titleLabel->setFrame({15, 0, width - 30, 44});
     noteLabel->setFrame({15, 44, width - 30, detailTextHeight(kNote, width - 30, 15) + 20});
+    bottomLine->setFrame({0, bounds().height() - 0.5, width, 0.5});
+}
+
+std::shared_ptr<ui::TableViewCell> makeMoreCommentCell(double width) {
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "MORECOMMENT");
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    cell->setBackgroundColor(ui::Color::whiteColor());
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, width, 44});
+    label->setText("查看更多评价");
+    label->setFont(style::bodyFont());
+    label->setTextColor(ui::Color::gray());
+    label->setTextAlignment(ui::TextAlignment::Center);
+    cell->contentView()->addSubview(label);
+    auto line = separator();
+    line->setFrame({0, 43.5, width, 0.5});
+    cell->contentView()->addSubview(line);
+    return cell;
 }
 
 }  // namespace mulan

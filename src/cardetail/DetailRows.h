@@ -114,7 +114,11 @@ public:
     std::string className() const override { return "DetailCarDescCell"; }
     void layoutSubviews() override;
     std::shared_ptr<ui::Label> titleLabel, noteLabel;
+    std::shared_ptr<ui::ImageView> bottomLine;
 };
+
+// The "查看更多评价" row: the centred link over the full width, the line picture along its bottom.
+std::shared_ptr<ui::TableViewCell> makeMoreCommentCell(double width);
 
 // The height of a text in the system font of that size wrapped at the width.
 double detailTextHeight(const std::string& text, double width, double fontSize);

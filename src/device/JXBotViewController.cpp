@@ -208,7 +208,7 @@ void JXBotCarDetectionViewController::viewDidLoad() {
         ui::Rect{0, AbsNavigationBar::kHeight, screen.width(), screen.height() - AbsNavigationBar::kHeight});
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setShowsVerticalScrollIndicator(false);
-    tableView->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewController::setExtraCellLineHidden(*tableView);
     tableView->setDataSource(weakOf(*this));
     tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);

@@ -4,7 +4,6 @@
 #include "cardetail/OpenCarDetail.h"
 #include "controls/NearByDetailCell.h"
 #include "controls/Style.h"
-#include "screen/AbsViewControllerToolbox.h"
 #include "home/HomeRules.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
@@ -37,7 +36,7 @@ void HomeFooterViewController::viewDidLoad() {
     tableView->setScrollEnabled(false);
     tableView->setTilesOnlyWhereShown(true);  // laid out at the height of all its rows under the home list
     tableView->setBackgroundColor(style::paper());
-    tableView->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewControllerToolbox::setExtraCellLineHidden(*tableView);
     tableView->registerCellFactory(kCellIdentifier,
                                    [](const std::string& id) { return std::make_shared<NearByDetailCell>(id); });
     tableView->setDataSource(weakOf(*this));

@@ -44,7 +44,7 @@ void MessageListViewController::viewDidLoad() {
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setShowsVerticalScrollIndicator(false);
-    tableView->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewController::setExtraCellLineHidden(*tableView);
     tableView->registerCellFactory(SettingMessageCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<SettingMessageCell>(id); });
     tableView->setDataSource(weakOf(*this));

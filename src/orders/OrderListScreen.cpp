@@ -58,7 +58,7 @@ void OrderListScreen::viewDidLoad() {
     orderTable = std::make_shared<ui::TableView>(ui::Rect{0, kListTableY, screen.width(), screen.height() - kListTableY});
     orderTable->setBackgroundColor(style::mist());
     orderTable->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    orderTable->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewController::setExtraCellLineHidden(*orderTable);
     registerOrderCell(*orderTable);
     orderTable->setDataSource(weakOf(*this));
     orderTable->setTableDelegate(weakOf(*this));

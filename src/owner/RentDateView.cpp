@@ -17,7 +17,7 @@ void RentDateView::setCarDetailModel(std::shared_ptr<CarDetailModel> model) {
     tableView = std::make_shared<ui::TableView>(ui::Rect(0, 0, bounds().width(), bounds().height()));
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setScrollEnabled(false);
-    tableView->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewController::setExtraCellLineHidden(*tableView);
     tableView->setDataSource(weakOf(*this));
     tableView->setTableDelegate(weakOf(*this));
     addSubview(tableView);

@@ -18,6 +18,7 @@
 #include "owner/VoiceRemindViewController.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
+#include "screen/AbsViewControllerToolbox.h"
 #include "search/SetLocationMapViewController.h"
 
 namespace mulan {
@@ -32,7 +33,7 @@ std::shared_ptr<RentSettingView> RentSettingView::initWithFrame(const ui::Rect& 
     view->tableView->setBackgroundColor(ui::Color::clear());
     view->tableView->setScrollEnabled(false);
     view->tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    view->tableView->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewControllerToolbox::setExtraCellLineHidden(*view->tableView);
     view->tableView->setDataSource(view);
     view->tableView->setTableDelegate(view);
     view->addSubview(view->tableView);

@@ -32,7 +32,7 @@ void SendCarViewController::viewDidLoad() {
     const double top = AbsNavigationBar::kHeight + 15;
     tableView = std::make_shared<ui::TableView>(ui::Rect(0, top, bounds.width(), bounds.height() - top));
     tableView->setBackgroundColor(style::formPaper());
-    tableView->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewController::setExtraCellLineHidden(*tableView);
     tableView->setDataSource(weakOf(*this));
     tableView->setTableDelegate(weakOf(*this));
     view()->addSubview(tableView);
@@ -69,9 +69,6 @@ std::shared_ptr<ui::TableViewCell> SendCarViewController::tableViewCellForRowAtI
     } else {
         cell->textLabel()->setText("送车范围");
         cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
-        auto arrow = std::make_shared<ui::ImageView>(ui::Rect(tableView->bounds().width() - 30, 17.5, 15, 15));
-        arrow->setImage(ui::imageNamed("cell_click"));
-        cell->contentView()->addSubview(arrow);
     }
     return cell;
 }

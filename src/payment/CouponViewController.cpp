@@ -88,7 +88,7 @@ void CouponViewController::viewDidLoad() {
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, top, width, height - top});
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    tableView->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewController::setExtraCellLineHidden(*tableView);
     tableView->registerCellFactory(CouponCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<CouponCell>(id); });
     tableView->setDataSource(weakOf(*this));

@@ -32,7 +32,7 @@ void JXDrawCashViewController::viewDidLoad() {
     drawCashCardTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     drawCashCardTableView->setBackgroundColor(style::paper());
     drawCashCardTableView->setTableHeaderView(std::make_shared<ui::View>(ui::Rect{0, 0, screen.width(), 10}));
-    drawCashCardTableView->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewController::setExtraCellLineHidden(*drawCashCardTableView);
     drawCashCardTableView->setDataSource(weakOf(*this));
     drawCashCardTableView->setTableDelegate(weakOf(*this));
     view()->addSubview(drawCashCardTableView);

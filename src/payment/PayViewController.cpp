@@ -75,7 +75,7 @@ void PayViewController::viewDidLoad() {
     payListTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     payListTableView->setBackgroundColor(style::paper());
     payListTableView->setShowsVerticalScrollIndicator(false);
-    payListTableView->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewController::setExtraCellLineHidden(*payListTableView);
     payListTableView->setDataSource(weakOf(*this));
     payListTableView->setTableDelegate(weakOf(*this));
     view()->addSubview(payListTableView);

@@ -60,7 +60,7 @@ void SettingPaymentDetailsViewController::viewDidLoad() {
     tableView->setBackgroundColor(style::paper());
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
     tableView->setShowsVerticalScrollIndicator(false);
-    tableView->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewController::setExtraCellLineHidden(*tableView);
     tableView->registerCellFactory(PaymentDetailsCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<PaymentDetailsCell>(id); });
     tableView->setDataSource(weakOf(*this));

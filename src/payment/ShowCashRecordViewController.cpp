@@ -66,7 +66,7 @@ void ShowCashRecordViewController::configureTableView() {
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setShowsVerticalScrollIndicator(false);
-    tableView->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewController::setExtraCellLineHidden(*tableView);
     tableView->registerCellFactory(ShowCashCell::kReuseIdentifier,
                                    [](const std::string& id) { return std::make_shared<ShowCashCell>(id); });
     tableView->setDataSource(weakOf(*this));

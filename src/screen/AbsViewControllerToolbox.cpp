@@ -4,6 +4,7 @@
 
 #include "Services/Singleton/JXSingleton.h"
 #include "Utils/DealString.h"
+#include "platform/ui/TableView.h"
 
 namespace mulan {
 
@@ -12,6 +13,12 @@ std::string AbsViewControllerToolbox::dealString(const std::optional<std::string
 }
 
 nlohmann::json AbsViewControllerToolbox::dealString(const nlohmann::json& value) { return text::dealString(value); }
+
+void AbsViewControllerToolbox::setExtraCellLineHidden(ui::TableView& tableView) {
+    auto footer = std::make_shared<ui::View>();
+    footer->setBackgroundColor(ui::Color::clear());
+    tableView.setTableFooterView(std::move(footer));
+}
 
 std::string AbsViewControllerToolbox::getUserAuthenID() {
     const UserModel& user = JXSingleton::shareInstance().global.userModel;

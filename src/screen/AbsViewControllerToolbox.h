@@ -14,6 +14,10 @@
 #include "Utils/TextLayout.h"
 #include "Utils/TextRules.h"
 
+namespace mulan::ui {
+class TableView;
+}  // namespace mulan::ui
+
 namespace mulan {
 
 // The class operations of the base screen. AbsViewController derives from it, so screens write
@@ -97,6 +101,9 @@ public:
     }
     static unsigned currentResolution() { return textLayout::currentResolution(); }
     static bool isRunningOniPhone4() { return textLayout::isRunningOniPhone4(); }
+    // Gives the table an empty footer view with a clear background, so that no separator lines are drawn below its
+    // last row.
+    static void setExtraCellLineHidden(ui::TableView& tableView);
 
     // --- The logged-in user ---
 

@@ -52,7 +52,7 @@ void CarHearderListViewController::viewDidLoad() {
     refreshHeader->attachTo(*tableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &CarHearderListViewController::footerRereshing));
     refreshFooter->attachTo(*tableView);
-    tableView->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewController::setExtraCellLineHidden(*tableView);
     view()->addSubview(tableView);
 
     headerRereshing();

@@ -47,7 +47,7 @@ void CarTypeViewController::viewDidLoad() {
     tableView = std::make_shared<ui::TableView>(ui::Rect{0, top, screen.width(), screen.height() - top});
     tableView->setDataSource(weakOf(*this));
     tableView->setTableDelegate(weakOf(*this));
-    tableView->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewController::setExtraCellLineHidden(*tableView);
     view()->addSubview(tableView);
 }
 

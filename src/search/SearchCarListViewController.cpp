@@ -64,7 +64,7 @@ void SearchCarListViewController::viewDidLoad() {
     refreshHeader->attachTo(*tableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &SearchCarListViewController::footerRereshing));
     refreshFooter->attachTo(*tableView);
-    tableView->setTableFooterView(std::make_shared<ui::View>());
+    AbsViewController::setExtraCellLineHidden(*tableView);
     applyRowMode();
     view()->addSubview(tableView);
 

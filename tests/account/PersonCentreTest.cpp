@@ -11,8 +11,10 @@
 #include "payment/SesameViewController.h"
 #include "platform/camera/PhotoLibrary.h"
 #include "platform/outside/Analytics.h"
+#include "platform/ui/ScreenPicture.h"
 #include "platform/ui/ToastCenter.h"
 #include "support/Answers.h"
+#include "support/PictureMarks.h"
 
 namespace mulan::test {
 namespace {
@@ -82,6 +84,26 @@ TEST_F(PersonCentreTest, WithNothingStoredAndNoProfileTheRowsShowTheirPlaceholde
     app.advance(ui::kTransitionDuration);
     EXPECT_FALSE(topAlert());
     EXPECT_EQ(stack->topViewController(), root);
+}
+
+TEST_F(PersonCentreTest, ThePictureLinesTheRowsEdgeToEdgeAndNothingBelowTheLast) {
+    openSecondVisit();
+    auto& table = *centre->tableViewPerson;
+    const ui::Rect shown = table.convertRectTo(table.bounds(), nullptr);
+    std::vector<double> expected;
+    for (const auto& [section, row] : std::vector<std::pair<long, long>>{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 0}}) {
+        ASSERT_TRUE(cell(section, row));
+        expected.push_back(cell(section, row)->convertRectTo(cell(section, row)->bounds(), nullptr).maxY() - 0.25);
+    }
+    std::vector<double> drawn;
+    for (const auto& line : picture::separators(ui::svgPictureOfScreen())) {
+        if (line.y < shown.minY() || line.y > shown.maxY()) continue;
+        drawn.push_back(line.y);
+        EXPECT_EQ(line.x1, shown.minX());
+        EXPECT_EQ(line.x2, shown.maxX());
+    }
+    // Under every row but the deposit row, the last; no empty rows below it.
+    EXPECT_EQ(drawn, expected);
 }
 
 TEST_F(PersonCentreTest, AProfileFillsTheRowsAndIsStoredUnderThePhone) {

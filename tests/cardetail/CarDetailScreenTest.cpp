@@ -1,5 +1,6 @@
 #include "cardetail/CarDetailViewController.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/PhotoBrowser.h"
 #include "screen/AbsNavigationBar.h"
 #include "screen/AbsViewControllerToolbox.h"
@@ -90,6 +92,25 @@ TEST_F(CarDetailScreenTest, LoadsTheCarMasksThePlateAndComposesTheAutoAcceptText
     EXPECT_EQ(detail->carDetail->autoReceivedDesc, composed);
     EXPECT_EQ(detail->allDayNotRentDates.size(), 1u);
     EXPECT_EQ(detail->rentNow->currentTitle(), "立即租用");
+}
+
+TEST_F(CarDetailScreenTest, TheMoreCommentsAndPickUpNotesRowsEndInTheLinePicture) {
+    openDetail();
+    for (const ui::IndexPath path : {ui::IndexPath{3, 0}, ui::IndexPath{7, 0}}) {
+        detail->tableView->scrollToRowAtIndexPath(path, false);
+        ui::Application::shared().layoutIfNeeded();
+        auto row = detail->tableView->cellForRowAtIndexPath(path);
+        ASSERT_TRUE(row) << path.section;
+        // The table draws no lines of its own: the row's line is its picture, across its full width at its bottom.
+        bool lined = false;
+        for (const auto& view : ui::subviewsOfType<ui::ImageView>(*row, true)) {
+            if (!view->image() || view->image()->name != "Recommend_line") continue;
+            const ui::Rect line = view->convertRectTo(view->bounds(), row.get());
+            lined = lined || (line.minX() == 0 && line.maxX() == row->bounds().width() && line.height() == 0.5 &&
+                              std::abs(line.maxY() - row->bounds().height()) < 1e-9);
+        }
+        EXPECT_TRUE(lined) << path.section;
+    }
 }
 
 TEST_F(CarDetailScreenTest, TheOwnerRowShowsTheAverageOnlyWhenTheAnswerHasOne) {

@@ -18,11 +18,14 @@
 #include "owner/SendCarViewController.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ScreenPicture.h"
 #include "screen/AbsNavigationController.h"
 #include "search/SetLocationMapViewController.h"
 #include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/PickerActions.h"
+#include "support/PictureMarks.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
 #include "owner/OwnerScreensFixture.h"
@@ -92,6 +95,21 @@ TEST_F(PriceScreensTest, DeliveryOnShowsTheFeeAndOpensTheAreaMap) {
     ASSERT_TRUE(map->centerPoint);
     EXPECT_DOUBLE_EQ(map->centerPoint->latitude, 39.99);
     EXPECT_EQ(map->centerName, "望京SOHO");
+}
+
+TEST_F(PriceScreensTest, TheAreaRowAloneShowsTheDisclosureArrowAfterItsTitle) {
+    server.route("POST", kDoorFee, doorFee());
+    auto screen = std::make_shared<SendCarViewController>();
+    screen->carDetailModel = std::make_shared<CarDetailModel>(car("1"));
+    push(screen);
+    settle();
+    auto area = screen->tableView->cellForRowAtIndexPath({2, 0});
+    ASSERT_TRUE(area);
+    const std::string svg = ui::svgPictureOfScreen();
+    EXPECT_EQ(test::picture::marks(svg, "disclosure").size(), 1u);
+    EXPECT_TRUE(test::picture::arrowAfterTexts(svg, area->convertRectTo(area->bounds(), nullptr), {"送车范围"}));
+    // The arrow is the row's accessory, not a picture of one beside it.
+    EXPECT_TRUE(ui::subviewsOfType<ui::ImageView>(*area->contentView(), true).empty());
 }
 
 TEST_F(PriceScreensTest, DeliverySwitchedOffAndOnTellsTheOpenerAfterTheServer) {

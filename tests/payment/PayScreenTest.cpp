@@ -9,9 +9,11 @@
 #include "platform/outside/Payment.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenPicture.h"
 #include "platform/ui/ToastCenter.h"
 #include "screen/AppDelegateInterface.h"
 #include "search/SearchFixture.h"
+#include "support/PictureMarks.h"
 
 namespace mulan::test {
 namespace {
@@ -146,6 +148,26 @@ TEST_F(PayScreenTest, APartBalanceLeavesTheRestToAChannelAndTheRentersChoiceStay
     const std::string before = pay->timeLabel->text();
     app.advance(2);
     EXPECT_NE(pay->timeLabel->text(), before);
+}
+
+TEST_F(PayScreenTest, TheCouponAndChannelRowsShowTheirArrowAtTheRightEndAfterTheirTexts) {
+    openPay(payInfo("120.00", "50.00"));
+    std::shared_ptr<ui::TableViewCell> coupon;
+    for (long section = 0; section < pay->payListTableView->numberOfSections(); ++section) {
+        for (long row = 0; row < pay->payListTableView->numberOfRowsInSection(section); ++row) {
+            auto amount = std::dynamic_pointer_cast<MoneyCell>(cell(section, row));
+            if (amount && amount->titleLabel->text().starts_with("可用优惠劵:")) coupon = amount;
+        }
+    }
+    ASSERT_TRUE(coupon);
+    const std::string svg = ui::svgPictureOfScreen();
+    EXPECT_TRUE(
+        picture::arrowAfterTexts(svg, coupon->convertRectTo(coupon->bounds(), nullptr), {"可用优惠劵:", "张"}));
+    // Each channel shown has its arrow, its texts before it.
+    auto channel = std::dynamic_pointer_cast<PayStyleCell>(cell(4, 0));
+    ASSERT_TRUE(channel);
+    EXPECT_TRUE(picture::arrowAfterTexts(svg, channel->convertRectTo(channel->bounds(), nullptr),
+                                         {channel->payTitleLabel->text(), channel->payDesLabel->text()}));
 }
 
 // Amounts that are none: the rows say so, the screen says it cannot take the payment and offers no way to pay.

@@ -19,11 +19,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenPicture.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ToastCenter.h"
 #include "platform/ui/Transform.h"
 #include "search/SearchFixture.h"
 #include "support/Answers.h"
+#include "support/PictureMarks.h"
 
 namespace mulan::test {
 namespace {
@@ -521,6 +523,18 @@ TEST_F(WalletScreensTest, TheDepositStartsFromEitherRowWithExactlyTheOrderAndIts
     ASSERT_TRUE(pressAlertButton("确定"));
     app.advance(1);
     EXPECT_EQ(topScreen(), root);
+}
+
+TEST_F(WalletScreensTest, TheDepositsCardRowShowsItsArrowAfterItsTexts) {
+    auto deposit = std::make_shared<PayDepositViewController>();
+    deposit->orderId = "30109";
+    open(deposit);
+    auto row = deposit->payListTableView->cellForRowAtIndexPath({1, 0});
+    ASSERT_TRUE(row);
+    const std::string svg = ui::svgPictureOfScreen();
+    EXPECT_EQ(picture::marks(svg, "disclosure").size(), 1u);  // the amount row has none
+    EXPECT_TRUE(
+        picture::arrowAfterTexts(svg, row->convertRectTo(row->bounds(), nullptr), {"银联在线", "本次交易仅支持信用卡"}));
 }
 
 TEST_F(WalletScreensTest, DepositResultsWithoutAnAmountAndTheBankPictures) {

@@ -10,10 +10,13 @@
 #include "platform/Services.h"
 #include "platform/outside/UrlOpener.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScreenPicture.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "screen/AbsNavigationController.h"
 #include "screen/AbsViewController.h"
 #include "support/AppHarness.h"
+#include "support/PictureMarks.h"
 #include "support/UserActions.h"
 
 namespace mulan {
@@ -47,6 +50,15 @@ private:
     }
     std::string name_;
     std::vector<std::string>* log_;
+};
+
+// Two plain rows.
+class TwoRows : public ui::TableViewDataSource {
+public:
+    long tableViewNumberOfRowsInSection(ui::TableView&, long) override { return 2; }
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return std::make_shared<ui::TableViewCell>();
+    }
 };
 
 class BaseScreenTest : public ::testing::Test {
@@ -99,6 +111,25 @@ TEST_F(BaseScreenTest, TheBarIsLaidOutAcrossEachScreenWidthAndReplacesThePlatfor
         EXPECT_EQ(root->view()->frame(), (ui::Rect{0, 0, width, width == 320 ? 568.0 : 736.0}));
         EXPECT_EQ(root->deviceScreenFrame, ui::Application::shared().screenBounds());
     }
+}
+
+TEST_F(BaseScreenTest, AnEmptyFooterLeavesNoLinesBelowATablesLastRow) {
+    show();
+    auto rows = std::make_shared<TwoRows>();
+    auto table = std::make_shared<ui::TableView>(ui::Rect{0, 64, 375, 300});
+    table->setDataSource(rows);
+    root->view()->addSubview(table);
+    ui::Application::shared().layoutIfNeeded();
+    EXPECT_GT(test::picture::separators(ui::svgPicture(*window)).size(), 2u);  // empty rows lined to the bottom
+
+    AbsViewController::setExtraCellLineHidden(*table);
+    ui::Application::shared().layoutIfNeeded();
+    ASSERT_TRUE(table->tableFooterView());
+    EXPECT_TRUE(table->tableFooterView()->backgroundColor().isClear());
+    EXPECT_EQ(table->tableFooterView()->frame().height(), 0);
+    const auto lines = test::picture::separators(ui::svgPicture(*window));
+    ASSERT_EQ(lines.size(), 1u);  // between the two rows only
+    EXPECT_EQ(lines[0].y, 64 + 44 - 0.25);
 }
 
 TEST_F(BaseScreenTest, ViewsAddedByAScreenLieAboveItsBar) {

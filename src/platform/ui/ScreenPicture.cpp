@@ -20,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/UserInput.h"
@@ -182,7 +183,10 @@ public:
         content(v, box);
         // Subviews in the view's content coordinates: the bounds' origin is the scroll position.
         const Point contentOrigin = origin - v.bounds().origin;
+        const auto* table = dynamic_cast<const TableView*>(&v);
+        if (table) fillerSeparators(*table, contentOrigin);
         for (const auto& sub : v.subviews()) view(*sub, contentOrigin + sub->frame().origin);
+        if (const auto* cell = dynamic_cast<const TableViewCell*>(&v)) cellAdornments(*cell, box);
         if (disabled) --disabled_;
         if (v.borderWidth() > 0) {
             const double w = v.borderWidth();
@@ -194,6 +198,48 @@ public:
     }
 
 private:
+    // A horizontal hairline filling `line` (its height is the stroke's width).
+    void separatorLine(const Rect& line, const Color& colour) {
+        const double y = line.midY();
+        body += "<line x1=\"" + num(line.x()) + "\" y1=\"" + num(y) + "\" x2=\"" + num(line.maxX()) + "\" y2=\"" +
+                num(y) + "\"" + paint("stroke", colour) + " stroke-width=\"" + num(line.height()) +
+                "\" data-kind=\"separator\"/>\n";
+    }
+
+    void fillerSeparators(const TableView& table, Point contentOrigin) {
+        for (const Rect& line : table.fillerSeparatorRects()) {
+            separatorLine({line.origin + contentOrigin, line.size}, table.separatorColor());
+        }
+    }
+
+    // What the table draws over a row it shows: the separator along its bottom edge (over the row's views, as the
+    // phone draws it, in the bottom half point where no text stands) and the accessory at its right end, in the
+    // room the content view leaves for it.
+    void cellAdornments(const TableViewCell& cell, const Rect& box) {
+        const auto* table = dynamic_cast<const TableView*>(cell.superview());
+        if (table) {
+            if (auto line = table->separatorRectForCell(cell)) {
+                separatorLine({line->origin + box.origin, line->size}, table->separatorColor());
+            }
+        }
+        const double right = box.maxX() - 15;
+        const double middle = box.midY();
+        switch (cell.accessoryType()) {
+            case TableViewCellAccessoryType::None: break;
+            case TableViewCellAccessoryType::DisclosureIndicator:
+                // The chevron, 8 × 13.
+                body += "<path d=\"M" + num(right - 8) + " " + num(middle - 6.5) + " L" + num(right - 1.5) + " " +
+                        num(middle) + " L" + num(right - 8) + " " + num(middle + 6.5) +
+                        "\" fill=\"none\" stroke=\"#c7c7cc\" stroke-width=\"2\" data-kind=\"disclosure\"/>\n";
+                break;
+            case TableViewCellAccessoryType::Checkmark:
+                body += "<path d=\"M" + num(right - 14) + " " + num(middle) + " L" + num(right - 9) + " " +
+                        num(middle + 5) + " L" + num(right) + " " + num(middle - 6) +
+                        "\" fill=\"none\" stroke=\"#007aff\" stroke-width=\"2\" data-kind=\"checkmark\"/>\n";
+                break;
+        }
+    }
+
     // A background colour's fill; a pattern tiles its bundle picture from the box's corner.
     std::string backgroundPaint(const Color& colour, const Rect& box) {
         if (colour.patternImage.empty()) return paint("fill", colour);

@@ -48,11 +48,18 @@ const std::shared_ptr<ImageView>& TableViewCell::imageView() {
 
 void TableViewCell::setSelected(bool selected, bool) { selected_ = selected; }
 
+void TableViewCell::setAccessoryType(TableViewCellAccessoryType type) {
+    if (type == accessoryType_) return;
+    accessoryType_ = type;
+    setNeedsLayout();
+}
+
 void TableViewCell::setHighlighted(bool highlighted, bool) { highlighted_ = highlighted; }
 
 void TableViewCell::layoutSubviews() {
-    const Rect b = bounds();
-    contentView_->setFrame({0, 0, b.width(), b.height()});
+    const double accessory = accessoryType_ == TableViewCellAccessoryType::None ? 0 : kAccessoryWidth;
+    contentView_->setFrame({0, 0, std::max(0.0, bounds().width() - accessory), bounds().height()});
+    const Rect b = contentView_->bounds();
     // The standard parts: image at the left, text after it, detail right-aligned (value 1) or below (subtitle).
     double x = 15;
     if (imageView_ && imageView_->image()) {
@@ -407,6 +414,48 @@ Rect TableView::rectForFooterInSection(long section) const {
     if (section < 0 || section >= numberOfSections()) return {};
     const auto& s = sections_[static_cast<std::size_t>(section)];
     return {0, s.footerY, bounds().width(), s.footerHeight};
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
+    for (const auto& [path, shown] : visible_) {
+        if (shown.get() == &cell) return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<Rect> TableView::separatorRectForCell(const TableViewCell& cell) const {
+    if (separatorStyle_ == TableViewCellSeparatorStyle::None) return std::nullopt;
+    const auto path = indexPathForCell(cell);
+    if (!path) return std::nullopt;
+    if (tableFooterView_) {
+        // Nothing follows the table's last row: its line would stand alone above the footer.
+        long lastSection = numberOfSections() - 1;
+        while (lastSection >= 0 && numberOfRowsInSection(lastSection) == 0) --lastSection;
+        if (path->section == lastSection && path->row == numberOfRowsInSection(lastSection) - 1) return std::nullopt;
+    }
+    const EdgeInsets inset = cell.ownSeparatorInset().value_or(separatorInset_);
+    const Rect box = cell.bounds();
+    const double left = std::max(0.0, inset.left);
+    const double right = box.width() - std::max(0.0, inset.right);
+    if (right <= left || box.height() < kSeparatorThickness) return std::nullopt;
+    return Rect{left, box.height() - kSeparatorThickness, right - left, kSeparatorThickness};
+}
+
+std::vector<Rect> TableView::fillerSeparatorRects() const {
+    std::vector<Rect> lines;
+    if (!loaded_ || tableFooterView_ || style_ != TableViewStyle::Plain ||
+        separatorStyle_ == TableViewCellSeparatorStyle::None || rowHeight_ <= 0) {
+        return lines;
+    }
+    const Rect shown = bounds();
+    const double left = std::max(0.0, separatorInset_.left);
+    const double right = shown.width() - std::max(0.0, separatorInset_.right);
+    if (right <= left) return lines;
+    // The empty rows below the content, each with its line along its bottom, as far as the table shows.
+    for (double y = contentSize().height + rowHeight_; y - kSeparatorThickness < shown.maxY(); y += rowHeight_) {
+        if (y > shown.minY()) lines.push_back({left, y - kSeparatorThickness, right - left, kSeparatorThickness});
+    }
+    return lines;
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) const {

@@ -28,11 +28,15 @@ enum class TableViewCellSelectionStyle { None, Blue, Gray, Default };
 enum class TableViewCellSeparatorStyle { None, SingleLine };
 enum class TableViewCellAccessoryType { None, DisclosureIndicator, Checkmark };
 
-// One row of a table. The cell's own views go into its content view, which covers the cell. The default style
-// also has a text label and an image view (made on first use); the subtitle and value styles add a detail label.
-// A cell made by code starts 320 × 44, as on the phone; the table sets its frame when it shows it.
+// One row of a table. The cell's own views go into its content view, which covers the cell up to its accessory (a
+// disclosure indicator or a checkmark takes kAccessoryWidth at the right end, so texts laid out in the content view
+// end before it). The default style also has a text label and an image view (made on first use); the subtitle and
+// value styles add a detail label. A cell made by code starts 320 × 44, as on the phone; the table sets its frame
+// when it shows it.
 class TableViewCell : public View {
 public:
+    static constexpr double kAccessoryWidth = 33;
+
     explicit TableViewCell(TableViewCellStyle style = TableViewCellStyle::Default, std::string reuseIdentifier = {});
     std::string className() const override { return "TableViewCell"; }
 
@@ -46,12 +50,14 @@ public:
     TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
     void setSelectionStyle(TableViewCellSelectionStyle style) { selectionStyle_ = style; }
     TableViewCellAccessoryType accessoryType() const { return accessoryType_; }
-    void setAccessoryType(TableViewCellAccessoryType type) { accessoryType_ = type; }
+    void setAccessoryType(TableViewCellAccessoryType type);
     bool isSelected() const { return selected_; }
     virtual void setSelected(bool selected, bool animated = false);
     bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool highlighted, bool animated = false);
-    EdgeInsets separatorInset() const { return separatorInset_; }
+    // The inset of the line along the row's bottom: the cell's own once set, else its table's.
+    EdgeInsets separatorInset() const { return separatorInset_.value_or(EdgeInsets{0, 15, 0, 0}); }
+    const std::optional<EdgeInsets>& ownSeparatorInset() const { return separatorInset_; }
     void setSeparatorInset(const EdgeInsets& inset) { separatorInset_ = inset; }
 
     // Called when the table hands the cell out again from its reuse pool.
@@ -67,7 +73,7 @@ private:
     std::shared_ptr<ImageView> imageView_;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
     TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
-    EdgeInsets separatorInset_{0, 15, 0, 0};
+    std::optional<EdgeInsets> separatorInset_;
     bool selected_ = false;
     bool highlighted_ = false;
 };
@@ -152,6 +158,14 @@ public:
     const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
     void setBackgroundView(std::shared_ptr<View> view);
 
+    // Separator lines, as the picture draws them. A row shown by the table has a line along its bottom edge (in the
+    // cell's coordinates, kSeparatorThickness high, from its separator inset's left to its right), unless the style
+    // is None or the row is the table's last and the table has a footer view. A plain table without a footer view
+    // goes on drawing lines, a row height apart, in the empty part below its content (in content coordinates).
+    static constexpr double kSeparatorThickness = 0.5;
+    std::optional<Rect> separatorRectForCell(const TableViewCell& cell) const;
+    std::vector<Rect> fillerSeparatorRects() const;
+
     // Cells. A factory registered for an identifier makes a cell when the pool has none.
     void registerCellFactory(const std::string& identifier,
                              std::function<std::shared_ptr<TableViewCell>(const std::string&)> factory);
@@ -181,6 +195,8 @@ public:
     Rect rectForHeaderInSection(long section) const;
     Rect rectForFooterInSection(long section) const;
     std::optional<IndexPath> indexPathForRowAtPoint(Point point) const;
+    // The row a cell shown by the table stands for.
+    std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
 
     void selectRowAtIndexPath(const IndexPath& indexPath, bool animated);
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);

@@ -2,8 +2,10 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/ScreenPicture.h"
 #include "platform/ui/TableView.h"
 #include "support/AppHarness.h"
+#include "support/PictureMarks.h"
 #include "support/UserActions.h"
 
 namespace mulan::ui {
@@ -332,6 +334,124 @@ TEST(TableViewIndexTest, TitlesStandStillAtTheRightAndLeadToTheirSections) {
     list->titles.clear();
     table->reloadData();
     EXPECT_FALSE(table->sectionIndexView());
+}
+
+// The heights of the separator lines in a picture, top to bottom.
+std::vector<double> lineHeights(const std::vector<test::picture::Line>& lines) {
+    std::vector<double> heights;
+    for (const auto& line : lines) heights.push_back(line.y);
+    return heights;
+}
+
+TEST_F(TableViewTest, PictureDrawsSeparatorsUnderRowsAndEmptyRowsBelowThemUntilTheTableHasAFooter) {
+    list->rows = {2, 1};
+    show({0, 64, 320, 220});
+    table->setSeparatorColor(Color::rgb(0, 128, 0));
+    Application::shared().layoutIfNeeded();
+    // Three rows of 44 from 64, then empty rows 44 apart down to the table's bottom at 284; each line lies in the
+    // bottom half point of its row.
+    auto lines = test::picture::separators(svgPicture(*window));
+    EXPECT_EQ(lineHeights(lines), (std::vector<double>{107.75, 151.75, 195.75, 239.75, 283.75}));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].x1, 15);
+    EXPECT_EQ(lines[0].x2, 320);
+    EXPECT_EQ(lines[0].colour, "#008000");
+
+    // An empty footer: lines only between the rows (section ends included), none under the last one.
+    table->setTableFooterView(std::make_shared<View>());
+    Application::shared().layoutIfNeeded();
+    EXPECT_EQ(lineHeights(test::picture::separators(svgPicture(*window))), (std::vector<double>{107.75, 151.75}));
+
+    // Scrolled, the lines go with their rows.
+    list->rows = {10};
+    table->reloadData();
+    table->setContentOffset({0, 22});
+    EXPECT_EQ(lineHeights(test::picture::separators(svgPicture(*window))).front(), 85.75);
+}
+
+TEST_F(TableViewTest, PictureSeparatorsFollowTheStyleAndTheInsetOfTheTableAndOfEachCell) {
+    struct Case {
+        const char* name;
+        TableViewCellSeparatorStyle style;
+        std::optional<EdgeInsets> tableInset;
+        std::optional<EdgeInsets> cellInset;
+        std::size_t lines;
+        double x1, x2;
+    };
+    const std::vector<Case> cases{
+        {"default", TableViewCellSeparatorStyle::SingleLine, std::nullopt, std::nullopt, 2, 15, 320},
+        {"edge to edge", TableViewCellSeparatorStyle::SingleLine, EdgeInsets{}, EdgeInsets{}, 2, 0, 320},
+        {"table inset", TableViewCellSeparatorStyle::SingleLine, EdgeInsets{0, 10, 0, 20}, std::nullopt, 2, 10, 300},
+        {"cell's own", TableViewCellSeparatorStyle::SingleLine, EdgeInsets{0, 10, 0, 0}, EdgeInsets{0, 40, 0, 0}, 2,
+         40, 320},
+        {"reaching past the edge", TableViewCellSeparatorStyle::SingleLine, EdgeInsets{0, -10, 0, 0}, std::nullopt,
+         2, 0, 320},
+        {"none", TableViewCellSeparatorStyle::None, std::nullopt, std::nullopt, 0, 0, 0},
+    };
+    list->rows = {3};
+    show({0, 0, 320, 300});
+    table->removeFromSuperview();
+    const auto place = [&](TableViewStyle style) {
+        table = std::make_shared<TableView>(Rect{0, 0, 320, 300}, style);
+        table->setDataSource(list);
+        screen->view()->addSubview(table);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        place(TableViewStyle::Plain);
+        table->setTableFooterView(std::make_shared<View>());
+        table->setSeparatorStyle(c.style);
+        if (c.tableInset) table->setSeparatorInset(*c.tableInset);
+        Application::shared().layoutIfNeeded();
+        if (c.cellInset) {
+            for (const auto& cell : table->visibleCells()) cell->setSeparatorInset(*c.cellInset);
+        }
+        const auto lines = test::picture::separators(svgPicture(*window));
+        ASSERT_EQ(lines.size(), c.lines);
+        for (const auto& line : lines) {
+            EXPECT_EQ(line.x1, c.x1);
+            EXPECT_EQ(line.x2, c.x2);
+        }
+        table->removeFromSuperview();
+    }
+
+    // A grouped table draws no empty rows below its content.
+    list->rows = {1};
+    place(TableViewStyle::Grouped);
+    Application::shared().layoutIfNeeded();
+    EXPECT_EQ(test::picture::separators(svgPicture(*window)).size(), 1u);
+}
+
+TEST_F(TableViewTest, PictureDrawsTheAccessoryAtTheRightEndAndTheCellsTextsEndBeforeIt) {
+    list->rows = {3};
+    show({0, 0, 320, 300});
+    Application::shared().layoutIfNeeded();
+    auto disclosed = table->cellForRowAtIndexPath({0, 0});
+    disclosed->textLabel()->setText("一行很长很长很长很长很长很长很长很长很长很长的说明文字");
+    disclosed->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+    table->cellForRowAtIndexPath({0, 1})->setAccessoryType(TableViewCellAccessoryType::Checkmark);
+    Application::shared().layoutIfNeeded();
+    EXPECT_EQ(disclosed->contentView()->frame().width(), 320 - TableViewCell::kAccessoryWidth);
+
+    const std::string svg = svgPicture(*window);
+    const auto chevrons = test::picture::marks(svg, "disclosure");
+    ASSERT_EQ(chevrons.size(), 1u);
+    EXPECT_EQ(chevrons[0].right, 320 - 15 - 1.5);
+    EXPECT_EQ(chevrons[0].left, 320 - 15 - 8);
+    EXPECT_EQ((chevrons[0].top + chevrons[0].bottom) / 2, 22);  // the middle of the first row
+    const auto checks = test::picture::marks(svg, "checkmark");
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ((checks[0].top + checks[0].bottom) / 2, 44 + 21.5);
+    const auto texts = test::picture::texts(svg);
+    const auto* longText = test::picture::textHolding(texts, "一行很长");
+    ASSERT_TRUE(longText);
+    EXPECT_LT(longText->box.right, chevrons[0].left);
+
+    // Taken away, the mark goes and the content view has the whole row again.
+    disclosed->setAccessoryType(TableViewCellAccessoryType::None);
+    Application::shared().layoutIfNeeded();
+    EXPECT_TRUE(test::picture::marks(svgPicture(*window), "disclosure").empty());
+    EXPECT_EQ(disclosed->contentView()->frame().width(), 320);
 }
 
 }  // namespace
