@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -99,6 +100,22 @@ bool loadingOverlayShown() {
         if (view->tag() == JXSingleton::kOverlayTag) shown = true;
     });
     return shown;
+}
+
+// What a finger waits for before it touches the screen, as a person does: the loading overlay to go and a push, a
+// pop or a fade under way to end. A screen that appears may start a request, and its overlay, when its push ends:
+// the overlay is waited for again then, up to the overlay's wait in all.
+void waitForAFinger() {
+    const double start = platform::RunLoop::main().clock().now();
+    while (true) {
+        const double left = Interpreter::kExpectSeconds - (platform::RunLoop::main().clock().now() - start);
+        if (left <= 0) return;
+        waitUntil([] { return !loadingOverlayShown(); }, left);
+        waitUntil([] { return !ui::isAnimating(); }, Interpreter::kSettleSeconds);
+        // What the end of a push started (a request with its overlay) runs on the main loop first.
+        waitUntil([] { return false; }, 0);
+        if (!loadingOverlayShown()) return;
+    }
 }
 
 // Whether some text a user can see now is named by the target (expect looks for a text that holds TEXT): a label,
@@ -223,6 +240,19 @@ Reply tapCommand(const CommandLine& line, const Interpreter::Hooks&) {
         }
         break;
     }
+    if (candidates.empty()) {
+        // A word drawn in a picture (a guide's "我知道了") is no text of a view: the shell names the picture and the
+        // point that reaches it.
+        if (const auto pictures = picturesSaying(target); !pictures.empty()) {
+            const auto& first = pictures.front();
+            const ui::Point centre = first.frame.center();
+            char point[48];
+            std::snprintf(point, sizeof point, "@%.0f,%.0f", centre.x, centre.y);
+            return fail("tap: no view shows " + target.said() + " as a text; the picture \"" + first.picture +
+                        "\" of " + first.view->className() + " " + ui::toString(first.frame) + " draws it: tap " + point +
+                        " taps it");
+        }
+    }
     std::string error;
     auto view = viewOf(target, candidates, "tap", error);
     if (!view) return fail(error);
@@ -300,15 +330,25 @@ Reply typeCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string text = line.rest(1);
     user::Keystrokes keys;
     if (auto typed = user::typeText(field, text, &keys); !typed) return fail(typed.error);
-    if (keys.refused == 0 && keys.untyped == 0) return {};
+    std::string out;
+    // A field that kept its text when the keyboard came (a price field the client filled) gets the new text after
+    // it, as on a phone; the shell says so, and what the field holds now.
+    if (!keys.held.empty()) {
+        const auto* textField = dynamic_cast<const ui::TextField*>(field.get());
+        const bool secure = textField != nullptr && textField->isSecureTextEntry();
+        const auto* input = dynamic_cast<const ui::TextInput*>(field.get());
+        out = "typed after the text the field held, " + ui::outlineText(keys.held, secure) +
+              " (clear FIELD empties it first); it holds " + ui::outlineText(input ? input->text() : "", secure);
+    }
+    if (keys.refused == 0 && keys.untyped == 0) return out.empty() ? Reply{} : said(out);
     std::string why;
     if (keys.refused != 0) why = std::to_string(keys.refused) + " dropped by its own rules";
     if (keys.untyped != 0) {
         why += (why.empty() ? "" : "; ") + std::to_string(keys.untyped) +
                " not typed: the field stopped editing, the client moved the keyboard on";
     }
-    return said("the field took " + std::to_string(keys.typed - keys.refused) + " of " +
-                std::to_string(keys.typed + keys.untyped) + " characters (" + why + ")");
+    return said((out.empty() ? "" : out + "\n") + "the field took " + std::to_string(keys.typed - keys.refused) +
+                " of " + std::to_string(keys.typed + keys.untyped) + " characters (" + why + ")");
 }
 
 Reply clearCommand(const CommandLine& line, const Interpreter::Hooks&) {
@@ -893,10 +933,7 @@ Reply Interpreter::execute(std::string_view text) {
     Reply failure;
     const Command* command = checked(line, error, failure);
     if (!command) return failure;
-    if (command->touches) {
-        waitUntil([] { return !loadingOverlayShown(); }, Interpreter::kExpectSeconds);
-        waitUntil([] { return !ui::isAnimating(); }, Interpreter::kSettleSeconds);
-    }
+    if (command->touches) waitForAFinger();
     Reply reply = command->run(*line, hooks_);
     if (!reply.error.empty() && reply.hint.empty()) reply.hint = nearbyTexts(soughtText(command->sought, *line));
     return reply;

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <optional>
 
 #include "Services/Singleton/JXSingleton.h"
 #include "controls/PlaceholderTextView.h"
 #include "misc/QFChatToolBar.h"
+#include "platform/Services.h"
+#include "platform/base/Files.h"
 #include "platform/base/Utf16.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Drawing.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextInput.h"
@@ -185,6 +189,95 @@ std::vector<std::shared_ptr<ui::View>> fieldsNamed(const Target& target) {
         if (!named.empty()) return named;
     }
     return {};
+}
+
+namespace {
+
+// The words each picture of the bundle's table draws: a banner's text (each line of it, and the lines together),
+// a button's or an outline's label=TEXT.
+std::map<std::string, std::vector<std::string>> readPictureWords() {
+    std::map<std::string, std::vector<std::string>> words;
+    const auto table = platform::Services::current().home().resource("images.txt");
+    const auto text = table ? platform::files::read(*table) : std::nullopt;
+    if (!text) return words;
+    std::size_t start = 0;
+    while (start < text->size()) {
+        std::size_t end = text->find('\n', start);
+        if (end == std::string::npos) end = text->size();
+        const std::string_view line(text->data() + start, end - start);
+        start = end + 1;
+        if (line.empty() || line.front() == '#') continue;
+        // Words split at blanks outside double quotes, the quotes taken away.
+        std::vector<std::string> parts;
+        std::string part;
+        bool quoted = false, any = false;
+        for (char c : line) {
+            if (c == '"') {
+                quoted = !quoted;
+                any = true;
+            } else if (!quoted && (c == ' ' || c == '\t')) {
+                if (any) parts.push_back(std::move(part));
+                part.clear();
+                any = false;
+            } else {
+                part += c;
+                any = true;
+            }
+        }
+        if (any) parts.push_back(std::move(part));
+        if (parts.size() < 3) continue;
+        std::vector<std::string> said;
+        if (parts[2] == "banner" && parts.size() >= 6 && !parts[5].empty()) {
+            std::string whole;
+            for (std::size_t from = 0; from <= parts[5].size();) {
+                std::size_t cut = parts[5].find("\\n", from);
+                if (cut == std::string::npos) cut = parts[5].size();
+                said.push_back(parts[5].substr(from, cut - from));
+                whole += said.back();
+                from = cut + 2;
+            }
+            if (said.size() > 1) said.push_back(whole);
+        }
+        for (std::size_t i = 3; i < parts.size(); ++i) {
+            if (parts[i].starts_with("label=")) said.push_back(parts[i].substr(6));
+        }
+        if (!said.empty()) words[parts[0]] = std::move(said);
+    }
+    return words;
+}
+
+const std::map<std::string, std::vector<std::string>>& pictureWords() {
+    static const auto words = readPictureWords();
+    return words;
+}
+
+}  // namespace
+
+std::vector<PictureWord> picturesSaying(const Target& target) {
+    std::vector<PictureWord> found;
+    if (target.text.empty()) return found;
+    const auto& words = pictureWords();
+    user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
+        std::vector<platform::Image> shown;
+        if (auto* button = dynamic_cast<const ui::Button*>(view.get())) {
+            shown = {button->currentImage(), button->currentBackgroundImage()};
+        } else if (auto* picture = dynamic_cast<const ui::ImageView*>(view.get())) {
+            shown = {picture->image()};
+        }
+        for (const auto& image : shown) {
+            if (!image) continue;
+            auto said = words.find(image->name);
+            if (said == words.end()) continue;
+            const bool hit = std::ranges::any_of(
+                said->second, [&](const std::string& word) { return user::matches(word, target.text, target.match); });
+            const ui::Rect seen = user::visibleRectOnScreen(*view);
+            if (hit && !seen.isEmpty()) {
+                found.push_back({view, image->name, seen});
+                break;
+            }
+        }
+    });
+    return found;
 }
 
 std::vector<DrawnText> drawnTexts(const Target& target) {

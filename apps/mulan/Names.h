@@ -60,6 +60,16 @@ struct DrawnText {
 // The drawn texts a target names, in reading order, those a user can see only.
 std::vector<DrawnText> drawnTexts(const Target& target);
 
+// A word a picture on screen draws (a button whose picture carries its title, a guide's "我知道了"), known from the
+// bundle's picture table (images.txt: a banner's text, a button's label=), with the view showing the picture.
+struct PictureWord {
+    std::shared_ptr<ui::View> view;
+    std::string picture;
+    ui::Rect frame;  // what is seen of the view on screen
+};
+// The views on screen whose picture draws a word the target names, those a user can see only.
+std::vector<PictureWord> picturesSaying(const Target& target);
+
 // Whether a view laid straight on a window over its screen is one of the client's popups (the version popup); tips
 // and the loading overlay are not.
 bool isPopup(const ui::View& view);

@@ -23,8 +23,13 @@ The table, one picture a line (blank lines and lines beginning with "#" are skip
 
     icon ICON COLOUR          the outline icon ICON in COLOUR, centred, as large as the box less its padding
     solid ICON COLOUR         the filled icon ICON (icons/filled/) likewise
-    button COLOUR             a rounded box filled with COLOUR (radius=R, default 4; border=COLOUR)
+    button COLOUR             a rounded box filled with COLOUR (radius=R, default 4; border=COLOUR; head=COLOUR,H
+                              fills its top H points with the other colour, as a ticket's coloured head)
     frame COLOUR              a rounded box outlined in COLOUR, clear inside (radius=R, width=W)
+                              (button and frame: label=TEXT writes TEXT in the middle, in ink=COLOUR, size=S)
+    marks TITLE ITEM...       a white card with TITLE at its top over a grid of marks (columns=N, default 3), each
+                              ITEM "NAME:COLOUR" a disc of COLOUR with the name's first character in white and the
+                              name under it, as a picture of the banks a card may come from
     line COLOUR               a line across the box's middle, as thick as the box is high (vertical when the box is
                               higher than wide)
     dot COLOUR                a disc filling the box (ring=COLOUR draws an outline round it)
@@ -151,6 +156,20 @@ def number(options, key, default):
     return float(options.get(key, default))
 
 
+def text_element(text, x, baseline, size, ink):
+    escaped = text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+    return (f'<text x="{x:g}" y="{baseline:g}" text-anchor="middle" font-family="{FONT}" font-size="{size:g}" '
+            f'{paint("fill", ink)}>{escaped}</text>')
+
+
+def label_of(options, w, h, line):
+    """The word a button picture carries in its middle (label=TEXT, ink=COLOUR, size=S), or nothing."""
+    if "label" not in options:
+        return ""
+    size = number(options, "size", min(h * 0.4, 16))
+    return text_element(options["label"], w / 2, h / 2 + size * 0.35, size, colour(options.get("ink", "brand"), line))
+
+
 def draw(entry):
     """The SVG text of one table entry, in points."""
     w, h = entry["width"], entry["height"]
@@ -190,13 +209,45 @@ def draw(entry):
         radius = number(options, "radius", 4)
         border = f' {paint("stroke", colour(options["border"], line))} stroke-width="1"' if "border" in options else ""
         inset = 0.5 if border else 0
-        parts.append(f'<rect x="{inset:g}" y="{inset:g}" width="{w - 2 * inset:g}" height="{h - 2 * inset:g}" '
-                     f'rx="{radius:g}" {paint("fill", colour(arg(0), line))}{border}/>')
+        box = f'x="{inset:g}" y="{inset:g}" width="{w - 2 * inset:g}" height="{h - 2 * inset:g}" rx="{radius:g}"'
+        if "head" not in options:
+            parts.append(f'<rect {box} {paint("fill", colour(arg(0), line))}{border}/>')
+        else:
+            head_colour, _, head_height = options["head"].partition(",")
+            if not head_height:
+                raise TableError(f"line {line}: head wants COLOUR,HEIGHT")
+            parts.append(f'<rect {box} {paint("fill", colour(arg(0), line))}/>')
+            parts.append(f'<clipPath id="box"><rect {box}/></clipPath>')
+            parts.append(f'<rect width="{w:g}" height="{float(head_height):g}" clip-path="url(#box)" '
+                         f'{paint("fill", colour(head_colour, line))}/>')
+            if border:
+                parts.append(f'<rect {box} fill="none"{border}/>')
+        parts.append(label_of(options, w, h, line))
     elif kind == "frame":
         width = number(options, "width", 1)
         radius = number(options, "radius", 4)
         parts.append(f'<rect x="{width / 2:g}" y="{width / 2:g}" width="{w - width:g}" height="{h - width:g}" '
                      f'rx="{radius:g}" fill="none" {paint("stroke", colour(arg(0), line))} stroke-width="{width:g}"/>')
+        parts.append(label_of(options, w, h, line))
+    elif kind == "marks":
+        columns = int(number(options, "columns", 3))
+        items = [item.rpartition(":") for item in args[1:]]
+        if not items or any(not name or not ink for name, _, ink in items):
+            raise TableError(f"line {line}: marks wants a title and NAME:COLOUR items")
+        title_height = 40
+        rows = (len(items) + columns - 1) // columns
+        cell_w, cell_h = w / columns, (h - title_height - 8) / rows
+        parts.append(f'<rect width="{w:g}" height="{h:g}" fill="#ffffff"/>')
+        parts.append(text_element(arg(0), w / 2, title_height / 2 + 5, 15, colour("ink", line)))
+        parts.append(f'<rect x="15" y="{title_height:g}" width="{w - 30:g}" height="1" '
+                     f'{paint("fill", colour("hairline", line))}/>')
+        radius = min(cell_w, cell_h) * 0.24
+        for i, (name, _, ink) in enumerate(items):
+            cx = cell_w * (i % columns + 0.5)
+            cy = title_height + cell_h * (i // columns) + cell_h * 0.42
+            parts.append(f'<circle cx="{cx:g}" cy="{cy:g}" r="{radius:g}" {paint("fill", colour(ink, line))}/>')
+            parts.append(text_element(name[0], cx, cy + radius * 0.36, radius, "#ffffff"))
+            parts.append(text_element(name, cx, cy + radius + 16, 12, colour("ink", line)))
     elif kind == "line":
         parts.append(f'<rect width="{w:g}" height="{h:g}" {paint("fill", colour(arg(0), line))}/>')
     elif kind == "dot":

@@ -3,7 +3,6 @@
 #include "account/BottomButton.h"
 #include "account/PersonCenterRules.h"
 #include "controls/EndEditing.h"
-#include "controls/PlaceholderTextView.h"
 #include "controls/Style.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
@@ -36,6 +35,7 @@ void PersonIdiographController::createTipsLabel() {
     tips->setText(tipText);
     tips->setFont(style::captionFont());
     tips->setTextColor(style::hint());
+    tips->setNumberOfLines(0);  // a longer tip (the message to an owner) takes a second line of its 45 points
     view()->addSubview(tips);
 }
 
@@ -46,9 +46,7 @@ void PersonIdiographController::createTextView() {
     box->setUserInteractionEnabled(true);
     view()->addSubview(box);
 
-    auto editor = std::make_shared<PlaceholderTextView>(ui::Rect{10, 10, boxWidth - 20, 80});
-    editor->setPlaceholder(editorPlaceholder);
-    idiographTextView = editor;
+    idiographTextView = std::make_shared<ui::TextView>(ui::Rect{10, 10, boxWidth - 20, 80});
     idiographTextView->setFont(style::bodyFont());
     idiographTextView->setTextColor(style::ink());
     idiographTextView->setReturnKeyType(ui::ReturnKeyType::Done);

@@ -26,9 +26,8 @@ public:
     // Set by the caller: the signature to start from, and what receives the edited text.
     std::optional<std::string> idiographString;
     std::function<void(const std::string& text)> finishChange;
-    // The grey line above the editor, and the editor's own placeholder while it is empty (none for the signature).
+    // The grey line above the editor.
     std::string tipText = "有什么好心情坏心情沐岚说说撒~";
-    std::optional<std::string> editorPlaceholder;
 
     // The text view ("textView"; the name is taken by the delegate operation).
     std::shared_ptr<ui::TextView> idiographTextView;

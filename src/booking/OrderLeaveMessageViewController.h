@@ -13,7 +13,6 @@ public:
     OrderLeaveMessageViewController() {
         setTitle("留言");
         tipText = "告诉车主您的用车原因和目的地，有利于提高车主的接单率哦！";
-        editorPlaceholder = "请输入留言内容";
     }
     std::string className() const override { return "OrderLeaveMessageViewController"; }
 };

@@ -44,11 +44,8 @@ CarTypeButton::CarTypeButton(const ui::Rect& frame) : ui::Button(frame) {
 
 void CarTypeButton::layoutSubviews() {
     ui::Button::layoutSubviews();
-    // Under a picture the caption keeps to the tile's foot; on a tile without one it is all the tile shows, so it
-    // sits in the middle.
-    const double height = bounds().size.height;
-    const double top = imageForState(ui::ControlState::Normal) ? height - 20 : (height - 15) / 2;
-    customTitleLabel->setFrame({0, top, bounds().size.width, 15});
+    // The caption keeps to the tile's foot, with or without a picture above it.
+    customTitleLabel->setFrame({0, bounds().size.height - 20, bounds().size.width, 15});
 }
 
 void CarTypeButton::setTitle(const std::string& text) {
@@ -59,7 +56,11 @@ void CarTypeButton::setTitle(const std::string& text) {
 void CarTypeButton::stateChanged() {
     if (isHighlighted()) return setHighlighted(false);
     if (selectedView) selectedView->setHidden(!isSelected());
-    if (customTitleLabel) customTitleLabel->setTextColor(isSelected() ? style::brand() : style::ink());
+    // The caption takes the title colour of the tile's state: grey and brand blue unless the user set others.
+    if (customTitleLabel) {
+        const unsigned shown = isSelected() ? ui::ControlState::Selected : ui::ControlState::Normal;
+        customTitleLabel->setTextColor(titleColorForState(shown));
+    }
     ui::Button::stateChanged();
 }
 

@@ -24,8 +24,8 @@ protected:
     void stateChanged() override;
 };
 
-// A tile with a picture, a small caption at the bottom (in the middle of a tile without a picture) and a tick in its top-right corner; the tick shows and the
-// caption turns blue exactly while the tile is selected.
+// A tile with a picture, a small caption at the bottom and a tick in its top-right corner; the tick shows exactly
+// while the tile is selected, and the caption takes the title colour of the state (blue when selected).
 class CarTypeButton : public ui::Button {
 public:
     explicit CarTypeButton(const ui::Rect& frame);

@@ -20,6 +20,8 @@ namespace mulan {
 namespace {
 
 constexpr const char* kCheckCellIdentifier = "cellIdentifer";
+// Room between the fault-code button's chevron and its right end (inside the 15-point rounded cap).
+constexpr double kChevronInset = 12;
 
 double checkScreenWidth() { return ui::Application::shared().screenBounds().width(); }
 
@@ -126,6 +128,12 @@ void CarCheckCell::configueContentWithModel(const CarCheckModel& model) {
     const bool none = value == "0";
     condtion->setTitle(value + "个");
     condtion->setTitleColor(none ? style::brand() : style::warning());
+    // The chevron at the button's right end, inside its rounded cap; the count stays in the middle.
+    const double chevron = condtion->currentImage() ? condtion->currentImage()->width() : 0;
+    const double title = condtion->titleLabel()->sizeThatFits({}).width;
+    const double shift = (buttonWidth + title - chevron) / 2 - kChevronInset;
+    condtion->setImageEdgeInsets({0, shift, 0, -shift});
+    condtion->setTitleEdgeInsets({0, -chevron / 2, 0, chevron / 2});
     resultLabel->setAttributedText(resultRuns(none ? "结果：正常" : "结果：异常", !none));
 }
 

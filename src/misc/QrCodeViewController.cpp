@@ -62,8 +62,13 @@ ActivityCouponView::ActivityCouponView(const ui::Rect& frame) : EndEditingBackgr
     setBackgroundColor(style::codeVeil());
     const double W = frame.width();
     const double middle = ui::Application::shared().screenBounds().height() / 2 - frame.y();
-    couponTextField = std::make_shared<ui::TextField>(ui::Rect{60, middle - 120, W - 120, 60});
-    couponTextField->setBackgroundColor(style::white());
+    const ui::Rect field{60, middle - 120, W - 120, 60};
+    // The field's picture lies behind it, stretched to its frame; the field itself is clear.
+    fieldBackground = std::make_shared<ui::ImageView>(field);
+    fieldBackground->setImage(ui::imageNamed("qrcode_type"));
+    addSubview(fieldBackground);
+    couponTextField = std::make_shared<ui::TextField>(field);
+    couponTextField->setBackgroundColor(ui::Color::clear());
     couponTextField->setPlaceholder("请输入优惠券码或JXBot编码");
     couponTextField->setTextAlignment(ui::TextAlignment::Center);
     couponTextField->setFont(style::titleFont());

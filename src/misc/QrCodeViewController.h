@@ -27,6 +27,7 @@ public:
     std::string className() const override { return "ActivityCouponView"; }
 
     std::shared_ptr<ui::TextField> couponTextField;
+    std::shared_ptr<ui::ImageView> fieldBackground;  // "qrcode_type", behind the field
     std::shared_ptr<BlockButton> returnQrCoodeButton;
     std::shared_ptr<BlockButton> activityButton;
 

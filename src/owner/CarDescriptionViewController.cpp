@@ -4,7 +4,6 @@
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
 #include "controls/EndEditing.h"
-#include "controls/PlaceholderTextView.h"
 #include "controls/Style.h"
 #include "owner/CarSettingRules.h"
 #include "platform/base/RunLoop.h"
@@ -38,6 +37,7 @@ void CarDescriptionViewController::createTipsLabel() {
     tips->setText("描述一下爱车的特点吧~有需要叮嘱租客的话都可以写在这里哦！");
     tips->setFont(style::captionFont());
     tips->setTextColor(style::hint());
+    tips->setNumberOfLines(0);  // two lines of its 45 points where the screen is too narrow for one
     view()->addSubview(tips);
 }
 
@@ -49,10 +49,7 @@ void CarDescriptionViewController::createTextView() {
     view()->addSubview(box);
 
     const std::string stored = carDetailModel->carDesc.value_or("");
-    // The placeholder shows only while the text is empty, and names the field for the shell's `type`.
-    auto editor = std::make_shared<PlaceholderTextView>(ui::Rect(10, 10, boxWidth - 20, 160));
-    editor->setPlaceholder("请输入车辆描述");
-    descTextView = editor;
+    descTextView = std::make_shared<ui::TextView>(ui::Rect(10, 10, boxWidth - 20, 160));
     descTextView->setFont(style::bodyFont());
     descTextView->setTextColor(style::ink());
     descTextView->setReturnKeyType(ui::ReturnKeyType::Done);

@@ -132,7 +132,8 @@ void CarPriceViewController::buildHolidayBox(double top) {
             ui::Rect(15 + i * (buttonWidth + 15), unit->frame().maxY() + 25, buttonWidth, 40));
         button->setTitle(std::string(titles[i]));
         button->setTag(701 + i);
-        button->customTitleLabel->setTextColor(style::ink());
+        button->setTitleColor(style::ink());
+        button->setTitleColor(style::chosen(), ui::ControlState::Selected);
         button->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, [i](CarPriceViewController& screen) {
                               screen.multipleButtonAction(i);
                           }));

@@ -9,10 +9,6 @@
 
 namespace mulan {
 
-namespace {
-// The coupon's name in the orange of the coupon's border: the card is white, so a white name would not be seen.
-}
-
 CouponCell::CouponCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
     setBackgroundColor(ui::Color::clear());
@@ -30,7 +26,8 @@ CouponCell::CouponCell(const std::string& reuseIdentifier)
     cellBgImv->addSubview(selectImage);
 
     moneyLabel = std::make_shared<ui::Label>(ui::Rect{15, 10, width - 55, 56});
-    setTheOriginalLabel(*moneyLabel, style::largeFont(), ui::TextAlignment::Left, style::accent());
+    // White on the coloured head of the ticket picture.
+    setTheOriginalLabel(*moneyLabel, style::largeFont(), ui::TextAlignment::Left, style::white());
     cellBgImv->addSubview(moneyLabel);
 
     validityTimeLabel = std::make_shared<ui::Label>(ui::Rect{15, 80, width - 55, 13});

@@ -60,7 +60,7 @@ void CouponViewController::viewDidLoad() {
     couponTextField->setFont(style::captionFont());
     auto toolbar = std::make_shared<ui::Toolbar>(ui::Rect{0, 0, width, 44});
     toolbar->setItems({ui::BarButtonItem::flexibleSpace(),
-                       ui::BarButtonItem::withTitle("Done", ui::BarButtonItem::Style::Done,
+                       ui::BarButtonItem::withTitle("完成", ui::BarButtonItem::Style::Done,
                                                     bindWeak(*this, [](CouponViewController& screen, ui::BarButtonItem&) {
                                                         screen.couponTextField->resignFirstResponder();
                                                     }))});

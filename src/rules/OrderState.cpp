@@ -129,9 +129,13 @@ std::vector<Action> detailBar(Role role, const OrderFacts& order, double now) {
             if (renewalGateOpen(order.backCarTime, order.orderType, now)) return {ConfirmBackCar, ReletCar};
             return {ConfirmBackCar};
         case kReturned:
+            if (hasCommented(order.rentCommentType)) return {};
+            return {Comment};
         case kFinished:
         case kCompleted:
-            if (hasCommented(order.rentCommentType)) return {};
+            // Once the owner confirmed the return, the renter's detail asks for a comment only on the flag "0" the
+            // server writes while none was given: a missing flag offers nothing.
+            if (order.rentCommentType != "0") return {};
             return {Comment};
         case kExpired:
         case kCancelled: return {ContactService};

@@ -11,6 +11,7 @@
 #include "orders/OrderListViewController.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "search/SearchFixture.h"
 #include "search/SetLocationMapViewController.h"
@@ -223,6 +224,29 @@ TEST_F(OrderCommitScreenTest, StaleFailedAndBackwardQuotes) {
     EXPECT_FALSE(order->commitButton->isEnabled());
 }
 
+TEST_F(OrderCommitScreenTest, TheMessageTipIsDrawnWholeAtEveryWidthOverAnEditorWithoutAPlaceholder) {
+    const std::string tip = "告诉车主您的用车原因和目的地，有利于提高车主的接单率哦！";
+    for (const ui::Size screen : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        SCOPED_TRACE(screen.width);
+        ui::Application::shared().setScreenSize(screen);
+        auto editor = std::make_shared<OrderLeaveMessageViewController>();
+        open(editor);
+        std::shared_ptr<ui::Label> label;
+        for (const auto& view : viewsWithText(tip)) {
+            if (auto found = std::dynamic_pointer_cast<ui::Label>(view)) label = found;
+        }
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->frame(), (ui::Rect{10, 64, screen.width - 20, 45}));
+        const auto layout = label->textLayout();
+        std::string drawn;
+        for (const auto& line : layout.lines) drawn += line.text;
+        EXPECT_EQ(drawn, tip);
+        EXPECT_LE(layout.size.height, 45);
+        EXPECT_FALSE(std::dynamic_pointer_cast<PlaceholderTextView>(editor->idiographTextView));
+    }
+    ui::Application::shared().setScreenSize({375, 667});
+}
+
 TEST_F(OrderCommitScreenTest, TheMessageToTheOwnerIsCutAtFortyUnitsAndSentWithTheOrder) {
     server.route("POST", kQuotePath, okAnswer(quoteData("316", "376")));
     openOrder();
@@ -236,9 +260,7 @@ TEST_F(OrderCommitScreenTest, TheMessageToTheOwnerIsCutAtFortyUnitsAndSentWithTh
     };
     auto editor = openEditor();
     ASSERT_TRUE(editor);
-    auto field = std::dynamic_pointer_cast<PlaceholderTextView>(editor->idiographTextView);
-    ASSERT_TRUE(field);
-    EXPECT_EQ(field->placeholder(), "请输入留言内容");
+    auto field = editor->idiographTextView;
     // 39 letters and an emoji of two units: the cut keeps 39 units rather than half the emoji.
     ASSERT_TRUE(pasteText(field, std::string(39, 'a') + "😀bbbb"));
     settle();

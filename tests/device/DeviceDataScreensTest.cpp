@@ -115,6 +115,14 @@ TEST_F(DeviceDataScreensTest, TheCheckShowsItsVerdictRowsAndOpensTheFaultCodesWh
     EXPECT_EQ(faults->condtion->currentTitle(), "0个");
     EXPECT_EQ(faults->resultLabel->text(), "结果：正常");
     EXPECT_TRUE(faults->tipButton->isHidden());
+    // The chevron at the button's right end, the count in its middle.
+    faults->condtion->layoutIfNeeded();
+    const ui::Rect button = faults->condtion->bounds();
+    const ui::Rect chevron = faults->condtion->imageView()->frame();
+    const ui::Rect count = faults->condtion->titleLabel()->frame();
+    EXPECT_NEAR(chevron.maxX(), button.maxX() - 12, 0.5);
+    EXPECT_NEAR(count.center().x, button.center().x, 0.5);
+    EXPECT_LT(count.maxX(), chevron.minX());
     ASSERT_TRUE(test::tap(faults->condtion));
     idle(1);
     EXPECT_TRUE(std::dynamic_pointer_cast<ErrorCodeCheckViewController>(navigation->topViewController()));

@@ -19,6 +19,7 @@
 #include "platform/image/QrCodes.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
 #include "screen/AbsNavigationController.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
@@ -309,6 +310,16 @@ TEST_F(QrScannerTest, TheManualPanelStopsTheCameraAndActivatesOnlyWhatWasTyped) 
         scanner->view()->subviews().back()->tag() == ActivityCouponView::kTag ? scanner->view()->subviews().back()
                                                                               : nullptr);
     ASSERT_TRUE(panel);
+    // The field shows its picture behind it, over the whole field.
+    std::shared_ptr<ui::ImageView> behind;
+    for (const auto& view : panel->subviews()) {
+        if (view == panel->couponTextField) break;
+        auto picture = std::dynamic_pointer_cast<ui::ImageView>(view);
+        if (picture && picture->image() && picture->image()->name == "qrcode_type") behind = picture;
+    }
+    ASSERT_TRUE(behind) << "no \"qrcode_type\" behind the field";
+    EXPECT_EQ(behind->frame(), panel->couponTextField->frame());
+    EXPECT_TRUE(panel->couponTextField->backgroundColor().isClear());
     ASSERT_TRUE(test::typeText(panel->couponTextField, "   "));
     panel->submit();
     idle();

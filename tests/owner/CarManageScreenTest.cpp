@@ -287,6 +287,14 @@ TEST_F(CarPriceScreenTest, OpensOnTheCarsPricesWithTheEstimate) {
     EXPECT_EQ(screen->holidayPriceString, "376");
     EXPECT_TRUE(screen->multipleButtons[1]->isSelected());
     EXPECT_FALSE(screen->multipleButtons[0]->isSelected());
+
+    // The multipliers' captions: at the tiles' foot, dark grey, the chosen one in the deep blue of the options.
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& tile = screen->multipleButtons[i];
+        tile->layoutIfNeeded();
+        EXPECT_EQ(tile->customTitleLabel->frame().y(), tile->bounds().height() - 20) << i;
+        EXPECT_EQ(ui::toString(tile->customTitleLabel->textColor()), i == 1 ? "#004a9c" : "#333333") << i;
+    }
 }
 
 TEST_F(CarPriceScreenTest, WithoutASuggestionTheScreenStaysEmpty) {

@@ -7,6 +7,7 @@
 #include "misc/RuleViewController.h"
 #include "payment/CouponCell.h"
 #include "payment/CouponViewController.h"
+#include "platform/ui/Toolbar.h"
 #include "payment/JXDrawCashMoneyViewController.h"
 #include "payment/JXDrawCashViewController.h"
 #include "payment/PayCells.h"
@@ -241,6 +242,8 @@ TEST_F(MyCouponsTest, GroupsPicturesHeightsAndTheEmptyList) {
     EXPECT_EQ(used->cellBgImv->image()->name, "coupon_2");
     EXPECT_TRUE(used->selectImage->isHidden());
     EXPECT_EQ(used->moneyLabel->text(), "券1");
+    EXPECT_EQ(used->moneyLabel->textColor(), ui::Color::whiteColor());
+    EXPECT_EQ(used->moneyLabel->font(), ui::Font::system(20));
     EXPECT_EQ(screen->tableViewHeightForRowAtIndexPath(*screen->tableView, {1, 0}), 160);
     const double tall = screen->tableViewHeightForRowAtIndexPath(*screen->tableView, {0, 0});
     EXPECT_GT(tall, 160);
@@ -258,6 +261,10 @@ TEST_F(MyCouponsTest, GroupsPicturesHeightsAndTheEmptyList) {
 
 TEST_F(MyCouponsTest, ACodeIsRedeemedTrimmedAndAFailureShowsTheServiceMessage) {
     auto screen = openMine(json::array());
+    // The keyboard's bar ends editing with "完成", as on every other screen.
+    auto bar = std::dynamic_pointer_cast<ui::Toolbar>(screen->couponTextField->inputAccessoryView());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->items().back()->title(), "完成");
     ASSERT_TRUE(typeText(screen->couponTextField, "   "));
     ASSERT_TRUE(tap(screen->exchangeButton));
     EXPECT_EQ(tips(), (std::vector<std::string>{"请输入优惠券码"}));

@@ -56,6 +56,12 @@ TEST(OrderStateTable, TextsButtonsBarsAndCancelButtonsOfEveryStateForBothRoles) 
         {Role::Renter, "8", "0", "已取消", "再次租用|重新选车", "客服推荐", ""},
         {Role::Renter, "9", "0", "已完成", "去评价|查询违章记录", "去评价", ""},
         {Role::Renter, "9", "2", "已完成", "再次租用|查询违章记录", "", ""},
+        // Without a comment flag: the detail offers no comment once the owner confirmed the return.
+        {Role::Renter, "5", "", "待评价", "去评价", "去评价", ""},
+        {Role::Renter, "6", "", "待评价", "去评价", "", ""},
+        {Role::Renter, "9", "", "已完成", "去评价|查询违章记录", "", ""},
+        {Role::Owner, "6", "", "待评价", "去评价", "去评价", ""},
+        {Role::Owner, "9", "", "已完成", "去评价|查询违章记录", "去评价", ""},
         {Role::Renter, "10", "0", "-", "", "", ""},
         {Role::Renter, "-3", "0", "-", "", "", ""},
         {Role::Owner, "-2", "0", "续·待响应", "接受|拒绝", "接受|拒绝", ""},

@@ -168,13 +168,13 @@ TEST_F(SearchFormTest, PriceHandlesSettleOnAMarkAndReportItAfterwardsWithoutPass
     EXPECT_EQ(slider.rightBubbleLable->text(), "不限");
 }
 
-TEST_F(SearchFormTest, ATilesCaptionSitsUnderItsPictureOrInTheMiddleOfABareTile) {
+TEST_F(SearchFormTest, ATilesCaptionKeepsItsTopTwentyAboveTheFootWithOrWithoutAPicture) {
     struct Case {
         double height;
         bool picture;
         double captionTop;
     };
-    for (const auto& c : std::vector<Case>{{54, true, 34}, {40, false, 12.5}, {54, false, 19.5}}) {
+    for (const auto& c : std::vector<Case>{{54, true, 34}, {40, false, 20}, {54, false, 34}}) {
         auto tile = std::make_shared<CarTypeButton>(ui::Rect{0, 0, 100, c.height});
         tile->setTitle("2倍");
         if (c.picture) tile->setImage(ui::imageNamed("car_01"));

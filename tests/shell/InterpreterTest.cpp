@@ -157,6 +157,51 @@ TEST_F(InterpreterTest, AFingerWaitsWhileTheLoadingOverlayCoversTheScreen) {
     EXPECT_EQ(pressed.size(), 1u);
 }
 
+// A screen that asks for its data, under the loading overlay, once its push has ended.
+struct LoadingScreen : AbsViewController {
+    void viewDidAppear(bool animated) override {
+        AbsViewController::viewDidAppear(animated);
+        auto overlay = std::make_shared<ui::View>(ui::Rect{0, 64, 375, 603});
+        overlay->setTag(JXSingleton::kOverlayTag);
+        view()->window()->addSubview(overlay);
+        answer = platform::RunLoop::main().after(1, [overlay] { overlay->setHidden(true); });
+    }
+    platform::Timer answer;
+};
+
+TEST_F(InterpreterTest, AFingerRightAfterAPushWaitsForTheOverlayTheNewScreenPutsUp) {
+    auto first = std::make_shared<AbsViewController>();
+    auto stack = std::make_shared<AbsNavigationController>(first);
+    window->setRootViewController(stack);
+    ui::Application::shared().layoutIfNeeded();
+    auto loading = std::make_shared<LoadingScreen>();
+    bool tapped = false;
+    auto row = std::make_shared<ui::Button>(ui::Rect{20, 200, 200, 44});
+    row->setTitle("我的钱包");
+    row->addAction(ui::ControlEvent::TouchUpInside, [&](ui::Control&) { tapped = true; });
+    loading->view()->addSubview(row);
+    stack->pushViewController(loading, true);
+    ASSERT_TRUE(ui::isAnimating());
+
+    ok("tap 我的钱包");
+    EXPECT_TRUE(tapped);
+}
+
+TEST_F(InterpreterTest, AWordDrawnInAPictureIsNamedWithThePictureAndThePointToTap) {
+    // The guide's button draws its "我知道了" in its picture: no view has it as a text.
+    auto gotIt = add(std::make_shared<ui::Button>(ui::Rect{127, 547, 120, 40}));
+    gotIt->setBackgroundImage(ui::imageNamed("pushGuide_ok"));
+    gotIt->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) { pressed.push_back("pushGuide_ok"); });
+
+    EXPECT_EQ(run("tap 我知道了").error,
+              "tap: no view shows \"我知道了\" as a text; the picture \"pushGuide_ok\" of Button (127, 547, 120, 40) "
+              "draws it: tap @187,567 taps it");
+    EXPECT_TRUE(pressed.empty());
+    ok("tap @187,567");
+    EXPECT_EQ(pressed, std::vector<std::string>{"pushGuide_ok"});
+    EXPECT_EQ(run("tap 我不知道").error, "tap: no view shows \"我不知道\"");
+}
+
 TEST_F(InterpreterTest, TypeFillsTheFieldWithThePlaceholderCharacterByCharacter) {
     auto phone = add(std::make_shared<ui::TextField>(ui::Rect{20, 100, 300, 40}));
     phone->setPlaceholder("请输入手机号");
@@ -168,6 +213,9 @@ TEST_F(InterpreterTest, TypeFillsTheFieldWithThePlaceholderCharacterByCharacter)
     ok("type 请输入手机号 138 0000 0001");
     EXPECT_EQ(phone->text(), "138 0000 0001");
     EXPECT_EQ(changes, 13);
+    EXPECT_EQ(ok("type 请输入手机号 2"),
+              "typed after the text the field held, \"138 0000 0001\" (clear FIELD empties it first); it holds "
+              "\"138 0000 00012\"");
     ok("type \"请输入您的意见\" 车很好，下次再租");
     EXPECT_EQ(note->text(), "车很好，下次再租");
 
@@ -198,11 +246,14 @@ TEST_F(InterpreterTest, TypeAppendsAndClearEmptiesAsAKeyboardDoes) {
     phone->setDelegate(rules);
     phone->setText("138");
 
-    // The caret goes to the end of what is there; letters and the twelfth digit are dropped, and the shell says so.
-    EXPECT_EQ(ok("type 请输入手机号 0000a0001999"), "the field took 8 of 12 characters (4 dropped by its own rules)");
+    // The caret goes to the end of what is there, and the shell says that the text went after it; letters and the
+    // twelfth digit are dropped, and the shell says so too.
+    EXPECT_EQ(ok("type 请输入手机号 0000a0001999"),
+              "typed after the text the field held, \"138\" (clear FIELD empties it first); it holds \"13800000001\"\n"
+              "the field took 8 of 12 characters (4 dropped by its own rules)");
     EXPECT_EQ(phone->text(), "13800000001");
     EXPECT_EQ(rules->asked.front(), (ui::Range{3, 0}));
-    EXPECT_EQ(ok("type 请输入手机号 5"), "the field took 0 of 1 characters (1 dropped by its own rules)");
+    EXPECT_TRUE(ok("type 请输入手机号 5").ends_with("\nthe field took 0 of 1 characters (1 dropped by its own rules)"));
 
     // Select all and delete: one change over the whole text, which the field is asked about.
     rules->asked.clear();

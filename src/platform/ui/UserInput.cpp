@@ -279,6 +279,7 @@ Outcome typeText(const std::shared_ptr<View>& field, std::string_view text, Keys
     TextInput* input = nullptr;
     if (auto focused = focus(field, input); !focused) return focused;
     Keystrokes counted;
+    counted.held = input->text();
     for (std::size_t i = 0, n = 0; i < text.size(); i += n) {
         utf16::decode(text, i, &n);
         if (!input->isEditing()) {

@@ -96,6 +96,7 @@ struct Keystrokes {
     std::size_t typed = 0;    // one per character typed
     std::size_t refused = 0;  // of those, the ones the field dropped
     std::size_t untyped = 0;  // the characters left when the field stopped editing half-way (focus moved on)
+    std::string held;         // what the field held when the first key came (the caret at its end)
 };
 Outcome typeText(const std::shared_ptr<View>& field, std::string_view text, Keystrokes* keystrokes = nullptr);
 Outcome pasteText(const std::shared_ptr<View>& field, std::string_view text);

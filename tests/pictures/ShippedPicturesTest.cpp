@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/image/NamedImages.h"
+#include "support/AppHarness.h"
+#include "support/PictureCheck.h"
+
+namespace mulan::test::pictures {
+namespace {
+
+struct Area {
+    double x, y, width, height;  // points of the picture
+};
+
+// Calls `visit` with the colour of every opaque pixel of the area of a shipped picture.
+template <class Visit>
+void forEachPixel(const platform::Image& image, Area area, Visit visit) {
+    const double scale = image->scale;
+    const int left = static_cast<int>(area.x * scale), right = static_cast<int>((area.x + area.width) * scale);
+    const int top = static_cast<int>(area.y * scale), bottom = static_cast<int>((area.y + area.height) * scale);
+    for (int y = std::max(0, top); y < std::min(image->pixelHeight, bottom); ++y) {
+        for (int x = std::max(0, left); x < std::min(image->pixelWidth, right); ++x) {
+            const auto* p = image->pixel(x, y);
+            if (p[3] < 250) continue;
+            visit(Rgb{p[0] / 255.0, p[1] / 255.0, p[2] / 255.0});
+        }
+    }
+}
+
+// A text the client writes over a picture of its own reads on every pixel of the picture under it (large text:
+// a ratio of 3 at least).
+TEST(ShippedPictures, TextsReadOnThePicturesUnderThem) {
+    const Rgb white{1, 1, 1}, sliderGrey{124 / 255.0, 124 / 255.0, 124 / 255.0};
+    const struct {
+        const char* picture;
+        const char* text;
+        Rgb colour;
+        Area under;
+    } cases[] = {
+        // The coupon's name, white in 20 points at 15, 10 on the ticket, in the middle of its 56-point line.
+        {"coupon_1", "an unused coupon's name", white, {15, 26, 240, 26}},
+        {"coupon_2", "a used coupon's name", white, {15, 26, 240, 26}},
+        // The range slider's bubble texts ("1小时", "20天"), 12 points in the middle of the bubble.
+        {"AkeyRent_bubble", "a slider bubble's text", sliderGrey, {6, 6, 28, 13}},
+    };
+    AppHarness harness;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + ": " + c.text);
+        const auto image = platform::imageNamed(c.picture);
+        ASSERT_TRUE(image);
+        double lowest = 21;
+        int pixels = 0;
+        forEachPixel(image, c.under, [&](Rgb under) {
+            lowest = std::min(lowest, contrastRatio(c.colour, under));
+            ++pixels;
+        });
+        EXPECT_GT(pixels, 0);
+        EXPECT_GE(lowest, 3.0);
+    }
+}
+
+// Pictures that carry what a person reads: the failure page's reload button shows its word in its middle, and the
+// deposit screen's bank pictures show marks of many colours at the size the screen gives them.
+TEST(ShippedPictures, TheReloadButtonShowsItsWordAndTheBankPicturesShowBanks) {
+    AppHarness harness;
+    const auto reload = platform::imageNamed("webView_loadBtn_normal");
+    ASSERT_TRUE(reload);
+    int inked = 0;
+    forEachPixel(reload, {25, 12, 70, 16}, [&](Rgb) { ++inked; });
+    const int all = static_cast<int>(70 * 16 * reload->scale * reload->scale);
+    EXPECT_GT(inked, all / 10) << "the middle of the pill is drawn on";
+
+    const struct {
+        const char* picture;
+        double width, height;
+    } banks[] = {{"pay_deposit_bg1", 320, 206}, {"pay_deposit_bg", 320, 424}};
+    for (const auto& b : banks) {
+        SCOPED_TRACE(b.picture);
+        const auto image = platform::imageNamed(b.picture);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width(), b.width);
+        EXPECT_EQ(image->height(), b.height);
+        // Strong colours, in steps of a quarter of each channel: a mark of every bank, not one faint disc.
+        std::set<int> colours;
+        forEachPixel(image, {0, 0, b.width, b.height}, [&](Rgb c) {
+            const double top = std::max({c.red, c.green, c.blue}), bottom = std::min({c.red, c.green, c.blue});
+            if (top - bottom < 0.4) return;
+            colours.insert(static_cast<int>(c.red * 3.99) * 16 + static_cast<int>(c.green * 3.99) * 4 +
+                           static_cast<int>(c.blue * 3.99));
+        });
+        EXPECT_GE(colours.size(), 3u);
+    }
+}
+
+}  // namespace
+}  // namespace mulan::test::pictures
