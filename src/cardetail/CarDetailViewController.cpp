@@ -26,6 +26,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Snapshot.h"
 #include "screen/AbsNavigationBar.h"
 #include "screen/AbsViewControllerToolbox.h"
 #include "search/DetailLocalMapViewController.h"
@@ -407,8 +408,10 @@ void CarDetailViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
         if (!hasCaptureView) {
             hasCaptureView = true;
             if (currentIndex >= 0 && currentIndex < static_cast<long>(bannerImg.size())) {
+                // The header as it looks now stands in until the photo comes, so the pull shows no other picture.
                 AbsViewControllerToolbox::setImageWithURL(bannerImg[static_cast<std::size_t>(currentIndex)].imgPath,
-                                                          *autoZoomImageView, "default-carImage");
+                                                          *autoZoomImageView, ui::snapshotOfView(*tableTopView),
+                                                          false, nullptr);
             }
         }
         autoZoomImageView->setFrame({y / 2, 0, width + std::fabs(y), height + std::fabs(y)});

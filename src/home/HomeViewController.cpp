@@ -477,11 +477,13 @@ void HomeViewController::viewWillAppear(bool animated) {
 
 void HomeViewController::viewDidAppear(bool animated) {
     AbsViewController::viewDidAppear(animated);
-    homeViewControllerEvent("HomePage_DwellTime");
+    // The time the user stays on the home screen, from each appearance to the next disappearance.
+    platform::AnalyticsService::shared().beginEvent("HomePage_DwellTime");
 }
 
 void HomeViewController::viewDidDisappear(bool animated) {
     AbsViewController::viewDidDisappear(animated);
+    platform::AnalyticsService::shared().endEvent("HomePage_DwellTime");
     if (headerTableView) headerTableView->stopTimer();
 }
 

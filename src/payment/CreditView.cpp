@@ -7,7 +7,6 @@
 #include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/TextMetrics.h"
 
 namespace mulan {
 
@@ -36,36 +35,43 @@ void CircleView::drawRect(ui::GraphicsContext& context, const ui::Rect&) {
     context.addArc(middle, kRadius, 0, kTwoPi, true);
     context.strokePath();
     if (strokeEnd_ <= 0) return;
-    // The left half of the dial runs into the darker blue, the right half into the lighter one.
+    // The arc shows two gradients side by side, each as wide as half the dial and as high as the whole: the left
+    // one runs down from the deep blue, the right one up from the middle blue, so that they meet at the bottom.
+    const double side = static_cast<double>(static_cast<long>(frame().width()));
+    const ui::Rect left{0, 0, center(), side}, right{center(), 0, center(), side};
+    const std::pair<ui::Rect, ui::LinearGradient> halves[] = {
+        {left, {{style::creditDeep(), style::creditHigh()}, {0.3, 1}, {0.5, 0}, {0.5, 1}}},
+        {right, {{style::creditHigh(), style::creditLow()}, {0.3, 1}, {0.5, 1}, {0.5, 0}}},
+    };
     context.setLineCap(ui::LineCap::Round);
-    context.setStrokeColor(strokeEnd_ > 0.5 ? style::creditHigh() : style::creditLow());
-    // The context's flag follows its drawing space: growing angles run clockwise on screen without it.
-    context.addArc(middle, kRadius, kArcStart, kArcStart + (kArcEnd - kArcStart) * strokeEnd_, false);
-    context.strokePath();
+    for (const auto& [half, gradient] : halves) {
+        context.saveGState();
+        context.clipToRect(half);
+        context.setStrokeGradient(gradient, half);
+        // The context's flag follows its drawing space: growing angles run clockwise on screen without it.
+        context.addArc(middle, kRadius, kArcStart, kArcStart + (kArcEnd - kArcStart) * strokeEnd_, false);
+        context.strokePath();
+        context.restoreGState();
+    }
 }
 
 GradeView::GradeView(const ui::Rect& frame) : ui::View(frame) {
     setBackgroundColor(ui::Color::clear());
     setUserInteractionEnabled(false);
-    textLabel = std::make_shared<ui::Label>(ui::Rect{0, frame.height() / 2 - 40, 0, 50});
-    textLabel->setFont(ui::Font::boldSystem(50));
-    textLabel->setTextColor(style::creditLow());
+    const double top = frame.height() / 2 - 40;
+    textLabel = std::make_shared<ui::Label>(ui::Rect{0, top, frame.width(), 50});
+    textLabel->setTextAlignment(ui::TextAlignment::Center);
+    // The digits take the colours of a gradient over the whole view, down from light blue through blue to red,
+    // at their height in it.
+    textLabel->setTextGradient(ui::LinearGradient{{style::creditLow(), style::creditHigh(), style::creditRed()}},
+                               ui::Rect{0, -top, frame.width(), frame.height()});
     addSubview(textLabel);
-    unitLabel = std::make_shared<ui::Label>(ui::Rect{0, frame.height() / 2 - 40 + 22, 0, 24});
-    unitLabel->setFont(style::boldLargeFont());
-    unitLabel->setTextColor(style::creditHigh());
-    addSubview(unitLabel);
 }
 
 void GradeView::setGrade(const std::string& grade) {
     grade_ = grade;
-    const double digits = ui::text::width(grade, textLabel->font()), unit = ui::text::width("分", unitLabel->font());
-    const double left = (frame().width() - digits - unit) / 2;
-    const auto line = textLabel->frame(), unitLine = unitLabel->frame();
-    textLabel->setText(grade);
-    textLabel->setFrame({left, line.y(), digits, line.height()});
-    unitLabel->setText("分");
-    unitLabel->setFrame({left + digits, unitLine.y(), unit, unitLine.height()});
+    textLabel->setAttributedText({{grade, ui::Font::boldSystem(50), std::nullopt},
+                                  {"分", style::boldLargeFont(), std::nullopt}});
 }
 
 CreditView::CreditView(const ui::Rect& frame, RandomSource random) : ui::View(frame), random_(std::move(random)) {

@@ -34,7 +34,8 @@ private:
     double strokeEnd_ = 0;
 };
 
-// The score in large digits followed by the unit "分", centred on a 50-point line 40 points above the middle.
+// The score in large digits followed by the unit "分", centred on a 50-point line 40 points above the middle, in
+// the colours of a gradient over the whole view.
 class GradeView : public ui::View {
 public:
     explicit GradeView(const ui::Rect& frame);
@@ -44,7 +45,6 @@ public:
     void setGrade(const std::string& grade);
 
     std::shared_ptr<ui::Label> textLabel;
-    std::shared_ptr<ui::Label> unitLabel;
 
 private:
     std::string grade_;

@@ -215,6 +215,8 @@ void SearchViewController::addBrandAndCarTypeView() {
     auto row = optionRow(439, "品牌车型");
     brandButton = std::make_shared<SearchButton>(ui::Rect{screenWidth_SearchViewController() - 10 - 80, 10, 80, 30});
     brandButton->setTitle("不限品牌");
+    // A brand name wider than the button is shown whole, in a smaller font.
+    brandButton->titleLabel()->setAdjustsFontSizeToFitWidth(true);
     brandButton->addAction(ui::ControlEvent::TouchUpInside, bindWeak(*this, &SearchViewController::onBrandCarTypeClick));
     row->addSubview(brandButton);
     scrollView->addSubview(row);

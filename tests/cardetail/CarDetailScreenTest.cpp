@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PhotoBrowser.h"
+#include "platform/ui/Snapshot.h"
 #include "screen/AbsNavigationBar.h"
 #include "screen/AbsViewControllerToolbox.h"
 #include "search/SearchFixture.h"
@@ -320,6 +321,34 @@ TEST_F(CarDetailScreenTest, APullStretchesThePhotoAndScrollingPastThePhotosMakes
     EXPECT_EQ(detail->functionView->superview(), detail->tableTopView.get());
     EXPECT_EQ(bar->leftButton->currentImage()->name, "cardetail_return_new");
     EXPECT_EQ(bar->backgroundColor().alpha, 0);
+}
+
+TEST_F(CarDetailScreenTest, APullShowsTheHeaderAsItLooksUntilTheStretchedPhotoComes) {
+    json answer = carAnswer();
+    answer["data"]["car"]["mapImages"] = {{{"imgPath", "/upload/car/1.jpg"}}, {{"imgPath", "/upload/car/2.jpg"}}};
+    server.route("POST", kDetailPath, answer);
+    openDetail();
+    ASSERT_FALSE(detail->bannerImg.empty());
+    detail->tableView->setContentOffset({0, -30});
+    ASSERT_TRUE(detail->autoZoomImageView);
+    const platform::Image shown = detail->autoZoomImageView->image();
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown->name, "default-carImage");
+    const platform::Image header = ui::snapshotOfView(*detail->tableTopView);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(shown->pixelWidth, header->pixelWidth);
+    EXPECT_EQ(shown->pixelHeight, header->pixelHeight);
+    EXPECT_TRUE(shown->pixels == header->pixels) << "a snapshot of the header stands in for the photo";
+    EXPECT_EQ(detail->autoZoomImageView->imageURL(),
+              AbsViewControllerToolbox::imageURLWithPath(detail->bannerImg[detail->currentIndex].imgPath));
+
+    // The rest of the same pull loads nothing again; a new pull takes a new snapshot.
+    detail->tableView->setContentOffset({0, -60});
+    EXPECT_EQ(detail->autoZoomImageView->image(), shown);
+    detail->tableView->setContentOffset({0, 0});
+    detail->tableView->setContentOffset({0, -20});
+    EXPECT_NE(detail->autoZoomImageView->image(), shown);
+    EXPECT_NE(detail->autoZoomImageView->image()->name, "default-carImage");
 }
 
 }  // namespace

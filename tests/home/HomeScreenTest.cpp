@@ -338,5 +338,31 @@ TEST_F(HomeScreenTest, TheSideMenuOpensFromTheButtonAndTheEdgeAndTheRedDotFollow
     EXPECT_TRUE(home->redPointView->isHidden());
 }
 
+TEST_F(HomeScreenTest, TheDwellTimeRunsFromEachAppearanceToTheNextDisappearance) {
+    auto& analytics = platform::SimulatedAnalyticsService::installed();
+    analytics.timedEvents.clear();
+    open();
+    EXPECT_TRUE(analytics.running.contains("HomePage_DwellTime"));
+    const auto ids = events();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "HomePage_DwellTime"), 0) << "no one-off event";
+    harness.advance(42);
+    stack->pushViewController(std::make_shared<AbsViewController>(), false);
+    settle();
+    ASSERT_EQ(analytics.timedEvents.size(), 1u);
+    EXPECT_EQ(analytics.timedEvents[0].id, "HomePage_DwellTime");
+    EXPECT_NEAR(analytics.timedEvents[0].duration, 42, 0.5);
+    EXPECT_FALSE(analytics.running.contains("HomePage_DwellTime"));
+
+    // Away from the home screen nothing is timed; back on it a new stay begins.
+    harness.advance(100);
+    stack->popViewControllerAnimated(false);
+    settle();
+    harness.advance(7);
+    stack->pushViewController(std::make_shared<AbsViewController>(), false);
+    settle();
+    ASSERT_EQ(analytics.timedEvents.size(), 2u);
+    EXPECT_NEAR(analytics.timedEvents[1].duration, 7, 0.5);
+}
+
 }  // namespace
 }  // namespace mulan::test

@@ -10,8 +10,10 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/outside/Analytics.h"
 #include "platform/outside/CreditScore.h"
+#include "platform/ui/ScreenPicture.h"
 #include "screen/CommonWebViewController.h"
 #include "search/SearchFixture.h"
+#include "support/TextChecks.h"
 
 namespace mulan::test {
 namespace {
@@ -43,7 +45,7 @@ TEST_F(CreditDialTest, TheCountRisesToTheScoreAndStopsThere) {
             ASSERT_LT(++firings, 1000) << "the count never ended for " << score;
         }
         EXPECT_EQ(view->gradeView->grade(), std::to_string(score));
-        EXPECT_EQ(view->gradeView->unitLabel->text(), "分");
+        EXPECT_EQ(view->gradeView->textLabel->text(), std::to_string(score) + "分");
         app.advance(1);
         EXPECT_EQ(view->gradeView->grade(), std::to_string(score)) << "the final text stays";
     }
@@ -67,6 +69,28 @@ TEST_F(CreditDialTest, VerdictAndArcFollowTheScore) {
     view->showCreditMessage(-20);
     EXPECT_FALSE(view->isCounting());
     EXPECT_EQ(view->gradeView->grade(), "0");
+}
+
+TEST_F(CreditDialTest, TheArcHalvesAndTheDigitsAreDrawnInTheirGradients) {
+    auto view = dial();
+    view->showCreditMessage(712);
+    app.advance(10);
+    ASSERT_FALSE(view->isCounting());
+    const std::string svg = ui::svgPicture(*view);
+    // Left half: down from the deep blue; right half: up from the middle blue; each half of the 320-point dial.
+    EXPECT_TRUE(has(svg, "x1=\"80\" y1=\"0\" x2=\"80\" y2=\"320\"><stop offset=\"0.3\" stop-color=\"#5762b8\"/>"
+                         "<stop offset=\"1\" stop-color=\"#5871c8\"/>"))
+        << svg;
+    EXPECT_TRUE(has(svg, "x1=\"240\" y1=\"320\" x2=\"240\" y2=\"0\"><stop offset=\"0.3\" stop-color=\"#5871c8\"/>"
+                         "<stop offset=\"1\" stop-color=\"#4d79ce\"/>"))
+        << svg;
+    EXPECT_TRUE(has(svg, "stroke=\"url(#gradient1)\"") && has(svg, "stroke=\"url(#gradient2)\"")) << svg;
+    // The digits and the unit take the colours of one gradient over the whole dial.
+    EXPECT_TRUE(has(svg, "x1=\"160\" y1=\"0\" x2=\"160\" y2=\"320\"><stop offset=\"0\" stop-color=\"#4d79ce\"/>"
+                         "<stop offset=\"0.5\" stop-color=\"#5871c8\"/><stop offset=\"1\" stop-color=\"#ff0000\"/>"))
+        << svg;
+    EXPECT_TRUE(has(svg, "font-size=\"50\" font-weight=\"bold\" fill=\"url(#gradient3)\">712</tspan>")) << svg;
+    EXPECT_TRUE(has(svg, "font-size=\"20\" font-weight=\"bold\" fill=\"url(#gradient3)\">分</tspan>")) << svg;
 }
 
 TEST_F(CreditDialTest, ACountOutlivesItsScreenAndEndsOutOfSight) {

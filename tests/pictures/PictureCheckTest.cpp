@@ -124,6 +124,16 @@ TEST_F(PictureCheckTest, FlagsTextsThatDoNotStandOutFromWhatIsUnderThem) {
     }
 }
 
+TEST_F(PictureCheckTest, ATextInAGradientIsReadInTheColoursAtItsPlace) {
+    // One gradient over 400 points, from white at its top to near black at its bottom, colours two texts: white
+    // on white near the top, dark on white near the bottom.
+    for (const auto& [text, y] : {std::pair{"浅色的字", 20.0}, std::pair{"深色的字", 360.0}}) {
+        auto made = label(text, {10, y, 200, 20}, Color::black());
+        made->setTextGradient(ui::LinearGradient{{Color::whiteColor(), Color::white(0.1)}}, Rect{0, -y, 200, 400});
+    }
+    EXPECT_EQ(named(flags(), FlagKind::Contrast), std::vector<std::string>{"浅色的字"});
+}
+
 TEST_F(PictureCheckTest, PlaceholdersHaveTheirOwnLowerFloor) {
     // #d8d8d8 on white is 1.42: too faint for a text, enough for a field's placeholder.
     auto field = std::make_shared<ui::TextField>(Rect{10, 20, 300, 40});

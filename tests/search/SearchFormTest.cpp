@@ -6,12 +6,15 @@
 #include "controls/SearchButton.h"
 #include "controls/SearchButton.h"
 #include "platform/outside/Analytics.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ScreenPicture.h"
 #include "platform/ui/ScrollView.h"
 #include "search/CarBrandViewController.h"
 #include "search/CarTypeViewController.h"
 #include "search/SearchCarListViewController.h"
 #include "search/SearchFixture.h"
 #include "support/ScopedTimeZone.h"
+#include "support/TextChecks.h"
 
 namespace mulan::test {
 namespace {
@@ -34,6 +37,15 @@ protected:
             if (event.id == id) found.push_back(event);
         }
         return found;
+    }
+
+    // The brand picker's lists: the brands for "pid" "0", a brand's models for its id, none for another id.
+    void routeCategories(json brands, std::map<std::string, json> models) {
+        server.route("GET", kCategoryPath, [brands, models](const ReceivedRequest& request) {
+            const auto pid = request.queryValue("pid").value_or("");
+            const json list = pid == "0" ? brands : models.contains(pid) ? models.at(pid) : json::array();
+            return Reply::json(okAnswer({{"carCategory", list}}));
+        });
     }
 
     ScopedTimeZone farFromBeijing{"PST8PDT,M3.2.0,M11.1.0"};
@@ -184,17 +196,9 @@ TEST_F(SearchFormTest, ATilesCaptionKeepsItsTopTwentyAboveTheFootWithOrWithoutAP
 }
 
 TEST_F(SearchFormTest, BrandBeforeModelAndBackKeepsTheBrand) {
-    server.route("GET", kCategoryPath, [](const ReceivedRequest& request) {
-        const auto pid = request.queryValue("pid").value_or("");
-        json list = json::array();
-        if (pid == "0") {
-            list = {{{"id", "104"}, {"cateName", "大众"}, {"engName", "DAZHONG"}, {"parentId", "0"}},
-                    {{"id", "105"}, {"cateName", "丰田"}, {"engName", "FENGTIAN"}, {"parentId", "0"}}};
-        } else if (pid == "104") {
-            list = {{{"id", "10401"}, {"cateName", "朗逸"}, {"parentId", "104"}}};
-        }
-        return Reply::json(okAnswer({{"carCategory", list}}));
-    });
+    routeCategories({{{"id", "104"}, {"cateName", "大众"}, {"engName", "DAZHONG"}, {"parentId", "0"}},
+                     {{"id", "105"}, {"cateName", "丰田"}, {"engName", "FENGTIAN"}, {"parentId", "0"}}},
+                    {{"104", {{{"id", "10401"}, {"cateName", "朗逸"}, {"parentId", "104"}}}}});
     openForm();
     ASSERT_TRUE(tapText("取消"));
     app.advance(0.3);
@@ -228,6 +232,29 @@ TEST_F(SearchFormTest, BrandBeforeModelAndBackKeepsTheBrand) {
     EXPECT_EQ(form->searchModel->categoryId, "");
     EXPECT_EQ(form->brandButton->currentTitle(), "不限品牌");
     EXPECT_EQ(form->brandButton->frame().width(), 80);
+}
+
+TEST_F(SearchFormTest, ALongBrandNameShowsWholeInTheBrandButtonWhenTheModelPickerIsLeft) {
+    routeCategories({{{"id", "120"}, {"cateName", "梅赛德斯-奔驰"}, {"engName", "BENCHI"}, {"parentId", "0"}}},
+                    {{"120", {{{"id", "12001"}, {"cateName", "C级"}, {"parentId", "120"}}}}});
+    openForm();
+    ASSERT_TRUE(tapText("取消"));
+    app.advance(0.3);
+    ASSERT_TRUE(tap(form->brandButton));
+    settle();
+    ASSERT_TRUE(tapText("梅赛德斯-奔驰"));
+    settle();
+    stack->popViewControllerAnimated(false);  // the model picker closed without a model
+    stack->popViewControllerAnimated(false);
+    app.advance(0.5);
+    ASSERT_EQ(stack->topViewController(), form);
+    EXPECT_EQ(form->brandButton->frame().width(), 80);
+
+    ui::Application::shared().layoutIfNeeded();
+    const std::string svg = ui::svgPictureOfScreen();
+    EXPECT_TRUE(has(svg, ">梅赛德斯-奔驰</tspan>")) << "the whole name, in a smaller font";
+    EXPECT_FALSE(has(svg, "梅赛德…"));
+    EXPECT_LT(form->brandButton->titleLabel()->fontScale(), 1);
 }
 
 }  // namespace

@@ -204,12 +204,36 @@ std::optional<Box> filledBoxOf(const std::string& data) {
 
 enum class TextKind { Plain, Faint };
 
+// A linear gradient of the picture (in its own coordinates), by which a text may be coloured.
+struct Gradient {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::vector<std::pair<double, Rgb>> stops;
+
+    // The colour at a point: its share along the line from (x1, y1) to (x2, y2), between the stops around it.
+    Rgb at(double x, double y) const {
+        if (stops.empty()) return {};
+        const double dx = x2 - x1, dy = y2 - y1, length = dx * dx + dy * dy;
+        const double t = length > 0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / length, 0.0, 1.0) : 0;
+        if (t <= stops.front().first) return stops.front().second;
+        for (std::size_t i = 1; i < stops.size(); ++i) {
+            const auto& [from, a] = stops[i - 1];
+            const auto& [to, b] = stops[i];
+            if (t > to) continue;
+            const double share = to > from ? (t - from) / (to - from) : 1;
+            return {a.red + (b.red - a.red) * share, a.green + (b.green - a.green) * share,
+                    a.blue + (b.blue - a.blue) * share};
+        }
+        return stops.back().second;
+    }
+};
+
 struct Piece {
     std::string text;
     Box box;                  // the band of its glyphs
     Box visible;              // that band within every clip in force
     std::optional<Box> view;  // the view the text belongs to
     Rgb colour;
+    std::optional<Gradient> gradient;  // colours the text instead of `colour`
     double alpha = 1;  // its own opacity times the groups'
     std::optional<Rgb> stroke;
     TextKind kind = TextKind::Plain;
@@ -244,6 +268,8 @@ Picture readPicture(std::string_view svg) {
     Reader reader(svg);
     std::map<std::string, Box> clipRects;
     std::string clipId;
+    std::map<std::string, Gradient> gradients;
+    std::string gradientId;
     struct Group {
         double opacity = 1;
         Box clip;
@@ -260,6 +286,14 @@ Picture readPicture(std::string_view svg) {
     auto addPiece = [&](const std::map<std::string, std::string>& own, const std::string& content) {
         auto box = boxOf(own, "data-box");
         auto colour = colourOf(own, "fill");
+        std::optional<Gradient> gradient;
+        if (auto fill = own.find("fill"); !colour && fill != own.end() && fill->second.starts_with("url(#")) {
+            auto found = gradients.find(fill->second.substr(5, fill->second.size() - 6));
+            if (found != gradients.end() && !found->second.stops.empty()) {
+                gradient = found->second;
+                colour = gradient->stops.front().second;
+            }
+        }
         if (!box || !colour || content.empty()) return;
         Piece piece;
         piece.text = content;
@@ -267,6 +301,7 @@ Picture readPicture(std::string_view svg) {
         piece.visible = box->intersection(clip());
         piece.view = boxOf(text->attributes, "data-view");
         piece.colour = *colour;
+        piece.gradient = std::move(gradient);
         piece.alpha = number(own, "fill-opacity", 1) * opacity();
         piece.stroke = colourOf(own, "stroke");
         auto kind = text->attributes.find("data-kind");
@@ -285,6 +320,16 @@ Picture readPicture(std::string_view svg) {
             clipRects[clipId] = rectOf(tag->attributes);
         } else if (tag->name == "clipPath" && tag->closing) {
             clipId.clear();
+        } else if (tag->name == "linearGradient" && !tag->closing) {
+            gradientId = tag->attributes["id"];
+            gradients[gradientId] = {number(tag->attributes, "x1", 0), number(tag->attributes, "y1", 0),
+                                     number(tag->attributes, "x2", 0), number(tag->attributes, "y2", 0), {}};
+        } else if (tag->name == "stop" && !gradientId.empty()) {
+            if (auto colour = colourOf(tag->attributes, "stop-color")) {
+                gradients[gradientId].stops.push_back({number(tag->attributes, "offset", 0), *colour});
+            }
+        } else if (tag->name == "linearGradient" && tag->closing) {
+            gradientId.clear();
         } else if (tag->name == "g" && !tag->closing) {
             Group group{opacity() * number(tag->attributes, "opacity", 1), clip(),
                         groups.empty() ? 0 : groups.back().clipGroup};
@@ -414,7 +459,8 @@ Reading readContrast(const Piece& piece, const Raster& raster) {
                            piece.alpha * c.green + (1 - piece.alpha) * under.green,
                            piece.alpha * c.blue + (1 - piece.alpha) * under.blue};
             };
-            double ratio = contrastRatio(over(piece.colour), under);
+            const Rgb own = piece.gradient ? piece.gradient->at(x + 0.5, y + 0.5) : piece.colour;
+            double ratio = contrastRatio(over(own), under);
             if (piece.stroke) ratio = std::max(ratio, contrastRatio(over(*piece.stroke), under));
             ratios.push_back({ratio, under});
         }

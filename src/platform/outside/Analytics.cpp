@@ -1,5 +1,6 @@
 #include "platform/outside/Analytics.h"
 
+#include "platform/base/Clock.h"
 #include "platform/outside/Facility.h"
 
 namespace mulan::platform {
@@ -19,6 +20,17 @@ void SimulatedAnalyticsService::startWithAppkey(const std::string& key, int poli
 
 void SimulatedAnalyticsService::event(const std::string& eventId, const Attributes& attributes) {
     events.push_back({eventId, attributes});
+}
+
+void SimulatedAnalyticsService::beginEvent(const std::string& eventId) {
+    running[eventId] = Services::current().clock().now();
+}
+
+void SimulatedAnalyticsService::endEvent(const std::string& eventId) {
+    auto found = running.find(eventId);
+    if (found == running.end()) return;
+    timedEvents.push_back({eventId, found->second, Services::current().clock().now() - found->second});
+    running.erase(found);
 }
 
 std::vector<std::string> SimulatedAnalyticsService::eventIds() const {

@@ -75,6 +75,8 @@ Shape GraphicsContext::shape(Shape::Kind kind) const {
     shape.kind = kind;
     shape.fillColor = state_.fill;
     shape.strokeColor = state_.stroke;
+    shape.fillGradient = state_.fillGradient;
+    shape.strokeGradient = state_.strokeGradient;
     shape.lineWidth = state_.lineWidth;
     shape.lineCap = state_.lineCap;
     shape.lineJoin = state_.lineJoin;

@@ -7,6 +7,7 @@
 #include "platform/image/Bitmap.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/Gradient.h"
 #include "platform/ui/View.h"
 
 namespace mulan::ui {
@@ -44,6 +45,9 @@ struct Shape {
     ui::Rect rect;                  // ClearRect; where an Image or a Text is drawn
     Color fillColor;
     Color strokeColor;
+    // A gradient that paints the fill or the stroke instead of its colour (a gradient layer cut to the shape).
+    std::optional<GradientFill> fillGradient;
+    std::optional<GradientFill> strokeGradient;
     double lineWidth = 1;
     LineCap lineCap = LineCap::Butt;
     LineJoin lineJoin = LineJoin::Miter;
@@ -62,8 +66,23 @@ public:
     void saveGState();
     void restoreGState();
 
-    void setFillColor(const Color& color) { state_.fill = color; }
-    void setStrokeColor(const Color& color) { state_.stroke = color; }
+    // A colour set replaces a gradient set before it, and the other way round.
+    void setFillColor(const Color& color) {
+        state_.fill = color;
+        state_.fillGradient.reset();
+    }
+    void setStrokeColor(const Color& color) {
+        state_.stroke = color;
+        state_.strokeGradient.reset();
+    }
+    // Fills or strokes with the gradient laid over `box` (in the drawing's coordinates), as a gradient layer of
+    // that frame masked by what is filled or stroked.
+    void setFillGradient(const LinearGradient& gradient, const ui::Rect& box) {
+        state_.fillGradient = GradientFill{gradient, box};
+    }
+    void setStrokeGradient(const LinearGradient& gradient, const ui::Rect& box) {
+        state_.strokeGradient = GradientFill{gradient, box};
+    }
     void setLineWidth(double width) { state_.lineWidth = width; }
     void setLineCap(LineCap cap) { state_.lineCap = cap; }
     void setLineJoin(LineJoin join) { state_.lineJoin = join; }
@@ -99,6 +118,8 @@ private:
     struct State {
         Color fill = Color::black();
         Color stroke = Color::black();
+        std::optional<GradientFill> fillGradient;
+        std::optional<GradientFill> strokeGradient;
         double lineWidth = 1;
         LineCap lineCap = LineCap::Butt;
         LineJoin lineJoin = LineJoin::Miter;

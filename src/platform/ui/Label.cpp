@@ -1,5 +1,6 @@
 #include "platform/ui/Label.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace mulan::ui {
@@ -62,6 +63,44 @@ std::vector<TextRun> Label::runsForLayout() const {
     return {TextRun{text_, font_, textColor_}};
 }
 
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
+    adjustsFontSize_ = adjusts;
+    setNeedsLayout();
+}
+
+void Label::setMinimumScaleFactor(double scale) {
+    minimumScale_ = std::clamp(scale, 0.0, 1.0);
+    setNeedsLayout();
+}
+
+double Label::fontScale() const {
+    if (!adjustsFontSize_ || numberOfLines_ != 1 || text_.empty()) return 1;
+    // Widths grow with the font size in the toolkit's metrics: the scale that fits is the ratio of the widths.
+    const double natural = text::layout(runsForLayout(), {}).size.width;
+    const double room = bounds().width();
+    if (natural <= room || natural <= 0) return 1;
+    return std::max(room / natural, minimumScale_);
+}
+
+std::vector<TextRun> Label::shownRuns() const {
+    std::vector<TextRun> runs = runsForLayout();
+    const double scale = fontScale();
+    if (scale < 1) {
+        for (TextRun& run : runs) run.font.size *= scale;
+    }
+    return runs;
+}
+
+void Label::setTextGradient(std::optional<LinearGradient> gradient, std::optional<Rect> box) {
+    gradient_ = std::move(gradient);
+    gradientBox_ = box;
+}
+
+std::optional<GradientFill> Label::textGradient() const {
+    if (!gradient_) return std::nullopt;
+    return GradientFill{*gradient_, gradientBox_.value_or(Rect{0, 0, bounds().width(), bounds().height()})};
+}
+
 TextLayout Label::textLayout() const {
     TextLayoutOptions options;
     options.maxWidth = bounds().width();
@@ -69,7 +108,7 @@ TextLayout Label::textLayout() const {
     options.maxLines = numberOfLines_;
     options.lineBreak = lineBreak_;
     options.paragraph = paragraph_;
-    return text::layout(runsForLayout(), options);
+    return text::layout(shownRuns(), options);
 }
 
 Rect Label::textRectForBounds(const Rect& bounds, Size textSize) const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Gradient.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/View.h"
 
@@ -20,6 +21,10 @@ struct TextStroke {
 // A read-only text: plain (one font and colour) or attributed (runs with their own font and colour). It lays its
 // text out with the toolkit's text metrics within its bounds, up to numberOfLines lines (0: any number). A label
 // takes no touches unless told to.
+//
+// A one-line label that adjusts its font to fit its width draws a text wider than its bounds in smaller fonts, all
+// by the same scale: the largest that fits, but not below its minimum scale factor (0: no lower limit); below
+// that the text is cut as its line break mode says. Its size that fits is still the text's size in its own fonts.
 class Label : public View {
 public:
     explicit Label(const Rect& frame = {});
@@ -48,6 +53,23 @@ public:
     const ParagraphStyle& paragraphStyle() const { return paragraph_; }
     void setParagraphStyle(const ParagraphStyle& style);
 
+    bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    double minimumScaleFactor() const { return minimumScale_; }
+    void setMinimumScaleFactor(double scale);
+    // The scale the text is drawn at: 1, or less while it is shrunk to fit.
+    double fontScale() const;
+    // The runs as drawn: the attributed runs, or the plain text in the label's font and colour, in fonts scaled by
+    // fontScale().
+    std::vector<TextRun> shownRuns() const;
+
+    // Text that takes a gradient's colours instead of its own, as a gradient layer masked by the text: the
+    // gradient is laid over `box` (in the label's coordinates; its bounds when none is given), so that a text
+    // shows the colours at its place in that box. None: the text's own colours.
+    void setTextGradient(std::optional<LinearGradient> gradient, std::optional<Rect> box = std::nullopt);
+    // The gradient as laid over its box, if any.
+    std::optional<GradientFill> textGradient() const;
+
     const std::optional<TextStroke>& textStroke() const { return stroke_; }
     void setTextStroke(std::optional<TextStroke> stroke) { stroke_ = std::move(stroke); }
 
@@ -69,6 +91,10 @@ private:
     LineBreak lineBreak_ = LineBreak::TruncateTail;
     int numberOfLines_ = 1;
     bool attributed_ = false;
+    bool adjustsFontSize_ = false;
+    double minimumScale_ = 0;
+    std::optional<LinearGradient> gradient_;
+    std::optional<Rect> gradientBox_;
     std::optional<TextStroke> stroke_;
     ParagraphStyle paragraph_;
 };

@@ -57,15 +57,19 @@ std::string escaped(std::string_view text) {
 
 int channel(double component) { return static_cast<int>(std::lround(std::clamp(component, 0.0, 1.0) * 255)); }
 
+std::string hexOf(const Color& color) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", channel(color.red), channel(color.green), channel(color.blue));
+    return hex;
+}
+
 // ` fill="#rrggbb"` (and its opacity when not opaque) for an attribute named `what` ("fill", "stroke").
 std::string paint(const char* what, const Color& color) {
     if (!color.patternImage.empty()) {
         // A pattern whose bundle picture is not there: drawn as the dimming most of the client's patterns are.
         return std::string(" ") + what + "=\"#000000\" " + what + "-opacity=\"0.4\"";
     }
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", channel(color.red), channel(color.green), channel(color.blue));
-    std::string out = std::string(" ") + what + "=\"" + hex + "\"";
+    std::string out = std::string(" ") + what + "=\"" + hexOf(color) + "\"";
     if (color.alpha < 1) out += std::string(" ") + what + "-opacity=\"" + num(std::clamp(color.alpha, 0.0, 1.0)) + "\"";
     return out;
 }
@@ -240,6 +244,24 @@ private:
         }
     }
 
+    // ` fill="url(#…)"` (or stroke) for a gradient laid over a box of a view drawn at `origin`: an SVG linear
+    // gradient in the picture's own coordinates.
+    std::string gradientPaint(const char* what, const GradientFill& fill, Point origin) {
+        const std::string id = "gradient" + std::to_string(++gradients_);
+        const Point from = fill.start() + origin, to = fill.end() + origin;
+        definitions += "<linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" + num(from.x) +
+                       "\" y1=\"" + num(from.y) + "\" x2=\"" + num(to.x) + "\" y2=\"" + num(to.y) + "\">";
+        const LinearGradient& gradient = fill.gradient;
+        for (std::size_t i = 0; i < gradient.colors.size(); ++i) {
+            const Color& colour = gradient.colors[i];
+            definitions += "<stop offset=\"" + num(gradient.location(i)) + "\" stop-color=\"" + hexOf(colour) + "\"";
+            if (colour.alpha < 1) definitions += " stop-opacity=\"" + num(std::clamp(colour.alpha, 0.0, 1.0)) + "\"";
+            definitions += "/>";
+        }
+        definitions += "</linearGradient>\n";
+        return std::string(" ") + what + "=\"url(#" + id + ")\"";
+    }
+
     // A background colour's fill; a pattern tiles its bundle picture from the box's corner.
     std::string backgroundPaint(const Color& colour, const Rect& box) {
         if (colour.patternImage.empty()) return paint("fill", colour);
@@ -304,13 +326,14 @@ private:
             }
             switch (shape.kind) {
                 case Shape::Kind::FillPath:
-                    body += "<path d=\"" + pathData(shape.path, box.origin) + "\"" + paint("fill", shape.fillColor) +
+                    body += "<path d=\"" + pathData(shape.path, box.origin) + "\"" +
+                            shapePaint("fill", shape.fillColor, shape.fillGradient, box.origin) +
                             " fill-rule=\"nonzero\"/>\n";
                     break;
                 case Shape::Kind::StrokePath:
                     body += "<path d=\"" + pathData(shape.path, box.origin) + "\" fill=\"none\"" +
-                            paint("stroke", shape.strokeColor) + " stroke-width=\"" + num(shape.lineWidth) +
-                            "\" stroke-linejoin=\"miter\"/>\n";
+                            shapePaint("stroke", shape.strokeColor, shape.strokeGradient, box.origin) +
+                            " stroke-width=\"" + num(shape.lineWidth) + "\"" + strokeEnds(shape) + "/>\n";
                     break;
                 case Shape::Kind::Text: {
                     const Rect at{shape.rect.origin + box.origin, shape.rect.size};
@@ -320,7 +343,8 @@ private:
                     // view to be cut by.
                     body += "<text x=\"" + num(at.x()) + "\" y=\"" + num(y) + "\"" + boxAttribute("box", glyphs) +
                             (shape.clip ? std::string() : boxAttribute("view", box)) + fontAttributes(shape.font) +
-                            paint("fill", shape.fillColor) + ">" + escaped(shape.text) + "</text>\n";
+                            shapePaint("fill", shape.fillColor, shape.fillGradient, box.origin) + ">" +
+                            escaped(shape.text) + "</text>\n";
                     break;
                 }
                 case Shape::Kind::Image:
@@ -331,6 +355,22 @@ private:
             }
             body += close;
         }
+    }
+
+    std::string shapePaint(const char* what, const Color& colour, const std::optional<GradientFill>& gradient,
+                           Point origin) {
+        return gradient ? gradientPaint(what, *gradient, origin) : paint(what, colour);
+    }
+
+    // How a stroke's ends and corners are drawn.
+    static std::string strokeEnds(const Shape& shape) {
+        static constexpr const char* kCaps[] = {"butt", "round", "square"};
+        static constexpr const char* kJoins[] = {"miter", "round", "bevel"};
+        std::string out = std::string(" stroke-linejoin=\"") + kJoins[static_cast<int>(shape.lineJoin)] + "\"";
+        if (shape.lineCap != LineCap::Butt) {
+            out += std::string(" stroke-linecap=\"") + kCaps[static_cast<int>(shape.lineCap)] + "\"";
+        }
+        return out;
     }
 
     // SVG path data of recorded path elements, moved by `origin`; arcs go as short straight pieces.
@@ -413,6 +453,7 @@ private:
         std::string text;
         Font font;
         Color color;
+        std::string fill = {};  // a paint of its own instead of the colour (a gradient)
     };
 
     // One line of text placed in `place` by its alignment. Each piece says where its glyphs lie, and the line says
@@ -438,7 +479,8 @@ private:
         for (const Piece& piece : pieces) {
             const double w = text::width(piece.text, piece.font);
             spans += "<tspan" + boxAttribute("box", glyphBand(left, w, y, piece.font.size)) +
-                     fontAttributes(piece.font) + paint("fill", piece.color) + stroke + ">" + escaped(piece.text) +
+                     fontAttributes(piece.font) + (piece.fill.empty() ? paint("fill", piece.color) : piece.fill) +
+                     stroke + ">" + escaped(piece.text) +
                      "</tspan>";
             left += w;
         }
@@ -460,9 +502,11 @@ private:
             stroke = paint("stroke", outline->color) + " stroke-width=\"" + num(outline->width) +
                      "\" paint-order=\"stroke\"";
         }
-        std::vector<TextRun> runs = label.isAttributed()
-                                        ? label.attributedText()
-                                        : std::vector<TextRun>{TextRun{label.text(), label.font(), label.textColor()}};
+        // The runs in the fonts the label draws with (smaller when its text is shrunk to fit its width).
+        const std::vector<TextRun> runs = label.shownRuns();
+        // Text that takes a gradient's colours takes them all along the line.
+        const auto gradient = label.textGradient();
+        const std::string gradientFill = gradient ? gradientPaint("fill", *gradient, box.origin) : std::string();
         RunCursor cursor(runs);
         for (const TextLine& line : layout.lines) {
             std::vector<Piece> pieces;
@@ -470,7 +514,7 @@ private:
             for (const auto& segment : cursor.take(line.text)) {
                 const TextRun& run = runs[segment.run];
                 largest = std::max(largest, run.font.size);
-                pieces.push_back({segment.text, run.font, run.color.value_or(label.textColor())});
+                pieces.push_back({segment.text, run.font, run.color.value_or(label.textColor()), gradientFill});
             }
             const Rect lineBox{box.x() + line.indent, box.y(), box.width() - line.indent, box.height()};
             textLine(pieces, lineBox, &box, baseline(top + line.top, line, largest), label.textAlignment(), false,
@@ -672,6 +716,7 @@ private:
 
     int clips_ = 0;
     int patterns_ = 0;
+    int gradients_ = 0;
     int disabled_ = 0;  // inside a disabled button
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/outside/Analytics.h"
 #include "platform/outside/Location.h"
 #include "platform/outside/Maps.h"
 #include "platform/outside/Payment.h"
@@ -273,6 +274,30 @@ TEST_F(SimulatedServicesTest, ThePhonesStateSurvivesAFileAndADamagedOneIsSetAsid
     EXPECT_EQ(PhoneState::read(file), PhoneState{});
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
+}
+
+TEST_F(SimulatedServicesTest, ATimedEventIsRecordedAtItsEndWithHowLongItRan) {
+    auto& analytics = SimulatedAnalyticsService::installed();
+    const double start = harness.now();
+    analytics.endEvent("Page_Stay");  // never begun: nothing
+    analytics.beginEvent("Page_Stay");
+    harness.advance(3);
+    analytics.beginEvent("Page_Stay");  // begun again: counted from here
+    analytics.beginEvent("Other_Stay");
+    harness.advance(12.5);
+    analytics.endEvent("Page_Stay");
+    EXPECT_TRUE(analytics.timedEvents.size() == 1 && analytics.running.contains("Other_Stay"));
+    harness.advance(1);
+    analytics.endEvent("Other_Stay");
+    analytics.endEvent("Other_Stay");  // ended already: nothing
+    ASSERT_EQ(analytics.timedEvents.size(), 2u);
+    EXPECT_EQ(analytics.timedEvents[0].id, "Page_Stay");
+    EXPECT_DOUBLE_EQ(analytics.timedEvents[0].began, start + 3);
+    EXPECT_DOUBLE_EQ(analytics.timedEvents[0].duration, 12.5);
+    EXPECT_EQ(analytics.timedEvents[1].id, "Other_Stay");
+    EXPECT_DOUBLE_EQ(analytics.timedEvents[1].duration, 13.5);
+    EXPECT_TRUE(analytics.running.empty());
+    EXPECT_TRUE(analytics.events.empty()) << "timed events are not one-off events";
 }
 
 }  // namespace
