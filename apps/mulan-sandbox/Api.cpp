@@ -159,7 +159,9 @@ bool Api::hasPage(const std::string& path) const { return pages_.count(path) != 
 
 std::optional<Api::WebPage> Api::page(const ApiRequest& request) const {
     std::optional<WebPage> page;
-    if (!state_.attempt([&] { page = pageNow(request); })) return WebPage(envelope::serverFailure().value("msg", ""), 503);
+    if (!state_.attempt([&] { page = pageNow(request); })) {
+        return WebPage(envelope::serverFailure().value("msg", ""), 503);
+    }
     return page;
 }
 

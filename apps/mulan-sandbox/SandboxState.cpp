@@ -159,7 +159,8 @@ bool SandboxState::update(std::string_view sql, const std::vector<std::optional<
     return false;
 }
 
-std::vector<SqlRow> SandboxState::query(std::string_view sql, const std::vector<std::optional<std::string>>& arguments) {
+std::vector<SqlRow> SandboxState::query(std::string_view sql,
+                                        const std::vector<std::optional<std::string>>& arguments) {
     if (!began_) return {};
     return db_->executeQuery(sql, arguments);
 }
@@ -281,8 +282,8 @@ void SandboxState::seedOnce(std::string_view what, const std::function<void()>& 
 std::vector<json> SandboxState::documents(std::string_view kind) {
     return transaction([&] {
         std::vector<json> found;
-        for (const auto& row : query("SELECT body FROM documents WHERE kind = ? ORDER BY rowid",
-                                                 {std::string(kind)})) {
+        for (const auto& row :
+             query("SELECT body FROM documents WHERE kind = ? ORDER BY rowid", {std::string(kind)})) {
             auto body = json::parse(row.text("body").value_or(""), nullptr, false);
             if (body.is_object()) found.push_back(std::move(body));
         }
@@ -292,8 +293,8 @@ std::vector<json> SandboxState::documents(std::string_view kind) {
 
 std::optional<json> SandboxState::document(std::string_view kind, std::string_view id) {
     return transaction([&]() -> std::optional<json> {
-        auto rows = query("SELECT body FROM documents WHERE kind = ? AND id = ?",
-                                      {std::string(kind), std::string(id)});
+        auto rows =
+            query("SELECT body FROM documents WHERE kind = ? AND id = ?", {std::string(kind), std::string(id)});
         if (rows.empty()) return std::nullopt;
         auto body = json::parse(rows.front().text("body").value_or(""), nullptr, false);
         if (!body.is_object()) return std::nullopt;
@@ -303,10 +304,9 @@ std::optional<json> SandboxState::document(std::string_view kind, std::string_vi
 
 void SandboxState::put(std::string_view kind, std::string_view id, const json& body) {
     transaction([&] {
-        update(
-            "INSERT INTO documents (kind, id, body) VALUES (?, ?, ?) "
-            "ON CONFLICT (kind, id) DO UPDATE SET body = excluded.body",
-            {std::string(kind), std::string(id), body.dump(-1, ' ', false, json::error_handler_t::replace)});
+        update("INSERT INTO documents (kind, id, body) VALUES (?, ?, ?) "
+               "ON CONFLICT (kind, id) DO UPDATE SET body = excluded.body",
+               {std::string(kind), std::string(id), body.dump(-1, ' ', false, json::error_handler_t::replace)});
     });
 }
 
@@ -322,26 +322,24 @@ std::int64_t SandboxState::nextNumber(std::string_view sequence, std::int64_t fi
         const auto rows = query("SELECT next FROM sequences WHERE name = ?", {name});
         const auto next = rows.empty() ? first : rows.front().toJson().value("next", first);
         const std::int64_t number = std::max(next, first);
-        update(
-            "INSERT INTO sequences (name, next) VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET next = excluded.next",
-            {name, std::to_string(number + 1)});
+        update("INSERT INTO sequences (name, next) VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET next = excluded.next",
+               {name, std::to_string(number + 1)});
         return number;
     });
 }
 
 void SandboxState::reserveNumber(std::string_view sequence, std::int64_t used) {
     transaction([&] {
-        update(
-            "INSERT INTO sequences (name, next) VALUES (?, ?) "
-            "ON CONFLICT (name) DO UPDATE SET next = max(next, excluded.next)",
-            {std::string(sequence), std::to_string(used + 1)});
+        update("INSERT INTO sequences (name, next) VALUES (?, ?) "
+               "ON CONFLICT (name) DO UPDATE SET next = max(next, excluded.next)",
+               {std::string(sequence), std::to_string(used + 1)});
     });
 }
 
 void SandboxState::addSession(const std::string& token, const std::string& userId, double expires) {
     transaction([&] {
         update("INSERT OR REPLACE INTO sessions (token_digest, user_id, expires) VALUES (?, ?, ?)",
-                           {sha256Hex(token), userId, json(expires).dump()});
+               {sha256Hex(token), userId, json(expires).dump()});
     });
 }
 

@@ -302,14 +302,11 @@ TEST_F(SandboxStateTest, ADamagedOrNewerDatabaseIsKeptAsideAndTheDemoDataComesBa
         const auto spoiltSize = fs::file_size(databaseFile());
 
         std::vector<std::string> warnings;
-        const auto previousLevel = platform::log::level();
-        platform::log::setLevel(platform::log::Level::Warn);
-        auto previous = platform::log::setSink([&](platform::log::Level level, std::string_view message) {
-            if (level >= platform::log::Level::Warn) warnings.emplace_back(message);
-        });
-        startOverFolder();
-        platform::log::setSink(previous);
-        platform::log::setLevel(previousLevel);
+        {
+            LoggedProblems problems;
+            startOverFolder();
+            warnings = problems.lines;
+        }
 
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings.front().find(c.says), std::string::npos) << warnings.front();
