@@ -9,6 +9,7 @@
 #include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/SandboxState.h"
 #include "platform/base/Files.h"
+#include "platform/outside/SocialLogin.h"
 
 namespace mulan::sandbox {
 
@@ -152,6 +153,13 @@ std::unique_ptr<Accounts> Accounts::load(const std::filesystem::path& file, Sand
             const std::string id = text(user.record, "id");
             if (!state.document(kUserKind, id)) state.put(kUserKind, id, user.toEntry());
             state.reserveNumber(kUserKind, wholeNumber(id).value_or(0));
+            // The demo data marks a bound social account with a name made from the phone; the platform's id of it
+            // is one nobody can guess, drawn once and kept in place of that name.
+            auto kept = state.document(kUserKind, id);
+            if (!user.wxOpenid.empty() && kept && text(*kept, "wxOpenid") == user.wxOpenid) {
+                (*kept)["wxOpenid"] = platform::newPlatformUserId();
+                state.put(kUserKind, id, *kept);
+            }
         }
     });
     return accounts;

@@ -24,7 +24,11 @@ std::string randomHex(std::size_t bytes);
 //
 // users.json: {"demoCode": "6 digits", "users": [{"user": {UserModel keys}, "password": {"salt", "iterations",
 // "pbkdf2Sha256"}, "wxOpenid": "…", "cars": [{"carId", "carName", "plateNum", "gasolineNum"}]}]}. Passwords are kept
-// only as salted PBKDF2-HMAC-SHA256 digests.
+// only as salted PBKDF2-HMAC-SHA256 digests. A "wxOpenid" of users.json marks a bound social account: the state
+// keeps a random platform id for it, not the name written there.
+//
+// The service trusts the social account id a phone sends: whoever knows a bound id signs in as its user. Ids are
+// therefore the platform's random ones, never made from what is known of a user.
 class Accounts {
 public:
     // Reads the file, and seeds the state's users with it when the state is new; nothing, with `error` set, when

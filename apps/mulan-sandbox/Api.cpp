@@ -53,6 +53,8 @@ json success(json data, std::string_view msg) {
 
 json failure(std::string_view code, std::string_view msg) { return {{"code", code}, {"msg", msg}}; }
 
+json serverFailure() { return failure(code::kServerFailure, "服务器繁忙，请稍后再试"); }
+
 json notSignedIn(bool hadToken) {
     return failure(kNotSignedIn, hadToken ? "登录已过期，请重新登录" : "您还没有登录，请先登录");
 }
@@ -105,7 +107,10 @@ bool Api::signatureIsValid(const ApiRequest& request) const {
 }
 
 ApiAnswer Api::answer(const ApiRequest& request) const {
-    return state_.transaction([&] { return answerNow(request); });
+    ApiAnswer answer;
+    // An answer stands only for what was kept: a request whose changes were lost (or could not begin) fails.
+    if (!state_.attempt([&] { answer = answerNow(request); })) return {200, envelope::serverFailure()};
+    return answer;
 }
 
 ApiAnswer Api::answerNow(const ApiRequest& request) const {
@@ -119,7 +124,7 @@ ApiAnswer Api::answerNow(const ApiRequest& request) const {
     const double now = now_();
     if (notices_.count(request.path) != 0) {
         json body = run(ApiCall{request, std::nullopt, now});
-        if (!body.is_object()) body = envelope::failure(code::kServerFailure, "服务器繁忙，请稍后再试");
+        if (!body.is_object()) body = envelope::serverFailure();
         return {200, std::move(body)};
     }
     if (!request.timestamp || !timestampIsCurrent(*request.timestamp, now)) {
@@ -134,7 +139,7 @@ ApiAnswer Api::answerNow(const ApiRequest& request) const {
     if (!call.userId && !isPublic(request.path)) return {200, envelope::notSignedIn(hadToken)};
 
     json body = run(call);
-    if (!body.is_object()) body = envelope::failure(code::kServerFailure, "服务器繁忙，请稍后再试");
+    if (!body.is_object()) body = envelope::serverFailure();
     return {200, std::move(body)};
 }
 
@@ -153,7 +158,11 @@ void Api::handlePage(std::string_view path, PageHandler handler) { pages_[std::s
 bool Api::hasPage(const std::string& path) const { return pages_.count(path) != 0; }
 
 std::optional<Api::WebPage> Api::page(const ApiRequest& request) const {
-    return state_.transaction([&] { return pageNow(request); });
+    std::optional<WebPage> page;
+    if (!state_.attempt([&] { page = pageNow(request); })) {
+        return WebPage(envelope::serverFailure().value("msg", ""), 503);
+    }
+    return page;
 }
 
 std::optional<Api::WebPage> Api::pageNow(const ApiRequest& request) const {

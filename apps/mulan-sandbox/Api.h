@@ -106,6 +106,8 @@ inline constexpr std::string_view kBadParameter = "1003";
 
 nlohmann::json success(nlohmann::json data = nlohmann::json::object(), std::string_view msg = "操作成功");
 nlohmann::json failure(std::string_view code, std::string_view msg);
+// The failure of a request the server could not carry out (a change it could not keep, a faulty handler).
+nlohmann::json serverFailure();
 // The failure for a request without a valid token.
 nlohmann::json notSignedIn(bool hadToken);
 }  // namespace envelope

@@ -13,10 +13,19 @@ namespace mulan::sandbox {
 // A small store kept whole in the sandbox's state as one document. The store derives from KeptStore<Store> and is
 // readable as JSON (to_json/from_json); its handlers work on it as on any object and mark the scope that may change
 // it with `changing()`, which writes it back at the end of that scope, inside the request's transaction. Requests
-// run one at a time in the state, so the store needs no lock of its own.
+// run one at a time in the state, so the store needs no lock of its own. When a transaction is lost, the store
+// reads the state's copy again, so that it holds in memory what the database holds.
 template <class Store>
 class KeptStore {
 public:
+    KeptStore() = default;
+    // A copy is not kept anywhere.
+    KeptStore(const KeptStore&) {}
+    KeptStore& operator=(const KeptStore&) { return *this; }
+    ~KeptStore() {
+        if (state_) state_->forget(this);
+    }
+
     // Takes the state's copy of the store when it has one (what happened before a restart), else keeps the store as
     // its demo data made it.
     void keepIn(SandboxState& state, std::string name) {
@@ -34,6 +43,7 @@ public:
             }
             save();
         });
+        state.whenRolledBack(this, [this] { reload(); });
     }
 
     class Changing {
@@ -53,6 +63,20 @@ private:
     static constexpr const char* kKind = "store";
 
     Store& self() { return static_cast<Store&>(*this); }
+
+    // Takes the state's copy again (inside a transaction), and what is saved is what it holds.
+    void reload() {
+        auto kept = state_->document(kKind, name_);
+        if (!kept) return;
+        try {
+            from_json(*kept, self());
+        } catch (const nlohmann::json::exception&) {
+            return;
+        }
+        nlohmann::json document = nlohmann::json::object();
+        to_json(document, self());
+        saved_ = document.dump();
+    }
 
     void save() {
         if (!state_) return;

@@ -18,8 +18,9 @@ class WalletBook;
 // Paying orders: the wallets and coupons of the book ("getUserMoney.do", "getCouponByOrderId.do"), the pay information
 // of a rent (state 1) or a renewal (-1) to pay, payment from the balance and its holds ("balancePay.do",
 // "returnUserMoney.do"), the trade numbers of the four provider channels, the chat-and-pay confirmation, and the
-// providers' notices (the order-string provider's to its notify_url, "/provider/unionpay/notify" and
-// "/provider/wxpay/notify"), which count only when the provider signed them: one for the amount due pays the order,
+// providers' notices (the order-string provider's to the notify path of the attempt's kind,
+// "/provider/unionpay/notify" and "/provider/wxpay/notify"), which count only when the provider signed them: one for
+// the amount due pays the order,
 // any other amount the provider took goes to the renter's wallet. Every trade number is the provider's. A hold given
 // back while a provider may still complete an attempt of its order stays until that attempt is dead. The card
 // network's trade numbers and notices also serve the deposits (WalletRoutes.h).

@@ -32,16 +32,6 @@ std::string withoutPercentEscapes(const std::string& text) {
     return out;
 }
 
-// The path of a notify address ("http://host/jxapi/…" → "jxapi/…").
-std::string noticePathOf(const std::string& url) {
-    auto scheme = url.find("://");
-    const auto pathStart = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
-    if (pathStart == std::string::npos) return {};
-    std::string path = url.substr(pathStart + 1);
-    if (auto query = path.find('?'); query != std::string::npos) path.resize(query);
-    return path;
-}
-
 json refused(const char* message) { return envelope::failure(code::kProviderRefused, message); }
 
 }  // namespace
@@ -134,11 +124,9 @@ json PaymentProvider::payOrderString(const std::string& orderString, double now)
         const auto writeBack = changing();
         const Trade* opened = findByMerchant(Network::OrderString, order->field("out_trade_no"));
         trade = opened ? find(Network::OrderString, opened->tradeNo) : nullptr;
-        // The user pays what the order string says, and the notice goes where it says.
-        if (trade && trade->state == TradeState::Waiting) {
-            trade->fen = fen;
-            trade->noticePath = noticePathOf(order->field("notify_url"));
-        }
+        // The user pays what the order string says. The notice goes where the merchant opened the trade to be
+        // told, whatever address the string names: a paid trade always reaches the merchant.
+        if (trade && trade->state == TradeState::Waiting) trade->fen = fen;
     }
     return takeAndNotify(trade, now);
 }

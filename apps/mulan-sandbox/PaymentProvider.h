@@ -31,8 +31,9 @@ std::optional<SignedOrder> readSignedOrder(const std::string& text);
 // - the user pays in the provider's app, which asks the provider here ("provider/<network>/pay", or ".../close"
 //   when the user leaves without paying); the order-string provider takes the order string the merchant signed
 //   (checked under the merchant's public key it holds) and takes the amount written in it;
-// - the provider tells the merchant through the notice path of the trade, with fields signed under the provider's
-//   key, which is made at start and never leaves the server: nothing the client holds can forge a notice.
+// - the provider tells the merchant through the notice path the merchant opened the trade with (never one an order
+//   string names), with fields signed under the provider's key, which is made at start and never leaves the
+//   server: nothing the client holds can forge a notice, or send a paid trade's notice elsewhere.
 //
 // The trades are kept in the sandbox's state; the signing key is made anew at each start.
 class PaymentProvider : public KeptStore<PaymentProvider> {

@@ -98,19 +98,14 @@ bool SandboxServer::Impl::openState() {
         platform::log::error("sandbox: cannot make a temporary state folder");
         return false;
     }
-    std::error_code ec;
-    if (options.resetState) {
-        for (const char* name : {"sandbox.sqlite", "sandbox.sqlite-wal", "sandbox.sqlite-shm"}) {
-            fs::remove(*folder / name, ec);
-        }
-        if (!options.uploadsDir) fs::remove_all(*folder / "uploads", ec);
-    }
     std::string error;
-    state = SandboxState::open(*folder, error);
+    state = SandboxState::open(*folder, error, options.resetState);
     if (!state) {
         platform::log::error("sandbox: " + error);
         return false;
     }
+    std::error_code ec;
+    if (options.resetState && !options.uploadsDir) fs::remove_all(*folder / "uploads", ec);
     uploads = std::make_unique<Uploads>(options.uploadsDir.value_or(*folder / "uploads"));
     return true;
 }
@@ -164,6 +159,11 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
     settings.desIv = config.string("desIv");
     settings.bestPayVerifyConstant = config.string("bestPayVerifyConstant");
     registerRoutes(*api, *fixtures, *accounts, *cars, *state, settings);
+    if (state->lostTransactions() > 0) {
+        platform::log::error("sandbox: cannot write the state database in " + state->folder().string() +
+                             " (see the warnings above)");
+        return false;
+    }
     return true;
 }
 

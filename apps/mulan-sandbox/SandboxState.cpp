@@ -1,8 +1,13 @@
 #include "mulan-sandbox/SandboxState.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -64,43 +69,151 @@ fs::path moveAside(const fs::path& file, const std::string& why) {
     return target;
 }
 
-// Why a database cannot be used as it is: "damaged", "newer", or nothing when it can.
-std::optional<std::string> unusable(SqliteDatabase& db) {
+// Why a database cannot be used as it is: "damaged", "newer", or nothing when it can. A document that is not a JSON
+// object is damage too: the stores would take it for missing and write the demo data over it.
+std::optional<std::string> unusable(SqliteDatabase& db, std::string& detail) {
     if (!db.open(SqliteDatabase::OpenMode::ReadWrite)) return "damaged";
     if (!db.isIntact()) return "damaged";
     auto version = db.intForQuery("PRAGMA user_version");
     if (!version) return "damaged";
     if (*version > SandboxState::kSchemaVersion) return "newer";
+    if (*version >= 1) {
+        for (const auto& row : db.executeQuery("SELECT kind, id, body FROM documents")) {
+            if (!json::parse(row.text("body").value_or(""), nullptr, false).is_object()) {
+                detail = " (the document \"" + row.text("kind").value_or("") + "/" + row.text("id").value_or("") +
+                         "\" is not JSON)";
+                return "damaged";
+            }
+        }
+    }
     return std::nullopt;
+}
+
+// Why the sandbox may not read and write `path` (an existing file or folder), or nothing when it may.
+std::optional<std::string> notWritable(const fs::path& path) {
+    if (::access(path.c_str(), R_OK | W_OK) == 0) return std::nullopt;
+    return std::string(std::strerror(errno));
 }
 
 }  // namespace
 
 SandboxState::Scope::Scope(SandboxState& owner) : state(owner) {
-    if (state.depth_++ == 0) state.db_->executeUpdate("BEGIN IMMEDIATE");
+    if (state.depth_++ == 0) state.begin();
 }
 
 SandboxState::Scope::~Scope() {
-    if (--state.depth_ == 0) state.db_->executeUpdate("COMMIT");
+    if (--state.depth_ == 0) state.end();
 }
 
-SandboxState::~SandboxState() = default;
+void SandboxState::begin() {
+    failed_ = false;
+    began_ = db_->executeUpdate("BEGIN IMMEDIATE");
+    if (!began_ || !reloadDue_) return;
+    // The stores read again what the last lost transaction left in their memory only.
+    reloadDue_ = false;
+    for (const auto& entry : reloads_) entry.second();
+}
 
-std::unique_ptr<SandboxState> SandboxState::open(const fs::path& folder, std::string& error) {
+void SandboxState::end() {
+    bool kept = false;
+    if (began_) {
+        kept = !failed_ && db_->executeUpdate("COMMIT");
+        // After a failed COMMIT SQLite may have rolled back already; a second ROLLBACK then fails harmlessly.
+        if (!kept) db_->executeUpdate("ROLLBACK");
+    }
+    began_ = false;
+    if (kept) return;
+    ++lost_;
+    reloadDue_ = true;
+    platform::log::warn("sandbox: a change to the state database was not kept; it was undone");
+}
+
+bool SandboxState::attempt(const std::function<void()>& work) {
+    std::lock_guard lock(mutex_);
+    if (depth_ > 0) {
+        if (began_) work();
+        return began_ && !failed_;
+    }
+    const std::size_t lostBefore = lost_;
+    {
+        Scope scope(*this);
+        if (began_) work();
+    }
+    return lost_ == lostBefore;
+}
+
+void SandboxState::whenRolledBack(const void* owner, std::function<void()> reload) {
+    std::lock_guard lock(mutex_);
+    reloads_.emplace_back(owner, std::move(reload));
+}
+
+void SandboxState::forget(const void* owner) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(reloads_, [owner](const auto& entry) { return entry.first == owner; });
+}
+
+bool SandboxState::update(std::string_view sql, const std::vector<std::optional<std::string>>& arguments) {
+    if (!began_) return false;
+    if (db_->executeUpdate(sql, arguments)) return true;
+    failed_ = true;
+    return false;
+}
+
+std::vector<SqlRow> SandboxState::query(std::string_view sql,
+                                        const std::vector<std::optional<std::string>>& arguments) {
+    if (!began_) return {};
+    return db_->executeQuery(sql, arguments);
+}
+
+SandboxState::~SandboxState() {
+    db_.reset();
+    if (lockFile_ >= 0) ::close(lockFile_);  // also lets go of the folder's lock
+}
+
+std::unique_ptr<SandboxState> SandboxState::open(const fs::path& folder, std::string& error, bool reset) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) {
         error = "cannot make the state folder " + folder.string();
         return nullptr;
     }
+    if (auto why = notWritable(folder)) {
+        error = "cannot write the state folder " + folder.string() + " (" + *why +
+                "); the sandbox keeps its state there and needs a folder it may write";
+        return nullptr;
+    }
     std::unique_ptr<SandboxState> state(new SandboxState);
     state->folder_ = folder;
+    const fs::path lock = folder / kLockFileName;
+    state->lockFile_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (state->lockFile_ < 0) {
+        error = "cannot make the lock " + lock.string() + " (" + std::strerror(errno) + ")";
+        return nullptr;
+    }
+    if (::flock(state->lockFile_, LOCK_EX | LOCK_NB) != 0) {
+        error = "the state folder " + folder.string() +
+                " is in use by another sandbox; stop that one first, or give this one another --state folder";
+        return nullptr;
+    }
     const fs::path file = folder / kFileName;
+    if (reset) {
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix, ec);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path part = file.string() + suffix;
+        if (!fs::exists(part, ec)) continue;
+        if (auto why = notWritable(part)) {
+            error = "cannot read and write the state database " + part.string() + " (" + *why +
+                    "); it is left as it is";
+            return nullptr;
+        }
+    }
     if (fs::exists(file, ec)) {
         state->db_ = std::make_unique<SqliteDatabase>(file);
-        std::optional<std::string> why = unusable(*state->db_);
+        std::string detail;
+        std::optional<std::string> why = unusable(*state->db_, detail);
         if (!why && !state->migrate()) why = "damaged";
-        if (!why) return state;
+        if (!why) return state->writable(error) ? std::move(state) : nullptr;
         state->db_.reset();
         state->setAside_ = moveAside(file, *why);
         if (state->setAside_.empty()) {
@@ -108,15 +221,26 @@ std::unique_ptr<SandboxState> SandboxState::open(const fs::path& folder, std::st
             return nullptr;
         }
         platform::log::warn("sandbox: the state database was " +
-                            std::string(*why == "newer" ? "written by a newer sandbox" : "damaged") + "; kept as " +
-                            state->setAside_.string() + ", starting again from the demo data");
+                            std::string(*why == "newer" ? "written by a newer sandbox" : "damaged") + detail +
+                            "; kept as " + state->setAside_.string() + ", starting again from the demo data");
     }
     state->db_ = std::make_unique<SqliteDatabase>(file);
     if (!state->db_->open(SqliteDatabase::OpenMode::Create) || !state->migrate()) {
         error = "cannot make the state database " + file.string();
         return nullptr;
     }
-    return state;
+    return state->writable(error) ? std::move(state) : nullptr;
+}
+
+bool SandboxState::writable(std::string& error) {
+    // A database that opens may still refuse every change (a read-only file system, a full disk): find out now
+    // rather than at the first request.
+    const bool kept = attempt([&] {
+        update("INSERT INTO meta (key, value) VALUES ('opened', '1') "
+               "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    });
+    if (!kept) error = "cannot write the state database " + (folder_ / kFileName).string() + " (see the warning above)";
+    return kept;
 }
 
 bool SandboxState::migrate() {
@@ -149,17 +273,17 @@ bool SandboxState::migrate() {
 void SandboxState::seedOnce(std::string_view what, const std::function<void()>& seed) {
     transaction([&] {
         const std::string key = "seeded:" + std::string(what);
-        if (!db_->executeQuery("SELECT value FROM meta WHERE key = ?", {key}).empty()) return;
+        if (!query("SELECT value FROM meta WHERE key = ?", {key}).empty()) return;
         seed();
-        db_->executeUpdate("INSERT INTO meta (key, value) VALUES (?, '1')", {key});
+        update("INSERT INTO meta (key, value) VALUES (?, '1')", {key});
     });
 }
 
 std::vector<json> SandboxState::documents(std::string_view kind) {
     return transaction([&] {
         std::vector<json> found;
-        for (const auto& row : db_->executeQuery("SELECT body FROM documents WHERE kind = ? ORDER BY rowid",
-                                                 {std::string(kind)})) {
+        for (const auto& row :
+             query("SELECT body FROM documents WHERE kind = ? ORDER BY rowid", {std::string(kind)})) {
             auto body = json::parse(row.text("body").value_or(""), nullptr, false);
             if (body.is_object()) found.push_back(std::move(body));
         }
@@ -169,8 +293,8 @@ std::vector<json> SandboxState::documents(std::string_view kind) {
 
 std::optional<json> SandboxState::document(std::string_view kind, std::string_view id) {
     return transaction([&]() -> std::optional<json> {
-        auto rows = db_->executeQuery("SELECT body FROM documents WHERE kind = ? AND id = ?",
-                                      {std::string(kind), std::string(id)});
+        auto rows =
+            query("SELECT body FROM documents WHERE kind = ? AND id = ?", {std::string(kind), std::string(id)});
         if (rows.empty()) return std::nullopt;
         auto body = json::parse(rows.front().text("body").value_or(""), nullptr, false);
         if (!body.is_object()) return std::nullopt;
@@ -180,44 +304,42 @@ std::optional<json> SandboxState::document(std::string_view kind, std::string_vi
 
 void SandboxState::put(std::string_view kind, std::string_view id, const json& body) {
     transaction([&] {
-        db_->executeUpdate(
-            "INSERT INTO documents (kind, id, body) VALUES (?, ?, ?) "
-            "ON CONFLICT (kind, id) DO UPDATE SET body = excluded.body",
-            {std::string(kind), std::string(id), body.dump(-1, ' ', false, json::error_handler_t::replace)});
+        update("INSERT INTO documents (kind, id, body) VALUES (?, ?, ?) "
+               "ON CONFLICT (kind, id) DO UPDATE SET body = excluded.body",
+               {std::string(kind), std::string(id), body.dump(-1, ' ', false, json::error_handler_t::replace)});
     });
 }
 
 void SandboxState::erase(std::string_view kind, std::string_view id) {
     transaction([&] {
-        db_->executeUpdate("DELETE FROM documents WHERE kind = ? AND id = ?", {std::string(kind), std::string(id)});
+        update("DELETE FROM documents WHERE kind = ? AND id = ?", {std::string(kind), std::string(id)});
     });
 }
 
 std::int64_t SandboxState::nextNumber(std::string_view sequence, std::int64_t first) {
     return transaction([&] {
         const std::string name(sequence);
-        const auto next = db_->intForQuery("SELECT next FROM sequences WHERE name = ?", {name}).value_or(first);
+        const auto rows = query("SELECT next FROM sequences WHERE name = ?", {name});
+        const auto next = rows.empty() ? first : rows.front().toJson().value("next", first);
         const std::int64_t number = std::max(next, first);
-        db_->executeUpdate(
-            "INSERT INTO sequences (name, next) VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET next = excluded.next",
-            {name, std::to_string(number + 1)});
+        update("INSERT INTO sequences (name, next) VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET next = excluded.next",
+               {name, std::to_string(number + 1)});
         return number;
     });
 }
 
 void SandboxState::reserveNumber(std::string_view sequence, std::int64_t used) {
     transaction([&] {
-        db_->executeUpdate(
-            "INSERT INTO sequences (name, next) VALUES (?, ?) "
-            "ON CONFLICT (name) DO UPDATE SET next = max(next, excluded.next)",
-            {std::string(sequence), std::to_string(used + 1)});
+        update("INSERT INTO sequences (name, next) VALUES (?, ?) "
+               "ON CONFLICT (name) DO UPDATE SET next = max(next, excluded.next)",
+               {std::string(sequence), std::to_string(used + 1)});
     });
 }
 
 void SandboxState::addSession(const std::string& token, const std::string& userId, double expires) {
     transaction([&] {
-        db_->executeUpdate("INSERT OR REPLACE INTO sessions (token_digest, user_id, expires) VALUES (?, ?, ?)",
-                           {sha256Hex(token), userId, json(expires).dump()});
+        update("INSERT OR REPLACE INTO sessions (token_digest, user_id, expires) VALUES (?, ?, ?)",
+               {sha256Hex(token), userId, json(expires).dump()});
     });
 }
 
@@ -225,11 +347,11 @@ std::optional<std::string> SandboxState::sessionUser(const std::string& token, d
     if (token.empty()) return std::nullopt;
     return transaction([&]() -> std::optional<std::string> {
         const std::string digest = sha256Hex(token);
-        auto rows = db_->executeQuery("SELECT user_id, expires FROM sessions WHERE token_digest = ?", {digest});
+        auto rows = query("SELECT user_id, expires FROM sessions WHERE token_digest = ?", {digest});
         if (rows.empty()) return std::nullopt;
         const auto expires = rows.front().toJson().value("expires", 0.0);
         if (now >= expires) {
-            db_->executeUpdate("DELETE FROM sessions WHERE token_digest = ?", {digest});
+            update("DELETE FROM sessions WHERE token_digest = ?", {digest});
             return std::nullopt;
         }
         return rows.front().text("user_id");

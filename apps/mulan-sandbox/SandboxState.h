@@ -14,6 +14,7 @@
 
 namespace mulan {
 class SqliteDatabase;
+class SqlRow;
 }
 
 namespace mulan::sandbox {
@@ -22,17 +23,27 @@ namespace mulan::sandbox {
 // the users and their sessions, the orders, the wallets, coupons and bills, and whatever else a store keeps. Every
 // change runs inside a transaction; a request runs as one transaction, so that no store needs a lock of its own.
 //
-// A database that cannot be read, fails its check or was written by a newer sandbox is moved aside (never deleted)
-// with one warning line, and a new one starts from the demo data.
+// The state folder belongs to one sandbox at a time: it is locked ("sandbox.lock") as long as the state is open,
+// and a second opening of it is refused. A database that cannot be read, fails its check, holds a document that is
+// not JSON or was written by a newer sandbox is moved aside (never deleted) with one warning line, and a new one
+// starts from the demo data. A folder or database the sandbox may not write is refused with its reason, and left
+// as it is.
+//
+// A transaction is kept whole or not at all: when its BEGIN fails nothing of it reaches the database, and when a
+// statement or its COMMIT fails it is rolled back. The stores that hold the state in memory (see whenRolledBack)
+// then read it again from the database before the next transaction runs.
 class SandboxState {
 public:
     // The schema this build writes; a database of a higher version is set aside.
     static constexpr int kSchemaVersion = 1;
     static constexpr const char* kFileName = "sandbox.sqlite";
+    static constexpr const char* kLockFileName = "sandbox.lock";
 
-    // Opens (or makes) the database of `folder`; nothing, with `error` set, when the folder or a new database
-    // cannot be made.
-    static std::unique_ptr<SandboxState> open(const std::filesystem::path& folder, std::string& error);
+    // Opens (or makes) the database of `folder`, with `reset` a new one in place of what the folder holds; nothing,
+    // with `error` set, when the folder is in use by another sandbox, cannot be written, or the database cannot be
+    // made or written.
+    static std::unique_ptr<SandboxState> open(const std::filesystem::path& folder, std::string& error,
+                                              bool reset = false);
     ~SandboxState();
     SandboxState(const SandboxState&) = delete;
     SandboxState& operator=(const SandboxState&) = delete;
@@ -42,13 +53,25 @@ public:
     const std::filesystem::path& setAside() const { return setAside_; }
 
     // Runs `work` as one transaction; a transaction begun inside another on the same thread joins it. Only one
-    // thread works in the state at a time.
+    // thread works in the state at a time. Whether it was kept, the caller learns from attempt(); here a lost
+    // transaction (see above) is only logged.
     template <class Work>
     decltype(auto) transaction(Work&& work) {
         std::lock_guard lock(mutex_);
         Scope scope(*this);
         return work();
     }
+    // Runs `work` as one transaction and tells whether it was kept: false, without running `work`, when the
+    // transaction cannot begin; false when a statement of it or its COMMIT failed (it was rolled back). Inside
+    // another transaction it joins that one and tells whether nothing of it failed so far.
+    bool attempt(const std::function<void()>& work);
+    // How many transactions were lost since the state was opened.
+    std::size_t lostTransactions() const { return lost_; }
+
+    // `reload` reads the part of the state that `owner` holds in memory again, after a transaction was lost; it
+    // runs inside the next transaction, before its work. Until forget(owner).
+    void whenRolledBack(const void* owner, std::function<void()> reload);
+    void forget(const void* owner);
 
     // Runs `seed` (in a transaction) unless seeding `what` ran before in this database: the demo data is read into
     // the database once, when it is new, and what happened since stays.
@@ -83,11 +106,26 @@ private:
 
     SandboxState() = default;
     bool migrate();
+    // Whether a change is kept; `error` tells why not.
+    bool writable(std::string& error);
+    // A statement of the open transaction; false (and the transaction lost) when it fails, and without running it
+    // when the transaction did not begin.
+    bool update(std::string_view sql, const std::vector<std::optional<std::string>>& arguments = {});
+    // The rows of a query of the open transaction; none when it did not begin.
+    std::vector<SqlRow> query(std::string_view sql, const std::vector<std::optional<std::string>>& arguments = {});
+    void begin();
+    void end();
 
     std::filesystem::path folder_, setAside_;
     std::unique_ptr<SqliteDatabase> db_;
+    int lockFile_ = -1;
     std::recursive_mutex mutex_;
     int depth_ = 0;
+    bool began_ = false;    // the open transaction's BEGIN succeeded
+    bool failed_ = false;   // a statement of the open transaction failed
+    bool reloadDue_ = false;  // a transaction was lost: the stores read the state again
+    std::size_t lost_ = 0;
+    std::vector<std::pair<const void*, std::function<void()>>> reloads_;
 };
 
 }  // namespace mulan::sandbox

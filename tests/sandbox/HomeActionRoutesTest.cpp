@@ -99,7 +99,8 @@ TEST_F(HomeActionRoutesTest, BindingSignsInAndTheSocialAccountThenSignsInByItsel
     const json taken = bind("13800000003", "oMLother");
     EXPECT_EQ(code(taken), "1010");
     EXPECT_EQ(taken["msg"], "该手机号已绑定其他微信账号");
-    EXPECT_EQ(code(bind("13800000003", "oMLdemo-wx-13800000003")), "200");
+    EXPECT_EQ(code(bind("13800000003", "oMLdemo-wx-13800000003")), "1010")
+        << "the demo data's name of the account is not its id";
 }
 
 }  // namespace

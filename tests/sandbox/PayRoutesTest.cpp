@@ -203,12 +203,17 @@ TEST_F(PayRoutesTest, AnOrderStringSignedWithTheClientsKeyIsPaidOnlyThroughThePr
     EXPECT_EQ(state("30110"), "-1");
     EXPECT_EQ(wallet()["availableMoney"], "129.50");
 
+    // A paid trade's notice goes where the trade was opened to be told, whatever the order string names: a rent's
+    // notice path, or none at all.
+    for (const char* named : {"jxapi/alipayapi/callBackAliPay.do", "jxapi/nowhere.do"}) {
+        SCOPED_TRACE(named);
+        call("jxapi/alipayapi/getOrderExpiredTime.do", renter, {{"orderNum", "ML30110"}, {"orderType", "1"}});
+        EXPECT_EQ(pay(merchantSigned("ML30110", "2.00", named, key)), "200");
+    }
+    EXPECT_EQ(wallet()["availableMoney"], "133.50") << "both paid amounts reached the wallet";
     call("jxapi/alipayapi/getOrderExpiredTime.do", renter, {{"orderNum", "ML30110"}, {"orderType", "1"}});
     EXPECT_EQ(pay(merchantSigned("ML30110", "128.00", "jxapi/alipayapi/callBackAliPay.do", key)), "200");
-    EXPECT_EQ(state("30110"), "-1") << "a rent's notice for a renewal";
-    call("jxapi/alipayapi/getOrderExpiredTime.do", renter, {{"orderNum", "ML30110"}, {"orderType", "1"}});
-    EXPECT_EQ(pay(merchantSigned("ML30110", "128.00", renewalNotice, key)), "200");
-    EXPECT_EQ(state("30110"), "4");
+    EXPECT_EQ(state("30110"), "4") << "the renewal is paid";
 }
 
 TEST_F(PayRoutesTest, AHoldGivenBackWaitsWhileTheProviderMayStillTakeThePayment) {

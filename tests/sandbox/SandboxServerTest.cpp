@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "Services/Database/SqliteDatabase.h"
 #include "mulan-sandbox/Routes.h"
 #include "platform/base/Log.h"
 #include "sandbox/SandboxFixture.h"
@@ -199,14 +200,23 @@ TEST_F(SandboxTest, VoiceCodeRequestsCarryTheKeyAndTheEmergencyKindATokenToo) {
 
 TEST_F(SandboxTest, SocialLoginCheckSignsInBoundAccountsAndAsksOthersToBind) {
     startSandbox();
-    auto bound = envelope({"POST", "jxapi/userapi/isWxBind.do", {{"openid", "oMLdemo-wx-13800000003"}}});
+    // 陈思雨's bound account has an id nobody can guess: the name the demo data gives it signs in nobody.
+    SqliteDatabase database(server->stateDirectory() / "sandbox.sqlite");
+    ASSERT_TRUE(database.open());
+    const auto rows = database.executeQuery("SELECT body FROM documents WHERE kind = 'user' AND id = '10003'");
+    ASSERT_EQ(rows.size(), 1u);
+    const std::string openid = nlohmann::json::parse(rows.front().text("body").value_or("{}")).value("wxOpenid", "");
+    EXPECT_EQ(openid.size(), 27u) << openid;
+    EXPECT_EQ(openid.find("13800000003"), std::string::npos) << openid;
+
+    auto bound = envelope({"POST", "jxapi/userapi/isWxBind.do", {{"openid", openid}}});
     ASSERT_EQ(bound.value("code", ""), "200");
     EXPECT_EQ(bound["data"]["user"].value("phone", ""), "13800000003");
     EXPECT_FALSE(bound["data"]["user"].value("token", "").empty());
 
-    for (const char* openid : {"oMLdemo-wx-unknown", ""}) {
-        auto unbound = envelope({"POST", "jxapi/userapi/isWxBind.do", {{"openid", openid}}});
-        EXPECT_EQ(unbound.value("code", ""), "300") << openid;
+    for (const char* other : {"oMLdemo-wx-13800000003", "oMLdemo-wx-unknown", ""}) {
+        auto unbound = envelope({"POST", "jxapi/userapi/isWxBind.do", {{"openid", other}}});
+        EXPECT_EQ(unbound.value("code", ""), "300") << other;
         EXPECT_TRUE(isChineseMessage(unbound));
     }
 }

@@ -1,10 +1,17 @@
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Services/Database/SqliteDatabase.h"
+#include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/SandboxState.h"
 #include "platform/base/Log.h"
 #include "platform/image/ImageCodec.h"
@@ -18,6 +25,70 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using sandbox::SandboxState;
 
+// Collects the warnings and errors logged while it lives.
+class LoggedProblems {
+public:
+    LoggedProblems() : level_(platform::log::level()) {
+        platform::log::setLevel(platform::log::Level::Warn);
+        previous_ = platform::log::setSink([this](platform::log::Level level, std::string_view message) {
+            if (level >= platform::log::Level::Warn) lines.emplace_back(message);
+        });
+    }
+    ~LoggedProblems() {
+        platform::log::setSink(previous_);
+        platform::log::setLevel(level_);
+    }
+    std::string all() const {
+        std::string text;
+        for (const auto& line : lines) text += line + "\n";
+        return text;
+    }
+    std::vector<std::string> lines;
+
+private:
+    platform::log::Level level_;
+    platform::log::Sink previous_;
+};
+
+// A small tmpfs of the test's own, unmounted when it goes; `error` tells why it could not be mounted (mounting needs
+// root, or a container that allows it).
+class SmallDisk {
+public:
+    SmallDisk(const fs::path& at, const char* size) : path_(at) {
+        fs::create_directories(at);
+        if (::geteuid() != 0) {
+            error = "mounting a tmpfs needs root";
+        } else if (::mount("tmpfs", at.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) != 0) {
+            error = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+        } else {
+            mounted_ = true;
+        }
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool makeReadOnly() {
+        return ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "") == 0;
+    }
+    // Writes a file until the disk is full.
+    void fill() {
+        std::ofstream filler(path_ / "filler", std::ios::binary);
+        const std::string block(64 * 1024, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+    void free() { fs::remove(path_ / "filler"); }
+
+    std::string error;
+
+private:
+    fs::path path_;
+    bool mounted_ = false;
+};
+
 // A sandbox whose state lives in a folder of the test, started again over the same folder as a new server would.
 // The clock starts at 2025-12-06 13:46 Beijing time: 30110 is 13800000001's renewal of 128.00, due by 14:30, and he
 // has 128.50 to spend.
@@ -25,8 +96,17 @@ class SandboxStateTest : public SandboxTest {
 protected:
     void startOverFolder() {
         sandbox::SandboxServer::Options options;
-        options.stateDir = folder.path();
+        options.stateDir = stateDir.empty() ? folder.path() : stateDir;
         startSandbox(std::move(options));
+    }
+    // Whether another server over the state folder starts.
+    bool secondServerStarts() {
+        sandbox::SandboxServer::Options options;
+        options.stateDir = stateDir.empty() ? folder.path() : stateDir;
+        options.dataDir = mulan::test::sourceTree() / "sandbox";
+        options.config = config();
+        sandbox::SandboxServer second(std::move(options));
+        return second.start().has_value();
     }
     void restart() {
         client.reset();
@@ -51,9 +131,10 @@ protected:
     json wallet(const std::string& token) {
         return call("jxapi/userapi/getUserMoney.do", token)["data"]["userBalance"];
     }
-    fs::path databaseFile() const { return folder.path() / SandboxState::kFileName; }
+    fs::path databaseFile() const { return (stateDir.empty() ? folder.path() : stateDir) / SandboxState::kFileName; }
 
     TempDir folder;
+    fs::path stateDir;  // when not the folder itself
 };
 
 TEST_F(SandboxStateTest, ARestartOverTheSameFolderKeepsTheSessionTheOrdersAndTheWallet) {
@@ -192,6 +273,14 @@ TEST_F(SandboxStateTest, ADamagedOrNewerDatabaseIsKeptAsideAndTheDemoDataComesBa
         {"not a database",
          [](const fs::path& file) { fs::resize_file(file, 100); },
          "sandbox.sqlite.damaged", "damaged"},
+        {"a document that is not JSON",
+         [](const fs::path& file) {
+             SqliteDatabase database(file);
+             ASSERT_TRUE(database.open());
+             ASSERT_TRUE(database.executeUpdate(
+                 "UPDATE documents SET body = '{\"user\": {\"id\": \"10001\"' WHERE kind = 'user' AND id = '10001'"));
+         },
+         "sandbox.sqlite.damaged", "damaged"},
         {"newer",
          [](const fs::path& file) {
              SqliteDatabase database(file);
@@ -213,14 +302,11 @@ TEST_F(SandboxStateTest, ADamagedOrNewerDatabaseIsKeptAsideAndTheDemoDataComesBa
         const auto spoiltSize = fs::file_size(databaseFile());
 
         std::vector<std::string> warnings;
-        const auto previousLevel = platform::log::level();
-        platform::log::setLevel(platform::log::Level::Warn);
-        auto previous = platform::log::setSink([&](platform::log::Level level, std::string_view message) {
-            if (level >= platform::log::Level::Warn) warnings.emplace_back(message);
-        });
-        startOverFolder();
-        platform::log::setSink(previous);
-        platform::log::setLevel(previousLevel);
+        {
+            LoggedProblems problems;
+            startOverFolder();
+            warnings = problems.lines;
+        }
 
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings.front().find(c.says), std::string::npos) << warnings.front();
@@ -232,6 +318,87 @@ TEST_F(SandboxStateTest, ADamagedOrNewerDatabaseIsKeptAsideAndTheDemoDataComesBa
         client.reset();
         server.reset();
     }
+}
+
+TEST_F(SandboxStateTest, TheStateFolderServesOneSandboxAndARequestThatCannotBeginFails) {
+    startOverFolder();
+    const std::string renter = signIn("13800000001");
+    ASSERT_FALSE(renter.empty());
+    {
+        LoggedProblems problems;
+        EXPECT_FALSE(secondServerStarts());
+        EXPECT_NE(problems.all().find("in use by another sandbox"), std::string::npos) << problems.all();
+    }
+
+    // Someone else holds the database's write lock: nothing can begin, and nothing is answered as done.
+    SqliteDatabase other(databaseFile());
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(other.executeUpdate("BEGIN IMMEDIATE"));
+    const SignedCall codeSignIn{"POST", "jxapi/userapi/loginOrRegister.do",
+                                {{"phone", "13912345670"}, {"authCode", server->demoCode()}}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(book(renter).value("code", ""), "500");
+        EXPECT_EQ(envelope(codeSignIn).value("code", ""), "500");
+    }
+    ASSERT_TRUE(other.executeUpdate("ROLLBACK"));
+
+    const json booked = book(renter);
+    ASSERT_EQ(booked.value("code", ""), "200");
+    EXPECT_EQ(orderState(renter, booked["data"].value("orderId", "")), "0");
+    const std::string token = envelope(codeSignIn)["data"]["user"].value("token", "");
+    EXPECT_EQ(call("jxapi/userapi/getUserMoney.do", token).value("code", ""), "200");
+
+    // Once the first one has stopped, the folder is free.
+    client.reset();
+    server.reset();
+    EXPECT_TRUE(secondServerStarts());
+}
+
+TEST_F(SandboxStateTest, OnAFullDiskNothingIsAcknowledgedAndMemoryHoldsWhatTheDatabaseHolds) {
+    SmallDisk disk(folder.path() / "disk", "16m");
+    if (!disk.error.empty()) GTEST_SKIP() << disk.error;
+    stateDir = folder.path() / "disk" / "state";
+    startOverFolder();
+    const std::string renter = signIn("13800000001");
+    ASSERT_FALSE(renter.empty());
+
+    disk.fill();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(book(renter).value("code", ""), "500");
+    // Wrong passwords counted in memory but never kept would lock the phone.
+    for (int i = 0; i < sandbox::PasswordAttempts::kAllowedFailures; ++i) {
+        EXPECT_EQ(envelope({"POST", "jxapi/userapi/login.do", {{"phone", "13800000002"}, {"password", "wrong"}}})
+                      .value("code", ""),
+                  "500");
+    }
+    disk.free();
+
+    EXPECT_FALSE(signIn("13800000002").empty()) << "no wrong password was kept";
+    const json booked = book(renter);
+    ASSERT_EQ(booked.value("code", ""), "200") << booked.dump();
+    const std::string orderId = booked["data"].value("orderId", "");
+    restart();
+    EXPECT_EQ(orderState(renter, orderId), "0");
+    EXPECT_EQ(book(renter).value("code", ""), "1003") << "the one order acknowledged holds the car";
+}
+
+TEST_F(SandboxStateTest, AStateItMayNotWriteIsRefusedAndLeftAsItIs) {
+    SmallDisk disk(folder.path() / "disk", "16m");
+    if (!disk.error.empty()) GTEST_SKIP() << disk.error;
+    stateDir = folder.path() / "disk" / "state";
+    startOverFolder();
+    ASSERT_FALSE(signIn("13800000001").empty());
+    client.reset();
+    server.reset();
+    const std::string before = platform::files::read(databaseFile()).value_or("");
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(disk.makeReadOnly()) << std::strerror(errno);
+
+    LoggedProblems problems;
+    EXPECT_FALSE(secondServerStarts());
+    EXPECT_NE(problems.all().find("cannot write the state folder " + stateDir.string()), std::string::npos)
+        << problems.all();
+    EXPECT_EQ(problems.all().find("damaged"), std::string::npos) << "a permission problem is no damage";
+    EXPECT_EQ(platform::files::read(databaseFile()).value_or(""), before) << "left where it was, as it was";
 }
 
 }  // namespace

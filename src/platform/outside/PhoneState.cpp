@@ -9,6 +9,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/outside/Push.h"
+#include "platform/outside/SocialLogin.h"
 
 namespace mulan::platform {
 
@@ -74,6 +75,9 @@ PhoneState PhoneState::read(const std::filesystem::path& file) {
         state.notificationsAllowed = it->get<bool>();
     }
     if (auto it = root.find("position"); it != root.end()) state.position = coordinateOf(*it);
+    if (auto it = root.find("socialAccount"); it != root.end() && it->is_string() && !it->get<std::string>().empty()) {
+        state.socialAccountId = it->get<std::string>();
+    }
     return state;
 }
 
@@ -82,6 +86,7 @@ bool PhoneState::write(const std::filesystem::path& file) const {
     if (locationAuthorization) root["location"] = nameOf(*locationAuthorization);
     if (notificationsAllowed) root["notifications"] = *notificationsAllowed;
     if (position) root["position"] = {{"latitude", position->latitude}, {"longitude", position->longitude}};
+    if (socialAccountId) root["socialAccount"] = *socialAccountId;
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
     return files::writeAtomically(file, root.dump(2) + "\n");
@@ -95,6 +100,10 @@ PhoneState PhoneState::capture() {
     }
     state.notificationsAllowed = SimulatedPushService::installed().notificationsAnswer;
     state.position = location.position;
+    if (auto* social = dynamic_cast<SimulatedSocialLoginService*>(&SocialLoginService::shared());
+        social && social->response.account) {
+        state.socialAccountId = social->response.account->usid;
+    }
     return state;
 }
 
@@ -103,6 +112,10 @@ void PhoneState::apply() const {
     if (locationAuthorization) location.setAuthorizationStatus(*locationAuthorization);
     if (position) location.position = position;
     if (notificationsAllowed) SimulatedPushService::installed().notificationsAnswer = notificationsAllowed;
+    if (auto* social = dynamic_cast<SimulatedSocialLoginService*>(&SocialLoginService::shared());
+        social && social->response.account && socialAccountId) {
+        social->response.account->usid = *socialAccountId;
+    }
 }
 
 }  // namespace mulan::platform

@@ -2,18 +2,21 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/outside/Location.h"
 
 namespace mulan::platform {
 
 // What the simulated phone remembers about the client between its launches, as a phone keeps it outside the app:
-// the user's answers to the location and notification prompts, and where the phone is. It lives in a file of the
+// the user's answers to the location and notification prompts, where the phone is, and the id of the account its
+// chat-and-pay app is signed in with (the one a social login hands the client). It lives in a file of the
 // home folder, so that a new process over the same home finds the answers given before and asks nothing again.
 struct PhoneState {
     std::optional<AuthorizationStatus> locationAuthorization;
     std::optional<bool> notificationsAllowed;
     std::optional<Coordinate> position;
+    std::optional<std::string> socialAccountId;
 
     // The file in a home folder.
     static std::filesystem::path fileIn(const std::filesystem::path& home);

@@ -41,7 +41,12 @@ public:
     virtual void login(SocialPlatform platform, Completion completion) = 0;
 };
 
-// Answers every login with the response set here; records the logins asked for.
+// A new platform user id as a social platform gives one: "oML" and 24 random hexadecimal digits, which nobody can
+// guess or make from what they know of the user.
+std::string newPlatformUserId();
+
+// Answers every login with the response set here; records the logins asked for. The account it answers with is a
+// guest of the platform, without a phone, whose id is drawn for a new phone (the phone's state keeps it).
 class SimulatedSocialLoginService : public SocialLoginService {
 public:
     static SimulatedSocialLoginService& installed();
@@ -51,7 +56,7 @@ public:
 
     std::set<SocialPlatform> installedApps{SocialPlatform::ChatAndPay};
     SocialLoginResponse response{SocialLoginResponse::kSuccess,
-                                 SocialAccount{"沐岚用户", "oMLdemo-wx-guest", "", {{"sex", "1"}}}};
+                                 SocialAccount{"沐岚用户", newPlatformUserId(), "", {{"sex", "1"}}}};
     std::vector<SocialPlatform> logins;
 };
 

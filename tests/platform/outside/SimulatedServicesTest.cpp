@@ -146,6 +146,17 @@ TEST_F(SimulatedServicesTest, ReturnURLsAnswerLaterThroughTheirCallbacks) {
     EXPECT_EQ(result, (nlohmann::json{{"resultStatus", "9000"}}));
 }
 
+TEST_F(SimulatedServicesTest, TheSocialPlatformsGuestHasAnIdNobodyCanGuess) {
+    SimulatedSocialLoginService one, other;
+    ASSERT_TRUE(one.response.account.has_value());
+    ASSERT_TRUE(other.response.account.has_value());
+    const std::string id = one.response.account->usid;
+    EXPECT_NE(id, other.response.account->usid) << "drawn anew for each run";
+    ASSERT_EQ(id.size(), 27u) << id;
+    EXPECT_EQ(id.rfind("oML", 0), 0u) << id;
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef", 3), std::string::npos) << id;
+}
+
 TEST_F(SimulatedServicesTest, TheShareServiceTakesOnlyItsPlatformsReturnSchemes) {
     auto& share = SimulatedShareService::installed();
     share.setPlatformKeys(SocialPlatform::ChatAndPay, {"wxAB12", "", ""});
@@ -253,6 +264,8 @@ TEST_F(SimulatedServicesTest, ThePhonesStateSurvivesAFileAndADamagedOneIsSetAsid
     location.setAuthorizationStatus(AuthorizationStatus::Denied);
     location.position = Coordinate{30.27, 120.15};
     SimulatedPushService::installed().notificationsAnswer = false;
+    auto& social = SimulatedSocialLoginService::installed();
+    const std::string account = social.response.account->usid;
     const PhoneState state = PhoneState::capture();
     ASSERT_TRUE(state.write(file));
     EXPECT_EQ(PhoneState::read(file), state);
@@ -261,7 +274,9 @@ TEST_F(SimulatedServicesTest, ThePhonesStateSurvivesAFileAndADamagedOneIsSetAsid
     location.setAuthorizationStatus(AuthorizationStatus::NotDetermined);
     location.position.reset();
     SimulatedPushService::installed().notificationsAnswer.reset();
+    social.response.account->usid = newPlatformUserId();
     PhoneState::read(file).apply();
+    EXPECT_EQ(social.response.account->usid, account) << "the social app keeps its account";
     EXPECT_EQ(location.authorizationStatus(), AuthorizationStatus::Denied);
     EXPECT_EQ(location.position, (Coordinate{30.27, 120.15}));
     EXPECT_EQ(SimulatedPushService::installed().notificationsAnswer, false);
