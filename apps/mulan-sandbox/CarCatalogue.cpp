@@ -173,7 +173,20 @@ std::unique_ptr<CarCatalogue> CarCatalogue::load(const fs::path& dataDir, Sandbo
             return nullptr;
         }
     }
+    state.whenRolledBack(catalogue.get(), [kept = catalogue.get()] { kept->forgetUnkept(); });
     return catalogue;
+}
+
+CarCatalogue::~CarCatalogue() {
+    if (state_) state_->forget(this);
+}
+
+void CarCatalogue::forgetUnkept() {
+    while (!cars_.empty() && cars_.back().added) cars_.pop_back();
+    for (auto& entry : cars_) {
+        auto saved = state_ ? state_->document(kSavedFieldsKind, entry.id) : std::nullopt;
+        entry.savedPlace->fields = saved ? std::move(*saved) : json::object();
+    }
 }
 
 const CarCatalogue::Entry* CarCatalogue::find(const std::string& carId) const {

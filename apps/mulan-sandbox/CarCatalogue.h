@@ -87,6 +87,10 @@ public:
     // An added car is not listed to renters before its review passes ("carState" "3"). Nothing for a record without
     // a "carId" or with a demo car's.
     const Entry* admit(const std::string& ownerPhone, const nlohmann::json& record);
+    // After the state rolled a request back: what owners saved is read again, and the added cars are let go, for
+    // the garage to take in again the ones the state kept. Added cars stand after the demo cars, so the entries
+    // that stay do not move.
+    void forgetUnkept();
 
     // The car as lists send it (the listed car's fields only); "distance" is left to the caller.
     static nlohmann::json listRecord(const Entry& entry);
@@ -96,6 +100,10 @@ public:
 
     // The renters' comments on a car (car-comments.json, optional), as stored: newest last or in any order.
     std::vector<nlohmann::json> comments(const std::string& carId) const;
+
+    ~CarCatalogue();
+    CarCatalogue(const CarCatalogue&) = delete;
+    CarCatalogue& operator=(const CarCatalogue&) = delete;
 
 private:
     CarCatalogue() = default;

@@ -148,13 +148,20 @@ Garage::Garage(CarCatalogue& catalogue, SandboxState& state, const json& carPhot
             }
             state_.put(kOwnerCarKind, entry.id, ownerCarDocument(car, false));
         }
-        // The cars owners added in earlier runs join the store again.
-        for (const auto& document : state_.documents(kOwnerCarKind)) {
-            if (!document.value("added", false)) continue;
-            const OwnerCar car = ownerCarOf(document);
-            catalogue_.admit(car.ownerPhone, car.record);
-        }
+        admitAddedCars();
     });
+    // A request rolled back: the store takes in again the added cars the state kept (it let all of them go first).
+    state_.whenRolledBack(this, [this] { admitAddedCars(); });
+}
+
+Garage::~Garage() { state_.forget(this); }
+
+void Garage::admitAddedCars() {
+    for (const auto& document : state_.documents(kOwnerCarKind)) {
+        if (!document.value("added", false)) continue;
+        const OwnerCar car = ownerCarOf(document);
+        catalogue_.admit(car.ownerPhone, car.record);
+    }
 }
 
 std::vector<Garage::Kept> Garage::all() const {

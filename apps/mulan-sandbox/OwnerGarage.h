@@ -52,6 +52,9 @@ public:
     // `carPhotos`: car-photos.json's "carPhotos" ([{"carId", "photos": [{"type", "state", "desc", "pic"}]}]); a
     // listed car without an entry has its four photos passed, taken from its pictures.
     Garage(CarCatalogue& catalogue, SandboxState& state, const nlohmann::json& carPhotos);
+    ~Garage();
+    Garage(const Garage&) = delete;
+    Garage& operator=(const Garage&) = delete;
 
     nlohmann::json list(const std::string& phone, long page, long size) const;
     // The management answer's data, or the failure for a car that is unknown or someone else's.
@@ -77,6 +80,8 @@ public:
                               const std::function<nlohmann::json(OwnerCar&)>& action);
 
 private:
+    // Takes the cars owners added, as the state keeps them, into the car store.
+    void admitAddedCars();
     struct Kept {
         OwnerCar car;
         bool added = false;  // added by its owner, not from the catalogue

@@ -362,8 +362,21 @@ TEST_F(SandboxStateTest, OnAFullDiskNothingIsAcknowledgedAndMemoryHoldsWhatTheDa
     const std::string renter = signIn("13800000001");
     ASSERT_FALSE(renter.empty());
 
+    const std::string owner = signIn("13800000002");
+    ASSERT_FALSE(owner.empty());
+    const auto address = [&] {
+        return call("jxapi/carapi/carManageDetail.do", owner, {{"carId", "20002"}})["data"].value("address", "");
+    };
+    const std::string kept = address();
+
     disk.fill();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(book(renter).value("code", ""), "500");
+    // A car's place saved in memory but never kept would show in every later answer.
+    EXPECT_EQ(call("jxapi/carapi/saveCarAddress.do", owner,
+                   {{"id", "20002"}, {"latitude", "39.996794"}, {"longitude", "116.481710"}, {"address", "望京SOHO"},
+                    {"city", "北京"}})
+                  .value("code", ""),
+              "500");
     // Wrong passwords counted in memory but never kept would lock the phone.
     for (int i = 0; i < sandbox::PasswordAttempts::kAllowedFailures; ++i) {
         EXPECT_EQ(envelope({"POST", "jxapi/userapi/login.do", {{"phone", "13800000002"}, {"password", "wrong"}}})
@@ -373,6 +386,7 @@ TEST_F(SandboxStateTest, OnAFullDiskNothingIsAcknowledgedAndMemoryHoldsWhatTheDa
     disk.free();
 
     EXPECT_FALSE(signIn("13800000002").empty()) << "no wrong password was kept";
+    EXPECT_EQ(address(), kept);
     const json booked = book(renter);
     ASSERT_EQ(booked.value("code", ""), "200") << booked.dump();
     const std::string orderId = booked["data"].value("orderId", "");
