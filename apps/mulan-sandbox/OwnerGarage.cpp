@@ -143,8 +143,12 @@ Garage::Garage(CarCatalogue& catalogue, SandboxState& state, const json& carPhot
             car.record["carId"] = entry.id;
             car.record["categoryId"] = entry.subCategoryId;
             car.record["tCarCategory"] = {{"id", entry.subCategoryId}, {"cateName", modelName(entry.subCategoryId)}};
+            // A listed car without its own review states has everything passed, and says so in words.
             for (auto key : kFinishFields) {
-                if (!car.record.contains(key)) car.record[std::string(key)] = key == "carHeadPicDesc" ? "" : "1";
+                if (car.record.contains(key)) continue;
+                car.record[std::string(key)] = key == "carHeadPicDesc"       ? ""
+                                               : key == "carCertificateDesc" ? "证件已通过"
+                                                                             : "1";
             }
             state_.put(kOwnerCarKind, entry.id, ownerCarDocument(car, false));
         }

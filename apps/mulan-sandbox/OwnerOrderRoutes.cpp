@@ -1,6 +1,7 @@
 #include "mulan-sandbox/OwnerOrderRoutes.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,9 +43,10 @@ std::optional<StoredOrder> orderOfParty(OrderStore& store, const ApiCall& call, 
     return std::nullopt;
 }
 
-// The tags of each star level, as comment-tags.json lists them ("level2" may be missing).
-json readCommentTags(const std::filesystem::path& file) {
-    const json tags = catalogueObject(file).value("tags", json::object());
+// The tags of each star level under `key` of comment-tags.json ("level2" may be missing): "tags" on the car and its
+// owner, offered to the renter; "renterTags" on the renter, offered to the owner.
+json readCommentTags(const std::filesystem::path& file, const char* key) {
+    const json tags = catalogueObject(file).value(key, json::object());
     json levels = json::object();
     if (!tags.is_object()) return levels;
     for (const auto& [level, list] : tags.items()) {
@@ -105,7 +107,9 @@ std::string renterPage(const json& renter, std::size_t rentals) {
 
 void registerCommentRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
                            const std::shared_ptr<OrderStore>& store, const std::filesystem::path& dataDir) {
-    auto tags = std::make_shared<const json>(readCommentTags(dataDir / "comment-tags.json"));
+    const auto tagFile = dataDir / "comment-tags.json";
+    auto tags = std::make_shared<const std::array<json, 2>>(
+        std::array<json, 2>{readCommentTags(tagFile, "tags"), readCommentTags(tagFile, "renterTags")});
 
     api.handle(clientPath("NWOrder", "getOrderCommentInfoWithOrderId:"),
                forUser([&accounts, &catalogue, store, tags](const ApiCall& call, const std::string& userId) {
@@ -122,7 +126,7 @@ void registerCommentRoutes(Api& api, Accounts& accounts, const CarCatalogue& cat
                              {"rentUserName", accounts.userRecord(order->renterId).value("userName", "")},
                              {"carUserName",
                               accounts.userRecord(carOwnerOf(*order, accounts, catalogue)).value("userName", "")}};
-                   info.update(*tags);
+                   info.update((*tags)[role == "1" ? 1 : 0]);
                    return envelope::success({{"commentInfo", std::move(info)}});
                }));
 

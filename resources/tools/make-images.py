@@ -33,6 +33,8 @@ The table, one picture a line (blank lines and lines beginning with "#" are skip
     line COLOUR               a line across the box's middle, as thick as the box is high (vertical when the box is
                               higher than wide)
     dot COLOUR                a disc filling the box (ring=COLOUR draws an outline round it)
+    caret COLOUR              a triangle filling the box, its point at the middle of the top edge (a pointer from
+                              a menu up to what opened it)
     banner COLOUR COLOUR TEXT a gradient from the first colour to the second, left to right (top to bottom with
                               direction=down), with TEXT in white (ink=COLOUR; size=S points; "\\n" in TEXT breaks
                               the line)
@@ -255,6 +257,8 @@ def draw(entry):
         r = min(w, h) / 2 - (0.5 if ring else 0)
         stroke = f' {paint("stroke", colour(ring, line))} stroke-width="1"' if ring else ""
         parts.append(f'<circle cx="{w / 2:g}" cy="{h / 2:g}" r="{r:g}" {paint("fill", colour(arg(0), line))}{stroke}/>')
+    elif kind == "caret":
+        parts.append(f'<path d="M{w / 2:g} 0 L{w:g} {h:g} L0 {h:g} Z" {paint("fill", colour(arg(0), line))}/>')
     elif kind == "banner":
         start, end, text = colour(arg(0), line), colour(arg(1), line), arg(2)
         size = number(options, "size", min(h * 0.3, 18))

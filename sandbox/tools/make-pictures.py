@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Draws the sandbox's demo pictures (cars, head pictures, banners, scene tiles, car tags, map pins, the boot page)
-into web/upload/. Plain shapes in flat colours, written as PNG with the standard library only. Run it again after
-changing a picture here; the results are committed."""
+into web/upload/. Plain shapes in flat colours, written as PNG with the standard library only; the pictures that
+carry words (car tags, bank marks) are drawn by rsvg-convert (librsvg2-bin) with the WenQuanYi Micro Hei font. Run it
+again after changing a picture here; the results are committed."""
 import os
 import struct
+import subprocess
+import tempfile
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "upload")
@@ -134,13 +137,34 @@ def banner(relative, width, height, top, bottom, accent):
     c.save(relative)
 
 
-def tag(relative, colour):
-    c = Canvas(45, 15, colour)
-    for y in (0, 14):
-        for x in (0, 44):
-            c.pixel(x, y, WHITE)
-    c.rect(6, 6, 39, 9, WHITE)
-    c.save(relative)
+def svg_picture(relative, width, height, body):
+    """Draws an SVG body of a width × height picture through rsvg-convert at twice its size."""
+    path = os.path.join(ROOT, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width * 2}" height="{height * 2}" '
+           f'viewBox="0 0 {width} {height}">{body}</svg>')
+    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, encoding="utf-8") as f:
+        f.write(svg)
+    try:
+        subprocess.run(["rsvg-convert", "-o", path, f.name], check=True)
+    finally:
+        os.unlink(f.name)
+
+
+def hex_colour(colour):
+    return "#%02x%02x%02x" % colour
+
+
+def words(text, x, y, size, colour="#ffffff"):
+    return (f'<text x="{x}" y="{y}" font-family="WenQuanYi Micro Hei" font-size="{size}" fill="{colour}" '
+            f'text-anchor="middle">{text}</text>')
+
+
+def tag(relative, colour, text):
+    """A car tag: the service's words in white on a rounded pill of its colour, 45 × 15 points."""
+    size = min(10, 41 / len(text))
+    svg_picture(relative, 45, 15, f'<rect width="45" height="15" rx="3" fill="{hex_colour(colour)}"/>' +
+                words(text, 22.5, 7.5 + size * 0.36, f"{size:.1f}"))
 
 
 def pin(relative, colour):
@@ -160,6 +184,12 @@ def logo(relative, colour):
     c.ellipse(37, 37, 24, 24, WHITE)
     c.rect(23, 33, 52, 42, colour)
     c.save(relative)
+
+
+def bank_mark(relative, colour, sign):
+    """A bank's or payment app's mark: its sign in white on a disc of its colour."""
+    svg_picture(relative, 37, 37, f'<circle cx="18.5" cy="18.5" r="18.5" fill="{hex_colour(colour)}"/>' +
+                words(sign, 18.5, 18.5 + 18 * 0.36, 18))
 
 
 def document(relative, paper, band):
@@ -218,14 +248,19 @@ def main():
     banner("banner/invite.png", 375, 100, (255, 120, 60), (255, 190, 90), (255, 240, 200))
     scene_colours = [(0, 105, 183), (60, 160, 90), (90, 90, 110), (230, 120, 60), (120, 80, 170), (200, 60, 80),
                      (255, 170, 40), (40, 150, 160), (150, 110, 70)]
+    # Scene tiles carry their black captions at the top left: light at the top, their colour deepening below.
+    def tint(colour, white_share):
+        return tuple(round(v + (255 - v) * white_share) for v in colour)
     for i, colour in enumerate(scene_colours, 1):
-        banner(f"scene/scene-{i}.png", 180, 120, colour, tuple(min(255, v + 70) for v in colour), WHITE)
+        banner(f"scene/scene-{i}.png", 180, 120, tint(colour, 0.82), tint(colour, 0.45), colour)
     banner("feature/feature-1.png", 375, 180, (60, 160, 90), (190, 230, 160), (255, 230, 120))
     banner("feature/feature-2.png", 375, 180, (40, 40, 50), (120, 120, 140), (0, 105, 183))
     tag_colours = [(0, 105, 183), (60, 160, 90), (230, 120, 60), (200, 60, 80), (120, 80, 170), (40, 150, 160),
                    (255, 170, 40)]
-    for i, colour in enumerate(tag_colours, 1):
-        tag(f"tags/tag-{i}.png", colour)
+    # The words of the tags by their type (getCarLabel.json): the service each flag of a car offers.
+    tag_words = ["自动接单", "送车上门", "便捷取车", "100%响应", "0手续费", "不计免赔", "满车日打折"]
+    for i, (colour, text) in enumerate(zip(tag_colours, tag_words), 1):
+        tag(f"tags/tag-{i}.png", colour, text)
     pin("tags/pin-all.png", BLUE)
     pin("tags/pin-auto.png", (60, 160, 90))
     pin("tags/pin-manual.png", (230, 120, 60))
@@ -240,8 +275,9 @@ def main():
     # The withdrawal accounts' icons: the banks of getBankList.do by their lower-case codes, and the payment app.
     bank_colours = {"cmb": (200, 30, 40), "icbc": (190, 20, 30), "ccb": (0, 70, 150), "abc": (0, 130, 100),
                     "bocom": (20, 50, 120), "alipay": (22, 119, 255)}
+    bank_signs = {"cmb": "招", "icbc": "工", "ccb": "建", "abc": "农", "bocom": "交", "alipay": "支"}
     for code, colour in bank_colours.items():
-        logo(f"bank/{code}.png", colour)
+        bank_mark(f"bank/{code}.png", colour, bank_signs[code])
     # The telecom wallet's card pictures (bestpay.json's "backgroundPath"), watermarks with transparency.
     for code, mark in {"cmb": bar_mark, "icbc": square_mark, "ccb": diamond_mark}.items():
         card_watermark(f"bank/{code}-card.png", mark)

@@ -11,7 +11,10 @@ std::shared_ptr<JXProgressHUD> JXProgressHUD::getProgressHUDInstance() {
 
 void JXProgressHUD::showMessageTip(const std::optional<std::string>& text, const std::shared_ptr<ui::View>& parentView) {
     if (!text || !parentView) return;
+    // One tip at a time: a new one takes the place of the one showing, wherever that one is.
+    if (auto showing = lastTip_.lock(); showing && showing->isShowing()) showing->hide(false);
     auto hud = ui::ProgressHUD::showHUDAddedTo(*parentView, true);
+    lastTip_ = hud;
     hud->setMode(ui::ProgressHUD::Mode::Text);
     hud->setLabelText(*text);
     hud->setMargin(10);

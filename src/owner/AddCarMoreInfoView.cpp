@@ -57,6 +57,9 @@ void AddCarMoreInfoView::build() {
     footer->setFont(style::detailFont());
     footer->setTextColor(ui::Color::lightGray());
     footer->setNumberOfLines(0);
+    // 30 points hold one line; the note wraps on a narrow screen and then grows to show all of it.
+    const double noteHeight = footer->sizeThatFits({W - 20, 0}).height;
+    if (noteHeight > 30) footer->setFrame({0, 0, W - 20, noteHeight});
     tableView->setTableFooterView(footer);
     addSubview(tableView);
 

@@ -285,11 +285,11 @@ TEST_F(SignUpScreensTest, BindingOffersTheHotlineAndShowsAFailedAnswersMessage) 
     waitForAnswers();
     EXPECT_TRUE(test::tips().empty());
 
-    // The request layer's tip over the window, then the screen's own.
+    // The request layer's tip over the window, then the screen's own in its place: one tip shows.
     server.route("POST", kBindPath, test::refusedAnswer("1010", "该手机号已绑定其他微信账号"));
     ASSERT_TRUE(test::tap(screen->nextBtn));
     waitForAnswers();
-    EXPECT_EQ(test::tips(), (std::vector<std::string>{"该手机号已绑定其他微信账号", "该手机号已绑定其他微信账号"}));
+    EXPECT_EQ(test::tips(), (std::vector<std::string>{"该手机号已绑定其他微信账号"}));
     app.advance(1.0);
     EXPECT_EQ(test::topScreen(), screen);
 }

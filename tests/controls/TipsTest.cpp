@@ -56,24 +56,24 @@ TEST_F(TipsTest, TouchesPassThroughATipToTheButtonsUnderIt) {
     EXPECT_EQ(presses, 1);
 }
 
-TEST_F(TipsTest, TipsShownTogetherOverlapInTheCentreAndGoEachAfterItsOwnTwoSeconds) {
+TEST_F(TipsTest, ANewTipReplacesTheOneShowingOverThisViewOrAnother) {
     hud->showMessageTip("一", screen);
     harness.advance(0.5);
     hud->showMessageTip("二", screen);
-    harness.advance(0.5);
-    hud->showMessageTip("三", screen);
     ui::Application::shared().layoutIfNeeded();
     const auto boxes = tipBoxes();
-    ASSERT_EQ(boxes.size(), 3u);
-    for (const auto& box : boxes) {
-        // A single CJK character of 16 points with a margin of 10: 36 × 39.2 in the middle of the view.
-        EXPECT_EQ(box, (ui::Rect{(375 - 36) / 2.0, (667 - 39.2) / 2, 36, 39.2}));
-    }
-    harness.advance(1.0);  // 2.0 s after the first
-    EXPECT_EQ(test::tips(), (std::vector<std::string>{"二", "三"}));
+    ASSERT_EQ(boxes.size(), 1u);
+    // A single CJK character of 16 points with a margin of 10: 36 × 39.2 in the middle of the view.
+    EXPECT_EQ(boxes[0], (ui::Rect{(375 - 36) / 2.0, (667 - 39.2) / 2, 36, 39.2}));
+    EXPECT_EQ(test::tips(), std::vector<std::string>{"二"});
+    // A tip over the window (the next screen's "注册成功") takes the place of the screen's tip too.
     harness.advance(0.5);
-    EXPECT_EQ(test::tips(), (std::vector<std::string>{"三"}));
-    harness.advance(0.5);
+    hud->showMessageTip("三", window);
+    EXPECT_EQ(test::tips(), std::vector<std::string>{"三"});
+    EXPECT_TRUE(ui::ProgressHUD::allHUDsForView(*screen).empty());
+    harness.advance(1.99);  // each goes two seconds after its own start
+    EXPECT_EQ(test::tips(), std::vector<std::string>{"三"});
+    harness.advance(0.01);
     EXPECT_TRUE(test::tips().empty());
 }
 

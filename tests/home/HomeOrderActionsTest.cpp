@@ -134,8 +134,8 @@ TEST_F(HomeOrderActionsTest, ConfirmingThePickUpReportsAtTheTapAndSendsOnlyOnCon
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].formValue("orderId"), "30004");
     EXPECT_EQ(sent[0].formValue("token"), "tok");
-    // The request layer's tip, then the screen's own.
-    EXPECT_EQ(shownTips(), (std::vector<std::string>{"订单状态已变化，请刷新", "订单状态已变化，请刷新"}));
+    // The request layer's tip, then the screen's own in its place: one shows.
+    EXPECT_EQ(shownTips(), (std::vector<std::string>{"订单状态已变化，请刷新"}));
 }
 
 TEST_F(HomeOrderActionsTest, ARentersCarInUseIsExtendedOrReturned) {

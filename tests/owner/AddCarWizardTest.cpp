@@ -9,6 +9,7 @@
 #include "Services/Notifications.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "app/AppFrameHooks.h"
+#include "platform/ui/Label.h"
 #include "controls/CarPlatePickerViewActionSheet.h"
 #include "owner/AddCarBaseInfoView.h"
 #include "owner/AddCarFormCells.h"
@@ -419,6 +420,11 @@ TEST_F(AddCarWizardTest, TheSecondStepChecksItsRowsInOrderBeforeSubmitting) {
     idle();
     EXPECT_EQ(wizard->topView->currentStep, 2);
     auto& step = *wizard->moreInfoView;
+    // The note under the rows wraps on the phone's width and shows whole.
+    auto note = std::dynamic_pointer_cast<ui::Label>(step.tableView->tableFooterView());
+    ASSERT_TRUE(note);
+    EXPECT_GE(note->frame().height(), note->sizeThatFits({note->frame().width(), 0}).height) << note->text();
+    EXPECT_GT(note->frame().height(), 30);
 
     // The fuel grade and the price are missing: the first of them is told and marked, nothing is sent.
     ASSERT_TRUE(test::tap(step.commitButton));

@@ -7,6 +7,7 @@
 #include "platform/ui/Drawing.h"
 #include "platform/ui/ImageLoading.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenPicture.h"
 #include "platform/ui/TextField.h"
@@ -241,6 +242,102 @@ TEST_F(PictureCheckTest, ATextOverAPhotoStillOnItsWayIsJudgedOnceThePhotoCame) {
     deliver(solid(40, Color::rgb(212, 215, 217)));  // the photo itself is as light as its stand-in
     EXPECT_EQ(named(flags(), FlagKind::Contrast), std::vector<std::string>{"188"});
     loaders.remote = previous;
+}
+
+TEST_F(PictureCheckTest, FlagsPillsWithoutWordsAndWordsThatRunOutOfTheirPill) {
+    auto pill = [&](Rect frame, const std::string& text, double textWidth = 0) {
+        auto made = std::make_shared<ui::View>(frame);
+        made->setBackgroundColor(Color::rgb(0, 105, 183));
+        made->setCornerRadius(frame.height() / 4);
+        window->addSubview(made);
+        if (!text.empty()) {
+            label(text, {0, 0, textWidth ? textWidth : frame.width(), frame.height()}, Color::whiteColor(), made);
+        }
+        return made;
+    };
+    pill({10, 20, 45, 15}, "");                       // a tag that lost its words
+    pill({10, 60, 60, 20}, "满车日打折满车日打折", 160);  // words wider than their pill
+    pill({10, 100, 90, 24}, "送车上门");            // right
+    // A badge showing a picture, a round dot and a thin bar are not pills without words.
+    auto badge = pill({10, 140, 45, 15}, "");
+    picture({15, 0, 15, 15}, Color::rgb(240, 132, 0), badge);
+    pill({10, 180, 20, 20}, "");
+    pill({10, 220, 200, 6}, "");
+
+    const auto found = flags();
+    EXPECT_EQ(named(found, FlagKind::EmptyPill), std::vector<std::string>{"#0069b7 45x15"});
+    EXPECT_EQ(named(found, FlagKind::PillText), std::vector<std::string>{"满车日打折满车日打折"});
+}
+
+TEST_F(PictureCheckTest, FlagsATranslucentListWhoseTextsLieOverTheScreenUnderIt) {
+    label("京A·3K721 大众 朗逸", {120, 90, 200, 20}, Color::rgb(51, 51, 51));
+    label("进行中", {20, 330, 80, 20}, Color::rgb(51, 51, 51));
+    label("已完成", {120, 250, 200, 20}, Color::rgb(51, 51, 51));
+    // A list of plates whose rows barely cover the order list under it: both lists read at once.
+    auto list = std::make_shared<ui::View>(Rect{110, 74, 150, 88});
+    list->setAlpha(0.7);
+    list->setBackgroundColor(Color::rgb(246, 246, 246, 0.2));
+    window->addSubview(list);
+    label("全    部", {0, 12, 150, 20}, Color::rgb(51, 51, 51), list);
+    // The same list on rows of 70 %: what is under it is a faint shade.
+    auto menu = std::make_shared<ui::View>(Rect{110, 240, 150, 88});
+    menu->setAlpha(0.7);
+    menu->setBackgroundColor(Color::rgb(246, 246, 246));
+    window->addSubview(menu);
+    label("收入记录", {0, 12, 150, 20}, Color::rgb(51, 51, 51), menu);
+    // An opaque sheet over the other text, and a dimming layer without texts of its own, are right.
+    auto sheet = std::make_shared<ui::View>(Rect{0, 310, 375, 60});
+    sheet->setBackgroundColor(Color::whiteColor());
+    window->addSubview(sheet);
+    label("取消", {20, 20, 80, 20}, Color::rgb(51, 51, 51), sheet);
+    auto dimming = std::make_shared<ui::View>(Rect{0, 400, 375, 200});
+    dimming->setBackgroundColor(Color::rgb(0, 0, 0, 0.4));
+    label("暗处", {20, 450, 80, 20}, Color::whiteColor());
+    window->addSubview(dimming);
+
+    EXPECT_EQ(named(flags(), FlagKind::SeeThrough), std::vector<std::string>{"全    部"});
+}
+
+TEST_F(PictureCheckTest, FlagsAnIconDrawnAtSeveralTimesItsSize) {
+    // A 12-point icon (two colours, drawn at twice its points): blown up over a photo's corner, and at its size.
+    auto icon = [] {
+        auto bitmap = solid(24, Color::rgb(240, 132, 0));
+        bitmap->scale = 2;
+        for (int x = 0; x < 24; ++x) bitmap->pixel(x, 12)[3] = 0;
+        return bitmap;
+    };
+    auto blownUp = std::make_shared<ui::ImageView>(Rect{250, 100, 97, 95});
+    blownUp->setImage(icon());
+    window->addSubview(blownUp);
+    auto right = std::make_shared<ui::ImageView>(Rect{20, 100, 12, 12});
+    right->setImage(icon());
+    window->addSubview(right);
+    // A tile of one colour stretched over the screen is a dimming layer, not an icon.
+    auto tile = std::make_shared<ui::ImageView>(Rect{0, 300, 375, 200});
+    tile->setImage(solid(20, Color::rgb(0, 0, 0)));
+    window->addSubview(tile);
+
+    const auto found = flags();
+    ASSERT_EQ(named(found, FlagKind::BlownUp).size(), 1u);
+    EXPECT_NE(std::find_if(found.begin(), found.end(),
+                           [](const Flag& f) { return f.kind == FlagKind::BlownUp && f.details.find("at 250,") != std::string::npos; }),
+              found.end());
+}
+
+TEST_F(PictureCheckTest, FlagsTwoTipsAtOnce) {
+    // A screen's tip, then the next screen's over the window while the first still shows.
+    auto screen = std::make_shared<ui::View>(window->bounds());
+    window->addSubview(screen);
+    auto tip = [](ui::View& over, const std::string& text) {
+        auto hud = ui::ProgressHUD::showHUDAddedTo(over, false);
+        hud->setMode(ui::ProgressHUD::Mode::Text);
+        hud->setLabelText(text);
+        hud->setMargin(10);
+    };
+    tip(*screen, "验证码已发送，请您注意查收");
+    EXPECT_TRUE(named(flags(), FlagKind::TwoTips).empty());
+    tip(*window, "注册成功");
+    EXPECT_EQ(named(flags(), FlagKind::TwoTips), std::vector<std::string>{"注册成功"});
 }
 
 TEST(PictureCheck, FlagsATextThatRunsOutOfItsView) {

@@ -64,8 +64,18 @@ TEST_F(OwnerOrderRoutesTest, TheCommentPageCarriesNamesTimesAndTagsPerLevel) {
     EXPECT_EQ(info["carUserName"], "李建国");
     EXPECT_EQ(info["byCarTime"], "2025-11-16 10:00:00");
     EXPECT_FALSE(info.contains("level2"));
-    EXPECT_EQ(info["level5"][0]["content"], "车况很好");
+    // The owner rates the renter: the tags speak of the renter, never of the car or of the owner.
+    EXPECT_EQ(info["level5"][0]["content"], "爱惜车辆");
     EXPECT_EQ(info["level5"][0]["level"], "5");
+    for (const char* level : {"level1", "level3", "level4", "level5"}) {
+        for (const json& tag : info[level]) {
+            EXPECT_NE(tag["content"], "车主热情") << level;
+            EXPECT_NE(tag["content"], "准时交车") << level;
+            EXPECT_NE(tag["content"], "车况很好") << level;
+        }
+    }
+    const json byRenter = call("jxapi/orderapi/commentOrderInfo.do", renter, {{"id", "30105"}, {"type", "0"}});
+    EXPECT_EQ(byRenter["data"]["commentInfo"]["level5"][1]["content"], "车主热情") << byRenter.dump();
     // Each party sees its own role only.
     EXPECT_EQ(call("jxapi/orderapi/commentOrderInfo.do", renter, {{"id", "30105"}, {"type", "1"}}).value("code", ""),
               "1007");

@@ -44,6 +44,10 @@ TEST_F(OwnerRoutesTest, ListsTheOwnersCarsWithTheirOwnerFieldsAndPages) {
     EXPECT_EQ(first["insuranceOrderId"], "QTA20001");
     EXPECT_EQ(first["carCertificateDesc"], "证件已通过");
     EXPECT_TRUE(listedIds(signIn("13800000001")).empty());
+    // A listed car without review texts of its own reads as passed, in words.
+    const auto other = call("listUserCar.do", {{"page", "1"}, {"pageSize", "10"}}, signIn("13800000003"));
+    ASSERT_FALSE(other["data"]["listcar"].empty());
+    for (const auto& row : other["data"]["listcar"]) EXPECT_EQ(row["carCertificateDesc"], "证件已通过") << row.dump();
 
     for (const char* page : {"0", "x", ""}) {
         EXPECT_EQ(call("listUserCar.do", {{"page", page}, {"pageSize", "10"}}, owner)["code"], "1003") << page;

@@ -1,11 +1,14 @@
+#include <algorithm>
 #include <set>
 
 #include "support/SourceTree.h"
 #include "mulan-sandbox/Fixtures.h"
 #include "mulan-sandbox/WebPages.h"
 #include "platform/crypto/Certificates.h"
+#include "platform/image/ImageCodec.h"
 #include "sandbox/SandboxFixture.h"
 #include "support/AppHarness.h"
+#include "support/PictureCheck.h"
 
 namespace mulan::test {
 namespace {
@@ -55,6 +58,58 @@ TEST(SandboxData, EveryAnswerIsASuccessEnvelopeAndEveryFileItNamesExists) {
 
     EXPECT_GE(webPaths.size(), 20u);
     for (const auto& path : webPaths) EXPECT_TRUE(fs::is_regular_file(kData / "web" / path.substr(1))) << path;
+}
+
+// The pictures a person reads on the cards: each car tag carries its words, each bank its sign on a disc of its
+// colour (a white disc crossed by a bar reads as a no-entry sign).
+TEST(SandboxData, TagAndBankPicturesCarryTheirWords) {
+    auto load = [](const std::string& relative) {
+        auto data = platform::files::read(kData / "web/upload" / relative);
+        return data ? platform::decodePng(*data) : nullptr;
+    };
+    auto white = [](const platform::Bitmap& b, int x, int y) {
+        const auto* p = &b.pixels[(static_cast<std::size_t>(y) * b.pixelWidth + x) * 4];
+        return p[3] > 128 && p[0] > 200 && p[1] > 200 && p[2] > 200;
+    };
+    for (int i = 1; i <= 7; ++i) {
+        const std::string name = "tags/tag-" + std::to_string(i) + ".png";
+        auto tag = load(name);
+        ASSERT_TRUE(tag) << name;
+        // Words are many strokes: some row crosses white at least four times (a plain bar crosses it once).
+        int most = 0;
+        for (int y = 0; y < tag->pixelHeight; ++y) {
+            int runs = 0;
+            for (int x = 0; x < tag->pixelWidth; ++x) runs += white(*tag, x, y) && (x == 0 || !white(*tag, x - 1, y));
+            most = std::max(most, runs);
+        }
+        EXPECT_GE(most, 4) << name;
+    }
+    // The home tiles carry black captions at their top left: the tile is light there.
+    for (int i = 1; i <= 9; ++i) {
+        const std::string name = "scene/scene-" + std::to_string(i) + ".png";
+        auto tile = load(name);
+        ASSERT_TRUE(tile) << name;
+        const auto* p = &tile->pixels[(static_cast<std::size_t>(tile->pixelHeight / 12) * tile->pixelWidth + 4) * 4];
+        const double ratio = mulan::test::pictures::contrastRatio({0, 0, 0}, {p[0] / 255.0, p[1] / 255.0, p[2] / 255.0});
+        EXPECT_GE(ratio, 7) << name;
+    }
+    for (const char* code : {"cmb", "icbc", "ccb", "abc", "bocom", "alipay"}) {
+        const std::string name = std::string("bank/") + code + ".png";
+        auto mark = load(name);
+        ASSERT_TRUE(mark) << name;
+        const int size = mark->pixelWidth, radius = size * 2 / 3 / 2;
+        int inside = 0, whites = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const int dx = x - size / 2, dy = y - size / 2;
+                if (dx * dx + dy * dy > radius * radius) continue;
+                ++inside;
+                whites += white(*mark, x, y);
+            }
+        }
+        EXPECT_GT(whites, inside / 20) << name;  // a sign
+        EXPECT_LT(whites, inside / 2) << name;   // on the bank's colour
+    }
 }
 
 TEST(SandboxData, FixtureFilesAnswerTheirOperationPaths) {

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "platform/base/Files.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/image/ImageCodec.h"
 
 extern char** environ;
@@ -50,6 +51,11 @@ const char* name(FlagKind kind) {
         case FlagKind::OverText: return "over-text";
         case FlagKind::Cut: return "cut";
         case FlagKind::MissingArtwork: return "missing-artwork";
+        case FlagKind::EmptyPill: return "empty-pill";
+        case FlagKind::PillText: return "pill-text";
+        case FlagKind::SeeThrough: return "see-through";
+        case FlagKind::BlownUp: return "blown-up";
+        case FlagKind::TwoTips: return "two-tips";
     }
     return "?";
 }
@@ -245,11 +251,31 @@ struct Painted {
     Box box;  // within the clips in force
     int order = 0;
     std::vector<int> clipGroups = {};  // the clipping groups open where it is drawn (kept for pictures)
+    double cover = 1;                  // how much of what is under it it hides, 0…1 (kept for veils)
 };
 
 struct Missing {
     std::string name;
     Box box;
+    int order = 0;
+};
+
+// A box with rounded corners filled with one colour: a pill, a badge, a tip's box.
+struct Rounded {
+    Box box;  // within the clips in force
+    int order = 0;
+    Rgb fill;
+    double alpha = 1;
+    double radius = 0;
+};
+
+// What a picture drawn in the screen picture is: its name (bundle pictures), its own size and the size drawn.
+struct Drawn {
+    std::string name;
+    Box seen;        // within the clips in force
+    double naturalWidth = 0, naturalHeight = 0;  // points, the pixels at twice the points
+    double width = 0, height = 0;                // as drawn
+    bool oneColour = false;                      // every pixel alike (a dimming tile, a plain fill)
     int order = 0;
 };
 
@@ -261,13 +287,46 @@ struct Picture {
     std::vector<Painted> veils;   // translucent boxes: what lies under them is dimmed, behind an alert or a sheet
     std::vector<Missing> missing;
     std::vector<Painted> awaiting;  // pictures standing in for remote ones still on their way
+    std::vector<Rounded> rounded;
+    std::vector<Drawn> drawn;
 };
+
+// The pixel size, whether all pixels are alike and whether most of them hide what is under them, of a picture's
+// inline PNG ("data:image/png;base64,…"); nullopt when it cannot be read.
+struct PictureData {
+    int width = 0, height = 0;
+    bool oneColour = false;
+    bool opaque = true;
+    double cover = 1;  // the pixels' mean opacity
+};
+std::optional<PictureData> readPictureData(const std::string& reference) {
+    const std::string prefix = "data:image/png;base64,";
+    if (!reference.starts_with(prefix)) return std::nullopt;
+    auto png = platform::crypto::base64Decode(std::string_view(reference).substr(prefix.size()));
+    if (!png) return std::nullopt;
+    auto bitmap = platform::decodePng(*png);
+    if (!bitmap || bitmap->pixels.size() < 4) return std::nullopt;
+    PictureData data{bitmap->pixelWidth, bitmap->pixelHeight, true, true};
+    const auto& pixels = bitmap->pixels;
+    std::size_t hiding = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        if (data.oneColour && !std::equal(pixels.begin() + i, pixels.begin() + i + 4, pixels.begin())) {
+            data.oneColour = false;
+        }
+        if (pixels[i + 3] >= kHidingOpacity * 255) ++hiding;
+        data.cover += pixels[i + 3] / 255.0;
+    }
+    data.cover = (data.cover - 1) / static_cast<double>(pixels.size() / 4);
+    data.opaque = hiding * 4 >= pixels.size() * 9 / 10;
+    return data;
+}
 
 Picture readPicture(std::string_view svg) {
     Picture picture;
     Reader reader(svg);
     std::map<std::string, Box> clipRects;
-    std::string clipId;
+    std::string clipId, patternId;
+    std::map<std::string, double> patternCover;  // tiled pictures by id: their mean opacity
     std::map<std::string, Gradient> gradients;
     std::string gradientId;
     struct Group {
@@ -352,17 +411,47 @@ Picture readPicture(std::string_view svg) {
         } else if (tag->name == "text" && tag->closing) {
             if (text) addPiece(text->attributes, data);
             text.reset();
+        } else if (tag->name == "pattern") {
+            patternId = tag->closing ? std::string() : tag->attributes["id"];
+        } else if (tag->name == "image" && !patternId.empty()) {
+            // A pattern's tile, drawn where the pattern fills a box.
+            const auto tile = readPictureData(tag->attributes["xlink:href"]);
+            patternCover[patternId] = tile ? tile->cover : 1;
         } else if (tag->name == "image") {
-            // A picture is drawn whole over what lies under it: it hides it as an opaque box would.
-            Painted image{rectOf(tag->attributes).intersection(clip()), ++order};
+            // A picture is drawn whole over what lies under it: it hides it as an opaque box would, but for a
+            // translucent tile of one colour (a dimming layer), which is a veil.
+            const Box place = rectOf(tag->attributes);
+            Painted image{place.intersection(clip()), ++order};
             for (const Group& group : groups) {
                 if (image.clipGroups.empty() || image.clipGroups.back() != group.clipGroup) {
                     image.clipGroups.push_back(group.clipGroup);
                 }
             }
+            const auto pixels = readPictureData(tag->attributes["xlink:href"]);
             picture.images.push_back(image);
             if (tag->attributes.count("data-awaiting")) picture.awaiting.push_back(image);
-            if (opacity() >= 1) picture.opaque.push_back(image);
+            if (pixels && pixels->oneColour && !pixels->opaque) {
+                picture.veils.push_back(image);
+                picture.veils.back().cover = pixels->cover * opacity();
+            } else if (opacity() >= 1) {
+                picture.opaque.push_back(image);
+            }
+            if (pixels) {
+                // Its own size as the picture says, else its pixels at twice the points.
+                const Box own = boxOf({{"size", "0 0 " + tag->attributes["data-size"]}}, "size")
+                                    .value_or(Box{0, 0, pixels->width / 2.0, pixels->height / 2.0});
+                Drawn drawn{tag->attributes["data-name"], image.box, own.width, own.height,
+                            place.width, place.height, pixels->oneColour, image.order};
+                // Fitted keeping its proportions: drawn at the smaller scale (meet) or the larger (slice).
+                const std::string& fit = tag->attributes["preserveAspectRatio"];
+                if (fit != "none" && drawn.naturalWidth > 0 && drawn.naturalHeight > 0) {
+                    const double across = place.width / drawn.naturalWidth, down = place.height / drawn.naturalHeight;
+                    const double scale = fit.ends_with("slice") ? std::max(across, down) : std::min(across, down);
+                    drawn.width = drawn.naturalWidth * scale;
+                    drawn.height = drawn.naturalHeight * scale;
+                }
+                picture.drawn.push_back(std::move(drawn));
+            }
         } else if ((tag->name == "rect" || tag->name == "path") && !tag->closing) {
             auto& attributes = tag->attributes;
             std::optional<Box> shape = tag->name == "rect" ? std::optional<Box>(rectOf(attributes))
@@ -374,9 +463,21 @@ Picture readPicture(std::string_view svg) {
             } else if (colourOf(attributes, "fill") &&
                        number(attributes, "fill-opacity", 1) * opacity() >= kHidingOpacity) {
                 picture.opaque.push_back({box, ++order});
+                // Rounded boxes seen whole (one cut by its list's edge is not judged as a pill or a tip).
+                if (tag->name == "rect" && number(attributes, "rx", 0) > 0 && box.contains(*shape, 0.5)) {
+                    picture.rounded.push_back({box, order, *colourOf(attributes, "fill"),
+                                               number(attributes, "fill-opacity", 1) * opacity(),
+                                               number(attributes, "rx", 0)});
+                }
             } else if (colourOf(attributes, "fill") || attributes["fill"].starts_with("url(")) {
                 // A translucent colour, or a tiled picture that may let what is under it through.
-                picture.veils.push_back({box, ++order});
+                const std::string& fill = attributes["fill"];
+                double cover = number(attributes, "fill-opacity", 1) * opacity();
+                if (fill.starts_with("url(#") && fill.size() > 6) {
+                    auto tile = patternCover.find(fill.substr(5, fill.size() - 6));
+                    if (tile != patternCover.end()) cover = tile->second * opacity();
+                }
+                picture.veils.push_back({box, ++order, {}, cover});
             }
         }
     }
@@ -488,6 +589,133 @@ bool veiled(const Picture& picture, const Piece& piece, int to) {
 
 // A share of the smaller of two boxes that must overlap before one is said to lie over the other.
 constexpr double kOverlapShare = 0.2;
+
+struct BoxMiddle {
+    double x = 0, y = 0;
+};
+BoxMiddle middleOf(const Box& box) { return {box.x + box.width / 2, box.y + box.height / 2}; }
+bool boxHolds(const Box& box, BoxMiddle point) {
+    return point.x >= box.x && point.x <= box.maxX() && point.y >= box.y && point.y <= box.maxY();
+}
+std::string boxSize(const Box& box) { return fixed(box.width, 0) + "x" + fixed(box.height, 0); }
+
+// Whether something drawn after `order` covers the whole box (a sheet over it, a later screen).
+bool coveredLater(const Picture& picture, const Box& box, int order) {
+    return hidden(picture, box, order, std::numeric_limits<int>::max()) ||
+           std::any_of(picture.veils.begin(), picture.veils.end(), [&](const Painted& veil) {
+               return veil.order > order && veil.box.contains(box, 0.5);
+           });
+}
+
+// A pill: a small rounded box of one colour, wider than high, as a tag, a badge or a small button is drawn. Seen
+// whole: one cut by its list's edge is not judged.
+bool isPill(const Rounded& shape) {
+    const Box& b = shape.box;
+    return b.height >= 10 && b.height <= 30 && b.width >= 1.5 * b.height && b.width <= 6 * b.height &&
+           shape.radius >= b.height / 4;
+}
+
+// A pill with no words on it (nothing drawn on it at all: no text, no picture), and words that start on a pill
+// and run out of it.
+void pillFlags(const Picture& picture, std::vector<Flag>& flags) {
+    for (const Rounded& shape : picture.rounded) {
+        if (!isPill(shape) || coveredLater(picture, shape.box, shape.order)) continue;
+        bool worded = false;
+        for (const Piece& piece : picture.pieces) {
+            // On the pill: its middle there, or its start (words running out to the right).
+            const BoxMiddle middle = middleOf(piece.box);
+            if (piece.order < shape.order ||
+                !(boxHolds(shape.box, middle) || boxHolds(shape.box, {piece.box.x + 1, middle.y}))) {
+                continue;
+            }
+            worded = true;
+            if (piece.box.x < shape.box.x - 1 || piece.box.maxX() > shape.box.maxX() + 1) {
+                flags.push_back({FlagKind::PillText, piece.text,
+                                 "text " + boxSize(piece.box) + " " + where(piece.box) + " on a pill " +
+                                     boxSize(shape.box) + " " + where(shape.box)});
+            }
+        }
+        const bool pictured = std::any_of(picture.images.begin(), picture.images.end(), [&](const Painted& image) {
+            return image.order > shape.order && boxHolds(shape.box, middleOf(image.box));
+        });
+        if (!worded && !pictured) {
+            flags.push_back({FlagKind::EmptyPill, hex(shape.fill) + " " + boxSize(shape.box), where(shape.box)});
+        }
+    }
+}
+
+// A translucent sheet or list (a box that lets what is under it through) holding texts of its own, over texts of
+// the screen under it: both read at once.
+constexpr double kSeenThroughCover = 0.6;
+void seeThroughFlags(const Picture& picture, std::vector<Flag>& flags) {
+    for (const Painted& veil : picture.veils) {
+        // Too small for a sheet; or a dimming layer over the whole screen, whose sheet is judged itself; or one
+        // that hides most of what is under it (a menu at 70 %: what is under it is a faint shade).
+        if (veil.box.width < 80 || veil.box.height < 40 || veil.box.area() >= 0.9 * picture.width * picture.height ||
+            veil.cover > kSeenThroughCover) {
+            continue;
+        }
+        const Piece* own = nullptr;
+        for (const Piece& piece : picture.pieces) {
+            if (piece.order > veil.order && piece.visible.area() > 0 && veil.box.contains(piece.visible, 1) &&
+                !hidden(picture, piece.visible, veil.order, piece.order)) {
+                own = &piece;
+                break;
+            }
+        }
+        if (!own) continue;
+        for (const Piece& under : picture.pieces) {
+            const double area = under.visible.area();
+            if (under.order > veil.order || area <= 0) continue;
+            const Box overlap = under.visible.intersection(veil.box);
+            if (overlap.area() < kOverlapShare * area || hidden(picture, overlap, under.order, veil.order)) continue;
+            flags.push_back({FlagKind::SeeThrough, own->text,
+                             "a translucent box " + boxSize(veil.box) + " " + where(veil.box) + " over \"" + under.text +
+                                 "\" " + where(under.box)});
+            break;
+        }
+    }
+}
+
+// A small picture (an icon, at most 40 points a side) drawn at three times its size or more both ways: a person
+// sees a blown-up icon where a picture of that size was meant. Pictures of one colour stretch without a look.
+void blownUpFlags(const Picture& picture, std::vector<Flag>& flags) {
+    for (const Drawn& drawn : picture.drawn) {
+        if (drawn.oneColour || drawn.seen.area() <= 0 || drawn.naturalWidth > 40 || drawn.naturalHeight > 40) continue;
+        if (drawn.width < 3 * drawn.naturalWidth || drawn.height < 3 * drawn.naturalHeight) continue;
+        if (coveredLater(picture, drawn.seen, drawn.order)) continue;
+        flags.push_back({FlagKind::BlownUp, drawn.name.empty() ? "picture" : drawn.name,
+                         fixed(drawn.naturalWidth, 0) + "x" + fixed(drawn.naturalHeight, 0) + " drawn at " +
+                             fixed(drawn.width, 0) + "x" + fixed(drawn.height, 0) + " " + where(drawn.seen)});
+    }
+}
+
+// Two tips at once: dark rounded boxes, each holding a light text, lying over each other.
+void twoTipsFlags(const Picture& picture, std::vector<Flag>& flags) {
+    struct Tip {
+        const Rounded* box;
+        const Piece* text;
+    };
+    std::vector<Tip> tips;
+    for (const Rounded& shape : picture.rounded) {
+        if (relativeLuminance(shape.fill) > 0.05) continue;
+        for (const Piece& piece : picture.pieces) {
+            if (piece.order > shape.order && relativeLuminance(piece.colour) > 0.5 &&
+                shape.box.contains(piece.box, 1)) {
+                tips.push_back({&shape, &piece});
+                break;
+            }
+        }
+    }
+    for (std::size_t later = 0; later < tips.size(); ++later) {
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            const Box overlap = tips[later].box->box.intersection(tips[earlier].box->box);
+            if (overlap.area() <= 0) continue;
+            flags.push_back({FlagKind::TwoTips, tips[later].text->text,
+                             "over the tip \"" + tips[earlier].text->text + "\" " + where(tips[later].box->box)});
+        }
+    }
+}
 
 }  // namespace
 
@@ -608,6 +836,10 @@ std::vector<Flag> check(const std::string& svg, std::string& error) {
         }
         if (!covered) flags.push_back({FlagKind::MissingArtwork, missing.name, where(missing.box)});
     }
+    pillFlags(picture, flags);
+    seeThroughFlags(picture, flags);
+    blownUpFlags(picture, flags);
+    twoTipsFlags(picture, flags);
     return flags;
 }
 
@@ -627,7 +859,8 @@ std::optional<std::vector<Allowance>> readAllowances(const std::filesystem::path
         const auto close = open == std::string::npos ? open : line.find('"', open + 1);
         std::optional<FlagKind> kind;
         for (FlagKind k : {FlagKind::Contrast, FlagKind::OverPicture, FlagKind::UnderPicture, FlagKind::OverText,
-                           FlagKind::Cut, FlagKind::MissingArtwork}) {
+                           FlagKind::Cut, FlagKind::MissingArtwork, FlagKind::EmptyPill, FlagKind::PillText,
+                           FlagKind::SeeThrough, FlagKind::BlownUp, FlagKind::TwoTips}) {
             if (line.compare(start, space - start, name(k)) == 0) kind = k;
         }
         const std::string reason = close == std::string::npos ? "" : line.substr(close + 1);

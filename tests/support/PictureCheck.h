@@ -14,7 +14,12 @@ namespace mulan::test::pictures {
 //  - a text drawn over a picture that does not hold all of it (an icon), or over another text,
 //  - a picture drawn over part of a text,
 //  - a text that runs out of its view,
-//  - a bundle picture drawn as its missing-artwork box.
+//  - a bundle picture drawn as its missing-artwork box,
+//  - a pill (a small rounded box of one colour, as a tag or a badge is drawn) with no words on it, or with words
+//    that run out of it,
+//  - a translucent sheet or list whose own texts lie over texts of the screen under it (they read through),
+//  - a small picture (an icon) drawn at several times its own size,
+//  - two tips (dark rounded boxes holding a light text) over each other.
 // Texts, views and missing pictures are found by the data- attributes the toolkit writes into its pictures.
 
 struct Rgb {
@@ -36,7 +41,19 @@ double contrastRatio(Rgb a, Rgb b);
 inline constexpr double kTextFloor = 1.5;
 inline constexpr double kFaintTextFloor = 1.25;  // placeholders and disabled titles
 
-enum class FlagKind { Contrast, OverPicture, UnderPicture, OverText, Cut, MissingArtwork };
+enum class FlagKind {
+    Contrast,
+    OverPicture,
+    UnderPicture,
+    OverText,
+    Cut,
+    MissingArtwork,
+    EmptyPill,
+    PillText,
+    SeeThrough,
+    BlownUp,
+    TwoTips
+};
 const char* name(FlagKind kind);
 
 struct Flag {

@@ -601,7 +601,12 @@ private:
                 place = Rect{x, y, size.width, size.height};
             }
         }
-        body += "<image" + rectAttributes(place) + " preserveAspectRatio=\"" + fit + "\"" +
+        // For the picture check: the picture's own size in points (a stretchable one is at home at any size), and
+        // a bundle picture's name.
+        const Size own = bitmap.isStretchable() ? place.size : Size{bitmap.width(), bitmap.height()};
+        body += "<image" + rectAttributes(place) + " preserveAspectRatio=\"" + fit + "\"" + " data-size=\"" +
+                num(own.width) + " " + num(own.height) + "\"" +
+                (bundled && !label.empty() ? " data-name=\"" + escaped(label) + "\"" : std::string()) +
                 (awaiting ? " data-awaiting=\"1\"" : "") + " xlink:href=\"data:image/png;base64," + data + "\"/>\n";
     }
 

@@ -118,8 +118,9 @@ TEST_F(ScreenPictureTest, ImagesAreEmbeddedWhenLoadedAndLabelledPlaceholdersOthe
 
     const std::string svg = svgPictureOfScreen();
     const std::string png = *platform::encodePng(*bitmap);
+    // With its own size in points, for the picture check.
     EXPECT_TRUE(has(svg, "<image x=\"10\" y=\"10\" width=\"100\" height=\"50\" preserveAspectRatio=\"xMidYMid slice\" "
-                         "xlink:href=\"data:image/png;base64," +
+                         "data-size=\"2 1\" xlink:href=\"data:image/png;base64," +
                              platform::crypto::base64Encode(png) + "\"/>"))
         << svg;
     EXPECT_TRUE(has(svg, "stroke-dasharray=\"3 2\"/>"));
