@@ -28,7 +28,6 @@ constexpr double kPayWindow = 30 * 60.0;     // the order made waits 30 minutes 
 constexpr std::int64_t kAKeyDepositFen = 300000;
 // The owner's list of requests: ten a page, whatever size is asked; a bad page number is the first page.
 constexpr PageRule kAKeyPage{.defaultSize = 10, .sizeKey = nullptr, .lenient = true};
-constexpr const char* kRenterDesc = "已租车6次，驾龄5年";
 
 // One owner's copy of a request. States: 1 awaiting the owner, 2 answered, 3 another car chosen (or the request
 // ended), 4 this car chosen, 5 given up.
@@ -75,27 +74,6 @@ bool fitsRequest(const CarCatalogue::Entry& car, const std::string& gearbox, con
     const int seatCode = std::atoi(car.field("number").c_str());
     if (seats == "2" && (seatCode <= 0 || seatCode > 4)) return false;
     if (seats == "3" && seatCode < 5) return false;
-    return true;
-}
-
-// Whether [from, to] is free of the car's days not for rent, its occupied spans and its live orders.
-bool isFree(const CarCatalogue::Entry& car, OrderStore& store, double from, double to, double now) {
-    const long long today = beijingDay(now), first = beijingDay(from), last = beijingDay(to);
-    for (long long day : notRentDays(car, store, now)) {
-        if (day >= first && day <= last) return false;
-    }
-    const auto dayStart = [&](int offset) { return static_cast<double>((today + offset) * 86400) - 8 * 3600.0; };
-    for (const auto& day : car.occupyDays) {
-        for (const auto& span : day.time) {
-            int h1 = 0, m1 = 0, h2 = 0, m2 = 0;
-            if (std::sscanf(span.c_str(), "%d:%d-%d:%d", &h1, &m1, &h2, &m2) != 4) continue;
-            const double start = dayStart(day.day) + h1 * 3600 + m1 * 60, end = dayStart(day.day) + h2 * 3600 + m2 * 60;
-            if (start < to && from < end) return false;
-        }
-    }
-    for (const auto& order : store.liveOrders(car.id, now)) {
-        if (from <= order.heldUntil() && to >= order.start) return false;
-    }
     return true;
 }
 
@@ -180,8 +158,9 @@ json answerRecord(const CarCatalogue& catalogue, const Transit& transit, const B
     return car;
 }
 
-// A request as its owner sees it.
-json requestRecord(const CarCatalogue& catalogue, const Accounts& accounts, const Transit& transit, const Batch& batch) {
+// A request as its owner sees it, with the renter's completed rentals.
+json requestRecord(const CarCatalogue& catalogue, const Accounts& accounts, const Transit& transit, const Batch& batch,
+                   std::size_t rentals) {
     const auto* entry = catalogue.find(transit.carId);
     const json renter = accounts.userRecord(batch.renterId);
     return {{"transitId", transit.id},
@@ -193,7 +172,7 @@ json requestRecord(const CarCatalogue& catalogue, const Accounts& accounts, cons
             {"backCarTime", msText(batch.end)},
             {"useLongTime", std::to_string(rentDays(batch)) + "天"},
             {"renterName", renter.value("userName", "")},
-            {"renterDesc", kRenterDesc},
+            {"renterDesc", "已租车" + std::to_string(rentals) + "次，驾龄5年"},
             {"renterHead", renter.value("headPic", "")},
             {"state", std::to_string(transit.state)}};
 }
@@ -240,7 +219,7 @@ struct AKeyRentDesk {
                 const auto ownerId = accounts.userIdForPhone(car.ownerPhone);
                 if (!ownerId || *ownerId == renterId) continue;
                 if (!fitsRequest(car, call.param("transmission"), call.param("seatNum"))) continue;
-                if (!isFree(car, *orders, made.start, made.end, call.now)) continue;
+                if (carTakenBetween(car, *orders, made.start, made.end, call.now)) continue;
                 keys->transits.push_back({keys->newId("T"), made.batchId, car.id, *ownerId, 1, call.now, 0, false});
             }
             keys->batches.push_back(made);
@@ -295,7 +274,8 @@ struct AKeyRentDesk {
         json list = json::array();
         for (std::size_t i = page.first(); i < mine.size() && i < page.first() + page.size; ++i) {
             if (const auto* batch = keys->batch(mine[i]->batchId)) {
-                list.push_back(requestRecord(catalogue, accounts, *mine[i], *batch));
+                list.push_back(requestRecord(catalogue, accounts, *mine[i], *batch,
+                                             orders->rentalCount(batch->renterId, call.now)));
             }
         }
         return envelope::success({{"listCar", std::move(list)}});
@@ -306,7 +286,8 @@ struct AKeyRentDesk {
         const auto* transit = keys->transit(call.param("transitId"));
         const Batch* batch = transit ? keys->batch(transit->batchId) : nullptr;
         if (!batch || transit->ownerId != ownerId) return aKeyRefusal("该请求不存在");
-        json record = requestRecord(catalogue, accounts, *transit, *batch);
+        json record =
+            requestRecord(catalogue, accounts, *transit, *batch, orders->rentalCount(batch->renterId, call.now));
         record["surplusTime"] = leftMs(transit->offered + kOwnerWindow, call.now);
         const auto* entry = catalogue.find(transit->carId);
         record["money"] = yuanOf(catalogueFen(entry ? entry->field("money") : "") * rentDays(*batch));

@@ -150,9 +150,23 @@ bool carTakenBetween(const CarCatalogue::Entry& car, OrderStore& store, double s
     for (long long day : notRentDays(car, store, now)) {
         if (day >= firstDay && day <= lastDay) return true;
     }
+    if (meetsOccupiedHours(car, start, end, beijingDay(now))) return true;
     for (const auto& order : store.liveOrders(car.id, now)) {
         if (order.id == exceptOrderId) continue;
         if (start <= order.heldUntil() && end >= order.start) return true;
+    }
+    return false;
+}
+
+bool meetsOccupiedHours(const CarCatalogue::Entry& car, double start, double end, long long today) {
+    for (const auto& day : car.occupyDays) {
+        const double midnight = static_cast<double>((today + day.day) * 86400 - kBeijingSeconds);
+        for (const auto& span : day.time) {
+            int h1 = 0, m1 = 0, h2 = 0, m2 = 0;
+            if (std::sscanf(span.c_str(), "%d:%d-%d:%d", &h1, &m1, &h2, &m2) != 4) continue;
+            const double from = midnight + h1 * 3600 + m1 * 60, to = midnight + h2 * 3600 + m2 * 60;
+            if (from < end && start < to) return true;
+        }
     }
     return false;
 }

@@ -67,9 +67,13 @@ nlohmann::json addBookedOrder(const ApiCall& call, const std::string& userId, co
                               OrderStore& store, const std::string& orderType = "1");
 // "yyyy-MM-dd HH:mm" of an instant in Beijing time.
 std::string beijingMinuteText(double seconds);
-// Whether a not-rentable day of the car or a live order other than `exceptOrderId` (up to its renewal's return)
-// meets the span.
+// Whether a not-rentable day of the car, an hour its calendar marks as occupied or a live order other than
+// `exceptOrderId` (up to its renewal's return) meets the span.
 bool carTakenBetween(const CarCatalogue::Entry& car, OrderStore& store, double start, double end, double now,
                      const std::string& exceptOrderId = {});
+// Whether [start, end) meets one of the car's occupied spans ("该天09:00-18:00不可租用" on its calendar), the days
+// counted from `today` (a Beijing day number). The one reading of those hours: the search, the booking, a renewal
+// and one-key rent all ask here.
+bool meetsOccupiedHours(const CarCatalogue::Entry& car, double start, double end, long long today);
 
 }  // namespace mulan::sandbox

@@ -176,7 +176,7 @@ void registerCarDetailRoutes(Api& api, Accounts& accounts, const CarCatalogue& c
         for (const char* key : {"shortestRentalTime", "longestRentalTime", "orderLimitTime"}) {
             terms[key] = entry->field(key);
         }
-        return envelope::success({{"car", std::move(terms)}});
+        return envelope::success({{"car", withinAutoAcceptLimits(std::move(terms))}});
     }, Api::Access::Public);
 
     api.handle(clientPath("NWCarComment", "startRequestWithCarId:"),

@@ -7,6 +7,8 @@
 
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/KeptStore.h"
+#include "mulan-sandbox/OrderStore.h"
+#include "mulan-sandbox/Routes.h"
 
 namespace mulan::sandbox {
 
@@ -43,10 +45,15 @@ std::shared_ptr<CreditStore> openCreditStore(SandboxState& state) {
     return store;
 }
 
-std::optional<json> creditAuthorisationOf(const CreditStore& store, const std::string& userId) {
+std::optional<json> creditAuthorisationOf(const CreditStore& store, const std::string& userId,
+                                          const json& userRecord) {
     const auto found = store.authorised.find(userId);
-    if (found == store.authorised.end()) return std::nullopt;
-    return found->second;
+    if (found != store.authorised.end()) return found->second;
+    if (catalogueText(userRecord, "depositReducedWay") == "1" &&
+        catalogueFen(catalogueText(userRecord, "discountDeposit")) > 0) {
+        return authorisedInfo();
+    }
+    return std::nullopt;
 }
 
 void registerCreditRoutes(Api& api, Accounts& accounts, std::shared_ptr<CreditStore> store) {

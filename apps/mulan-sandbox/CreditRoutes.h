@@ -14,8 +14,11 @@ class SandboxState;
 
 // The credit authorisations, kept in `state`.
 std::shared_ptr<CreditStore> openCreditStore(SandboxState& state);
-// The user's authorisation as the side menu's user detail shows it ("zhimaInfo"), or nothing before one.
-std::optional<nlohmann::json> creditAuthorisationOf(const CreditStore& store, const std::string& userId);
+// The user's authorisation as the side menu's user detail shows it ("zhimaInfo"), or nothing before one. A user
+// whose record already has his deposit reduced by the credit service ("depositReducedWay" "1" with a
+// "discountDeposit" above 0) has authorised, as his personal centre says.
+std::optional<nlohmann::json> creditAuthorisationOf(const CreditStore& store, const std::string& userId,
+                                                    const nlohmann::json& userRecord);
 
 // The credit-score authorisation: the parameters and sign a user's authorisation starts with
 // ("zmxyapi/getZmxyParamsAndSign.do", "params" "zm-<user>-<n>"), the reading of the credit service's answer

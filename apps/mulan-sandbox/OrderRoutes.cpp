@@ -180,7 +180,7 @@ json carOf(const StoredOrder& order, const Accounts& accounts, const CarCatalogu
             {"tCarImages", std::move(images)}};
 }
 
-json renterOf(const StoredOrder& order, const Accounts& accounts) {
+json renterOf(const StoredOrder& order, const Accounts& accounts, std::size_t rentals) {
     const json user = accounts.userRecord(order.renterId);
     if (!user.is_object() || user.empty()) return nullptr;
     return {{"id", order.renterId},
@@ -189,13 +189,14 @@ json renterOf(const StoredOrder& order, const Accounts& accounts) {
             {"userName", user.value("userName", "")},
             {"drivingScore", "92"},
             {"occupationState", "0"},
-            {"rentalCount", "6"},
+            {"rentalCount", std::to_string(rentals)},
             {"isZmxyUser", "1"},
             {"isOccupationUser", "0"},
             {"isRealNameUser", "1"}};
 }
 
-json listRecord(const StoredOrder& order, const Accounts& accounts, const CarCatalogue& catalogue, double now) {
+json listRecord(const StoredOrder& order, const Accounts& accounts, const CarCatalogue& catalogue, OrderStore& store,
+                double now) {
     json record{{"id", order.id},
                 {"orderNum", "ML" + order.id},
                 {"orderState", std::to_string(order.state)},
@@ -213,12 +214,15 @@ json listRecord(const StoredOrder& order, const Accounts& accounts, const CarCat
                 {"carDiscountDesc", ""},
                 {"orderType", order.orderType}};
     if (json car = carOf(order, accounts, catalogue); !car.is_null()) record["car"] = std::move(car);
-    if (json renter = renterOf(order, accounts); !renter.is_null()) record["rentInfo"] = std::move(renter);
+    if (json renter = renterOf(order, accounts, store.rentalCount(order.renterId, now)); !renter.is_null()) {
+        record["rentInfo"] = std::move(renter);
+    }
     return record;
 }
 
-json detailRecord(const StoredOrder& order, const Accounts& accounts, const CarCatalogue& catalogue, double now) {
-    json record = listRecord(order, accounts, catalogue, now);
+json detailRecord(const StoredOrder& order, const Accounts& accounts, const CarCatalogue& catalogue, OrderStore& store,
+                  double now) {
+    json record = listRecord(order, accounts, catalogue, store, now);
     record.erase("expirationTime");
     record["totalMoney"] = yuanOf(order.totalFen);
     record["rentTotalMoney"] = yuanOf(order.totalFen);
@@ -383,7 +387,7 @@ json OrderDesk::list(const ApiCall& call, const std::string& userId) const {
     const Page page = *call.page(kOrderPage);
     json rows = json::array();
     for (std::size_t i = page.first(); i < found.size() && rows.size() < page.size; ++i) {
-        rows.push_back(listRecord(found[i], accounts, catalogue, call.now));
+        rows.push_back(listRecord(found[i], accounts, catalogue, *store, call.now));
     }
     return envelope::success({{"listOrder", std::move(rows)}});
 }
@@ -394,7 +398,7 @@ json OrderDesk::detail(const ApiCall& call, const std::string& userId) const {
                    !isParty(*order, userId, "1", accounts, catalogue))) {
         return orderMissing();
     }
-    json data = detailRecord(*order, accounts, catalogue, call.now);
+    json data = detailRecord(*order, accounts, catalogue, *store, call.now);
     // The order carries the owner's reason once refused.
     if (!order->choiceComment.empty()) {
         data["orderComment"] = order->orderComment;

@@ -67,6 +67,9 @@ public:
     std::optional<StoredOrder> find(const std::string& id, double now);
     // Every order, in the order they were stored.
     std::vector<StoredOrder> all(double now);
+    // The renter's completed rentals (his orders returned and confirmed): the one count every answer about the
+    // renter gives.
+    std::size_t rentalCount(const std::string& renterId, double now);
     // Runs `change` on the stored order and keeps the result; false when there is no such order.
     bool update(const std::string& id, double now, const std::function<void(StoredOrder&)>& change);
 

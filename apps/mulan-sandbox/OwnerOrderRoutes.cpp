@@ -193,10 +193,8 @@ void registerOwnerActionRoutes(Api& api, Accounts& accounts, const CarCatalogue&
                                return order.id == orderId && order.renterId == renterId;
                            });
                        if (!ownsOne || !orderMatches) return refused;
-                       const auto rentals = std::ranges::count_if(orders, [&](const StoredOrder& order) {
-                           return order.renterId == renterId && order.isDone();
-                       });
-                       return Api::WebPage(renterPage(accounts.userRecord(renterId), static_cast<std::size_t>(rentals)));
+                       return Api::WebPage(
+                           renterPage(accounts.userRecord(renterId), store->rentalCount(renterId, call.now)));
                    });
 }
 

@@ -1,5 +1,6 @@
 #include "mulan-sandbox/PriceRoutes.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -58,6 +59,14 @@ constexpr std::array<const char*, 5> kAutoKeys{"isAutoReceived", "shortestRental
 constexpr std::array<const char*, 4> kDiscountKeys{"discount3", "discount5", "discount7", "discount15"};
 constexpr std::array<const char*, 8> kDiscountSteps{"9.5", "9.0", "8.5", "8.0", "7.5", "7.0", "6.5", "6.0"};
 
+// The longest automatic acceptance in seconds for a day choice.
+long long longestAutoAccept(const std::string& dayChoice) {
+    constexpr long long kDay = 86400;
+    if (dayChoice == "1") return 5 * kDay;
+    if (dayChoice == "2") return 2 * kDay;
+    return 20 * kDay;
+}
+
 bool isDiscountStep(const std::string& value) {
     if (value.empty()) return true;
     for (const char* step : kDiscountSteps) {
@@ -74,6 +83,18 @@ std::optional<json> ownAutoAcceptTerms(const ApiCall& call, const Accounts& acco
     if (!car || phone.empty() || car->ownerPhone != phone) return std::nullopt;
     json terms = json::object();
     for (const char* key : kAutoKeys) terms[key] = car->ownerField(key);
+    return withinAutoAcceptLimits(std::move(terms));
+}
+
+json withinAutoAcceptLimits(json terms) {
+    const long long limit = longestAutoAccept(priceRoutesText(terms, "orderLimitTime"));
+    const auto longest = priceNumber(priceRoutesText(terms, "longestRentalTime"));
+    if (!longest) return terms;
+    const long long held = std::min(*longest, limit);
+    terms["longestRentalTime"] = std::to_string(held);
+    if (const auto shortest = priceNumber(priceRoutesText(terms, "shortestRentalTime")); shortest && *shortest > held) {
+        terms["shortestRentalTime"] = std::to_string(held);
+    }
     return terms;
 }
 
@@ -179,7 +200,7 @@ struct PriceDesk {
         const auto gap = priceNumber(call.param("orderIntervalTime"));
         const std::string on = call.param("isAutoReceived"), days = call.param("orderLimitTime");
         if ((on != "1" && on != "0") || !shortest || !longest || !gap || *longest < *shortest ||
-            (days != "0" && days != "1" && days != "2")) {
+            (days != "0" && days != "1" && days != "2") || *longest > longestAutoAccept(days)) {
             return refusedWith(envelope::kBadParameter, "参数错误");
         }
         json fields = json::object();

@@ -22,5 +22,9 @@ void registerPriceRoutes(Api& api, Accounts& accounts, const CarCatalogue& catal
 // "longestRentalTime", "orderIntervalTime", "orderLimitTime"; nothing when the car is not the caller's.
 std::optional<nlohmann::json> ownAutoAcceptTerms(const ApiCall& call, const Accounts& accounts,
                                                  const CarCatalogue& catalogue);
+// Automatic-acceptance terms as answered: the longest rent held to what the day choice allows ("orderLimitTime" "0"
+// any day 20 days, "1" weekdays 5, "2" weekends 2), the shortest to the longest. Saving refuses more than that
+// limit, so a car's stored terms and the answers about them agree.
+nlohmann::json withinAutoAcceptLimits(nlohmann::json terms);
 
 }  // namespace mulan::sandbox

@@ -200,7 +200,9 @@ void registerStartupRoutes(Api& api, const Fixtures& fixtures, Accounts& account
                    json data = detail;
                    data["user"] = accounts.userRecord(user);
                    data["user"]["token"] = call.param("token");
-                   if (auto authorised = creditAuthorisationOf(*credit, user)) data["zhimaInfo"] = *authorised;
+                   if (auto authorised = creditAuthorisationOf(*credit, user, data["user"])) {
+                       data["zhimaInfo"] = *authorised;
+                   }
                    return envelope::success(std::move(data));
                }));
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarCatalogue.h"
 
 namespace mulan::sandbox {
@@ -42,15 +43,7 @@ bool isTaken(const CarCatalogue::Entry& car, double from, double to, long long t
     for (int offset : car.notRentDays) {
         if (overlaps(dayStart(offset), dayStart(offset) + 86400)) return true;
     }
-    for (const auto& day : car.occupyDays) {
-        for (const auto& span : day.time) {
-            int h1 = 0, m1 = 0, h2 = 0, m2 = 0;
-            if (std::sscanf(span.c_str(), "%d:%d-%d:%d", &h1, &m1, &h2, &m2) != 4) continue;
-            const double start = dayStart(day.day) + h1 * 3600 + m1 * 60, end = dayStart(day.day) + h2 * 3600 + m2 * 60;
-            if (overlaps(start, end)) return true;
-        }
-    }
-    return false;
+    return meetsOccupiedHours(car, from, to, today);
 }
 
 bool matches(const CarCatalogue::Entry& car, const ApiCall& call) {

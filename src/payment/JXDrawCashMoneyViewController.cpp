@@ -112,7 +112,7 @@ void JXDrawCashMoneyViewController::getDrawCashMoneyAmount() {
     request->setCompletion(bindWeak(*this, [](JXDrawCashMoneyViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;  // the prompt stays as it is
         const auto money = answer.record<UserMoneyModel>("userBalance").value_or(UserMoneyModel{});
-        const auto prompt = withdrawrules::balancePrompt(money.userMoney);
+        const auto prompt = withdrawrules::balancePrompt(money);
         screen.canDrawCashMoneyAmount = utf16::substring(prompt.text, prompt.amountStart, prompt.amountLength);
         const ui::Font font = style::captionFont();
         screen.drawCashAmountPromtLabel->setAttributedText(

@@ -69,8 +69,9 @@ AmountCheck checkAmount(const std::string& text) {
     return {std::nullopt, money};
 }
 
-Prompt balancePrompt(const std::optional<std::string>& userMoney) {
-    const std::string amount = walletrules::balanceText(userMoney);
+Prompt balancePrompt(const UserMoneyModel& balance) {
+    const std::string amount = walletrules::balanceText(balance.availableMoney ? balance.availableMoney
+                                                                               : balance.userMoney);
     const std::string before = "可提现金额：";
     return {before + amount + "元，最低提现金额100元。", utf16::length(before), utf16::length(amount)};
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Services/Models/PaymentModels.h"
+#include "Services/Models/UserModels.h"
 
 namespace mulan::withdrawrules {
 
@@ -43,12 +44,14 @@ struct AmountCheck {
 };
 // Only a decimal above 0 with at most two places passes.
 AmountCheck checkAmount(const std::string& text);
-// "可提现金额：%@元，最低提现金额100元。" and where the amount lies in it (UTF-16 units).
+// "可提现金额：%@元，最低提现金额100元。" and where the amount lies in it (UTF-16 units). The amount is the part of
+// the balance that can be taken ("availableMoney", which the server also holds a withdrawal to), not the whole
+// balance with its frozen part; an answer without it shows "userMoney".
 struct Prompt {
     std::string text;
     std::size_t amountStart = 0, amountLength = 0;
 };
-Prompt balancePrompt(const std::optional<std::string>& userMoney);
+Prompt balancePrompt(const UserMoneyModel& balance);
 
 // ---- The binding forms ----
 

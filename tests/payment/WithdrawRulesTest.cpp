@@ -79,11 +79,18 @@ TEST(WithdrawRules, OnlyAPositiveDecimalOfTwoPlacesIsSentTrimmed) {
         }
     }
 
-    const auto prompt = wd::balancePrompt("2360");
-    EXPECT_EQ(prompt.text, "可提现金额：2360.00元，最低提现金额100元。");
+    // The amount offered is the one the server lets go: the balance less its frozen part.
+    UserMoneyModel balance;
+    balance.userMoney = "2360.00";
+    balance.availableMoney = "2160.00";
+    balance.unfreeMoney = "200.00";
+    const auto prompt = wd::balancePrompt(balance);
+    EXPECT_EQ(prompt.text, "可提现金额：2160.00元，最低提现金额100元。");
     EXPECT_EQ(prompt.amountStart, 6u);
     EXPECT_EQ(prompt.amountLength, 7u);
-    EXPECT_EQ(wd::balancePrompt(std::nullopt).text, "可提现金额：0.00元，最低提现金额100元。");
+    balance.availableMoney.reset();  // an answer without the spendable part
+    EXPECT_EQ(wd::balancePrompt(balance).text, "可提现金额：2360.00元，最低提现金额100元。");
+    EXPECT_EQ(wd::balancePrompt(UserMoneyModel{}).text, "可提现金额：0.00元，最低提现金额100元。");
 }
 
 TEST(WithdrawRules, AddRowsBanksAndThePaymentAccountChecks) {

@@ -49,7 +49,10 @@ protected:
         user.userName = "李建国";
         user.idCard = "310104********4411";
         user.carownerType = "4";
-        server.route("POST", kWithdrawBalancePath, okAnswer({{"userBalance", {{"userMoney", "2360"}}}}));
+        // The balance with a frozen part: the amount that can be taken is the spendable one.
+        server.route("POST", kWithdrawBalancePath,
+                     okAnswer({{"userBalance",
+                                {{"userMoney", "2360"}, {"availableMoney", "2160"}, {"unfreeMoney", "200"}}}}));
         server.route("POST", kWithdrawBanksPath,
                      okAnswer({{"bankList", json::array({{{"id", "1"}, {"name", "招商银行"}},
                                                           {{"id", "2"}, {"name", "中国工商银行"}},
@@ -174,7 +177,7 @@ TEST_F(WithdrawScreensTest, TheAmountIsCheckedThenSentAsTypedWithTheDefaultFlag)
     server.route("POST", kWithdrawApplyPath, withdrawRefusal("1032", "提现金额不能低于100元"));
     auto screen = openAmount(withdrawAccount("61002", "支付宝", "13800000002", "3", "0"), false);
     EXPECT_EQ(screen->bankNumLabel->text(), "138***0002");
-    EXPECT_EQ(screen->drawCashAmountPromtLabel->text(), "可提现金额：2360.00元，最低提现金额100元。");
+    EXPECT_EQ(screen->drawCashAmountPromtLabel->text(), "可提现金额：2160.00元，最低提现金额100元。");
     EXPECT_TRUE(screen->arrowImageView->isHidden());
     EXPECT_FALSE(screen->drawCashButton->isEnabled());
     EXPECT_FALSE(screen->defaultDrawCashFlagButton->isSelected());

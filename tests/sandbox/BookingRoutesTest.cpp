@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ protected:
 };
 
 TEST_F(BookingRoutesTest, QuoteFiguresInFenForStartedDaysDeliveryAndTheRentersDepositReduction) {
-    const json two = quote("20001", "2025-12-06 18:00", "2025-12-08 18:00");
+    const json two = quote("20001", "2025-12-09 10:00", "2025-12-11 10:00");
     ASSERT_EQ(two.value("code", ""), "200") << two.dump();
     const json& data = two["data"];
     EXPECT_EQ(data.value("rentMoney", ""), "316.00");
@@ -55,11 +56,11 @@ TEST_F(BookingRoutesTest, QuoteFiguresInFenForStartedDaysDeliveryAndTheRentersDe
     EXPECT_EQ(data.value("days", ""), "2");
     EXPECT_EQ(data.value("isActivity", ""), "0");
 
-    const json door = quote("20001", "2025-12-06 18:00", "2025-12-08 18:00", "1")["data"];
+    const json door = quote("20001", "2025-12-09 10:00", "2025-12-11 10:00", "1")["data"];
     EXPECT_EQ(door.value("totalMoney", ""), "426.00");
     EXPECT_EQ(door.value("carDoorMoney", ""), "50.00");
     // A minute into the third day is a third day; a renter without a reduction pays the whole deposit.
-    const json third = quote("20001", "2025-12-06 18:00", "2025-12-08 18:01", "0", signIn("13800000003"))["data"];
+    const json third = quote("20001", "2025-12-09 10:00", "2025-12-11 10:01", "0", signIn("13800000003"))["data"];
     EXPECT_EQ(third.value("rentMoney", ""), "474.00");
     EXPECT_EQ(third.value("deposit", ""), "3000.00");
     // Delivery asked of a car that has none costs nothing.
@@ -99,6 +100,42 @@ TEST_F(BookingRoutesTest, QuoteAndOrderRefuseInTheSameOrder) {
     }
     EXPECT_EQ(quote("20003", "2025-12-07 10:00", "2025-12-27 10:00").value("code", ""), "200") << "exactly 20 days";
     EXPECT_EQ(envelope({"POST", "jxapi/orderapi/addOrder.do", {{"carId", "20003"}}}).value("code", ""), "401");
+}
+
+TEST_F(BookingRoutesTest, TheCalendarsOccupiedHoursRefuseTheBookingAsTheyLeaveTheCarOutOfTheSearch) {
+    // The calendar of 20001 reads "该天09:00-18:00不可租用" on 8 December.
+    const json calendar = car("20001")["occupyTime"];
+    EXPECT_NE(std::find(calendar.begin(), calendar.end(),
+                        json{{"date", "2025-12-08"}, {"time", json::array({"09:00-18:00"})}}),
+              calendar.end())
+        << calendar.dump();
+    const struct {
+        const char* from;
+        const char* to;
+        bool taken;
+    } cases[] = {
+        {"2025-12-08 10:00", "2025-12-08 14:00", true},   // inside the hours
+        {"2025-12-07 10:00", "2025-12-08 09:30", true},   // into their start
+        {"2025-12-08 17:59", "2025-12-09 10:00", true},   // out of their end
+        {"2025-12-07 10:00", "2025-12-09 10:00", true},   // over them
+        {"2025-12-07 10:00", "2025-12-08 09:00", false},  // up to their start
+        {"2025-12-08 18:00", "2025-12-09 10:00", false},  // from their end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " → " + c.to);
+        const json found = envelope({"POST", "jxapi/carapi/searchCar.do",
+                                     {{"city", "北京"}, {"byCarTime", c.from}, {"backCarTime", c.to}, {"page", "1"},
+                                      {"pageSize", "50"}, {"orderType", "1"}, {"carType", "1"}}});
+        bool listed = false;
+        for (const auto& each : found["data"]["carList"]) listed = listed || each.value("id", "") == "20001";
+        EXPECT_EQ(listed, !c.taken) << "the search";
+        const json priced = quote("20001", c.from, c.to);
+        EXPECT_EQ(priced.value("code", "") == "200", !c.taken) << priced.dump();
+        if (c.taken) {
+            EXPECT_EQ(priced.value("msg", ""), "该时段车辆已被预订");
+            EXPECT_EQ(book("20001", c.from, c.to).value("msg", ""), "该时段车辆已被预订");
+        }
+    }
 }
 
 TEST_F(BookingRoutesTest, AnOrderIsStoredAndItsSpanIsBookedOnTheCar) {

@@ -58,7 +58,7 @@ TEST_F(CarDetailRoutesTest, TheCarWithItsOwnerDaysAndTerms) {
 
     auto terms = envelope({"POST", "jxapi/carapi/getAutoConnectConfig.do", {{"id", "20001"}}});
     EXPECT_EQ(terms["data"]["car"].value("shortestRentalTime", ""), "86400");
-    EXPECT_EQ(terms["data"]["car"].value("longestRentalTime", ""), "2592000");
+    EXPECT_EQ(terms["data"]["car"].value("longestRentalTime", ""), "1728000") << "30 days held to the 20 allowed";
     EXPECT_EQ(terms["data"]["car"].value("orderLimitTime", ""), "0");
     EXPECT_EQ(terms["data"]["car"].size(), 3u) << "the listed terms only";
 }

@@ -57,7 +57,8 @@ TEST_F(CarSettingRoutesTest, TheDemoCarsStartAsTheOwnersSeeThem) {
 
     const std::string other = signIn("13800000003");
     auto rows = post("listUserCar.do", {{"page", "1"}, {"pageSize", "10"}}, other)["data"]["listcar"];
-    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows.size(), 2u);  // 20003, then 20011 of her order 30109
+    EXPECT_EQ(rows[1].value("carId", ""), "20011");
     EXPECT_EQ(rows[0].value("carId", ""), "20003");
     EXPECT_EQ(rows[0].value("plateNum", ""), "粤A·6D2Q8");
     EXPECT_EQ(rows[0].value("state", ""), "0");

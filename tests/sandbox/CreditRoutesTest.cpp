@@ -11,7 +11,7 @@ class CreditRoutesTest : public SandboxTest {
 protected:
     void SetUp() override {
         startSandbox();
-        renter = signIn("13800000001");
+        renter = signIn("13800000005");  // a renter who has not authorised yet
         other = signIn("13800000003");
         ASSERT_FALSE(renter.empty());
         ASSERT_FALSE(other.empty());
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(CreditRoutesTest, ParametersIssuedToTheCallerAuthoriseAndReduceTheDeposit) {
     const std::string params = issue(renter);
-    EXPECT_EQ(params.rfind("zm-10001-", 0), 0u) << params;
+    EXPECT_EQ(params.rfind("zm-10005-", 0), 0u) << params;
     EXPECT_NE(issue(renter), params) << "each authorisation has its own parameters";
     EXPECT_EQ(zhimaInfo(renter).value("isAuthorized", ""), "0");
 
@@ -55,7 +55,7 @@ TEST_F(CreditRoutesTest, ParametersIssuedToTheCallerAuthoriseAndReduceTheDeposit
 
 TEST_F(CreditRoutesTest, EmptyUnknownOrSomeoneElsesParametersFail) {
     const std::string others = issue(other);
-    for (const std::string& params : {std::string(), std::string("zm-10001-99"), others}) {
+    for (const std::string& params : {std::string(), std::string("zm-10005-99"), others}) {
         const json answer = parse(params, renter);
         ASSERT_EQ(answer.value("code", ""), "200") << answer.dump();
         EXPECT_EQ(answer["data"].value("success", ""), "0") << params;
@@ -63,6 +63,17 @@ TEST_F(CreditRoutesTest, EmptyUnknownOrSomeoneElsesParametersFail) {
         EXPECT_EQ(answer["data"].value("stateDesc", ""), "授权失败");
     }
     EXPECT_EQ(zhimaInfo(renter).value("isAuthorized", ""), "0");
+}
+
+// The side menu and the deposit screen read the authorisation the personal centre's reduction comes from.
+TEST_F(CreditRoutesTest, ARenterWhoseDepositTheCreditServiceReducedHasAuthorised) {
+    const json reduced = call("jxapi/userapi/getUserDetail.do", signIn("13800000001"))["data"];
+    EXPECT_EQ(reduced["user"].value("discountDeposit", ""), "500");
+    EXPECT_EQ(reduced["user"].value("depositReducedWay", ""), "1");
+    EXPECT_EQ(reduced["zhimaInfo"].value("isAuthorized", ""), "1");
+    EXPECT_EQ(reduced["zhimaInfo"].value("stateDesc", ""), "已授权");
+    EXPECT_EQ(reduced["zhimaInfo"].value("zmScore", ""), "712");
+    EXPECT_EQ(zhimaInfo(other).value("stateDesc", ""), "未授权") << "no reduction, no authorisation";
 }
 
 }  // namespace

@@ -37,12 +37,12 @@ TEST_F(HomeActionRoutesTest, TheRentersOrderMovesThroughPickUpAndReturnAndItsRem
     EXPECT_EQ(code(confirmBack(renter, "30003", "0")), "1008");
     EXPECT_EQ(call("jxapi/orderapi/confirmByCar.do", {{"orderId", "30003"}}).value("code", ""), "401");
 
-    now = kStart + 30.5;  // 1765000030.5: the return is two days later cut to its minute
+    now = kStart + 30.5;
     EXPECT_EQ(code(confirmTake(renter, "30003")), "200");
     const json inUse = reminder(renter);
     EXPECT_EQ(inUse["loginType"], "0");
     EXPECT_EQ(inUse["order"]["orderState"], "4");
-    EXPECT_EQ(inUse["order"]["backCarTime"], "1765172820");
+    EXPECT_EQ(inUse["order"]["backCarTime"], "1765035000");  // the booked return, 23:30 that day
     const json again = confirmTake(renter, "30003");
     EXPECT_EQ(code(again), "1008");
     EXPECT_EQ(again["msg"], "订单状态已变化，请刷新");

@@ -53,8 +53,9 @@ protected:
 };
 
 TEST_F(NeedRoutesTest, TheOwnersCarsStandTowardsTheNeedsSpan) {
-    // 20001 has a not-rentable day on S+6 (cars.json), 20002 the order 30101, 20006 nothing in the span.
-    EXPECT_EQ(carStates(owner), (std::map<std::string, std::string>{{"20001", "4"}, {"20002", "2"}, {"20006", "0"}}));
+    // 20001 has a not-rentable day on S+6 (cars.json), 20002 the order 30101, 20006 and 20009 nothing in the span.
+    EXPECT_EQ(carStates(owner), (std::map<std::string, std::string>{
+                                    {"20001", "4"}, {"20002", "2"}, {"20006", "0"}, {"20009", "0"}}));
     const auto notOwner = post("carapi/getCarListByPlanId.do", {{"planId", "50001"}}, renter);
     EXPECT_NE(notOwner.value("code", ""), "200");
     EXPECT_EQ(notOwner["data"].value("codeState", ""), "201");

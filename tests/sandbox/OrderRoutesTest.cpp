@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,7 +55,7 @@ TEST_F(OrderRoutesTest, ListsByRoleTabAndPlateLatestPickUpFirst) {
     EXPECT_EQ(ids(renter, "0", "1"), std::vector<std::string>{"30105"});
     EXPECT_EQ(ids(renter, "0", "2"), std::vector<std::string>{"30104"});
     EXPECT_EQ(ids(owner, "1", "0"),
-              (std::vector<std::string>{"30106", "30101", "30102", "30103", "30110", "30108", "30107", "30003"}));
+              (std::vector<std::string>{"30106", "30101", "30102", "30003", "30103", "30110", "30108", "30107"}));
     EXPECT_EQ(ids(owner, "1", "0", "沪C·5R8T2"), (std::vector<std::string>{"30102", "30108", "30107"}));
     EXPECT_TRUE(ids(owner, "0", "0").empty());
     EXPECT_TRUE(ids(renter, "0", "0", "", "2").empty());
@@ -68,6 +70,65 @@ TEST_F(OrderRoutesTest, ListsByRoleTabAndPlateLatestPickUpFirst) {
     // One car, one picture: the order's only picture is the car's own, as its list row and its detail show it.
     EXPECT_EQ(row["car"]["tCarImages"], json::parse(R"([{"imagePic": "/upload/car/car-2.png", "top": "1"}])"));
     EXPECT_EQ(call("jxapi/orderapi/listOrder.do", renter, {{"orderState", "3"}}).value("code", ""), "1003");
+}
+
+// Every demo order, whichever list shows it, is a whole record: its times, its amounts and a car on its owner's list.
+TEST_F(OrderRoutesTest, EveryListedOrderHasItsTimesAmountsAndACarOfItsOwnersList) {
+    const std::string fourth = signIn("13800000004");
+    for (const std::string& token : {renter, owner, otherRenter, fourth}) {
+        std::vector<std::string> ownCars;
+        const json cars = call("jxapi/carapi/listUserCar.do", token, {{"page", "1"}, {"pageSize", "50"}});
+        for (const auto& car : cars["data"]["listcar"]) ownCars.push_back(car.value("carId", ""));
+        for (const char* role : {"0", "1"}) {
+            for (const char* tab : {"0", "1", "2"}) {
+                const json rows = call("jxapi/orderapi/listOrder.do", token,
+                                       {{"orderState", tab}, {"loginType", role}, {"pageSize", "50"}})["data"]["listOrder"];
+                for (const auto& row : rows) {
+                    SCOPED_TRACE(row.value("id", "") + " as " + role);
+                    EXPECT_FALSE(row.value("byCarTime", "").empty());
+                    EXPECT_FALSE(row.value("backCarTime", "").empty());
+                    EXPECT_NE(row.value("rent", ""), "0.00");
+                    const std::string carId = row["car"].value("id", "");
+                    if (std::string(role) == "1") {
+                        EXPECT_NE(std::find(ownCars.begin(), ownCars.end(), carId), ownCars.end()) << carId;
+                    }
+                }
+            }
+        }
+    }
+    // The reminded order of 13800000003 is waiting for her to pick the car up, in two hours, for 188 a day.
+    const json reminded = order(otherRenter, "30003")["data"];
+    EXPECT_EQ(reminded["byCarTime"], "2025-12-06 16:00:00");
+    EXPECT_EQ(reminded["backCarTime"], "2025-12-06 23:30:00");
+    EXPECT_EQ(reminded["rent"], "188.00");
+}
+
+// A renter's count of rentals is the one of his finished orders, on the owner's list, the detail and the renter page.
+TEST_F(OrderRoutesTest, TheRentersCountIsHisFinishedOrdersWhereverItIsShown) {
+    auto countsOnTheList = [&](const std::string& token) {
+        std::map<std::string, std::string> counts;
+        const json rows = call("jxapi/orderapi/listOrder.do", token,
+                               {{"orderState", "0"}, {"loginType", "1"}, {"pageSize", "50"}})["data"]["listOrder"];
+        for (const auto& row : rows) counts[row["rentInfo"].value("userName", "")] = row["rentInfo"].value("rentalCount", "");
+        return counts;
+    };
+    auto page = [&](const std::string& token, const std::string& orderId) {
+        const std::string renterId = order(token, orderId.c_str())["data"]["rentInfo"].value("id", "");
+        auto shown = client->Get("/activities/tenantInfo/index.html?userId=" + renterId + "&orderId=" + orderId +
+                                 "&token=" + token);
+        return shown ? shown->body : std::string();
+    };
+    // 王晓明 has finished 30105; 陈思雨 none.
+    EXPECT_EQ(countsOnTheList(owner), (std::map<std::string, std::string>{{"王晓明", "1"}, {"陈思雨", "0"}}));
+    EXPECT_EQ(order(owner, "30101")["data"]["rentInfo"].value("rentalCount", ""), "1");
+    EXPECT_NE(page(owner, "30101").find("租车1次"), std::string::npos);
+    EXPECT_NE(page(owner, "30106").find("租车0次"), std::string::npos);
+
+    // The owner of 30004 confirms 王晓明's return: a second finished rental, counted everywhere.
+    const std::string fourth = signIn("13800000004");
+    ASSERT_EQ(code("jxapi/orderapi/confirmBackCar.do", fourth, {{"orderId", "30004"}, {"loginType", "1"}}), "200");
+    EXPECT_EQ(countsOnTheList(owner)["王晓明"], "2");
+    EXPECT_NE(page(owner, "30101").find("租车2次"), std::string::npos);
 }
 
 TEST_F(OrderRoutesTest, AnOrderNotAnsweredOrPaidInTimeExpires) {

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(OwnerOrderRoutesTest, PlatesAreTheOwnersApprovedCarsWithOrders) {
     EXPECT_EQ(call("jxapi/orderapi/getCheckedPlateNum.do", owner)["data"]["plateNumList"],
-              json({"京A·3K721", "京B·8M063", "沪C·5R8T2"}));
+              json({"京A·3K721", "京B·8M063", "沪C·5R8T2", "京AD·10958"}));
     EXPECT_EQ(call("jxapi/orderapi/getCheckedPlateNum.do", renter)["data"]["plateNumList"], json::array());
 }
 

@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(OwnerRoutesTest, ListsTheOwnersCarsWithTheirOwnerFieldsAndPages) {
-    EXPECT_EQ(listedIds(owner), (std::vector<std::string>{"20001", "20002", "20006", "20031", "20032"}));
+    EXPECT_EQ(listedIds(owner), (std::vector<std::string>{"20001", "20002", "20006", "20009", "20031", "20032"}));
     EXPECT_TRUE(listedIds(owner, "2").empty());
     auto first = call("listUserCar.do", {{"page", "1"}, {"pageSize", "10"}}, owner)["data"]["listcar"][0];
     EXPECT_EQ(first["carState"], "3");
@@ -93,7 +93,7 @@ TEST_F(OwnerRoutesTest, RefusesEachBadBaseInformationField) {
         params.emplace(c.key, c.value);
         EXPECT_EQ(call("addCarBaseInfo.do", params, owner)["code"], c.code) << c.key << "=" << c.value;
     }
-    EXPECT_EQ(listedIds(owner).size(), 5u) << "no refused save adds a car";
+    EXPECT_EQ(listedIds(owner).size(), 6u) << "no refused save adds a car";
 }
 
 TEST_F(OwnerRoutesTest, ANewCarGoesToTheTopOfTheListAndMakesTheUserAnOwner) {

@@ -148,11 +148,27 @@ TEST_F(PriceRoutesTest, AutoAcceptIsTheOwnersAndChecked) {
     EXPECT_EQ(save("1", "172800", "86400", "0"), "1003");
     EXPECT_EQ(save("1", "0", "172800", "3"), "1003");
     EXPECT_EQ(save("1", "-1", "172800", "0"), "1003");
+    // The longest rent stays within what the day choice allows: 20 days, 5 on weekdays, 2 at weekends.
+    EXPECT_EQ(save("1", "86400", "2592000", "0"), "1003");
+    EXPECT_EQ(save("1", "0", "518400", "1"), "1003");
+    EXPECT_EQ(save("1", "0", "259200", "2"), "1003");
+    EXPECT_EQ(save("1", "0", "1728000", "0"), "200");
+    EXPECT_EQ(save("1", "0", "432000", "1"), "200");
     EXPECT_EQ(save("1", "0", "172800", "2"), "200");
     auto reloaded = post("carapi/getAutoConnectConfig.do", {{"id", "20002"}}, owner)["data"]["car"];
     EXPECT_EQ(reloaded.value("isAutoReceived", ""), "1");
     EXPECT_EQ(reloaded.value("orderIntervalTime", ""), "1800");
     EXPECT_EQ(carDetail("20002").value("isAutoReceived", ""), "1");
+}
+
+// A demo car stored with 30 days answers the 20 the screen's slider reaches, to its owner and to renters alike.
+TEST_F(PriceRoutesTest, AutoAcceptTermsAreAnsweredWithinTheDayChoicesLimit) {
+    const json own = post("carapi/getAutoConnectConfig.do", {{"id", "20001"}}, owner)["data"]["car"];
+    EXPECT_EQ(own.value("shortestRentalTime", ""), "86400");
+    EXPECT_EQ(own.value("longestRentalTime", ""), "1728000");
+    EXPECT_EQ(own.value("orderLimitTime", ""), "0");
+    const json listed = post("carapi/getAutoConnectConfig.do", {{"id", "20001"}}, "")["data"]["car"];
+    EXPECT_EQ(listed.value("longestRentalTime", ""), "1728000");
 }
 
 TEST_F(PriceRoutesTest, ARentPlanIsCheckedForTheOwnerOnly) {

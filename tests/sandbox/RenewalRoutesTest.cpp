@@ -8,7 +8,8 @@ namespace {
 using nlohmann::json;
 
 // The server's clock starts at 2025-12-06 13:46 Beijing time. Demo order 30103 is 13800000001's rental of 20001
-// (158 a day, 3800 a month, not for rent on 12 December), in use until 17:00 today; 30102 is waiting for pick-up.
+// (158 a day, 3800 a month, not for rent on 12 December, its hours from 09:00 to 18:00 of 8 December occupied), in
+// use until 17:00 today; 30102 is waiting for pick-up.
 class RenewalRoutesTest : public SandboxTest {
 protected:
     void SetUp() override {
@@ -39,7 +40,7 @@ protected:
 };
 
 TEST_F(RenewalRoutesTest, ARenewalIsPricedFromTheCurrentReturnAndWaitsForTheOwner) {
-    const json quote = renewal("jxapi/xorderapi/getPreXOrder.do", "30103", "2025-12-08 17:00");
+    const json quote = renewal("jxapi/xorderapi/getPreXOrder.do", "30103", "2025-12-08 08:00");
     ASSERT_EQ(quote.value("code", ""), "200") << quote.dump();
     EXPECT_EQ(quote["data"].value("rentMoney", ""), "316.00");
     EXPECT_EQ(quote["data"].value("insuranceMoney", ""), "60.00");
@@ -47,13 +48,13 @@ TEST_F(RenewalRoutesTest, ARenewalIsPricedFromTheCurrentReturnAndWaitsForTheOwne
     EXPECT_FALSE(quote["data"].contains("deposit"));
     EXPECT_FALSE(quote["data"].contains("discountDeposit"));
 
-    const json saved = renewal("jxapi/xorderapi/saveXOrder.do", "30103", "2025-12-08 17:00");
+    const json saved = renewal("jxapi/xorderapi/saveXOrder.do", "30103", "2025-12-08 08:00");
     ASSERT_EQ(saved.value("code", ""), "200") << saved.dump();
     const json order = detail("30103");
     EXPECT_EQ(order.value("orderState", ""), "-2");
     EXPECT_EQ(order.value("backCarTime", ""), "2025-12-06 17:00:00") << "the return moves once the owner accepts";
     ASSERT_EQ(order["xOrders"].size(), 1u);
-    EXPECT_EQ(order["xOrders"][0].value("xEndTime", ""), "2025-12-08 17:00:00");
+    EXPECT_EQ(order["xOrders"][0].value("xEndTime", ""), "2025-12-08 08:00:00");
     EXPECT_EQ(order["xOrders"][0].value("xTotalCost", ""), "376.00");
     EXPECT_NE(renewal("jxapi/xorderapi/saveXOrder.do", "30103", "2025-12-09 17:00").value("code", ""), "200")
         << "one renewal at a time";
@@ -77,6 +78,7 @@ TEST_F(RenewalRoutesTest, RenewalRefusals) {
         {"30103", "2025-12-06 17:00", false, "续租时间必须晚于原还车时间"},
         {"30103", "2025-12-26 17:15", false, "用车时间不能超过20天"},
         {"30103", "2025-12-12 10:00", false, "该时段车辆已被预订"},  // 12 December is not for rent
+        {"30103", "2025-12-08 10:00", false, "该时段车辆已被预订"},  // its calendar's occupied hours
         {"30103", "2025-12-08", false, "时间格式有误"},
     };
     const std::string other = signIn("13800000003");

@@ -138,7 +138,8 @@ TEST_F(RentPlanRoutesTest, DeletingTheCheckAndTheOwnersCars) {
     EXPECT_TRUE(cars["data"].contains("plateNumList"));  // the owner orders' plates stay
     EXPECT_EQ(cars["data"]["carList"], json::parse(R"([{"id": "20001", "carName": "大众 朗逸", "plateNum": "京A·3K721"},
         {"id": "20002", "carName": "丰田 卡罗拉", "plateNum": "京B·8M063"},
-        {"id": "20006", "carName": "宝马 3系", "plateNum": "沪C·5R8T2"}])"));
+        {"id": "20006", "carName": "宝马 3系", "plateNum": "沪C·5R8T2"},
+        {"id": "20009", "carName": "比亚迪 秦", "plateNum": "京AD·10958"}])"));
     EXPECT_TRUE(post("orderapi/getCheckedPlateNum.do", {}, renter)["data"]["carList"].empty());
 }
 
