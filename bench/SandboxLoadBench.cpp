@@ -1,9 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "mulan-sandbox/SandboxServer.h"
 #include "platform/base/Config.h"
@@ -80,3 +83,38 @@ void BM_SandboxRequestAmongTricklers(benchmark::State& state) {
 BENCHMARK(BM_SandboxRequestAmongTricklers)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// One normal request on a fresh connection while forty clients trickle their handshakes and three hundred more have
+// connected and say nothing: the time to its answer, and the counter "answered". Each round brings a fresh crowd,
+// since the sandbox cuts the crowd it finds to make room.
+void BM_SandboxRequestAmongTricklingAndIdleCrowds(benchmark::State& state) {
+    auto server = startSandboxForLoad();
+    if (!server) {
+        state.SkipWithError("the sandbox did not start");
+        return;
+    }
+    int answered = 0;
+    int requests = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto slow = std::make_unique<mulan::test::DrippingClients>(server->port(), 40);
+        std::vector<int> idle;
+        for (int i = 0; i < 300; ++i) {
+            const int fd = mulan::test::connectToLoopback(server->port());
+            if (fd >= 0) idle.push_back(fd);
+        }
+        state.ResumeTiming();
+        answered += mulan::test::answeredOnFreshConnection(server->port(), server->caFile(), kCityPath,
+                                                           std::chrono::milliseconds(0), std::chrono::seconds(20))
+                        ? 1
+                        : 0;
+        ++requests;
+        state.PauseTiming();
+        for (int fd : idle) ::close(fd);
+        slow.reset();
+        state.ResumeTiming();
+    }
+    state.counters["requests"] = requests;
+    state.counters["answered"] = answered;
+}
+BENCHMARK(BM_SandboxRequestAmongTricklingAndIdleCrowds)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();

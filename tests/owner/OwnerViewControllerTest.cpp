@@ -87,9 +87,10 @@ protected:
         for (const auto& c : list->carListArray) all.push_back(c.carId.value_or(""));
         return all;
     }
+    // The screen of type Screen once it is on top, or null when it never comes.
     template <class Screen>
     std::shared_ptr<Screen> top() {
-        app.waitFor([] { return false; }, 0.6);
+        app.waitFor([&] { return std::dynamic_pointer_cast<Screen>(navigation->topViewController()) != nullptr; });
         return std::dynamic_pointer_cast<Screen>(navigation->topViewController());
     }
 

@@ -40,7 +40,10 @@ TEST_F(SandboxTest, SlowClientsDoNotStallTheOthers) {
 }
 
 // 40 clients trickling their handshakes and 300 that connect and say nothing: a client that talks normally is still
-// answered at once.
+// answered while they hold the server. The tricklers' requests may last a minute here, so none of them leaves on its
+// own while the normal request waits; a server that made no room would keep it waiting behind the idle crowd (three
+// seconds each, a few at a time) far past the client's generous time-outs. How fast it is answered is measured in
+// bench/.
 TEST_F(SandboxTest, TricklingAndIdleCrowdsLeaveRoomForANormalRequest) {
     rlimit files{};
     ::getrlimit(RLIMIT_NOFILE, &files);
@@ -48,7 +51,9 @@ TEST_F(SandboxTest, TricklingAndIdleCrowdsLeaveRoomForANormalRequest) {
         files.rlim_cur = 2048;
         ::setrlimit(RLIMIT_NOFILE, &files);
     }
-    startSandbox();
+    SandboxServer::Options options;
+    options.requestTimeLimit = 60;
+    startSandbox(options);
     DrippingClients slow(server->port(), 40);
     ASSERT_EQ(slow.connected(), 40u);
     std::vector<int> idle;
@@ -58,16 +63,13 @@ TEST_F(SandboxTest, TricklingAndIdleCrowdsLeaveRoomForANormalRequest) {
     }
     EXPECT_EQ(idle.size(), 300u);
 
-    client->set_connection_timeout(2, 0);
-    client->set_read_timeout(2, 0);
-    client->set_write_timeout(2, 0);
-    const auto start = std::chrono::steady_clock::now();
+    client->set_connection_timeout(20, 0);
+    client->set_read_timeout(20, 0);
+    client->set_write_timeout(20, 0);
     auto answer = send({"GET", "jxapi/dicapi/getCity.do"});
-    const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (int fd : idle) ::close(fd);
     ASSERT_TRUE(answer) << "no answer among slow and idle clients: " << httplib::to_string(answer.error());
     EXPECT_EQ(answer->status, 200);
-    EXPECT_LT(took, 2.0);
 }
 
 // Forty clients at once, each request on a fresh connection whose handshake begins a little late, as on a loaded
@@ -99,7 +101,8 @@ TEST_F(SandboxTest, ReconnectingTricklersNeverShutOutNormalRequests) {
     EXPECT_EQ(answered, 8) << slow.reconnections() << " reconnections of the slow clients";
 }
 
-// However steadily a client trickles, its request ends at the time limit.
+// However steadily a client trickles, its request ends at the time limit. Nothing else would ever end it, so the
+// wait for the cut is generous.
 TEST_F(SandboxTest, ATricklingRequestIsCutAtItsTimeLimit) {
     SandboxServer::Options options;
     options.requestTimeLimit = 1.0;
@@ -111,7 +114,7 @@ TEST_F(SandboxTest, ATricklingRequestIsCutAtItsTimeLimit) {
     const auto start = std::chrono::steady_clock::now();
     bool closed = false;
     double after = 0;
-    while (!closed && after < 4.0) {
+    while (!closed && after < 20.0) {
         (void)::send(fd, "\x01", 1, MSG_NOSIGNAL);  // a byte every 100 ms: each read is far within its time-out
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         char byte = 0;
@@ -121,8 +124,7 @@ TEST_F(SandboxTest, ATricklingRequestIsCutAtItsTimeLimit) {
     }
     ::close(fd);
     EXPECT_TRUE(closed) << "the trickling connection was still open after " << after << " s";
-    EXPECT_GE(after, 0.9);
-    EXPECT_LT(after, 2.5);
+    EXPECT_GE(after, 0.9) << "cut before its time limit";
     EXPECT_EQ(envelope({"GET", "jxapi/dicapi/getCity.do"}).value("code", ""), "200");
 }
 

@@ -427,7 +427,7 @@ TEST_F(InterpreterTest, BackPressesTheNavigationBarsBackButton) {
     auto second = std::make_shared<AbsViewController>();
     second->setTitle("设置");
     stack->pushViewController(second, false);
-    ASSERT_TRUE(harness.waitFor([&] { return test::topScreen() == second; }, 1));
+    ASSERT_TRUE(harness.waitFor([&] { return test::topScreen() == second; }));
     ok("back");
     harness.advance(1);
     EXPECT_EQ(stack->viewControllers().size(), 1u);

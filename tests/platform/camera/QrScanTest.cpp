@@ -55,7 +55,7 @@ TEST(QrCodes, TheCameraReadsAHeldCodeOnlyInsideTheRegionOfInterestAndOnlyOnce) {
     scanner.session->stopRunning();
     scanner.session->startRunning();
     EXPECT_TRUE(scanner.reader->texts.empty()) << "told later, on the main loop";
-    harness.waitFor([&] { return !scanner.reader->texts.empty(); }, 1);
+    ASSERT_TRUE(harness.waitFor([&] { return !scanner.reader->texts.empty(); }));
     EXPECT_EQ(scanner.reader->texts, std::vector<std::string>{"MLXR20"});
     // Read: it is no longer held, so a restart finds nothing.
     scanner.session->stopRunning();
