@@ -185,6 +185,10 @@ TestServer::TestServer() : TestServer(Options{}) {}
 TestServer::TestServer(Options options) : impl_(std::make_unique<Impl>()) {
     impl_->options = options;
     impl_->start(port_);
+    // The service always answers its city list: a home screen a test opens without routing one finds no city,
+    // rather than a failed list (which the home tells in an alert over everything). A test routes its own.
+    route("GET", "/jxapi/dicapi/getCity.do",
+          nlohmann::json{{"code", "200"}, {"msg", "成功"}, {"data", {{"city", nlohmann::json::array()}}}});
 }
 
 TestServer::~TestServer() { impl_->stop(); }

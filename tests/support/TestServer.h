@@ -90,7 +90,8 @@ public:
     nlohmann::json clientConfig() const;
 
     // Routes: `method` is "GET" or "POST"; `path` is matched exactly, without the query. A later route for the same
-    // method and path replaces the earlier one. Unrouted requests get 404 with an empty body.
+    // method and path replaces the earlier one. Unrouted requests get 404 with an empty body, but for the city list
+    // (GET "/jxapi/dicapi/getCity.do"), which answers an empty list until a test routes it.
     void route(const std::string& method, const std::string& path, RouteHandler handler);
     void route(const std::string& method, const std::string& path, Reply reply);
     void route(const std::string& method, const std::string& path, const nlohmann::json& body, int status = 200);
