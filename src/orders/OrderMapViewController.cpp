@@ -165,8 +165,9 @@ void OrderMapViewController::refreshMap() {
 void OrderMapViewController::drawPins() {
     if (!mapView) return;  // the map was released: nothing visible changes
     mapView->removeAnnotations(std::vector<std::shared_ptr<ui::Annotation>>(mapView->annotations()));
+    std::shared_ptr<ui::PointAnnotation> device;
     if (obd) {
-        auto device = std::make_shared<ui::PointAnnotation>(OBDPoint);
+        device = std::make_shared<ui::PointAnnotation>(OBDPoint);
         device->index = "0";
         mapView->addAnnotation(device);
         mapView->setCenterCoordinate(OBDPoint, false);
@@ -175,9 +176,13 @@ void OrderMapViewController::drawPins() {
         auto handOver = std::make_shared<ui::PointAnnotation>(*place, handOverAddress());
         handOver->index = "1";
         mapView->addAnnotation(handOver);
-        // Without a device position the map is about the hand-over place: it comes into sight with its pin,
+        // The map is about the hand-over place: its pin comes into sight, beside the device's when there is one,
         // rather than the map staying on the user, or on no place at all when the phone has no position.
-        if (!obd) mapView->setCenterCoordinate(*place, false);
+        if (device) {
+            mapView->showAnnotations({device, handOver}, false);
+        } else {
+            mapView->setCenterCoordinate(*place, false);
+        }
     }
 }
 

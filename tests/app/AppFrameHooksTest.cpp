@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
 #include "support/AppHarness.h"
+#include "support/TestServer.h"
 #include "support/UserActions.h"
 
 namespace mulan {
@@ -24,7 +25,9 @@ protected:
         AppDelegate::shared().window = test::showInWindow(
             std::make_shared<AbsNavigationController>(std::make_shared<HomeViewController>()));
     }
-    test::AppHarness harness;
+    // The home's service answers its city list (empty), so no failed list puts its alert over the screen.
+    test::TestServer server;
+    test::AppHarness harness{test::AppHarness::against(server)};
 };
 
 TEST_F(AppFrameHooksTest, TipsAndAlertsOfTheServiceLayerShowOnScreen) {

@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
 #include "support/AppHarness.h"
+#include "support/TestServer.h"
 #include "support/UserActions.h"
 
 namespace mulan {
@@ -33,7 +34,9 @@ protected:
     }
     JXLayerTurn turn() const { return JXViewController::layerTurn(*navigation->view()); }
 
-    test::AppHarness harness;
+    // The home's service answers its city list (empty), so no failed list puts its alert over the screen.
+    test::TestServer server;
+    test::AppHarness harness{test::AppHarness::against(server)};
     std::shared_ptr<JXViewController> container;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<AbsViewController> left;

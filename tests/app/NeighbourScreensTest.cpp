@@ -25,6 +25,7 @@
 #include "screen/CommonWebViewController.h"
 #include "search/SearchCarListViewController.h"
 #include "support/AppHarness.h"
+#include "support/TestServer.h"
 #include "support/UserActions.h"
 
 namespace mulan {
@@ -33,7 +34,9 @@ namespace {
 // The screens that the frame, the side menu, push messages and shortcuts open: each is pushed onto a stack over
 // the home screen the way its callers do it, shows its title in its own bar and goes back.
 TEST(NeighbourScreensTest, EachOpensWithItsTitleAndGoesBack) {
-    test::AppHarness harness;
+    // The home's service answers its city list (empty), so no failed list puts its alert over the screens.
+    test::TestServer server;
+    test::AppHarness harness(test::AppHarness::against(server));
     auto navigation = std::make_shared<AbsNavigationController>(std::make_shared<HomeViewController>());
     auto window = test::showInWindow(navigation);
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "screen/AbsNavigationController.h"
 #include "support/AppHarness.h"
+#include "support/TestServer.h"
 #include "support/UserActions.h"
 
 namespace mulan {
@@ -61,7 +62,9 @@ protected:
         ASSERT_EQ(panelX(), 0);
     }
 
-    test::AppHarness harness;
+    // The home screen's service: its city list answers (empty), so no failed list puts its alert over the menu.
+    test::TestServer server;
+    test::AppHarness harness{test::AppHarness::against(server)};
     std::shared_ptr<HomeViewController> host;
     std::shared_ptr<AbsNavigationController> navigation;
     std::shared_ptr<ui::Window> window;
