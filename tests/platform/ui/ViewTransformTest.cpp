@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Drawing.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/ScreenPicture.h"
 #include "platform/ui/Transform.h"
 #include "platform/ui/Window.h"
@@ -81,6 +82,9 @@ TEST_F(ViewTransformTest, ATurnedViewIsDrawnAndTouchedWhereItShows) {
     const Point back = button->convertPointFrom(onScreen, nullptr);
     EXPECT_NEAR(back.x, 50, 1e-9);
     EXPECT_NEAR(back.y, 10, 1e-9);
+    // The outline says where the bar shows.
+    EXPECT_NE(outline(*window).find("View (100, 100, 200, 40) shown=(180, 20, 40, 200)"), std::string::npos)
+        << outline(*window);
 }
 
 TEST_F(ViewTransformTest, TransformsWithinTransformsComposeAndMovesTurnAboutAPivot) {
