@@ -57,7 +57,11 @@ std::optional<std::string> MyCarPickerView::titleForRow(ui::PickerView&, long ro
 }
 
 std::shared_ptr<ui::View> MyCarPickerView::viewForRow(ui::PickerView& picker, long row, long component) {
-    return pickerRowLabel({0, 0, screenWidth(), kRowHeight}, titleForRow(picker, row, component).value_or(""), 18);
+    auto content =
+        pickerRowLabel({0, 0, screenWidth(), kRowHeight}, titleForRow(picker, row, component).value_or(""), 18);
+    // A long car name and plate shrink to the row's width rather than lose their end.
+    if (auto label = std::dynamic_pointer_cast<ui::Label>(content)) label->setAdjustsFontSizeToFitWidth(true);
+    return content;
 }
 
 void MyCarPickerView::didSelectRow(ui::PickerView&, long row, long) {

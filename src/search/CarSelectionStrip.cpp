@@ -20,6 +20,7 @@ CarSelectionStrip::CarSelectionStrip(double width) : ui::ScrollView(ui::Rect{0, 
         items[i] = std::make_shared<SearchButton>(ui::Rect{});
         items[i]->setSelected(true);
         items[i]->setUserInteractionEnabled(false);
+        items[i]->titleLabel()->setAdjustsFontSizeToFitWidth(true);
         addSubview(items[i]);
         closeButtons[i] = std::make_shared<ui::Button>();
         closeButtons[i]->setImage(ui::imageNamed("needRentPlan_selectedBrand_close_normal"));

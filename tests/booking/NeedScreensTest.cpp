@@ -22,7 +22,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenPicture.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Toolbar.h"
 #include "screen/CommonWebViewController.h"
 #include "search/DetailLocalMapViewController.h"
@@ -189,6 +191,28 @@ TEST_F(CarPickerTest, CancelRunsItsBlockAndTheCoverRunsNone) {
     EXPECT_FALSE(cancelled);
     EXPECT_TRUE(handed.empty());
     EXPECT_EQ(picker->superview(), nullptr);
+}
+
+TEST_F(CarPickerTest, ALongCarNameShrinksToTheRowInThePicture) {
+    CarModel longName = pickerCar("2", "1");
+    longName.carName = "梅赛德斯-奔驰 GLE 450 4MATIC 豪华型七座运动版";
+    show({pickerCar("1", "1"), longName}, false);
+    picker->pickerView->selectRow(1, 0, false);
+    ui::Application::shared().layoutIfNeeded();
+    const std::string svg = ui::svgPictureOfScreen();
+    // The font each title is drawn in, read from the picture.
+    auto fontOf = [&](const std::string& title) {
+        const auto at = svg.find(">" + title + "<");
+        if (at == std::string::npos) return 0.0;
+        const auto size = svg.rfind("font-size=\"", at);
+        return std::stod(svg.substr(size + 11));
+    };
+    const std::string title = *longName.carName + " " + *longName.plateNum;
+    EXPECT_EQ(fontOf("车1 京A·00001"), 18);
+    const double shrunk = fontOf(title);
+    EXPECT_GT(shrunk, 0);
+    EXPECT_LT(shrunk, 18);
+    EXPECT_LE(ui::text::width(title, ui::Font::system(shrunk)), picker->pickerView->bounds().width() + 0.5);
 }
 
 // ---- The owners' list ----

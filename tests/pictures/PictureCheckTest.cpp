@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenPicture.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Transform.h"
 #include "platform/ui/Window.h"
 #include "support/AppHarness.h"
 #include "support/PictureCheck.h"
@@ -296,6 +297,21 @@ TEST_F(PictureCheckTest, FlagsATranslucentListWhoseTextsLieOverTheScreenUnderIt)
     window->addSubview(dimming);
 
     EXPECT_EQ(named(flags(), FlagKind::SeeThrough), std::vector<std::string>{"全    部"});
+}
+
+TEST_F(PictureCheckTest, ReadsTurnedPicturesWhereTheyShow) {
+    // A picture that stood upright over part of a caption of its list, swung away from it by a half turn about its
+    // right end: it no longer covers the caption. Another one swung onto a caption covers part of it.
+    auto list = clipping(Rect{0, 100, 375, 200});
+    label("车主订单", {40, 20, 100, 20}, Color::rgb(51, 51, 51), list);
+    auto swung = picture(Rect{80, 10, 150, 40}, Color::rgb(0, 105, 183), list);
+    ui::setTransform(*swung, {-1, 0, 0, -1, 150, 0});  // now from x 230 on
+    label("我的订单", {40, 150, 100, 20}, Color::rgb(51, 51, 51), list);
+    auto onto = picture(Rect{200, 140, 150, 40}, Color::rgb(0, 105, 183), list);
+    ui::setTransform(*onto, {-1, 0, 0, -1, -150, 0});  // now from x 50 to 200
+
+    const auto found = flags();
+    EXPECT_EQ(named(found, FlagKind::UnderPicture), std::vector<std::string>{"我的订单"});
 }
 
 TEST_F(PictureCheckTest, FlagsAnIconDrawnAtSeveralTimesItsSize) {

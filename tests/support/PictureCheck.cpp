@@ -321,6 +321,47 @@ std::optional<PictureData> readPictureData(const std::string& reference) {
     return data;
 }
 
+// A group's transform, "matrix(a b c d e f)" (x' = a·x + c·y + e, y' = b·x + d·y + f), composed with those of the
+// groups it lies in.
+struct Matrix {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
+    bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && e == 0 && f == 0; }
+    // This matrix applied after `inner`.
+    Matrix after(const Matrix& inner) const {
+        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
+                b * inner.c + d * inner.d, a * inner.e + c * inner.f + e, b * inner.e + d * inner.f + f};
+    }
+    // The box on the picture that holds a box of the group's coordinates.
+    Box map(const Box& box) const {
+        if (isIdentity()) return box;
+        double left = 0, top = 0, right = 0, bottom = 0;
+        bool first = true;
+        for (auto [x, y] : {std::pair{box.x, box.y}, {box.maxX(), box.y}, {box.x, box.maxY()}, {box.maxX(), box.maxY()}}) {
+            const double px = a * x + c * y + e, py = b * x + d * y + f;
+            left = first ? px : std::min(left, px);
+            right = first ? px : std::max(right, px);
+            top = first ? py : std::min(top, py);
+            bottom = first ? py : std::max(bottom, py);
+            first = false;
+        }
+        return {left, top, right - left, bottom - top};
+    }
+    // How much longer the group's x and y lengths are drawn.
+    double scaleX() const { return std::hypot(a, b); }
+    double scaleY() const { return std::hypot(c, d); }
+
+    static std::optional<Matrix> parse(const std::string& text) {
+        if (!text.starts_with("matrix(")) return std::nullopt;
+        std::string numbers = text.substr(7);
+        std::replace(numbers.begin(), numbers.end(), ',', ' ');
+        std::istringstream in(numbers);
+        Matrix m;
+        if (!(in >> m.a >> m.b >> m.c >> m.d >> m.e >> m.f)) return std::nullopt;
+        return m;
+    }
+};
+
 Picture readPicture(std::string_view svg) {
     Picture picture;
     Reader reader(svg);
@@ -333,6 +374,7 @@ Picture readPicture(std::string_view svg) {
         double opacity = 1;
         Box clip;
         int clipGroup = 0;  // its own number when it clips, else the one it lies in
+        Matrix matrix = {};  // from the group's coordinates to the picture's
     };
     std::vector<Group> groups;
     int order = 0, clipGroups = 0;
@@ -342,6 +384,9 @@ Picture readPicture(std::string_view svg) {
     std::optional<Tag> span;
     auto opacity = [&] { return groups.empty() ? 1.0 : groups.back().opacity; };
     auto clip = [&] { return groups.empty() ? Box{0, 0, picture.width, picture.height} : groups.back().clip; };
+    auto matrix = [&] { return groups.empty() ? Matrix{} : groups.back().matrix; };
+    // A box of the innermost group's coordinates, as the picture shows it.
+    auto placed = [&](const Box& box) { return matrix().map(box); };
     auto addPiece = [&](const std::map<std::string, std::string>& own, const std::string& content) {
         auto box = boxOf(own, "data-box");
         auto colour = colourOf(own, "fill");
@@ -356,9 +401,10 @@ Picture readPicture(std::string_view svg) {
         if (!box || !colour || content.empty()) return;
         Piece piece;
         piece.text = content;
-        piece.box = *box;
-        piece.visible = box->intersection(clip());
+        piece.box = placed(*box);
+        piece.visible = piece.box.intersection(clip());
         piece.view = boxOf(text->attributes, "data-view");
+        if (piece.view) piece.view = placed(*piece.view);
         piece.colour = *colour;
         piece.gradient = std::move(gradient);
         piece.alpha = number(own, "fill-opacity", 1) * opacity();
@@ -391,11 +437,12 @@ Picture readPicture(std::string_view svg) {
             gradientId.clear();
         } else if (tag->name == "g" && !tag->closing) {
             Group group{opacity() * number(tag->attributes, "opacity", 1), clip(),
-                        groups.empty() ? 0 : groups.back().clipGroup};
+                        groups.empty() ? 0 : groups.back().clipGroup, matrix()};
+            if (auto own = Matrix::parse(tag->attributes["transform"])) group.matrix = group.matrix.after(*own);
             const std::string& reference = tag->attributes["clip-path"];
             if (reference.size() > 6) {  // url(#id)
                 auto found = clipRects.find(reference.substr(5, reference.size() - 6));
-                if (found != clipRects.end()) group.clip = group.clip.intersection(found->second);
+                if (found != clipRects.end()) group.clip = group.clip.intersection(group.matrix.map(found->second));
                 group.clipGroup = ++clipGroups;
             }
             groups.push_back(group);
@@ -420,7 +467,7 @@ Picture readPicture(std::string_view svg) {
         } else if (tag->name == "image") {
             // A picture is drawn whole over what lies under it: it hides it as an opaque box would, but for a
             // translucent tile of one colour (a dimming layer), which is a veil.
-            const Box place = rectOf(tag->attributes);
+            const Box place = placed(rectOf(tag->attributes));
             Painted image{place.intersection(clip()), ++order};
             for (const Group& group : groups) {
                 if (image.clipGroups.empty() || image.clipGroups.back() != group.clipGroup) {
@@ -440,12 +487,15 @@ Picture readPicture(std::string_view svg) {
                 // Its own size as the picture says, else its pixels at twice the points.
                 const Box own = boxOf({{"size", "0 0 " + tag->attributes["data-size"]}}, "size")
                                     .value_or(Box{0, 0, pixels->width / 2.0, pixels->height / 2.0});
+                // Drawn at its box's size times the groups' scale (a turned picture keeps its own size).
+                const Box unturned = rectOf(tag->attributes);
                 Drawn drawn{tag->attributes["data-name"], image.box, own.width, own.height,
-                            place.width, place.height, pixels->oneColour, image.order};
+                            unturned.width * matrix().scaleX(), unturned.height * matrix().scaleY(),
+                            pixels->oneColour, image.order};
                 // Fitted keeping its proportions: drawn at the smaller scale (meet) or the larger (slice).
                 const std::string& fit = tag->attributes["preserveAspectRatio"];
                 if (fit != "none" && drawn.naturalWidth > 0 && drawn.naturalHeight > 0) {
-                    const double across = place.width / drawn.naturalWidth, down = place.height / drawn.naturalHeight;
+                    const double across = drawn.width / drawn.naturalWidth, down = drawn.height / drawn.naturalHeight;
                     const double scale = fit.ends_with("slice") ? std::max(across, down) : std::min(across, down);
                     drawn.width = drawn.naturalWidth * scale;
                     drawn.height = drawn.naturalHeight * scale;
@@ -457,6 +507,7 @@ Picture readPicture(std::string_view svg) {
             std::optional<Box> shape = tag->name == "rect" ? std::optional<Box>(rectOf(attributes))
                                                            : filledBoxOf(attributes["d"]);
             if (!shape) continue;
+            shape = placed(*shape);
             const Box box = shape->intersection(clip());
             if (auto missing = attributes.find("data-missing"); missing != attributes.end()) {
                 picture.missing.push_back({missing->second, box, ++order});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Transform.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
 
@@ -15,6 +16,9 @@ void write(const View& view, int depth, OutlineFrames frames, std::string& out) 
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
     out += view.className() + " " + toString(frames == OutlineFrames::OnScreen ? user::frameOnScreen(view) : view.frame());
     if (view.tag() != 0) out += " tag=" + std::to_string(view.tag());
+    // A turned or scaled view: the box it covers as shown, in its parent's coordinates (frames on screen are
+    // those boxes already).
+    if (frames != OutlineFrames::OnScreen && !transform(view).isIdentity()) out += " shown=" + toString(visualFrame(view));
     if (auto description = view.outlineDescription(); !description.empty()) out += " " + description;
     out += "\n";
     std::vector<const View*> children;

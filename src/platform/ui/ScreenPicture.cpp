@@ -23,6 +23,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Transform.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
 
@@ -162,7 +163,7 @@ public:
     void view(const View& v, Point origin) {
         if (v.isHidden() || v.alpha() < 0.01) return;
         const Rect box{origin, v.frame().size};
-        std::string close;
+        std::string close = transformGroup(v, box);
         double opacity = v.alpha();
         // A disabled button is dimmed, as the phone dims one without a look of its own for that state.
         const auto* button = dynamic_cast<const Button*>(&v);
@@ -170,7 +171,7 @@ public:
         if (disabled) opacity *= kDisabledOpacity;
         if (opacity < 1) {
             body += "<g opacity=\"" + num(opacity) + "\">\n";
-            close = "</g>\n";
+            close = "</g>\n" + close;
         }
         if (user::clipsSubviews(v)) {
             const std::string id = "clip" + std::to_string(++clips_);
@@ -202,6 +203,29 @@ public:
     }
 
 private:
+    // Opens the group that shows a view through its transform, about the centre of its box, and says how to close
+    // it. The group holds the view and everything in it; a transform within composes with this one.
+    std::string transformGroup(const View& v, const Rect& box) {
+        const AffineTransform t = transform(v);
+        if (t.isIdentity()) return {};
+        const Point centre = box.center();
+        // centre + t(p − centre), as one matrix over the picture's coordinates.
+        const double e = centre.x - (t.a * centre.x + t.c * centre.y) + t.tx;
+        const double f = centre.y - (t.b * centre.x + t.d * centre.y) + t.ty;
+        // The turn's coefficients to four places: two would move a point 300 points from the centre by a point.
+        auto coefficient = [](double value) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.4f", std::abs(value) < 5e-5 ? 0.0 : value);
+            std::string out = text;
+            while (out.back() == '0') out.pop_back();
+            if (out.back() == '.') out.pop_back();
+            return out;
+        };
+        body += "<g transform=\"matrix(" + coefficient(t.a) + " " + coefficient(t.b) + " " + coefficient(t.c) + " " +
+                coefficient(t.d) + " " + num(e) + " " + num(f) + ")\">\n";
+        return "</g>\n";
+    }
+
     // A horizontal hairline filling `line` (its height is the stroke's width).
     void separatorLine(const Rect& line, const Color& colour) {
         const double y = line.midY();
@@ -314,7 +338,50 @@ private:
     // What a view drew for itself: filled and stroked paths and texts (images as their placeholders).
     void drawnShapes(const DrawingView& view, const Rect& box) {
         // Drawing fills the view's cache of shapes; what the view shows does not change.
-        for (const Shape& shape : const_cast<DrawingView&>(view).drawing()) {
+        const std::vector<Shape>& shapes = const_cast<DrawingView&>(view).drawing();
+        // What a view draws for itself stays within its bounds, as on the phone; a view that clips has its group.
+        std::string unclip;
+        if (!user::clipsSubviews(view) && drawsBeyond(shapes, box.size)) {
+            const std::string id = "clip" + std::to_string(++clips_);
+            definitions += "<clipPath id=\"" + id + "\"><rect" + rectAttributes(box) + "/></clipPath>\n";
+            body += "<g clip-path=\"url(#" + id + ")\">\n";
+            unclip = "</g>\n";
+        }
+        drawnShapeList(shapes, box);
+        body += unclip;
+    }
+
+    // Whether a shape's geometry leaves a box of this size at the origin by more than a point (a stroke along the
+    // edge does not count).
+    static bool drawsBeyond(const std::vector<Shape>& shapes, Size size) {
+        const Rect room{-1, -1, size.width + 2, size.height + 2};
+        auto outside = [&](const Rect& r) {
+            return !room.contains(r.origin) || !room.contains(Point{r.maxX(), r.maxY()});
+        };
+        for (const Shape& shape : shapes) {
+            if (shape.kind == Shape::Kind::ClearRect) continue;
+            if (shape.kind != Shape::Kind::FillPath && shape.kind != Shape::Kind::StrokePath) {
+                if (!shape.rect.isEmpty() && outside(shape.rect)) return true;
+                continue;
+            }
+            for (const PathElement& element : shape.path) {
+                Rect r = element.rect;
+                if (element.kind == PathElement::Kind::MoveTo || element.kind == PathElement::Kind::LineTo) {
+                    r = {element.point, {0, 0}};
+                } else if (element.kind == PathElement::Kind::Arc) {
+                    r = {element.point.x - element.radius, element.point.y - element.radius, 2 * element.radius,
+                         2 * element.radius};
+                } else if (element.kind == PathElement::Kind::Close) {
+                    continue;
+                }
+                if (outside(r)) return true;
+            }
+        }
+        return false;
+    }
+
+    void drawnShapeList(const std::vector<Shape>& shapes, const Rect& box) {
+        for (const Shape& shape : shapes) {
             // A shape drawn under a clip shows only within it (a label drawn in halves by two views, say).
             std::string close;
             if (shape.clip && shape.kind != Shape::Kind::ClearRect) {

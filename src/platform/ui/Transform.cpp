@@ -21,6 +21,19 @@ AffineTransform AffineTransform::scale(double sx, double sy) { return {sx, 0, 0,
 
 double AffineTransform::angle() const { return std::atan2(b, a); }
 
+AffineTransform AffineTransform::concatenating(const AffineTransform& then) const {
+    return {then.a * a + then.c * b,           then.b * a + then.d * b,
+            then.a * c + then.c * d,           then.b * c + then.d * d,
+            then.a * tx + then.c * ty + then.tx, then.b * tx + then.d * ty + then.ty};
+}
+
+AffineTransform AffineTransform::inverted() const {
+    const double determinant = a * d - b * c;
+    if (std::abs(determinant) < 1e-12) return {};
+    const double ia = d / determinant, ib = -b / determinant, ic = -c / determinant, id = a / determinant;
+    return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
 void setTransform(View& view, const AffineTransform& transform) {
     view.setAssociatedObject(&kTransformKey, std::make_shared<AffineTransform>(transform));
 }
@@ -49,6 +62,20 @@ Rect visualFrame(const View& view) {
     return {centre.x + minX, centre.y + minY, maxX - minX, maxY - minY};
 }
 
+Point transformedPoint(const View& view, Point inSuperview) {
+    const AffineTransform t = transform(view);
+    if (t.isIdentity()) return inSuperview;
+    const Point centre = view.frame().center();
+    return centre + t.apply(inSuperview - centre);
+}
+
+Point untransformedPoint(const View& view, Point inSuperview) {
+    const AffineTransform t = transform(view);
+    if (t.isIdentity()) return inSuperview;
+    const Point centre = view.frame().center();
+    return centre + t.inverted().apply(inSuperview - centre);
+}
+
 void addLayerAnimation(View& view, const LayerAnimation& animation) {
     auto list = std::static_pointer_cast<std::vector<LayerAnimation>>(view.associatedObject(&kAnimationsKey));
     if (!list) {
@@ -56,8 +83,11 @@ void addLayerAnimation(View& view, const LayerAnimation& animation) {
         view.setAssociatedObject(&kAnimationsKey, list);
     }
     list->push_back(animation);
-    if (animation.keptAtEnd && animation.keyPath == "transform.rotation.z") {
+    if (!animation.keptAtEnd || animation.kind != LayerAnimation::Kind::Basic) return;
+    if (animation.keyPath == "transform.rotation.z" || animation.keyPath == "transform.rotation") {
         setTransform(view, AffineTransform::rotation(animation.to));
+    } else if (animation.keyPath == "transform.scale") {
+        setTransform(view, AffineTransform::scale(animation.to, animation.to));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Transform.h"
 #include "platform/ui/Window.h"
 
 namespace mulan::ui {
@@ -171,26 +172,57 @@ void View::sizeToFit() {
     setFrame({frame_.origin, size});
 }
 
-// Where this view's coordinate origin lies in its window's coordinates (the window's frame places the window
-// on the screen and is not part of it).
-Point View::originInWindow() const {
-    Point p;
-    for (const View* v = this; v->superview_ != nullptr; v = v->superview_) p = p + v->frame_.origin - v->boundsOrigin_;
-    return p;
+namespace {
+
+// A point in a view's coordinates as its superview sees it: moved by the frame and the scroll position, then through
+// the view's transform; and back.
+Point toSuperview(const View& view, Point point) {
+    return transformedPoint(view, point - view.bounds().origin + view.frame().origin);
 }
 
+Point fromSuperview(const View& view, Point point) {
+    return untransformedPoint(view, point) - view.frame().origin + view.bounds().origin;
+}
+
+bool turnedOnTheWay(const View* view) {
+    for (; view != nullptr; view = view->superview()) {
+        if (!transform(*view).isIdentity()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Window coordinates: the window's frame places the window on the screen and is not part of them.
 Point View::convertPointTo(Point point, const View* view) const {
-    const Point inWindow = point + originInWindow();
-    return view == nullptr ? inWindow : inWindow - view->originInWindow();
+    Point inWindow = point;
+    for (const View* v = this; v->superview_ != nullptr; v = v->superview_) inWindow = toSuperview(*v, inWindow);
+    return view == nullptr ? inWindow : view->convertPointFrom(inWindow, nullptr);
 }
 
 Point View::convertPointFrom(Point point, const View* view) const {
-    const Point inWindow = view == nullptr ? point : point + view->originInWindow();
-    return inWindow - originInWindow();
+    Point p = view == nullptr ? point : view->convertPointTo(point, nullptr);
+    std::vector<const View*> chain;
+    for (const View* v = this; v->superview_ != nullptr; v = v->superview_) chain.push_back(v);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = fromSuperview(**it, p);
+    return p;
 }
 
+// A rect under a transform becomes the box that holds its four corners.
 Rect View::convertRectTo(const Rect& rect, const View* view) const {
-    return {convertPointTo(rect.origin, view), rect.size};
+    if (!turnedOnTheWay(this) && !turnedOnTheWay(view)) return {convertPointTo(rect.origin, view), rect.size};
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool first = true;
+    for (Point corner : {rect.origin, Point{rect.maxX(), rect.minY()}, Point{rect.minX(), rect.maxY()},
+                         Point{rect.maxX(), rect.maxY()}}) {
+        const Point p = convertPointTo(corner, view);
+        minX = first ? p.x : std::min(minX, p.x);
+        maxX = first ? p.x : std::max(maxX, p.x);
+        minY = first ? p.y : std::min(minY, p.y);
+        maxY = first ? p.y : std::max(maxY, p.y);
+        first = false;
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
 }
 
 bool View::pointInside(Point point) const { return bounds().contains(point); }
@@ -200,8 +232,7 @@ std::shared_ptr<View> View::hitTest(Point point) {
     auto subs = subviews_;
     for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
         const auto& sub = *it;
-        const Point inSub = point - sub->frame_.origin + sub->boundsOrigin_;
-        if (auto hit = sub->hitTest(inSub)) return hit;
+        if (auto hit = sub->hitTest(fromSuperview(*sub, point))) return hit;
     }
     return shared_from_this();
 }
