@@ -29,11 +29,13 @@ bool isPasswordLength(const std::string& password) {
     return length >= 6 && length <= 16;
 }
 
-json pageOfCars(const std::vector<const CarCatalogue::Entry*>& cars, const Page& page) {
+// A page of cars with each one's distance from the position sent (empty without one), as the other lists give it.
+json pageOfCars(const std::vector<const CarCatalogue::Entry*>& cars, const Page& page, const std::string& latitude,
+                const std::string& longitude) {
     json list = json::array();
     for (std::size_t i = page.first(); i < cars.size() && list.size() < page.size; ++i) {
         json record = CarCatalogue::listRecord(*cars[i]);
-        record["distance"] = "";
+        record["distance"] = distanceFrom(*cars[i], latitude, longitude);
         list.push_back(std::move(record));
     }
     return list;
@@ -140,7 +142,7 @@ struct DiscoverLists {
             return envelope::success({{"listcar", json::array()}, {"subjectName", ""}});
         }
         const auto cars = listedCarsOf(catalogue, catalogueText(*subject, "city"));
-        return envelope::success({{"listcar", pageOfCars(cars, *page)},
+        return envelope::success({{"listcar", pageOfCars(cars, *page, call.param("latitude"), call.param("longitude"))},
                                   {"subjectName", catalogueText(*subject, "subjectName")}});
     }
 };

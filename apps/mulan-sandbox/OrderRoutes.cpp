@@ -251,7 +251,7 @@ json detailRecord(const StoredOrder& order, const Accounts& accounts, const CarC
     if (order.isDone()) {
         if (const auto* car = catalogue.find(order.carId); car && car->shareInfo.is_object()) {
             json share = car->shareInfo;
-            share["shareButtonImg"] = "/upload/car/car-1.png";
+            share["shareButtonImg"] = "/upload/share/red-envelope.png";
             share["shareButtonTitle"] = "分享得红包";
             record["shareInfo"] = std::move(share);
         }

@@ -137,11 +137,11 @@ def banner(relative, width, height, top, bottom, accent):
     c.save(relative)
 
 
-def svg_picture(relative, width, height, body):
-    """Draws an SVG body of a width × height picture through rsvg-convert at twice its size."""
+def svg_picture(relative, width, height, body, scale=2):
+    """Draws an SVG body of a width × height picture through rsvg-convert at `scale` times its size."""
     path = os.path.join(ROOT, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width * 2}" height="{height * 2}" '
+    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width * scale}" height="{height * scale}" '
            f'viewBox="0 0 {width} {height}">{body}</svg>')
     with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, encoding="utf-8") as f:
         f.write(svg)
@@ -160,9 +160,35 @@ def words(text, x, y, size, colour="#ffffff"):
             f'text-anchor="middle">{text}</text>')
 
 
+def poster(relative, width, height, top, bottom, accent, title, line, title_size, line_size, title_y, scale=1):
+    """A banner with words: a gradient from top to bottom, a soft disc of the accent colour at the right, and the
+    title over a line of smaller words, white, centred at title_y (a fraction of the height)."""
+    disc_r = min(width, height) // 4
+    body = (f'<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{hex_colour(top)}"/>'
+            f'<stop offset="1" stop-color="{hex_colour(bottom)}"/></linearGradient></defs>'
+            f'<rect width="{width}" height="{height}" fill="url(#g)"/>'
+            f'<circle cx="{width * 0.86:.0f}" cy="{height * 0.2:.0f}" r="{disc_r}" fill="{hex_colour(accent)}" '
+            f'fill-opacity="0.35"/>' +
+            words(title, width / 2, height * title_y, title_size) +
+            words(line, width / 2, height * title_y + title_size * 0.9 + line_size, line_size))
+    svg_picture(relative, width, height, body, scale)
+
+
+def red_envelope(relative):
+    """The badge a finished order offers to share: a red envelope, 55 × 80 points, its flap and gold seal above a
+    deeper red foot where the client writes the offer's words in white."""
+    svg_picture(relative, 55, 80,
+                '<rect width="55" height="80" rx="6" fill="#e8382f"/>'
+                '<path d="M0 6 a6 6 0 0 1 6 -6 h43 a6 6 0 0 1 6 6 v14 q-27.5 16 -55 0 z" fill="#c9241c"/>'
+                '<circle cx="27.5" cy="28" r="10" fill="#ffd24d"/>' + words("¥", 27.5, 32.5, 13, "#c9241c") +
+                '<path d="M0 60 h55 v14 a6 6 0 0 1 -6 6 h-43 a6 6 0 0 1 -6 -6 z" fill="#b81d16"/>')
+
+
 def tag(relative, colour, text):
-    """A car tag: the service's words in white on a rounded pill of its colour, 45 × 15 points."""
-    size = min(10, 41 / len(text))
+    """A car tag: the service's words in white on a rounded pill of its colour, 45 × 15 points. The words are as
+    large as the others' unless they would not fit: a Chinese character is one size wide, a digit or sign about half."""
+    ems = sum(1 if ord(ch) > 0x2E7F else 0.55 for ch in text)
+    size = min(10, 41 / ems)
     svg_picture(relative, 45, 15, f'<rect width="45" height="15" rx="3" fill="{hex_colour(colour)}"/>' +
                 words(text, 22.5, 7.5 + size * 0.36, f"{size:.1f}"))
 
@@ -220,9 +246,17 @@ def card_watermark(relative, mark):
     c.save(relative)
 
 
-def bar_mark(cx, cy):
-    """招商银行: a bar across the ring."""
-    return lambda x, y: abs(y - cy) <= 5 and abs(x - cx) <= 20
+def m_mark(cx, cy):
+    """招商银行: an "M" of two stems joined by a V, inside the ring (a bar across a ring would read as "no entry")."""
+    def inside(x, y):
+        dx, dy = x - cx, y - cy
+        if abs(dy) > 15:
+            return False
+        stem = 11 <= abs(dx) <= 17
+        # The V from the stems' tops (dy -15) down to the middle (dy +5), about five points thick.
+        v = dy <= 5 and abs(abs(dx) - (5 - dy) * 14 / 20) <= 2.5 and abs(dx) <= 14
+        return stem or v
+    return inside
 
 
 def square_mark(cx, cy):
@@ -245,7 +279,8 @@ def main():
     banner("banner/banner-1.png", 375, 206, (0, 105, 183), (80, 170, 230), (255, 200, 60))
     banner("banner/banner-2.png", 375, 206, (40, 40, 50), (100, 100, 120), (220, 60, 60))
     banner("banner/banner-3.png", 375, 206, (60, 160, 90), (170, 220, 140), (255, 255, 255))
-    banner("banner/invite.png", 375, 100, (255, 120, 60), (255, 190, 90), (255, 240, 200))
+    poster("banner/invite.png", 375, 100, (255, 120, 60), (255, 170, 80), (255, 240, 200), "邀请好友 一起租车",
+           "好友注册送20元首租券", 24, 14, 0.42)
     scene_colours = [(0, 105, 183), (60, 160, 90), (90, 90, 110), (230, 120, 60), (120, 80, 170), (200, 60, 80),
                      (255, 170, 40), (40, 150, 160), (150, 110, 70)]
     # Scene tiles carry their black captions at the top left: light at the top, their colour deepening below.
@@ -268,7 +303,9 @@ def main():
                      106: (230, 120, 60)}
     for brand, colour in brand_colours.items():
         logo(f"brand/brand-{brand}.png", colour)
-    banner("boot/boot-spring.png", 375, 600, (200, 40, 40), (255, 150, 90), (255, 215, 0))
+    poster("boot/boot-spring.png", 375, 600, (200, 40, 40), (255, 150, 90), (255, 215, 0), "养车计算器",
+           "算一算，用车一年花多少", 40, 20, 0.38)
+    red_envelope("share/red-envelope.png")
     document("auth/demo-10003-1.png", (235, 240, 250), (0, 105, 183))
     document("auth/demo-10003-2.png", (245, 238, 220), (60, 160, 90))
     document("auth/demo-10003-3.png", (245, 238, 220), (150, 110, 70))
@@ -279,7 +316,7 @@ def main():
     for code, colour in bank_colours.items():
         bank_mark(f"bank/{code}.png", colour, bank_signs[code])
     # The telecom wallet's card pictures (bestpay.json's "backgroundPath"), watermarks with transparency.
-    for code, mark in {"cmb": bar_mark, "icbc": square_mark, "ccb": diamond_mark}.items():
+    for code, mark in {"cmb": m_mark, "icbc": square_mark, "ccb": diamond_mark}.items():
         card_watermark(f"bank/{code}-card.png", mark)
 
 

@@ -20,7 +20,12 @@ constexpr double kPulseSeconds = 0.7;
 AkeyRentTimeView::AkeyRentTimeView(const ui::Rect& frame) : ui::View(frame) {
     const ui::Rect screen = ui::Application::shared().screenBounds();
     const double width = screen.width(), height = screen.height();
-    setBackgroundColor(ui::Color::pattern("akey_bg"));
+    setBackgroundColor(ui::Color::clear());
+    // The background picture fills the view, stretched as a layer's contents are, not repeated as a pattern.
+    auto background = std::make_shared<ui::ImageView>(bounds());
+    background->setImage(ui::imageNamed("akey_bg"));
+    background->setUserInteractionEnabled(false);
+    addSubview(background);
     const ui::Point centre{width / 2, height / 2 - 100};
     for (auto* ring : {&firstView, &secondView, &thridView}) {
         *ring = std::make_shared<ui::View>(ui::Rect{0, 0, kRingSide, kRingSide});

@@ -184,8 +184,12 @@ std::shared_ptr<ui::Button> MyNeedRentCarTableViewCell::carBlock(const CarModel&
     auto price = label({w - 15 - moneyWidth, 49, moneyWidth, 18}, 14, style::accent(), ui::TextAlignment::Right);
     price->setText(money);
     block->addSubview(price);
-    auto name = label({116, 49, w - 15 - moneyWidth - 116 - 5, 18}, 15, style::ink());
+    const double nameWidth = w - 15 - moneyWidth - 116 - 5;
+    auto name = label({116, 49, nameWidth, 18}, 15, style::ink());
     name->setText(car.carName.value_or("") + " " + car.plateNum.value_or(""));
+    // A narrow phone has no room for the plate after the name: it goes to a second line, above the place line.
+    name->setNumberOfLines(2);
+    name->setFrame({116, 49, nameWidth, std::clamp(name->sizeThatFits({nameWidth, 0}).height, 18.0, 40.0)});
     block->addSubview(name);
 
     const std::string distanceText = car.distance.value_or("");

@@ -53,6 +53,10 @@ OrderCommitCell::OrderCommitCell(const std::string& reuseIdentifier)
     detailLabel->setTextAlignment(ui::TextAlignment::Right);
     detailLabel->setTextColor(style::detailText());
     detailLabel->setBackgroundColor(ui::Color::clear());
+    // From x 140 a narrow phone leaves the message prompt less room than its words need: they shrink a little
+    // rather than lose their end.
+    detailLabel->setAdjustsFontSizeToFitWidth(true);
+    detailLabel->setMinimumScaleFactor(0.7);
     contentView()->addSubview(detailLabel);
 
     arrowImv = std::make_shared<ui::ImageView>();

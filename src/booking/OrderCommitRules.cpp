@@ -150,6 +150,9 @@ OrderRows initialRows(const CarDetailModel& car) {
 OrderRows extensionRows() {
     auto rows = initialRows(CarDetailModel{});
     rows.remove(OrderRowId::Message);  // a renewal carries no message
+    // Without the message row the error line, blank until it has something to say, already parts the times from
+    // the prices: the blank spacer under it would double the band.
+    rows.remove(OrderRowId::PriceHeader);
     return rows;
 }
 

@@ -1,5 +1,8 @@
 #include "booking/ResponseListCell.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Services/Singleton/JXSingleton.h"
 #include "booking/AKeyRentRules.h"
 #include "controls/LabelAndButtonMakers.h"
@@ -140,16 +143,33 @@ void ResponseListCell::layoutSubviews() {
     shadow_->setFrame({0, photo - 70, box, 70});
     carNameLabel->setFrame({10, photo - 47, width / 2, 20});
     priceLabel->setFrame({width - 155, photo - 40, 100, 30});
-    const double priceText = AbsViewControllerToolbox::calculateTextWidth(priceLabel->text(), 39, 30);
-    pricePrefix->setFrame({width - 55 - priceText - 12, photo - 40 + 3, 11, 15});
     suffixLabel->setFrame({width - 60, photo - 30, 30, 20});
     const double infoTop = photo - 47 + 20 + 5;
     locationIcon_->setFrame({10, infoTop + 2, 8, 10});
     addressLabel->setFrame({22, infoTop, width / 2 - 50 - 26, 14});
     distanceIcon_->setFrame({width / 2 - 50, infoTop + 2, 8, 10});
-    distanceLabel->setFrame({width / 2 - 38, infoTop, 60, 14});
-    likeIcon_->setFrame({width / 2 + 26, infoTop + 2, 10, 10});
-    praiseTimesLabel->setFrame({width / 2 + 40, infoTop, 50, 14});
+    // The likes stand at W/2 + 26 unless the big price, whose ¥ sign starts 12 points before its text, reaches
+    // them there (a narrow phone): then they move left to end 6 points before the sign, though never onto the
+    // distance's own words; a price still too wide for the room left after them is drawn smaller.
+    constexpr double kPriceSize = 39;
+    const auto measured = [](const std::shared_ptr<ui::Label>& label, double size, double height) {
+        return AbsViewControllerToolbox::calculateTextWidth(label->text(), size, height);
+    };
+    double priceText = measured(priceLabel, kPriceSize, 30);
+    const double likesWidth = 14 + measured(praiseTimesLabel, 10, 14);
+    const double distanceEnd = width / 2 - 38 + measured(distanceLabel, 10, 14);
+    const double likeX = std::min(width / 2 + 26, std::max(width - 55 - priceText - 12 - 6 - likesWidth, distanceEnd + 6));
+    double priceSize = kPriceSize;
+    const double priceRoom = width - 55 - (likeX + likesWidth + 6 + 12);
+    if (priceText > priceRoom && priceText > 0) {
+        priceSize = std::floor(kPriceSize * priceRoom / priceText);
+        priceText = measured(priceLabel, priceSize, 30);
+    }
+    priceLabel->setFont(ui::Font::system(priceSize));
+    pricePrefix->setFrame({width - 55 - priceText - 12, photo - 40 + 3, 11, 15});
+    distanceLabel->setFrame({width / 2 - 38, infoTop, std::min(60.0, likeX - 4 - (width / 2 - 38)), 14});
+    likeIcon_->setFrame({likeX, infoTop + 2, 10, 10});
+    praiseTimesLabel->setFrame({likeX + 14, infoTop, 50, 14});
 
     floatView->setFrame({10, 10, width - 40, 26});
     floatLabel->setFrame({40, 0, width - 90, 26});

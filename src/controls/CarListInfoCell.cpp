@@ -83,6 +83,8 @@ void CarListInfoCell::setCarListModel(const CarModel& car) {
     priceLabel->setText(car.money.value_or(""));
     addressLabel->setText(car.address.value_or(""));
     distanceLabel->setText(car.distance.value_or(""));
+    // Without a distance (no phone position) its icon would point at nothing.
+    distanceIcon_->setHidden(distanceLabel->text().empty());
     praiseTimesLabel->setText(car.praiseTimes.value_or(""));
     setNeedsLayout();
 }

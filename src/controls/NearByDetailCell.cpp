@@ -90,6 +90,9 @@ void NearByDetailCell::clearTagImage() {
 
 void NearByDetailCell::createLabels(const std::vector<std::string>& words) {
     const double width = screenWidth_NearByDetailCell(), left = width / 3 + 20;
+    // The transmission line lies under the words (layoutSubviews): a further line of words would be drawn over it,
+    // so the words that find no room on a line above it are left out.
+    const double transmissionTop = width / 4 - 20;
     double x = left;
     int line = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -98,6 +101,7 @@ void NearByDetailCell::createLabels(const std::vector<std::string>& words) {
             x = left;
             ++line;
         }
+        if (kTagTop + kTagLineNearByDetailCell * line + kTagHeightNearByDetailCell > transmissionTop) break;
         auto tag = std::make_shared<ui::Label>(ui::Rect{x, kTagTop + kTagLineNearByDetailCell * line, wordWidth, kTagHeightNearByDetailCell});
         tag->setText(words[i]);
         tag->setFont(ui::Font::system(8));

@@ -106,8 +106,12 @@ void JXBotBindViewController::initTopView() {
     topView->addSubview(logo);
     const double textLeft = 111, textWidth = W - textLeft - 10;
     topView->addSubview(device::label("JXBot,让您的车更安全", {textLeft, 22, textWidth, 20}, 16, style::ink()));
-    topView->addSubview(
-        device::label("里程油耗 实时定位 车况检测 故障分析", {textLeft, 46, textWidth, 16}, 12, style::ink()));
+    auto features = device::label("里程油耗 实时定位 车况检测 故障分析", {textLeft, 46, textWidth, 16}, 12, style::ink());
+    // A narrow phone leaves it a few points short of one line at 12 points: it shrinks a little rather than lose
+    // its last feature.
+    features->setAdjustsFontSizeToFitWidth(true);
+    features->setMinimumScaleFactor(0.8);
+    topView->addSubview(features);
     const std::string description =
         "JXBot是一个智能OBD车载盒子，成功将JXBot安装到车上后，您可以在APP上查看车辆驾驶数据";
     const double height = calculateTextHeight(description, textWidth, 12);

@@ -10,6 +10,7 @@
 #include "platform/base/Defaults.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/image/NamedImages.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/outside/Microphone.h"
 #include "platform/ui/TextMetrics.h"
 
@@ -34,7 +35,9 @@ QFTextView::QFTextView(const ui::Rect& frame) : ui::TextView(frame) {
 
 const std::shared_ptr<ui::Label>& QFTextView::placeholderLabel() {
     if (!placeholderLabel_) {
-        placeholderLabel_ = std::make_shared<ui::Label>(ui::Rect{8, 4, 250, 28});
+        // One line of the text's font from (8, 4), where the first typed line stands: 28 points high it would centre
+        // its words 4 points lower, on the bottom border of the 28-point bar field.
+        placeholderLabel_ = std::make_shared<ui::Label>(ui::Rect{8, 4, 250, ui::text::lineHeight(font())});
         placeholderLabel_->setNumberOfLines(1);
         placeholderLabel_->setBackgroundColor(ui::Color::clear());
         placeholderLabel_->setTextColor(placeholderColor_);

@@ -48,7 +48,7 @@ void SettingVersionViewController::viewDidLoad() {
     rights->setFont(style::tinyFont());
     rights->setTextAlignment(ui::TextAlignment::Center);
     rights->setTextColor({0.30, 0.32, 0.35, 1, {}});
-    rights->setText("Copyright © 沐岚租车 版权所有");
+    rights->setText("沐岚租车 版权所有");
     view()->addSubview(rights);
 
     checkVersion();

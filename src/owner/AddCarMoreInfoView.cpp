@@ -64,6 +64,13 @@ void AddCarMoreInfoView::build() {
     addSubview(tableView);
 
     addAgreementBand();
+    // The band lies over the table's last points; the end of the scroll lifts the note clear of it.
+    const double covered = tableView->frame().maxY() - agreementBand->frame().minY();
+    if (covered > 0) {
+        ui::EdgeInsets inset = tableView->contentInset();
+        inset.bottom += covered;
+        tableView->setContentInset(inset);
+    }
 
     commitButton = std::make_shared<ui::Button>(ui::Rect{0, H - kButtonHeight, W, kButtonHeight});
     commitButton->setBackgroundImage(ui::imageNamed("home_bottom_bg"));

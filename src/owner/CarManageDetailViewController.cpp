@@ -1,5 +1,7 @@
 #include "owner/CarManageDetailViewController.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "Services/Models/AnswerParts.h"
@@ -116,7 +118,10 @@ void CarManageDetailViewController::buildHeader() {
     remoteImage::setImageWithURL(carManageModel.imagePic, *carImageView, "car");
     headerView->addSubview(carImageView);
 
-    ratingBar = std::make_shared<RatingBar>(ui::Rect(kManagePhotoWidth + 15, 15, 180, 30));
+    // 180 points wide where the card has the room; a narrow phone's card ends sooner, and the bar (its stars sized
+    // by its width) keeps inside it.
+    const double starsWidth = std::min(180.0, width - kManagePhotoWidth - 15 - 5);
+    ratingBar = std::make_shared<RatingBar>(ui::Rect(kManagePhotoWidth + 15, 15, starsWidth, 30));
     ratingBar->setEnable(false);
     ratingBar->setUserInteractionEnabled(false);
     ratingBar->setStarNumber(carmanage::stars(carDetailModel->userrate));

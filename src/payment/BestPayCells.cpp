@@ -22,12 +22,12 @@ std::shared_ptr<ui::Label> cardLabel(const ui::Rect& frame, const ui::Font& font
     return label;
 }
 
-// A keyboard bar of the given height with "Done" at the right, which ends the field's editing.
+// A keyboard bar of the given height with 完成 at the right, which ends the field's editing.
 std::shared_ptr<ui::Toolbar> doneBar(const std::shared_ptr<ui::TextField>& field, double height) {
     auto toolbar = std::make_shared<ui::Toolbar>(ui::Rect(0, 0, bestPayScreenWidth(), height));
     using Item = ui::BarButtonItem;
     toolbar->setItems({Item::flexibleSpace(),
-                       Item::withTitle("Done", Item::Style::Done, platform::bindWeak(field, [](ui::TextField& f) {
+                       Item::withTitle("完成", Item::Style::Done, platform::bindWeak(field, [](ui::TextField& f) {
                                            f.resignFirstResponder();
                                        }))});
     return toolbar;

@@ -40,7 +40,10 @@ std::string cardFlagFor(const std::string& typeName) {
 
 std::optional<std::string> plainAccount(const CardModel& card) {
     if (!card.bankAcct) return std::nullopt;
-    return cipher::decryptUseDES(*card.bankAcct, configured("desKey"));
+    auto plain = cipher::decryptUseDES(*card.bankAcct, configured("desKey"));
+    // A cipher that opens to nothing names no account: paying with it or unbinding it would send "".
+    if (plain && plain->empty()) return std::nullopt;
+    return plain;
 }
 
 std::string maskedNumber(const std::optional<std::string>& plain) {

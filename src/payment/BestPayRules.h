@@ -21,7 +21,8 @@ std::string cardFlagFor(const std::string& typeName);
 // The account types the signing form offers, in order.
 inline constexpr std::array<const char*, 3> kSignableCardTypes{"借记卡", "存折", "公司账户"};
 
-// A card's plain account number: its "bankAcct" deciphered with the configured key. Absent when it cannot be.
+// A card's plain account number: its "bankAcct" deciphered with the configured key. Absent when it cannot be or
+// when it deciphers to an empty text.
 std::optional<std::string> plainAccount(const CardModel& card);
 // The tip when a card's account number cannot be deciphered: nothing is sent for it.
 inline constexpr const char* kUnreadableAccount = "该银行卡信息无法识别，请重新添加";

@@ -104,7 +104,7 @@ void PayStyleCell::layoutSubviews() {
     const ui::Rect bounds = contentView()->bounds();
     payIconImv->setFrame({15, (bounds.height() - 40) / 2, 40, 40});
     payTitleLabel->setFrame({70, 18, 120, 22});
-    payDesLabel->setFrame({70, 42, bounds.width() - 100, 18});
+    payDesLabel->setFrame({70, 42, bounds.width() - 80, 18});  // to 10 points short of the arrow
     uppayQuickImageView->setFrame({160, 19, 60, 20});
     separator->setFrame({0, bounds.height() - 0.5, bounds.width(), 0.5});
 }

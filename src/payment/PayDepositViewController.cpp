@@ -1,5 +1,7 @@
 #include "payment/PayDepositViewController.h"
 
+#include <cmath>
+
 #include "Services/Models/OrderModels.h"
 #include "Services/Notifications.h"
 #include "controls/Style.h"
@@ -56,10 +58,18 @@ std::shared_ptr<ui::View> PayDepositViewController::makeFooter(double width) {
     for (int i = 0; i < 2; ++i) {
         auto link = std::make_shared<ui::Button>(ui::Rect{0, y, width - 20, 35});
         link->setTitle(links[i]);
-        link->titleLabel()->setFont(style::detailFont());
         link->setTitleColor(style::ink());
         link->setContentHorizontalAlignment(ui::ContentAlignment::Left);
-        const double textWidth = calculateTextWidth(links[i], 14, 35);
+        // The icon follows the words at their end; on a narrow phone the longer link's words get a little smaller
+        // so that the icon stays on the screen.
+        const double room = width - 20 - 4 - 15;
+        double fontSize = style::detailFont().size;
+        double textWidth = calculateTextWidth(links[i], fontSize, 35);
+        if (textWidth > room) {
+            fontSize = std::floor(fontSize * room / textWidth * 2) / 2;
+            textWidth = calculateTextWidth(links[i], fontSize, 35);
+        }
+        link->titleLabel()->setFont(fontSize < style::detailFont().size ? ui::Font::system(fontSize) : style::detailFont());
         auto icon = std::make_shared<ui::ImageView>(ui::Rect{textWidth + 4, 10, 15, 15});
         icon->setImage(ui::imageNamed("driverscore_tips"));
         icon->setUserInteractionEnabled(false);

@@ -77,7 +77,10 @@ void NearBySearchPositionController::viewDidLoad() {
     box->setBorderWidth(0.2);
     box->setBorderColor(ui::Color::lightGray());
     box->setCornerRadius(2);
-    box->setBackgroundColor(ui::Color::pattern("nearBy_search_bg"));
+    // The box's picture stretched to the box: repeated as a pattern it would draw its rounded ends across it.
+    auto boxBackground = std::make_shared<ui::ImageView>(box->bounds());
+    boxBackground->setImage(ui::imageNamed("nearBy_search_bg"));
+    box->addSubview(boxBackground);
     auto magnifier = std::make_shared<ui::ImageView>(ui::imageNamed("touch_search"));
     magnifier->setFrame({7.5, 7.5, 15, 15});
     magnifier->setAlpha(0.5);

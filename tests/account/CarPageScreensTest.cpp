@@ -67,6 +67,17 @@ protected:
         return false;
     }
     std::string barTitle() const { return list->mCustomBar()->titleLabel->text(); }
+    // Whether the first row shows the distance's icon.
+    bool showsDistanceIcon() const {
+        ui::Application::shared().layoutIfNeeded();
+        auto cell = list->tableView->cellForRowAtIndexPath({0, 0});
+        if (!cell) return false;
+        for (const auto& view : cell->contentView()->subviews()) {
+            auto* picture = dynamic_cast<ui::ImageView*>(view.get());
+            if (picture && picture->image() && picture->image()->name == "searchList_distance") return !view->isHidden();
+        }
+        return false;
+    }
 
     std::shared_ptr<CarPageListViewController> list;
 };
@@ -136,6 +147,7 @@ TEST_F(CarPageScreensTest, AFavouritesDistanceShowsOnlyWhenMeasuredFromThePhone)
     waitForAnswers();
     ASSERT_EQ(list->paging.rows.size(), 1u);
     EXPECT_FALSE(list->paging.rows[0].distance) << "measured from the city's centre, not from the phone";
+    EXPECT_FALSE(showsDistanceIcon()) << "no icon pointing at an empty distance";
 
     JXSingleton::shareInstance().global.currentLocation = {{"longitude", "116.48"}, {"latitude", "39.99"}};
     openList(std::make_shared<MyCollectionViewController>(), kFavourites);
@@ -143,6 +155,7 @@ TEST_F(CarPageScreensTest, AFavouritesDistanceShowsOnlyWhenMeasuredFromThePhone)
     waitForAnswers();
     ASSERT_EQ(list->paging.rows.size(), 1u);
     EXPECT_EQ(list->paging.rows[0].distance, "0.8km");
+    EXPECT_TRUE(showsDistanceIcon());
 }
 
 TEST_F(CarPageScreensTest, FavouriteRowsShowWhyACarCannotBeRentedAndOpenItsDetail) {

@@ -14,6 +14,7 @@
 #include "orders/OrderListViewController.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "search/SearchFixture.h"
 #include "search/SetLocationMapViewController.h"
@@ -499,6 +500,30 @@ TEST_F(ResponseListTest, EndingTheRequestAsksFirstAndStaysWhenTheServerRefuses) 
     EXPECT_EQ(stack->topViewController(), root);
 }
 
+// The card's big price keeps clear of the likes on the line beside it, at either width.
+TEST(ResponseListCellTest, TheLikesEndBeforeThePriceSign) {
+    AppHarness app;
+    for (const ui::Size screen : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        for (const char* money : {"158", "1280"}) {
+            SCOPED_TRACE(std::to_string(screen.width) + " " + money);
+            ui::Application::shared().setScreenSize(screen);
+            ResponseListCell card;
+            AKeyRentSearchCarModel car;
+            car.carName = "大众 朗逸";
+            car.money = money;
+            car.distance = "12.1km";
+            car.praiseTimes = "136";
+            card.setCarListModel(car);
+            card.setFrame({0, 0, screen.width, 300});
+            card.layoutIfNeeded();
+            const double likesEnd = card.praiseTimesLabel->frame().x() +
+                                    card.praiseTimesLabel->sizeThatFits({0, 0}).width;
+            EXPECT_LT(likesEnd, card.pricePrefix->frame().x());
+            EXPECT_GE(card.distanceLabel->frame().width(), card.distanceLabel->sizeThatFits({0, 0}).width);
+        }
+    }
+}
+
 // The search countdown on its own.
 class AkeyRentTimeViewTest : public ::testing::Test, public AkeyRentTimeDelegate {
 protected:
@@ -537,6 +562,18 @@ TEST_F(AkeyRentTimeViewTest, CountsThreeMinutesPulsingTheRingsInTurnThenOffersAS
     view->againButtonAction();
     EXPECT_EQ(view->timeButton->currentTitle(), "03:00");
     EXPECT_FALSE(view->againButton->isHidden());
+}
+
+TEST_F(AkeyRentTimeViewTest, ItsBackgroundPictureFillsItStretchedNotRepeated) {
+    for (const ui::Rect frame : {ui::Rect{0, 64, 375, 603}, ui::Rect{0, 64, 320, 504}}) {
+        auto view = std::make_shared<AkeyRentTimeView>(frame);
+        EXPECT_TRUE(view->backgroundColor().patternImage.empty());
+        ASSERT_FALSE(view->subviews().empty());
+        auto* background = dynamic_cast<ui::ImageView*>(view->subviews().front().get());
+        ASSERT_TRUE(background && background->image());
+        EXPECT_EQ(background->image()->name, "akey_bg");
+        EXPECT_EQ(background->frame(), view->bounds());
+    }
 }
 
 TEST_F(AkeyRentTimeViewTest, StoppedFromOutsideItKeepsItsTimeAndHandsBackOnSearchAgain) {

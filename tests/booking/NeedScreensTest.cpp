@@ -623,6 +623,24 @@ TEST_F(MyNeedsTest, ANewRecommendationLosesItsMarkWhenOpened) {
                      needs::myNeedCentreBottom(mine->myDataSource[0], 375) + 2 * 121 + 8);
 }
 
+TEST_F(MyNeedsTest, ARecommendedCarsNameAndPlateAreDrawnWholeAtEveryWidth) {
+    for (const ui::Size size : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        SCOPED_TRACE(size.width);
+        ui::Application::shared().setScreenSize(size);
+        openMine(json::array({needRow("50001", {{"recommendCarList", json::array({recommended("20001", "0")})}})}));
+        const auto shown = viewsWithText("大众 朗逸 京A·3K721");
+        ASSERT_EQ(shown.size(), 1u);
+        auto name = std::dynamic_pointer_cast<ui::Label>(shown[0]);
+        ASSERT_TRUE(name);
+        std::string drawn;
+        for (const auto& line : name->textLayout().lines) drawn += line.text;
+        std::erase(drawn, ' ');  // a line break may take the blank
+        EXPECT_EQ(drawn, "大众朗逸京A·3K721");
+        EXPECT_LE(name->frame().maxY(), 97) << "above the place line";
+    }
+    ui::Application::shared().setScreenSize({375, 667});
+}
+
 TEST_F(MyNeedsTest, ThePlaceButtonOpensTheMapOfItsNeed) {
     openMine(json::array({needRow("50001"), needRow("50002", {{"address", "国贸"}, {"latitude", "39.9087"},
                                                               {"longitude", "116.4605"}})}));

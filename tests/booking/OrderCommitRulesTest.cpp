@@ -193,7 +193,7 @@ TEST(OrderCommitRulesTest, EachOrderHasItsRowsAndEveryRowIsFoundWhereItStands) {
         {"delivery asked for", withPlace,
          "car times pickUp giveBack length" + common + delivery + " place fee" + fees},
         {"extension", OrderCommitRules::extensionRows(),
-         "car times pickUp giveBack length|error|prices rent fuel|insurances insurer insurance" + fees},
+         "car times pickUp giveBack length|error|rent fuel|insurances insurer insurance" + fees},
         {"monthly", OrderCommitRules::monthlyRows(CarDetailModel{}), "car times pickUp months length" + common + fees},
         {"monthly quoted, with delivery", quotedMonth,
          "car times pickUp months giveBack length" + common + delivery + fees},

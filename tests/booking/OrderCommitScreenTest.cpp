@@ -247,6 +247,22 @@ TEST_F(OrderCommitScreenTest, TheMessageTipIsDrawnWholeAtEveryWidthOverAnEditorW
     ui::Application::shared().setScreenSize({375, 667});
 }
 
+TEST_F(OrderCommitScreenTest, TheMessageRowsPromptIsDrawnWholeAtEveryWidth) {
+    for (const ui::Size screen : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        SCOPED_TRACE(screen.width);
+        ui::Application::shared().setScreenSize(screen);
+        openOrder();
+        auto row = std::dynamic_pointer_cast<OrderCommitCell>(order->tableView->cellForRowAtIndexPath({1, 1}));
+        ASSERT_TRUE(row);
+        row->layoutIfNeeded();
+        EXPECT_EQ(row->detailLabel->text(), "写下租车原因可提高车主接单率！");
+        std::string drawn;
+        for (const auto& line : row->detailLabel->textLayout().lines) drawn += line.text;
+        EXPECT_EQ(drawn, row->detailLabel->text());
+    }
+    ui::Application::shared().setScreenSize({375, 667});
+}
+
 TEST_F(OrderCommitScreenTest, TheMessageToTheOwnerIsCutAtFortyUnitsAndSentWithTheOrder) {
     server.route("POST", kQuotePath, okAnswer(quoteData("316", "376")));
     openOrder();

@@ -95,7 +95,7 @@ TEST_F(OrderExtensionScreenTest, TheCurrentReturnIsTheFixedPickUpAndTheRenewalIs
     EXPECT_EQ(quote.formValue("xEndTime"), "2016-05-22 18:00");
     EXPECT_TRUE(requestsTo(kDailyQuotePath).empty());
     EXPECT_EQ(order->row(0, 4).content, "2天0时0分");
-    EXPECT_EQ(order->row(2, 1).content, "316.00元");
+    EXPECT_EQ(order->row(2, 0).content, "316.00元");  // a renewal has no spacer over its rent
     EXPECT_EQ(order->row(3, 2).content, "60.00元");
     EXPECT_EQ(order->row(4, 1).content, "376.00元");
     EXPECT_EQ(titles(4).size(), 3u) << "the quote adds no deposit row";

@@ -15,6 +15,7 @@
 #include "support/Answers.h"
 #include "support/AppHarness.h"
 #include "support/TestServer.h"
+#include "platform/ui/Label.h"
 #include "support/UserActions.h"
 
 namespace mulan {
@@ -112,6 +113,23 @@ TEST_F(DeviceScreensTest, ASavedAddressIsSentJoinedThenTheListsRefreshInOrderAnd
     EXPECT_EQ(sent->formValue("jxbotPhone"), "13800000002");
     EXPECT_EQ(sent->formValue("id"), "20003");
     EXPECT_EQ(posted, (std::vector<std::string>{"RefreshCarInfo", "AddCarRefreshInfo"}));
+}
+
+TEST_F(DeviceScreensTest, TheFeatureLineIsDrawnWholeAtEveryWidth) {
+    const std::string features = "里程油耗 实时定位 车况检测 故障分析";
+    for (const ui::Size size : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        SCOPED_TRACE(size.width);
+        openForm(size);
+        std::shared_ptr<ui::Label> line;
+        for (const auto& view : test::viewsWithText(features)) {
+            if (auto found = std::dynamic_pointer_cast<ui::Label>(view)) line = found;
+        }
+        ASSERT_TRUE(line);
+        std::string drawn;
+        for (const auto& shown : line->textLayout().lines) drawn += shown.text;
+        EXPECT_EQ(drawn, features);
+        EXPECT_EQ(line->textLayout().lines.size(), 1u);
+    }
 }
 
 TEST_F(DeviceScreensTest, OnAShortScreenTheLowerFieldsLiftTheScreenBy166UntilTheKeyboardHides) {

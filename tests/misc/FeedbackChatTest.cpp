@@ -108,6 +108,10 @@ TEST_F(FeedbackBarTest, TheSendButtonShowsOnlyForASendableTextAndTheCodeSetTextC
     EXPECT_FALSE(bar->rightButton->isHidden());
     EXPECT_FALSE(bar->rightButton->isEnabled());
     EXPECT_EQ(bar->inputTextView->placeholder(), "请输入您的反馈");
+    // The placeholder stands where the first typed line does, clear of the field's bottom border.
+    const ui::Rect placeholder = bar->inputTextView->placeholderLabel()->frame();
+    EXPECT_EQ(placeholder.y(), 4);
+    EXPECT_LT(placeholder.maxY(), bar->inputTextView->frame().height() - 3);
 
     struct Case {
         std::string text;

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "controls/CarPlatePickerViewActionSheet.h"
 #include "owner/AddCarBaseInfoView.h"
+#include "owner/AddCarMoreInfoView.h"
 #include "owner/AddCarFormCells.h"
 #include "owner/AddCarTopView.h"
 #include "owner/AddCarViewController.h"
@@ -29,6 +30,7 @@
 #include "platform/Services.h"
 #include "platform/outside/UrlOpener.h"
 #include "platform/ui/Application.h"
+#include "screen/AbsNavigationBar.h"
 #include "screen/AbsNavigationController.h"
 #include "search/CarBrandViewController.h"
 #include "search/CarTypeViewController.h"
@@ -425,6 +427,17 @@ TEST_F(AddCarWizardTest, TheSecondStepChecksItsRowsInOrderBeforeSubmitting) {
     ASSERT_TRUE(note);
     EXPECT_GE(note->frame().height(), note->sizeThatFits({note->frame().width(), 0}).height) << note->text();
     EXPECT_GT(note->frame().height(), 30);
+    // At the end of the scroll the note ends above the agreement band, at either width.
+    for (const ui::Size screen : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        SCOPED_TRACE(screen.width);
+        const double top = AbsNavigationBar::kHeight + AddCarTopView::kHeight;
+        auto view = AddCarMoreInfoView::initWithFrame({0, top, screen.width, screen.height - top});
+        view->tableView->reloadData();
+        view->tableView->setContentOffset(view->tableView->maximumContentOffset());
+        auto shown = std::dynamic_pointer_cast<ui::Label>(view->tableView->tableFooterView());
+        const ui::Rect noteInView = shown->convertRectTo(shown->bounds(), view.get());
+        EXPECT_LE(noteInView.maxY(), view->agreementBand->frame().minY());
+    }
 
     // The fuel grade and the price are missing: the first of them is told and marked, nothing is sent.
     ASSERT_TRUE(test::tap(step.commitButton));

@@ -109,6 +109,20 @@ TEST_F(CarManageScreenTest, HeaderTabsAndMarksFromTheLoadedRecord) {
     EXPECT_EQ(violations->plateNum, "京B·8M063");
 }
 
+TEST_F(CarManageScreenTest, TheStarBarStaysInsideItsHeaderCard) {
+    for (const ui::Size size : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        SCOPED_TRACE(size.width);
+        ui::Application::shared().setScreenSize(size);
+        auto screen = openManagement(managed(json::object()));
+        ASSERT_TRUE(screen->ratingBar && screen->headerView);
+        EXPECT_LE(screen->ratingBar->frame().maxX(), screen->headerView->bounds().width());
+        if (size.width == 375) {
+            EXPECT_EQ(screen->ratingBar->frame().width(), 180);
+        }
+        back();
+    }
+}
+
 TEST_F(CarManageScreenTest, ACarOutOfTheListingHasNoViolationsNorMarks) {
     auto screen = openManagement(managed({{"carState", "5"}, {"isPrompt", "0"}, {"paltformDistanceReason", ""},
                                           {"userrate", nullptr}, {"successRentTimes", nullptr}}));

@@ -24,8 +24,12 @@ TEST(BestPayRulesTest, PlainNumbersDigestAndOrderType) {
     CardModel card;
     card.bankAcct = cipher::encryptUseDES("6225880212345678", "73915264");
     EXPECT_EQ(bestpay::plainAccount(card), "6225880212345678");
-    card.bankAcct = "not a cipher";
-    EXPECT_EQ(bestpay::plainAccount(card), std::nullopt);
+    // Not a cipher, and a cipher of an empty number: neither names an account to pay with or unbind.
+    for (const auto& unreadable : {std::optional<std::string>("not a cipher"), cipher::encryptUseDES("", "73915264")}) {
+        ASSERT_TRUE(unreadable);
+        card.bankAcct = unreadable;
+        EXPECT_EQ(bestpay::plainAccount(card), std::nullopt) << *unreadable;
+    }
 
     EXPECT_EQ(bestpay::verifyDigest("30101"), "634a8e46742a02f1078120913fa65d5b");
     EXPECT_EQ(bestpay::orderTypeFor(0), "1");

@@ -170,6 +170,26 @@ TEST_F(PayScreenTest, TheCouponAndChannelRowsShowTheirArrowAtTheRightEndAfterThe
                                          {channel->payTitleLabel->text(), channel->payDesLabel->text()}));
 }
 
+TEST_F(PayScreenTest, EveryChannelsDescriptionIsDrawnWholeAtEveryWidth) {
+    for (const ui::Size size : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        SCOPED_TRACE(size.width);
+        ui::Application::shared().setScreenSize(size);
+        openPay(payInfo("120.00", "50.00"));
+        auto& table = *pay->payListTableView;
+        ASSERT_EQ(table.numberOfRowsInSection(4), 5);
+        for (long row = 0; row < 5; ++row) {
+            table.setContentOffset({0, std::min(table.rectForRowAtIndexPath({4, row}).y(), table.maximumContentOffset().y)});
+            ui::Application::shared().layoutIfNeeded();
+            auto channel = std::dynamic_pointer_cast<PayStyleCell>(cell(4, row));
+            ASSERT_TRUE(channel) << row;
+            std::string drawn;
+            for (const auto& line : channel->payDesLabel->textLayout().lines) drawn += line.text;
+            EXPECT_EQ(drawn, channel->payDesLabel->text());
+        }
+    }
+    ui::Application::shared().setScreenSize({375, 667});
+}
+
 // Amounts that are none: the rows say so, the screen says it cannot take the payment and offers no way to pay.
 // A value that is no text at all (null, a list, an object) is as unreadable as a text that is no amount.
 TEST_F(PayScreenTest, AmountsThatCannotBeReadOfferNoWayToPay) {

@@ -544,6 +544,33 @@ TEST_F(WalletScreensTest, TheDepositsCardRowShowsItsArrowAfterItsTexts) {
         picture::arrowAfterTexts(svg, row->convertRectTo(row->bounds(), nullptr), {"银联在线", "本次交易仅支持信用卡"}));
 }
 
+TEST_F(WalletScreensTest, TheDepositLinksKeepTheirIconsOnTheScreen) {
+    for (const ui::Size size : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        ui::Application::shared().setScreenSize(size);
+        auto deposit = std::make_shared<PayDepositViewController>();
+        open(deposit);
+        for (const char* text : {"查看银联支持的银行", "查看银联不支持的银行(含交通银行和建设银行)"}) {
+            SCOPED_TRACE(std::to_string(size.width) + " " + text);
+            ui::Button* link = nullptr;
+            for (const auto& view : viewsWithText(text)) {
+                if (auto* button = dynamic_cast<ui::Button*>(view.get())) link = button;
+            }
+            ASSERT_TRUE(link);
+            ui::ImageView* icon = nullptr;
+            for (const auto& view : link->subviews()) {
+                if (auto* picture = dynamic_cast<ui::ImageView*>(view.get()); picture && picture->image() &&
+                                                                              picture->image()->name == "driverscore_tips") {
+                    icon = picture;
+                }
+            }
+            ASSERT_TRUE(icon);
+            EXPECT_LE(icon->convertRectTo(icon->bounds(), nullptr).maxX(), size.width);
+            const double words = link->titleLabel()->sizeThatFits({0, 0}).width;
+            EXPECT_GE(icon->frame().x(), words) << "after the words, not over them";
+        }
+    }
+}
+
 TEST_F(WalletScreensTest, DepositResultsWithoutAnAmountAndTheBankPictures) {
     auto& cards = platform::SimulatedCardPayControl::installed();
     server.route("POST", kDepositTradePath, okAnswer({{"tradeNumer", "DP770001"}}));

@@ -108,14 +108,21 @@ TEST_F(DiscoverRoutesTest, DiscoverListsBelongToBeijingAndCarListsToTheirScenesA
     EXPECT_GE(scene("501", "2")["listcar"].size(), 1u);
     EXPECT_TRUE(scene("999", "1")["listcar"].empty());
 
-    auto activity = [&](const std::string& page, const std::string& subject, std::optional<std::string> code) {
-        const std::string lon = "116.4", lat = "39.9";
+    auto activity = [&](const std::string& page, const std::string& subject, std::optional<std::string> code,
+                        std::string lon = "116.4", std::string lat = "39.9") {
         const std::string valicode = code.value_or(platform::crypto::md5Hex(page + "10" + lon + lat + subject));
         return call("jxapi/carapi/listCarByActivity.do", {{"longitude", lon}, {"latitude", lat}, {"page", page},
                                                           {"pageSize", "10"}, {"subjectId", subject},
                                                           {"valicode", valicode}});
     };
     EXPECT_EQ(activity("2", "501", std::nullopt)["code"], "200");
+    // Each car's distance from the position sent, as the other lists give it; none without a position.
+    for (const auto& car : activity("1", "501", std::nullopt)["data"]["listcar"]) {
+        EXPECT_TRUE(car.value("distance", "").ends_with("km")) << car;
+    }
+    for (const auto& car : activity("1", "501", std::nullopt, "", "")["data"]["listcar"]) {
+        EXPECT_EQ(car.value("distance", "?"), "") << car;
+    }
     EXPECT_EQ(activity("1", "501", std::nullopt)["data"]["subjectName"], "周末自驾游");
     EXPECT_EQ(activity("1", "501", platform::crypto::md5Hex("11039.9116.4501"))["msg"], "校验码错误");
     EXPECT_TRUE(activity("1", "", std::nullopt)["data"]["listcar"].empty());

@@ -53,6 +53,31 @@ TEST_F(CarRowsTest, AReusedCompactRowShowsOnlyTheNewCarsTags) {
     EXPECT_EQ(tagWords(row), (std::vector<std::string>{"不计免赔", "0手续费", "满车日打折"}));
 }
 
+// On a narrow phone the words take one line: a word with no room there is left out rather than laid over the
+// transmission line under them.
+TEST_F(CarRowsTest, CompactRowTagWordsStayAboveTheTransmissionLine) {
+    CarModel tagged;
+    tagged.isCarDoor = tagged.isAutoReceived = tagged.isResponse = tagged.isZeroBrokerage = tagged.isCarPromotion = "1";
+    tagged.transmission = "2";
+    for (const ui::Size screen : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        SCOPED_TRACE(screen.width);
+        ui::Application::shared().setScreenSize(screen);
+        NearByDetailCell row("carlistcellSmall");
+        row.setFrame({0, 0, screen.width, screen.width / 4 + 20});
+        row.setCarModel(tagged);
+        row.layoutIfNeeded();
+        const ui::Rect transmission = row.transmissionBtn->frame();
+        for (const auto& view : row.contentView()->subviews()) {
+            if (view->tag() < NearByDetailCell::kFirstTagView || !dynamic_cast<ui::Label*>(view.get())) continue;
+            EXPECT_LE(view->frame().maxY(), transmission.minY()) << static_cast<ui::Label*>(view.get())->text();
+            EXPECT_LE(view->frame().maxX(), screen.width - 10) << static_cast<ui::Label*>(view.get())->text();
+        }
+        const auto words = tagWords(row);
+        EXPECT_EQ(words.size(), screen.width == 375 ? 5u : 4u);
+        EXPECT_EQ(words.front(), "送车上门");
+    }
+}
+
 struct HeadReports : CommonListHeadViewDelegate {
     void listHeadView(CommonListHeadView&, int type) override { modes.push_back(type); }
     void listHeadView(CommonListHeadView&, long previous, long current) override {

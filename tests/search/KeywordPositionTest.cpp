@@ -6,6 +6,7 @@
 #include "platform/outside/Maps.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/ImageView.h"
 #include "search/NearBySearchPositionController.h"
 #include "search/PositionTableViewController.h"
 #include "search/SearchFixture.h"
@@ -59,6 +60,17 @@ TEST_F(KeywordPositionTest, AnEmptyHistoryShowsItsViewUntilPlacesAreFound) {
     EXPECT_EQ(maps().keywordsRequests[1].sortrule, 1);
     EXPECT_FALSE(screen->noDataView);
     EXPECT_EQ(screen->positionController->tableView->numberOfRowsInSection(0), 3);
+}
+
+TEST_F(KeywordPositionTest, TheSearchBoxPictureIsStretchedAcrossTheBoxNotRepeated) {
+    openSearch();
+    auto* box = screen->positionTextField->superview();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->backgroundColor().patternImage.empty());
+    auto* picture = dynamic_cast<ui::ImageView*>(box->subviews().front().get());
+    ASSERT_TRUE(picture && picture->image());
+    EXPECT_EQ(picture->image()->name, "nearBy_search_bg");
+    EXPECT_EQ(picture->frame(), box->bounds());
 }
 
 TEST_F(KeywordPositionTest, AResultGoesBackWithItsCityBeforeShiAndBecomesTheFirstHistoryEntry) {

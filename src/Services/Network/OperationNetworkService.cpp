@@ -69,7 +69,10 @@ void OperationNetworkService::requestComplete(const platform::HttpResponse& resp
         singleton.stopLoading();
     }
     const ApiAnswer answer = ApiAnswer::fromResponse(response);
-    if (answer.failure == TransportFailure::None && !answer.ok()) {
+    // Once a session's expiry is being told (its alert is up until the next login), the other requests that
+    // answer "401" with it say nothing more: one expiry, one message.
+    const bool expiryAlreadyTold = answer.code == "401" && singleton.global.isShowLoginAlert;
+    if (answer.failure == TransportFailure::None && !answer.ok() && !expiryAlreadyTold) {
         showMessage(answer.message && !answer.message->empty() ? *answer.message : "操作失败");
     }
     auto block = std::move(completion);

@@ -3,8 +3,31 @@
 #include <algorithm>
 
 #include "platform/Services.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/TableView.h"
 
 namespace mulan::ui {
+
+namespace {
+
+// Whether the list a footer ends holds a row: a list with none shows its own empty view, not an offer to load more.
+bool listHoldsRows(const ScrollView& scroll) {
+    if (const auto* table = dynamic_cast<const TableView*>(&scroll)) {
+        for (long section = 0; section < table->numberOfSections(); ++section) {
+            if (table->numberOfRowsInSection(section) > 0) return true;
+        }
+        return false;
+    }
+    if (const auto* grid = dynamic_cast<const CollectionView*>(&scroll)) {
+        for (long section = 0; section < grid->numberOfSections(); ++section) {
+            if (grid->numberOfItemsInSection(section) > 0) return true;
+        }
+        return false;
+    }
+    return scroll.contentSize().height > 0;
+}
+
+}  // namespace
 
 // ---- RefreshComponent ----
 
@@ -134,7 +157,10 @@ void RefreshFooter::placeSubviews() {
         scroll->setContentInset(inset);
     }
     setFrame({0, scroll->contentSize().height, scroll->bounds().width(), frame().height()});
-    if (stateLabel_) stateLabel_->setFrame(bounds());
+    if (stateLabel_) {
+        stateLabel_->setFrame(bounds());
+        stateLabel_->setHidden(!listHoldsRows(*scroll));
+    }
 }
 
 void RefreshFooter::updateText() {

@@ -485,13 +485,15 @@ private:
 
     void buttonFace(const Button& button, const Rect& box) {
         const auto background = button.currentBackgroundImage();
-        if (background && isPlaceholderImage(*background)) {
+        const bool missingArtwork = background && isPlaceholderImage(*background);
+        if (missingArtwork) {
             artworkFallback(button, box, background->name);
         } else if (background) {
             image(background, box, ContentMode::ScaleToFill, "");
         }
-        // A selected button is ringed in the tint colour, so that a chosen option stands out without its artwork.
-        if (button.isSelected() && !box.isEmpty()) {
+        // A selected button whose artwork is missing is ringed in the tint colour, so that a chosen option stands
+        // out without it; a button with its own artwork, or none asked for, looks as its screen draws it.
+        if (button.isSelected() && missingArtwork && !box.isEmpty()) {
             const Rect ring = box.inset({1, 1, 1, 1});
             body += "<rect" + rectAttributes(ring) + cornerAttributes(std::max(4.0, button.cornerRadius()), ring) +
                     " fill=\"none\" stroke=\"#007aff\" stroke-width=\"2\"/>\n";

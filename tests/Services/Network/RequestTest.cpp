@@ -405,14 +405,18 @@ TEST_F(RequestTest, EnvelopeCodes) {
 }
 
 TEST_F(RequestTest, TwoExpiredSessionsShowOneAlertAndBothClearTheToken) {
-    server.route("POST", "/jxapi/e.do", json{{"code", "401"}, {"msg", "请重新登录"}});
+    server.route("POST", "/jxapi/e.do", json{{"code", "401"}, {"msg", "登录已过期，请重新登录"}});
     logIn("T-first");
+    hooks.tips.clear();
     auto first = run(request("jxapi/e.do"));
     logIn("T-second");  // a token that came back in between is cleared by the second answer too
+    server.route("POST", "/jxapi/e.do", json{{"code", "401"}, {"msg", "您还没有登录，请先登录"}});
     auto second = run(request("jxapi/e.do"));
     EXPECT_FALSE(first->success);
     EXPECT_FALSE(second->success);
     ASSERT_EQ(hooks.alerts.size(), 1u);
+    // The later answer's tip would cover the expiry the alert tells: one expiry, one message.
+    EXPECT_EQ(hooks.tips, std::vector<std::string>{"登录已过期，请重新登录"});
     EXPECT_FALSE(JXSingleton::shareInstance().global.userModel.token.has_value());
     EXPECT_FALSE(PUserDefaultsCache::getUserDefaultsCacheInstance().token().has_value());
     // A third request goes out without a token.
@@ -438,7 +442,7 @@ TEST_F(RequestTest, FailureTip) {
     const Case cases[] = {
         {"message", 200, R"({"code":"500","msg":"余额不足"})", true, "余额不足", true},
         {"empty message", 200, R"({"code":"500","msg":""})", true, "操作失败", true},
-        {"no message", 200, R"({"code":"401"})", true, "操作失败", true},
+        {"no message", 200, R"({"code":"500"})", true, "操作失败", true},
         {"no code", 200, R"({"data":1})", true, "操作失败", true},
         {"success", 200, R"({"code":"200","msg":"好"})", true, std::nullopt, true},
         {"tips off", 200, R"({"code":"500","msg":"余额不足"})", false, std::nullopt, true},

@@ -218,6 +218,10 @@ TEST_F(ScreenPictureTest, ButtonsWithoutArtworkStillShowAndTheirStatesDiffer) {
     auto grade = face({20, 300, 60, 30}, "92#");
     grade->setTitleColor(Color::black());
     grade->setSelected(true);
+    // Selected with no artwork asked for: no ring, the screen's own look.
+    auto plain = add(std::make_shared<Button>(Rect{100, 300, 60, 30}));
+    plain->setTitle("12");
+    plain->setSelected(true);
     auto untitled = add(std::make_shared<Button>(Rect{20, 400, 80, 30}));
     untitled->setBackgroundImage(imageNamed("icon_share"));
     // A picture's name wider than its box is cut to fit.
@@ -230,7 +234,7 @@ TEST_F(ScreenPictureTest, ButtonsWithoutArtworkStillShowAndTheirStatesDiffer) {
     EXPECT_TRUE(has(svg, "<rect x=\"0\" y=\"500\" width=\"160\" height=\"44\" rx=\"4\" fill=\"#6f86a3\"")) << svg;
     EXPECT_TRUE(has(svg, "<rect x=\"20\" y=\"300\" width=\"60\" height=\"30\" rx=\"4\" fill=\"#dfe6ef\""));
     EXPECT_TRUE(has(svg, ">下次再说</tspan>"));
-    // Disabled is dimmed; selected is ringed.
+    // Disabled is dimmed; selected without its artwork is ringed.
     const auto dimmed = svg.find("<g opacity=\"0.45\">\n<rect x=\"160\" y=\"500\"");
     ASSERT_NE(dimmed, std::string::npos) << svg;
     EXPECT_LT(dimmed, svg.find(">提交保存</tspan>"));

@@ -252,6 +252,27 @@ TEST_F(TableViewTest, FooterLoadsMoreAtTheEndUntilNoMoreData) {
     EXPECT_EQ(footer->state(), RefreshState::Idle);
 }
 
+TEST_F(TableViewTest, FooterOffersMoreOnlyBelowRows) {
+    // A list with no rows shows its own empty view: the footer's text stays away until rows come, and goes with them.
+    list->rows = {0};
+    show();
+    auto footer = makeRefresh<RefreshFooter>([] {});
+    footer->attachTo(*table);
+    table->reloadData();
+    Application::shared().layoutIfNeeded();
+    EXPECT_TRUE(footer->stateLabel()->isHidden());
+    for (const long rows : {3L, 0L, 1L}) {
+        list->rows = {rows};
+        table->reloadData();
+        Application::shared().layoutIfNeeded();
+        EXPECT_EQ(footer->stateLabel()->isHidden(), rows == 0) << rows;
+    }
+    list->rows = {0, 0};  // sections without rows are no rows either
+    table->reloadData();
+    Application::shared().layoutIfNeeded();
+    EXPECT_TRUE(footer->stateLabel()->isHidden());
+}
+
 TEST_F(TableViewTest, FooterAsksOncePerSwipeWhenTheListAnswersAtOnceThatItIsAtItsEnd) {
     // A list at its last page ends the refresh at once (with a tip): the further steps of the same swipe, and the
     // spring back, must not ask again.
