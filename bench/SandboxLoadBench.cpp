@@ -65,9 +65,9 @@ struct CrowdFigures {
         for (auto& thread : threads) thread.join();
     }
     void report(benchmark::State& state) {
-        state.counters["requests"] = requests;
-        state.counters["unanswered"] = unanswered;
-        state.counters["refused"] = refused;
+        state.counters["requests"] = requests.load();
+        state.counters["unanswered"] = unanswered.load();
+        state.counters["refused"] = refused.load();
         state.counters["slowest_s"] = slowest;
         double load = 0;
         if (std::ifstream average("/proc/loadavg"); average >> load) state.counters["load1"] = load;

@@ -1,6 +1,7 @@
 #include "mulan-sandbox/ConnectionGuard.h"
 
 #include <openssl/ssl.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ struct ConnectionGuard::Connection {
     int fd = -1;
     bool admitted = false;  // holds one of the places
     bool refused = false;   // waited for a place in vain
+    bool handling = false;  // its request is being handled
     Clock::time_point deadline = Clock::time_point::max();
     Clock::time_point since = Clock::time_point::max();
 };
@@ -67,15 +69,20 @@ void ConnectionGuard::shutdown() {
 }
 
 // With the mutex held: when the served connection longest without room or an answer has gone so for
-// shedAfterSeconds, it is cut and its place handed over.
+// shedAfterSeconds, it is cut and its place handed over. Only a connection that waits for its client can be shed:
+// not one whose handshake has not begun, whose bytes wait unread, or whose request is being handled (on a loaded
+// machine the server is then the slow one).
 bool ConnectionGuard::makeRoom() {
     Connection* slowest = nullptr;
     for (Connection* connection : connections_) {
-        if (connection->admitted && (slowest == nullptr || connection->since < slowest->since)) slowest = connection;
+        if (!connection->admitted || connection->handling || connection->fd < 0) continue;
+        if (slowest != nullptr && connection->since >= slowest->since) continue;
+        int unread = 0;
+        if (::ioctl(connection->fd, FIONREAD, &unread) != 0 || unread > 0) continue;
+        slowest = connection;
     }
     if (slowest == nullptr || Clock::now() - slowest->since < seconds(limits_.shedAfterSeconds)) return false;
-    if (slowest->fd >= 0) ::shutdown(slowest->fd, SHUT_RDWR);
-    slowest->deadline = Clock::now();  // one not begun yet is cut as soon as its socket is known
+    ::shutdown(slowest->fd, SHUT_RDWR);
     slowest->admitted = false;
     --served_;
     return true;
@@ -147,10 +154,9 @@ void ConnectionGuard::began(Connection& connection, int fd) {
     if (own < 0) return;
     std::lock_guard lock(mutex_);
     connection.fd = own;
-    const bool shed = connection.deadline != Clock::time_point::max();  // room was made of it before it began
     connection.deadline =
         Clock::now() + seconds(connection.refused ? limits_.roomWaitSeconds : limits_.requestSeconds);
-    if (stopping_ || shed) ::shutdown(own, SHUT_RDWR);  // the handshake fails at once
+    if (stopping_) ::shutdown(own, SHUT_RDWR);  // the handshake fails at once
 }
 
 void ConnectionGuard::tlsInfo(const SSL* ssl, int where, int /*ret*/) {
@@ -158,10 +164,18 @@ void ConnectionGuard::tlsInfo(const SSL* ssl, int where, int /*ret*/) {
     current->guard->began(*current, SSL_get_fd(ssl));
 }
 
+void ConnectionGuard::handling() {
+    Connection* connection = current;
+    if (connection == nullptr) return;
+    std::lock_guard lock(connection->guard->mutex_);
+    connection->handling = true;
+}
+
 void ConnectionGuard::answered() {
     Connection* connection = current;
     if (connection == nullptr) return;
     std::lock_guard lock(connection->guard->mutex_);
+    connection->handling = false;
     if (connection->refused) {
         // The refusal is written: the client has its answer, and the connection ends.
         if (connection->fd >= 0) ::shutdown(connection->fd, SHUT_RDWR);

@@ -19,7 +19,8 @@ namespace mulan::sandbox {
 //
 // - at most `maxConnections` connections are served at once, each by a worker. A connection accepted while they are
 //   all taken waits for room in the pool's queue, in the order of arrival, holding no worker; room is made by
-//   shedding the served connection that has gone longest without an answer, once that is `shedAfterSeconds` or more.
+//   shedding the served connection that has gone longest without an answer, once that is `shedAfterSeconds` or more
+//   and it waits for its client (see makeRoom).
 //   Clients that trickle or idle so lose their place to the ones that talk, and a crowd of them never shuts the
 //   others out;
 // - a connection that waited `roomWaitSeconds` without room is refused: a spare worker (there are `workers` in all)
@@ -53,6 +54,9 @@ public:
 
     // For SSL_CTX_set_info_callback: a handshake starting on a worker of a guard registers its socket there.
     static void tlsInfo(const SSL* ssl, int where, int ret);
+    // The request being served on this thread was read and is being handled: its connection is not shed for room
+    // until it is answered.
+    static void handling();
     // The request being served on this thread was answered: its connection's time starts again (and a refused
     // connection ends).
     static void answered();

@@ -205,6 +205,7 @@ void SandboxServer::Impl::installHandlers() {
     server->set_payload_max_length(kMaxBodyBytes);
     // A chunked body has no length to check before it is read; the client always states one.
     server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        ConnectionGuard::handling();
         // A connection that found no room in time learns so, and may try again a second later.
         if (ConnectionGuard::refusing()) {
             res.status = 503;
