@@ -76,7 +76,9 @@ std::optional<StoredOrder> fromDocument(const json& document) {
             if (it->is_number()) value = it->template get<Value>();
         }
     });
-    for (const char* key : {"id", "carId", "renterId", "state", "start", "end"}) reads = reads && document.contains(key);
+    for (const char* key : {"id", "carId", "renterId", "state", "start", "end"}) {
+        reads = reads && document.contains(key);
+    }
     if (!reads || order.id.empty() || order.carId.empty() || order.renterId.empty()) return std::nullopt;
     return order;
 }

@@ -257,7 +257,8 @@ bool SandboxState::load(const std::function<void()>& work) {
 void SandboxState::readEach(std::string_view kind,
                             const std::function<bool(const std::string& id, const json& body)>& reads) {
     transaction([&] {
-        for (const auto& row : query("SELECT id, body FROM documents WHERE kind = ? ORDER BY rowid", {std::string(kind)})) {
+        const auto rows = query("SELECT id, body FROM documents WHERE kind = ? ORDER BY rowid", {std::string(kind)});
+        for (const auto& row : rows) {
             const std::string id = row.text("id").value_or("");
             const auto body = json::parse(row.text("body").value_or(""), nullptr, false);
             if (!body.is_object() || !reads(id, body)) {

@@ -19,6 +19,9 @@ class SqlRow;
 
 namespace mulan::sandbox {
 
+// For the stores' readers: whether `body` has `key` with a value for which `test` holds (&json::is_string…).
+bool hasField(const nlohmann::json& body, const char* key, bool (nlohmann::json::*test)() const noexcept);
+
 // Everything the sandbox remembers, in one SQLite database ("sandbox.sqlite" in the state folder, in WAL mode):
 // the users and their sessions, the orders, the wallets, coupons and bills, and whatever else a store keeps. Every
 // change runs inside a transaction; a request runs as one transaction, so that no store needs a lock of its own.
@@ -26,15 +29,13 @@ namespace mulan::sandbox {
 // The state folder belongs to one sandbox at a time: it is locked ("sandbox.lock") as long as the state is open,
 // and a second opening of it is refused. A database that cannot be read, fails its check, holds a document that is
 // not JSON or was written by a newer sandbox is moved aside (never deleted) with one warning line, and a new one
-// starts from the demo data. A folder or database the sandbox may not write is refused with its reason, and left
-// as it is.
+// starts from the demo data; so is one holding a document that its store's reader refuses at start (see load()),
+// which the store would otherwise take for missing and fill with its demo data. A folder or database the sandbox
+// may not write is refused with its reason, and left as it is.
 //
 // A transaction is kept whole or not at all: when its BEGIN fails nothing of it reaches the database, and when a
 // statement or its COMMIT fails it is rolled back. The stores that hold the state in memory (see whenRolledBack)
 // then read it again from the database before the next transaction runs.
-// For the stores' readers: whether `body` has `key` with a value for which `test` holds (&json::is_string…).
-bool hasField(const nlohmann::json& body, const char* key, bool (nlohmann::json::*test)() const noexcept);
-
 class SandboxState {
 public:
     // The schema this build writes; a database of a higher version is set aside.

@@ -34,7 +34,9 @@ public:
         server->set_logger([](const httplib::Request&, const httplib::Response&) { ConnectionGuard::answered(); });
         port = server->bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server->listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 5000 && !server->is_running(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     ~GuardedServer() {
         if (!server) return;
