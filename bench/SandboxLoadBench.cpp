@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
@@ -31,8 +36,45 @@ std::unique_ptr<SandboxServer> startSandboxForLoad() {
     return server;
 }
 
-// Parallel clients (the first argument), each request on a fresh connection, the second argument requests in all:
-// the time for all of them, and the counter "unanswered" for those the sandbox closed before any answer.
+// What a crowd of clients got: requests with no answer at all, answers other than 200 (the sandbox's 503 for a
+// connection that found no room in time), and the slowest answer in seconds.
+struct CrowdFigures {
+    std::atomic<int> requests{0}, unanswered{0}, refused{0};
+    std::mutex mutex;
+    double slowest = 0;
+
+    void request(int port, const std::filesystem::path& caFile) {
+        const auto start = std::chrono::steady_clock::now();
+        const int status = mulan::test::statusOnFreshConnection(port, caFile, kCityPath, std::chrono::milliseconds(0),
+                                                                std::chrono::seconds(30));
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++requests;
+        if (status == 0) ++unanswered;
+        if (status != 0 && status != 200) ++refused;
+        std::lock_guard lock(mutex);
+        slowest = std::max(slowest, took);
+    }
+    // `clients` threads at once, each making `each` requests one after the other.
+    void run(int port, const std::filesystem::path& caFile, int clients, int each) {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < clients; ++i) {
+            threads.emplace_back([&] {
+                for (int j = 0; j < each; ++j) request(port, caFile);
+            });
+        }
+        for (auto& thread : threads) thread.join();
+    }
+    void report(benchmark::State& state) {
+        state.counters["requests"] = requests.load();
+        state.counters["unanswered"] = unanswered.load();
+        state.counters["refused"] = refused.load();
+        state.counters["slowest_s"] = slowest;
+        double load = 0;
+        if (std::ifstream average("/proc/loadavg"); average >> load) state.counters["load1"] = load;
+    }
+};
+
+// Parallel clients (the first argument), each request on a fresh connection, the second argument requests in all.
 void BM_SandboxParallelClients(benchmark::State& state) {
     auto server = startSandboxForLoad();
     if (!server) {
@@ -41,19 +83,15 @@ void BM_SandboxParallelClients(benchmark::State& state) {
     }
     const int clients = static_cast<int>(state.range(0));
     const int each = static_cast<int>(state.range(1)) / clients;
-    int unanswered = 0;
-    int requests = 0;
-    for (auto _ : state) {
-        unanswered += mulan::test::unansweredInParallel(server->port(), server->caFile(), kCityPath, clients, each,
-                                                        std::chrono::milliseconds(0));
-        requests += clients * each;
-    }
-    state.counters["requests"] = requests;
-    state.counters["unanswered"] = unanswered;
+    CrowdFigures figures;
+    for (auto _ : state) figures.run(server->port(), server->caFile(), clients, each);
+    figures.report(state);
 }
 BENCHMARK(BM_SandboxParallelClients)
     ->Args({8, 2400})
     ->Args({40, 2400})
+    ->Args({64, 6400})
+    ->Args({128, 6400})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -81,6 +119,31 @@ void BM_SandboxRequestAmongTricklers(benchmark::State& state) {
     state.counters["answered"] = answered;
 }
 BENCHMARK(BM_SandboxRequestAmongTricklers)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Fifty clients trickle their handshakes and connect again whenever they are cut, while normal clients (the first
+// argument, each with the second argument requests one after the other) ask on fresh connections beside them: how
+// many normal requests went unanswered or refused, and the slowest answer.
+void BM_SandboxCrowdAmongTricklers(benchmark::State& state) {
+    auto server = startSandboxForLoad();
+    if (!server) {
+        state.SkipWithError("the sandbox did not start");
+        return;
+    }
+    mulan::test::DrippingClients slow(server->port(), 50, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    CrowdFigures figures;
+    for (auto _ : state) {
+        figures.run(server->port(), server->caFile(), static_cast<int>(state.range(0)),
+                    static_cast<int>(state.range(1)));
+    }
+    figures.report(state);
+    state.counters["reconnections"] = slow.reconnections();
+}
+BENCHMARK(BM_SandboxCrowdAmongTricklers)
+    ->Args({8, 75})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

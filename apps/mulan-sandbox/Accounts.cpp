@@ -147,8 +147,13 @@ std::unique_ptr<Accounts> Accounts::load(const std::filesystem::path& file, Sand
     }
     std::unique_ptr<Accounts> accounts(new Accounts(state));
     accounts->demoCode_ = text(root, "demoCode");
-    // Every demo user is in the state; one the state keeps already stays as it was left.
+    // Every demo user is in the state; one the state keeps already stays as it was left, and must read as a user.
     state.transaction([&] {
+        state.readEach(kUserKind, [](const std::string& id, const json& entry) {
+            std::string why;
+            const auto user = User::fromEntry(entry, why);
+            return user && text(user->record, "id") == id;
+        });
         for (const auto& user : users) {
             const std::string id = text(user.record, "id");
             if (!state.document(kUserKind, id)) state.put(kUserKind, id, user.toEntry());

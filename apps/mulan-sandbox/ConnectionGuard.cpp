@@ -1,24 +1,21 @@
 #include "mulan-sandbox/ConnectionGuard.h"
 
 #include <openssl/ssl.h>
-#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace mulan::sandbox {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-Clock::duration seconds(double value) {
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(value));
+std::chrono::steady_clock::duration seconds(double value) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(value));
 }
 
-constexpr auto kStep = std::chrono::milliseconds(20);  // how often waits look again
+constexpr auto kStep = std::chrono::milliseconds(20);  // how often the watchdog looks again
 
 }  // namespace
 
@@ -28,7 +25,9 @@ constexpr auto kStep = std::chrono::milliseconds(20);  // how often waits look a
 struct ConnectionGuard::Connection {
     ConnectionGuard* guard = nullptr;
     int fd = -1;
-    bool admitted = false;
+    bool admitted = false;  // holds one of the places
+    bool refused = false;   // waited for a place in vain
+    bool handling = false;  // its request is being handled
     Clock::time_point deadline = Clock::time_point::max();
     Clock::time_point since = Clock::time_point::max();
 };
@@ -47,7 +46,7 @@ ConnectionGuard::~ConnectionGuard() { shutdown(); }
 void ConnectionGuard::enqueue(std::function<void()> fn) {
     {
         std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(fn));
+        queue_.push_back({std::move(fn), Clock::now()});
     }
     ready_.notify_one();
 }
@@ -64,40 +63,72 @@ void ConnectionGuard::shutdown() {
     }
     ready_.notify_all();
     watchdogWake_.notify_all();
-    roomFreed_.notify_all();
     for (auto& worker : workers_) worker.join();
     workers_.clear();
     if (watchdog_.joinable()) watchdog_.join();
 }
 
+// With the mutex held: when the served connection longest without room or an answer has gone so for
+// shedAfterSeconds, it is cut and its place handed over. Only a connection that waits for its client can be shed:
+// not one whose handshake has not begun, whose bytes wait unread, or whose request is being handled (on a loaded
+// machine the server is then the slow one).
+bool ConnectionGuard::makeRoom() {
+    Connection* slowest = nullptr;
+    for (Connection* connection : connections_) {
+        if (!connection->admitted || connection->handling || connection->fd < 0) continue;
+        if (slowest != nullptr && connection->since >= slowest->since) continue;
+        int unread = 0;
+        if (::ioctl(connection->fd, FIONREAD, &unread) != 0 || unread > 0) continue;
+        slowest = connection;
+    }
+    if (slowest == nullptr || Clock::now() - slowest->since < seconds(limits_.shedAfterSeconds)) return false;
+    ::shutdown(slowest->fd, SHUT_RDWR);
+    slowest->admitted = false;
+    --served_;
+    return true;
+}
+
+bool ConnectionGuard::takeNext(Queued& taken, bool& refused) {
+    if (queue_.empty()) return false;
+    if (stopping_) {
+        refused = false;  // its handshake fails at once (began)
+    } else if (served_ < limits_.maxConnections || makeRoom()) {
+        refused = false;
+        ++served_;
+    } else if (Clock::now() - queue_.front().since >= seconds(limits_.roomWaitSeconds)) {
+        refused = true;
+    } else {
+        return false;
+    }
+    taken = std::move(queue_.front());
+    queue_.pop_front();
+    return true;
+}
+
 void ConnectionGuard::work() {
+    std::unique_lock lock(mutex_);
     for (;;) {
-        std::function<void()> task;
-        {
-            std::unique_lock lock(mutex_);
-            ++idle_;
-            ready_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-            --idle_;
-            if (tasks_.empty()) return;  // stopping, and every accepted socket was handled
-            task = std::move(tasks_.front());
-            tasks_.pop_front();
-        }
+        Queued taken;
+        bool refused = false;
+        ready_.wait(lock, [&] { return takeNext(taken, refused) || (stopping_ && queue_.empty()); });
+        if (!taken.serve) return;  // stopping, and every accepted socket was handled
+        if (!queue_.empty()) ready_.notify_one();  // the next in line may be taken too
         Connection connection;
         connection.guard = this;
-        {
-            std::lock_guard lock(mutex_);
-            connections_.insert(&connection);
-        }
+        connection.admitted = !refused && !stopping_;
+        connection.refused = refused;
+        connection.since = Clock::now();
+        connections_.insert(&connection);
+        lock.unlock();
         current = &connection;
-        task();  // serves the connection and closes httplib's socket
+        taken.serve();  // serves the connection and closes httplib's socket
         current = nullptr;
-        std::lock_guard lock(mutex_);
+        taken.serve = nullptr;
+        lock.lock();
         connections_.erase(&connection);
-        if (connection.admitted) {
-            --served_;
-            roomFreed_.notify_all();
-        }
+        if (connection.admitted) --served_;
         if (connection.fd >= 0) ::close(connection.fd);
+        if (!queue_.empty()) ready_.notify_one();  // its place goes to the next in line
     }
 }
 
@@ -112,79 +143,20 @@ void ConnectionGuard::watch() {
                 connection->deadline = Clock::time_point::max();
             }
         }
+        // Waiting connections grow older without a wake-up: room may be made for them now, or their wait is over.
+        if (!queue_.empty()) ready_.notify_one();
     }
-}
-
-// A connection waits for a worker only when more are queued than workers are free to take them: between its
-// queueing and a free worker's waking it waits for nobody, and a silent client must not be cut for it.
-bool ConnectionGuard::othersWait() {
-    std::lock_guard lock(mutex_);
-    return stopping_ || tasks_.size() > static_cast<std::size_t>(idle_);
-}
-
-// With the mutex held: when the served connection longest without room or an answer has gone so for
-// shedAfterSeconds, it is cut and its place handed over.
-bool ConnectionGuard::makeRoom() {
-    Connection* slowest = nullptr;
-    for (Connection* connection : connections_) {
-        if (connection->admitted && (slowest == nullptr || connection->since < slowest->since)) slowest = connection;
-    }
-    if (slowest == nullptr || Clock::now() - slowest->since < seconds(limits_.shedAfterSeconds)) return false;
-    ::shutdown(slowest->fd, SHUT_RDWR);
-    slowest->admitted = false;
-    --served_;
-    return true;
-}
-
-// A client that has spoken gets a place among the served connections, in its turn; false when none came in time.
-bool ConnectionGuard::admit(Connection& connection) {
-    std::unique_lock lock(mutex_);
-    waitingForRoom_.push_back(&connection);
-    const auto giveUp = Clock::now() + seconds(limits_.roomWaitSeconds);
-    bool admitted = false;
-    while (!stopping_) {
-        if (waitingForRoom_.front() == &connection && (served_ < limits_.maxConnections || makeRoom())) {
-            admitted = true;
-            break;
-        }
-        if (Clock::now() >= giveUp) break;
-        roomFreed_.wait_for(lock, kStep);  // the age of the slowest grows without a wake-up
-    }
-    waitingForRoom_.erase(std::find(waitingForRoom_.begin(), waitingForRoom_.end(), &connection));
-    if (admitted) {
-        ++served_;
-        connection.admitted = true;
-        connection.since = Clock::now();
-    }
-    roomFreed_.notify_all();  // the next in line looks now
-    return admitted;
 }
 
 void ConnectionGuard::began(Connection& connection, int fd) {
     if (connection.fd >= 0 || fd < 0) return;  // a renegotiation of a connection already known
     const int own = ::dup(fd);
     if (own < 0) return;
-    {
-        std::lock_guard lock(mutex_);
-        connection.fd = own;
-        connection.deadline = Clock::now() + seconds(limits_.requestSeconds);
-        if (stopping_) {
-            ::shutdown(own, SHUT_RDWR);  // the handshake fails at once
-            return;
-        }
-    }
-    // A client that has said nothing yet keeps its worker only while nobody else needs one.
-    const auto giveUp = Clock::now() + seconds(limits_.firstBytesSeconds);
-    for (;;) {
-        pollfd wanted{own, POLLIN, 0};
-        const int ready = ::poll(&wanted, 1, static_cast<int>(kStep.count()));
-        if (ready > 0) break;
-        if (ready < 0 || othersWait() || Clock::now() >= giveUp) {
-            ::shutdown(own, SHUT_RDWR);
-            return;
-        }
-    }
-    if (!admit(connection)) ::shutdown(own, SHUT_RDWR);
+    std::lock_guard lock(mutex_);
+    connection.fd = own;
+    connection.deadline =
+        Clock::now() + seconds(connection.refused ? limits_.roomWaitSeconds : limits_.requestSeconds);
+    if (stopping_) ::shutdown(own, SHUT_RDWR);  // the handshake fails at once
 }
 
 void ConnectionGuard::tlsInfo(const SSL* ssl, int where, int /*ret*/) {
@@ -192,12 +164,27 @@ void ConnectionGuard::tlsInfo(const SSL* ssl, int where, int /*ret*/) {
     current->guard->began(*current, SSL_get_fd(ssl));
 }
 
+void ConnectionGuard::handling() {
+    Connection* connection = current;
+    if (connection == nullptr) return;
+    std::lock_guard lock(connection->guard->mutex_);
+    connection->handling = true;
+}
+
 void ConnectionGuard::answered() {
     Connection* connection = current;
     if (connection == nullptr) return;
     std::lock_guard lock(connection->guard->mutex_);
+    connection->handling = false;
+    if (connection->refused) {
+        // The refusal is written: the client has its answer, and the connection ends.
+        if (connection->fd >= 0) ::shutdown(connection->fd, SHUT_RDWR);
+        return;
+    }
     connection->since = Clock::now();
     connection->deadline = connection->since + seconds(connection->guard->limits_.requestSeconds);
 }
+
+bool ConnectionGuard::refusing() { return current != nullptr && current->refused; }
 
 }  // namespace mulan::sandbox

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -16,18 +17,23 @@ namespace mulan::sandbox {
 
 // The worker pool of the sandbox's HTTPS server, which keeps slow or idle clients from taking every worker:
 //
+// - at most `maxConnections` connections are served at once, each by a worker. A connection accepted while they are
+//   all taken waits for room in the pool's queue, in the order of arrival, holding no worker; room is made by
+//   shedding the served connection that has gone longest without an answer, once that is `shedAfterSeconds` or more
+//   and it waits for its client (see makeRoom).
+//   Clients that trickle or idle so lose their place to the ones that talk, and a crowd of them never shuts the
+//   others out;
+// - a connection that waited `roomWaitSeconds` without room is refused: a spare worker (there are `workers` in all)
+//   completes its handshake and answers its request with refuse() (see refusing()), then closes it;
 // - each connection gets a total time for each request (from the start of its TLS handshake, or from the answer
-//   before): past it the connection is cut, however steadily the client trickles its bytes;
-// - a connection picked up before its client has sent anything waits for its first bytes only while no other
-//   connection waits for a worker (one queued while a worker is free is not waiting); then it is closed, so idle
-//   sockets never starve clients that talk;
-// - at most `maxConnections` connections are served at once. When they are all taken, a connection whose client has
-//   spoken waits for room, in the order of arrival, at most `roomWaitSeconds`; room is made by shedding the served
-//   connection that has gone longest without an answer, once that is `shedAfterSeconds` or more. Clients that
-//   trickle or idle so lose their place to the ones that talk, and a crowd of them never shuts the others out.
+//   before): past it the connection is cut, however steadily the client trickles its bytes. A refused one gets
+//   `roomWaitSeconds` for its refusal.
 //
-// The pool learns each connection's socket when its TLS handshake starts (tlsInfo, installed on the server's TLS
-// context) and that a request was answered from the server's logger (answered); both run on the worker serving it.
+// The pool never sees a connection before its client has spoken: the server's listening socket defers accepting a
+// connection until its first bytes come (TCP_DEFER_ACCEPT), so a client whose handshake comes late waits in the
+// kernel, holding nothing of the pool. The pool learns each connection's socket when its TLS handshake starts
+// (tlsInfo, installed on the server's TLS context) and that a request was answered from the server's logger
+// (answered); both run on the worker serving it.
 class ConnectionGuard : public httplib::TaskQueue {
 public:
     struct Connection;
@@ -36,9 +42,8 @@ public:
         int workers = 64;
         int maxConnections = 48;
         double requestSeconds = 10;   // total time of one request, handshake included for the first
-        double firstBytesSeconds = 3;  // longest wait for a client's first bytes while no one else waits
-        double roomWaitSeconds = 3;    // longest wait for room when every connection is taken
-        double shedAfterSeconds = 1;   // time without an answer after which a connection may be shed for room
+        double roomWaitSeconds = 3;   // longest wait for room when every connection is taken
+        double shedAfterSeconds = 1;  // time without an answer after which a connection may be shed for room
     };
 
     explicit ConnectionGuard(Limits limits);
@@ -49,27 +54,36 @@ public:
 
     // For SSL_CTX_set_info_callback: a handshake starting on a worker of a guard registers its socket there.
     static void tlsInfo(const SSL* ssl, int where, int ret);
-    // The request being served on this thread was answered: its connection's time starts again.
+    // The request being served on this thread was read and is being handled: its connection is not shed for room
+    // until it is answered.
+    static void handling();
+    // The request being served on this thread was answered: its connection's time starts again (and a refused
+    // connection ends).
     static void answered();
+    // Whether the connection served on this thread waited for room in vain: its request gets a refusal.
+    static bool refusing();
 
 private:
+    using Clock = std::chrono::steady_clock;
+    struct Queued {
+        std::function<void()> serve;
+        Clock::time_point since;
+    };
+
     void work();
     void watch();
     void began(Connection& connection, int fd);
-    bool othersWait();
-    bool admit(Connection& connection);
+    // With the mutex held: the next queued connection a free worker may take now, and whether it is refused.
+    bool takeNext(Queued& taken, bool& refused);
     bool makeRoom();
 
     const Limits limits_;
     std::mutex mutex_;
     std::condition_variable ready_;
     std::condition_variable watchdogWake_;
-    std::condition_variable roomFreed_;
-    std::deque<std::function<void()>> tasks_;
+    std::deque<Queued> queue_;  // accepted connections waiting for a worker and room, in the order they came
     std::set<Connection*> connections_;
-    std::deque<Connection*> waitingForRoom_;  // in the order they came
-    int served_ = 0;  // connections past admission
-    int idle_ = 0;    // workers waiting for a task
+    int served_ = 0;   // connections holding a place
     bool stopping_ = false;
     std::vector<std::thread> workers_;
     std::thread watchdog_;

@@ -12,6 +12,14 @@ namespace {
 constexpr const char* kFavouritesKind = "favourites";
 }  // namespace
 
+FavouriteCars::FavouriteCars(SandboxState& state) : state_(state) {
+    state_.readEach(kFavouritesKind, [](const std::string&, const nlohmann::json& document) {
+        const auto cars = document.find("cars");
+        return cars != document.end() && cars->is_array() &&
+               std::ranges::all_of(*cars, [](const nlohmann::json& car) { return car.is_string(); });
+    });
+}
+
 void FavouriteCars::start(const std::string& userId, std::vector<std::string> carIds) {
     state_.transaction([&] {
         if (!state_.document(kFavouritesKind, userId)) state_.put(kFavouritesKind, userId, {{"cars", carIds}});

@@ -11,7 +11,7 @@ class SandboxState;
 // and the favourite switch read and change. A user's list keeps the demo order; a car made a favourite goes first.
 class FavouriteCars {
 public:
-    explicit FavouriteCars(SandboxState& state) : state_(state) {}
+    explicit FavouriteCars(SandboxState& state);
 
     // The user's starting favourites, in the order they are listed; a list the state keeps already stays.
     void start(const std::string& userId, std::vector<std::string> carIds);

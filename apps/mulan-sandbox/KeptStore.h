@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "mulan-sandbox/SandboxState.h"
-#include "platform/base/Log.h"
 
 namespace mulan::sandbox {
 
@@ -27,18 +26,16 @@ public:
     }
 
     // Takes the state's copy of the store when it has one (what happened before a restart), else keeps the store as
-    // its demo data made it.
+    // its demo data made it. A copy that does not read as this store (see reads()) is refused as damage: the demo
+    // data never takes the place of a kept store.
     void keepIn(SandboxState& state, std::string name) {
         state_ = &state;
         name_ = std::move(name);
         state.transaction([&] {
             if (auto kept = state.document(kKind, name_)) {
-                // The state's copy was written by this store; one that does not read is left for the demo data.
-                try {
-                    from_json(*kept, self());
-                } catch (const nlohmann::json::exception&) {
-                    platform::log::warn("sandbox: the kept store \"" + name_ +
-                                        "\" cannot be read; using the demo data");
+                if (!reads(*kept)) {
+                    state.refuse(kKind, name_);
+                    return;
                 }
             }
             save();
@@ -63,6 +60,22 @@ private:
     static constexpr const char* kKind = "store";
 
     Store& self() { return static_cast<Store&>(*this); }
+
+    // Reads the state's copy into the store. A copy is this store's when its reader takes it and it holds at least
+    // one of the keys the store writes (a store whose reader fills in missing keys would take any object).
+    bool reads(const nlohmann::json& kept) {
+        nlohmann::json written = nlohmann::json::object();
+        to_json(written, self());
+        bool known = false;
+        for (const auto& item : written.items()) known = known || kept.contains(item.key());
+        if (!known) return false;
+        try {
+            from_json(kept, self());
+        } catch (const nlohmann::json::exception&) {
+            return false;
+        }
+        return true;
+    }
 
     // Takes the state's copy again (inside a transaction), and what is saved is what it holds.
     void reload() {

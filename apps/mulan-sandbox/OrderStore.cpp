@@ -59,28 +59,49 @@ json toDocument(StoredOrder order) {
     return document;
 }
 
-StoredOrder fromDocument(const json& document) {
+// The order a document holds; nothing when it is not an order: a field of the wrong type, or no id, car, renter,
+// state or span.
+std::optional<StoredOrder> fromDocument(const json& document) {
     StoredOrder order;
+    bool reads = true;
     eachField(order, [&](const char* key, auto& value) {
         using Value = std::decay_t<decltype(value)>;
         auto it = document.find(key);
         if (it == document.end()) return;
         if constexpr (std::is_same_v<Value, std::string>) {
+            reads = reads && it->is_string();
             if (it->is_string()) value = it->template get<std::string>();
         } else {
+            reads = reads && it->is_number();
             if (it->is_number()) value = it->template get<Value>();
         }
     });
+    for (const char* key : {"id", "carId", "renterId", "state", "start", "end"}) {
+        reads = reads && document.contains(key);
+    }
+    if (!reads || order.id.empty() || order.carId.empty() || order.renterId.empty()) return std::nullopt;
     return order;
+}
+
+bool readsAsDays(const json& document) {
+    const auto days = document.find("days");
+    return days != document.end() && days->is_array() &&
+           std::ranges::all_of(*days, [](const json& day) { return day.is_number_integer(); });
 }
 
 }  // namespace
 
-OrderStore::OrderStore(SandboxState& state) : state_(state) {}
+OrderStore::OrderStore(SandboxState& state) : state_(state) {
+    state_.readEach(kOrderKind, [](const std::string& id, const json& document) {
+        const auto order = fromDocument(document);
+        return order && order->id == id;
+    });
+    state_.readEach(kSavedDaysKind, [](const std::string&, const json& document) { return readsAsDays(document); });
+}
 
 std::optional<std::vector<long long>> OrderStore::savedDays(const std::string& carId) const {
     auto saved = state_.document(kSavedDaysKind, carId);
-    if (!saved || !saved->value("days", json()).is_array()) return std::nullopt;
+    if (!saved || !readsAsDays(*saved)) return std::nullopt;
     std::vector<long long> days;
     for (const auto& day : (*saved)["days"]) {
         if (day.is_number_integer()) days.push_back(day.get<long long>());
@@ -96,7 +117,9 @@ std::vector<StoredOrder> OrderStore::expired(double now) {
     return state_.transaction([&] {
         std::vector<StoredOrder> orders;
         for (const auto& document : state_.documents(kOrderKind)) {
-            StoredOrder order = fromDocument(document);
+            auto read = fromDocument(document);
+            if (!read) continue;  // refused at start: nothing else writes orders
+            StoredOrder order = std::move(*read);
             const int before = order.state;
             const double renewalEnd = order.renewalEnd;
             const bool waiting = order.state == orderstate::kAwaitingOwner || order.state == orderstate::kRentToPay;

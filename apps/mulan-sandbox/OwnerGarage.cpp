@@ -129,6 +129,12 @@ OwnerCar ownerCarOf(const json& document) {
 
 Garage::Garage(CarCatalogue& catalogue, SandboxState& state, const json& carPhotos)
     : catalogue_(catalogue), state_(state) {
+    state_.readEach(kOwnerCarKind, [](const std::string& id, const json& document) {
+        const auto record = document.find("record");
+        return record != document.end() && record->is_object() && stringAt(*record, "carId") == id &&
+               hasField(document, "ownerPhone", &json::is_string) &&
+               hasField(document, "onOwnerList", &json::is_boolean) && hasField(document, "added", &json::is_boolean);
+    });
     // Every catalogue car has its owner's side in the state; one the state keeps already stays as it was left.
     state_.transaction([&] {
         for (const auto& entry : catalogue.cars()) {

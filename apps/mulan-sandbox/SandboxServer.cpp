@@ -1,6 +1,8 @@
 #include "mulan-sandbox/SandboxServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -82,6 +84,7 @@ struct SandboxServer::Impl {
     bool openState();
     bool serveIdentityPhoto(const httplib::Request& req, httplib::Response& res) const;
     bool loadData(const platform::Config& config);
+    bool loadStores(const platform::Config& config, std::string& error);
     void installHandlers();
     void removeTemporaryFolder();
 };
@@ -141,24 +144,24 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
         return false;
     }
     if (!openState()) return false;
+    // The stores read the state through their own readers; when one refuses a record the state is set aside and
+    // they start again on a new one, from the demo data.
     std::string error;
-    accounts = Accounts::load(dataDir / "users.json", *state, error);
-    if (accounts) cars = CarCatalogue::load(dataDir, *state, error);
-    auto fixtures = cars ? loadFixtures(dataDir, error) : std::nullopt;
-    if (!fixtures) {
+    bool loaded = false;
+    for (int round = 0; !state->load([&] { loaded = loadStores(config, error); }); ++round) {
+        api.reset();
+        cars.reset();
+        accounts.reset();
+        if (round > 0) error = "the demo data makes a record its store does not read: " + state->refused();
+        if (round > 0 || !state->startAgain(error)) {
+            platform::log::error("sandbox: " + error);
+            return false;
+        }
+    }
+    if (!loaded) {
         platform::log::error("sandbox: " + error);
         return false;
     }
-    auto now = options.now ? options.now : [] { return platform::SystemClock().now(); };
-    api = std::make_unique<Api>(Api::Secrets{signingConstant}, now, *accounts, *state);
-    RouteSettings settings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate, dataDir,
-                           uploads.get()};
-    settings.offerUpdate = options.offerUpdate;
-    settings.state = state.get();
-    settings.desKey = config.string("desKey");
-    settings.desIv = config.string("desIv");
-    settings.bestPayVerifyConstant = config.string("bestPayVerifyConstant");
-    registerRoutes(*api, *fixtures, *accounts, *cars, *state, settings);
     if (state->lostTransactions() > 0) {
         platform::log::error("sandbox: cannot write the state database in " + state->folder().string() +
                              " (see the warnings above)");
@@ -167,12 +170,31 @@ bool SandboxServer::Impl::loadData(const platform::Config& config) {
     return true;
 }
 
+bool SandboxServer::Impl::loadStores(const platform::Config& config, std::string& error) {
+    accounts = Accounts::load(dataDir / "users.json", *state, error);
+    // Everything else reads the users: with one refused, the state is set aside before anything reads it.
+    if (!state->refused().empty()) return false;
+    if (accounts) cars = CarCatalogue::load(dataDir, *state, error);
+    auto fixtures = cars ? loadFixtures(dataDir, error) : std::nullopt;
+    if (!fixtures) return false;
+    auto now = options.now ? options.now : [] { return platform::SystemClock().now(); };
+    api = std::make_unique<Api>(Api::Secrets{config.string("signingConstant")}, now, *accounts, *state);
+    RouteSettings settings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate, dataDir,
+                           uploads.get()};
+    settings.offerUpdate = options.offerUpdate;
+    settings.state = state.get();
+    settings.desKey = config.string("desKey");
+    settings.desIv = config.string("desIv");
+    settings.bestPayVerifyConstant = config.string("bestPayVerifyConstant");
+    registerRoutes(*api, *fixtures, *accounts, *cars, *state, settings);
+    return true;
+}
+
 void SandboxServer::Impl::installHandlers() {
     ConnectionGuard::Limits limits;
     limits.workers = kWorkers;
     limits.maxConnections = kMaxConnections;
     limits.requestSeconds = options.requestTimeLimit;
-    limits.firstBytesSeconds = kReadTimeout;
     limits.roomWaitSeconds = kReadTimeout;
     limits.shedAfterSeconds = kShedAfter;
     server->new_task_queue = [limits] { return new ConnectionGuard(limits); };
@@ -183,6 +205,14 @@ void SandboxServer::Impl::installHandlers() {
     server->set_payload_max_length(kMaxBodyBytes);
     // A chunked body has no length to check before it is read; the client always states one.
     server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        ConnectionGuard::handling();
+        // A connection that found no room in time learns so, and may try again a second later.
+        if (ConnectionGuard::refusing()) {
+            res.status = 503;
+            res.set_header("Retry-After", "1");
+            res.set_content(envelope::serverFailure().dump(), "application/json;charset=UTF-8");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos) {
             res.status = 411;
             return httplib::Server::HandlerResponse::Handled;
@@ -205,6 +235,10 @@ void SandboxServer::Impl::installHandlers() {
     server->set_socket_options([this](socket_t sock) {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        // A connection reaches the server's accept (and a worker) only once its client has spoken, or after about
+        // kReadTimeout seconds of silence.
+        int silence = kReadTimeout;
+        ::setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &silence, sizeof silence);
         listeningSocket = sock;
     });
     std::error_code ec;

@@ -43,14 +43,14 @@ public:
         std::optional<std::filesystem::path> uploadsDir;
     };
 
-    // Limits that keep slow, idle or greedy clients from stalling the server: connections are served by kWorkers
-    // threads, at most kMaxConnections at once (one more waits its turn for room, at most kReadTimeout seconds, and
-    // room is made by cutting the served connection longest without an answer, once that is kShedAfter seconds); a
-    // request must be over within the options' requestTimeLimit (its connection is cut then, however steadily it
-    // trickles); a connection that has sent nothing waits for its first bytes only while no other waits for a
-    // worker, and at most kReadTimeout seconds; a TLS handshake or a read that waits longer than kReadTimeout seconds
-    // ends the connection; a request body (form or multipart) longer than kMaxBodyBytes is refused with 413, and one
-    // without a stated length with 411.
+    // Limits that keep slow, idle or greedy clients from stalling the server: a connection reaches the server only
+    // once its client has spoken (or after about kReadTimeout seconds of silence); kWorkers threads serve at most
+    // kMaxConnections connections at once; one more waits its turn for room holding no thread, at most kReadTimeout
+    // seconds, and is then answered 503 and closed; room is made by cutting the served connection longest without
+    // an answer, once that is kShedAfter seconds; a request must be over within the options' requestTimeLimit (its
+    // connection is cut then, however steadily it trickles); a TLS handshake or a read that waits longer than
+    // kReadTimeout seconds ends the connection; a request body (form or multipart) longer than kMaxBodyBytes is
+    // refused with 413, and one without a stated length with 411.
     static constexpr int kWorkers = 64;
     static constexpr int kMaxConnections = 48;
     static constexpr int kReadTimeout = 3;

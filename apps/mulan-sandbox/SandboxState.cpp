@@ -97,6 +97,11 @@ std::optional<std::string> notWritable(const fs::path& path) {
 
 }  // namespace
 
+bool hasField(const json& body, const char* key, bool (json::*test)() const noexcept) {
+    const auto it = body.find(key);
+    return it != body.end() && ((*it).*test)();
+}
+
 SandboxState::Scope::Scope(SandboxState& owner) : state(owner) {
     if (state.depth_++ == 0) state.begin();
 }
@@ -117,12 +122,13 @@ void SandboxState::begin() {
 void SandboxState::end() {
     bool kept = false;
     if (began_) {
-        kept = !failed_ && db_->executeUpdate("COMMIT");
+        kept = !failed_ && refused_.empty() && db_->executeUpdate("COMMIT");
         // After a failed COMMIT SQLite may have rolled back already; a second ROLLBACK then fails harmlessly.
         if (!kept) db_->executeUpdate("ROLLBACK");
     }
     began_ = false;
-    if (kept) return;
+    // A state holding a refused document keeps nothing until it is set aside; that is no lost change.
+    if (kept || !refused_.empty()) return;
     ++lost_;
     reloadDue_ = true;
     platform::log::warn("sandbox: a change to the state database was not kept; it was undone");
@@ -214,22 +220,68 @@ std::unique_ptr<SandboxState> SandboxState::open(const fs::path& folder, std::st
         std::optional<std::string> why = unusable(*state->db_, detail);
         if (!why && !state->migrate()) why = "damaged";
         if (!why) return state->writable(error) ? std::move(state) : nullptr;
-        state->db_.reset();
-        state->setAside_ = moveAside(file, *why);
-        if (state->setAside_.empty()) {
-            error = "cannot move the " + *why + " database " + file.string() + " aside";
-            return nullptr;
-        }
-        platform::log::warn("sandbox: the state database was " +
-                            std::string(*why == "newer" ? "written by a newer sandbox" : "damaged") + detail +
-                            "; kept as " + state->setAside_.string() + ", starting again from the demo data");
+        return state->replace(*why, detail, error) ? std::move(state) : nullptr;
     }
-    state->db_ = std::make_unique<SqliteDatabase>(file);
-    if (!state->db_->open(SqliteDatabase::OpenMode::Create) || !state->migrate()) {
+    return state->create(error) ? std::move(state) : nullptr;
+}
+
+bool SandboxState::replace(const std::string& why, const std::string& detail, std::string& error) {
+    const fs::path file = folder_ / kFileName;
+    db_.reset();
+    setAside_ = moveAside(file, why);
+    if (setAside_.empty()) {
+        error = "cannot move the " + why + " database " + file.string() + " aside";
+        return false;
+    }
+    platform::log::warn("sandbox: the state database was " +
+                        std::string(why == "newer" ? "written by a newer sandbox" : "damaged") + detail + "; kept as " +
+                        setAside_.string() + ", starting again from the demo data");
+    return create(error);
+}
+
+bool SandboxState::create(std::string& error) {
+    const fs::path file = folder_ / kFileName;
+    db_ = std::make_unique<SqliteDatabase>(file);
+    if (!db_->open(SqliteDatabase::OpenMode::Create) || !migrate()) {
         error = "cannot make the state database " + file.string();
-        return nullptr;
+        return false;
     }
-    return state->writable(error) ? std::move(state) : nullptr;
+    return writable(error);
+}
+
+bool SandboxState::load(const std::function<void()>& work) {
+    transaction(work);
+    return refused_.empty();
+}
+
+void SandboxState::readEach(std::string_view kind,
+                            const std::function<bool(const std::string& id, const json& body)>& reads) {
+    transaction([&] {
+        const auto rows = query("SELECT id, body FROM documents WHERE kind = ? ORDER BY rowid", {std::string(kind)});
+        for (const auto& row : rows) {
+            const std::string id = row.text("id").value_or("");
+            const auto body = json::parse(row.text("body").value_or(""), nullptr, false);
+            if (!body.is_object() || !reads(id, body)) {
+                refuse(kind, id);
+                return;
+            }
+        }
+    });
+}
+
+void SandboxState::refuse(std::string_view kind, std::string_view id) {
+    std::lock_guard lock(mutex_);
+    if (refused_.empty()) refused_ = std::string(kind) + "/" + std::string(id);
+}
+
+bool SandboxState::startAgain(std::string& error) {
+    std::lock_guard lock(mutex_);
+    if (refused_.empty()) return true;
+    const std::string detail = " (the document \"" + refused_ + "\" is not the record of its kind)";
+    refused_.clear();
+    lost_ = 0;
+    reloadDue_ = false;
+    return replace("damaged", detail, error);
 }
 
 bool SandboxState::writable(std::string& error) {

@@ -19,6 +19,9 @@ class SqlRow;
 
 namespace mulan::sandbox {
 
+// For the stores' readers: whether `body` has `key` with a value for which `test` holds (&json::is_string…).
+bool hasField(const nlohmann::json& body, const char* key, bool (nlohmann::json::*test)() const noexcept);
+
 // Everything the sandbox remembers, in one SQLite database ("sandbox.sqlite" in the state folder, in WAL mode):
 // the users and their sessions, the orders, the wallets, coupons and bills, and whatever else a store keeps. Every
 // change runs inside a transaction; a request runs as one transaction, so that no store needs a lock of its own.
@@ -26,8 +29,9 @@ namespace mulan::sandbox {
 // The state folder belongs to one sandbox at a time: it is locked ("sandbox.lock") as long as the state is open,
 // and a second opening of it is refused. A database that cannot be read, fails its check, holds a document that is
 // not JSON or was written by a newer sandbox is moved aside (never deleted) with one warning line, and a new one
-// starts from the demo data. A folder or database the sandbox may not write is refused with its reason, and left
-// as it is.
+// starts from the demo data; so is one holding a document that its store's reader refuses at start (see load()),
+// which the store would otherwise take for missing and fill with its demo data. A folder or database the sandbox
+// may not write is refused with its reason, and left as it is.
 //
 // A transaction is kept whole or not at all: when its BEGIN fails nothing of it reaches the database, and when a
 // statement or its COMMIT fails it is rolled back. The stores that hold the state in memory (see whenRolledBack)
@@ -77,6 +81,22 @@ public:
     // the database once, when it is new, and what happened since stays.
     void seedOnce(std::string_view what, const std::function<void()>& seed);
 
+    // ---- Start: every store reads its documents through its own reader ----
+    // Runs `work` (the stores reading the state at start) as one transaction; false when a reader refused a document
+    // (refuse()), and then nothing of it is kept: the caller lets go of its stores and calls startAgain().
+    bool load(const std::function<void()>& work);
+    // Reads every document of `kind` through `reads` (given the id and the body); the first it refuses is refused.
+    void readEach(std::string_view kind,
+                  const std::function<bool(const std::string& id, const nlohmann::json& body)>& reads);
+    // The document `kind`/`id` is not the record its store's reader expects: the database is damaged. From then on
+    // nothing is written to it (every transaction is undone) until startAgain() sets it aside.
+    void refuse(std::string_view kind, std::string_view id);
+    // "kind/id" of the document refused; empty when none was.
+    const std::string& refused() const { return refused_; }
+    // Sets the database with the refused document aside as damaged, with one warning line naming it, and makes a
+    // new one; false, with `error`, when it cannot. The stores are made again on the new one.
+    bool startAgain(std::string& error);
+
     // ---- Documents: a store's records as JSON objects, by kind and id, in the order they were first put ----
     std::vector<nlohmann::json> documents(std::string_view kind);
     std::optional<nlohmann::json> document(std::string_view kind, std::string_view id);
@@ -106,6 +126,9 @@ private:
 
     SandboxState() = default;
     bool migrate();
+    // Moves the database aside for `why` ("damaged", "newer"), warns with `detail`, and makes a new one.
+    bool replace(const std::string& why, const std::string& detail, std::string& error);
+    bool create(std::string& error);
     // Whether a change is kept; `error` tells why not.
     bool writable(std::string& error);
     // A statement of the open transaction; false (and the transaction lost) when it fails, and without running it
@@ -117,6 +140,7 @@ private:
     void end();
 
     std::filesystem::path folder_, setAside_;
+    std::string refused_;
     std::unique_ptr<SqliteDatabase> db_;
     int lockFile_ = -1;
     std::recursive_mutex mutex_;

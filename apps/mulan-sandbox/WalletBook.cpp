@@ -108,6 +108,20 @@ WalletCoupon couponOf(const json& document) {
 
 WalletBook::WalletBook(Accounts& accounts, SandboxState& state, const std::filesystem::path& dataDir, double start)
     : accounts_(accounts), state_(state) {
+    state_.readEach(kWalletKind, [](const std::string&, const json& document) {
+        return hasField(document, "spendable", &json::is_number_integer) &&
+               hasField(document, "frozen", &json::is_number_integer);
+    });
+    state_.readEach(kCouponKind, [](const std::string& id, const json& document) {
+        return walletText(document, "id") == id && hasField(document, "ownerId", &json::is_string) &&
+               hasField(document, "moneyFen", &json::is_number_integer);
+    });
+    state_.readEach(kBillKind, [](const std::string&, const json& document) {
+        return hasField(document, "userId", &json::is_string) && hasField(document, "name", &json::is_string) &&
+               hasField(document, "fen", &json::is_number_integer) &&
+               hasField(document, "type", &json::is_number_integer) && hasField(document, "at", &json::is_number) &&
+               hasField(document, "serial", &json::is_number_integer);
+    });
     const json catalogue = catalogueObject(dataDir / "coupons.json");
     for (const auto& code : catalogue.value("codes", json::array())) {
         if (!walletText(code, "code").empty()) codes_[walletText(code, "code")] = code;

@@ -72,13 +72,25 @@ TEST_F(SandboxTest, TricklingAndIdleCrowdsLeaveRoomForANormalRequest) {
     EXPECT_EQ(answer->status, 200);
 }
 
-// Forty clients at once, each request on a fresh connection whose handshake begins a little late, as on a loaded
-// machine: a connection that has not spoken yet is not cut while a free worker is only about to take the next one.
+// Many clients at once, each request on a fresh connection whose handshake begins late, as on a loaded machine:
+// none is cut for it. With more clients than workers, a connection waiting for room or for its client's first bytes
+// must hold no worker, or the ones queued behind it would push the late ones out.
 TEST_F(SandboxTest, ParallelClientsWithLateHandshakesAreAllAnswered) {
     startSandbox();
-    EXPECT_EQ(unansweredInParallel(server->port(), server->caFile(), "/jxapi/dicapi/getCity.do", 40, 20,
-                                   std::chrono::milliseconds(30)),
-              0);
+    const struct {
+        int clients, each;
+        std::chrono::milliseconds helloDelay;
+    } cases[] = {
+        {40, 20, std::chrono::milliseconds(30)},
+        {SandboxServer::kWorkers + 32, 4, std::chrono::milliseconds(300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.clients) + " clients, hello after " + std::to_string(c.helloDelay.count()) +
+                     " ms");
+        EXPECT_EQ(unansweredInParallel(server->port(), server->caFile(), "/jxapi/dicapi/getCity.do", c.clients,
+                                       c.each, c.helloDelay),
+                  0);
+    }
 }
 
 // Fifty clients trickle their handshakes and connect again whenever they are cut: more than the server serves at
@@ -137,7 +149,8 @@ TEST_F(SandboxTest, SilentConnectionsAreClosedAfterTheHandshakeTimeOut) {
     address.sin_port = htons(static_cast<std::uint16_t>(server->port()));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    timeval guard{SandboxServer::kReadTimeout + 5, 0};  // far past the server's time-out
+    // Far past the server's time-outs: the kernel holds it silent about kReadTimeout, then its handshake waits as long.
+    timeval guard{2 * SandboxServer::kReadTimeout + 10, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
     char byte = 0;
     EXPECT_EQ(::recv(fd, &byte, 1, 0), 0) << "the server kept a connection that never began its handshake";

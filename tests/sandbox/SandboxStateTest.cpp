@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -317,6 +318,78 @@ TEST_F(SandboxStateTest, ADamagedOrNewerDatabaseIsKeptAsideAndTheDemoDataComesBa
         EXPECT_EQ(book(signIn("13800000001")).value("code", ""), "200") << "a fresh state from the demo data";
         client.reset();
         server.reset();
+    }
+}
+
+// Every document of the state, "kind/id" to body.
+std::map<std::string, std::string> documentsOf(const fs::path& file) {
+    SqliteDatabase database(file);
+    std::map<std::string, std::string> found;
+    if (!database.open()) return found;
+    for (const auto& row : database.executeQuery("SELECT kind, id, body FROM documents")) {
+        found[row.text("kind").value_or("") + "/" + row.text("id").value_or("")] = row.text("body").value_or("");
+    }
+    return found;
+}
+
+// A document that is JSON but not the record of its kind is damage as well: the store would take it for missing
+// (the order unknown, the user unable to sign in) or put its demo data in its place (a withdrawal application gone
+// after its money left the wallet). The state is set aside whole, as it was, and the warning names the document.
+TEST_F(SandboxStateTest, ADocumentThatIsNotItsRecordIsDamageAndNothingIsWrittenOverIt) {
+    const struct {
+        const char* document;
+        const char* body;  // SQL giving the new body from the old one ("body")
+    } cases[] = {
+        {"order/30101", "'{\"x\":1}'"},
+        {"order/30110", "json_set(body, '$.state', 'in use')"},
+        {"user/10001", "'{\"x\":1}'"},
+        {"user/10002", "json_set(body, '$.user', json('[1]'))"},
+        {"store/withdrawals", "'{\"x\":1}'"},
+        {"store/withdrawals", "json_set(body, '$.applications_', 'none')"},
+        {"store/payments", "json_set(body, '$.holds_', json('[{\"userId\": 1}]'))"},
+        {"store/rentPlans", "'{\"x\":1}'"},  // a store whose reader fills in missing keys
+        {"bill/1", "json_set(body, '$.fen', '128.50')"},
+        {"coupon/60001", "json_set(body, '$.moneyFen', '20')"},
+        {"ownerCar/20001", "json_set(body, '$.record', 'car')"},
+        {"favourites/10001", "'{\"cars\": 20001}'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.document) + " made " + c.body);
+        for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove_all(entry.path());
+        startOverFolder();
+        const std::string renter = signIn("13800000001");
+        ASSERT_EQ(book(renter).value("code", ""), "200");
+        EXPECT_EQ(call("jxapi/userapi/getUserMoney.do", renter).value("code", ""), "200");  // the wallet is kept
+        client.reset();
+        server.reset();
+        {
+            const std::string document = c.document;
+            const auto slash = document.find('/');
+            SqliteDatabase database(databaseFile());
+            ASSERT_TRUE(database.open());
+            ASSERT_TRUE(database.executeUpdate(std::string("UPDATE documents SET body = ") + c.body +
+                                                   " WHERE kind = ? AND id = ?",
+                                               {document.substr(0, slash), document.substr(slash + 1)}));
+            ASSERT_EQ(database.intForQuery("SELECT changes()").value_or(0), 1) << "no such document";
+        }
+        const auto spoilt = documentsOf(databaseFile());
+
+        std::vector<std::string> warnings;
+        {
+            LoggedProblems problems;
+            startOverFolder();
+            warnings = problems.lines;
+        }
+
+        ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
+        EXPECT_NE(warnings.front().find(std::string("\"") + c.document + "\""), std::string::npos) << warnings.front();
+        EXPECT_NE(warnings.front().find("sandbox.sqlite.damaged"), std::string::npos) << warnings.front();
+        EXPECT_EQ(documentsOf(folder.path() / "sandbox.sqlite.damaged"), spoilt) << "kept as it was";
+        EXPECT_EQ(call("jxapi/userapi/getUserMoney.do", renter).value("code", ""), "401");
+        EXPECT_EQ(book(signIn("13800000001")).value("code", ""), "200") << "a fresh state from the demo data";
+        client.reset();
+        server.reset();
+        EXPECT_FALSE(fs::exists(folder.path() / "sandbox.sqlite.damaged.2")) << "the fresh state reads";
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace mulan::test {
@@ -39,16 +40,21 @@ struct FreeTls {
 
 bool answeredOnFreshConnection(int port, const std::filesystem::path& caFile, const std::string& path,
                                std::chrono::milliseconds helloDelay, std::chrono::milliseconds timeout) {
+    return statusOnFreshConnection(port, caFile, path, helloDelay, timeout) != 0;
+}
+
+int statusOnFreshConnection(int port, const std::filesystem::path& caFile, const std::string& path,
+                            std::chrono::milliseconds helloDelay, std::chrono::milliseconds timeout) {
     std::unique_ptr<SSL_CTX, FreeTlsContext> context(SSL_CTX_new(TLS_client_method()));
-    if (!context || SSL_CTX_load_verify_locations(context.get(), caFile.c_str(), nullptr) != 1) return false;
+    if (!context || SSL_CTX_load_verify_locations(context.get(), caFile.c_str(), nullptr) != 1) return 0;
     SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
     const int fd = connectToLoopback(port);
-    if (fd < 0) return false;
+    if (fd < 0) return 0;
     timeval limit{static_cast<time_t>(timeout.count() / 1000), static_cast<suseconds_t>(timeout.count() % 1000 * 1000)};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     if (helloDelay.count() > 0) std::this_thread::sleep_for(helloDelay);
-    bool answered = false;
+    int status = 0;
     std::unique_ptr<SSL, FreeTls> ssl(SSL_new(context.get()));
     if (ssl && SSL_set_fd(ssl.get(), fd) == 1 && SSL_connect(ssl.get()) == 1) {
         const std::string request =
@@ -58,7 +64,7 @@ bool answeredOnFreshConnection(int port, const std::filesystem::path& caFile, co
             char buffer[512];
             int got = 0;
             while (head.size() < 12 && (got = SSL_read(ssl.get(), buffer, sizeof buffer)) > 0) head.append(buffer, got);
-            answered = head.size() >= 12 && head.compare(0, 5, "HTTP/") == 0;
+            if (head.size() >= 12 && head.compare(0, 5, "HTTP/") == 0) status = std::atoi(head.c_str() + 9);
             while (SSL_read(ssl.get(), buffer, sizeof buffer) > 0) {
             }
         }
@@ -66,7 +72,7 @@ bool answeredOnFreshConnection(int port, const std::filesystem::path& caFile, co
     }
     ssl.reset();
     ::close(fd);
-    return answered;
+    return status;
 }
 
 int unansweredInParallel(int port, const std::filesystem::path& caFile, const std::string& path, int clients, int each,

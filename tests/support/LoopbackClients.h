@@ -18,6 +18,10 @@ int connectToLoopback(int port);
 bool answeredOnFreshConnection(int port, const std::filesystem::path& caFile, const std::string& path,
                                std::chrono::milliseconds helloDelay, std::chrono::milliseconds timeout);
 
+// As answeredOnFreshConnection: the HTTP status that came back, or 0 when none did.
+int statusOnFreshConnection(int port, const std::filesystem::path& caFile, const std::string& path,
+                            std::chrono::milliseconds helloDelay, std::chrono::milliseconds timeout);
+
 // `clients` threads at once, each making `each` requests as above one after the other: how many got no answer.
 int unansweredInParallel(int port, const std::filesystem::path& caFile, const std::string& path, int clients, int each,
                          std::chrono::milliseconds helloDelay);

@@ -1,0 +1,84 @@
+#include <httplib.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "mulan-sandbox/ConnectionGuard.h"
+#include "platform/crypto/Certificates.h"
+#include "support/AppHarness.h"
+#include "support/LoopbackClients.h"
+
+namespace mulan::test {
+namespace {
+
+using sandbox::ConnectionGuard;
+
+// An HTTPS server on loopback with a guard of the given limits, wired as the sandbox wires its own: a connection
+// that found no room is answered 503.
+class GuardedServer {
+public:
+    explicit GuardedServer(ConnectionGuard::Limits limits) {
+        certificates = platform::crypto::LoopbackCertificates::create(folder.path());
+        if (!certificates) return;
+        server = std::make_unique<httplib::SSLServer>(certificates->serverCertificateFile.c_str(),
+                                                      certificates->serverKeyFile.c_str());
+        server->new_task_queue = [limits] { return new ConnectionGuard(limits); };
+        SSL_CTX_set_info_callback(server->ssl_context(), &ConnectionGuard::tlsInfo);
+        server->set_pre_routing_handler([](const httplib::Request&, httplib::Response& res) {
+            if (!ConnectionGuard::refusing()) return httplib::Server::HandlerResponse::Unhandled;
+            res.status = 503;
+            return httplib::Server::HandlerResponse::Handled;
+        });
+        server->Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+        server->set_logger([](const httplib::Request&, const httplib::Response&) { ConnectionGuard::answered(); });
+        port = server->bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server->listen_after_bind(); });
+        for (int i = 0; i < 5000 && !server->is_running(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ~GuardedServer() {
+        if (!server) return;
+        server->stop();
+        if (thread.joinable()) thread.join();
+    }
+
+    int status() const {
+        return statusOnFreshConnection(port, certificates->caFile, "/", std::chrono::milliseconds(0),
+                                       std::chrono::seconds(30));
+    }
+
+    TempDir folder;
+    std::optional<platform::crypto::LoopbackCertificates> certificates;
+    std::unique_ptr<httplib::SSLServer> server;
+    int port = -1;
+    std::thread thread;
+};
+
+// One place, held by a client that trickles its handshake and is never shed here: a connection that comes meanwhile
+// waits its time for room, then gets a clear refusal rather than a cut, and the refusal does not take the place.
+// Once the trickler leaves, the place is free again. (The trickler spoke first, so it is accepted first.)
+TEST(ConnectionGuard, AConnectionThatFindsNoRoomInTimeIsRefusedAndThePlaceStaysWithItsHolder) {
+    GuardedServer guarded({.workers = 4,
+                           .maxConnections = 1,
+                           .requestSeconds = 120,
+                           .roomWaitSeconds = 1,
+                           .shedAfterSeconds = 120});
+    ASSERT_TRUE(guarded.server && guarded.server->is_running());
+    auto slow = std::make_unique<DrippingClients>(guarded.port, 1);
+    ASSERT_EQ(slow->connected(), 1u);
+
+    EXPECT_EQ(guarded.status(), 503);
+    EXPECT_EQ(guarded.status(), 503) << "a refused connection took the place";
+
+    slow.reset();
+    int answered = 0;
+    for (int attempt = 0; attempt < 10 && answered == 0; ++attempt) {
+        if (guarded.status() == 200) ++answered;  // the trickler's worker may not have seen it leave yet
+    }
+    EXPECT_EQ(answered, 1);
+}
+
+}  // namespace
+}  // namespace mulan::test
