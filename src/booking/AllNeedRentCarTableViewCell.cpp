@@ -62,6 +62,11 @@ AllNeedRentCarTableViewCell::AllNeedRentCarTableViewCell(const std::string& reus
     bgView->addSubview(timeLabel);
     daysLabel = label({10, 0, w - 20 - 80, 20}, 13, style::ink());
     bgView->addSubview(daysLabel);
+    // Beside a badge on a narrow screen the two lines shrink a little rather than lose the return time or the days.
+    for (const auto& line : {timeLabel, daysLabel}) {
+        line->setAdjustsFontSizeToFitWidth(true);
+        line->setMinimumScaleFactor(0.7);
+    }
     placeTitle = label({10, 0, 0, 20}, 13, style::ink());
     placeTitle->setText("取车地点：");
     bgView->addSubview(placeTitle);

@@ -280,7 +280,8 @@ TEST_F(AllNeedsTest, RowsShowTheNeedAndItsControls) {
     expectPlaceMap("国贸", "39.9087", "116.4605");
 }
 
-// At 320 points the time and days lines are whole where no badge shows, and stop short of a badge that does.
+// At 320 points the time and days lines are whole where no badge shows, and stop short of a badge that does,
+// a little smaller.
 TEST_F(AllNeedsTest, TheDetailLinesKeepRoomForABadgeOnlyWhenOneShows) {
     ui::Application::shared().setScreenSize({320, 568});
     openList(json::array({needRow("1"), needRow("2", {{"isExpired", "1"}}), needRow("3", {{"userId", "10002"}})}));
@@ -294,10 +295,15 @@ TEST_F(AllNeedsTest, TheDetailLinesKeepRoomForABadgeOnlyWhenOneShows) {
         EXPECT_EQ(badge, n == 1);
         for (const auto& label : {row->timeLabel, row->daysLabel}) {
             SCOPED_TRACE(label->text());
+            const double needed = textLayout::calculateTextWidth(label->text(), 13, 20);
             if (badge) {
+                // Beside the badge: clear of it, the text whole at a slightly smaller size.
                 EXPECT_LE(label->frame().maxX(), row->badge->frame().minX());
+                EXPECT_GE(label->fontScale(), 0.7);
+                EXPECT_GE(label->frame().size.width + 0.5, needed * label->fontScale());
             } else {
-                EXPECT_GE(label->frame().size.width, textLayout::calculateTextWidth(label->text(), 13, 20));
+                EXPECT_GE(label->frame().size.width, needed);
+                EXPECT_EQ(label->fontScale(), 1);
             }
         }
     }
