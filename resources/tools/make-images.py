@@ -37,7 +37,7 @@ The table, one picture a line (blank lines and lines beginning with "#" are skip
                               a menu up to what opened it)
     banner COLOUR COLOUR TEXT a gradient from the first colour to the second, left to right (top to bottom with
                               direction=down), with TEXT in white (ink=COLOUR; size=S points; "\\n" in TEXT breaks
-                              the line)
+                              the line; at=F puts the text's middle at F of the height, default 0.5)
     scene ICON COLOUR COLOUR  a page picture: a gradient from the first colour at the top to the second at the
                               bottom, with the outline icon large below the middle (ink=COLOUR, default brand)
     photo ICON                a light grey picture with the icon in its middle, for photographs not yet loaded
@@ -275,7 +275,7 @@ def draw(entry):
                      '</linearGradient></defs>')
         parts.append(f'<rect width="{w:g}" height="{h:g}" rx="{radius:g}" fill="url(#g)"/>')
         rows = text.split("\\n")
-        top = h / 2 - (len(rows) - 1) * size * 0.65
+        top = h * number(options, "at", 0.5) - (len(rows) - 1) * size * 0.65
         for i, row in enumerate(rows):
             escaped = row.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
             parts.append(f'<text x="{w / 2:g}" y="{top + i * size * 1.3 + size * 0.35:g}" text-anchor="middle" '
