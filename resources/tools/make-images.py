@@ -37,10 +37,15 @@ The table, one picture a line (blank lines and lines beginning with "#" are skip
                               a menu up to what opened it)
     banner COLOUR COLOUR TEXT a gradient from the first colour to the second, left to right (top to bottom with
                               direction=down), with TEXT in white (ink=COLOUR; size=S points; "\\n" in TEXT breaks
-                              the line)
+                              the line; at=F puts the text's middle at F of the height, default 0.5)
     scene ICON COLOUR COLOUR  a page picture: a gradient from the first colour at the top to the second at the
                               bottom, with the outline icon large below the middle (ink=COLOUR, default brand)
     photo ICON                a light grey picture with the icon in its middle, for photographs not yet loaded
+    range LOW NORMAL HIGH     a rounded bar of a measure's range: its first quarter LOW, its middle half NORMAL,
+                              its last quarter HIGH
+    road SKY HORIZON GROUND   a road running from the horizon (horizon=F of the height, default 0.62) to the
+                              bottom: a sky from SKY at the top to HORIZON, GROUND under it, the road with its
+                              edges and centre dashes (road=COLOUR, the asphalt)
     clear                     a transparent picture (a spacer the code asks for by name)
 
 Options: pad=P points around an icon; bg=COLOUR puts a disc (or, with radius=R, a rounded box) behind it;
@@ -270,7 +275,7 @@ def draw(entry):
                      '</linearGradient></defs>')
         parts.append(f'<rect width="{w:g}" height="{h:g}" rx="{radius:g}" fill="url(#g)"/>')
         rows = text.split("\\n")
-        top = h / 2 - (len(rows) - 1) * size * 0.65
+        top = h * number(options, "at", 0.5) - (len(rows) - 1) * size * 0.65
         for i, row in enumerate(rows):
             escaped = row.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
             parts.append(f'<text x="{w / 2:g}" y="{top + i * size * 1.3 + size * 0.35:g}" text-anchor="middle" '
@@ -285,6 +290,36 @@ def draw(entry):
         parts.append(f'<g transform="translate({(w - side) / 2:g} {h * 0.6 - side / 2:g}) scale({side / 24:g})" '
                      f'fill="none" {paint("stroke", ink)} stroke-width="1.5" stroke-linecap="round" '
                      f'stroke-linejoin="round">{body}</g>')
+    elif kind == "range":
+        parts.append(f'<clipPath id="bar"><rect width="{w:g}" height="{h:g}" rx="{h / 2:g}"/></clipPath>')
+        for i, (start, width) in enumerate(((0, w / 4), (w / 4, w / 2), (w * 3 / 4, w / 4))):
+            parts.append(f'<rect x="{start:g}" width="{width:g}" height="{h:g}" clip-path="url(#bar)" '
+                         f'{paint("fill", colour(arg(i), line))}/>')
+    elif kind == "road":
+        sky, far, ground = colour(arg(0), line), colour(arg(1), line), colour(arg(2), line)
+        asphalt = colour(options.get("road", "#3a4048"), line)
+        horizon = h * number(options, "horizon", 0.62)
+        parts.append('<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
+                     f'<stop offset="0" {stop(sky)}/><stop offset="1" {stop(far)}/></linearGradient></defs>')
+        parts.append(f'<rect width="{w:g}" height="{horizon:g}" fill="url(#g)"/>')
+        parts.append(f'<rect y="{horizon:g}" width="{w:g}" height="{h - horizon:g}" {paint("fill", ground)}/>')
+
+        def across(t, half_far, half_near):
+            """The x of the road's centre line offset at depth t (0 the horizon, 1 the bottom)."""
+            return horizon + (h - horizon) * t, half_far + (half_near - half_far) * t
+
+        top, bottom = across(0, 4, w * 0.45), across(1, 4, w * 0.45)
+        parts.append(f'<path d="M{w / 2 - top[1]:g} {top[0]:g} L{w / 2 + top[1]:g} {top[0]:g} '
+                     f'L{w / 2 + bottom[1]:g} {bottom[0]:g} L{w / 2 - bottom[1]:g} {bottom[0]:g} Z" '
+                     f'{paint("fill", asphalt)}/>')
+        for side in (-1, 1):
+            parts.append(f'<path d="M{w / 2 + side * 3:g} {horizon:g} L{w / 2 + side * w * 0.42:g} {h:g}" '
+                         'stroke="#ffffff" stroke-opacity="0.55" stroke-width="2" fill="none"/>')
+        for start, end in ((0.06, 0.12), (0.2, 0.3), (0.4, 0.55), (0.68, 0.92)):
+            y0, x0 = across(start, 0.5, 4)
+            y1, x1 = across(end, 0.5, 4)
+            parts.append(f'<path d="M{w / 2 - x0:g} {y0:g} L{w / 2 + x0:g} {y0:g} L{w / 2 + x1:g} {y1:g} '
+                         f'L{w / 2 - x1:g} {y1:g} Z" fill="#ffffff" fill-opacity="0.8"/>')
     elif kind == "clear":
         pass
     else:

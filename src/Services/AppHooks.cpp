@@ -14,8 +14,9 @@ void AppHooks::tip(const std::string& text) {
     if (auto hook = current().showTip) hook(text);
 }
 
-void AppHooks::coachMark(const std::string& image, const std::string& nextImage, double nextBottom) {
-    if (auto hook = current().showCoachMark) hook(image, nextImage, nextBottom);
+bool AppHooks::coachMark(const std::string& image, const std::string& nextImage, double nextBottom) {
+    auto hook = current().showCoachMark;
+    return hook && hook(image, nextImage, nextBottom);
 }
 
 void AppHooks::alert(const Alert& alert, AlertCompletion completion) {

@@ -31,9 +31,9 @@ struct AppHooks {
     std::function<void(const Alert& alert, AlertCompletion completion)> showAlert;
     // Makes a new navigation stack over the login screen the root of the application window (session expired).
     std::function<void()> showLoginRoot;
-    // A coach mark over the whole key window: the picture, the image of its button (which closes it) and the
-    // button's distance from the bottom.
-    std::function<void(const std::string& image, const std::string& nextImage, double nextBottom)> showCoachMark;
+    // A coach mark over the whole application window: the picture, the image of its button (which closes it) and
+    // the button's distance from the bottom. Answers whether it is on a window now.
+    std::function<bool(const std::string& image, const std::string& nextImage, double nextBottom)> showCoachMark;
     // The application window, on which the loading overlay sits; null while there is none.
     std::function<std::shared_ptr<ui::Window>()> applicationWindow;
 
@@ -45,7 +45,8 @@ struct AppHooks {
     static void tip(const std::string& text);
     static void alert(const Alert& alert, AlertCompletion completion = {});
     static void loginRoot();
-    static void coachMark(const std::string& image, const std::string& nextImage, double nextBottom);
+    // Whether the coach mark is shown (false when no hook is set).
+    static bool coachMark(const std::string& image, const std::string& nextImage, double nextBottom);
     static std::shared_ptr<ui::Window> window();
 };
 

@@ -85,11 +85,12 @@ public:
     void pushGuideView(JXPushGuideView&, ui::Button&) override { JXPushGuideView::close(); }
 };
 
-void showCoachMark(const std::string& image, const std::string& nextImage, double nextBottom) {
+bool showCoachMark(const std::string& image, const std::string& nextImage, double nextBottom) {
     static const auto closer = std::make_shared<ClosingCoachMark>();
     auto overlay = JXPushGuideView::show();
     overlay->delegate = closer;
     overlay->updateBGImage(image, nextImage, nextBottom);
+    return overlay->window() != nullptr;
 }
 
 }  // namespace

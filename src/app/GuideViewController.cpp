@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Services/AppHooks.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "app/AppDelegate.h"
 #include "controls/Style.h"
@@ -171,7 +172,10 @@ JXPushGuideView::JXPushGuideView(const ui::Rect& frame) : ui::View(frame) {
 }
 
 std::shared_ptr<JXPushGuideView> JXPushGuideView::show() {
-    auto window = ui::Application::shared().keyWindow();
+    // The application's own window: the key window may be a passing one (a push message's alert, closing as the
+    // screen under the coach mark opens), which would take the coach mark away with it.
+    auto window = AppHooks::window();
+    if (!window) window = ui::Application::shared().keyWindow();
     const ui::Rect bounds = window ? window->bounds() : ui::Application::shared().screenBounds();
     auto overlay = std::make_shared<JXPushGuideView>(bounds);
     overlay->nextButton->addTarget(overlay.get(), "clickNextBtn", ui::ControlEvent::TouchUpInside,

@@ -86,7 +86,7 @@ public:
     virtual void pushGuideView(JXPushGuideView& view, ui::Button& didClickNextButton) = 0;
 };
 
-// A coach mark: a picture over the whole key window with a button, shown over a screen the first time it appears.
+// A coach mark: a picture over the whole application window with a button, shown over a screen the first time it appears.
 // One overlay at a time is remembered. With `pushOnHomePage` the button steps through the home screen's tour.
 class JXPushGuideView : public ui::View {
 public:

@@ -62,6 +62,11 @@ AllNeedRentCarTableViewCell::AllNeedRentCarTableViewCell(const std::string& reus
     bgView->addSubview(timeLabel);
     daysLabel = label({10, 0, w - 20 - 80, 20}, 13, style::ink());
     bgView->addSubview(daysLabel);
+    // Beside a badge on a narrow screen the two lines shrink a little rather than lose the return time or the days.
+    for (const auto& line : {timeLabel, daysLabel}) {
+        line->setAdjustsFontSizeToFitWidth(true);
+        line->setMinimumScaleFactor(0.7);
+    }
     placeTitle = label({10, 0, 0, 20}, 13, style::ink());
     placeTitle->setText("取车地点：");
     bgView->addSubview(placeTitle);
@@ -129,16 +134,17 @@ void AllNeedRentCarTableViewCell::loadData(const NeedRentCarModel& need, long an
     const double top = kAllNeedContentTop + contentHeight + 12;
     const double indentTime = textLayout::calculateTextWidth("用车时间：", 13, 20);
     const double indentDemand = textLayout::calculateTextWidth("车辆要求：", 14, 20);
+    const auto controls = needs::recommendControls(need, allNeedUserId());
+    // The badge stands at the right of the detail area: the lines beside it leave it room only when it shows.
+    const double badgeRoom = controls.badge.empty() ? 0 : 80;
     topLine->setFrame({10, top, w - 20, 1});
     timeLabel->setText(needs::timeLine(need));
-    timeLabel->setFrame({10, top + 10, w - 20 - 80, 20});
+    timeLabel->setFrame({10, top + 10, w - 20 - badgeRoom, 20});
     daysLabel->setText(needs::daysLine(need));
-    daysLabel->setFrame({10 + indentTime, top + 32, w - 30 - indentTime - 80, 20});
+    daysLabel->setFrame({10 + indentTime, top + 32, w - 30 - indentTime - badgeRoom, 20});
     placeTitle->setFrame({10, top + 54, indentTime, 20});
     placeButton->setFrame({10 + indentTime, top + 54, 0, 20});
-    const auto controls = needs::recommendControls(need, allNeedUserId());
-    // The badge stands at the right of the detail area: beside it the place is cut.
-    needviews::setPlace(*placeButton, need.address, 13, w - 20 - indentTime - (controls.badge.empty() ? 0 : 80));
+    needviews::setPlace(*placeButton, need.address, 13, w - 20 - indentTime - badgeRoom);
     demandLabel->setText(needs::demandLine(need));
     demandLabel->setFrame({10, top + 76, w - 20, 20});
     double bottom = top + 96;

@@ -89,9 +89,13 @@ void CarCheckCell::configueContentWithModel(const CarCheckModel& model) {
         const double titleWidth = AbsViewController::calculateTextWidth(model.sysName, 18, 20);
         tipButton->setHidden(false);
         tipButton->setFrame({15 + titleWidth + 5, 10.5, 15, 15});
+        // A reused cell may come from the fault-code row: its chevron, insets and border go.
         condtion->setFrame({barLeft, 80, barWidth, 8});
         condtion->setBackgroundImage(ui::imageNamed(model.condionImageView));
-        condtion->setBackgroundColor(style::paleBlue());
+        condtion->setBackgroundColor(ui::Color::clear());
+        condtion->setImage(nullptr);
+        condtion->setImageEdgeInsets({});
+        condtion->setTitleEdgeInsets({});
         condtion->setTitle("");
         condtion->setBorderWidth(0);
         condtion->setCornerRadius(0);

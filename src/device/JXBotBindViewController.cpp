@@ -135,8 +135,6 @@ void JXBotBindViewController::initTopView() {
         topView->addSubview(ring);
         auto disc = std::make_shared<ui::ImageView>(ui::Rect{2, 2, 18, 18});
         disc->setImage(ui::imageNamed(on ? "BindJXBot_StepSelectedBG" : "BindJXBot_StepNormalBG"));
-        disc->setBackgroundColor(on ? style::brand() : style::divider());
-        disc->setCornerRadius(9);
         ring->addSubview(disc);
         auto number = device::label(std::to_string(step + 1), {0, 0, 18, 18}, 14, style::white());
         number->setTextAlignment(ui::TextAlignment::Center);

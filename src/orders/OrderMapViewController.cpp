@@ -176,13 +176,9 @@ void OrderMapViewController::drawPins() {
         auto handOver = std::make_shared<ui::PointAnnotation>(*place, handOverAddress());
         handOver->index = "1";
         mapView->addAnnotation(handOver);
-        // The map is about the hand-over place: its pin comes into sight, beside the device's when there is one,
-        // rather than the map staying on the user, or on no place at all when the phone has no position.
-        if (device) {
-            mapView->showAnnotations({device, handOver}, false);
-        } else {
-            mapView->setCenterCoordinate(*place, false);
-        }
+        // Without a device position the map is about the hand-over place, rather than staying on the user, or on no
+        // place at all when the phone has no position. With one, the map stays on the device.
+        if (!device) mapView->setCenterCoordinate(*place, false);
     }
 }
 

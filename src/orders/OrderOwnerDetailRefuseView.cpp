@@ -90,7 +90,11 @@ OrderOwnerDetailRefuseView::OrderOwnerDetailRefuseView(const ui::Rect& frame) : 
             chooseReason(static_cast<RefuseReasonButton&>(control));
         });
         panel.addSubview(button);
-        auto label = refuseLabel({x + kReasonSide, y, pw / 2 - 15 - kReasonSide, kReasonSide}, kReasonTexts[i], 15, style::timeText());
+        // The text runs to the next column's button, or to 5 points short of the panel's edge as the left column
+        // starts: "交接车时间不合适" stays whole on a 320-point screen.
+        const double textRight = i % 2 == 0 ? pw / 2 - 10 : pw - 5;
+        auto label = refuseLabel({x + kReasonSide, y, textRight - x - kReasonSide, kReasonSide}, kReasonTexts[i], 15,
+                                 style::timeText());
         // The reason's text chooses like its button.
         label->setUserInteractionEnabled(true);
         label->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(

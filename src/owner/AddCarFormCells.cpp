@@ -61,6 +61,8 @@ AddCarTableViewCell::AddCarTableViewCell(const std::string& reuseIdentifier)
 
 void AddCarTableViewCell::setType(int rowType) {
     type = rowType;
+    // A reused cell keeps its views: the chevron of a row of type 2 goes with the type.
+    if (indicatorView) indicatorView->setHidden(rowType != 2);
     if (rowType == 2) {
         if (!indicatorView) {
             indicatorView = std::make_shared<ui::ImageView>(ui::imageNamed("cell_click"));

@@ -40,6 +40,8 @@ void CarOwnerDetailCell::setIcon(const ui::Image& icon) {
 
 void CarOwnerDetailCell::setType(int newType) {
     type = newType;
+    // A reused cell keeps its views: the chevron of a row of type 2 goes with the type.
+    if (arrowView) arrowView->setHidden(type != 2);
     if (type != 2 || arrowView) return;
     const double w = ui::Application::shared().screenBounds().width();
     arrowView = std::make_shared<ui::ImageView>(ui::Rect{w - 50, (kCardHeight - 15) / 2, 15, 15});

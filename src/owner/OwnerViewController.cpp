@@ -73,11 +73,10 @@ void OwnerViewController::viewDidLoad() {
     pullDownAction();
 
     auto& defaults = platform::Services::current().defaults();
-    if (!defaults.boolean(kCoachMarkKey)) {
-        // The flag is set at the first show, whether or not the owner taps through the coach mark.
+    // The flag is set once the coach mark is up, whether or not the owner taps through it.
+    if (!defaults.boolean(kCoachMarkKey) && AppHooks::coachMark("pushGuide_calculator", "pushGuide_ok", 100)) {
         defaults.setBool(kCoachMarkKey, true);
         defaults.synchronize();
-        AppHooks::coachMark("pushGuide_calculator", "pushGuide_ok", 100);
     }
 }
 

@@ -4,9 +4,11 @@
 #include "StartupFixture.h"
 #include "app/CoreSpotlightDataSource.h"
 #include "account/LoginViewController.h"
+#include "app/GuideViewController.h"
 #include "app/LaunchImageViewController.h"
 #include "home/HomeViewController.h"
 #include "orders/OrderListViewController.h"
+#include "owner/OwnerViewController.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/outside/Analytics.h"
 #include "platform/outside/Payment.h"
@@ -94,6 +96,26 @@ TEST_F(IntakeTest, PushMessagesAreShownByTypeAndViewOnlyForTheListedTypes) {
     push.deliver({{"actionType", 200}, {"aps", {{"alert", "x"}}}});
     ASSERT_TRUE(test::pressAlertButton("取消"));
     EXPECT_TRUE(routed.empty());
+}
+
+// 车辆管理 opened from a push message's "查看" shows its coach mark on the application's window, which stays, and
+// not on the alert's window, which goes: the flag that keeps it from coming again is set only then.
+TEST_F(IntakeTest, TheCarListOpenedFromAPushShowsItsCoachMarkOnTheApplicationWindow) {
+    start();
+    ASSERT_FALSE(harness.defaults().boolean(OwnerViewController::kCoachMarkKey));
+    ASSERT_TRUE(SimulatedPushService::installed().deliver({{"aps", {{"alert", "您的车辆信息有更新"}}}, {"actionType", 500}}));
+    ASSERT_TRUE(test::pressAlertButton("查看"));
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(std::dynamic_pointer_cast<OwnerViewController>(stack()->topViewController()));
+    auto overlay = JXPushGuideView::current();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->window(), app().window.get());
+    EXPECT_EQ(overlay->frame(), app().window->bounds());
+    EXPECT_EQ(overlay->pushBGImageView->image()->name, "pushGuide_calculator");
+    EXPECT_TRUE(harness.defaults().boolean(OwnerViewController::kCoachMarkKey));
+    EXPECT_FALSE(test::topAlert());
+    ASSERT_TRUE(test::tap(overlay->nextButton));
+    EXPECT_FALSE(overlay->superview());
 }
 
 // Older systems deliver a message without a fetch result: it goes to the push service and nothing is shown.

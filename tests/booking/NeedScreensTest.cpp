@@ -5,6 +5,7 @@
 #include "account/AuthenticationTipViewController.h"
 #include "account/LoginViewController.h"
 #include "account/RenterMaterialAuthViewController.h"
+#include "Utils/TextLayout.h"
 #include "booking/AllNeedRentCarViewController.h"
 #include "booking/MyCarPickerView.h"
 #include "booking/MyNeedRentCarViewController.h"
@@ -301,6 +302,36 @@ TEST_F(AllNeedsTest, RowsShowTheNeedAndItsControls) {
     app.advance(1);
     ASSERT_TRUE(tap(cell(1)->placeButton));
     expectPlaceMap("国贸", "39.9087", "116.4605");
+}
+
+// At 320 points the time and days lines are whole where no badge shows, and stop short of a badge that does,
+// a little smaller.
+TEST_F(AllNeedsTest, TheDetailLinesKeepRoomForABadgeOnlyWhenOneShows) {
+    ui::Application::shared().setScreenSize({320, 568});
+    openList(json::array({needRow("1"), needRow("2", {{"isExpired", "1"}}), needRow("3", {{"userId", "10002"}})}));
+    for (long n = 0; n < 3; ++n) {
+        list->myTableView->scrollToRowAtIndexPath({0, n}, false);
+        settle();
+        auto row = cell(n);
+        ASSERT_TRUE(row) << n;
+        SCOPED_TRACE(n);
+        const bool badge = !row->badge->isHidden();
+        EXPECT_EQ(badge, n == 1);
+        for (const auto& label : {row->timeLabel, row->daysLabel}) {
+            SCOPED_TRACE(label->text());
+            const double needed = textLayout::calculateTextWidth(label->text(), 13, 20);
+            if (badge) {
+                // Beside the badge: clear of it, the text whole at a slightly smaller size.
+                EXPECT_LE(label->frame().maxX(), row->badge->frame().minX());
+                EXPECT_GE(label->fontScale(), 0.7);
+                EXPECT_GE(label->frame().size.width + 0.5, needed * label->fontScale());
+            } else {
+                EXPECT_GE(label->frame().size.width, needed);
+                EXPECT_EQ(label->fontScale(), 1);
+            }
+        }
+    }
+    EXPECT_EQ(cell(0)->daysLabel->text(), "(取还车时间在±2小时内)    共2");
 }
 
 TEST_F(AllNeedsTest, RecommendingCountsAndDecidesWhetherAnotherCarRemains) {

@@ -11,6 +11,7 @@
 
 #include "Services/Singleton/JXSingleton.h"
 #include "app/AppFrameHooks.h"
+#include "device/CarCheckRules.h"
 #include "device/CarCheckViewController.h"
 #include "device/CircularProgressView.h"
 #include "device/DriverScoreViewController.h"
@@ -19,6 +20,7 @@
 #include "device/JXBotViewController.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageLoading.h"
 #include "platform/ui/ScreenPicture.h"
 #include "screen/AbsNavigationController.h"
 #include "support/Answers.h"
@@ -134,6 +136,55 @@ TEST_F(DeviceDataScreensTest, TheCheckShowsItsVerdictRowsAndOpensTheFaultCodesWh
     check->cancleAction();
     check->showAlertViewWithIndexPath(3);
     EXPECT_EQ(check->tipsPopup, nullptr) << "the fault-code row has no tip";
+}
+
+// The measured rows show their range bars as bars, also in a cell the fault-code row had before (scrolled down to
+// it and back up): no chevron, border or insets of the count button stay behind.
+TEST_F(DeviceDataScreensTest, RangeBarsStayBarsInCellsTheFaultRowHadBefore) {
+    ui::installImageLoaders();
+    server.route("GET", "/jxapi/obdapi/carDetection.do",
+                 okAnswer({{"carDetection", {{"voltage", "12.6"}, {"engineLoad", "45"}, {"temperature", "92"},
+                                             {"faultCount", "2"}, {"detectGenTime", "2026-12-14 08:30:00"}}}}));
+    auto check = std::make_shared<CarCheckViewController>();
+    check->carId = "20002";
+    open(check);
+    ASSERT_TRUE(app.waitFor([&] { return check->detection.has_value(); }, 5));
+    idle();
+    auto cellAt = [&](long section) {
+        return std::dynamic_pointer_cast<CarCheckCell>(check->tableView->cellForRowAtIndexPath({section, 0}));
+    };
+    // Down past the fault-code row, as a swipe's bounce carries it, and back up: the battery row comes back in the
+    // cell the fault-code row had.
+    check->tableView->setContentOffset({0, 700});
+    idle();
+    auto faultRow = cellAt(3);
+    ASSERT_TRUE(faultRow);
+    ASSERT_TRUE(faultRow->condtion->currentImage()) << "the count button's chevron";
+    check->tableView->setContentOffset({0, 0});
+    idle();
+    bool reused = false;
+    for (long section = 0; section < 3; ++section) reused = reused || cellAt(section) == faultRow;
+    EXPECT_TRUE(reused) << "a measured row shows in a cell of the fault-code row";
+    for (long section = 0; section < 3; ++section) {
+        check->tableView->scrollToRowAtIndexPath({section, 0}, false);
+        idle();
+        auto cell = cellAt(section);
+        ASSERT_TRUE(cell) << section;
+        SCOPED_TRACE(cell->titleLabel->text());
+        const auto& bar = cell->condtion;
+        EXPECT_FALSE(bar->currentImage()) << "no chevron";
+        EXPECT_EQ(bar->borderWidth(), 0);
+        EXPECT_EQ(bar->currentTitle(), "");
+        EXPECT_EQ(bar->frame().size.height, 8);
+        const auto picture = bar->currentBackgroundImage();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->name, carcheck::rows()[static_cast<std::size_t>(section)].condionImageView);
+        // Drawn near its own shape: a bar, not a square icon pressed flat.
+        const double shown = bar->frame().size.width / bar->frame().size.height;
+        const double own = picture->width() / picture->height();
+        EXPECT_GT(own, 10);
+        EXPECT_NEAR(shown / own, 1, 0.25);
+    }
 }
 
 TEST_F(DeviceDataScreensTest, HistoryPagesMoveOnOnlyWithRowsAndTheShownTabSendsNothing) {

@@ -11,6 +11,7 @@
 #include "device/JXBotBindViewController.h"
 #include "device/JXBotViewController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageLoading.h"
 #include "screen/AbsNavigationController.h"
 #include "support/Answers.h"
 #include "support/AppHarness.h"
@@ -62,6 +63,45 @@ protected:
     std::shared_ptr<AbsNavigationController> navigation;
     std::shared_ptr<ui::Window> window;
 };
+
+// Each step mark is a round 22-point picture holding an 18-point disc, filled for a step reached, at either width.
+TEST_F(DeviceScreensTest, StepMarksAreRingsHoldingADiscFilledForTheStepsReached) {
+    ui::installImageLoaders();
+    struct Case {
+        const char* location;
+        const char* state;
+        int reached;
+    };
+    for (const ui::Size size : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        for (const Case& c : {Case{"望京", "1", 3}, Case{"望京", "0", 2}, Case{"", "1", 1}}) {
+            SCOPED_TRACE(std::to_string(size.width) + " " + c.location + " " + c.state);
+            auto form = std::make_shared<JXBotBindViewController>();
+            form->carId = "20003";
+            form->jxbotLocation = c.location;
+            form->obdState = c.state;
+            open(form, size);
+            std::vector<std::string> discs;
+            double lastCentre = 0;
+            for (const auto& ring : ui::subviewsOfType<ui::ImageView>(*form->topView)) {
+                if (!ring->image() || ring->image()->name != "BindJXBot_StepBarStateBG") continue;
+                EXPECT_EQ(ring->frame().size, (ui::Size{22, 22}));
+                EXPECT_EQ(ring->image()->width(), ring->image()->height()) << "a round picture, not a stretched bar";
+                EXPECT_GT(ring->center().x, lastCentre);
+                EXPECT_LT(ring->frame().maxX(), size.width);
+                lastCentre = ring->center().x;
+                const auto inside = ui::subviewsOfType<ui::ImageView>(*ring);
+                ASSERT_EQ(inside.size(), 1u);
+                EXPECT_EQ(inside[0]->frame(), (ui::Rect{2, 2, 18, 18}));
+                ASSERT_TRUE(inside[0]->image());
+                EXPECT_EQ(inside[0]->image()->width(), inside[0]->image()->height());
+                discs.push_back(inside[0]->image()->name);
+            }
+            std::vector<std::string> expected(4, "BindJXBot_StepNormalBG");
+            std::fill_n(expected.begin(), c.reached, "BindJXBot_StepSelectedBG");
+            EXPECT_EQ(discs, expected);
+        }
+    }
+}
 
 TEST_F(DeviceScreensTest, TheEmojiKeyboardIsRefusedPerKeystrokeWhileAPastedEmojiIsCaughtOnSaving) {
     auto form = openForm();

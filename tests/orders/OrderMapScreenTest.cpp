@@ -65,11 +65,10 @@ TEST_F(OrderMapScreenTest, TheDeviceAndTheHandOverPlaceArePinnedAndNavigationGoe
     EXPECT_EQ(asked.queryValue("longtitude"), "116.407526") << "no fix yet at load: the city's";
     EXPECT_EQ(asked.queryValue("latitude"), "39.904030");
     EXPECT_EQ(pins(), (std::vector<std::string>{"0", "1"}));
-    // The device and the hand-over place both in sight.
-    for (const auto& pin : map->mapView->annotations()) {
-        const ui::Point at = map->mapView->convertCoordinateToPoint(pin->coordinate(), map->mapView.get());
-        EXPECT_TRUE(map->mapView->bounds().contains(at)) << at.x << "," << at.y;
-    }
+    // Centred on the device, at the zoom the map opened with.
+    EXPECT_NEAR(map->mapView->centerCoordinate().latitude, 23.15, 1e-6) << "centred on the device";
+    EXPECT_NEAR(map->mapView->centerCoordinate().longitude, 113.35, 1e-6);
+    EXPECT_NEAR(map->mapView->zoomLevel(), 17.2, 1e-9);
     EXPECT_EQ(map->addressLabel->text(), "广州市天河区体育西路 A&B座");
     ASSERT_TRUE(map->naviButton->isEnabled());
 

@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,29 @@ TEST(RefuseSheet, OneReasonAtMostJoinedWithTheFreeText) {
     ASSERT_TRUE(pasteText(sheet->otherReason, std::string(298, 'b')));
     ASSERT_TRUE(typeText(sheet->otherReason, "cd"));
     EXPECT_EQ(sheet->otherReason->text(), "a" + std::string(298, 'b') + "c");
+}
+
+// Every reason is whole at either width, inside the panel and clear of the button beside it.
+TEST(RefuseSheet, EveryReasonIsWholeAtEitherWidth) {
+    AppHarness harness;
+    for (const ui::Size size : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        SCOPED_TRACE(size.width);
+        auto sheet = OrderOwnerDetailRefuseView::create({0, 0, size.width, size.height});
+        const double panel = sheet->resuseReasonView->bounds().width();
+        const auto buttons = std::array{sheet->carInRepairing, sheet->carInUsing, sheet->carReservationed,
+                                        sheet->byCarTimeImproper};
+        const auto labels = std::array{sheet->carInRepairingLabel, sheet->carInUsingLabel, sheet->carReservationedLabel,
+                                       sheet->byCarTimeImproperLabel};
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const auto& label = labels[i];
+            SCOPED_TRACE(label->text());
+            EXPECT_GE(label->frame().size.width, label->sizeThatFits({}).width);
+            EXPECT_LE(label->frame().maxX(), panel);
+            if (i % 2 == 0) {
+                EXPECT_LE(label->frame().maxX(), buttons[i + 1]->frame().minX());
+            }
+        }
+    }
 }
 
 class OwnerDetailTest : public OwnerOrderScreensTest {

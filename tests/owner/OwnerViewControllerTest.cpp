@@ -8,6 +8,7 @@
 #include "Services/Notifications.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "app/AppFrameHooks.h"
+#include "app/GuideViewController.h"
 #include "controls/JXRefreshHeader.h"
 #include "device/CarCheckViewController.h"
 #include "device/JXBotBindViewController.h"
@@ -20,6 +21,7 @@
 #include "platform/Services.h"
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageLoading.h"
 #include "screen/AbsNavigationController.h"
 #include "screen/CommonWebViewController.h"
 #include "support/Answers.h"
@@ -238,17 +240,34 @@ TEST_F(OwnerViewControllerTest, RowTapsAndButtonsOpenTheirScreensWithTheCar) {
 }
 
 TEST_F(OwnerViewControllerTest, TheCoachMarkShowsOnTheFirstOpeningOnly) {
+    ui::installImageLoaders();
+    auto& defaults = platform::Services::current().defaults();
+    // The list built before any window stands: no coach mark is seen, and none is counted as shown.
     open();
-    EXPECT_TRUE(platform::Services::current().defaults().boolean(OwnerViewController::kCoachMarkKey));
-    navigation.reset();
-    list.reset();
-    window.reset();
-    const auto before = pages.size();
+    EXPECT_FALSE(JXPushGuideView::current() && JXPushGuideView::current()->window());
+    EXPECT_FALSE(defaults.boolean(OwnerViewController::kCoachMarkKey));
+
+    // Pushed over a screen on the window, as the side menu and push messages open it: shown once, over the window.
+    std::size_t before = pages.size();
     list = std::make_shared<OwnerViewController>();
-    navigation = std::make_shared<AbsNavigationController>(list);
-    window = test::showInWindow(navigation);
+    navigation->pushViewController(list, false);
     settle(before + 1);
-    EXPECT_TRUE(platform::Services::current().defaults().boolean(OwnerViewController::kCoachMarkKey));
+    auto overlay = JXPushGuideView::current();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->window(), window.get());
+    EXPECT_EQ(overlay->pushBGImageView->image()->name, "pushGuide_calculator");
+    EXPECT_TRUE(defaults.boolean(OwnerViewController::kCoachMarkKey));
+    EXPECT_FALSE(test::tap(list->emptyAddButton)) << "the coach mark takes every touch";
+
+    // Left without tapping through it: the next opening shows none.
+    navigation->popViewControllerAnimated(false);
+    before = pages.size();
+    list = std::make_shared<OwnerViewController>();
+    navigation->pushViewController(list, false);
+    settle(before + 1);
+    EXPECT_EQ(JXPushGuideView::current(), overlay);
+    ASSERT_TRUE(test::tap(overlay->nextButton));
+    EXPECT_FALSE(overlay->superview());
 }
 
 }  // namespace

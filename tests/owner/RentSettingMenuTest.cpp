@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/PersonInfoCell.h"
+#include "owner/AddCarFormCells.h"
 #include "owner/AutoOrderViewController.h"
 #include "owner/CarOwnerDetailCell.h"
 #include "owner/MultipleChoicePickerView.h"
@@ -177,6 +178,28 @@ TEST_F(EquipmentSheetTest, TheCardRowAndItsExplanation) {
     ASSERT_TRUE(test::tap(close));
     EXPECT_FALSE(cell.coverView->superview());
     EXPECT_TRUE(test::viewsWithText(CarOwnerDetailCell::kAlertTitle).empty());
+}
+
+// A cell reused for a row of another type shows that type's controls only: no chevron of the earlier row stays.
+TEST_F(EquipmentSheetTest, ARowCellReusedForAnotherTypeDropsTheChevron) {
+    CarOwnerDetailCell card("card");
+    card.setType(2);
+    ASSERT_TRUE(card.arrowView);
+    card.setType(1);
+    EXPECT_TRUE(card.arrowView->isHidden());
+    card.setType(2);
+    EXPECT_FALSE(card.arrowView->isHidden());
+
+    AddCarTableViewCell row("row");
+    row.setType(2);
+    ASSERT_TRUE(row.indicatorView);
+    EXPECT_TRUE(row.rentSwitch->isHidden());
+    row.setType(1);
+    EXPECT_TRUE(row.indicatorView->isHidden());
+    EXPECT_FALSE(row.rentSwitch->isHidden());
+    row.setType(2);
+    EXPECT_FALSE(row.indicatorView->isHidden());
+    EXPECT_TRUE(row.rentSwitch->isHidden());
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST(SandboxData, DemoUsersCarryNoClearPasswords) {
     const std::string text = *platform::files::read(kData / "users.json");
     EXPECT_EQ(text.find("mulan123"), std::string::npos);
     auto users = json::parse(text)["users"];
-    ASSERT_EQ(users.size(), 5u);
+    ASSERT_EQ(users.size(), 6u);
     for (const auto& user : users) {
         EXPECT_FALSE(user["user"].contains("password"));
         EXPECT_EQ(user["password"]["pbkdf2Sha256"].get<std::string>().size(), 64u);

@@ -5,7 +5,10 @@ namespace mulan::test {
 RecordingHooks::RecordingHooks() {
     AppHooks hooks;
     hooks.showTip = [this](const std::string& text) { tips.push_back(text); };
-    hooks.showCoachMark = [this](const std::string& image, const std::string&, double) { coachMarks.push_back(image); };
+    hooks.showCoachMark = [this](const std::string& image, const std::string&, double) {
+        coachMarks.push_back(image);
+        return true;
+    };
     hooks.showAlert = [this](const AppHooks::Alert& alert, AppHooks::AlertCompletion completion) {
         alerts.push_back({alert, std::move(completion)});
     };
