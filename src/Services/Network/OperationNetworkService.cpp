@@ -69,8 +69,16 @@ void OperationNetworkService::requestComplete(const platform::HttpResponse& resp
         singleton.stopLoading();
     }
     const ApiAnswer answer = ApiAnswer::fromResponse(response);
-    if (answer.failure == TransportFailure::None && !answer.ok()) {
-        showMessage(answer.message && !answer.message->empty() ? *answer.message : "操作失败");
+    switch (answer.failure) {
+    case TransportFailure::None:
+        if (!answer.ok()) showMessage(answer.message && !answer.message->empty() ? *answer.message : "操作失败");
+        break;
+    case TransportFailure::NoConnection:
+    case TransportFailure::TimedOut:
+    case TransportFailure::CertificateRefused: showMessage(kNoAnswerTip); break;
+    case TransportFailure::HttpStatus:
+    case TransportFailure::NotJson: showMessage(kBadAnswerTip); break;
+    case TransportFailure::NotSent: break;  // never reaches a runner
     }
     auto block = std::move(completion);
     completion = nullptr;
