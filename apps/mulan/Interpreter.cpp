@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -108,10 +109,10 @@ bool loadingOverlayShown() {
 void waitForAFinger() {
     const double start = platform::RunLoop::main().clock().now();
     while (true) {
-        const double left = Interpreter::kExpectSeconds - (platform::RunLoop::main().clock().now() - start);
+        const double left = Interpreter::expectSeconds() - (platform::RunLoop::main().clock().now() - start);
         if (left <= 0) return;
         waitUntil([] { return !loadingOverlayShown(); }, left);
-        waitUntil([] { return !ui::isAnimating(); }, Interpreter::kSettleSeconds);
+        waitUntil([] { return !ui::isAnimating(); }, Interpreter::settleSeconds());
         // What the end of a push started (a request with its overlay) runs on the main loop first.
         waitUntil([] { return false; }, 0);
         if (!loadingOverlayShown()) return;
@@ -195,10 +196,24 @@ std::optional<ui::Point> pointOf(const CommandLine& line) {
 const std::map<std::string, ui::Point> kSwipeDirections = {
     {"left", {-1, 0}}, {"right", {1, 0}}, {"up", {0, -1}}, {"down", {0, 1}}};
 
-// The last argument of a swipe as a distance in points, when a text comes before it and it is a number.
+// The last argument of a swipe as a distance in points, when it is a number written without quotes: after a text
+// (`swipe left 150 120`), or alone (`swipe up 300`).
 std::optional<double> swipeDistance(const CommandLine& line) {
-    if (line.argumentCount() < 3 || line.isQuoted(line.argumentCount() - 1)) return std::nullopt;
+    if (line.argumentCount() < 2 || line.isQuoted(line.argumentCount() - 1)) return std::nullopt;
     return number(line.argument(line.argumentCount() - 1));
+}
+
+// Where a word is drawn in a picture (a guide's "我知道了") and no view has it as a text: the picture, its frame
+// and the point that taps it, for the first picture that draws it. Empty when none does.
+std::string drawnInAPicture(const Target& target) {
+    const auto pictures = picturesSaying(target);
+    if (pictures.empty()) return {};
+    const auto& first = pictures.front();
+    const ui::Point centre = first.frame.center();
+    char point[48];
+    std::snprintf(point, sizeof point, "@%.0f,%.0f", centre.x, centre.y);
+    return "the picture \"" + first.picture + "\" of " + first.view->className() + " " + ui::toString(first.frame) +
+           " draws it: tap " + point + " taps it";
 }
 
 // --- the commands ---
@@ -206,7 +221,7 @@ std::optional<double> swipeDistance(const CommandLine& line) {
 Reply screenCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const bool absolute = line.argumentCount() == 1;  // --absolute
     // A push, a pop or a fade under way ends first, so that the screen never shows two screens half-way.
-    waitUntil([] { return !ui::isAnimating(); }, Interpreter::kSettleSeconds);
+    waitUntil([] { return !ui::isAnimating(); }, Interpreter::settleSeconds());
     return said(Interpreter::display(absolute ? ui::OutlineFrames::OnScreen : ui::OutlineFrames::InParent));
 }
 
@@ -243,14 +258,8 @@ Reply tapCommand(const CommandLine& line, const Interpreter::Hooks&) {
     if (candidates.empty()) {
         // A word drawn in a picture (a guide's "我知道了") is no text of a view: the shell names the picture and the
         // point that reaches it.
-        if (const auto pictures = picturesSaying(target); !pictures.empty()) {
-            const auto& first = pictures.front();
-            const ui::Point centre = first.frame.center();
-            char point[48];
-            std::snprintf(point, sizeof point, "@%.0f,%.0f", centre.x, centre.y);
-            return fail("tap: no view shows " + target.said() + " as a text; the picture \"" + first.picture +
-                        "\" of " + first.view->className() + " " + ui::toString(first.frame) + " draws it: tap " + point +
-                        " taps it");
+        if (const auto picture = drawnInAPicture(target); !picture.empty()) {
+            return fail("tap: no view shows " + target.said() + " as a text; " + picture);
         }
     }
     std::string error;
@@ -296,7 +305,13 @@ Reply whereCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const Target target = targetOf(line, 0);
     auto candidates = user::viewsWithText(target.text, true, target.match);
     const auto drawn = drawnTexts(target);
-    if (candidates.empty() && drawn.empty()) return fail("where: no view shows " + target.said());
+    if (candidates.empty() && drawn.empty()) {
+        // As tap names it: a word drawn in a picture is found where the picture is.
+        if (const auto picture = drawnInAPicture(target); !picture.empty() && target.ordinal == 0) {
+            return said("   no view shows " + target.said() + " as a text; " + picture + "\n");
+        }
+        return fail("where: no view shows " + target.said());
+    }
     const auto reachable = user::reachableInReadingOrder(candidates);
     std::string out;
     for (const auto& view : user::outermostInReadingOrder(candidates)) {
@@ -381,10 +396,31 @@ std::vector<std::shared_ptr<ui::View>> popups() {
     return found;
 }
 
+// The button BUTTON of the alert or popup on top, when one is up that has it.
+bool alertButtonUp(const std::string& title) {
+    const auto up = popups();
+    if (up.empty()) return false;
+    if (auto alert = user::topAlert(); alert && alert->window() == up.front().get()) {
+        for (long i = 0; i < alert->numberOfButtons(); ++i) {
+            if (alert->buttonTitleAtIndex(i) == title) return true;
+        }
+        return false;
+    }
+    return std::ranges::any_of(user::viewsWithText(title), [&](const std::shared_ptr<ui::View>& view) {
+        return view == up.front() || view->isDescendantOf(*up.front());
+    });
+}
+
 Reply alertCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string title = line.rest();
+    // An alert comes when the client gets to it (a pre-prompt seconds after launch): the command waits for one with
+    // that button as expect waits for a text.
+    waitUntil([&] { return alertButtonUp(title); }, Interpreter::expectSeconds());
     const auto up = popups();
-    if (up.empty()) return fail("alert: none is up");
+    if (up.empty()) {
+        const auto picture = drawnInAPicture(shell::targetOf(title, false));
+        return fail("alert: none is up" + (picture.empty() ? "" : "; \"" + title + "\" is on the screen: " + picture));
+    }
     const auto& popup = up.front();
     if (auto alert = user::topAlert(); alert && alert->window() == popup.get()) {
         return replyOf(user::pressAlertButton(title));
@@ -422,7 +458,8 @@ Reply swipeCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const ui::Rect screen = app().screenBounds();
     ui::Point from = screen.center();
     const auto distance = swipeDistance(line);
-    if (line.argumentCount() > 1) {
+    const bool fromText = line.argumentCount() > (distance ? 2u : 1u);
+    if (fromText) {
         // From the view showing TEXT, such as a row that a swipe opens for deleting, or from a text a view draws
         // (a mark of the price ruler).
         const std::size_t last = line.argumentCount() - (distance ? 2 : 1);
@@ -452,8 +489,8 @@ Reply swipeCommand(const CommandLine& line, const Interpreter::Hooks&) {
         if (scroll && !scroll->isScrollEnabled()) scroll = nullptr;
     }
     if (!scroll) {
-        return fail(line.argumentCount() > 1 ? "swipe: no scroll view under " + line.rest(1)
-                                             : "swipe: no scroll view under the centre of the screen");
+        return fail(fromText ? "swipe: no scroll view under " + line.rest(1)
+                             : "swipe: no scroll view under the centre of the screen");
     }
     // A given distance, else one screen, or one page of a paging scroll view.
     const ui::Size span = scroll->isPagingEnabled() ? scroll->bounds().size : screen.size;
@@ -566,9 +603,9 @@ Reply expectText(const CommandLine& line, bool shown) {
     // part of the text.
     const Target target =
         shell::targetOf(text, line.argumentCount() == 1 && line.isQuoted(0), user::Match::Contains, false);
-    if (waitUntil([&] { return isVisible(target) == shown; }, Interpreter::kExpectSeconds)) return {};
+    if (waitUntil([&] { return isVisible(target) == shown; }, Interpreter::expectSeconds())) return {};
     char seconds[16];
-    std::snprintf(seconds, sizeof seconds, "%g", Interpreter::kExpectSeconds);
+    std::snprintf(seconds, sizeof seconds, "%g", Interpreter::expectSeconds());
     return fail(std::string(shown ? "expect" : "expect-not") + ": \"" + text + "\" " +
                 (shown ? "did not show" : "still shows") + " within " + seconds + " seconds");
 }
@@ -597,7 +634,7 @@ Reply locationCommand(const CommandLine& line, const Interpreter::Hooks&) {
 Reply shotCommand(const CommandLine& line, const Interpreter::Hooks&) {
     const std::string file = line.rest();
     // As the screen command: never two screens half-way through a push or a pop.
-    waitUntil([] { return !ui::isAnimating(); }, Interpreter::kSettleSeconds);
+    waitUntil([] { return !ui::isAnimating(); }, Interpreter::settleSeconds());
     app().layoutIfNeeded();
     using std::filesystem::perms;
     const auto mode = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
@@ -623,7 +660,7 @@ Reply signInCommand(const CommandLine& line, const Interpreter::Hooks&) {
     // As the login screen signs in, less its one-off device number.
     const std::string version = platform::Services::current().config().string("version");
     request->loginService(line.argument(0), line.argument(1), std::string(), std::string("IOS"), false, version);
-    if (!waitUntil([answer] { return answer->done; }, Interpreter::kSignInSeconds)) {
+    if (!waitUntil([answer] { return answer->done; }, Interpreter::kSignInSeconds * Interpreter::waitScale())) {
         return fail("sign-in: the server did not answer");
     }
     if (!answer->answer.ok()) return fail("sign-in: " + answer->answer.message.value_or("failed"));
@@ -781,12 +818,13 @@ const Command kCommands[] = {
      }, true, Sought::Field},
     {"clear", "clear FIELD", "empty the field FIELD (its placeholder, row label, text or #N)", clearCommand,
      [](const CommandLine& line) { return exactly(line, 1, "clear FIELD"); }, true, Sought::Field},
-    {"alert", "alert BUTTON", "press a button of the alert or the client's own popup on top", alertCommand,
+    {"alert", "alert BUTTON", "press a button of the alert or the client's own popup on top (waits up to 5 s for one)",
+     alertCommand,
      [](const CommandLine& line) { return needsText(line, "alert BUTTON"); }, false, Sought::Line},
     {"back", "back", "press the navigation bar's back button", backCommand,
      [](const CommandLine& line) { return exactly(line, 0, "back"); }, true},
     {"swipe", "swipe left|right|up|down [TEXT [POINTS]]",
-     "drag the scroll view under the centre (or under TEXT) by a screen, a page or POINTS", swipeCommand,
+     "drag the scroll view under the centre (or under TEXT) by a screen, a page or POINTS (swipe up 300)", swipeCommand,
      [](const CommandLine& line) {
          const bool fine = line.argumentCount() >= 1 && kSwipeDirections.contains(line.argument(0)) &&
                            (!swipeDistance(line) || *swipeDistance(line) > 0);
@@ -924,6 +962,12 @@ std::string Interpreter::expandAddresses(std::string_view text) {
         if (auto day = dayFromNow(expanded, at, length)) expanded.replace(at, length, *day);
     }
     return expanded;
+}
+
+double Interpreter::waitScale() {
+    const char* given = std::getenv("MULAN_WAIT_SCALE");
+    const auto scale = number(given ? given : "");
+    return scale && *scale >= 1 && *scale <= 20 ? *scale : 1;
 }
 
 Reply Interpreter::execute(std::string_view text) {

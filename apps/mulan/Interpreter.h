@@ -33,6 +33,12 @@ public:
     static constexpr double kSignInSeconds = 35;
     // The longest screen, and a finger on the screen, wait for a transition or an animation to end.
     static constexpr double kSettleSeconds = 2;
+    // The waits above hold for a build as fast as the plain one. A slower one (the sanitizers', on a loaded
+    // machine) stretches every one of them by the factor in MULAN_WAIT_SCALE: a number from 1 to 20, 1 when it is
+    // not set or no such number.
+    static double waitScale();
+    static double expectSeconds() { return kExpectSeconds * waitScale(); }
+    static double settleSeconds() { return kSettleSeconds * waitScale(); }
 
     Interpreter() = default;
     explicit Interpreter(Hooks hooks) : hooks_(std::move(hooks)) {}

@@ -52,6 +52,25 @@ std::optional<std::int64_t> readFen(std::string_view yuan) {
 
 std::int64_t fen(std::string_view yuan) { return readFen(yuan).value_or(0); }
 
+std::optional<std::int64_t> amount(const std::optional<std::string>& yuan) {
+    if (!yuan) return std::nullopt;
+    const auto value = readFen(*yuan);
+    if (!value || *value < 0) return std::nullopt;
+    return value;
+}
+
+std::string amountText(const std::optional<std::int64_t>& fen, std::string_view after) {
+    return fen ? yuanText(*fen) + std::string(after) : kUnreadable;
+}
+
+std::string sentAmountText(const std::optional<std::string>& yuan, std::string_view before, std::string_view after) {
+    if (!amount(yuan)) return kUnreadable;
+    std::string text(before);
+    text += trimmedMoney(*yuan);
+    text += after;
+    return text;
+}
+
 std::string yuanText(std::int64_t fen) {
     const bool negative = fen < 0;
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(fen) : static_cast<std::uint64_t>(fen);

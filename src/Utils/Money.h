@@ -20,4 +20,17 @@ std::string yuanText(std::int64_t fen);
 // Whole yuan, rounded half up: 50050 is "501".
 std::string wholeYuanText(std::int64_t fen);
 
+// The one reading of an amount the service sent, for every amount shown, summed or paid. `yuan` is the field as
+// the mapping left it: empty when the key was not sent or was sent as no text (null, a list, an object). Nothing
+// for that, for a text that is no amount and for a negative amount: an amount that cannot be read is never 0.
+std::optional<std::int64_t> amount(const std::optional<std::string>& yuan);
+// What an amount that cannot be read shows in place of its figure.
+inline constexpr const char* kUnreadable = "--";
+// Yuan with two decimals and `after` ("316.00元"), or "--" alone for nothing.
+std::string amountText(const std::optional<std::int64_t>& fen, std::string_view after = "");
+// The amount as the service wrote it ("158", "2500.5") between `before` and `after` ("￥158/天"), or "--" alone
+// when it cannot be read: for prices, which are shown as they were set.
+std::string sentAmountText(const std::optional<std::string>& yuan, std::string_view before = "",
+                           std::string_view after = "");
+
 }  // namespace mulan::money

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Services/AppHooks.h"
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
@@ -384,12 +383,7 @@ void CalendarHomeViewController::saveNotRentDays() {
     auto request = std::make_shared<NWCarManage>();
     // The answer comes after the screen has closed: the completion keeps what it needs by value.
     request->setCompletion([car = *receiveCarModel, block = calendarArrayblock, text, days](const ApiAnswer& answer) mutable {
-        if (!answer.ok()) {
-            // The request layer tells a refusal (its message, or the plain one); an answer that never came is
-            // told here.
-            if (answer.failure != TransportFailure::None) AppHooks::tip("操作失败");
-            return;
-        }
+        if (!answer.ok()) return;  // the request layer told why
         car.notRentTime = text;
         mapping::List list(days.begin(), days.end());
         car.notRentDate = list;

@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "Utils/Money.h"
 
 namespace mulan {
 
@@ -179,7 +180,7 @@ std::shared_ptr<ui::Button> MyNeedRentCarTableViewCell::carBlock(const CarModel&
     photo->setUserInteractionEnabled(false);
     remoteImage::setImageWithURL(car.imagePic, *photo, ui::ContentMode::AspectFill);
     block->addSubview(photo);
-    const std::string money = "￥" + car.money.value_or("") + "/天";
+    const std::string money = money::sentAmountText(car.money, "￥", "/天");
     const double moneyWidth = textLayout::calculateTextWidth(money, 14, 18) + 2;
     auto price = label({w - 15 - moneyWidth, 49, moneyWidth, 18}, 14, style::accent(), ui::TextAlignment::Right);
     price->setText(money);

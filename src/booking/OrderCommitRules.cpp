@@ -99,7 +99,7 @@ std::optional<std::string> unavailableRefusal(double begin, double end, const Ca
     return std::nullopt;
 }
 
-std::string yuan(const mapping::Text& amount) { return money::yuanText(money::fen(amount.value_or(""))) + "元"; }
+std::string yuan(const mapping::Text& amount) { return money::amountText(money::amount(amount), "元"); }
 
 bool isPositive(const mapping::Text& amount) { return money::fen(amount.value_or("")) > 0; }
 

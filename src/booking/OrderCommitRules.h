@@ -107,7 +107,7 @@ std::optional<std::string> unavailableRefusal(double begin, double end, const Ca
 std::optional<std::string> monthlyRefusal(double begin, std::optional<double> end, double now,
                                           const CarDetailModel& car);
 
-// "%.2f元" of a yuan text, exact to the fen; a missing or unreadable amount is 0.00元.
+// "%.2f元" of a yuan text, exact to the fen; a missing or unreadable amount is "--".
 std::string yuan(const mapping::Text& amount);
 // The deposit row's title: the reduction granted, else what the user's reduction way says.
 std::string depositTitle(const OrderInfoModel& quote, const mapping::Text& depositReducedWay);

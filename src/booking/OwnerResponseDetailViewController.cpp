@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "Utils/Money.h"
 
 namespace mulan {
 
@@ -162,7 +163,7 @@ void OwnerResponseDetailViewController::didLoad(const ApiAnswer& answer) {
     renterNameLabel->setText(request.renterName.value_or(""));
     renterPhoneLabel->setText(request.renterPhone.value_or(""));
     renterDescLabel->setText(request.renterDesc.value_or(""));
-    moneyLabel->setText(request.money.value_or("") + "元");
+    moneyLabel->setText(money::sentAmountText(request.money, "", "元"));
     if (request.state == "1") {
         bottomView->setHidden(false);
         platform::RunLoop::main().post(bindWeak(*this, &OwnerResponseDetailViewController::startCountdown));

@@ -12,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "screen/AbsViewControllerToolbox.h"
+#include "Utils/Money.h"
 
 namespace mulan {
 
@@ -95,7 +96,7 @@ void ResponseListCell::setCarListModel(const AKeyRentSearchCarModel& car) {
     carListModel = car;
     AbsViewControllerToolbox::setImageWithURL(car.imagePic, *imagePic, "default-carImage");
     carNameLabel->setText(car.carName.value_or(""));
-    priceLabel->setText(car.money.value_or(""));
+    priceLabel->setText(money::sentAmountText(car.money));
     addressLabel->setText(car.address.value_or(""));
     distanceLabel->setText(car.distance.value_or(""));
     praiseTimesLabel->setText(car.praiseTimes.value_or(""));

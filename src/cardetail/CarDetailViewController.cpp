@@ -30,6 +30,7 @@
 #include "screen/AbsNavigationBar.h"
 #include "screen/AbsViewControllerToolbox.h"
 #include "search/DetailLocalMapViewController.h"
+#include "Utils/Money.h"
 
 namespace mulan {
 
@@ -437,13 +438,13 @@ void CarDetailViewController::configureRentNow() {
     const double width = detailScreenWidth(), top = ui::Application::shared().screenBounds().height() - kRentBarHeight;
     rentBar = std::make_shared<ui::View>(ui::Rect{0, top, width, kRentBarHeight});
     rentBar->setBackgroundColor(ui::Color::whiteColor());
-    const std::string amount = isLongRent ? carDetail->longRentPrice.value_or("") : carDetail->money.value_or("");
+    const std::string amount = money::sentAmountText(isLongRent ? carDetail->longRentPrice : carDetail->money);
     auto price = priceLabel(amount, isLongRent ? "/月" : "/天", 30, 15, style::accent(), 18);
     const double priceWidth = AbsViewControllerToolbox::calculateTextWidth("￥" + amount, 30, 44) + 30;
     price->setFrame({30, 0, priceWidth, kRentBarHeight});
     rentBar->addSubview(price);
     if (!isLongRent) {
-        auto hourly = priceLabel(carDetail->hourlyMoney.value_or(""), "/时", 16, 8, style::ink(), 13);
+        auto hourly = priceLabel(money::sentAmountText(carDetail->hourlyMoney), "/时", 16, 8, style::ink(), 13);
         hourly->setFrame({30 + priceWidth + 15, 5, width / 3 - 20, kRentBarHeight - 5});
         rentBar->addSubview(hourly);
     }

@@ -15,6 +15,7 @@
 #include "platform/ui/Refresh.h"
 #include "screen/AbsNavigationBar.h"
 #include "screen/AbsViewControllerToolbox.h"
+#include "Utils/Money.h"
 
 namespace mulan {
 
@@ -88,7 +89,8 @@ void MoreCommentViewController::configureRentNow() {
     auto bar = std::make_shared<ui::View>(
         ui::Rect{0, area.height() - kCommentsRentBar, area.width(), kCommentsRentBar});
     bar->setBackgroundColor(ui::Color::whiteColor());
-    const std::string amount = isLongRent ? carDetailModel.longRentPrice.value_or("") : carDetailModel.money.value_or("");
+    const std::string amount =
+        money::sentAmountText(isLongRent ? carDetailModel.longRentPrice : carDetailModel.money);
     auto price = std::make_shared<ui::Label>();
     price->setAttributedText(moneyRuns(amount, isLongRent ? "/月" : "/天", 18, 30, 15, style::price(),
                                        style::accent()));
@@ -96,7 +98,7 @@ void MoreCommentViewController::configureRentNow() {
     price->setFrame({30, 0, priceWidth, kCommentsRentBar});
     bar->addSubview(price);
     if (!isLongRent) {
-        const std::string hourlyAmount = carDetailModel.hourlyMoney.value_or("");
+        const std::string hourlyAmount = money::sentAmountText(carDetailModel.hourlyMoney);
         auto hourly = std::make_shared<ui::Label>();
         const ui::Color grey = style::ink();
         hourly->setAttributedText(moneyRuns(hourlyAmount, "/时", 13, 16, 8, grey, grey));

@@ -6,6 +6,7 @@
 #include "controls/Style.h"
 #include "platform/ui/Application.h"
 #include "rules/CarTagRules.h"
+#include "Utils/Money.h"
 
 namespace mulan {
 
@@ -80,7 +81,7 @@ void CarListInfoCell::setCarListModel(const CarModel& car) {
     createLabels(getTagPics());
     remoteImage::setImageWithURL(car.imagePic, *imagePic, "default-carImage");
     carNameLabel->setText(car.carName.value_or(""));
-    priceLabel->setText(car.money.value_or(""));
+    priceLabel->setText(money::sentAmountText(car.money));
     addressLabel->setText(car.address.value_or(""));
     distanceLabel->setText(car.distance.value_or(""));
     // Without a distance (no phone position) its icon would point at nothing.

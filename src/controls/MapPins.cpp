@@ -5,6 +5,7 @@
 #include "Services/Singleton/GlobalModel.h"
 #include "Utils/RemoteImage.h"
 #include "controls/Style.h"
+#include "Utils/Money.h"
 
 namespace mulan {
 
@@ -188,7 +189,7 @@ void fillCarPin(CarDetailAnnotationView& view, const CarModel& car, int index, c
     }
     view.imgUrl = remoteImage::imageURLWithPath(car.imagePic).value_or("");
     view.carName->setText(car.carName.value_or(""));
-    view.rentPrice->setText(car.money.value_or("") + "元/天");
+    view.rentPrice->setText(money::sentAmountText(car.money, "", "元/天"));
     view.detailBtn->setTag(index);
     view.detailBtn->removeTarget(&view, "openCar");
     if (openCar) {

@@ -6,6 +6,7 @@
 #include "controls/Style.h"
 #include "platform/ui/Application.h"
 #include "rules/CarTagRules.h"
+#include "Utils/Money.h"
 
 namespace mulan {
 
@@ -70,7 +71,7 @@ void NearByDetailCell::setCarModel(const CarModel& car) {
     carModel = car;
     remoteImage::setImageWithURL(car.imagePic, *imageViewCarPic, "default-carImage");
     name->setText(car.carName.value_or(""));
-    dayPrice->setText("￥" + car.money.value_or("") + "/天");
+    dayPrice->setText(money::sentAmountText(car.money, "￥", "/天"));
     const auto gearbox = CarTagRules::gearbox(car.transmission);
     transmissionBtn->setTitle(gearbox.title);
     transmissionBtn->setImage(gearbox.icon.empty() ? nullptr : ui::imageNamed(gearbox.icon));

@@ -70,9 +70,11 @@ double ownerRowHeight(const OrderListModel& order, bool withButtons) {
 }
 
 std::string ownerRentLine(const OrderListModel& order) {
-    const std::string rent = order.rent.value_or("") + "元";
-    if (!order.carDoorMoney || money::fen(*order.carDoorMoney) <= 0) return rent;
-    return rent + "        送车收入:" + *order.carDoorMoney + "元";
+    const std::string rent = money::sentAmountText(order.rent, "", "元");
+    if (!order.carDoorMoney) return rent;
+    const auto carDoor = money::amount(order.carDoorMoney);
+    if (carDoor && *carDoor <= 0) return rent;
+    return rent + "        送车收入:" + money::sentAmountText(order.carDoorMoney, "", "元");
 }
 
 namespace {

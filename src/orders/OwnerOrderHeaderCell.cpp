@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
+#include "Utils/Money.h"
 
 namespace mulan {
 
@@ -70,7 +71,7 @@ void OwnerOrderHeaderCell::setOrderDetail(const OrderDetailModel& order) {
     rentLabel->setText("租客: " + (order.rentInfo ? order.rentInfo->userName.value_or("") : ""));
     byCarTimeLabel->setText("取车时间: " + ownerHeaderMinutes(order.byCarTime));
     backCarTimeLabel->setText("还车时间: " + ownerHeaderMinutes(order.backCarTime));
-    totalMoneyLabel->setText("出租总收入: " + order.rent.value_or("") + "元");
+    totalMoneyLabel->setText("出租总收入: " + money::sentAmountText(order.rent, "", "元"));
 
     const double w = ui::Application::shared().screenBounds().width();
     const double pictureWidth = w / 3;

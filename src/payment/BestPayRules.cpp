@@ -4,6 +4,7 @@
 
 #include "Utils/Cipher.h"
 #include "Utils/Extensions.h"
+#include "Utils/Money.h"
 #include "platform/Services.h"
 
 namespace mulan::bestpay {
@@ -60,7 +61,7 @@ std::string orderTypeFor(int payType) { return payType == 0 ? "1" : "2"; }
 std::string amountQuestion(const std::optional<OrderPayInfoModel>& order, const std::optional<ReletOrderModel>& renewal) {
     const auto amount = renewal ? renewal->xTotalCost
                                 : (order && order->totalMoney ? order->totalMoney->text : std::nullopt);
-    return "您将支付订单金额:" + amount.value_or("") + "元";
+    return "您将支付订单金额:" + money::sentAmountText(amount, "", "元");
 }
 
 bool isChosenRow(int row) { return row == kTypeRow || row == kBankRow || row == kAreaRow || row == kCertTypeRow; }

@@ -4,6 +4,7 @@
 #include "Services/Requests/NWBankCard.h"
 #include "Services/Requests/NWPersonCenter.h"
 #include "Services/Singleton/GlobalModel.h"
+#include "Utils/Money.h"
 #include "Utils/RemoteImage.h"
 #include "Utils/Utf16.h"
 #include "controls/EndEditing.h"
@@ -152,6 +153,9 @@ void JXDrawCashMoneyViewController::clickDrawCashBtn() {
     view()->endEditing(true);
     const auto check = withdrawrules::checkAmount(drawCashAmountTextField->text());
     if (check.tip) return progressHUD->showMessageTip(*check.tip, view());
+    if (canDrawCashMoneyAmount == money::kUnreadable) {
+        return progressHUD->showMessageTip(withdrawrules::kUnreadableBalanceTip, view());
+    }
     const auto accountId = presentHistoryAccountModel ? presentHistoryAccountModel->id : std::nullopt;
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](JXDrawCashMoneyViewController& screen, const ApiAnswer& answer) {

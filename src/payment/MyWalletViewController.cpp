@@ -10,6 +10,7 @@
 #include "payment/JXDrawCashMoneyViewController.h"
 #include "payment/JXDrawCashViewController.h"
 #include "payment/SettingPaymentDetailsViewController.h"
+#include "Utils/Money.h"
 #include "payment/WalletRules.h"
 #include "platform/base/WeakBind.h"
 #include "platform/outside/Analytics.h"
@@ -90,7 +91,7 @@ void MyWalletViewController::viewDidAppear(bool animated) {
 }
 
 void MyWalletViewController::checkDrawCashButtonState() {
-    drawCashButton->setEnabled(wr::canWithdraw(globalModel->userModel));
+    drawCashButton->setEnabled(wr::canWithdraw(globalModel->userModel) && !balanceUnreadable);
 }
 
 void MyWalletViewController::getCouponCount() {
@@ -109,6 +110,9 @@ void MyWalletViewController::getBalance() {
         if (!answer.ok()) return;  // the balance shown stays
         const auto money = answer.record<UserMoneyModel>("userBalance").value_or(UserMoneyModel{});
         screen.balanceLabel->setText(wr::balanceText(money.userMoney));
+        // A balance that cannot be read offers nothing to withdraw.
+        screen.balanceUnreadable = !money::amount(money.userMoney);
+        screen.checkDrawCashButtonState();
     }));
     request->getUserMoneyRequestWithToken();
 }
@@ -119,6 +123,7 @@ void MyWalletViewController::onDetailClick() {
 }
 
 void MyWalletViewController::nowApplyMethod() {
+    if (!drawCashButton->isEnabled()) return;
     walletEvent("applygetmoney");
     getPresentHistoryAccountList();
 }

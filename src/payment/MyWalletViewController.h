@@ -30,6 +30,7 @@ public:
 
     mapping::Text couponCount;
     std::vector<PresentHistoryAccountModel> drawCashCardArray;
+    bool balanceUnreadable = false;  // the last balance answered could not be read
     mapping::Text presentState;
     mapping::Text isDisplayAlipay;
 

@@ -4,6 +4,7 @@
 
 #include "Services/Models/OrderModels.h"
 #include "Services/Notifications.h"
+#include "Utils/Money.h"
 #include "controls/Style.h"
 #include "payment/PayCells.h"
 #include "payment/PayRules.h"
@@ -118,6 +119,7 @@ void PayDepositViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& t
 }
 
 void PayDepositViewController::startPayment() {
+    if (!money::amount(depositMoneyStr)) return showMessage(payrules::kUnreadableAmountTip);
     OrderPayInfoModel model;
     model.payType = "1";
     model.id = orderId;

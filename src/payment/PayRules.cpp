@@ -10,23 +10,19 @@ namespace mulan::payrules {
 namespace {
 
 std::string payYuan(std::int64_t fen) { return money::yuanText(fen) + "元"; }
-std::string payYuan(std::int64_t fen, bool unreadable) { return unreadable ? "--" : payYuan(fen); }
+std::string payYuan(std::int64_t fen, bool unreadable) { return unreadable ? money::kUnreadable : payYuan(fen); }
 
-// An amount of the pay information: 0 when absent; 0 and marked when it cannot be read (a text that is no amount,
-// or a value that is no text at all) or is negative.
+// An amount of the pay information; 0 and marked when it cannot be read (not sent, sent as no text, no amount, or
+// negative).
 std::int64_t payAmount(const std::optional<std::string>& text, bool& unreadable) {
-    if (!text) return 0;
-    const auto fen = money::readFen(*text);
-    unreadable = !fen || *fen < 0;
-    return unreadable ? 0 : *fen;
+    const auto fen = money::amount(text);
+    unreadable = !fen;
+    return fen.value_or(0);
 }
 
-std::int64_t payAmount(const std::optional<mapping::SentText>& sent, bool& unreadable) {
+// A fee that may be left out: 0 when not sent; marked when sent and unreadable.
+std::int64_t feeAmount(const std::optional<mapping::SentText>& sent, bool& unreadable) {
     if (!sent) return 0;
-    if (!sent->text) {
-        unreadable = true;
-        return 0;
-    }
     return payAmount(sent->text, unreadable);
 }
 
@@ -34,20 +30,20 @@ std::int64_t payAmount(const std::optional<mapping::SentText>& sent, bool& unrea
 
 Amounts readAmounts(const OrderPayInfoModel& info) {
     Amounts amounts;
-    amounts.rent = payAmount(info.rent, amounts.rentUnreadable);
-    amounts.insurance = payAmount(info.insuranceMoney, amounts.insuranceUnreadable);
-    amounts.carDoor = payAmount(info.carDoorMoney, amounts.carDoorUnreadable);
-    amounts.total = payAmount(info.totalMoney, amounts.totalUnreadable);
+    amounts.rent = payAmount(info.rent ? info.rent->text : std::nullopt, amounts.rentUnreadable);
+    amounts.insurance = payAmount(info.insuranceMoney ? info.insuranceMoney->text : std::nullopt,
+                                  amounts.insuranceUnreadable);
+    amounts.carDoor = feeAmount(info.carDoorMoney, amounts.carDoorUnreadable);
+    amounts.total = payAmount(info.totalMoney ? info.totalMoney->text : std::nullopt, amounts.totalUnreadable);
     if (info.coupon && info.coupon->name) {
-        amounts.coupon = money::fen(info.coupon->money.value_or(""));
+        amounts.coupon = payAmount(info.coupon->money, amounts.couponUnreadable);
         amounts.couponName = *info.coupon->name;
     }
-    bool balanceUnreadable = false;
-    if (const auto available = payAmount(info.userBalance ? info.userBalance->availableMoney : std::nullopt,
-                                         balanceUnreadable);
-        available > 0) {
+    // A balance that cannot be read is no balance: the wallet rows are not offered.
+    if (const auto available = money::amount(info.userBalance ? info.userBalance->availableMoney : std::nullopt);
+        available && *available > 0) {
         amounts.availableText = *info.userBalance->availableMoney;
-        amounts.available = available;
+        amounts.available = *available;
     }
     return amounts;
 }
@@ -69,7 +65,9 @@ std::vector<std::pair<PayRowId, AmountRow>> amountLines(const Amounts& amounts, 
     if (amounts.carDoor > 0 || amounts.carDoorUnreadable) {
         lines.push_back({PayRowId::CarDoorFee, {"送车上门费:", "+ " + payYuan(amounts.carDoor, amounts.carDoorUnreadable)}});
     }
-    if (amounts.coupon) lines.push_back({PayRowId::CouponAmount, {"优惠券:", "- " + payYuan(*amounts.coupon)}});
+    if (amounts.coupon) {
+        lines.push_back({PayRowId::CouponAmount, {"优惠券:", "- " + payYuan(*amounts.coupon, amounts.couponUnreadable)}});
+    }
     return lines;
 }
 

@@ -24,15 +24,19 @@ struct AmountRow {
     bool operator==(const AmountRow&) const = default;
 };
 
-// The pay information's amounts, in fen. An amount the server sent that cannot be read, or a negative one, counts
-// 0 and is marked: its row shows "--", and nothing can be paid (a balance that cannot be read is no balance).
+// The pay information's amounts, in fen. An amount that was not sent (the door fee excepted, which may be left
+// out), cannot be read, or is negative counts 0 and is marked: its row shows "--", and nothing can be paid (a
+// balance that cannot be read is no balance).
 struct Amounts {
     std::int64_t rent = 0, insurance = 0, carDoor = 0, total = 0, available = 0;
     std::optional<std::int64_t> coupon;  // the bound coupon's amount, when a coupon with a name is bound
     std::string couponName;
     std::string availableText;  // the balance as the server wrote it
     bool rentUnreadable = false, insuranceUnreadable = false, carDoorUnreadable = false, totalUnreadable = false;
-    bool unreadable() const { return rentUnreadable || insuranceUnreadable || carDoorUnreadable || totalUnreadable; }
+    bool couponUnreadable = false;
+    bool unreadable() const {
+        return rentUnreadable || insuranceUnreadable || carDoorUnreadable || totalUnreadable || couponUnreadable;
+    }
     bool operator==(const Amounts&) const = default;
 };
 Amounts readAmounts(const OrderPayInfoModel& info);

@@ -157,7 +157,8 @@ void PayViewController::applyPayInfo(const ApiAnswer& answer) {
     if (amounts.unreadable()) showMessage(pr::kUnreadableAmountTip);
     if (tempTime > 0) return startCountdown();
     timer.cancel();
-    showExpiryAlert();
+    // An answer that could not be read tells no expiry: its tip stands.
+    if (!amounts.unreadable()) showExpiryAlert();
 }
 
 void PayViewController::getCouponListWithPage(int page) {

@@ -10,13 +10,7 @@ namespace mulan::walletrules {
 // ---- Wallet ----
 
 std::string balanceText(const std::optional<std::string>& userMoney) {
-    if (!userMoney) return money::yuanText(0);
-    return amountOrDashes(*userMoney);
-}
-
-std::string amountOrDashes(const std::string& yuan) {
-    const auto fen = money::readFen(yuan);
-    return fen && *fen >= 0 ? money::yuanText(*fen) : kUnreadableAmount;
+    return money::amountText(money::amount(userMoney));
 }
 
 std::string couponCountText(const std::optional<std::string>& couponCount) {
@@ -150,19 +144,17 @@ std::string billDateText(const std::optional<std::string>& createTime) {
 }
 
 BillAmount billAmount(const BillRecordModel& entry) {
-    const std::string amount = entry.billMoney.value_or("");
     const long long type = entry.type ? mapping::leadingInteger(*entry.type) : -1;
-    if (type != 0 && type != 1) return {amount, BillKind::Other};
-    const std::string shown = amountOrDashes(amount);
-    const std::string sign = shown == kUnreadableAmount ? "" : type == 0 ? "+" : "-";
-    return {sign + shown, type == 0 ? BillKind::Income : BillKind::Expense};
+    if (type != 0 && type != 1) return {money::sentAmountText(entry.billMoney), BillKind::Other};
+    const auto fen = money::amount(entry.billMoney);
+    const std::string sign = !fen ? "" : type == 0 ? "+" : "-";
+    return {sign + money::amountText(fen), type == 0 ? BillKind::Income : BillKind::Expense};
 }
 
 // ---- Deposit ----
 
 std::string depositAmountText(const std::optional<std::string>& depositMoney) {
-    if (!depositMoney) return "0.00";
-    return money::yuanText(money::fen(*depositMoney)) + "元";
+    return money::amountText(money::amount(depositMoney), "元");
 }
 
 Frame depositBanksFrame(bool supported, double screenWidth, double screenHeight) {

@@ -22,12 +22,8 @@ namespace mulan::walletrules {
 
 // ---- Wallet ----
 
-// What stands for an amount that cannot be read, or a negative one where none can be.
-inline constexpr const char* kUnreadableAmount = "--";
-// The balance with two decimals: "1234.5" is "1234.50"; an absent one "0.00", an unreadable or negative one "--".
+// The balance with two decimals: "1234.5" is "1234.50"; one not sent, unreadable or negative "--".
 std::string balanceText(const std::optional<std::string>& userMoney);
-// A yuan text with two decimals, or "--" when it cannot be read or is negative.
-std::string amountOrDashes(const std::string& yuan);
 // "可用%zd张" with the count's whole value (0 when it is not a number).
 std::string couponCountText(const std::optional<std::string>& couponCount);
 // Withdrawing is open to an authenticated owner or renter (either state "4").
@@ -171,7 +167,7 @@ BillAmount billAmount(const BillRecordModel& entry);
 
 // ---- Deposit ----
 
-// "1500.00元" for "1500"; "0.00" without an amount.
+// "1500.00元" for "1500"; "--" for an amount not sent or unreadable.
 std::string depositAmountText(const std::optional<std::string>& depositMoney);
 
 struct Frame {

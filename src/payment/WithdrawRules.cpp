@@ -73,7 +73,8 @@ Prompt balancePrompt(const UserMoneyModel& balance) {
     const std::string amount = walletrules::balanceText(balance.availableMoney ? balance.availableMoney
                                                                                : balance.userMoney);
     const std::string before = "可提现金额：";
-    return {before + amount + "元，最低提现金额100元。", utf16::length(before), utf16::length(amount)};
+    const std::string unit = amount == money::kUnreadable ? "" : "元";
+    return {before + amount + unit + "，最低提现金额100元。", utf16::length(before), utf16::length(amount)};
 }
 
 // ---- The binding forms ----

@@ -51,6 +51,8 @@ struct Prompt {
     std::string text;
     std::size_t amountStart = 0, amountLength = 0;
 };
+// What "确认提现" says while the withdrawable balance cannot be read; nothing is applied for.
+inline constexpr const char* kUnreadableBalanceTip = "可提现金额无法读取，暂时无法提现";
 Prompt balancePrompt(const UserMoneyModel& balance);
 
 // ---- The binding forms ----

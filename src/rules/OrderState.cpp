@@ -1,4 +1,5 @@
 #include "rules/OrderState.h"
+#include "Utils/Money.h"
 
 #include <algorithm>
 #include <chrono>
@@ -192,7 +193,7 @@ std::optional<CancelConfirmation> cancelConfirmation(Role role, const OrderFacts
     default: {
         const std::string event =
             *code == kDepositToPay ? "Owner_CancelOrder_hadPayBNpayent_V3.1.0" : "Owner_CancleOrder_WaitGetCar_V3.1.0";
-        const std::string& insurance = order.insuranceMoney;
+        const std::string insurance = money::sentAmountText(order.insuranceMoney);
         if (penalty) {
             return CancelConfirmation{event, "取消订单将收取车辆当前日租金的50%作为违约金，且赔偿租客已支付的保险费用" +
                                                  insurance + "元。确定取消订单吗？"};

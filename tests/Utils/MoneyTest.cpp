@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Services/Models/Mapping.h"
+
 namespace mulan {
 namespace {
 
@@ -38,6 +40,35 @@ TEST(MoneyTest, PrintsFenAsYuanWithTwoDecimalsOrWholeYuanHalfUp) {
     EXPECT_EQ(money::wholeYuanText(-49), "0");
     // A text read and printed again keeps its cents exactly, where a float would not.
     EXPECT_EQ(money::yuanText(money::fen("16777217.01")), "16777217.01");
+}
+
+// An amount as it comes through the mapping: a key not sent, sent as null, a list or an object, a text that is no
+// amount and a negative amount are all unreadable, shown "--" and never 0.00; a price keeps its own digits.
+TEST(MoneyTest, AnAmountThatWasNotSentOrCannotBeReadIsNoAmount) {
+    const auto answer = mapping::json::parse(R"({"plain": "158", "cents": " 0.5 ", "number": 128.5, "zero": "0",
+        "null": null, "list": ["128.50"], "object": {"yuan": 128.5}, "word": "abc", "negative": "-1", "empty": ""})");
+    const struct {
+        const char* key;
+        std::optional<std::int64_t> fen;
+        const char* shown;
+        const char* price;
+    } cases[] = {
+        {"plain", 15800, "158.00", "￥158/天"}, {"cents", 50, "0.50", "￥0.5/天"},
+        {"number", 12850, "128.50", "￥128.5/天"}, {"zero", 0, "0.00", "￥0/天"},
+        {"missing", std::nullopt, "--", "--"},  {"null", std::nullopt, "--", "--"},
+        {"list", std::nullopt, "--", "--"},     {"object", std::nullopt, "--", "--"},
+        {"word", std::nullopt, "--", "--"},     {"negative", std::nullopt, "--", "--"},
+        {"empty", std::nullopt, "--", "--"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const auto field = mapping::textAt(answer, c.key);
+        EXPECT_EQ(money::amount(field), c.fen);
+        EXPECT_EQ(money::amountText(money::amount(field)), c.shown);
+        EXPECT_EQ(money::sentAmountText(field, "￥", "/天"), c.price);
+    }
+    EXPECT_EQ(money::amountText(12850, "元"), "128.50元");
+    EXPECT_EQ(money::amountText(std::nullopt, "元"), "--");
 }
 
 }  // namespace

@@ -279,11 +279,11 @@ TEST_F(SignUpScreensTest, BindingOffersTheHotlineAndShowsAFailedAnswersMessage) 
     ASSERT_EQ(platform::UrlOpener::shared().requests().size(), before + 1);
     EXPECT_NE(platform::UrlOpener::shared().requests().back().url.find("tel://"), std::string::npos);
 
-    // No answer: no tip at all.
+    // No answer: the request layer says so; the screen adds nothing.
     server.route("POST", kBindPath, test::Reply::text("down", 502));
     fill(screen->accountTextField, screen->securityCodeTextField, "13800000003", "135790", screen->nextBtn);
     waitForAnswers();
-    EXPECT_TRUE(test::tips().empty());
+    EXPECT_EQ(test::tips(), std::vector<std::string>{"服务器异常，请稍后重试"});
 
     // The request layer's tip over the window, then the screen's own in its place: one tip shows.
     server.route("POST", kBindPath, test::refusedAnswer("1010", "该手机号已绑定其他微信账号"));

@@ -165,7 +165,7 @@ TEST_F(CalendarScreenTest, AFailedSaveIsToldOnce) {
     const Case cases[] = {
         {"refused with a message", Reply::json(json{{"code", "1003"}, {"msg", "只有车主可以设置"}}), "只有车主可以设置"},
         {"refused without one", Reply::json(json{{"code", "1003"}}), "操作失败"},
-        {"no answer", Reply::text("", 500), "操作失败"},
+        {"no answer", Reply::text("", 500), "服务器异常，请稍后重试"},
     };
     std::size_t sent = 0;
     for (const auto& c : cases) {

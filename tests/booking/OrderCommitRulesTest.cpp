@@ -110,8 +110,8 @@ TEST(OrderCommitRulesTest, RentLengthAndPriceTexts) {
 
     EXPECT_EQ(OrderCommitRules::yuan("300"), "300.00元");
     EXPECT_EQ(OrderCommitRules::yuan("376.005"), "376.01元");
-    EXPECT_EQ(OrderCommitRules::yuan(std::nullopt), "0.00元");
-    EXPECT_EQ(OrderCommitRules::yuan("免费"), "0.00元");
+    EXPECT_EQ(OrderCommitRules::yuan(std::nullopt), "--") << "an amount not sent is no 0.00";
+    EXPECT_EQ(OrderCommitRules::yuan("免费"), "--");
 
     const struct {
         mapping::Text discount;

@@ -35,6 +35,8 @@ protected:
                      okAnswer({{"rentMoney", "316.00"}, {"insuranceMoney", "60.00"}, {"totalMoney", "376.00"},
                                {"isActivity", "0"}, {"days", "2"}}));
         server.route("POST", kRenewalPath, okAnswer({{"xParentId", "30103"}}));
+        // The orders the renewal leads to.
+        server.route("POST", "/jxapi/orderapi/listOrder.do", okAnswer({{"list", json::array()}}));
     }
     void openExtension(bool waitForCar = true) {
         order = std::make_shared<OrderCommitViewController>();

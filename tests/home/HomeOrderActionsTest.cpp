@@ -175,7 +175,7 @@ TEST_F(HomeOrderActionsTest, ARentersCarInUseIsExtendedOrReturned) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].formValue("orderId"), "30004");
     EXPECT_EQ(sent[0].formValue("loginType"), "0");
-    EXPECT_TRUE(shownTips().empty());
+    EXPECT_EQ(shownTips(), std::vector<std::string>{"服务器异常，请稍后重试"}) << "the request layer's, none of the screen";
 }
 
 TEST_F(HomeOrderActionsTest, AnOwnersCardOpensTheMapAndCheckAndConfirmsOnlyAReturnedCar) {

@@ -185,6 +185,22 @@ TEST_F(AddCarWizardTest, SavingChecksInOrderThenSendsTheCarAndGoesOn) {
     EXPECT_TRUE(form->markedRows.count(3));
     wizard->carDetailModel.transmission = "2";
     wizard->carDetailModel.carEmissions = "4";
+    // The save's connection fails: 下一步 says so and the form stays for another press.
+    {
+        std::string closedHost;
+        {
+            test::TestServer gone;
+            closedHost = gone.host();
+        }
+        app.services().config().set("apiHost", closedHost);
+        ASSERT_TRUE(test::tapText("下一步"));
+        ASSERT_TRUE(app.waitFor([&] {
+            const auto tips = test::tips();
+            return !tips.empty() && tips.back() == "网络连接失败，请检查网络后重试";
+        }));
+        EXPECT_FALSE(wizard->moreInfoView);
+        app.services().config().set("apiHost", server.host());
+    }
     ASSERT_TRUE(test::tapText("下一步"));
     ASSERT_TRUE(app.waitFor([&] { return wizard->moreInfoView != nullptr; }));
     auto sent = server.lastRequest();

@@ -69,13 +69,15 @@ TEST(PayRulesTest, AmountAndCouponRowsByWhatIsPaid) {
               (std::vector<pr::AmountRow>{{"订单金额:", "100.00元"}, {"保险费:", "+ 20.50元"}}));
     EXPECT_TRUE(pr::couponTitles(rent, pr::kPayRenewal).empty());
 
-    // A coupon without an amount, no door fee, nothing unreadable.
+    // No door fee sent: no door fee. A rent or a bound coupon's amount not sent: unreadable, never 0.00.
+    EXPECT_FALSE(pr::readAmounts(payInfo("120", nullptr, nullptr)).unreadable());
     coupon.money.reset();
     auto plain = payInfo("120", nullptr, nullptr, coupon);
     plain.rent.reset();
     const auto amounts = pr::readAmounts(plain);
     EXPECT_EQ(pr::amountRows(amounts, pr::kPayRent),
-              (std::vector<pr::AmountRow>{{"订单金额:", "0.00元"}, {"保险费:", "+ 20.50元"}, {"优惠券:", "- 0.00元"}}));
+              (std::vector<pr::AmountRow>{{"订单金额:", "--"}, {"保险费:", "+ 20.50元"}, {"优惠券:", "- --"}}));
+    EXPECT_TRUE(amounts.rentUnreadable && amounts.couponUnreadable && amounts.unreadable());
     EXPECT_EQ(pr::couponCountText(2).text(), "可用优惠劵:  2张");
     EXPECT_EQ(pr::balanceConfirmMessage(pr::readAmounts(payInfo("120", "300"))),
               "该订单需支付租金120.00，将从您的钱包余额中扣除。");

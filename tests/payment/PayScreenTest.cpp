@@ -191,8 +191,10 @@ TEST_F(PayScreenTest, EveryChannelsDescriptionIsDrawnWholeAtEveryWidth) {
 }
 
 // Amounts that are none: the rows say so, the screen says it cannot take the payment and offers no way to pay.
-// A value that is no text at all (null, a list, an object) is as unreadable as a text that is no amount.
+// A value that is no text at all (null, a list, an object), or a key not sent at all, is as unreadable as a text
+// that is no amount; so is a pay information that is a list, an object of its own or not sent.
 TEST_F(PayScreenTest, AmountsThatCannotBeReadOfferNoWayToPay) {
+    const json missing(json::value_t::discarded);  // the key is left out of the answer
     const struct {
         const char* field;
         json value;
@@ -200,23 +202,48 @@ TEST_F(PayScreenTest, AmountsThatCannotBeReadOfferNoWayToPay) {
         {"totalMoney", "-120.00"}, {"totalMoney", "abc"},     {"totalMoney", "NaN"},
         {"totalMoney", "1e3"},     {"totalMoney", "99999999999999999999"}, {"rent", "-1"},
         {"totalMoney", nullptr},   {"totalMoney", json::array({"120.00"})}, {"totalMoney", {{"yuan", 120}}},
-        {"rent", nullptr},
+        {"rent", nullptr},         {"totalMoney", missing}, {"rent", missing}, {"insuranceMoney", missing},
+        {"rent", json::array()},   {"carDoorMoney", nullptr}, {"carDoorMoney", {{"yuan", 5}}},
+        {"orderPayInfo", json::array()}, {"orderPayInfo", "ML30101"}, {"orderPayInfo", missing},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " " + c.value.dump());
+        SCOPED_TRACE(std::string(c.field) + " " + (c.value.is_discarded() ? "missing" : c.value.dump()));
+        const std::string field = c.field;
         json info = payInfo("120.00", "50.00");
-        info[c.field] = c.value;
-        openPay(info);
-        EXPECT_EQ(tips().back(), "支付金额无法读取，暂时无法支付");
+        if (field == "orderPayInfo") info = c.value;
+        else if (c.value.is_discarded()) info.erase(field);
+        else info[field] = c.value;
+        if (info.is_discarded()) {
+            server.route("POST", kPayInfoPath, okAnswer());
+            pay = std::make_shared<PayViewController>();
+            pay->orderId = "30101";
+            open(pay);
+            waitForRequests(kPayInfoPath, 1);
+            settle();
+        } else {
+            openPay(info);
+        }
+        const auto shown = tips();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), "支付金额无法读取，暂时无法支付");
         EXPECT_TRUE(pay->submitButton->isHidden());
-        for (long channel = 0; channel < 5; ++channel) EXPECT_TRUE(cell(4, channel)->isHidden());
+        for (long channel = 0; channel < 5; ++channel) {
+            // A row pushed below the screen by a longer amount section is not drawn; tapping it is tried below.
+            if (const auto row = cell(4, channel)) {
+                EXPECT_TRUE(row->isHidden());
+            }
+        }
         tapChannel(2);
         pay->onSubmitClick();
         settle();
         EXPECT_TRUE(requestsTo(kBalancePath).empty());
         EXPECT_FALSE(topAlert());
-        const std::string shown = std::string(c.field) == "rent" ? money(0, 0) : money(1, 0);
-        EXPECT_EQ(shown, "--");
+        if (field == "rent") {
+            EXPECT_EQ(money(0, 0), "--");
+        }
+        if (field == "totalMoney" || field == "orderPayInfo") {
+            EXPECT_EQ(money(1, 0), "--");
+        }
         stack->popViewControllerAnimated(false);
         app.advance(1);
     }

@@ -35,7 +35,7 @@ BillRecordModel bill(std::optional<std::string> createTime, const char* money = 
 TEST(WalletRules, BalanceCountAndTheWithdrawalButton) {
     EXPECT_EQ(wr::balanceText("1234.5"), "1234.50");
     EXPECT_EQ(wr::balanceText("0"), "0.00");
-    EXPECT_EQ(wr::balanceText(std::nullopt), "0.00");
+    EXPECT_EQ(wr::balanceText(std::nullopt), "--") << "a balance not sent is no balance of 0";
     EXPECT_EQ(wr::couponCountText("2"), "可用2张");
     EXPECT_EQ(wr::couponCountText("many"), "可用0张");
     EXPECT_EQ(wr::couponCountText(std::nullopt), "可用0张");
@@ -163,6 +163,10 @@ TEST(WalletRules, BillAmountsBySign) {
     EXPECT_EQ(wr::billAmount(bill("", "12.5", "0")), (wr::BillAmount{"+12.50", wr::BillKind::Income}));
     EXPECT_EQ(wr::billAmount(bill("", "12.5", "1")), (wr::BillAmount{"-12.50", wr::BillKind::Expense}));
     EXPECT_EQ(wr::billAmount(bill("", "12.5", "2")), (wr::BillAmount{"12.5", wr::BillKind::Other}));
+    EXPECT_EQ(wr::billAmount(bill("", "abc", "2")), (wr::BillAmount{"--", wr::BillKind::Other}));
+    auto unsent = bill("", "1", "1");
+    unsent.billMoney.reset();
+    EXPECT_EQ(wr::billAmount(unsent), (wr::BillAmount{"--", wr::BillKind::Expense}));
     EXPECT_EQ(wr::billAmount(bill("", "0.1", "0")).text, "+0.10");
     // An amount that is none shows as none, never as 0.00 or as it came.
     for (const char* amount : {"NaN", "1e+300", "-5", "abc", "123456789012345678"}) {
@@ -175,7 +179,8 @@ TEST(WalletRules, BillAmountsBySign) {
 TEST(WalletRules, TheDepositAmountAndTheBankPictures) {
     EXPECT_EQ(wr::depositAmountText("1500"), "1500.00元");
     EXPECT_EQ(wr::depositAmountText("2500.00"), "2500.00元");
-    EXPECT_EQ(wr::depositAmountText(std::nullopt), "0.00");
+    EXPECT_EQ(wr::depositAmountText(std::nullopt), "--");
+    EXPECT_EQ(wr::depositAmountText("abc"), "--");
 
     struct Case {
         double width, height;

@@ -578,12 +578,26 @@ TEST_F(WalletScreensTest, DepositResultsWithoutAnAmountAndTheBankPictures) {
         const char* result;
         const char* message;
     } results[] = {{"fail", "付款失败"}, {"cancel", "支付取消"}, {"other", nullptr}};
+    // A deposit whose amount was not sent or cannot be read shows "--" and cannot be paid.
+    for (const json& unreadable : {json(), json("abc"), json("-1")}) {
+        auto deposit = std::make_shared<PayDepositViewController>();
+        deposit->orderId = "30109";
+        deposit->depositMoneyStr = mapping::text(unreadable);
+        open(deposit);
+        auto amount = std::dynamic_pointer_cast<MoneyCell>(deposit->payListTableView->cellForRowAtIndexPath({0, 0}));
+        EXPECT_EQ(amount->moneyLabel->text(), "--") << unreadable;
+        deposit->tableViewDidSelectRowAtIndexPath(*deposit->payListTableView, {1, 0});
+        settle();
+        EXPECT_FALSE(cards.answerUnionPay("success")) << "no payment started for " << unreadable;
+        EXPECT_EQ(tips().back(), "支付金额无法读取，暂时无法支付");
+    }
     for (const auto& r : results) {
         auto deposit = std::make_shared<PayDepositViewController>();
         deposit->orderId = "30109";
+        deposit->depositMoneyStr = "1500";
         open(deposit);
         auto amount = std::dynamic_pointer_cast<MoneyCell>(deposit->payListTableView->cellForRowAtIndexPath({0, 0}));
-        EXPECT_EQ(amount->moneyLabel->text(), "0.00");
+        EXPECT_EQ(amount->moneyLabel->text(), "1500.00元");
         deposit->tableViewDidSelectRowAtIndexPath(*deposit->payListTableView, {1, 0});
         settle();
         ASSERT_TRUE(cards.answerUnionPay(r.result));

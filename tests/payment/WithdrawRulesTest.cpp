@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Utils/Cipher.h"
+#include "Utils/Utf16.h"
 #include "support/AppHarness.h"
 
 namespace mulan::test {
@@ -90,7 +91,10 @@ TEST(WithdrawRules, OnlyAPositiveDecimalOfTwoPlacesIsSentTrimmed) {
     EXPECT_EQ(prompt.amountLength, 7u);
     balance.availableMoney.reset();  // an answer without the spendable part
     EXPECT_EQ(wd::balancePrompt(balance).text, "可提现金额：2360.00元，最低提现金额100元。");
-    EXPECT_EQ(wd::balancePrompt(UserMoneyModel{}).text, "可提现金额：0.00元，最低提现金额100元。");
+    // No balance sent: none to withdraw from, never a balance of 0.00.
+    const auto unread = wd::balancePrompt(UserMoneyModel{});
+    EXPECT_EQ(unread.text, "可提现金额：--，最低提现金额100元。");
+    EXPECT_EQ(utf16::substring(unread.text, unread.amountStart, unread.amountLength), "--");
 }
 
 TEST(WithdrawRules, AddRowsBanksAndThePaymentAccountChecks) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "Services/Singleton/JXSingleton.h"
 #include "controls/JImagePickerController.h"
 #include "controls/JXCoverWindow.h"
@@ -197,9 +200,17 @@ TEST_F(InterpreterTest, AWordDrawnInAPictureIsNamedWithThePictureAndThePointToTa
               "tap: no view shows \"我知道了\" as a text; the picture \"pushGuide_ok\" of Button (127, 547, 120, 40) "
               "draws it: tap @187,567 taps it");
     EXPECT_TRUE(pressed.empty());
+    // where agrees with tap; alert names it too, when no alert came.
+    EXPECT_EQ(ok("where 我知道了"), "   no view shows \"我知道了\" as a text; the picture \"pushGuide_ok\" of Button "
+                                    "(127, 547, 120, 40) draws it: tap @187,567 taps it\n");
+    EXPECT_EQ(run("alert 我知道了").error,
+              "alert: none is up; \"我知道了\" is on the screen: the picture \"pushGuide_ok\" of Button "
+              "(127, 547, 120, 40) draws it: tap @187,567 taps it");
+    EXPECT_TRUE(pressed.empty());
     ok("tap @187,567");
     EXPECT_EQ(pressed, std::vector<std::string>{"pushGuide_ok"});
     EXPECT_EQ(run("tap 我不知道").error, "tap: no view shows \"我不知道\"");
+    EXPECT_EQ(run("where 我不知道").error, "where: no view shows \"我不知道\"");
 }
 
 TEST_F(InterpreterTest, TypeFillsTheFieldWithThePlaceholderCharacterByCharacter) {
@@ -385,7 +396,9 @@ TEST_F(InterpreterTest, ScreenAndAFingerWaitForAPushOrAPopUnderWayToEnd) {
 }
 
 TEST_F(InterpreterTest, AlertPressesTheTopAlertOrTheTopPopupsButton) {
+    const double before = harness.now();
     EXPECT_EQ(run("alert 确定").error, "alert: none is up");
+    EXPECT_GE(harness.now() - before, 5) << "it waited for one to come, as expect waits";
 
     // The client's own popup on its alert-level window.
     auto popup = std::make_shared<JXCoverWindow>(ui::Application::shared().screenBounds());
@@ -413,6 +426,14 @@ TEST_F(InterpreterTest, AlertPressesTheTopAlertOrTheTopPopupsButton) {
     ok("alert 更新");
     EXPECT_EQ(delegate->pressed, std::vector<long>{1});
     EXPECT_FALSE(alert->isVisible());
+
+    // A script may begin with the alert that comes seconds after launch (the pre-prompt): alert waits for it.
+    auto later = std::make_shared<ui::AlertView>("提示", "需要定位", delegate, "我知道了", std::vector<std::string>{});
+    auto shown = platform::RunLoop::main().after(3, [later] { later->show(); });
+    const double start = harness.now();
+    ok("alert 我知道了");
+    EXPECT_NEAR(harness.now() - start, 3, 0.1);
+    EXPECT_FALSE(later->isVisible());
 }
 
 TEST_F(InterpreterTest, BackPressesTheNavigationBarsBackButton) {
@@ -861,6 +882,45 @@ TEST_F(InterpreterTest, SwipeDragsFromADrawnMarkByAGivenDistance) {
     EXPECT_EQ(run("swipe left 最低2995 120").error, "swipe: no scroll view under 最低2995 120");
     EXPECT_EQ(run("swipe left 9999 120").error, "swipe: no view shows \"9999\"");
     EXPECT_EQ(run("swipe left 3100 0").error, "usage: swipe left|right|up|down [TEXT [POINTS]]");
+}
+
+TEST_F(InterpreterTest, SwipeByPointsAloneDragsFromTheCentre) {
+    auto list = add(std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 375, 667}));
+    list->setContentSize({375, 2000});
+    ok("swipe up 300");
+    EXPECT_EQ(list->contentOffset(), (ui::Point{0, 300}));
+    ok("swipe down 120.5");
+    EXPECT_EQ(list->contentOffset(), (ui::Point{0, 179.5}));
+    // A text that is a number is quoted: it names a view again.
+    EXPECT_EQ(run("swipe up \"300\"").error, "swipe: no view shows \"300\"");
+    EXPECT_EQ(run("swipe up 0").error, "usage: swipe left|right|up|down [TEXT [POINTS]]");
+}
+
+// A slower build stretches every wait by MULAN_WAIT_SCALE; what is no number from 1 to 20 leaves them as they are.
+TEST_F(InterpreterTest, TheWaitsStretchByTheGivenScale) {
+    struct Case {
+        const char* scale;
+        double seconds;
+    } cases[] = {{"3", 15}, {"1.5", 7.5}, {"0.5", 5}, {"fast", 5}, {"100", 5}, {nullptr, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale ? c.scale : "unset");
+        if (c.scale) ::setenv("MULAN_WAIT_SCALE", c.scale, 1);
+        else ::unsetenv("MULAN_WAIT_SCALE");
+        EXPECT_EQ(Interpreter::expectSeconds(), c.seconds);
+        const double start = harness.now();
+        char said[80];
+        std::snprintf(said, sizeof said, "expect: \"支付成功\" did not show within %g seconds", c.seconds);
+        EXPECT_EQ(run("expect 支付成功").error, said);
+        EXPECT_NEAR(harness.now() - start, c.seconds, 0.2);
+    }
+    ::unsetenv("MULAN_WAIT_SCALE");
+    auto late = add(std::make_shared<ui::Label>(ui::Rect{20, 100, 200, 30}));
+    late->setHidden(true);
+    late->setText("车主订单");
+    ::setenv("MULAN_WAIT_SCALE", "4", 1);
+    auto timer = platform::RunLoop::main().after(12, [&] { late->setHidden(false); });
+    ok("expect 车主订单");
+    ::unsetenv("MULAN_WAIT_SCALE");
 }
 
 TEST_F(InterpreterTest, AlertReachesAPopupTheClientLaysOnTheWindow) {

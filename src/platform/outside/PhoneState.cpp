@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -61,22 +62,51 @@ std::filesystem::path PhoneState::fileIn(const std::filesystem::path& home) { re
 
 PhoneState PhoneState::read(const std::filesystem::path& file) {
     PhoneState state;
-    auto text = files::read(file);
-    if (!text) return state;
-    const json root = json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return state;
+    const auto setAside = [&](const std::string& why) {
         std::error_code ignored;
         std::filesystem::rename(file, file.string() + ".damaged", ignored);
-        log::warn("the phone's state was damaged and is set aside: " + file.string());
+        log::warn("the phone's state " + why + " and is set aside; the phone asks its questions again: " +
+                  file.string());
+    };
+    if (files::isRefused(file)) {
+        log::warn("the phone's state cannot be read for its permissions and is left as it is; the phone asks its "
+                  "questions again: " + file.string());
         return state;
     }
-    if (auto it = root.find("location"); it != root.end()) state.locationAuthorization = statusNamed(*it);
-    if (auto it = root.find("notifications"); it != root.end() && it->is_boolean()) {
-        state.notificationsAllowed = it->get<bool>();
+    auto text = files::read(file);
+    if (!text) {
+        setAside("cannot be read");
+        return state;
     }
-    if (auto it = root.find("position"); it != root.end()) state.position = coordinateOf(*it);
-    if (auto it = root.find("socialAccount"); it != root.end() && it->is_string() && !it->get<std::string>().empty()) {
-        state.socialAccountId = it->get<std::string>();
+    const json root = json::parse(*text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        setAside("was damaged");
+        return state;
+    }
+    // A key of the wrong kind is as lost as a damaged file: what reads is kept, and the loss is told.
+    std::vector<std::string> unread;
+    if (auto it = root.find("location"); it != root.end()) {
+        state.locationAuthorization = statusNamed(*it);
+        if (!state.locationAuthorization) unread.push_back(it.key());
+    }
+    if (auto it = root.find("notifications"); it != root.end()) {
+        if (it->is_boolean()) state.notificationsAllowed = it->get<bool>();
+        else unread.push_back(it.key());
+    }
+    if (auto it = root.find("position"); it != root.end()) {
+        state.position = coordinateOf(*it);
+        if (!state.position) unread.push_back(it.key());
+    }
+    if (auto it = root.find("socialAccount"); it != root.end()) {
+        if (it->is_string() && !it->get<std::string>().empty()) state.socialAccountId = it->get<std::string>();
+        else unread.push_back(it.key());
+    }
+    if (!unread.empty()) {
+        std::string keys;
+        for (const auto& key : unread) keys += (keys.empty() ? "" : ", ") + key;
+        setAside("held values of the wrong kind (" + keys + ")");
     }
     return state;
 }

@@ -20,7 +20,9 @@ struct PhoneState {
 
     // The file in a home folder.
     static std::filesystem::path fileIn(const std::filesystem::path& home);
-    // A missing file is a phone that was never asked; a damaged one is set aside with a warning and read as one.
+    // A missing file is a phone that was never asked. A file that cannot be read, is no JSON object or holds a key
+    // of the wrong kind is told in a warning and set aside (left as it is when its permissions refuse it); what
+    // it held that reads is kept.
     static PhoneState read(const std::filesystem::path& file);
     bool write(const std::filesystem::path& file) const;
 

@@ -197,15 +197,24 @@ void SecretStore::setAside(const std::filesystem::path& file, const char* why) {
 // The id is no secret: it only tells this home's key from another's. It is kept twice, in its own file and at the
 // head of the sealed data, so that damage to one copy does not lose the key it names.
 void SecretStore::load() {
+    std::error_code ec;
+    // Asked first: a folder this user may not enter hides whether the file is there at all.
+    if (files::isRefused(dataFile())) {
+        refused_ = refusalUntold_ = true;
+        log::warn("keychain: the data file cannot be read or written for its permissions; it is left as it is and "
+                  "the secrets are kept in memory only");
+        return;
+    }
+    const bool dataExists = std::filesystem::exists(dataFile(), ec);
     const auto idFile = folder_ / "keychain.id";
     std::optional<std::string> filedId = files::read(idFile);
     if (filedId && !isId(*filedId)) filedId.reset();
-    std::error_code ec;
-    const auto sealed = std::filesystem::exists(dataFile(), ec) ? files::read(dataFile()) : std::nullopt;
+    // A data file there that cannot be read (a folder in its place, a read error) is lost like a damaged one.
+    const auto sealed = dataExists ? files::read(dataFile()) : std::nullopt;
     const auto sealedId = sealed ? idOf(*sealed) : std::nullopt;
 
     std::vector<std::string> candidates;
-    if (filedId) candidates.push_back(*filedId);
+    if (filedId && (sealed || !dataExists)) candidates.push_back(*filedId);
     if (sealedId && sealedId != filedId) candidates.push_back(*sealedId);
     for (const auto& candidate : candidates) {
         id_ = candidate;
@@ -239,7 +248,9 @@ void SecretStore::load() {
     }
     loadKey(/*setAsideWhenBad=*/true);
     if (sealed || std::filesystem::exists(dataFile(), ec)) {
-        setAside(dataFile(), key_.empty() ? "the key is missing" : "the data file cannot be decrypted");
+        setAside(dataFile(), !sealed        ? "the data file cannot be read"
+                             : key_.empty() ? "the key is missing"
+                                            : "the data file cannot be decrypted");
         lost_ = true;
     }
 }
@@ -247,6 +258,11 @@ void SecretStore::load() {
 bool SecretStore::takeLossNotice() {
     std::lock_guard lock(mutex_);
     return std::exchange(lost_, false);
+}
+
+bool SecretStore::takeRefusalNotice() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(refusalUntold_, false);
 }
 
 bool SecretStore::loadKeyFile(const std::filesystem::path& file, bool setAsideWhenBad) {
@@ -293,6 +309,7 @@ bool SecretStore::storeKey(const std::string& key) {
 }
 
 bool SecretStore::save() {
+    if (refused_) return false;
     if (key_.empty()) {
         auto key = randomBytes(kKeySize);
         if (!key || !storeKey(*key)) {

@@ -41,6 +41,9 @@ public:
     bool contains(const std::string& name) const;
     // Whether secrets were set aside as unreadable when the store opened; true only for the first call after that.
     bool takeLossNotice();
+    // Whether the data file's permissions refuse it to this user: it is then left as it is, never written over,
+    // and the secrets of this run are kept in memory only. True only for the first call after the store opened.
+    bool takeRefusalNotice();
 
     // The key file when the key is kept in a file (no Secret Service), empty when there is no folder for keys.
     std::filesystem::path keyFile() const;
@@ -62,6 +65,8 @@ private:
     std::string key_;  // 32 bytes; empty when no key could be had (then nothing is written)
     std::map<std::string, std::string> secrets_;
     bool lost_ = false;  // secrets were set aside when the store opened, and nobody was told yet
+    bool refused_ = false;        // the data file may not be read or written: it is left alone
+    bool refusalUntold_ = false;  // ... and nobody was told yet
     mutable std::mutex mutex_;
 };
 

@@ -429,7 +429,8 @@ TEST_F(RequestTest, TwoExpiredSessionsShowOneAlertAndBothClearTheToken) {
     EXPECT_TRUE(JXSingleton::shareInstance().global.isShowLoginAlert);  // until the next login
 }
 
-// The runner's tip: only for an HTTP-200 JSON answer whose code is not "200", and only with showAlert on.
+// The runner's tip, with showAlert on: the server's message for an HTTP-200 JSON answer whose code is not "200",
+// and a tip of its own for an answer that is no envelope.
 TEST_F(RequestTest, FailureTip) {
     struct Case {
         const char* name;
@@ -446,8 +447,9 @@ TEST_F(RequestTest, FailureTip) {
         {"no code", 200, R"({"data":1})", true, "操作失败", true},
         {"success", 200, R"({"code":"200","msg":"好"})", true, std::nullopt, true},
         {"tips off", 200, R"({"code":"500","msg":"余额不足"})", false, std::nullopt, true},
-        {"http 500 with json", 500, R"({"code":"500","msg":"服务器错误"})", true, std::nullopt, true},
-        {"not json", 200, "oops", true, std::nullopt, false},
+        {"http 500 with json", 500, R"({"code":"500","msg":"服务器错误"})", true, "服务器异常，请稍后重试", true},
+        {"not json", 200, "oops", true, "服务器异常，请稍后重试", false},
+        {"not json, tips off", 200, "oops", false, std::nullopt, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -526,7 +528,7 @@ TEST_F(RequestTest, ARefusedCertificateFailsTheRequest) {
     EXPECT_EQ(outcome->calls, 1);
     EXPECT_FALSE(outcome->success);
     EXPECT_FALSE(outcome->answer.has_value());
-    EXPECT_TRUE(hooks.tips.empty());
+    EXPECT_EQ(hooks.tips, std::vector<std::string>{OperationNetworkService::kNoAnswerTip});
     EXPECT_EQ(impostor.requestCount(), 0u);
 }
 
@@ -627,10 +629,13 @@ TEST_F(RequestTest, AnswerTellsTransportFailuresFromTheServersNo) {
         JXSingleton::shareInstance().global.isShowLoginAlert = true;  // keep the expiry alert out of the way
         app.services().config().set("apiHost", c.reply ? server.host() : c.host);
         if (c.reply) server.route("POST", "/jxapi/k.do", *c.reply);
+        hooks.tips.clear();
         const auto outcome = run(request("jxapi/k.do"));
         ASSERT_EQ(outcome->calls, 1);
         const ApiAnswer& answer = outcome->result;
         EXPECT_EQ(answer.failure, c.failure) << toString(answer.failure);
+        // No request that fails ends in silence.
+        EXPECT_EQ(hooks.tips.size(), answer.ok() ? 0u : 1u);
         EXPECT_EQ(answer.httpStatus, c.status);
         EXPECT_EQ(answer.code, c.code);
         EXPECT_EQ(answer.ok(), std::string(c.name) == "success");
@@ -652,6 +657,7 @@ TEST_F(RequestTest, AnswerTimesOutAtTheRequestsLimit) {
     release.set_value();
     ASSERT_EQ(outcome->calls, 1);
     EXPECT_EQ(outcome->result.failure, TransportFailure::TimedOut);
+    EXPECT_EQ(hooks.tips, std::vector<std::string>{OperationNetworkService::kNoAnswerTip});
     EXPECT_FALSE(outcome->result.ok());
     EXPECT_FALSE(outcome->result.code.has_value());
 }

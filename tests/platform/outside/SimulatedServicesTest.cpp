@@ -13,6 +13,7 @@
 #include "platform/outside/Spotlight.h"
 #include "platform/outside/UrlOpener.h"
 #include "platform/base/Files.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Pasteboard.h"
 #include "support/AppHarness.h"
 #include "support/FakePush.h"
@@ -281,14 +282,41 @@ TEST_F(SimulatedServicesTest, ThePhonesStateSurvivesAFileAndADamagedOneIsSetAsid
     EXPECT_EQ(location.position, (Coordinate{30.27, 120.15}));
     EXPECT_EQ(SimulatedPushService::installed().notificationsAnswer, false);
 
-    // Values that make no sense are left out; a file that is not JSON is set aside.
-    ASSERT_TRUE(files::writeAtomically(
-        file, R"({"location": "sometimes", "notifications": "yes", "position": {"latitude": 91, "longitude": 0}})"));
-    EXPECT_EQ(PhoneState::read(file), PhoneState{});
-    ASSERT_TRUE(files::writeAtomically(file, "{\"location\": "));
-    EXPECT_EQ(PhoneState::read(file), PhoneState{});
-    EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
+    // Every loss is told once in a warning and the file set aside: values of the wrong kind (what reads is kept),
+    // a file that is not JSON or no object, one that cannot be read at all.
+    std::vector<std::string> warnings;
+    auto previous = log::setSink([&](log::Level, std::string_view m) { warnings.emplace_back(m); });
+    PhoneState kept;
+    kept.notificationsAllowed = true;
+    const struct {
+        const char* name;
+        std::string contents;  // empty: a folder where the file should be
+        PhoneState read;
+    } cases[] = {
+        {"wrong kinds", R"({"location": "sometimes", "notifications": true, "position": {"latitude": 91, "longitude": 0}})",
+         kept},
+        {"a list", R"({"location": ["denied"]})", {}},
+        {"not JSON", "{\"location\": ", {}},
+        {"no object", "[]", {}},
+        {"unreadable", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(file.string() + ".damaged", ec);
+        std::filesystem::remove_all(file, ec);
+        if (c.contents.empty()) {
+            std::filesystem::create_directories(file, ec);
+        } else {
+            ASSERT_TRUE(files::writeAtomically(file, c.contents));
+        }
+        warnings.clear();
+        EXPECT_EQ(PhoneState::read(file), c.read);
+        EXPECT_EQ(warnings.size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
+    }
+    log::setSink(previous);
 }
 
 TEST_F(SimulatedServicesTest, ATimedEventIsRecordedAtItsEndWithHowLongItRan) {

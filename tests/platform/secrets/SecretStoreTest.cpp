@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "platform/base/Files.h"
+#include "platform/base/Log.h"
 #include "platform/secrets/SecretStore.h"
 #include "support/AppHarness.h"
 
@@ -110,8 +112,8 @@ TEST_F(SecretStoreTest, EveryWriteUsesAFreshNonce) {
 
 // A keychain that cannot be read back starts empty and keeps working; the unreadable file is set aside.
 TEST_F(SecretStoreTest, DamagedOrOrphanedDataStartsEmpty) {
-    enum class Damage { FlippedByte, Truncated, KeyLost, ForeignKey };
-    for (auto damage : {Damage::FlippedByte, Damage::Truncated, Damage::KeyLost, Damage::ForeignKey}) {
+    enum class Damage { FlippedByte, Truncated, KeyLost, ForeignKey, Unreadable };
+    for (auto damage : {Damage::FlippedByte, Damage::Truncated, Damage::KeyLost, Damage::ForeignKey, Damage::Unreadable}) {
         test::AppHarness fresh;
         fs::path dataFile;
         fs::path keyFile;
@@ -136,9 +138,17 @@ TEST_F(SecretStoreTest, DamagedOrOrphanedDataStartsEmpty) {
             case Damage::ForeignKey:
                 ASSERT_TRUE(platform::files::writeAtomically(keyFile, std::string(32, 'k')));
                 break;
+            case Damage::Unreadable:  // something there that no read gets through
+                fs::remove(dataFile);
+                fs::create_directory(dataFile);
+                break;
         }
         fresh.restart();
+        std::vector<std::string> warnings;
+        auto previous = platform::log::setSink([&](platform::log::Level, std::string_view m) { warnings.emplace_back(m); });
         auto& store = SecretStore::standard();
+        platform::log::setSink(previous);
+        EXPECT_FALSE(warnings.empty()) << "the loss is in the log too";
         EXPECT_FALSE(store.get("token").has_value()) << static_cast<int>(damage);
         EXPECT_TRUE(fs::exists(dataFile.string() + ".damaged")) << static_cast<int>(damage);
         EXPECT_TRUE(store.takeLossNotice()) << static_cast<int>(damage);
@@ -148,6 +158,36 @@ TEST_F(SecretStoreTest, DamagedOrOrphanedDataStartsEmpty) {
         EXPECT_EQ(SecretStore::standard().get("token"), "new-token") << static_cast<int>(damage);
         EXPECT_FALSE(SecretStore::standard().takeLossNotice()) << static_cast<int>(damage);
     }
+}
+
+// A data file this user may not read is no damaged file: it is left as it is and never written over, the secrets
+// of the run stay in memory, and the refusal is told once. Root reads every file, so the check runs as an
+// unprivileged user in a child process when the test runs as root.
+TEST_F(SecretStoreTest, ADataFileThatMayNotBeReadIsToldAndLeftAlone) {
+    fs::path dataFile;
+    {
+        auto& store = SecretStore::standard();
+        ASSERT_TRUE(store.set("token", "secret-token"));
+        dataFile = store.dataFile();
+    }
+    const auto before = contentsOf(dataFile);
+    ASSERT_EQ(::chmod(dataFile.c_str(), 0), 0);
+    const auto check = [&] {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) std::_Exit(3);
+        bool logged = false;
+        auto previous = platform::log::setSink([&](platform::log::Level, std::string_view) { logged = true; });
+        SecretStore store(dataFile.parent_path(), {});
+        const bool kept = !store.set("token", "other") && store.get("token") == "other";
+        platform::log::setSink(previous);
+        const bool told = store.takeRefusalNotice() && !store.takeRefusalNotice() && logged;
+        std::error_code unseen;  // the home is not this user's to look into
+        const bool alone = !store.takeLossNotice() && !fs::exists(dataFile.string() + ".damaged", unseen);
+        std::_Exit(told && alone && kept ? 0 : 1);
+    };
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(::chmod(dataFile.c_str(), 0600), 0);
+    EXPECT_EQ(contentsOf(dataFile), before);
+    EXPECT_FALSE(fs::exists(dataFile.string() + ".damaged"));
 }
 
 // The id only names the key; it is kept twice, so a damaged or missing copy loses nothing and is mended.
