@@ -126,7 +126,7 @@ void OrderListScreen::footerRereshing() {
         return;
     }
     showMessage("已经是最后一页了");
-    refreshFooter->endRefreshingWithNoMoreData();  // the footer says so too, until the next load
+    refreshFooter->endRefreshing();
 }
 
 void OrderListScreen::reloadTheOrderList() {

@@ -115,7 +115,7 @@ void OwnerViewController::pullDownAction() {
 void OwnerViewController::loadMoreAction() {
     if (!paging.loadMore()) {
         showMessage("已经是最后一页了");
-        refreshFooter->endRefreshingWithNoMoreData();  // the footer says so too, until the next load
+        refreshFooter->endRefreshing();
         return;
     }
     loadPage();

@@ -12,7 +12,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Refresh.h"
 #include "screen/AbsNavigationBar.h"
 #include "search/SearchFixture.h"
 #include "Services/Notifications.h"
@@ -110,16 +109,13 @@ TEST_F(OrderListScreenTest, PagesByTenFromTheFirstPageAndSaysWhenThereIsNoMore) 
     settle();
     EXPECT_EQ(requestsTo(kListPath).size(), 3u);
     EXPECT_EQ(tips().back(), "已经是最后一页了");
-    // The footer agrees with the tip instead of still offering more.
-    EXPECT_EQ(list->refreshFooter->stateLabel()->text(), "已经全部加载完毕");
 
-    // A pull-down starts again from page 1, and the footer offers more again.
+    // A pull-down starts again from page 1.
     answerRows(rows(7, 1));
     list->headerRereshing();
     waitForRequests(kListPath, 4);
     settle();
     EXPECT_EQ(requestsTo(kListPath).back().formValue("page"), "1");
-    EXPECT_EQ(list->refreshFooter->stateLabel()->text(), "点击或上拉加载更多");
     EXPECT_EQ(list->orderListArray.size(), 7u);
     list->footerRereshing();
     settle();
