@@ -430,8 +430,14 @@ void LeftViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
 
 // ---- Screens ----
 
+// The menu closes at once behind the pushed screen, so that back returns to the plain home.
 void LeftViewController::pushScreen(const std::shared_ptr<ui::ViewController>& screen) {
-    if (auto navigation = navigationVC.lock()) navigation->pushViewController(screen, true);
+    auto navigation = navigationVC.lock();
+    if (!navigation) return;
+    navigation->pushViewController(screen, true);
+    isMoving = false;
+    setSidebarOriginX(-panelWidth());
+    view()->setHidden(true);
 }
 
 void LeftViewController::renterOrderAction() {

@@ -113,7 +113,7 @@ void AllNeedRentCarViewController::footerRereshing() {
         return;
     }
     showMessage(needs::kLastPageTip);
-    refreshFooter->endRefreshing();
+    refreshFooter->endRefreshingWithNoMoreData();  // the footer says so too, until the next load
 }
 
 // ---- Rows ----

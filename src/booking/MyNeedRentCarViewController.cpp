@@ -109,7 +109,7 @@ void MyNeedRentCarViewController::footerRereshing() {
         return;
     }
     showMessage(needs::kLastPageTip);
-    refreshFooter->endRefreshing();
+    refreshFooter->endRefreshingWithNoMoreData();  // the footer says so too, until the next load
 }
 
 void MyNeedRentCarViewController::getNeedRentCarListMethod() {

@@ -161,7 +161,7 @@ void OwnerResponseListViewController::headerRereshing() {
 void OwnerResponseListViewController::footerRereshing() {
     if (!haveMoreData) {
         progressHUD->showMessageTip("已经是最后一页了", view());
-        refreshFooter->endRefreshing();
+        refreshFooter->endRefreshingWithNoMoreData();  // the footer says so too, until the next load
         return;
     }
     currentPage = static_cast<unsigned>(AKeyRentRules::nextPage(dataArray.size()));

@@ -59,7 +59,7 @@ void MoreCommentViewController::headerRereshing() {
 void MoreCommentViewController::footerRereshing() {
     if (total == 1) return getCommentWithIsHeaderRefresh(false);
     showMessage("已经是最后一页了");
-    refreshFooter->endRefreshing();
+    refreshFooter->endRefreshingWithNoMoreData();  // the footer says so too, until the next load
 }
 
 void MoreCommentViewController::getCommentWithIsHeaderRefresh(bool headerRefresh) {

@@ -19,7 +19,8 @@ const std::vector<CarCheckModel>& rows() {
     static const std::vector<CarCheckModel> all{
         {"电瓶", "manager_battery_voltage", "电瓶电压", "manager_battery_voltage_02", "11v", "15v",
          "manager_directive_bg0"},
-        {"发动机", "manager_engine_02", "发动机负荷", "manager_engine", "20rpm", "70rpm", "manager_directive_bg1"},
+        // The engine load is a share of the engine's power (the row's tip says so), so its scale is in per cent.
+        {"发动机", "manager_engine_02", "发动机负荷", "manager_engine", "20%", "70%", "manager_directive_bg1"},
         {"冷却系统", "water_temperature", "水温", "water_temperature_02", "80℃", "105℃", "manager_directive_bg2"},
         {"故障码系统", "manager_malfunction", "故障码", "manager_button", "", "", "manager_directive_bg3"},
     };

@@ -396,7 +396,7 @@ void DriverScoreViewController::footerRereshing() {
         return getDriveDataList();
     }
     showMessage("已经是最后一页了");
-    refreshFooter->endRefreshing();
+    refreshFooter->endRefreshingWithNoMoreData();  // the footer says so too, until the next load
 }
 
 void DriverScoreViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {

@@ -136,7 +136,7 @@ void MyRentPlanningViewController::headerRereshing() {
 void MyRentPlanningViewController::footerRereshing() {
     if (pageFlag != 1) {
         showMessage(rentplan::kLastPageTip);
-        refreshFooter->endRefreshing();
+        refreshFooter->endRefreshingWithNoMoreData();  // the footer says so too, until the next load
         return;
     }
     if (carId.empty()) {

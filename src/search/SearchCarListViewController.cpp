@@ -133,7 +133,7 @@ void SearchCarListViewController::footerRereshing() {
     auto next = paging.loadMore();
     if (!next) {
         showMessage("已经是最后一页了");
-        refreshFooter->endRefreshing();
+        refreshFooter->endRefreshingWithNoMoreData();  // the footer says so too, until the next load
         return;
     }
     getCarList(*next);

@@ -110,9 +110,13 @@ protected:
         }
         return found;
     }
+    // Back from a screen the menu opened: the menu closed when it pushed, so the home shows; it is opened again.
     void backToHome() {
         navigation->popToRootViewControllerAnimated(false);
         app.advance(1);
+        EXPECT_FALSE(menu->isSidebarShown());
+        EXPECT_TRUE(menu->view()->isHidden());
+        open();
     }
 
     test::TestServer server;

@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Refresh.h"
 #include "platform/ui/ScreenPicture.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextMetrics.h"
@@ -270,6 +271,7 @@ TEST_F(AllNeedsTest, PagesByTheSizeOfThePage) {
     settle();
     EXPECT_EQ(requestsTo(kNeedListPath).size(), 2u);
     EXPECT_EQ(tips().back(), "已经是最后一页了");
+    EXPECT_EQ(list->refreshFooter->stateLabel()->text(), "已经全部加载完毕");  // the footer agrees with the tip
     EXPECT_EQ(list->myDataSource[0].startTime, "05月23日 09:00");  // Beijing time
 }
 

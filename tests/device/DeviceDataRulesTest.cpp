@@ -26,7 +26,7 @@ TEST(CarCheckRules, ValuesAreReadByTheirLeadingIntegerAgainstInclusiveRanges) {
     const Case voltages[] = {{"11", Reading::Normal}, {"15.9", Reading::Normal}, {"10.9", Reading::Low},
                              {"16", Reading::High},   {"abc", Reading::Low},     {" 12", Reading::Normal}};
     for (const auto& c : voltages) EXPECT_EQ(carcheck::reading(c.value, "11v", "15v"), c.reading) << c.value;
-    EXPECT_EQ(carcheck::reading(std::nullopt, "20rpm", "70rpm"), Reading::Low) << "a missing value reads 0";
+    EXPECT_EQ(carcheck::reading(std::nullopt, "20%", "70%"), Reading::Low) << "a missing value reads 0";
     EXPECT_EQ(carcheck::readingText(Reading::Low), "结果：偏低");
     EXPECT_DOUBLE_EQ(carcheck::pointerFraction(Reading::High), 7.0 / 8);
 }

@@ -110,6 +110,9 @@ TEST_F(DeviceDataScreensTest, TheCheckShowsItsVerdictRowsAndOpensTheFaultCodesWh
     auto engine = std::dynamic_pointer_cast<CarCheckCell>(check->tableView->cellForRowAtIndexPath({1, 0}));
     ASSERT_TRUE(engine);
     EXPECT_EQ(engine->resultLabel->text(), "结果：偏低");
+    // The load is a share in per cent, as its tip says, and its scale reads the same unit.
+    EXPECT_EQ(engine->lowerLabel->text(), "20%");
+    EXPECT_EQ(engine->upperLabel->text(), "70%");
     check->tableView->setContentOffset({0, 400});
     idle();
     auto faults = std::dynamic_pointer_cast<CarCheckCell>(check->tableView->cellForRowAtIndexPath({3, 0}));
