@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenPicture.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace mulan::ui {
@@ -112,6 +115,51 @@ TEST(TextMetricsTest, AParagraphStyleSpacesLinesAndIndentsEachParagraphsFirstLin
     // A height limit counts the spaces too: 31 holds two lines (12 + 7 + 12), not three.
     label.setFrame({0, 0, 40, 31});
     EXPECT_EQ(label.textLayout().lines.size(), 2u);
+}
+
+TEST(TextMetricsTest, NoLineBeginsWithClosingPunctuationNorEndsWithAnOpeningOne) {
+    const Font f10 = Font::system(10);
+    TextLayoutOptions options;
+    options.maxWidth = 40;  // 8 narrow or 4 wide characters
+    struct Case {
+        const char* text;
+        LineBreak mode;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"我们去租！", LineBreak::WordWrap, {"我们去", "租！"}},         // the character before goes down with it
+        {"一二三四，五六", LineBreak::WordWrap, {"一二三", "四，五六"}},
+        {"一二三四。」五", LineBreak::WordWrap, {"一二三", "四。」五"}},  // two closing marks in a row
+        {"一二三「四五」", LineBreak::WordWrap, {"一二三", "「四五」"}},  // an opening quote goes down
+        {"一二三（四）", LineBreak::WordWrap, {"一二三", "（四）"}},
+        {"abcdefgh,ij", LineBreak::CharWrap, {"abcdefg", "h,ij"}},
+        {"！！！！！！", LineBreak::WordWrap, {"！！！！", "！！"}},      // nowhere else to break: cut where full
+        {"一二三四五六", LineBreak::WordWrap, {"一二三四", "五六"}},      // plain text breaks as before
+    };
+    for (const auto& c : cases) {
+        options.lineBreak = c.mode;
+        const TextLayout layout = text::layout(c.text, f10, options);
+        std::vector<std::string> lines;
+        for (const auto& line : layout.lines) lines.push_back(line.text);
+        EXPECT_EQ(lines, c.lines) << c.text;
+        EXPECT_DOUBLE_EQ(layout.size.height, 12.0 * c.lines.size()) << c.text;
+    }
+}
+
+TEST(TextMetricsTest, ALabelDrawsAndMeasuresTheSameLinesWithoutPunctuationAtALinesStart) {
+    // Ten wide characters a line: the "！" would stand alone on the second line.
+    auto label = std::make_shared<Label>(Rect{0, 0, 100, 40});
+    label->setFont(Font::system(10));
+    label->setNumberOfLines(0);
+    label->setText("请把您的需求告诉车主！");
+    const std::string svg = svgPicture(*label);
+    std::vector<std::string> drawn;
+    const std::regex span("<tspan[^>]*>([^<]*)</tspan>");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), span); it != std::sregex_iterator(); ++it) {
+        drawn.push_back((*it)[1]);
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string>{"请把您的需求告诉车", "主！"}));
+    EXPECT_EQ(label->sizeThatFits({100, 0}), (Size{90, 24}));
 }
 
 }  // namespace
