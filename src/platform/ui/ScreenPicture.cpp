@@ -183,6 +183,7 @@ public:
             body += "<g clip-path=\"url(#" + id + ")\">\n";
             close = "</g>\n" + close;
         }
+        clipUnderHeldHeader(v, box, close);
         if (!v.backgroundColor().isClear()) {
             body += "<rect" + rectAttributes(box) + cornerAttributes(v.cornerRadius(), box) +
                     backgroundPaint(v.backgroundColor(), box) + "/>\n";
@@ -373,6 +374,27 @@ private:
             return pageDots(*dots, box);
         }
         if (auto* picker = dynamic_cast<const PickerView*>(&v)) return pickerBand(*picker, box);
+    }
+
+    // The header a plain table holds at its top hides the rows passing under it: a row shows only below it.
+    void clipUnderHeldHeader(const View& v, const Rect& box, std::string& close) {
+        const auto* cell = dynamic_cast<const TableViewCell*>(&v);
+        const auto* table = cell ? dynamic_cast<const TableView*>(cell->superview()) : nullptr;
+        std::optional<Rect> held;
+        for (long section = 0; table && section < table->numberOfSections(); ++section) {
+            const auto header = table->headerViewForSection(section);
+            if (header && !header->isHidden() && header->frame().y() > table->rectForHeaderInSection(section).y()) {
+                held = header->frame();
+            }
+        }
+        if (!held) return;
+        const double cut = std::clamp(held->maxY() - cell->frame().y(), 0.0, box.height());
+        if (cut <= 0) return;
+        const std::string id = "clip" + std::to_string(++clips_);
+        definitions += "<clipPath id=\"" + id + "\"><rect" +
+                       rectAttributes({box.x(), box.y() + cut, box.width(), box.height() - cut}) + "/></clipPath>\n";
+        body += "<g clip-path=\"url(#" + id + ")\">\n";
+        close = "</g>\n" + close;
     }
 
     // A wheel's selection band: two hairlines across the picker above and below the chosen rows, under them.

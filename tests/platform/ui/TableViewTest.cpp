@@ -372,8 +372,13 @@ TEST_F(TableViewTest, APlainTableHoldsTheSectionHeaderAtItsTopUntilTheNextSectio
             table->setContentOffset({0, c.offset});
             EXPECT_DOUBLE_EQ(headerTop(c.header), atRest + c.moved) << c.offset << (plain ? " plain" : " grouped");
         }
-        // A tap on the header held over the rows selects no row; below it, the row under the finger.
+        // The header hides the rows passing under it: row 4 (206 to 250 in the content) shows from the header's
+        // bottom (230, on screen 94) down.
         table->setContentOffset({0, 200});
+        const bool clipped = svgPicture(*window).find("<rect x=\"0\" y=\"94\" width=\"320\" height=\"20\"/></clipPath>") !=
+                             std::string::npos;
+        EXPECT_EQ(clipped, plain);
+        // A tap on the header held over the rows selects no row; below it, the row under the finger.
         list->selected.clear();
         EXPECT_TRUE(test::tapPoint({100, 70}));
         EXPECT_EQ(list->selected.size(), plain ? 0u : 1u);

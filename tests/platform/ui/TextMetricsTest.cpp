@@ -36,6 +36,7 @@ TEST(TextMetricsTest, WrapsWordsAndCjkAndCountsWholeLines) {
     struct Case {
         const char* text;
         std::vector<std::string> lines;
+        LineBreak mode = LineBreak::WordWrap;
     };
     const std::vector<Case> cases = {
         {"hello world", {"hello ", "world"}},
@@ -43,14 +44,24 @@ TEST(TextMetricsTest, WrapsWordsAndCjkAndCountsWholeLines) {
         {"我们去租一辆车", {"我们去租", "一辆车"}},      // CJK breaks anywhere
         {"ab 我们去租车", {"ab 我们", "去租车"}},
         {"a\n\nb", {"a", "", "b"}},
+        // No line begins with closing punctuation nor ends with an opening one: the character before goes down.
+        {"我们去租！", {"我们去", "租！"}},
+        {"一二三四，五六", {"一二三", "四，五六"}},
+        {"一二三四。」五", {"一二三", "四。」五"}},   // two closing marks in a row
+        {"一二三「四五」", {"一二三", "「四五」"}},   // an opening quote goes down
+        {"一二三（四）", {"一二三", "（四）"}},
+        {"abcdefgh,ij", {"abcdefg", "h,ij"}, LineBreak::CharWrap},
+        {"！！！！！！", {"！！！！", "！！"}},       // nowhere else to break: cut where full
     };
     for (const auto& c : cases) {
+        options.lineBreak = c.mode;
         auto layout = text::layout(c.text, f10, options);
         std::vector<std::string> lines;
         for (const auto& line : layout.lines) lines.push_back(line.text);
         EXPECT_EQ(lines, c.lines) << c.text;
         EXPECT_DOUBLE_EQ(layout.size.height, 12.0 * c.lines.size()) << c.text;
     }
+    options.lineBreak = LineBreak::WordWrap;
     EXPECT_DOUBLE_EQ(text::layout("hello world", f10, options).size.width, 25);  // the trailing space is not counted
 
     options.maxHeight = 30;  // two whole lines of 12
@@ -115,35 +126,6 @@ TEST(TextMetricsTest, AParagraphStyleSpacesLinesAndIndentsEachParagraphsFirstLin
     // A height limit counts the spaces too: 31 holds two lines (12 + 7 + 12), not three.
     label.setFrame({0, 0, 40, 31});
     EXPECT_EQ(label.textLayout().lines.size(), 2u);
-}
-
-TEST(TextMetricsTest, NoLineBeginsWithClosingPunctuationNorEndsWithAnOpeningOne) {
-    const Font f10 = Font::system(10);
-    TextLayoutOptions options;
-    options.maxWidth = 40;  // 8 narrow or 4 wide characters
-    struct Case {
-        const char* text;
-        LineBreak mode;
-        std::vector<std::string> lines;
-    };
-    const std::vector<Case> cases = {
-        {"我们去租！", LineBreak::WordWrap, {"我们去", "租！"}},         // the character before goes down with it
-        {"一二三四，五六", LineBreak::WordWrap, {"一二三", "四，五六"}},
-        {"一二三四。」五", LineBreak::WordWrap, {"一二三", "四。」五"}},  // two closing marks in a row
-        {"一二三「四五」", LineBreak::WordWrap, {"一二三", "「四五」"}},  // an opening quote goes down
-        {"一二三（四）", LineBreak::WordWrap, {"一二三", "（四）"}},
-        {"abcdefgh,ij", LineBreak::CharWrap, {"abcdefg", "h,ij"}},
-        {"！！！！！！", LineBreak::WordWrap, {"！！！！", "！！"}},      // nowhere else to break: cut where full
-        {"一二三四五六", LineBreak::WordWrap, {"一二三四", "五六"}},      // plain text breaks as before
-    };
-    for (const auto& c : cases) {
-        options.lineBreak = c.mode;
-        const TextLayout layout = text::layout(c.text, f10, options);
-        std::vector<std::string> lines;
-        for (const auto& line : layout.lines) lines.push_back(line.text);
-        EXPECT_EQ(lines, c.lines) << c.text;
-        EXPECT_DOUBLE_EQ(layout.size.height, 12.0 * c.lines.size()) << c.text;
-    }
 }
 
 TEST(TextMetricsTest, ALabelDrawsAndMeasuresTheSameLinesWithoutPunctuationAtALinesStart) {
