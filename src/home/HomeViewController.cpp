@@ -213,7 +213,10 @@ void HomeViewController::addSideMenu() {
     auto& menuView = sidebarVC.screen->view();
     menuView->setFrame(view()->bounds());
     view()->addSubview(menuView);
-    menuView->addGestureRecognizer(std::make_shared<ui::PanGestureRecognizer>(forward));
+    // The menu moves sideways: a vertical drag is left to its list.
+    auto menuPan = std::make_shared<ui::PanGestureRecognizer>(forward);
+    menuPan->axis = ui::PanGestureRecognizer::Axis::Horizontal;
+    menuView->addGestureRecognizer(menuPan);
 }
 
 // ---- Content ----

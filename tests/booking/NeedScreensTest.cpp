@@ -446,6 +446,8 @@ protected:
     void fillIn() {
         chooseTimes();
         ASSERT_TRUE(typeText(form->contentTextView, "周末 出游"));
+        // The keyboard put away, as a drag over the form does: the form comes down from above it.
+        ASSERT_TRUE(form->contentTextView->resignFirstResponder());
         form->onByCarAddressClick();
         app.advance(1);
         auto map = top<SetLocationMapViewController>();

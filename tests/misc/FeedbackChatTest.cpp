@@ -16,6 +16,7 @@
 #include "platform/camera/PhotoLibrary.h"
 #include "platform/outside/Feedback.h"
 #include "platform/outside/Microphone.h"
+#include "platform/ui/KeyboardManager.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/UserInput.h"
 #include "screen/AbsNavigationController.h"
@@ -259,7 +260,7 @@ TEST_F(FeedbackChatTest, TheKeyboardLiftsTheTableInsetAndADragOverTheThreadPutsI
     answer();
     ASSERT_TRUE(typeText(chat->inputToolBar->inputTextView, "写"));
     EXPECT_TRUE(chat->isKeyboardShow);
-    EXPECT_EQ(chat->mTableView->contentInset().bottom, 10);
+    EXPECT_EQ(chat->mTableView->contentInset().bottom, 10 + ui::kKeyboardHeight);
     ASSERT_TRUE(drag({{187, 300}, {187, 320}, {187, 340}}));
     EXPECT_FALSE(chat->inputToolBar->inputTextView->isEditing());
     EXPECT_FALSE(chat->isKeyboardShow);

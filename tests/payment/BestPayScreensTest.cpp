@@ -166,6 +166,8 @@ protected:
         ASSERT_TRUE(typeText(form.cardNum, "6222020200112233445"));
         ASSERT_TRUE(typeText(form.certificateNum, "110105198801012318"));
         ASSERT_TRUE(typeText(form.phoneNum, "13800000001"));
+        // The keyboard's bar lies over the address row: the keyboard goes away first.
+        form.phoneNum->resignFirstResponder();
         ASSERT_TRUE(typeText(form.address, "上海市浦东新区"));
         form.address->resignFirstResponder();
         settle();

@@ -114,7 +114,10 @@ void PanGestureRecognizer::moved(const Touch& touch) {
     touchTime_ = touch.timestamp;
     if (state() == State::Possible) {
         if (distance(touch.location, startLocation()) < 10) return;
-        if (!mayBegin() || deferring()) {
+        const Point moved = touch.location - startLocation();
+        const bool across = (axis == Axis::Horizontal && std::abs(moved.y) > std::abs(moved.x)) ||
+                            (axis == Axis::Vertical && std::abs(moved.x) > std::abs(moved.y));
+        if (across || !mayBegin() || deferring()) {
             fail();
             return;
         }

@@ -106,11 +106,15 @@ private:
     double lastTapEnd_ = -1;
 };
 
-// A drag: begins once the touch has moved 10 points, changes with every move, ends when the finger lifts.
+// A drag: begins once the touch has moved 10 points, changes with every move, ends when the finger lifts. A pan
+// that asks for one direction of movement fails when those first 10 points go more the other way, and leaves the
+// drag to another recogniser (a list inside a sideways menu scrolls on a vertical drag).
 class PanGestureRecognizer : public GestureRecognizer {
 public:
+    enum class Axis { Any, Horizontal, Vertical };
     using GestureRecognizer::GestureRecognizer;
     std::string className() const override { return "PanGestureRecognizer"; }
+    Axis axis = Axis::Any;
     // The movement since the gesture began (or since the last setTranslation), in window points.
     Point translationInView(const View* view) const;
     void setTranslation(Point translation, const View* view);

@@ -18,7 +18,10 @@ constexpr double kMaxLatitude = 85.05112878;
 constexpr double kFixedWorldSize = MapView::kTileSize * 1048576.0;
 // Views of annotations this far outside the map stay, so that a pin does not pop in at the edge.
 constexpr double kSightMargin = 64;
-constexpr double kGridStep = 64;
+// The town plan of the ground: a block and the streets around it, in points of the map's plane.
+constexpr double kBlockStep = 80;
+constexpr double kStreet = 6;
+constexpr double kMainRoad = 12;
 
 MapPoint project(Coordinate coordinate, double world) {
     const double latitude = std::clamp(coordinate.latitude, -kMaxLatitude, kMaxLatitude) * std::numbers::pi / 180;
@@ -63,8 +66,8 @@ public:
     std::string className() const override { return "PinAnnotationView"; }
 };
 
-// The ground of the map: its colour, a grid that moves with it, the polygons, the user's dot, and the centre and
-// zoom in a corner that nothing on the map covers.
+// The ground of the map: a quiet town plan of blocks between streets that moves with the map, the polygons and the
+// user's dot.
 class MapGround : public DrawingView {
 public:
     explicit MapGround(const MapView& map) : map_(map) { setUserInteractionEnabled(false); }
@@ -72,9 +75,7 @@ public:
 
 protected:
     void drawRect(GraphicsContext& context, const Rect& rect) override {
-        context.setFillColor(Color::rgb(242, 239, 233));
-        context.fillRect(rect);
-        grid(context, rect);
+        streets(context, rect);
         for (std::size_t i = 0; i < map_.overlays().size(); ++i) polygon(context, i);
         if (const auto& you = map_.userLocation(); you && map_.showsUserLocation()) {
             const Point at = map_.convertCoordinateToPoint(you->coordinate, &map_);
@@ -85,57 +86,45 @@ protected:
             context.addArc(at, 6, 0, 2 * std::numbers::pi, false);
             context.fillPath();
         }
-        char zoom[16];
-        std::snprintf(zoom, sizeof zoom, "%g", map_.zoomLevel());
-        const std::string caption = coordinateText(map_.centerCoordinate()) + "  z" + zoom;
-        context.setFillColor(Color::white(0.35));
-        context.drawText(caption, captionPlace(rect, caption), Font::system(10));
     }
 
 private:
-    // The first corner, from the top left around to the bottom left, where nothing laid over the ground (pins,
-    // their callouts, a screen's own views on the map) covers the caption; the top left when every corner is covered.
-    Rect captionPlace(const Rect& rect, const std::string& caption) const {
-        const Font font = Font::system(10);
-        const double width = std::min(rect.width() - 12, text::width(caption, font));
-        const Rect corners[] = {{6, 4, width, 12},
-                                {rect.width() - 6 - width, 4, width, 12},
-                                {rect.width() - 6 - width, rect.height() - 16, width, 12},
-                                {6, rect.height() - 16, width, 12}};
-        for (const Rect& corner : corners) {
-            if (!covered(corner, map_)) return corner;
-        }
-        return corners[0];
-    }
-
-    // Whether a view shown over the ground, or anything inside one, overlaps `area` (in `view`'s own coordinates).
-    bool covered(const Rect& area, const View& view) const {
-        for (const auto& child : view.subviews()) {
-            if (child.get() == this || child->isHidden() || child->alpha() <= 0) continue;
-            const Rect inChild = view.convertRectTo(area, child.get());
-            if (!child->bounds().intersection(inChild).isEmpty() || covered(inChild, *child)) return true;
-        }
-        return false;
-    }
-
-    void grid(GraphicsContext& context, const Rect& rect) {
-        // The grid is fixed to the map's plane: the plane's point at the map's top left decides its phase.
+    // Blocks kBlockStep apart on the map's plane, so that they move with a drag: the streets between them are the
+    // ground's colour, every fourth one a wider main road; here and there a block is a park.
+    void streets(GraphicsContext& context, const Rect& rect) {
         const MapPoint centre = MapView::mapPointForCoordinate(map_.centerCoordinate());
         const double scale = std::pow(2.0, map_.zoomLevel() - 20);
-        auto phase = [](double value) { return std::fmod(std::fmod(value, kGridStep) + kGridStep, kGridStep); };
-        const double phaseX = phase(centre.x * scale - rect.width() / 2);
-        const double phaseY = phase(centre.y * scale - rect.height() / 2);
-        context.setStrokeColor(Color::rgb(222, 216, 204));
-        context.setLineWidth(1);
-        for (double x = kGridStep - phaseX; x < rect.width(); x += kGridStep) {
-            context.moveToPoint({x, 0});
-            context.addLineToPoint({x, rect.height()});
+        const double left = centre.x * scale - rect.width() / 2;
+        const double top = centre.y * scale - rect.height() / 2;
+        context.setFillColor(Color::rgb(250, 249, 246));
+        context.fillRect(rect);
+        const auto road = [](long line) { return line % 4 == 0 ? kMainRoad : kStreet; };
+        const long firstColumn = static_cast<long>(std::floor(left / kBlockStep));
+        const long firstRow = static_cast<long>(std::floor(top / kBlockStep));
+        for (long column = firstColumn; (static_cast<double>(column) * kBlockStep) - left < rect.width(); ++column) {
+            for (long row = firstRow; (static_cast<double>(row) * kBlockStep) - top < rect.height(); ++row) {
+                const double x = static_cast<double>(column) * kBlockStep - left;
+                const double y = static_cast<double>(row) * kBlockStep - top;
+                const Rect block{x + road(column) / 2, y + road(row) / 2,
+                                 kBlockStep - (road(column) + road(column + 1)) / 2,
+                                 kBlockStep - (road(row) + road(row + 1)) / 2};
+                const auto mixed = static_cast<unsigned long>(column * 73856093L ^ row * 19349663L);
+                context.setFillColor(mixed % 9 == 4 ? Color::rgb(214, 234, 200) : Color::rgb(236, 232, 223));
+                context.fillRect(block);
+            }
         }
-        for (double y = kGridStep - phaseY; y < rect.height(); y += kGridStep) {
-            context.moveToPoint({0, y});
-            context.addLineToPoint({rect.width(), y});
+        // The main roads in their pale yellow, over the gaps they leave.
+        context.setFillColor(Color::rgb(252, 236, 178));
+        for (long column = firstColumn; (static_cast<double>(column) * kBlockStep) - left < rect.width(); ++column) {
+            if (column % 4 != 0) continue;
+            const double x = static_cast<double>(column) * kBlockStep - left;
+            context.fillRect({x - kMainRoad / 2 + 1, 0, kMainRoad - 2, rect.height()});
         }
-        context.strokePath();
+        for (long row = firstRow; (static_cast<double>(row) * kBlockStep) - top < rect.height(); ++row) {
+            if (row % 4 != 0) continue;
+            const double y = static_cast<double>(row) * kBlockStep - top;
+            context.fillRect({0, y - kMainRoad / 2 + 1, rect.width(), kMainRoad - 2});
+        }
     }
 
     void polygon(GraphicsContext& context, std::size_t index) {
@@ -410,14 +399,6 @@ void MapView::recycle(const std::shared_ptr<AnnotationView>& view) {
 
 void MapView::placeView(AnnotationView& view, Point at) const {
     view.setCenter({at.x + view.centerOffset().x, at.y + view.centerOffset().y});
-}
-
-void MapView::didAddSubview(View&) {
-    if (ground_) ground_->setNeedsDisplay();
-}
-
-void MapView::willRemoveSubview(View&) {
-    if (ground_) ground_->setNeedsDisplay();
 }
 
 void MapView::placeAnnotationViews() {

@@ -217,9 +217,6 @@ public:
     void touchesMoved(const Touch& touch) override;
     void touchesEnded(const Touch& touch) override;
     void touchesCancelled(const Touch& touch) override;
-    // What lies over the ground decides where its caption goes.
-    void didAddSubview(View& view) override;
-    void willRemoveSubview(View& view) override;
 
     // How many region reports are still to come.
     std::size_t pendingRegionReports() const { return pendingReports_; }

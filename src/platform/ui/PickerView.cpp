@@ -106,6 +106,13 @@ Point PickerView::centerOfRow(long row, long component) const {
     return {column.midX(), bounds().midY() + offset};
 }
 
+Rect PickerView::selectionBand() const {
+    double height = 0;
+    for (long c = 0; c < numberOfComponents(); ++c) height = std::max(height, rowHeight(c));
+    if (height <= 0) return {};
+    return {0, bounds().midY() - height / 2, bounds().width(), height};
+}
+
 std::shared_ptr<View> PickerView::viewForRow(long row, long component) const {
     if (component < 0 || component >= static_cast<long>(columns_.size())) return nullptr;
     for (const auto& cell : columns_[static_cast<std::size_t>(component)]->subviews()) {

@@ -43,6 +43,7 @@ class PickerView : public View {
 public:
     static constexpr double kColumnGap = 5;
     static constexpr int kVisibleRowsAround = 2;
+    static constexpr double kBandLineWidth = 0.5;
 
     explicit PickerView(const Rect& frame = {});
     std::string className() const override { return "PickerView"; }
@@ -68,6 +69,9 @@ public:
     Rect frameOfComponent(long component) const;
     // Where a row of a column lies (or would lie, scrolled into view) in the picker's coordinates: its centre.
     Point centerOfRow(long row, long component) const;
+    // The band the selected rows lie in, across the picker, between two hairlines as the phone draws them (the
+    // tallest column's row high, centred); empty without columns.
+    Rect selectionBand() const;
 
     void layoutSubviews() override;
     void touchesBegan(const Touch& touch) override;

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 #include "platform/base/Utf16.h"
 #include "platform/crypto/Crypto.h"
@@ -17,8 +19,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Drawing.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardManager.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -180,6 +184,7 @@ public:
             body += "<g clip-path=\"url(#" + id + ")\">\n";
             close = "</g>\n" + close;
         }
+        clipUnderHeldHeader(v, box, close);
         if (!v.backgroundColor().isClear()) {
             body += "<rect" + rectAttributes(box) + cornerAttributes(v.cornerRadius(), box) +
                     backgroundPaint(v.backgroundColor(), box) + "/>\n";
@@ -201,6 +206,22 @@ public:
         }
         body += close;
     }
+
+    // The keyboard of the text input being edited: a key area along the bottom of the screen, over everything the
+    // windows drew. Texts of the windows that lie under its top are hidden by it and not drawn at all.
+    void keyboard(const TextInput& input, const Size& screen) {
+        const Rect area{0, screen.height - kKeyboardHeight, screen.width, kKeyboardHeight};
+        body += "<rect" + rectAttributes(area) + " fill=\"#d1d5db\" data-kind=\"keyboard\"/>\n";
+        switch (input.keyboardType()) {
+            case KeyboardType::NumberPad: numberPad(area, ""); break;
+            case KeyboardType::DecimalPad: numberPad(area, "."); break;
+            case KeyboardType::PhonePad: numberPad(area, "+*#"); break;
+            default: letterKeys(area, input.returnKeyType()); break;
+        }
+    }
+
+    // Hides the texts that the keyboard drawn later covers.
+    void coverWithKeyboard(const Size& screen) { keyboardTop_ = screen.height - kKeyboardHeight; }
 
 private:
     // Opens the group that shows a view through its transform, about the centre of its box, and says how to close
@@ -226,12 +247,71 @@ private:
         return "</g>\n";
     }
 
+    bool underKeyboard(double textTop) const { return keyboardTop_ && textTop >= *keyboardTop_; }
+
+    void key(const Rect& box, const std::string& label, double radius, const char* fill, double fontSize) {
+        body += "<rect" + rectAttributes(box) + cornerAttributes(radius, box) + " fill=\"" + fill +
+                "\" data-kind=\"key\"/>\n";
+        const Font font = Font::system(fontSize);
+        const double top = box.y() + (box.height() - text::lineHeight(font)) / 2;
+        TextLine line;
+        line.height = text::lineHeight(font);
+        textLine({{label, font, Color::black()}}, box, &box, baseline(top, line, fontSize), TextAlignment::Center);
+    }
+
+    // The letter keyboard of the phone: three rows of letters, the shift and delete keys beside the last, then the
+    // digits key, the space bar and the return key named by its kind.
+    void letterKeys(const Rect& area, ReturnKeyType returnKey) {
+        const std::optional<double> keepTop = std::exchange(keyboardTop_, std::nullopt);
+        const double gap = 6, height = 40, rowGap = 12;
+        const double width = (area.width() - gap * 10) / 10;
+        const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+        for (int r = 0; r < 3; ++r) {
+            const std::string letters = rows[r];
+            const double count = static_cast<double>(letters.size());
+            double x = area.x() + (area.width() - count * width - (count - 1) * gap) / 2;
+            const double y = area.y() + 10 + r * (height + rowGap);
+            if (r == 2) {
+                const double side = width * 1.3;
+                key({area.x() + gap / 2, y, side, height}, "\u21e7", 5, "#adb3bc", 18);
+                key({area.maxX() - gap / 2 - side, y, side, height}, "\u232b", 5, "#adb3bc", 18);
+            }
+            for (char letter : letters) {
+                key({x, y, width, height}, std::string(1, letter), 5, "#ffffff", 20);
+                x += width + gap;
+            }
+        }
+        const double y = area.y() + 10 + 3 * (height + rowGap);
+        const double side = width * 2.4;
+        static const std::map<ReturnKeyType, const char*> kReturnTitles = {
+            {ReturnKeyType::Default, "换行"}, {ReturnKeyType::Go, "前往"}, {ReturnKeyType::Next, "下一项"},
+            {ReturnKeyType::Search, "搜索"},  {ReturnKeyType::Send, "发送"}, {ReturnKeyType::Done, "完成"}};
+        key({area.x() + gap / 2, y, side, height}, "123", 5, "#adb3bc", 16);
+        key({area.x() + gap * 1.5 + side, y, area.width() - 2 * side - gap * 3, height}, "空格", 5, "#ffffff", 16);
+        key({area.maxX() - gap / 2 - side, y, side, height}, kReturnTitles.at(returnKey), 5, "#adb3bc", 16);
+        keyboardTop_ = keepTop;
+    }
+
+    // The number pad: four rows of three keys side by side; `extra` goes left of 0 (nothing on a plain number pad).
+    void numberPad(const Rect& area, const std::string& extra) {
+        const std::optional<double> keepTop = std::exchange(keyboardTop_, std::nullopt);
+        const double width = (area.width() - 1) / 3, height = (area.height() - 3) / 4;
+        const std::string labels[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", extra, "0", "\u232b"};
+        for (int i = 0; i < 12; ++i) {
+            if (labels[i].empty()) continue;
+            const Rect box{area.x() + (i % 3) * (width + 0.5), area.y() + 0.5 + (i / 3) * (height + 0.5), width,
+                           height};
+            key(box, labels[i], 0, i == 9 || i == 11 ? "#adb3bc" : "#ffffff", 24);
+        }
+        keyboardTop_ = keepTop;
+    }
+
     // A horizontal hairline filling `line` (its height is the stroke's width).
-    void separatorLine(const Rect& line, const Color& colour) {
+    void separatorLine(const Rect& line, const Color& colour, const char* kind = "separator") {
         const double y = line.midY();
         body += "<line x1=\"" + num(line.x()) + "\" y1=\"" + num(y) + "\" x2=\"" + num(line.maxX()) + "\" y2=\"" +
                 num(y) + "\"" + paint("stroke", colour) + " stroke-width=\"" + num(line.height()) +
-                "\" data-kind=\"separator\"/>\n";
+                "\" data-kind=\"" + kind + "\"/>\n";
     }
 
     void fillerSeparators(const TableView& table, Point contentOrigin) {
@@ -316,6 +396,38 @@ private:
         if (auto* drawing = dynamic_cast<const DrawingView*>(&v)) return drawnShapes(*drawing, box);
         if (auto* dots = dynamic_cast<const PageControl*>(&v); dots && dots->subviews().empty()) {
             return pageDots(*dots, box);
+        }
+        if (auto* picker = dynamic_cast<const PickerView*>(&v)) return pickerBand(*picker, box);
+    }
+
+    // The header a plain table holds at its top hides the rows passing under it: a row shows only below it.
+    void clipUnderHeldHeader(const View& v, const Rect& box, std::string& close) {
+        const auto* cell = dynamic_cast<const TableViewCell*>(&v);
+        const auto* table = cell ? dynamic_cast<const TableView*>(cell->superview()) : nullptr;
+        std::optional<Rect> held;
+        for (long section = 0; table && section < table->numberOfSections(); ++section) {
+            const auto header = table->headerViewForSection(section);
+            if (header && !header->isHidden() && header->frame().y() > table->rectForHeaderInSection(section).y()) {
+                held = header->frame();
+            }
+        }
+        if (!held) return;
+        const double cut = std::clamp(held->maxY() - cell->frame().y(), 0.0, box.height());
+        if (cut <= 0) return;
+        const std::string id = "clip" + std::to_string(++clips_);
+        definitions += "<clipPath id=\"" + id + "\"><rect" +
+                       rectAttributes({box.x(), box.y() + cut, box.width(), box.height() - cut}) + "/></clipPath>\n";
+        body += "<g clip-path=\"url(#" + id + ")\">\n";
+        close = "</g>\n" + close;
+    }
+
+    // A wheel's selection band: two hairlines across the picker above and below the chosen rows, under them.
+    void pickerBand(const PickerView& picker, const Rect& box) {
+        const Rect band = picker.selectionBand();
+        if (band.isEmpty()) return;
+        for (const double y : {band.minY(), band.maxY() - PickerView::kBandLineWidth}) {
+            separatorLine({box.x() + band.x(), box.y() + y, band.width(), PickerView::kBandLineWidth},
+                          Color::rgb(200, 199, 204), "picker-band");
         }
     }
 
@@ -405,6 +517,7 @@ private:
                 case Shape::Kind::Text: {
                     const Rect at{shape.rect.origin + box.origin, shape.rect.size};
                     const double y = at.y() + shape.font.size * 0.9;
+                    if (underKeyboard(y - shape.font.size * 0.75)) break;
                     const Rect glyphs = glyphBand(at.x(), text::width(shape.text, shape.font), y, shape.font.size);
                     // A text drawn under a clip shows only what the clip lets through, on purpose: it has no
                     // view to be cut by.
@@ -530,6 +643,9 @@ private:
     // placeholder or the title of a disabled control, so that the picture check can read the texts back.
     void textLine(const std::vector<Piece>& pieces, const Rect& place, const Rect* view, double y,
                   TextAlignment alignment, bool placeholderText = false, const std::string& stroke = {}) {
+        double largest = 0;
+        for (const Piece& piece : pieces) largest = std::max(largest, piece.font.size);
+        if (underKeyboard(y - largest * 0.75)) return;
         double width = 0;
         for (const Piece& piece : pieces) width += text::width(piece.text, piece.font);
         double x = place.x();
@@ -695,6 +811,7 @@ private:
         options.lineBreak = LineBreak::TruncateTail;
         const TextLayout layout = text::layout(label, Font::system(size), options);
         if (layout.lines.empty() || layout.lines.front().text.empty() || box.height() < size) return;
+        if (underKeyboard(box.midY() - size * 0.4)) return;
         body += "<text x=\"" + num(box.midX()) + "\" y=\"" + num(box.midY() + size * 0.35) +
                 "\" text-anchor=\"middle\"" + fontAttributes(Font::system(size)) + " fill=\"#888888\">" +
                 escaped(layout.lines.front().text) + "</text>\n";
@@ -788,6 +905,7 @@ private:
         std::size_t next_ = 0;
     };
 
+    std::optional<double> keyboardTop_;  // the top of the keyboard drawn over the screen, while it is up
     int clips_ = 0;
     int patterns_ = 0;
     int gradients_ = 0;
@@ -818,7 +936,11 @@ std::string svgPictureOfScreen() {
     Size size{375, 667};
     if (auto* app = Application::find()) {
         size = app->screen().size;
+        const auto* editing = dynamic_cast<const TextInput*>(app->firstResponder().get());
+        if (editing && !editing->isEditing()) editing = nullptr;
+        if (editing) painter.coverWithKeyboard(size);
         for (const auto& window : app->windows()) painter.view(*window, window->frame().origin);
+        if (editing) painter.keyboard(*editing, size);
     }
     const std::string background = "<rect x=\"0\" y=\"0\" width=\"" + num(size.width) + "\" height=\"" +
                                    num(size.height) + "\" fill=\"#000000\"/>\n";

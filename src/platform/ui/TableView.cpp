@@ -303,7 +303,8 @@ void TableView::tile() {
     const double width = bounds().width();
     for (long s = 0; s < numberOfSections(); ++s) {
         Section& section = sections_[static_cast<std::size_t>(s)];
-        if (!section.askedForViews && (meets(section.headerY, section.headerHeight) ||
+        const double headerY = shownHeaderY(section);
+        if (!section.askedForViews && (meets(headerY, section.headerHeight) ||
                                        meets(section.footerY, section.footerHeight))) {
             section.askedForViews = true;
             if (delegate) {
@@ -312,7 +313,7 @@ void TableView::tile() {
             }
         }
         if (section.header) {
-            section.header->setFrame({0, section.headerY, width, section.headerHeight});
+            section.header->setFrame({0, headerY, width, section.headerHeight});
             if (section.header->superview() != this) addSubview(section.header);
         }
         if (section.footer) {
@@ -352,6 +353,24 @@ void TableView::tile() {
         bringSubviewToFront(*indexView_);
     }
     tiling_ = false;
+}
+
+double TableView::shownHeaderY(const Section& section) const {
+    if (style_ != TableViewStyle::Plain || section.headerHeight <= 0) return section.headerY;
+    // A plain table holds the header of the section at its top while that section's rows pass under it, until the
+    // section's end pushes it up.
+    const double top = bounds().minY() + contentInset().top;
+    const double sectionEnd = section.footerY + section.footerHeight;
+    return std::max(section.headerY, std::min(top, sectionEnd - section.headerHeight));
+}
+
+bool TableView::sectionViewContains(Point point) const {
+    for (const auto& section : sections_) {
+        for (const auto* view : {section.header.get(), section.footer.get()}) {
+            if (view && view->superview() == this && !view->isHidden() && view->frame().contains(point)) return true;
+        }
+    }
+    return false;
 }
 
 void TableView::layoutSubviews() {
@@ -528,7 +547,10 @@ void TableView::handleTap(GestureRecognizer& tap) {
         endRowEditing();
         return;
     }
-    auto path = indexPathForRowAtPoint(tap.locationInView(this));
+    const Point point = tap.locationInView(this);
+    // A header held over the rows takes the tap, not the row under it.
+    if (sectionViewContains(point)) return;
+    auto path = indexPathForRowAtPoint(point);
     if (!path) return;
     auto keep = shared();
     selectRowAtIndexPath(*path, false);

@@ -115,6 +115,9 @@ public:
 // meet the visible part of the table are made and shown, and a cell that leaves it goes to a pool by its reuse
 // identifier, from which dequeueReusableCellWithIdentifier hands it out again. A tap on a row (not on a control in
 // it) selects the row and tells the delegate. The table loads its rows at its first layout and on reloadData.
+// A plain table keeps the header of the section at its top pinned there while the section's rows scroll under it,
+// and the next section's header pushes it up; a grouped table's headers and the table header view scroll with the
+// rows.
 class TableView : public ScrollView {
 public:
     static constexpr double kDefaultRowHeight = 44;
@@ -232,6 +235,9 @@ private:
 
     void measure();
     void tile();
+    // Where a section's header stands in content coordinates: at its place, or held at the top of a plain table.
+    double shownHeaderY(const Section& section) const;
+    bool sectionViewContains(Point point) const;
     void recycle(const std::shared_ptr<TableViewCell>& cell);
     void handleTap(GestureRecognizer& tap);
     void handleSwipe(GestureRecognizer& swipe);

@@ -53,7 +53,7 @@ void TextInput::showInputAccessoryView() {
     if (!inputAccessoryView_ || window == nullptr) return;
     const Rect bounds = window->bounds();
     const double height = inputAccessoryView_->frame().height();
-    inputAccessoryView_->setFrame({0, bounds.height() - height, bounds.width(), height});
+    inputAccessoryView_->setFrame({0, bounds.height() - kKeyboardHeight - height, bounds.width(), height});
     window->addSubview(inputAccessoryView_);
 }
 

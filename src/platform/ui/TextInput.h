@@ -38,8 +38,8 @@ public:
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
     ReturnKeyType returnKeyType() const { return returnKeyType_; }
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
-    // A bar shown on top of the keyboard while the view edits. The headless keyboard covers nothing, so the bar
-    // lies along the bottom of the window, full width at its own height, above everything else in the window.
+    // A bar shown on top of the keyboard while the view edits: full width at its own height, right above the
+    // keyboard (kKeyboardHeight from the window's bottom), over everything else in the window.
     const std::shared_ptr<View>& inputAccessoryView() const { return inputAccessoryView_; }
     void setInputAccessoryView(std::shared_ptr<View> view) { inputAccessoryView_ = std::move(view); }
 

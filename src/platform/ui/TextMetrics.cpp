@@ -53,9 +53,38 @@ double spanWidth(const std::vector<Glyph>& g, Span s, bool trimTrailingSpaces) {
     return w;
 }
 
-bool breakAllowedBefore(const std::vector<Glyph>& g, std::size_t i) {
+// Punctuation that closes (，。、；：？！ and closing brackets and quotes, in their full-width and plain forms): a
+// line never begins with one.
+bool isClosingPunctuation(char32_t c) {
+    switch (c) {
+        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B: case 0xFF1F: case 0xFF01:
+        case 0xFF09: case 0xFF3D: case 0xFF5D: case 0x3009: case 0x300B: case 0x300D: case 0x300F: case 0x3011:
+        case 0x3015: case 0x3017: case 0x2019: case 0x201D: case 0x2026: case ',': case '.': case ';': case ':':
+        case '?': case '!': case ')': case ']': case '}':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Punctuation that opens (brackets and quotes): a line never ends with one.
+bool isOpeningPunctuation(char32_t c) {
+    switch (c) {
+        case 0xFF08: case 0xFF3B: case 0xFF5B: case 0x3008: case 0x300A: case 0x300C: case 0x300E: case 0x3010:
+        case 0x3014: case 0x3016: case 0x2018: case 0x201C: case '(': case '[': case '{':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether a line may end before glyph i: after a space, on either side of a wide character (or anywhere when
+// breaking by character), but never before closing punctuation nor after opening punctuation.
+bool breakAllowedBefore(const std::vector<Glyph>& g, std::size_t i, bool byCharacter) {
     const char32_t prev = g[i - 1].codePoint;
-    return isLineSpace(prev) || isWide(prev) || isWide(g[i].codePoint);
+    const char32_t next = g[i].codePoint;
+    if (isClosingPunctuation(next) || isOpeningPunctuation(prev)) return false;
+    return byCharacter || isLineSpace(prev) || isWide(prev) || isWide(next);
 }
 
 // Splits one paragraph [first, last) into lines no wider than maxWidth; the first line has `indent` less room.
@@ -66,9 +95,11 @@ void wrap(const std::vector<Glyph>& g, std::size_t first, std::size_t last, doub
     double width = 0;
     std::size_t breakAt = first;  // latest position where the current line may end
     for (std::size_t i = first; i < last; ++i) {
-        if (i > start && !byCharacter && breakAllowedBefore(g, i)) breakAt = i;
+        if (i > start && breakAllowedBefore(g, i, byCharacter)) breakAt = i;
         if (i > start && width + g[i].width > maxWidth + 1e-9 && !isLineSpace(g[i].codePoint)) {
-            const std::size_t end = (!byCharacter && breakAt > start) ? breakAt : i;
+            // The last place the line may end; a line with none (one long word, a run of punctuation) is cut where
+            // it is full.
+            const std::size_t end = breakAt > start ? breakAt : i;
             out.emplace_back(start, end);
             maxWidth = fullWidth;
             start = end;

@@ -18,6 +18,9 @@ namespace mulan::ui {
 //  - A line is 1.2 × the largest font size on it high.
 //  - Word wrapping breaks after a space and on either side of a wide character; a word longer than the line is
 //    broken between characters. Spaces at the end of a wrapped line do not count to its width. "\n" ends a line.
+//  - As Chinese text is set, no line begins with closing punctuation (，。、；：？！…, closing brackets and quotes)
+//    nor ends with an opening bracket or quote: the character before it goes to the next line with it. Character
+//    wrapping keeps the same rule.
 //  - A paragraph style adds its line spacing between two lines and indents each paragraph's first line, which
 //    then has that much less room.
 //  - Nothing is rounded.

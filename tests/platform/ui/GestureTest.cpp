@@ -5,6 +5,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "support/AppHarness.h"
 #include "support/UserActions.h"
@@ -158,6 +159,44 @@ TEST_F(GestureTest, ASwipeInsideAScrollViewThatCannotScrollItsWayWins) {
     ASSERT_TRUE(test::drag({{300, 140}, {280, 141}, {200, 142}, {120, 142}}, 0.02));
     EXPECT_EQ(drags, 2);
     EXPECT_EQ(lefts, 1);
+}
+
+TEST_F(GestureTest, APanThatAsksForSidewaysMovementLeavesAVerticalDragToTheListInside) {
+    // A menu that a sideways pan moves, holding a list taller than itself.
+    struct Rows : TableViewDataSource {
+        long tableViewNumberOfRowsInSection(TableView&, long) override { return 30; }
+        std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView&, const IndexPath&) override {
+            return std::make_shared<TableViewCell>();
+        }
+    };
+    auto rows = std::make_shared<Rows>();
+    auto list = std::make_shared<TableView>(Rect{0, 100, 300, 400});
+    list->setDataSource(rows);
+    area->addSubview(list);
+    app.layoutIfNeeded();
+    std::vector<State> pans;
+    auto pan = watch<PanGestureRecognizer>(pans);
+
+    struct Case {
+        PanGestureRecognizer::Axis axis;
+        std::vector<Point> drag;
+        bool panned;        // the menu's pan said anything at all
+        double listOffset;  // where the list stands after the drag
+    };
+    const std::vector<Case> cases = {
+        // An upward drag: the sideways pan fails at once, the list scrolls by the drag.
+        {PanGestureRecognizer::Axis::Horizontal, {{150, 400}, {150, 380}, {150, 300}, {150, 250}}, false, 150},
+        // Sideways: the menu's pan, and the list stays.
+        {PanGestureRecognizer::Axis::Horizontal, {{150, 400}, {170, 402}, {250, 405}}, true, 0},
+    };
+    for (const auto& c : cases) {
+        list->setContentOffset({0, 0});
+        pans.clear();
+        pan->axis = c.axis;
+        ASSERT_TRUE(test::drag(c.drag));
+        EXPECT_EQ(!pans.empty(), c.panned) << static_cast<int>(c.axis);
+        EXPECT_EQ(list->contentOffset().y, c.listOffset) << static_cast<int>(c.axis);
+    }
 }
 
 TEST_F(GestureTest, SwitchesAndSlidersReportValueChanges) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
+#include <set>
 
 #include "platform/outside/Location.h"
 #include "platform/ui/MapView.h"
@@ -279,37 +281,30 @@ TEST_F(MapViewTest, TheOutlineAndPictureShowCentreZoomPositionPolygonsAndPins) {
     EXPECT_NE(svg.find("fill=\"#434d4c\" fill-opacity=\"0.4\""), std::string::npos) << "the polygon's fill";
     EXPECT_NE(svg.find("stroke=\"#2574ec\" stroke-width=\"2\""), std::string::npos) << "its outline";
     EXPECT_NE(svg.find("fill=\"#007aff\""), std::string::npos) << "the user's dot";
-    EXPECT_NE(svg.find("39.996794,116.480881  z15"), std::string::npos) << "centre and zoom in the corner";
 }
 
-TEST_F(MapViewTest, TheCornerCaptionGoesToTheFirstCornerNoPinCovers) {
-    // Where the caption's text starts in the window's picture.
-    auto captionAt = [&] {
+TEST_F(MapViewTest, TheGroundIsATownPlanThatMovesWithTheMapAndCarriesNoText) {
+    // The left edges of the blocks drawn, within one block's step (80 points) of the plan's phase.
+    const auto blockPhases = [&] {
         const std::string svg = svgPicture(*window);
-        const auto end = svg.find("  z15</text>");
-        const auto start = svg.rfind("<text x=\"", end);
-        if (end == std::string::npos || start == std::string::npos) return Point{-1, -1};
-        const double x = std::stod(svg.substr(start + 9));
-        const double y = std::stod(svg.substr(svg.find("y=\"", start) + 3));
-        return Point{x, y};
+        std::set<long> phases;
+        const std::regex block(R"re(<path d="M([-0-9.]+) [-0-9.]+ [^"]*" fill="#ece8df")re");
+        for (std::sregex_iterator it(svg.begin(), svg.end(), block), end; it != end; ++it) {
+            phases.insert(std::lround(std::fmod(std::fmod(std::stod((*it)[1]), 80) + 80, 80)));
+        }
+        return phases;
     };
-    auto pinAt = [&](Point point) {
-        map->addAnnotation(std::make_shared<PointAnnotation>(map->convertPointToCoordinate(point, map.get()), "own"));
-        harness.settle();
-    };
-    const Point topLeft = captionAt();
-    EXPECT_EQ(topLeft.x, 6);
-    EXPECT_LT(topLeft.y, 64 + 20);
+    const std::string svg = svgPicture(*window);
+    EXPECT_EQ(svg.find("<text"), std::string::npos) << "no text on the ground";
+    const auto before = blockPhases();
+    ASSERT_EQ(before.size(), 2u) << "blocks after a street and after a main road";
+    EXPECT_NE(svg.find("fill=\"#fcecb2\""), std::string::npos) << "the main roads";
 
-    pinAt({30, 12});  // over the top left corner
-    const Point topRight = captionAt();
-    EXPECT_GT(topRight.x, 375 / 2.0);
-    EXPECT_EQ(topRight.y, topLeft.y);
-
-    pinAt({360, 12});  // and the top right one
-    const Point bottomRight = captionAt();
-    EXPECT_EQ(bottomRight.x, topRight.x);
-    EXPECT_GT(bottomRight.y, 64 + 400 - 20);
+    // Dragged 30 points to the left, the blocks go with it.
+    ASSERT_TRUE(test::drag({{200, 300}, {190, 300}, {170, 300}}));
+    std::set<long> expected;
+    for (long phase : before) expected.insert((phase - 30 + 80) % 80);
+    EXPECT_EQ(blockPhases(), expected);
 }
 
 }  // namespace

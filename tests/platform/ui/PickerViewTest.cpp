@@ -6,12 +6,14 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScreenPicture.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/UserInput.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/AppHarness.h"
 #include "support/PickerActions.h"
+#include "support/PictureMarks.h"
 #include "support/ScopedTimeZone.h"
 #include "support/UserActions.h"
 #include "Utils/DatePattern.h"
@@ -55,6 +57,27 @@ TEST_F(PickerViewTest, ColumnsAreCentredWithTheirWidthsAndShowRowsAroundTheSelec
     EXPECT_EQ(test::rowText(*picker, 7, 0), "0:7");
     EXPECT_EQ(picker->viewForRow(8, 0), nullptr);  // out of sight
     EXPECT_TRUE(columns->selections.empty());      // a row chosen from code tells nobody
+}
+
+TEST_F(PickerViewTest, ThePictureDrawsTheSelectionBandWithTheChosenRowsBetweenItsLines) {
+    picker->selectRow(5, 0, false);
+    picker->selectRow(1, 1, false);
+    const std::string svg = ui::svgPicture(*window);
+    std::vector<double> lines;
+    for (const auto& tag : test::picture::tagsOfKind(svg, "line", "picker-band")) {
+        EXPECT_EQ(test::picture::number(tag, "x1"), 0);
+        EXPECT_EQ(test::picture::number(tag, "x2"), 375);
+        lines.push_back(test::picture::number(tag, "y1"));
+    }
+    // One row of 32 high in the middle of the 216-point wheel at 300: from 392 to 424.
+    ASSERT_EQ(lines, (std::vector<double>{392.25, 423.75}));
+    const auto texts = test::picture::texts(svg);
+    for (const char* row : {"0:5", "1:1", "0:4", "0:6"}) {
+        const auto* text = test::picture::textHolding(texts, row);
+        ASSERT_TRUE(text) << row;
+        const bool inside = text->box.top > lines[0] && text->box.bottom < lines[1];
+        EXPECT_EQ(inside, row == std::string("0:5") || row == std::string("1:1")) << row;
+    }
 }
 
 TEST_F(PickerViewTest, TheUserTurnsAColumnByDraggingOrTappingAndTheDelegateHearsWhereItRests) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/crypto/Crypto.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/image/ImageOps.h"
@@ -7,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardManager.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/PageControl.h"
@@ -16,6 +19,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "support/AppHarness.h"
+#include "support/PictureMarks.h"
 #include "support/TextChecks.h"
 
 namespace mulan::ui {
@@ -265,6 +269,53 @@ TEST_F(ScreenPictureTest, PageControlsShowTheirDotsAndPatternsTheirPicture) {
     // A pattern tiles its bundle picture rather than a flat dimming.
     EXPECT_TRUE(has(svg, "<rect x=\"20\" y=\"200\" width=\"280\" height=\"44\" fill=\"url(#pattern1)\"/>"));
     EXPECT_TRUE(has(svg, "<pattern id=\"pattern1\" patternUnits=\"userSpaceOnUse\" x=\"20\" y=\"200\""));
+}
+
+TEST_F(ScreenPictureTest, AFieldInEditHasTheKeyboardOverTheBottomOfTheScreenAndItsBarAboveIt) {
+    auto field = add(std::make_shared<TextField>(Rect{10, 100, 300, 40}));
+    field->setPlaceholder("请输入金额");
+    auto bar = std::make_shared<View>(Rect{0, 0, 320, 44});
+    bar->setBackgroundColor(Color::rgb(240, 240, 240));
+    field->setInputAccessoryView(bar);
+    auto hidden = add(std::make_shared<Label>(Rect{10, 500, 300, 30}));
+    hidden->setText("确认签约");
+    auto seen = add(std::make_shared<Label>(Rect{10, 200, 300, 30}));
+    seen->setText("签约说明");
+    const auto keys = [](const std::string& svg) {
+        std::vector<std::string> labels;
+        for (const auto& text : test::picture::texts(svg)) {
+            if (text.box.top >= 568 - kKeyboardHeight) labels.push_back(text.text);
+        }
+        return labels;
+    };
+    EXPECT_EQ(keys(svgPictureOfScreen()), (std::vector<std::string>{"确认签约"}));
+
+    struct Case {
+        KeyboardType type;
+        std::vector<std::string> someKeys;
+    };
+    const std::vector<Case> cases = {
+        {KeyboardType::Default, {"q", "p", "a", "m", "空格", "完成"}},
+        {KeyboardType::NumberPad, {"1", "5", "9", "0"}},
+    };
+    for (const auto& c : cases) {
+        field->setKeyboardType(c.type);
+        field->setReturnKeyType(ReturnKeyType::Done);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        const std::string svg = svgPictureOfScreen();
+        // The key area fills the bottom 216 points; the bar stands right above it.
+        EXPECT_TRUE(has(svg, "<rect x=\"0\" y=\"352\" width=\"320\" height=\"216\" fill=\"#d1d5db\"")) << svg;
+        EXPECT_EQ(bar->frame(), (Rect{0, 352 - 44, 320, 44}));
+        const auto labels = keys(svg);
+        for (const auto& key : c.someKeys) {
+            EXPECT_NE(std::find(labels.begin(), labels.end(), key), labels.end()) << key;
+        }
+        // What the keyboard hides is not drawn; what lies above it is.
+        EXPECT_EQ(std::find(labels.begin(), labels.end(), "确认签约"), labels.end());
+        EXPECT_TRUE(test::picture::textHolding(test::picture::texts(svg), "签约说明"));
+        ASSERT_TRUE(field->resignFirstResponder());
+    }
+    EXPECT_FALSE(has(svgPictureOfScreen(), "data-kind=\"keyboard\""));
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ public:
         return it == headerHeights.end() ? -1 : it->second;
     }
     std::shared_ptr<View> tableViewViewForHeaderInSection(TableView&, long section) override {
-        auto view = std::make_shared<View>();
+        auto view = std::make_shared<Label>();
+        view->setText("头" + std::to_string(section));
+        view->setBackgroundColor(Color::lightGray());
         view->setTag(100 + static_cast<int>(section));
         return view;
     }
@@ -358,6 +360,56 @@ TEST(TableViewIndexTest, TitlesStandStillAtTheRightAndLeadToTheirSections) {
 }
 
 // The heights of the separator lines in a picture, top to bottom.
+TEST_F(TableViewTest, APlainTableHoldsTheSectionHeaderAtItsTopUntilTheNextSectionPushesItUp) {
+    // Two sections of ten rows of 44 under headers of 30: section 0 ends at 470, where section 1's header begins.
+    list->rows = {10, 10};
+    list->headerHeights = {{0, 30}, {1, 30}};
+    const auto headerTop = [&](const std::string& text) {
+        const auto all = test::picture::texts(svgPicture(*window));
+        const auto* found = test::picture::textHolding(all, text);
+        return found ? found->box.top : -1000.0;
+    };
+    for (const auto style : {TableViewStyle::Plain, TableViewStyle::Grouped}) {
+        table = std::make_shared<TableView>(Rect{0, 64, 320, 220}, style);
+        table->setDataSource(list);
+        table->setTableDelegate(list);
+        screen->view()->addSubview(table);
+        window = test::showInWindow(screen);
+        const double atRest = headerTop("头0");  // the glyphs of the header's text, with the table at its top
+        ASSERT_GT(atRest, 64);
+        struct Case {
+            double offset;
+            const char* header;
+            double moved;  // how far the header's text stands from where it stood at rest, on screen
+        };
+        const bool plain = style == TableViewStyle::Plain;
+        const std::vector<Case> cases = {
+            {200, "头0", plain ? 0.0 : -200.0},   // held at the top while the section's rows pass under it
+            {460, "头0", plain ? -20.0 : -460.0}, // section 1's header, 10 points below, pushes it up
+            {500, "头1", plain ? 0.0 : -20.0},    // then section 1's header is held there (grouped: it scrolls, after
+                                                 // the 10-point footer that ends a grouped section)
+        };
+        for (const auto& c : cases) {
+            table->setContentOffset({0, c.offset});
+            EXPECT_DOUBLE_EQ(headerTop(c.header), atRest + c.moved) << c.offset << (plain ? " plain" : " grouped");
+        }
+        // The header hides the rows passing under it: row 4 (206 to 250 in the content) shows from the header's
+        // bottom (230, on screen 94) down.
+        table->setContentOffset({0, 200});
+        const bool clipped = svgPicture(*window).find("<rect x=\"0\" y=\"94\" width=\"320\" height=\"20\"/></clipPath>") !=
+                             std::string::npos;
+        EXPECT_EQ(clipped, plain);
+        // A tap on the header held over the rows selects no row; below it, the row under the finger.
+        list->selected.clear();
+        EXPECT_TRUE(test::tapPoint({100, 70}));
+        EXPECT_EQ(list->selected.size(), plain ? 0u : 1u);
+        EXPECT_TRUE(test::tapPoint({100, 120}));
+        ASSERT_FALSE(list->selected.empty());
+        EXPECT_EQ(list->selected.back(), (IndexPath{0, 5}));
+        table->removeFromSuperview();
+    }
+}
+
 std::vector<double> lineHeights(const std::vector<test::picture::Line>& lines) {
     std::vector<double> heights;
     for (const auto& line : lines) heights.push_back(line.y);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenPicture.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace mulan::ui {
@@ -33,6 +36,7 @@ TEST(TextMetricsTest, WrapsWordsAndCjkAndCountsWholeLines) {
     struct Case {
         const char* text;
         std::vector<std::string> lines;
+        LineBreak mode = LineBreak::WordWrap;
     };
     const std::vector<Case> cases = {
         {"hello world", {"hello ", "world"}},
@@ -40,14 +44,24 @@ TEST(TextMetricsTest, WrapsWordsAndCjkAndCountsWholeLines) {
         {"我们去租一辆车", {"我们去租", "一辆车"}},      // CJK breaks anywhere
         {"ab 我们去租车", {"ab 我们", "去租车"}},
         {"a\n\nb", {"a", "", "b"}},
+        // No line begins with closing punctuation nor ends with an opening one: the character before goes down.
+        {"我们去租！", {"我们去", "租！"}},
+        {"一二三四，五六", {"一二三", "四，五六"}},
+        {"一二三四。」五", {"一二三", "四。」五"}},   // two closing marks in a row
+        {"一二三「四五」", {"一二三", "「四五」"}},   // an opening quote goes down
+        {"一二三（四）", {"一二三", "（四）"}},
+        {"abcdefgh,ij", {"abcdefg", "h,ij"}, LineBreak::CharWrap},
+        {"！！！！！！", {"！！！！", "！！"}},       // nowhere else to break: cut where full
     };
     for (const auto& c : cases) {
+        options.lineBreak = c.mode;
         auto layout = text::layout(c.text, f10, options);
         std::vector<std::string> lines;
         for (const auto& line : layout.lines) lines.push_back(line.text);
         EXPECT_EQ(lines, c.lines) << c.text;
         EXPECT_DOUBLE_EQ(layout.size.height, 12.0 * c.lines.size()) << c.text;
     }
+    options.lineBreak = LineBreak::WordWrap;
     EXPECT_DOUBLE_EQ(text::layout("hello world", f10, options).size.width, 25);  // the trailing space is not counted
 
     options.maxHeight = 30;  // two whole lines of 12
@@ -112,6 +126,22 @@ TEST(TextMetricsTest, AParagraphStyleSpacesLinesAndIndentsEachParagraphsFirstLin
     // A height limit counts the spaces too: 31 holds two lines (12 + 7 + 12), not three.
     label.setFrame({0, 0, 40, 31});
     EXPECT_EQ(label.textLayout().lines.size(), 2u);
+}
+
+TEST(TextMetricsTest, ALabelDrawsAndMeasuresTheSameLinesWithoutPunctuationAtALinesStart) {
+    // Ten wide characters a line: the "！" would stand alone on the second line.
+    auto label = std::make_shared<Label>(Rect{0, 0, 100, 40});
+    label->setFont(Font::system(10));
+    label->setNumberOfLines(0);
+    label->setText("请把您的需求告诉车主！");
+    const std::string svg = svgPicture(*label);
+    std::vector<std::string> drawn;
+    const std::regex span("<tspan[^>]*>([^<]*)</tspan>");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), span); it != std::sregex_iterator(); ++it) {
+        drawn.push_back((*it)[1]);
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string>{"请把您的需求告诉车", "主！"}));
+    EXPECT_EQ(label->sizeThatFits({100, 0}), (Size{90, 24}));
 }
 
 }  // namespace
