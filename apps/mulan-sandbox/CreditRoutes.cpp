@@ -72,7 +72,9 @@ void registerCreditRoutes(Api& api, Accounts& accounts, std::shared_ptr<CreditSt
                    if (owner == store->ownerOfParams.end() || owner->second != userId) {
                        return envelope::success({{"success", "0"}, {"isAuthorized", "0"}, {"stateDesc", "授权失败"}});
                    }
-                   accounts.updateRecord(userId, {{"depositReducedWay", "1"}, {"discountDeposit", "500"}});
+                   accounts.updateRecord(userId, {{"depositReducedWay", "1"},
+                                                  {"discountDeposit", "500"},
+                                                  {"depositReduceDescription", "芝麻信用分700以上，押金减免500元"}});
                    const json info = authorisedInfo();
                    store->authorised[userId] = info;
                    json data = accounts.userRecord(userId);

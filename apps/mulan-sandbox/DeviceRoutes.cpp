@@ -350,7 +350,8 @@ struct DeviceDesk {
         // The management record carries what the owner saved on the car (its place, its prices).
         const json& car = (*data)["car"];
         if (!stepTwoComplete(car, *data)) return envelope::failure(envelope::kBadParameter, "车辆资料不完整");
-        service->set(call.param("id"), {{"carState", "2"}});
+        // The owner's car list says what the review is at, as it does for the demo car in review.
+        service->set(call.param("id"), {{"carState", "2"}, {"carCertificateDesc", "证件审核中"}});
         return envelope::success(json::object(), "提交成功");
     }
 };

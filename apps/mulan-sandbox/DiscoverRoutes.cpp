@@ -3,6 +3,7 @@
 
 #include "mulan-sandbox/DiscoverRoutes.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -147,18 +148,25 @@ struct DiscoverLists {
     }
 };
 
-// Favourites by phone, in the order of the demo data; the car detail's favourite switch changes them.
+// Favourites by phone, in the order of the demo data, then the favourites the user's messages tell of
+// ("messageFavourites": a price notice "您收藏的…" is about one); the car detail's favourite switch changes them.
 void startFavourites(Accounts& accounts, const json& data, FavouriteCars& favourites) {
-    auto it = data.find("favourites");
-    if (it == data.end() || !it->is_object()) return;
-    for (const auto& [phone, ids] : it->items()) {
-        auto userId = accounts.userIdForPhone(phone);
-        if (!ids.is_array() || !userId) continue;
-        std::vector<std::string> cars;
-        for (const auto& id : ids) {
-            if (id.is_string()) cars.push_back(id.get<std::string>());
+    std::map<std::string, std::vector<std::string>> byPhone;
+    for (const char* key : {"favourites", "messageFavourites"}) {
+        auto it = data.find(key);
+        if (it == data.end() || !it->is_object()) continue;
+        for (const auto& [phone, ids] : it->items()) {
+            if (!ids.is_array()) continue;
+            auto& cars = byPhone[phone];
+            for (const auto& id : ids) {
+                if (id.is_string() && std::ranges::find(cars, id.get<std::string>()) == cars.end()) {
+                    cars.push_back(id.get<std::string>());
+                }
+            }
         }
-        favourites.start(*userId, std::move(cars));
+    }
+    for (auto& [phone, cars] : byPhone) {
+        if (auto userId = accounts.userIdForPhone(phone)) favourites.start(*userId, std::move(cars));
     }
 }
 

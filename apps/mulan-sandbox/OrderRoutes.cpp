@@ -259,10 +259,10 @@ json detailRecord(const StoredOrder& order, const Accounts& accounts, const CarC
     return record;
 }
 
-bool inTab(int state, const std::string& tab) {
-    if (tab == "0") return state >= orderstate::kRenewalAsked && state <= orderstate::kReturned;
-    if (tab == "1") return state == orderstate::kFinished || state == orderstate::kCompleted;
-    return state == orderstate::kExpired || state == orderstate::kCancelled;
+// The list tab of the order for the caller's role ("loginType" "0" renter, "1" owner), as the state table says.
+bool inTab(int state, const std::string& role, const std::string& tab) {
+    const auto found = orderstate::listTab(role == "1" ? orderstate::Role::Owner : orderstate::Role::Renter, state);
+    return found && std::to_string(*found) == tab;
 }
 
 std::string pageOf(const std::string& title, const std::string& body) {
@@ -378,7 +378,7 @@ json OrderDesk::list(const ApiCall& call, const std::string& userId) const {
     const std::string plate = call.param("plateNum");
     std::vector<StoredOrder> found;
     for (auto& order : store->all(call.now)) {
-        if (!inTab(order.state, tab) || !isParty(order, userId, role, accounts, catalogue)) continue;
+        if (!inTab(order.state, role, tab) || !isParty(order, userId, role, accounts, catalogue)) continue;
         const auto* car = catalogue.find(order.carId);
         if (!plate.empty() && (!car || car->field("plateNum") != plate)) continue;
         found.push_back(std::move(order));

@@ -209,7 +209,7 @@ std::vector<StoredOrder> OrderStore::all(double now) { return expired(now); }
 std::size_t OrderStore::rentalCount(const std::string& renterId, double now) {
     const auto orders = expired(now);
     return static_cast<std::size_t>(std::ranges::count_if(
-        orders, [&](const StoredOrder& order) { return order.renterId == renterId && order.isDone(); }));
+        orders, [&](const StoredOrder& order) { return order.renterId == renterId && order.carReturned(); }));
 }
 
 bool OrderStore::update(const std::string& id, double now, const std::function<void(StoredOrder&)>& change) {

@@ -35,6 +35,8 @@ struct StoredOrder {
     bool renewalOpen() const { return state == orderstate::kRenewalAsked || state == orderstate::kRenewalToPay; }
     // Returned and confirmed (commented on by both or not).
     bool isDone() const { return state == orderstate::kFinished || state == orderstate::kCompleted; }
+    // The renter has brought the car back: returned (5), confirmed by the owner (6) or completed (9).
+    bool carReturned() const { return state == orderstate::kReturned || isDone(); }
     // The end of the time it holds: a renewal asked or accepted (-2, -1) holds the car up to its own end.
     double heldUntil() const { return renewalEnd > end ? renewalEnd : end; }
 };
@@ -67,8 +69,8 @@ public:
     std::optional<StoredOrder> find(const std::string& id, double now);
     // Every order, in the order they were stored.
     std::vector<StoredOrder> all(double now);
-    // The renter's completed rentals (his orders returned and confirmed): the one count every answer about the
-    // renter gives.
+    // The renter's rentals (his orders whose car he brought back, whether or not the owner confirmed it yet): the one
+    // count every answer about the renter gives.
     std::size_t rentalCount(const std::string& renterId, double now);
     // Runs `change` on the stored order and keeps the result; false when there is no such order.
     bool update(const std::string& id, double now, const std::function<void(StoredOrder&)>& change);

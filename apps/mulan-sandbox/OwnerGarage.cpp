@@ -12,6 +12,7 @@ namespace mulan::sandbox {
 
 using nlohmann::json;
 using carfields::bare;
+using carfields::dotted;
 using carfields::stringAt;
 
 namespace carfields {
@@ -30,6 +31,14 @@ std::string stringAt(const json& object, const char* key) {
 std::string bare(std::string plate) {
     for (auto at = plate.find("\xC2\xB7"); at != std::string::npos; at = plate.find("\xC2\xB7")) plate.erase(at, 2);
     return plate;
+}
+
+std::string dotted(const std::string& plate) {
+    std::string text = bare(plate);
+    // A province is one CJK character, three bytes of UTF-8; a plate too short for the dot stays as it is.
+    constexpr std::size_t kProvinceAndLetter = 4;
+    if (text.size() > kProvinceAndLetter) text.insert(kProvinceAndLetter, "\xC2\xB7");
+    return text;
 }
 
 }  // namespace carfields
@@ -227,7 +236,13 @@ json Garage::detail(const std::string& phone, const std::string& carId) const {
     if (car->ownerPhone != phone) return envelope::failure(envelope::kBadParameter, "无权修改该车辆");
     json data = json::object();
     json record = car->record;
-    if (const auto* entry = catalogue_.find(carId)) record.update(entry->savedFields());
+    if (const auto* entry = catalogue_.find(carId)) {
+        record.update(entry->savedFields());
+        // How often the car was rented is one count: the listed car's, which its detail shows to renters.
+        if (auto rented = entry->car.find("successRentTimes"); rented != entry->car.end()) {
+            record["successRentTimes"] = *rented;
+        }
+    }
     record["mapimages"] = record.value("mapImages", json::array());
     for (auto key : kFinishFields) data[std::string(key)] = stringAt(record, std::string(key).c_str());
     for (const char* key : {"byCarPeriod", "backCarPeriod", "carIntentionCount"}) data[key] = stringAt(record, key);
@@ -272,7 +287,7 @@ json Garage::save(const std::string& phone, const ApiCall& call, const std::stri
                           {"mapImages", json::array()}};
         }
         const std::string modelName = this->modelName(modelId);
-        car.record["plateNum"] = call.param("plateNum");
+        car.record["plateNum"] = dotted(call.param("plateNum"));
         car.record["categoryId"] = modelId;
         car.record["tCarCategory"] = {{"id", modelId}, {"cateName", modelName}};
         car.record["carName"] = brandName + " " + modelName;

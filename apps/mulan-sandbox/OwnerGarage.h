@@ -22,6 +22,8 @@ std::string text(const nlohmann::json& object, const char* key);
 std::string stringAt(const nlohmann::json& object, const char* key);
 // The plate without its middle dot "·".
 std::string bare(std::string plate);
+// The plate as every plate of the service is written: "京A·ML521", the middle dot after the province and the letter.
+std::string dotted(const std::string& plate);
 }  // namespace carfields
 
 // A picture of a car. Documents: "type" "1" (the owner's identity card), "4" (vehicle licence), "5" (compulsory

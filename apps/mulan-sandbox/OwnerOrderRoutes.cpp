@@ -94,13 +94,16 @@ std::optional<json> dueComment(OrderStore& store, const std::string& userId, con
 
 namespace {
 
-// The page is shown under the app's clear 64-point bar: its body keeps its first 80 points free of text.
+// The page is shown under the app's clear 64-point bar, which has no title until the page scrolls: its first 80
+// points stay free of text, and the page's own heading titles it below them.
 std::string renterPage(const json& renter, std::size_t rentals) {
     const std::string name = escapeHtml(catalogueText(renter, "userName"));
     return "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>租客个人主页</title>\n"
            "<style>body{font-family:sans-serif;margin:0;padding:80px 16px 16px;color:#333;background:#f6f6f6}"
-           "h1{font-size:20px;color:#0069b7}p{font-size:15px;line-height:1.6}</style>\n</head>\n<body>\n<h1>" +
+           "h2{font-size:17px;color:#333}"
+           "h1{font-size:20px;color:#0069b7}p{font-size:15px;line-height:1.6}</style>\n</head>\n<body>\n"
+           "<h2>租客个人主页</h2>\n<h1>" +
            name + "</h1>\n<p>实名认证：已认证</p>\n<p>驾驶证认证：已认证</p>\n<p>在沐岚租车租车" +
            std::to_string(rentals) + "次</p>\n</body>\n</html>\n";
 }

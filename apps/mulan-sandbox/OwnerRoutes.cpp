@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "mulan-sandbox/Accounts.h"
+#include "mulan-sandbox/BookingRoutes.h"
 #include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/CarSettingRoutes.h"
 #include "mulan-sandbox/DeviceRoutes.h"
 #include "mulan-sandbox/FailureCodes.h"
+#include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/OwnerGarage.h"
 
 namespace mulan::sandbox {
@@ -52,31 +54,48 @@ int beijingYear(double now) {
 
 json badField(const std::string& field) { return envelope::failure(envelope::kBadParameter, field + "参数错误"); }
 
+// The car's not-rentable days as the renter's calendar reads them (the owner's saved ones, else the catalogue's):
+// the car list carries them as one comma-separated text, the management record as a list.
+void showNotRentDays(json& car, const CarCatalogue& catalogue, const OrderStore& orders, double now, bool asText) {
+    const auto* entry = catalogue.find(stringAt(car, "carId").empty() ? stringAt(car, "id") : stringAt(car, "carId"));
+    if (!entry) return;
+    json days = json::array();
+    std::string joined;
+    for (long long day : notRentDays(*entry, orders, now)) {
+        days.push_back(bookingDayText(day));
+        joined += (joined.empty() ? "" : ",") + bookingDayText(day);
+    }
+    car["notRentDate"] = asText ? json(joined) : days;
+}
+
 }  // namespace
 
 void registerOwnerRoutes(Api& api, Accounts& accounts, const CarCatalogue& catalogue,
-                         const std::shared_ptr<Garage>& garage, const std::shared_ptr<DeviceService>& devices) {
+                         const std::shared_ptr<Garage>& garage, const std::shared_ptr<DeviceService>& devices,
+                         const std::shared_ptr<const OrderStore>& orders) {
     auto phoneOf = [&accounts](const ApiCall& call) { return stringAt(accounts.userRecord(*call.userId), "phone"); };
 
     // The owner's answers show what the device service and the car settings changed.
     api.handle(clientPath("NWCarManage", "ownerCarListRequestWithPage:"),
-               [garage, devices, phoneOf, &catalogue](const ApiCall& call) {
+               [garage, devices, phoneOf, &catalogue, orders](const ApiCall& call) {
         const auto page = call.page();
         if (!page) return envelope::failure(envelope::kBadParameter, "参数错误");
         json rows = garage->list(phoneOf(call), page->number, page->size);
         for (auto& row : rows) {
             showDeviceFields(*devices, stringAt(row, "carId"), row);
             showCarSettings(row, catalogue);
+            showNotRentDays(row, catalogue, *orders, call.now, true);
         }
         return envelope::success({{"listcar", std::move(rows)}});
     });
 
     api.handle(clientPath("NWCarManage", "carManageDetaiRequestWithCarId:"),
-               [garage, devices, phoneOf](const ApiCall& call) {
+               [garage, devices, phoneOf, &catalogue, orders](const ApiCall& call) {
         const std::string carId = call.param("carId");
         json answer = garage->detail(phoneOf(call), carId);
         if (stringAt(answer, "code") == envelope::kSuccess && answer["data"].contains("car")) {
             showDeviceFields(*devices, carId, answer["data"]["car"]);
+            showNotRentDays(answer["data"]["car"], catalogue, *orders, call.now, false);
         }
         return answer;
     });

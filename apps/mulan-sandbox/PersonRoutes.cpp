@@ -243,6 +243,20 @@ void registerDocumentRoutes(Api& api, Accounts& accounts, Uploads& uploads, std:
                    accounts.updateRecord(user, {{"tenantType", "1"}});
                    return envelope::success(json::object(), "提交成功");
                }));
+
+    // The renter's state page says where his documents are once they are sent; before that, and once reviewed, the
+    // web folder's page of instructions.
+    api.handlePage("activities/renterState/index.html", [&accounts](const ApiCall& call) -> std::optional<Api::WebPage> {
+        const std::string state = fieldText(accounts.userRecord(call.param("userId")), "tenantType");
+        if (state.empty() || state == "0" || state == "3" || state == "4") return std::nullopt;
+        return Api::WebPage(
+            "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>租客认证</title>\n"
+            "<style>body{font-family:sans-serif;margin:0;padding:16px;color:#333;background:#f6f6f6}"
+            "h1{font-size:20px;color:#0069b7}p{font-size:15px;line-height:1.6}</style>\n</head>\n<body>\n"
+            "<h1>资料已提交</h1>\n<p>您的身份证和驾驶证已提交，正在审核中。</p>\n<p>审核通过后即可租车。</p>\n"
+            "</body>\n</html>\n");
+    });
 }
 
 }  // namespace

@@ -245,10 +245,10 @@ void registerRoutes(Api& api, const Fixtures& fixtures, Accounts& accounts, CarC
     registerSearchRoutes(api, cars);
     registerHomeRoutes(api, accounts, cars, settings.dataDir);
     auto devices = openDeviceService(state, settings.dataDir);
-    registerOwnerRoutes(api, accounts, cars, garage, devices);
+    auto orders = std::make_shared<OrderStore>(state);
+    registerOwnerRoutes(api, accounts, cars, garage, devices, orders);
     registerOwnerPictureRoutes(api, accounts, garage);
     auto favourites = std::make_shared<FavouriteCars>(state);
-    auto orders = std::make_shared<OrderStore>(state);
     registerCarDetailRoutes(api, accounts, cars, favourites, orders, state);
     registerBookingRoutes(api, accounts, cars, orders);
     registerOrderRoutes(api, accounts, cars, orders, settings.dataDir);

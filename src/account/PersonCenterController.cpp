@@ -65,6 +65,12 @@ void PersonCenterController::viewDidLoad() {
     createPersonCenterTableView();
 }
 
+// Back from 押金减免: the deposit row follows what the credit authorisation gave.
+void PersonCenterController::viewWillAppear(bool animated) {
+    AbsViewController::viewWillAppear(animated);
+    if (tableViewPerson) tableViewPerson->reloadRowsAtIndexPaths({ui::IndexPath{3, 0}});
+}
+
 void PersonCenterController::createInfoDefaultValue() {
     arrayPersonInfo = personcenter::arrayPersonInfo(storedText(), global().userModel.phone);
 }

@@ -42,6 +42,7 @@ public:
     std::shared_ptr<ui::TableView> tableViewPerson;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void onLeftButtonPress() override;
 
     void createInfoDefaultValue();

@@ -50,8 +50,8 @@ bool isPersonInfoHadChange(const std::optional<UserSearchInfoModel>& profile, co
     const std::pair<const mapping::Text*, const char*> pairs[] = {
         {&profile->sex, "sex"}, {&profile->nickname, "nickName"}, {&profile->idiograph, "idiograph"}};
     for (const auto& [value, word] : pairs) {
-        const auto kept = stored(profileKey(phone, word));
-        if (!*value || !kept || **value != *kept) return true;
+        // An empty signature may come as no value at all, from the server or the store: both read as "".
+        if (value->value_or("") != stored(profileKey(phone, word)).value_or("")) return true;
     }
     return false;
 }

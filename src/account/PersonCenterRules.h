@@ -41,7 +41,7 @@ bool canChangeSex(const std::optional<UserSearchInfoModel>& profile);
 std::string depositText(const mapping::Text& discountDeposit);
 
 // Whether the profile differs from what the device stores (sex, nickname, signature, in that order). No profile:
-// no change. A value missing on either side, both included, counts as a change.
+// no change. A value missing on either side reads as empty, so an unset signature is no change.
 bool isPersonInfoHadChange(const std::optional<UserSearchInfoModel>& profile, const StoredText& stored,
                            const mapping::Text& phone);
 

@@ -87,6 +87,7 @@ void OrderListScreen::tabClicked(unsigned long index) {
 }
 
 void OrderListScreen::getOrderData(unsigned long index) {
+    if (currentPage == 1) refreshFooter->resetNoMoreData();  // a new first page may have more after it
     auto request = std::make_shared<NWOrder>();
     request->setCompletion(bindWeak(*this, [index](OrderListScreen& screen, const ApiAnswer& answer) {
         screen.didLoadPage(index, answer);
@@ -126,7 +127,7 @@ void OrderListScreen::footerRereshing() {
         return;
     }
     showMessage("已经是最后一页了");
-    refreshFooter->endRefreshing();
+    refreshFooter->endRefreshingWithNoMoreData();  // the footer says so too, not "点击或上拉加载更多"
 }
 
 void OrderListScreen::reloadTheOrderList() {

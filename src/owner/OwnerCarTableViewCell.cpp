@@ -1,6 +1,7 @@
 #include "owner/OwnerCarTableViewCell.h"
 
 #include "Services/Models/CarModels.h"
+#include "Utils/Extensions.h"
 #include "Utils/RemoteImage.h"
 #include "controls/Style.h"
 #include "owner/OwnerCarRules.h"
@@ -89,6 +90,8 @@ void OwnerCarTableViewCell::configure(const CarManageModel& car) {
     const auto price = priceLabel->frame();
     const double textWidth = priceLabel->sizeThatFits({price.width(), price.height()}).width;
     priceIcon->setFrame(ui::Rect(price.maxX() - textWidth - 18, price.midY() - 6.5, 8, 13));
+    // A car without a price yet (in review, refused) shows no price sign alone.
+    priceIcon->setHidden(Extensions::isEmpty(car.money));
     remoteImage::setImageWithURL(car.imagePic, *carImageView, "default-carImage");
 
     const std::string badge = ownercars::badgeImage(car.carState);

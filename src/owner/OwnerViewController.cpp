@@ -114,13 +114,14 @@ void OwnerViewController::pullDownAction() {
 void OwnerViewController::loadMoreAction() {
     if (!paging.loadMore()) {
         showMessage("已经是最后一页了");
-        refreshFooter->endRefreshing();
+        refreshFooter->endRefreshingWithNoMoreData();  // the footer says so too, not "点击或上拉加载更多"
         return;
     }
     loadPage();
 }
 
 void OwnerViewController::loadPage() {
+    if (paging.currentPage == 1) refreshFooter->resetNoMoreData();  // a new first page may have more after it
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, [](OwnerViewController& screen, const ApiAnswer& answer) {
         screen.refreshHeader->endRefreshing();

@@ -3,6 +3,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCoupon.h"
+#include "Utils/Extensions.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/JXRefreshHeader.h"
@@ -171,6 +172,8 @@ void CouponViewController::addCouponBtn() {
     request->setCompletion(bindWeak(*this, [](CouponViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return screen.progressHUD->showMessageTip(answer.message, screen.view());
         screen.couponTextField->setText("");
+        // The server's word on the redemption ("兑换成功"), as the scanner shows it for a scanned code.
+        if (!Extensions::isEmpty(answer.message)) screen.progressHUD->showMessageTip(answer.message, screen.view());
         screen.refreshTableList();
     }));
     request->activateCouponRequestWithCouponCode(code);

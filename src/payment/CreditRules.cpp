@@ -17,6 +17,7 @@ bool applyAuthorization(GlobalModel& global, const nlohmann::json& data) {
     const auto user = UserModel::fromJson(data).value_or(UserModel{});
     if (user.depositReducedWay) global.userModel.depositReducedWay = user.depositReducedWay;
     if (user.discountDeposit) global.userModel.discountDeposit = user.discountDeposit;
+    if (user.depositReduceDescription) global.userModel.depositReduceDescription = user.depositReduceDescription;
     global.zhimaInfoModel = ZhimaInfoModel::fromJson(data);
     return global.zhimaInfoModel && global.zhimaInfoModel->success == "1";
 }

@@ -13,7 +13,8 @@ std::string rulesPageAddress();
 std::string jobPageAddress(const std::string& userId);
 
 // Takes the server's reading of a credit authorisation into the global state: the user's reduction way and amount
-// (each kept when the answer has none) and the authorisation record. True when the deposit was reduced.
+// and its description (each kept when the answer has none) and the authorisation record. True when the deposit
+// was reduced.
 bool applyAuthorization(GlobalModel& global, const nlohmann::json& data);
 
 // The footer under the two rows: the server's text, or the built-in one when it has none.

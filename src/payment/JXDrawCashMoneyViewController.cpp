@@ -160,7 +160,10 @@ void JXDrawCashMoneyViewController::clickDrawCashBtn() {
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](JXDrawCashMoneyViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;  // the request layer showed why; the amount stays for another try
-        screen.push(std::make_shared<JXDrawCashFinishedViewController>());
+        auto finished = std::make_shared<JXDrawCashFinishedViewController>();
+        const auto& account = screen.presentHistoryAccountModel;
+        finished->toBankCard = account && account->cardType == "2";
+        screen.push(finished);
     }));
     request->listTKitingApplyRequestForDrawCashWithCashMoney(check.money, accountId, isDefault);
 }
@@ -181,11 +184,12 @@ void JXDrawCashFinishedViewController::viewDidLoad() {
     mCustomBar()->addRightTitle("完成", this, finish, std::nullopt, std::nullopt);
     const double width = ui::Application::shared().screenBounds().width();
     auto text = std::make_shared<ui::Label>(ui::Rect{15, 74, width - 20, 0});
-    text->setText(kFinishedText);
+    const char* said = toBankCard ? kBankCardFinishedText : kFinishedText;
+    text->setText(said);
     text->setFont(style::titleFont());
     text->setTextColor(style::noteText());
     text->setNumberOfLines(0);
-    text->setFrame({15, 74, width - 20, calculateTextHeight(kFinishedText, width - 20, 16)});
+    text->setFrame({15, 74, width - 20, calculateTextHeight(said, width - 20, 16)});
     view()->addSubview(text);
 }
 

@@ -64,13 +64,18 @@ private:
     void buildLayout();
 };
 
-// The end of a withdrawal: the application is in; both bar buttons go back to the wallet.
+// The end of a withdrawal: the application is in; both bar buttons go back to the wallet. Who pays it out (the
+// bank of a card, or Alipay) decides when the money arrives, and the text names that one.
 class JXDrawCashFinishedViewController : public AbsViewController {
 public:
     static constexpr const char* kFinishedText =
         "提现申请已提交，我们将会在两个工作日内处理，具体到账时间以支付宝处理时间为准。";
+    static constexpr const char* kBankCardFinishedText =
+        "提现申请已提交，我们将会在两个工作日内处理，具体到账时间以银行处理时间为准。";
     JXDrawCashFinishedViewController() { setTitle("提现"); }
     std::string className() const override { return "JXDrawCashFinishedViewController"; }
+
+    bool toBankCard = false;  // the account is a bank card ("cardType" "2")
 
     void viewDidLoad() override;
     void clickFinishedBtn();

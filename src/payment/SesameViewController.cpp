@@ -154,6 +154,7 @@ void SesameViewController::result(const std::map<std::string, std::string>& dict
         if (!answer.ok()) return;
         if (!credit::applyAuthorization(*screen.globalModel, answer.data())) return;
         notify::post(notify::RefreshValidate);
+        screen.footerLabel->setText(credit::footerText(screen.globalModel->userModel));
         screen.currentTableView->reloadData();
         screen.push(std::make_shared<ZhiMaViewController>());
         if (screen.authorizationAction) screen.authorizationAction();

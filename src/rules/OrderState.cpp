@@ -74,6 +74,13 @@ std::optional<int> stateCode(std::string_view orderState) {
 
 bool hasCommented(std::string_view commentType) { return leadingWhole(commentType) != 0; }
 
+std::optional<int> listTab(Role role, int state) {
+    if (state < kRenewalAsked || state > kCompleted) return std::nullopt;
+    if (state == kExpired || state == kCancelled) return 2;
+    const int lastInProgress = role == Role::Renter ? kInUse : kReturned;
+    return state <= lastInProgress ? 0 : 1;
+}
+
 std::optional<ListEntry> listEntry(Role role, const OrderFacts& order, double now) {
     auto code = stateCode(order.orderState);
     if (!code) return std::nullopt;

@@ -72,6 +72,12 @@ struct ListEntry {
 };
 std::optional<ListEntry> listEntry(Role role, const OrderFacts& order, double now);
 
+// The list tab an order belongs to for a party: what its state text says of it. "进行中" (0) while the party still
+// waits for or does something before the car is back; "已完成" (1) once it is back for that party (the renter's
+// return reads "待评价" or "已评价" as a finished order does, while the owner still has to confirm it, "待还车");
+// "已取消" (2) for expired and cancelled orders. Nothing for a code that is not known.
+std::optional<int> listTab(Role role, int state);
+
 // The detail's bottom bar: none, one full-width or two half-width buttons.
 std::vector<Action> detailBar(Role role, const OrderFacts& order, double now);
 

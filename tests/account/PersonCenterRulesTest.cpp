@@ -83,11 +83,17 @@ TEST(PersonCenterRulesTest, ChangeCheckComparesWithTheStoredProfile) {
         changed.*c.field = c.value;
         EXPECT_TRUE(isPersonInfoHadChange(changed, store, phone)) << c.what;
     }
-    // Missing on both sides counts as a change too.
+    // An unset signature is missing or empty on either side: no change, however it came.
     UserSearchInfoModel noSignature = profile;
     noSignature.idiograph.reset();
-    EXPECT_TRUE(isPersonInfoHadChange(
-        noSignature, storeOf({{"13800000001sex", "0"}, {"13800000001nickName", "晓明"}}), phone));
+    const auto storeWithout = storeOf({{"13800000001sex", "0"}, {"13800000001nickName", "晓明"}});
+    const auto storeEmpty = storeOf({{"13800000001sex", "0"}, {"13800000001nickName", "晓明"}, {"13800000001idiograph", ""}});
+    EXPECT_FALSE(isPersonInfoHadChange(noSignature, storeWithout, phone));
+    EXPECT_FALSE(isPersonInfoHadChange(noSignature, storeEmpty, phone));
+    noSignature.idiograph = "";
+    EXPECT_FALSE(isPersonInfoHadChange(noSignature, storeWithout, phone));
+    noSignature.idiograph = "新签名";
+    EXPECT_TRUE(isPersonInfoHadChange(noSignature, storeWithout, phone));
 }
 
 TEST(PersonCenterRulesTest, NicknameAndSignatureLengthsCountUtf16Units) {

@@ -170,23 +170,31 @@ TEST_F(PersonCentreTest, EditsMakeTheSaveButtonOnceAndSavingSendsEveryField) {
     EXPECT_EQ(stack->topViewController(), root);
 }
 
-TEST_F(PersonCentreTest, AProfileMissingAFieldAlwaysCountsAsChangedAndSendsItEmpty) {
+// 13800000002's profile has no signature and no emergency phone: nothing to save until he edits something.
+TEST_F(PersonCentreTest, AProfileWithoutASignatureIsNoChangeAndSendsItEmpty) {
     profile({{"nickname", "建国车行"}, {"sex", "0"}, {"certificationStatus", "0"}});
     openCentre();
     tapRow(1, 2);  // certification status "0": the sex stays
     EXPECT_TRUE(subviewsOfType<CommonPickerViewActionSheet>(*centre->view(), true).empty());
     centre->onLeftButtonPress();
-    ASSERT_TRUE(topAlert());
-    ASSERT_TRUE(pressAlertButton("离开"));
+    EXPECT_FALSE(topAlert()) << "nothing was changed";
     app.advance(ui::kTransitionDuration);
     EXPECT_EQ(stack->topViewController(), root);
 
     openCentre();
-    centre->savePersonInfo();
+    ASSERT_TRUE(clearText(nickField()));
+    ASSERT_TRUE(typeText(nickField(), "李建国"));
+    nickField()->resignFirstResponder();
+    app.runLoop().runUntilIdle();
+    ASSERT_TRUE(saveButtonShown());
+    centre->onLeftButtonPress();
+    ASSERT_TRUE(topAlert()) << "a real edit still asks";
+    ASSERT_TRUE(pressAlertButton("取消"));
+    ASSERT_TRUE(tap(centre->_saveButton));
     waitForRequests(kSaveUserInfoPath);
     auto sent = requestsTo(kSaveUserInfoPath).at(0);
     EXPECT_EQ(sent.formValue("idiograph"), "");
-    EXPECT_EQ(sent.formValue("nickname"), "建国车行");
+    EXPECT_EQ(sent.formValue("nickname"), "李建国");
 }
 
 TEST_F(PersonCentreTest, TheSignatureAndEmergencyScreensHandTheirResultsBack) {

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Refresh.h"
 #include "screen/AbsNavigationBar.h"
 #include "search/SearchFixture.h"
 #include "Services/Notifications.h"
@@ -109,13 +110,15 @@ TEST_F(OrderListScreenTest, PagesByTenFromTheFirstPageAndSaysWhenThereIsNoMore) 
     settle();
     EXPECT_EQ(requestsTo(kListPath).size(), 3u);
     EXPECT_EQ(tips().back(), "已经是最后一页了");
+    EXPECT_EQ(list->refreshFooter->stateLabel()->text(), "已经全部加载完毕") << "the footer says it too";
 
-    // A pull-down starts again from page 1.
+    // A pull-down starts again from page 1, whose end may load more again.
     answerRows(rows(7, 1));
     list->headerRereshing();
     waitForRequests(kListPath, 4);
     settle();
     EXPECT_EQ(requestsTo(kListPath).back().formValue("page"), "1");
+    EXPECT_EQ(list->refreshFooter->stateLabel()->text(), "点击或上拉加载更多");
     EXPECT_EQ(list->orderListArray.size(), 7u);
     list->footerRereshing();
     settle();

@@ -22,6 +22,8 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageLoading.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Refresh.h"
 #include "screen/AbsNavigationController.h"
 #include "screen/CommonWebViewController.h"
 #include "support/Answers.h"
@@ -118,6 +120,7 @@ TEST_F(OwnerViewControllerTest, PagesOnOnlyAfterAFullPage) {
     list->loadMoreAction();
     EXPECT_EQ(pages, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(test::tips().back(), "已经是最后一页了");
+    EXPECT_EQ(list->refreshFooter->stateLabel()->text(), "已经全部加载完毕") << "the footer says it too";
 
     // A reload while page 3 is shown starts again from the first page, without doubles.
     notify::post(notify::RefreshCarInfo);
@@ -125,6 +128,7 @@ TEST_F(OwnerViewControllerTest, PagesOnOnlyAfterAFullPage) {
     EXPECT_EQ(pages.back(), 1);
     EXPECT_EQ(ids().size(), 10u);
     EXPECT_EQ(ids().front(), "30000");
+    EXPECT_EQ(list->refreshFooter->stateLabel()->text(), "点击或上拉加载更多");
 }
 
 TEST_F(OwnerViewControllerTest, TenCarsThenAnEmptyPageStopAndAFailedPageIsAskedAgain) {

@@ -134,6 +134,9 @@ TEST(CreditRulesTest, AnAuthorisationTakesTheWayAndAmountItGives) {
     EXPECT_EQ(global.userModel.discountDeposit, "500");
     EXPECT_TRUE(credit::applyAuthorization(global, {{"success", "1"}, {"depositReducedWay", "1"}}));
     EXPECT_EQ(global.userModel.depositReducedWay, "1");
+    // The note under the rows follows the reduction it describes.
+    EXPECT_TRUE(credit::applyAuthorization(global, {{"success", "1"}, {"depositReduceDescription", "押金减免500元"}}));
+    EXPECT_EQ(credit::footerText(global.userModel), "押金减免500元");
 
     UserModel user;
     EXPECT_EQ(credit::footerText(user), "通过芝麻信用或在职认证可减1000元押金。");

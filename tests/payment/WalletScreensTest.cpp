@@ -280,11 +280,12 @@ TEST_F(MyCouponsTest, ACodeIsRedeemedTrimmedAndAFailureShowsTheServiceMessage) {
     EXPECT_EQ(tips().back(), "优惠券码无效");
     EXPECT_EQ(screen->couponTextField->text(), " MLXR21 ");
 
-    server.route("POST", kActivatePath, okAnswer());
+    server.route("POST", kActivatePath, okAnswer(nlohmann::json::object(), "兑换成功"));
     server.route("POST", kMyCouponsPath, okAnswer({{"couponList", coupons(1)}}));
     ASSERT_TRUE(tap(screen->exchangeButton));
     waitForRequests(kMyCouponsPath, 2);
     settle();
+    EXPECT_EQ(tips().back(), "兑换成功") << "a typed code gets the word a scanned one gets";
     EXPECT_EQ(screen->couponTextField->text(), "");
     EXPECT_EQ(screen->couponListArray.size(), 1u);
     EXPECT_FALSE(showsEmptyView(*screen->tableView));

@@ -249,7 +249,9 @@ TEST_F(WithdrawScreensTest, FromTheWalletTheHeaderLeadsToTheAccountsAndFinishing
     settle();
     EXPECT_EQ(requestsTo(kWithdrawApplyPath)[0].formValue("isDefault"), "1");
     ASSERT_EQ(topScreen()->className(), "JXDrawCashFinishedViewController");
-    EXPECT_FALSE(viewsWithText(JXDrawCashFinishedViewController::kFinishedText).empty());
+    // A bank card's money arrives when the bank pays it, not Alipay.
+    EXPECT_FALSE(viewsWithText(JXDrawCashFinishedViewController::kBankCardFinishedText).empty());
+    EXPECT_TRUE(viewsWithText(JXDrawCashFinishedViewController::kFinishedText).empty());
     ASSERT_TRUE(tap(std::static_pointer_cast<AbsViewController>(topScreen())->mCustomBar()->rightButton));
     app.advance(1);
     EXPECT_EQ(topScreen(), wallet);
@@ -258,6 +260,7 @@ TEST_F(WithdrawScreensTest, FromTheWalletTheHeaderLeadsToTheAccountsAndFinishing
     stack->pushViewController(std::make_shared<JXDrawCashViewController>(), false);
     stack->pushViewController(std::make_shared<JXDrawCashFinishedViewController>(), false);
     settle();
+    EXPECT_FALSE(viewsWithText(JXDrawCashFinishedViewController::kFinishedText).empty()) << "to Alipay";
     ASSERT_TRUE(tap(std::static_pointer_cast<AbsViewController>(topScreen())->mCustomBar()->leftButton));
     app.advance(1);
     EXPECT_EQ(topScreen(), wallet);

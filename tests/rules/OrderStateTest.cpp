@@ -92,6 +92,25 @@ TEST(OrderStateTable, TextsButtonsBarsAndCancelButtonsOfEveryStateForBothRoles) 
     }
 }
 
+TEST(OrderStateTable, EachStateSitsInTheTabItsTextSays) {
+    // Tabs 0 进行中, 1 已完成, 2 已取消; -1 for a code the table does not know.
+    const struct {
+        int state;
+        int renter, owner;
+    } cases[] = {{-3, -1, -1}, {-2, 0, 0}, {-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0},
+                 {4, 0, 0},    {5, 1, 0},  {6, 1, 1},  {7, 2, 2}, {8, 2, 2}, {9, 1, 1}, {10, -1, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(listTab(Role::Renter, c.state).value_or(-1), c.renter) << c.state;
+        EXPECT_EQ(listTab(Role::Owner, c.state).value_or(-1), c.owner) << c.state;
+    }
+    // The renter's returned order reads as the finished ones beside it; the owner's still asks him to act.
+    for (const char* commented : {"0", "1"}) {
+        EXPECT_EQ(listEntry(Role::Renter, order("5", commented), kNow)->text,
+                  listEntry(Role::Renter, order("6", commented), kNow)->text);
+    }
+    EXPECT_EQ(titles(listEntry(Role::Owner, order("5"), kNow)->buttons), "确认还车");
+}
+
 TEST(OrderStateTable, CommentFlagsAreTheirNumericValue) {
     for (const char* notYet : {"0", "", "x", "0.0", "00"}) EXPECT_FALSE(hasCommented(notYet)) << notYet;
     for (const char* done : {"1", "2", " 1", "-1"}) EXPECT_TRUE(hasCommented(done)) << done;

@@ -132,7 +132,7 @@ TEST_F(AKeyRentRoutesTest, OwnersSeeTheRequestAndEachAnswerIsReportedOnceNewestF
     const auto rows = requests(owner);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0].value("renterName", ""), "王晓明");
-    EXPECT_EQ(rows[0].value("renterDesc", ""), "已租车1次，驾龄5年");  // his one finished order, 30105
+    EXPECT_EQ(rows[0].value("renterDesc", ""), "已租车2次，驾龄5年");  // 30105 and 30004, returned
     EXPECT_EQ(rows[0].value("useLongTime", ""), "1天");
     EXPECT_EQ(rows[0].value("state", ""), "1");
     EXPECT_EQ(rows[0].value("byCarTime", ""), "1765072800000");  // 2025-12-07 10:00 Beijing

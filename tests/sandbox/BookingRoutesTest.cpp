@@ -171,13 +171,27 @@ TEST_F(BookingRoutesTest, OnlyTheOwnerSavesRealNotRentableDaysAndTheyReplaceTheO
     }
     EXPECT_EQ(car("20001")["notRentDate"], json::array({"2025-12-12"}));
 
+    // The owner's car list and car management read the days the renter's calendar reads, saved or not.
+    auto ownerSides = [&] {
+        std::string listed;
+        const json rows = call("jxapi/carapi/listUserCar.do", owner, {{"page", "1"}, {"pageSize", "10"}})["data"]["listcar"];
+        for (const auto& row : rows) {
+            if (row.value("carId", "") == "20001") listed = row.value("notRentDate", "?");
+        }
+        const json managed = call("jxapi/carapi/carManageDetail.do", owner, {{"carId", "20001"}})["data"]["car"];
+        return std::pair{listed, managed.value("notRentDate", json())};
+    };
+    EXPECT_EQ(ownerSides(), (std::pair{std::string("2025-12-12"), json::array({"2025-12-12"})}));
+
     ASSERT_EQ(save(owner, "2025-12-20,2025-12-15").value("code", ""), "200");
     EXPECT_EQ(car("20001")["notRentDate"], json::array({"2025-12-15", "2025-12-20"}));
+    EXPECT_EQ(ownerSides(), (std::pair{std::string("2025-12-15,2025-12-20"), json::array({"2025-12-15", "2025-12-20"})}));
     EXPECT_EQ(quote("20001", "2025-12-11 10:00", "2025-12-13 10:00").value("code", ""), "200") << "12 December freed";
     EXPECT_EQ(quote("20001", "2025-12-14 10:00", "2025-12-15 00:00").value("msg", ""), "该时段车辆已被预订");
 
     ASSERT_EQ(save(owner, "").value("code", ""), "200");
     EXPECT_EQ(car("20001")["notRentDate"], json::array());
+    EXPECT_EQ(ownerSides(), (std::pair{std::string(), json::array()}));
 }
 
 }  // namespace

@@ -92,24 +92,26 @@ TEST_F(CarDetailRoutesTest, FavouritesAndLikesAreTheCallersAndCountForEveryone) 
     const std::string renter = signIn("13800000001");
     ASSERT_FALSE(renter.empty());
     EXPECT_EQ(detail("20001", renter)["data"]["car"].value("isCollect", ""), "1");  // a favourite from the start
-    EXPECT_EQ(detail("20002", renter)["data"]["car"].value("isCollect", ""), "0");
+    EXPECT_EQ(detail("20003", renter)["data"]["car"].value("isCollect", ""), "0");
+    // His newest message tells of 丰田 卡罗拉 as his favourite: its heart is full too.
+    EXPECT_EQ(detail("20002", renter)["data"]["car"].value("isCollect", ""), "1");
 
-    EXPECT_EQ(collect(renter, "10002", "20002", "0").value("code", ""), "1003");  // not the token's user
-    ASSERT_EQ(collect(renter, "10001", "20002", "0").value("code", ""), "200");
-    ASSERT_EQ(collect(renter, "10001", "20002", "0").value("code", ""), "200");  // again: no second count
-    auto car = detail("20002", renter)["data"]["car"];
+    EXPECT_EQ(collect(renter, "10002", "20003", "0").value("code", ""), "1003");  // not the token's user
+    ASSERT_EQ(collect(renter, "10001", "20003", "0").value("code", ""), "200");
+    ASSERT_EQ(collect(renter, "10001", "20003", "0").value("code", ""), "200");  // again: no second count
+    auto car = detail("20003", renter)["data"]["car"];
     EXPECT_EQ(car.value("isCollect", ""), "1");
-    EXPECT_EQ(car.value("collectTimes", ""), "41");
-    EXPECT_EQ(detail("20002")["data"]["car"].value("collectTimes", ""), "41");  // everyone sees the count
-    EXPECT_EQ(detail("20002")["data"]["car"].value("isCollect", ""), "0");
+    EXPECT_EQ(car.value("collectTimes", ""), "20");
+    EXPECT_EQ(detail("20003")["data"]["car"].value("collectTimes", ""), "20");  // everyone sees the count
+    EXPECT_EQ(detail("20003")["data"]["car"].value("isCollect", ""), "0");
 
-    EXPECT_EQ(favouriteIds(renter), (std::vector<std::string>{"20002", "20001", "20006"}))
+    EXPECT_EQ(favouriteIds(renter), (std::vector<std::string>{"20003", "20001", "20006", "20002"}))
         << "the favourites list shows the new favourite first";
 
-    ASSERT_EQ(collect(renter, "10001", "20002", "1").value("code", ""), "200");
-    EXPECT_EQ(detail("20002", renter)["data"]["car"].value("collectTimes", ""), "40");
+    ASSERT_EQ(collect(renter, "10001", "20003", "1").value("code", ""), "200");
+    EXPECT_EQ(detail("20003", renter)["data"]["car"].value("collectTimes", ""), "19");
     ASSERT_EQ(collect(renter, "10001", "20001", "1").value("code", ""), "200");
-    EXPECT_EQ(favouriteIds(renter), std::vector<std::string>{"20006"});
+    EXPECT_EQ(favouriteIds(renter), (std::vector<std::string>{"20006", "20002"}));
     EXPECT_EQ(detail("20001", renter)["data"]["car"].value("isCollect", ""), "0");
 
     auto like = [&](const std::string& token) {

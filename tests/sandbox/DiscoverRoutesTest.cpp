@@ -65,8 +65,9 @@ TEST_F(DiscoverRoutesTest, FavouritesAreTheCallersOwnPagedByTheRequest) {
                     token);
     };
     EXPECT_EQ(names(page(renter, "10001", "1", "10")["data"]["carList"]),
-              (std::vector<std::string>{"大众 朗逸", "宝马 3系"}));
+              (std::vector<std::string>{"大众 朗逸", "宝马 3系", "丰田 卡罗拉"}));
     EXPECT_EQ(names(page(renter, "10001", "2", "1")["data"]["carList"]), std::vector<std::string>{"宝马 3系"});
+    EXPECT_EQ(names(page(renter, "10001", "2", "2")["data"]["carList"]), std::vector<std::string>{"丰田 卡罗拉"});
     EXPECT_TRUE(page(renter, "10001", "2", "10")["data"]["carList"].empty());
     EXPECT_EQ(page(renter, "10002", "1", "10")["code"], "1003") << "another user's favourites";
     EXPECT_TRUE(page(owner, "10002", "1", "10")["data"]["carList"].empty());
@@ -80,10 +81,10 @@ TEST_F(DiscoverRoutesTest, FavouritesAreTheCallersOwnPagedByTheRequest) {
         for (const auto& car : answer["data"]["carList"]) found.push_back(car.value("distance", "?"));
         return found;
     };
-    EXPECT_EQ(distances("", ""), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(distances("", ""), (std::vector<std::string>{"", "", ""}));
     // From 望京 in 北京: 大众 朗逸 nearby, 宝马 3系 in 上海 a thousand kilometres away.
     const auto fromBeijing = distances("39.996794", "116.480881");
-    ASSERT_EQ(fromBeijing.size(), 2u);
+    ASSERT_EQ(fromBeijing.size(), 3u);
     EXPECT_LT(std::atof(fromBeijing[0].c_str()), 50) << fromBeijing[0];
     EXPECT_GT(std::atof(fromBeijing[1].c_str()), 1000) << fromBeijing[1];
 }

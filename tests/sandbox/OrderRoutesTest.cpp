@@ -51,8 +51,10 @@ protected:
 };
 
 TEST_F(OrderRoutesTest, ListsByRoleTabAndPlateLatestPickUpFirst) {
-    EXPECT_EQ(ids(renter, "0", "0"), (std::vector<std::string>{"30101", "30102", "30109", "30103", "30110", "30004"}));
-    EXPECT_EQ(ids(renter, "0", "1"), std::vector<std::string>{"30105"});
+    // The renter's returned 30004 reads "待评价" as the confirmed 30105 does, and sits with it; the owner's 30107 is
+    // returned too, but he has still to confirm it.
+    EXPECT_EQ(ids(renter, "0", "0"), (std::vector<std::string>{"30101", "30102", "30109", "30103", "30110"}));
+    EXPECT_EQ(ids(renter, "0", "1"), (std::vector<std::string>{"30004", "30105"}));
     EXPECT_EQ(ids(renter, "0", "2"), std::vector<std::string>{"30104"});
     EXPECT_EQ(ids(owner, "1", "0"),
               (std::vector<std::string>{"30106", "30101", "30102", "30003", "30103", "30110", "30108", "30107"}));
@@ -103,8 +105,9 @@ TEST_F(OrderRoutesTest, EveryListedOrderHasItsTimesAmountsAndACarOfItsOwnersList
     EXPECT_EQ(reminded["rent"], "188.00");
 }
 
-// A renter's count of rentals is the one of his finished orders, on the owner's list, the detail and the renter page.
-TEST_F(OrderRoutesTest, TheRentersCountIsHisFinishedOrdersWhereverItIsShown) {
+// A renter's count of rentals is the one of his orders whose car he returned, on the owner's list, the detail and the
+// renter page.
+TEST_F(OrderRoutesTest, TheRentersCountIsHisReturnedOrdersWhereverItIsShown) {
     auto countsOnTheList = [&](const std::string& token) {
         std::map<std::string, std::string> counts;
         const json rows = call("jxapi/orderapi/listOrder.do", token,
@@ -118,17 +121,19 @@ TEST_F(OrderRoutesTest, TheRentersCountIsHisFinishedOrdersWhereverItIsShown) {
                                  "&token=" + token);
         return shown ? shown->body : std::string();
     };
-    // 王晓明 has finished 30105; 陈思雨 none.
-    EXPECT_EQ(countsOnTheList(owner), (std::map<std::string, std::string>{{"王晓明", "1"}, {"陈思雨", "0"}}));
-    EXPECT_EQ(order(owner, "30101")["data"]["rentInfo"].value("rentalCount", ""), "1");
-    EXPECT_NE(page(owner, "30101").find("租车1次"), std::string::npos);
-    EXPECT_NE(page(owner, "30106").find("租车0次"), std::string::npos);
+    // 王晓明 has 30105 confirmed and 30004 returned; 陈思雨 has returned 30107, his other three are not over.
+    EXPECT_EQ(countsOnTheList(owner), (std::map<std::string, std::string>{{"王晓明", "2"}, {"陈思雨", "1"}}));
+    EXPECT_EQ(order(owner, "30101")["data"]["rentInfo"].value("rentalCount", ""), "2");
+    EXPECT_NE(page(owner, "30101").find("租车2次"), std::string::npos);
+    EXPECT_NE(page(owner, "30106").find("租车1次"), std::string::npos);
 
-    // The owner of 30004 confirms 王晓明's return: a second finished rental, counted everywhere.
+    // The owner of 30004 confirms 王晓明's return: the same rental, counted once.
     const std::string fourth = signIn("13800000004");
     ASSERT_EQ(code("jxapi/orderapi/confirmBackCar.do", fourth, {{"orderId", "30004"}, {"loginType", "1"}}), "200");
     EXPECT_EQ(countsOnTheList(owner)["王晓明"], "2");
-    EXPECT_NE(page(owner, "30101").find("租车2次"), std::string::npos);
+    // He returns 大众 朗逸 (30103): a third rental, counted everywhere.
+    ASSERT_EQ(code("jxapi/orderapi/confirmBackCar.do", renter, {{"orderId", "30103"}, {"loginType", "0"}}), "200");
+    EXPECT_NE(page(owner, "30101").find("租车3次"), std::string::npos);
 }
 
 TEST_F(OrderRoutesTest, AnOrderNotAnsweredOrPaidInTimeExpires) {
@@ -152,10 +157,13 @@ TEST_F(OrderRoutesTest, PickUpReturnAndTheOwnersConfirmationFollowTheStateTable)
 
     EXPECT_EQ(code("jxapi/orderapi/confirmBackCar.do", owner, {{"orderId", "30102"}, {"loginType", "1"}}), "1008");
     EXPECT_EQ(code("jxapi/orderapi/confirmBackCar.do", renter, {{"orderId", "30102"}, {"loginType", "0"}}), "200");
+    EXPECT_EQ(ids(renter, "0", "1"), (std::vector<std::string>{"30102", "30004", "30105"})) << "returned: done for him";
+    EXPECT_EQ(ids(owner, "1", "0", "沪C·5R8T2"), (std::vector<std::string>{"30102", "30108", "30107"}))
+        << "not yet for its owner";
     EXPECT_EQ(code("jxapi/orderapi/confirmBackCar.do", renter, {{"orderId", "30102"}, {"loginType", "1"}}), "1007");
     EXPECT_EQ(code("jxapi/orderapi/confirmBackCar.do", owner, {{"orderId", "30102"}, {"loginType", "1"}}), "200");
     EXPECT_EQ(order(renter, "30102")["data"]["orderState"], "6");
-    EXPECT_EQ(ids(renter, "0", "1"), (std::vector<std::string>{"30102", "30105"}));
+    EXPECT_EQ(ids(renter, "0", "1"), (std::vector<std::string>{"30102", "30004", "30105"}));
 }
 
 TEST_F(OrderRoutesTest, AcceptRefuseAndCancelOnlyWhereTheTableOffersThem) {

@@ -184,14 +184,15 @@ TEST_F(PriceRoutesTest, TheManagementAnswerCarriesTheOwnersRecordAndCounts) {
     EXPECT_EQ(data.value("byCarPeriod", "x"), "");  // the owner has set no hours for 20002
     const auto& car = data["car"];
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-             {"userrate", "76"}, {"successRentTimes", "17"}, {"isPrompt", "1"}, {"holidayMoney", "282"},
+             {"userrate", "76"}, {"successRentTimes", "11"}, {"isPrompt", "1"}, {"holidayMoney", "282"},
              {"money", "188"}, {"isShowLongRent", "1"}, {"isLongRent", "0"}, {"carState", "3"}}) {
         EXPECT_EQ(car.value(key, ""), value) << key;
     }
     EXPECT_EQ(car["tCarCategory"].value("id", ""), "10501");
     EXPECT_TRUE(car["mapimages"].is_array());
-    // The renter's detail keeps the listed values.
+    // The renter's detail keeps the listed values; the rental count is one, the same on both.
     EXPECT_EQ(carDetail("20002").value("userrate", ""), "92");
+    EXPECT_EQ(carDetail("20002").value("successRentTimes", ""), "11");
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(SandboxStateTest, ARestartOverTheSameFolderKeepsTheSessionTheOrdersAndThe
     ASSERT_FALSE(newcomer.empty());
     // Smaller stores: a favourite with the car's count, and a credit authorisation.
     ASSERT_EQ(envelope({"GET", "jxapi/carapi/collectCar.do",
-                        {{"token", renter}, {"userId", "10001"}, {"carId", "20002"}, {"type", "0"}}})
+                        {{"token", renter}, {"userId", "10001"}, {"carId", "20003"}, {"type", "0"}}})
                   .value("code", ""),
               "200");
     const std::string params =
@@ -176,9 +176,9 @@ TEST_F(SandboxStateTest, ARestartOverTheSameFolderKeepsTheSessionTheOrdersAndThe
     EXPECT_EQ(envelope(codeSignIn)["data"]["user"].value("id", ""), newcomer)
         << "the user registered before is the same user";
     const json car = envelope({"POST", "jxapi/carapi/carDetail.do",
-                               {{"carId", "20002"}, {"isLongRent", "0"}, {"token", renter}}})["data"]["car"];
+                               {{"carId", "20003"}, {"isLongRent", "0"}, {"token", renter}}})["data"]["car"];
     EXPECT_EQ(car.value("isCollect", ""), "1");
-    EXPECT_EQ(car.value("collectTimes", ""), "41");
+    EXPECT_EQ(car.value("collectTimes", ""), "20");
     EXPECT_EQ(call("jxapi/userapi/getUserDetail.do", renter)["data"]["zhimaInfo"].value("zmScore", ""), "712");
     const auto served = client->Get(picture);
     ASSERT_TRUE(served);
