@@ -273,7 +273,8 @@ private:
         const Rect cell{box.origin, {tile->width(), tile->height()}};
         definitions += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\"" + rectAttributes(cell) +
                        "><image x=\"0\" y=\"0\" width=\"" + num(cell.width()) + "\" height=\"" + num(cell.height()) +
-                       "\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64," + data +
+                       "\" preserveAspectRatio=\"none\" data-name=\"" + escaped(colour.patternImage) +
+                       "\" xlink:href=\"data:image/png;base64," + data +
                        "\"/></pattern>\n";
         return " fill=\"url(#" + id + ")\"";
     }
