@@ -949,8 +949,12 @@ std::string Interpreter::expandAddresses(std::string_view text) {
     if (host.ends_with(":443")) host.resize(host.size() - 4);
     const auto colon = host.rfind(':');
     const std::string port = colon == std::string::npos ? std::string() : host.substr(colon);
+    // The folder for temporary files: a script's run has its own (tests/e2e/run.sh).
+    std::string temporary = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    while (temporary.size() > 1 && temporary.ends_with('/')) temporary.pop_back();
     const std::pair<std::string_view, std::string> names[] = {{"$WEB", "https://" + host},
-                                                              {"$OUTSIDE", "https://localhost" + port}};
+                                                              {"$OUTSIDE", "https://localhost" + port},
+                                                              {"$TMP", temporary.empty() ? "/tmp" : temporary}};
     std::string expanded(text);
     for (const auto& [name, address] : names) {
         for (auto at = expanded.find(name); at != std::string::npos; at = expanded.find(name, at + address.size())) {

@@ -53,8 +53,9 @@ public:
     // One line per command.
     static std::string help();
     // A command line with "$WEB" standing for the https address of the web host, "$OUTSIDE" for that of the
-    // other site the sandbox serves (its outside name, "localhost", at the same port), and "$DAY+N" ("$DAY+Nh")
-    // for the day of the month, in Beijing time, N days (hours) from now.
+    // other site the sandbox serves (its outside name, "localhost", at the same port), "$TMP" for the folder for
+    // temporary files ($TMPDIR, else /tmp), and "$DAY+N" ("$DAY+Nh") for the day of the month, in Beijing time, N
+    // days (hours) from now.
     static std::string expandAddresses(std::string_view line);
 
 private:

@@ -4,6 +4,7 @@
 
 #include "platform/image/Bitmap.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Drawing.h"
 #include "platform/ui/ImageLoading.h"
 #include "platform/ui/ImageView.h"
@@ -354,6 +355,160 @@ TEST_F(PictureCheckTest, FlagsTwoTipsAtOnce) {
     EXPECT_TRUE(named(flags(), FlagKind::TwoTips).empty());
     tip(*window, "注册成功");
     EXPECT_EQ(named(flags(), FlagKind::TwoTips), std::vector<std::string>{"注册成功"});
+}
+
+TEST_F(PictureCheckTest, FlagsTwoLinesOfTextThatTouch) {
+    // Two lines 11 points apart: their glyph bands barely overlap, but the glyphs run into each other.
+    label("您还不是沐岚租客哦~", {20, 200, 300, 20}, Color::rgb(51, 51, 51));
+    label("点击或上拉加载更多", {20, 211, 300, 20}, Color::rgb(90, 90, 90));
+    // Two lines of a list, 20 points apart, are right.
+    label("驾驶得分每周计算一次", {20, 300, 300, 20}, Color::rgb(51, 51, 51));
+    label("只有通过租客认证才能租车哦", {20, 320, 300, 20}, Color::rgb(51, 51, 51));
+    EXPECT_EQ(named(flags(), FlagKind::OverText), std::vector<std::string>{"点击或上拉加载更多"});
+}
+
+TEST_F(PictureCheckTest, FlagsATextCutInAViewNarrowerThanItsRoom) {
+    const std::string text = "用车时间：12月21日 09:00至12月22日 18:00";
+    struct Case {
+        const char* what;
+        bool badge;        // a badge right of the text
+        bool badgeHidden;  // …which is not shown
+        bool flagged;
+    } cases[] = {
+        {"room kept for a badge that is not shown", true, true, true},
+        {"room taken by the badge shown", true, false, false},
+        {"no room beside it", false, false, false},
+    };
+    double y = 60;
+    for (const auto& c : cases) {
+        auto row = std::make_shared<ui::View>(Rect{0, y, 320, 40});
+        window->addSubview(row);
+        auto made = label(text, {10, 10, 220, 20}, Color::rgb(51, 51, 51), row);
+        if (c.badge) {
+            auto badge = std::make_shared<ui::View>(Rect{240, 10, 60, 20});
+            badge->setBackgroundColor(Color::rgb(240, 132, 0));
+            badge->setHidden(c.badgeHidden);
+            row->addSubview(badge);
+        } else {
+            made->setFrame({10, 10, 300, 20});
+            made->setText(text + text);
+        }
+        y += 60;
+    }
+    const auto found = named(flags(), FlagKind::Narrow);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].ends_with("…"));
+    // Laid out from the right, a value keeps two characters from the title on its left.
+    auto row = std::make_shared<ui::View>(Rect{0, 300, 320, 40});
+    window->addSubview(row);
+    label("交车地点", {15, 10, 80, 20}, Color::rgb(51, 51, 51), row);
+    label("北京市朝阳区望京SOHO T1停车场", {120, 10, 185, 20}, Color::rgb(51, 51, 51), row)
+        ->setTextAlignment(ui::TextAlignment::Right);
+    EXPECT_EQ(named(flags(), FlagKind::Narrow).size(), 1u);
+}
+
+// A picture of two colours, light over dark (so that it is no plain fill and no strip), of `width` × `height`
+// points at twice the pixels.
+std::shared_ptr<platform::Bitmap> twoColours(int width, int height) {
+    auto bitmap = std::make_shared<platform::Bitmap>(width * 2, height * 2, 2.0);
+    for (int y = 0; y < height * 2; ++y) {
+        for (int x = 0; x < width * 2; ++x) {
+            auto* p = bitmap->pixel(x, y);
+            const bool light = (x < width) == (y < height);
+            p[0] = light ? 240 : 0, p[1] = light ? 132 : 105, p[2] = light ? 0 : 183, p[3] = 255;
+        }
+    }
+    return bitmap;
+}
+
+TEST_F(PictureCheckTest, FlagsAPictureDrawnFarFromItsProportions) {
+    auto drawn = [&](std::shared_ptr<platform::Bitmap> bitmap, Rect frame) {
+        auto made = std::make_shared<ui::ImageView>(frame);
+        made->setImage(std::move(bitmap));
+        window->addSubview(made);
+    };
+    drawn(twoColours(30, 30), {20, 20, 220, 8});    // an icon made into a range bar
+    auto bar = twoColours(345, 6);                 // a bar made to stretch, drawn as a step's round mark
+    bar->capLeft = 3, bar->capTop = 3;
+    drawn(bar, {20, 60, 22, 22});
+    drawn(twoColours(30, 30), {20, 100, 36, 30});  // near its own proportions
+    auto button = twoColours(100, 44);             // a button's plate stretched along
+    button->capLeft = 8, button->capTop = 22;
+    drawn(button, {20, 150, 300, 44});
+    // A strip whose rows are each of one colour (a shade from top to bottom) stretches across unseen.
+    auto strip = std::make_shared<platform::Bitmap>(2, 40, 2.0);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            auto* p = strip->pixel(x, y);
+            p[0] = p[1] = p[2] = static_cast<std::uint8_t>(y * 6), p[3] = 255;
+        }
+    }
+    drawn(strip, {0, 220, 375, 20});
+
+    const auto found = flags();
+    EXPECT_EQ(named(found, FlagKind::Squashed).size(), 2u);
+    for (const auto& flag : found) {
+        if (flag.kind != FlagKind::Squashed) continue;
+        EXPECT_TRUE(flag.details.find("at 20,20") != std::string::npos ||
+                    flag.details.find("345x6 drawn at 22x22") != std::string::npos)
+            << flag.details;
+    }
+}
+
+TEST_F(PictureCheckTest, FlagsASmallPictureRepeatedBehindAView) {
+    // An arrow tiled behind a search box; a dimming tile of one colour behind an alert is right.
+    auto box = std::make_shared<ui::View>(Rect{20, 100, 300, 30});
+    box->setBackgroundColor(Color::pattern("common_return"));
+    window->addSubview(box);
+    auto fits = std::make_shared<ui::View>(Rect{20, 200, 22, 22});
+    fits->setBackgroundColor(Color::pattern("common_return"));
+    window->addSubview(fits);
+    auto dimming = std::make_shared<ui::View>(Rect{0, 300, 375, 300});
+    dimming->setBackgroundColor(Color::pattern("common_bg_black"));
+    window->addSubview(dimming);
+    EXPECT_EQ(named(flags(), FlagKind::Tiled), std::vector<std::string>{"common_return"});
+}
+
+TEST_F(PictureCheckTest, FlagsAnEmptyFrameOrButton) {
+    // A frame picture of 70 × 44 stretched behind a button: an outline and nothing in it.
+    auto frame = std::make_shared<platform::Bitmap>(140, 88, 2.0);
+    for (int y = 0; y < 88; ++y) {
+        for (int x = 0; x < 140; ++x) {
+            const bool edge = x < 2 || y < 2 || x >= 138 || y >= 86;
+            auto* p = frame->pixel(x, y);
+            p[0] = p[1] = p[2] = 200, p[3] = edge ? 255 : 0;
+        }
+    }
+    frame->capLeft = 8, frame->capTop = 22;
+    auto button = [&](Rect place, const std::string& title) {
+        auto made = std::make_shared<ui::Button>(place);
+        made->setBackgroundImage(frame);
+        if (!title.empty()) {
+            made->setTitle(title);
+            made->setTitleColor(Color::rgb(51, 51, 51));
+        }
+        window->addSubview(made);
+    };
+    button({20, 80, 69, 44}, "");
+    button({120, 80, 69, 44}, "保险");
+    // A bordered box with nothing in it; one around a photo; one around its words.
+    auto bordered = [&](Rect place) {
+        auto made = std::make_shared<ui::View>(place);
+        made->setBorderWidth(1);
+        made->setBorderColor(Color::rgb(0, 105, 183));
+        window->addSubview(made);
+        return made;
+    };
+    bordered({20, 160, 95, 44});
+    auto ringed = std::make_shared<ui::ImageView>(Rect{0, 0, 49, 49});
+    ringed->setImage(twoColours(49, 49));
+    bordered({120, 160, 49, 49})->addSubview(ringed);
+    label("GPS导航", {10, 10, 70, 20}, Color::rgb(0, 105, 183), bordered({200, 160, 95, 44}));
+
+    // The button's picture, and the border (drawn half a point in).
+    auto found = named(flags(), FlagKind::EmptyFrame);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"frame 69x44", "frame 94x43"}));
 }
 
 TEST(PictureCheck, FlagsATextThatRunsOutOfItsView) {

@@ -675,6 +675,16 @@ TEST_F(InterpreterTest, DayNamesAreTheDayOfTheMonthInBeijingTimeFromNow) {
     for (const auto& [line, expanded] : cases) EXPECT_EQ(Interpreter::expandAddresses(line), expanded) << line;
 }
 
+TEST_F(InterpreterTest, TmpIsTheFolderForTemporaryFiles) {
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    ::setenv("TMPDIR", "/run/e2e.1/tmp/", 1);
+    EXPECT_EQ(Interpreter::expandAddresses("shot $TMP/home.svg"), "shot /run/e2e.1/tmp/home.svg");
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(Interpreter::expandAddresses("shot $TMP/home.svg"), "shot /tmp/home.svg");
+    if (before) ::setenv("TMPDIR", kept.c_str(), 1);
+}
+
 TEST_F(InterpreterTest, BadLinesGetAOneLineErrorAndNothingElseHappens) {
     button({20, 300, 100, 44}, "登录");
     const std::string before = test::screenOutline();

@@ -56,6 +56,10 @@ const char* name(FlagKind kind) {
         case FlagKind::SeeThrough: return "see-through";
         case FlagKind::BlownUp: return "blown-up";
         case FlagKind::TwoTips: return "two-tips";
+        case FlagKind::Narrow: return "narrow";
+        case FlagKind::Squashed: return "squashed";
+        case FlagKind::Tiled: return "tiled";
+        case FlagKind::EmptyFrame: return "empty-frame";
     }
     return "?";
 }
@@ -208,6 +212,26 @@ std::optional<Box> filledBoxOf(const std::string& data) {
     return box;
 }
 
+// The box around every point of a path of straight pieces.
+std::optional<Box> outlineOf(const std::string& data) {
+    std::istringstream in(data);
+    std::string word;
+    double left = 0, right = 0, top = 0, bottom = 0;
+    bool any = false;
+    while (in >> word) {
+        if (word == "Z") continue;
+        if (word.size() < 2 || (word[0] != 'M' && word[0] != 'L')) return std::nullopt;
+        double y = 0;
+        if (!(in >> y)) return std::nullopt;
+        const double x = std::strtod(word.c_str() + 1, nullptr);
+        if (!any) left = right = x, top = bottom = y;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    return Box{left, top, right - left, bottom - top};
+}
+
 enum class TextKind { Plain, Faint };
 
 // A linear gradient of the picture (in its own coordinates), by which a text may be coloured.
@@ -238,6 +262,8 @@ struct Piece {
     Box box;                  // the band of its glyphs
     Box visible;              // that band within every clip in force
     std::optional<Box> view;  // the view the text belongs to
+    std::optional<Box> room;  // for a text cut with an ellipsis: the room its parent leaves its view
+    std::string anchor;       // "start", "middle" or "end": the side it is laid out from
     Rgb colour;
     std::optional<Gradient> gradient;  // colours the text instead of `colour`
     double alpha = 1;  // its own opacity times the groups'
@@ -277,6 +303,27 @@ struct Drawn {
     double width = 0, height = 0;                // as drawn
     bool oneColour = false;                      // every pixel alike (a dimming tile, a plain fill)
     int order = 0;
+    bool plainRows = false, plainColumns = false;  // each row (column) of one colour: it stretches that way unseen
+    bool plainMiddle = false;                      // nothing drawn in its middle: a frame or a plate
+    double stretchableWidth = 0, stretchableHeight = 0;  // a picture made to stretch: the size it was made at
+    bool awaiting = false;  // a stand-in for a photo still on its way
+};
+
+// A picture tiled over a box as a pattern.
+struct Tiled {
+    std::string name;
+    Box box;   // the box it fills
+    Box seen;  // within the clips in force
+    double tileWidth = 0, tileHeight = 0;
+    bool plainRows = false, plainColumns = false, oneColour = false;
+    int order = 0;
+};
+
+// A box a person reads as a frame: a view's border, or a picture that is only an outline or a plate.
+struct Frame {
+    Box box;
+    std::string name;  // the picture's, when it is one
+    int order = 0;
 };
 
 struct Picture {
@@ -289,6 +336,9 @@ struct Picture {
     std::vector<Painted> awaiting;  // pictures standing in for remote ones still on their way
     std::vector<Rounded> rounded;
     std::vector<Drawn> drawn;
+    std::vector<Tiled> tiled;
+    std::vector<Frame> frames;
+    std::vector<Box> marks;  // drawn shapes other than boxes (icons drawn by a view, arrows, rings)
 };
 
 // The pixel size, whether all pixels are alike and whether most of them hide what is under them, of a picture's
@@ -298,6 +348,8 @@ struct PictureData {
     bool oneColour = false;
     bool opaque = true;
     double cover = 1;  // the pixels' mean opacity
+    bool plainRows = true, plainColumns = true;  // each row (column) of one colour
+    bool plainMiddle = true;                     // its middle half, both ways, of one colour
 };
 std::optional<PictureData> readPictureData(const std::string& reference) {
     const std::string prefix = "data:image/png;base64,";
@@ -318,6 +370,25 @@ std::optional<PictureData> readPictureData(const std::string& reference) {
     }
     data.cover = (data.cover - 1) / static_cast<double>(pixels.size() / 4);
     data.opaque = hiding * 4 >= pixels.size() * 9 / 10;
+    // Alike to the eye: within a few steps on each channel.
+    const auto alike = [&](std::size_t a, std::size_t b) {
+        for (int c = 0; c < 4; ++c) {
+            if (std::abs(int(pixels[a * 4 + c]) - int(pixels[b * 4 + c])) > 6) return false;
+        }
+        return true;
+    };
+    const std::size_t w = data.width, h = data.height;
+    const std::size_t middle = (h / 2) * w + w / 2;
+    for (std::size_t y = 0; y < h; ++y) {
+        for (std::size_t x = 0; x < w; ++x) {
+            const std::size_t at = y * w + x;
+            if (data.plainRows && !alike(at, y * w)) data.plainRows = false;
+            if (data.plainColumns && !alike(at, x)) data.plainColumns = false;
+            if (data.plainMiddle && y >= h / 4 && y < h - h / 4 && x >= w / 4 && x < w - w / 4 && !alike(at, middle)) {
+                data.plainMiddle = false;
+            }
+        }
+    }
     return data;
 }
 
@@ -368,6 +439,7 @@ Picture readPicture(std::string_view svg) {
     std::map<std::string, Box> clipRects;
     std::string clipId, patternId;
     std::map<std::string, double> patternCover;  // tiled pictures by id: their mean opacity
+    std::map<std::string, Tiled> patterns;        // and what they are
     std::map<std::string, Gradient> gradients;
     std::string gradientId;
     struct Group {
@@ -405,6 +477,9 @@ Picture readPicture(std::string_view svg) {
         piece.visible = piece.box.intersection(clip());
         piece.view = boxOf(text->attributes, "data-view");
         if (piece.view) piece.view = placed(*piece.view);
+        piece.room = boxOf(text->attributes, "data-room");
+        if (piece.room) piece.room = placed(*piece.room);
+        piece.anchor = text->attributes["text-anchor"];
         piece.colour = *colour;
         piece.gradient = std::move(gradient);
         piece.alpha = number(own, "fill-opacity", 1) * opacity();
@@ -464,6 +539,11 @@ Picture readPicture(std::string_view svg) {
             // A pattern's tile, drawn where the pattern fills a box.
             const auto tile = readPictureData(tag->attributes["xlink:href"]);
             patternCover[patternId] = tile ? tile->cover : 1;
+            if (tile) {
+                patterns[patternId] = {tag->attributes["data-name"], {}, {}, number(tag->attributes, "width", 0),
+                                       number(tag->attributes, "height", 0), tile->plainRows, tile->plainColumns,
+                                       tile->oneColour};
+            }
         } else if (tag->name == "image") {
             // A picture is drawn whole over what lies under it: it hides it as an opaque box would, but for a
             // translucent tile of one colour (a dimming layer), which is a veil.
@@ -491,7 +571,16 @@ Picture readPicture(std::string_view svg) {
                 const Box unturned = rectOf(tag->attributes);
                 Drawn drawn{tag->attributes["data-name"], image.box, own.width, own.height,
                             unturned.width * matrix().scaleX(), unturned.height * matrix().scaleY(),
-                            pixels->oneColour, image.order};
+                            pixels->oneColour, image.order,
+                            pixels->plainRows, pixels->plainColumns, pixels->plainMiddle};
+                drawn.awaiting = tag->attributes.count("data-awaiting") > 0;
+                if (auto made = boxOf({{"size", "0 0 " + tag->attributes["data-stretchable"]}}, "size")) {
+                    drawn.stretchableWidth = made->width;
+                    drawn.stretchableHeight = made->height;
+                }
+                if (pixels->plainMiddle && pixels->cover > 0.05) {
+                    picture.frames.push_back({image.box, drawn.name, image.order});
+                }
                 // Fitted keeping its proportions: drawn at the smaller scale (meet) or the larger (slice).
                 const std::string& fit = tag->attributes["preserveAspectRatio"];
                 if (fit != "none" && drawn.naturalWidth > 0 && drawn.naturalHeight > 0) {
@@ -502,13 +591,30 @@ Picture readPicture(std::string_view svg) {
                 }
                 picture.drawn.push_back(std::move(drawn));
             }
+        } else if (tag->name == "circle" && !tag->closing) {
+            const double r = number(tag->attributes, "r", 0);
+            picture.marks.push_back(
+                Box{number(tag->attributes, "cx", 0) - r, number(tag->attributes, "cy", 0) - r, 2 * r, 2 * r}
+                    .intersection(clip()));
         } else if ((tag->name == "rect" || tag->name == "path") && !tag->closing) {
             auto& attributes = tag->attributes;
             std::optional<Box> shape = tag->name == "rect" ? std::optional<Box>(rectOf(attributes))
                                                            : filledBoxOf(attributes["d"]);
+            if (!shape && tag->name == "path") {
+                if (auto outline = outlineOf(attributes["d"])) picture.marks.push_back(outline->intersection(clip()));
+            }
             if (!shape) continue;
             shape = placed(*shape);
             const Box box = shape->intersection(clip());
+            if (tag->name == "rect" && attributes["fill"] == "none" && attributes.count("stroke") &&
+                !attributes.count("stroke-dasharray") && opacity() >= 0.5) {
+                picture.frames.push_back({box, "", ++order});
+                continue;
+            }
+            if (tag->name == "path" && attributes["fill"] == "none") {
+                picture.marks.push_back(box);
+                continue;
+            }
             if (auto missing = attributes.find("data-missing"); missing != attributes.end()) {
                 picture.missing.push_back({missing->second, box, ++order});
             } else if (colourOf(attributes, "fill") &&
@@ -525,8 +631,16 @@ Picture readPicture(std::string_view svg) {
                 const std::string& fill = attributes["fill"];
                 double cover = number(attributes, "fill-opacity", 1) * opacity();
                 if (fill.starts_with("url(#") && fill.size() > 6) {
-                    auto tile = patternCover.find(fill.substr(5, fill.size() - 6));
+                    const std::string id = fill.substr(5, fill.size() - 6);
+                    auto tile = patternCover.find(id);
                     if (tile != patternCover.end()) cover = tile->second * opacity();
+                    if (auto pattern = patterns.find(id); pattern != patterns.end()) {
+                        Tiled tiled = pattern->second;
+                        tiled.box = *shape;
+                        tiled.seen = box;
+                        tiled.order = order + 1;
+                        picture.tiled.push_back(std::move(tiled));
+                    }
                 }
                 picture.veils.push_back({box, ++order, {}, cover});
             }
@@ -640,6 +754,8 @@ bool veiled(const Picture& picture, const Piece& piece, int to) {
 
 // A share of the smaller of two boxes that must overlap before one is said to lie over the other.
 constexpr double kOverlapShare = 0.2;
+// A translucent box that covers more than this lets what is under it through as a faint shade only.
+constexpr double kSeenThroughCover = 0.6;
 
 struct BoxMiddle {
     double x = 0, y = 0;
@@ -649,6 +765,17 @@ bool boxHolds(const Box& box, BoxMiddle point) {
     return point.x >= box.x && point.x <= box.maxX() && point.y >= box.y && point.y <= box.maxY();
 }
 std::string boxSize(const Box& box) { return fixed(box.width, 0) + "x" + fixed(box.height, 0); }
+
+// Whether a box that hides most of what is under it (a list at 70 %) lies over `box` between `from` and `to`: what
+// is under it is a faint shade.
+bool faded(const Picture& picture, const Box& box, int from, int to) {
+    return std::any_of(picture.veils.begin(), picture.veils.end(), [&](const Painted& veil) {
+        return veil.order > from && veil.order < to && veil.cover > kSeenThroughCover && veil.box.contains(box, 0.5);
+    });
+}
+
+// Where a text's glyphs are inked: its band and a little more above and below it.
+Box inkOf(const Box& band) { return {band.x, band.y - 0.15 * band.height, band.width, band.height * 1.3}; }
 
 // Whether something drawn after `order` covers the whole box (a sheet over it, a later screen).
 bool coveredLater(const Picture& picture, const Box& box, int order) {
@@ -697,7 +824,6 @@ void pillFlags(const Picture& picture, std::vector<Flag>& flags) {
 
 // A translucent sheet or list (a box that lets what is under it through) holding texts of its own, over texts of
 // the screen under it: both read at once.
-constexpr double kSeenThroughCover = 0.6;
 void seeThroughFlags(const Picture& picture, std::vector<Flag>& flags) {
     for (const Painted& veil : picture.veils) {
         // Too small for a sheet; or a dimming layer over the whole screen, whose sheet is judged itself; or one
@@ -765,6 +891,122 @@ void twoTipsFlags(const Picture& picture, std::vector<Flag>& flags) {
             flags.push_back({FlagKind::TwoTips, tips[later].text->text,
                              "over the tip \"" + tips[earlier].text->text + "\" " + where(tips[later].box->box)});
         }
+    }
+}
+
+// A text cut with an ellipsis whose view is narrower than the room its parent leaves it: a character more would
+// show in the room on the side the text grows to (right of a text laid out from the left…). The screen's edge keeps
+// its margin; the room ends at what else is drawn on the text's line.
+constexpr double kScreenMargin = 15;
+void narrowFlags(const Picture& picture, std::vector<Flag>& flags) {
+    for (const Piece& piece : picture.pieces) {
+        if (!piece.room || !piece.view || !piece.text.ends_with("…") || piece.visible.area() <= 0) continue;
+        const Box& view = *piece.view;
+        double left = std::max(piece.room->x, piece.room->x <= 0.5 ? kScreenMargin : 0.0);
+        double right =
+            std::min(piece.room->maxX(), piece.room->maxX() >= picture.width - 0.5 ? picture.width - kScreenMargin
+                                                                                    : picture.width);
+        // What else is drawn beside it on its line (a neighbour held by another view) ends the room there.
+        const auto beside = [&](const Box& thing) {
+            if (thing.area() <= 0 || thing.maxY() <= piece.box.y || thing.y >= piece.box.maxY()) return;
+            if (thing.x >= view.maxX() - 1) right = std::min(right, thing.x);
+            if (thing.maxX() <= view.x + 1) left = std::max(left, thing.maxX());
+        };
+        for (const Drawn& drawn : picture.drawn) beside(drawn.seen);
+        for (const Piece& other : picture.pieces) beside(other.visible);
+        const double spareLeft = view.x - left, spareRight = right - view.maxX();
+        const double spare = piece.anchor == "end"      ? spareLeft
+                             : piece.anchor == "middle" ? 2 * std::min(spareLeft, spareRight)
+                                                        : spareRight;
+        // A value laid out from the right keeps a gap from the title on its left: two characters, not one.
+        const double fontSize = piece.box.height / 0.8;
+        if (spare < (piece.anchor == "end" ? 2 : 1) * fontSize || coveredLater(picture, piece.visible, piece.order)) {
+            continue;
+        }
+        flags.push_back({FlagKind::Narrow, piece.text,
+                         "cut in a view " + boxSize(*piece.view) + " " + where(*piece.view) + " with room " +
+                             boxSize(*piece.room) + " " + where(*piece.room)});
+    }
+}
+
+// A picture drawn at proportions far from its own: its width to its height stretched or squeezed by half or more.
+// A picture whose rows (columns) are each of one colour stretches across (down) without a look.
+// An icon (at most 64 points a side) shows it at 1.6 times, a larger picture at twice. A picture made to stretch
+// keeps its corners at any size, but a bar (four times longer than high) drawn as a block is no bar.
+constexpr double kSquashedIcon = 1.6, kSquashed = 2, kBar = 4;
+void squashedFlags(const Picture& picture, std::vector<Flag>& flags) {
+    for (const Drawn& drawn : picture.drawn) {
+        if (drawn.oneColour || drawn.awaiting || drawn.seen.width < 4 || drawn.seen.height < 4 ||
+            drawn.naturalWidth <= 0 || drawn.naturalHeight <= 0) {
+            continue;
+        }
+        const double shape = drawn.width / drawn.height;
+        std::string made;
+        if (drawn.stretchableWidth > 0 && drawn.stretchableHeight > 0) {
+            const double own = drawn.stretchableWidth / drawn.stretchableHeight;
+            const bool barToBlock = (own >= kBar && shape < kBar / 2) || (own <= 1 / kBar && shape > 2 / kBar);
+            if (!barToBlock) continue;
+            made = fixed(drawn.stretchableWidth, 0) + "x" + fixed(drawn.stretchableHeight, 0);
+        } else {
+            const double stretch = shape / (drawn.naturalWidth / drawn.naturalHeight);
+            const double limit = drawn.naturalWidth <= 64 && drawn.naturalHeight <= 64 ? kSquashedIcon : kSquashed;
+            if (stretch < limit && stretch > 1 / limit) continue;
+            if ((stretch > 1 && drawn.plainRows) || (stretch < 1 && drawn.plainColumns)) continue;
+            made = fixed(drawn.naturalWidth, 0) + "x" + fixed(drawn.naturalHeight, 0);
+        }
+        if (coveredLater(picture, drawn.seen, drawn.order)) continue;
+        flags.push_back({FlagKind::Squashed, drawn.name.empty() ? "picture" : drawn.name,
+                         made + " drawn at " + fixed(drawn.width, 0) + "x" + fixed(drawn.height, 0) + " " +
+                             where(drawn.seen)});
+    }
+}
+
+// A picture repeated as a pattern over a box larger than it, where the repeats show (a tile of one colour, or a
+// strip of one colour along the way it repeats, does not show its seams).
+void tiledFlags(const Picture& picture, std::vector<Flag>& flags) {
+    for (const Tiled& tiled : picture.tiled) {
+        if (tiled.oneColour || tiled.seen.area() <= 0 || tiled.tileWidth <= 0 || tiled.tileHeight <= 0) continue;
+        const bool across = tiled.box.width > tiled.tileWidth + 1 && !tiled.plainRows;
+        const bool down = tiled.box.height > tiled.tileHeight + 1 && !tiled.plainColumns;
+        if ((!across && !down) || coveredLater(picture, tiled.seen, tiled.order)) continue;
+        flags.push_back({FlagKind::Tiled, tiled.name.empty() ? "picture" : tiled.name,
+                         fixed(tiled.tileWidth, 0) + "x" + fixed(tiled.tileHeight, 0) + " repeated over " +
+                             boxSize(tiled.box) + " " + where(tiled.box)});
+    }
+}
+
+// A frame the size of a button or a field (a bordered box, or a picture that is only an outline or a plate) with
+// nothing in it: no words, no picture, no drawn mark. A frame around another frame of its size is one frame.
+void emptyFrameFlags(const Picture& picture, std::vector<Flag>& flags) {
+    // While the client's loading picture is up, what it loads is not there yet.
+    if (std::any_of(picture.drawn.begin(), picture.drawn.end(),
+                    [](const Drawn& drawn) { return drawn.name.starts_with("common_loading_"); })) {
+        return;
+    }
+    const auto inside = [](const Box& frame, const Box& thing) {
+        return thing.area() > 0 && thing.area() < 0.8 * frame.area() && boxHolds(frame, middleOf(thing));
+    };
+    std::vector<Box> flagged;
+    for (const Frame& frame : picture.frames) {
+        const Box& b = frame.box;
+        if (b.width < 30 || b.height < 20 || b.height > 80 || b.width > 0.9 * picture.width) continue;
+        if (!Box{0, 0, picture.width, picture.height}.contains(b, 0.5) || coveredLater(picture, b, frame.order)) {
+            continue;
+        }
+        const bool worded = std::any_of(picture.pieces.begin(), picture.pieces.end(), [&](const Piece& piece) {
+            return piece.visible.area() > 0 && boxHolds(b, middleOf(piece.visible));
+        });
+        // A picture in it (a photo its border rings, too).
+        const bool pictured = std::any_of(picture.drawn.begin(), picture.drawn.end(), [&](const Drawn& drawn) {
+            return !drawn.plainMiddle && drawn.seen.area() > 0 && boxHolds(b, middleOf(drawn.seen));
+        }) || std::any_of(picture.marks.begin(), picture.marks.end(), [&](const Box& mark) { return inside(b, mark); });
+        const bool again = std::any_of(flagged.begin(), flagged.end(), [&](const Box& other) {
+            return other.contains(b, 2) && b.contains(other, 2);
+        });
+        if (worded || pictured || again) continue;
+        flagged.push_back(b);
+        flags.push_back({FlagKind::EmptyFrame, (frame.name.empty() ? "frame " : frame.name + " ") + boxSize(b),
+                         where(b)});
     }
 }
 
@@ -862,9 +1104,13 @@ std::vector<Flag> check(const std::string& svg, std::string& error) {
         }
         for (const Piece& other : picture.pieces) {
             if (other.order >= piece.order || !other.visible.area()) continue;
-            const Box overlap = piece.visible.intersection(other.visible);
-            if (overlap.area() < kOverlapShare * std::min(area, other.visible.area())) continue;
-            if (hidden(picture, overlap, other.order, piece.order)) continue;
+            // The glyphs reach a little above and below their band: two lines whose bands come that near touch.
+            const Box inked = inkOf(piece.visible), otherInked = inkOf(other.visible);
+            const Box overlap = inked.intersection(otherInked);
+            if (overlap.area() < kOverlapShare * std::min(inked.area(), otherInked.area())) continue;
+            if (hidden(picture, overlap, other.order, piece.order) || faded(picture, overlap, other.order, piece.order)) {
+                continue;
+            }
             flags.push_back({FlagKind::OverText, piece.text, "over \"" + other.text + "\" " + where(piece.box)});
         }
         if (piece.view) {
@@ -891,6 +1137,10 @@ std::vector<Flag> check(const std::string& svg, std::string& error) {
     seeThroughFlags(picture, flags);
     blownUpFlags(picture, flags);
     twoTipsFlags(picture, flags);
+    narrowFlags(picture, flags);
+    squashedFlags(picture, flags);
+    tiledFlags(picture, flags);
+    emptyFrameFlags(picture, flags);
     return flags;
 }
 
@@ -911,7 +1161,8 @@ std::optional<std::vector<Allowance>> readAllowances(const std::filesystem::path
         std::optional<FlagKind> kind;
         for (FlagKind k : {FlagKind::Contrast, FlagKind::OverPicture, FlagKind::UnderPicture, FlagKind::OverText,
                            FlagKind::Cut, FlagKind::MissingArtwork, FlagKind::EmptyPill, FlagKind::PillText,
-                           FlagKind::SeeThrough, FlagKind::BlownUp, FlagKind::TwoTips}) {
+                           FlagKind::SeeThrough, FlagKind::BlownUp, FlagKind::TwoTips, FlagKind::Narrow,
+                           FlagKind::Squashed, FlagKind::Tiled, FlagKind::EmptyFrame}) {
             if (line.compare(start, space - start, name(k)) == 0) kind = k;
         }
         const std::string reason = close == std::string::npos ? "" : line.substr(close + 1);

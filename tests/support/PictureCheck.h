@@ -19,7 +19,12 @@ namespace mulan::test::pictures {
 //    that run out of it,
 //  - a translucent sheet or list whose own texts lie over texts of the screen under it (they read through),
 //  - a small picture (an icon) drawn at several times its own size,
-//  - two tips (dark rounded boxes holding a light text) over each other.
+//  - two tips (dark rounded boxes holding a light text) over each other,
+//  - a text cut with an ellipsis in a view narrower than the room its parent leaves it,
+//  - a picture drawn at proportions far from its own (a squashed icon, a bar made into a square),
+//  - a small picture repeated as a pattern behind a view,
+//  - an empty frame (a bordered box, or a picture that is only a frame or a plate, as a button's) holding neither
+//    words nor a picture.
 // Texts, views and missing pictures are found by the data- attributes the toolkit writes into its pictures.
 
 struct Rgb {
@@ -52,7 +57,11 @@ enum class FlagKind {
     PillText,
     SeeThrough,
     BlownUp,
-    TwoTips
+    TwoTips,
+    Narrow,
+    Squashed,
+    Tiled,
+    EmptyFrame
 };
 const char* name(FlagKind kind);
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <tuple>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/base/Utf16.h"
@@ -377,7 +378,8 @@ private:
         const Rect cell{box.origin, {tile->width(), tile->height()}};
         definitions += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\"" + rectAttributes(cell) +
                        "><image x=\"0\" y=\"0\" width=\"" + num(cell.width()) + "\" height=\"" + num(cell.height()) +
-                       "\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64," + data +
+                       "\" preserveAspectRatio=\"none\" data-name=\"" + escaped(colour.patternImage) +
+                       "\" xlink:href=\"data:image/png;base64," + data +
                        "\"/></pattern>\n";
         return " fill=\"url(#" + id + ")\"";
     }
@@ -602,7 +604,7 @@ private:
         if (missingArtwork) {
             artworkFallback(button, box, background->name);
         } else if (background) {
-            image(background, box, ContentMode::ScaleToFill, "");
+            image(background, box, ContentMode::ScaleToFill, background->name, !background->name.empty());
         }
         // A selected button whose artwork is missing is ringed in the tint colour, so that a chosen option stands
         // out without it; a button with its own artwork, or none asked for, looks as its screen draws it.
@@ -642,7 +644,8 @@ private:
     // the box of the view it belongs to (none for text that scrolls within its view) and whether it is a
     // placeholder or the title of a disabled control, so that the picture check can read the texts back.
     void textLine(const std::vector<Piece>& pieces, const Rect& place, const Rect* view, double y,
-                  TextAlignment alignment, bool placeholderText = false, const std::string& stroke = {}) {
+                  TextAlignment alignment, bool placeholderText = false, const std::string& stroke = {},
+                  const std::string& extra = {}) {
         double largest = 0;
         for (const Piece& piece : pieces) largest = std::max(largest, piece.font.size);
         if (underKeyboard(y - largest * 0.75)) return;
@@ -673,7 +676,7 @@ private:
         if (placeholderText) kind = " data-kind=\"placeholder\"";
         else if (disabled_ > 0) kind = " data-kind=\"disabled\"";
         body += "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" text-anchor=\"" + anchor + "\"" +
-                (view ? boxAttribute("view", *view) : std::string()) + kind + " xml:space=\"preserve\">" + spans +
+                (view ? boxAttribute("view", *view) : std::string()) + extra + kind + " xml:space=\"preserve\">" + spans +
                 "</text>\n";
     }
 
@@ -693,6 +696,10 @@ private:
         const auto gradient = label.textGradient();
         const std::string gradientFill = gradient ? gradientPaint("fill", *gradient, box.origin) : std::string();
         RunCursor cursor(runs);
+        // A text cut with an ellipsis says the room its parent leaves it, for the picture check.
+        const bool cut = !layout.lines.empty() && layout.lines.back().text.ends_with("…") &&
+                         !label.text().ends_with("…");
+        const std::string room = cut ? boxAttribute("room", roomBeside(label, box)) : std::string();
         for (const TextLine& line : layout.lines) {
             std::vector<Piece> pieces;
             double largest = 0;
@@ -703,8 +710,45 @@ private:
             }
             const Rect lineBox{box.x() + line.indent, box.y(), box.width() - line.indent, box.height()};
             textLine(pieces, lineBox, &box, baseline(top + line.top, line, largest), label.textAlignment(), false,
-                     stroke);
+                     stroke, &line == &layout.lines.back() ? room : std::string());
         }
+    }
+
+    // Whether a person sees anything of a view: a plain view shows only what it holds.
+    static bool showsAnything(const View& v, int depth = 0) {
+        if (v.isHidden() || v.alpha() < 0.01 || depth > 4) return false;
+        if (!v.backgroundColor().isClear() || v.borderWidth() > 0) return true;
+        if (const auto* label = dynamic_cast<const Label*>(&v)) return !label->text().empty();
+        if (const auto* imageView = dynamic_cast<const ImageView*>(&v)) {
+            if (!imageView->image() && imageView->imageURL().empty()) return false;
+        } else if (typeid(v) != typeid(View)) {
+            return true;
+        }
+        return std::any_of(v.subviews().begin(), v.subviews().end(),
+                           [&](const auto& sub) { return showsAnything(*sub, depth + 1); });
+    }
+
+    // The room along its line that a view's parent leaves it (`box`: the view on screen): from the nearest view
+    // beside it that shows anything, or the parent's edge, on either side, within the screen.
+    static Rect roomBeside(const View& v, const Rect& box) {
+        const View* parent = v.superview();
+        const double screenWidth = Application::find() ? Application::find()->screen().size.width : 375;
+        if (!parent) return {0, box.y(), screenWidth, box.height()};
+        const Rect& frame = v.frame();
+        const double shift = box.x() - frame.x();  // parent coordinates to screen ones
+        double left = parent->bounds().x(), right = parent->bounds().maxX();
+        for (const auto& sibling : parent->subviews()) {
+            const Rect& other = sibling->frame();
+            if (sibling.get() == &v || other.maxY() <= frame.y() || other.y() >= frame.maxY() ||
+                (other.x() <= frame.x() && other.maxX() >= frame.maxX()) || !showsAnything(*sibling)) {
+                continue;
+            }
+            if (other.midX() >= frame.midX()) right = std::min(right, std::max(other.x(), frame.maxX()));
+            else left = std::max(left, std::min(other.maxX(), frame.x()));
+        }
+        left = std::max(left + shift, 0.0);
+        right = std::min(right + shift, screenWidth);
+        return {left, box.y(), std::max(0.0, right - left), box.height()};
     }
 
     void fieldText(const TextField& field, const Rect& box) {
@@ -789,8 +833,11 @@ private:
         // For the picture check: the picture's own size in points (a stretchable one is at home at any size), and
         // a bundle picture's name.
         const Size own = bitmap.isStretchable() ? place.size : Size{bitmap.width(), bitmap.height()};
+        const std::string stretchable = bitmap.isStretchable() ? " data-stretchable=\"" + num(bitmap.width()) + " " +
+                                                                     num(bitmap.height()) + "\""
+                                                               : std::string();
         body += "<image" + rectAttributes(place) + " preserveAspectRatio=\"" + fit + "\"" + " data-size=\"" +
-                num(own.width) + " " + num(own.height) + "\"" +
+                num(own.width) + " " + num(own.height) + "\"" + stretchable +
                 (bundled && !label.empty() ? " data-name=\"" + escaped(label) + "\"" : std::string()) +
                 (awaiting ? " data-awaiting=\"1\"" : "") + " xlink:href=\"data:image/png;base64," + data + "\"/>\n";
     }
