@@ -634,8 +634,9 @@ TEST_F(RequestTest, AnswerTellsTransportFailuresFromTheServersNo) {
         ASSERT_EQ(outcome->calls, 1);
         const ApiAnswer& answer = outcome->result;
         EXPECT_EQ(answer.failure, c.failure) << toString(answer.failure);
-        // No request that fails ends in silence.
-        EXPECT_EQ(hooks.tips.size(), answer.ok() ? 0u : 1u);
+        // No request that fails ends in silence; an expired session is told by the expiry alert already up.
+        const bool toldByTheAlert = answer.code == "401";
+        EXPECT_EQ(hooks.tips.size(), answer.ok() || toldByTheAlert ? 0u : 1u);
         EXPECT_EQ(answer.httpStatus, c.status);
         EXPECT_EQ(answer.code, c.code);
         EXPECT_EQ(answer.ok(), std::string(c.name) == "success");
