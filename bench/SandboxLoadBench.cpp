@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,16 +97,30 @@ BENCHMARK(BM_SandboxParallelClients)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// One normal request on a fresh connection while fifty clients trickle their handshakes and connect again whenever
-// they are cut (more than the sandbox serves at once): the time to its answer, and the counter "answered".
-void BM_SandboxRequestAmongTricklers(benchmark::State& state) {
+// The sandbox with fifty clients that trickle their handshakes and connect again whenever they are cut (more than
+// it serves at once), settled for half a second; none when the sandbox does not start.
+struct AmongTricklers {
+    std::unique_ptr<SandboxServer> server;
+    std::unique_ptr<mulan::test::DrippingClients> slow;
+};
+
+std::optional<AmongTricklers> startAmongTricklers(benchmark::State& state) {
     auto server = startSandboxForLoad();
     if (!server) {
         state.SkipWithError("the sandbox did not start");
-        return;
+        return std::nullopt;
     }
-    mulan::test::DrippingClients slow(server->port(), 50, true);
+    auto slow = std::make_unique<mulan::test::DrippingClients>(server->port(), 50, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return AmongTricklers{std::move(server), std::move(slow)};
+}
+
+// One normal request on a fresh connection while fifty clients trickle their handshakes and connect again whenever
+// they are cut (more than the sandbox serves at once): the time to its answer, and the counter "answered".
+void BM_SandboxRequestAmongTricklers(benchmark::State& state) {
+    auto crowd = startAmongTricklers(state);
+    if (!crowd) return;
+    const auto& server = crowd->server;
     int answered = 0;
     int requests = 0;
     for (auto _ : state) {
@@ -124,20 +139,16 @@ BENCHMARK(BM_SandboxRequestAmongTricklers)->Iterations(30)->Unit(benchmark::kMil
 // argument, each with the second argument requests one after the other) ask on fresh connections beside them: how
 // many normal requests went unanswered or refused, and the slowest answer.
 void BM_SandboxCrowdAmongTricklers(benchmark::State& state) {
-    auto server = startSandboxForLoad();
-    if (!server) {
-        state.SkipWithError("the sandbox did not start");
-        return;
-    }
-    mulan::test::DrippingClients slow(server->port(), 50, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    auto crowd = startAmongTricklers(state);
+    if (!crowd) return;
+    const auto& server = crowd->server;
     CrowdFigures figures;
     for (auto _ : state) {
         figures.run(server->port(), server->caFile(), static_cast<int>(state.range(0)),
                     static_cast<int>(state.range(1)));
     }
     figures.report(state);
-    state.counters["reconnections"] = slow.reconnections();
+    state.counters["reconnections"] = crowd->slow->reconnections();
 }
 BENCHMARK(BM_SandboxCrowdAmongTricklers)
     ->Args({8, 75})
