@@ -287,6 +287,13 @@ def main():
     def tint(colour, white_share):
         return tuple(round(v + (255 - v) * white_share) for v in colour)
     for i, colour in enumerate(scene_colours, 1):
+        if i == 5:
+            # Scene 5 is both a tile (租客订单) and the full-width band of 一键租车, three and a half times as wide as
+            # high: only a gradient from top to bottom reads the same at both shapes.
+            plain = Canvas(180, 120, WHITE)
+            plain.vertical_gradient(0, 120, tint(colour, 0.82), tint(colour, 0.45))
+            plain.save(f"scene/scene-{i}.png")
+            continue
         banner(f"scene/scene-{i}.png", 180, 120, tint(colour, 0.82), tint(colour, 0.45), colour)
     banner("feature/feature-1.png", 375, 180, (60, 160, 90), (190, 230, 160), (255, 230, 120))
     banner("feature/feature-2.png", 375, 180, (40, 40, 50), (120, 120, 140), (0, 105, 183))

@@ -143,12 +143,14 @@ void CarListInfoCell::layoutSubviews() {
     pricePrefix->setFrame({priceRight - priceText - 12, priceTop + 3, 11, 15});
 
     const double infoTop = nameTop + 20 + 5, middle = width / 2;
-    const double distanceX = middle - 50;
+    const double distanceX = middle - 50, likeX = distanceX + 14 + 60;
+    // Without a distance the address runs on to the likes, over the room the distance leaves.
+    const double addressEnd = distanceIcon_->isHidden() ? likeX : distanceX;
     locationIcon_->setFrame({kMarginCarListInfoCell, infoTop, 10, 10});
-    addressLabel->setFrame({kMarginCarListInfoCell + 14, infoTop - 2, std::max(0.0, distanceX - 8 - kMarginCarListInfoCell - 14), 14});
+    addressLabel->setFrame({kMarginCarListInfoCell + 14, infoTop - 2, std::max(0.0, addressEnd - 8 - kMarginCarListInfoCell - 14), 14});
     distanceIcon_->setFrame({distanceX, infoTop, 10, 10});
     distanceLabel->setFrame({distanceX + 14, infoTop - 2, 60, 14});
-    likeIcon_->setFrame({distanceX + 14 + 60, infoTop, 10, 10});
+    likeIcon_->setFrame({likeX, infoTop, 10, 10});
     praiseTimesLabel->setFrame({distanceX + 14 + 60 + 14, infoTop - 2, 50, 14});
 }
 

@@ -78,6 +78,12 @@ protected:
         }
         return false;
     }
+    // How wide the first row's address may run.
+    double addressWidth() const {
+        ui::Application::shared().layoutIfNeeded();
+        auto cell = std::dynamic_pointer_cast<CarListInfoCell>(list->tableView->cellForRowAtIndexPath({0, 0}));
+        return cell ? cell->addressLabel->frame().width() : 0;
+    }
 
     std::shared_ptr<CarPageListViewController> list;
 };
@@ -148,6 +154,7 @@ TEST_F(CarPageScreensTest, AFavouritesDistanceShowsOnlyWhenMeasuredFromThePhone)
     ASSERT_EQ(list->paging.rows.size(), 1u);
     EXPECT_FALSE(list->paging.rows[0].distance) << "measured from the city's centre, not from the phone";
     EXPECT_FALSE(showsDistanceIcon()) << "no icon pointing at an empty distance";
+    const double withoutDistance = addressWidth();
 
     JXSingleton::shareInstance().global.currentLocation = {{"longitude", "116.48"}, {"latitude", "39.99"}};
     openList(std::make_shared<MyCollectionViewController>(), kFavourites);
@@ -156,6 +163,8 @@ TEST_F(CarPageScreensTest, AFavouritesDistanceShowsOnlyWhenMeasuredFromThePhone)
     ASSERT_EQ(list->paging.rows.size(), 1u);
     EXPECT_EQ(list->paging.rows[0].distance, "0.8km");
     EXPECT_TRUE(showsDistanceIcon());
+    // The address gives way to a distance, and takes its room when there is none.
+    EXPECT_GE(withoutDistance, addressWidth() + 70);
 }
 
 TEST_F(CarPageScreensTest, FavouriteRowsShowWhyACarCannotBeRentedAndOpenItsDetail) {
