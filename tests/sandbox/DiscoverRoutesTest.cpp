@@ -118,10 +118,13 @@ TEST_F(DiscoverRoutesTest, DiscoverListsBelongToBeijingAndCarListsToTheirScenesA
     };
     EXPECT_EQ(activity("2", "501", std::nullopt)["code"], "200");
     // Each car's distance from the position sent, as the other lists give it; none without a position.
-    for (const auto& car : activity("1", "501", std::nullopt)["data"]["listcar"]) {
+    // (The answers are kept: a loop over a part of a temporary would outlive it.)
+    const json nearby = activity("1", "501", std::nullopt);
+    for (const auto& car : nearby["data"]["listcar"]) {
         EXPECT_TRUE(car.value("distance", "").ends_with("km")) << car;
     }
-    for (const auto& car : activity("1", "501", std::nullopt, "", "")["data"]["listcar"]) {
+    const json withoutPosition = activity("1", "501", std::nullopt, "", "");
+    for (const auto& car : withoutPosition["data"]["listcar"]) {
         EXPECT_EQ(car.value("distance", "?"), "") << car;
     }
     EXPECT_EQ(activity("1", "501", std::nullopt)["data"]["subjectName"], "周末自驾游");
