@@ -24,6 +24,13 @@ struct Color {
     static Color lightGray() { return white(2.0 / 3); }
     static Color redColor() { return {1, 0, 0, 1, {}}; }
     static Color blueColor() { return {0, 0, 1, 1, {}}; }
+    // The phone's hairline grey (a picker's selection lines).
+    static Color systemSeparator() { return rgb(200, 199, 204); }
+    // The map's invented town plan: its ground, blocks, parks and main roads.
+    static Color mapGround() { return rgb(250, 249, 246); }
+    static Color mapBlock() { return rgb(236, 232, 223); }
+    static Color mapPark() { return rgb(214, 234, 200); }
+    static Color mapMainRoad() { return rgb(252, 236, 178); }
 
     bool isClear() const { return alpha <= 0 && patternImage.empty(); }
     // Components compared on the 0-255 scale, so that rgb(51, 51, 51) equals white(0.2).

@@ -96,7 +96,7 @@ private:
         const double scale = std::pow(2.0, map_.zoomLevel() - 20);
         const double left = centre.x * scale - rect.width() / 2;
         const double top = centre.y * scale - rect.height() / 2;
-        context.setFillColor(Color::rgb(250, 249, 246));
+        context.setFillColor(Color::mapGround());
         context.fillRect(rect);
         const auto road = [](long line) { return line % 4 == 0 ? kMainRoad : kStreet; };
         const long firstColumn = static_cast<long>(std::floor(left / kBlockStep));
@@ -109,12 +109,12 @@ private:
                                  kBlockStep - (road(column) + road(column + 1)) / 2,
                                  kBlockStep - (road(row) + road(row + 1)) / 2};
                 const auto mixed = static_cast<unsigned long>(column * 73856093L ^ row * 19349663L);
-                context.setFillColor(mixed % 9 == 4 ? Color::rgb(214, 234, 200) : Color::rgb(236, 232, 223));
+                context.setFillColor(mixed % 9 == 4 ? Color::mapPark() : Color::mapBlock());
                 context.fillRect(block);
             }
         }
         // The main roads in their pale yellow, over the gaps they leave.
-        context.setFillColor(Color::rgb(252, 236, 178));
+        context.setFillColor(Color::mapMainRoad());
         for (long column = firstColumn; (static_cast<double>(column) * kBlockStep) - left < rect.width(); ++column) {
             if (column % 4 != 0) continue;
             const double x = static_cast<double>(column) * kBlockStep - left;

@@ -429,7 +429,7 @@ private:
         if (band.isEmpty()) return;
         for (const double y : {band.minY(), band.maxY() - PickerView::kBandLineWidth}) {
             separatorLine({box.x() + band.x(), box.y() + y, band.width(), PickerView::kBandLineWidth},
-                          Color::rgb(200, 199, 204), "picker-band");
+                          Color::systemSeparator(), "picker-band");
         }
     }
 
