@@ -1,5 +1,7 @@
 #include "controls/PlaceholderTextView.h"
 
+#include <algorithm>
+
 namespace mulan {
 
 PlaceholderTextView::PlaceholderTextView(const ui::Rect& frame)
@@ -21,6 +23,12 @@ void PlaceholderTextView::setText(std::string text) {
     updateShouldDrawPlaceholder();
 }
 
+void PlaceholderTextView::setFont(const ui::Font& font) {
+    ui::TextView::setFont(font);
+    placeholderLabel_->setFont(font);
+    placePlaceholder();
+}
+
 void PlaceholderTextView::textDidChange() { updateShouldDrawPlaceholder(); }
 
 void PlaceholderTextView::updateShouldDrawPlaceholder(bool placeholderChanged) {
@@ -35,12 +43,20 @@ void PlaceholderTextView::drawPlaceholder() {
     placeholderLabel_->setText(*placeholder_);
     placeholderLabel_->setTextColor(*placeholderTextColor_);
     placeholderLabel_->setFont(font());
-    setNeedsLayout();
+    placePlaceholder();
+}
+
+void PlaceholderTextView::placePlaceholder() {
+    // In content coordinates: the placeholder scrolls with the text it stands for.
+    const ui::Rect inner = ui::Rect{{}, frame().size}.inset({kInset, kInset, kInset, kInset});
+    const double width = std::max(0.0, inner.width());
+    const double height = std::min(placeholderLabel_->sizeThatFits({width, 0}).height, std::max(0.0, inner.height()));
+    placeholderLabel_->setFrame({inner.x(), inner.y(), width, height});
 }
 
 void PlaceholderTextView::layoutSubviews() {
     ui::TextView::layoutSubviews();
-    placeholderLabel_->setFrame(bounds().inset({kInset, kInset, kInset, kInset}));
+    placePlaceholder();
 }
 
 }  // namespace mulan

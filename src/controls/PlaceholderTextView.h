@@ -11,8 +11,9 @@
 namespace mulan {
 
 // A multi-line text view that shows a placeholder while its text is empty. The placeholder is drawn in the
-// placeholder colour and the view's font, inset 8 points on every side, when a placeholder and a placeholder colour
-// are both set and the text is empty. The view decides again after every change of its text, setText and a new
+// placeholder colour and the view's font (whenever that font is set), from the top left of the rectangle inset 8
+// points on every side, where typed text begins, when a placeholder and a placeholder colour are both set and the
+// text is empty. The view decides again after every change of its text, setText and a new
 // placeholder text, and draws again only when the decision or the placeholder text changed; a new colour alone
 // shows at the next drawing.
 class PlaceholderTextView : public ui::TextView {
@@ -27,6 +28,7 @@ public:
     const std::optional<ui::Color>& placeholderTextColor() const { return placeholderTextColor_; }
     void setPlaceholderTextColor(std::optional<ui::Color> color) { placeholderTextColor_ = std::move(color); }
     void setText(std::string text) override;
+    void setFont(const ui::Font& font) override;
 
     // Whether the placeholder is drawn now, and what was drawn.
     bool isPlaceholderShown() const { return shouldDrawPlaceholder_; }
@@ -40,6 +42,8 @@ protected:
 private:
     void updateShouldDrawPlaceholder(bool placeholderChanged = false);
     void drawPlaceholder();
+    // The placeholder's lines from the inset rectangle's top left, no taller than that rectangle.
+    void placePlaceholder();
 
     std::optional<std::string> placeholder_;
     std::optional<ui::Color> placeholderTextColor_ = style::grey();

@@ -226,10 +226,14 @@ TEST_F(SmallViewsTest, PlaceholderShowsWhileTheTextIsEmptyAndAColourIsSet) {
     view->setPlaceholder("请输入您的意见");
     ui::Application::shared().layoutIfNeeded();
     EXPECT_TRUE(view->isPlaceholderShown());
-    EXPECT_EQ(view->placeholderLabel()->frame(), (ui::Rect{8, 8, 329, 104}));
+    EXPECT_EQ(view->placeholderLabel()->frame().origin, (ui::Point{8, 8}));
+    EXPECT_EQ(view->placeholderLabel()->frame().width(), 329);
     EXPECT_EQ(view->placeholderLabel()->text(), "请输入您的意见");
     EXPECT_EQ(view->placeholderLabel()->textColor(), ui::Color::rgb(153, 153, 153));
     EXPECT_EQ(test::viewsWithText("请输入您的意见").size(), 1u);
+    // The view's font, set after the placeholder too.
+    view->setFont(ui::Font::system(15));
+    EXPECT_EQ(view->placeholderLabel()->font().size, 15);
 
     ASSERT_TRUE(test::typeText(view, "车很好"));
     EXPECT_FALSE(view->isPlaceholderShown());

@@ -9,7 +9,9 @@
 #include "platform/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenPicture.h"
 #include "search/SearchFixture.h"
+#include "support/PictureMarks.h"
 
 namespace mulan::test {
 namespace {
@@ -131,6 +133,36 @@ TEST_F(CommentScreensTest, StarsShowTheirLevelsTagsAndDropTheChosenOnes) {
     ASSERT_TRUE(typeText(screen->commentTextView, "a\n"));
     EXPECT_EQ(screen->commentTextView->text(), "a");
     EXPECT_FALSE(screen->commentTextView->isFirstResponder());
+}
+
+// The box's placeholder is drawn in the box's own font (15), from its top left inset by 8, exactly where the typed
+// text then begins.
+TEST_F(CommentScreensTest, ThePlaceholderStandsWhereTypedTextBeginsInTheBoxesFont) {
+    for (const ui::Size screenSize : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        SCOPED_TRACE(screenSize.width);
+        ui::Application::shared().setScreenSize(screenSize);
+        auto screen = openComment(0);
+        auto& box = *screen->commentTextView;
+        const ui::Rect onScreen = box.convertRectTo(box.bounds(), nullptr);
+
+        const auto placeholders = picture::texts(ui::svgPictureOfScreen());
+        const auto* placeholder = picture::textHolding(placeholders, "喵~留下您宝贵的评价吧");
+        ASSERT_TRUE(placeholder);
+        EXPECT_NEAR(placeholder->box.bottom - placeholder->box.top, 15 * 0.8, 0.01);  // a 15-point glyph band
+        EXPECT_NEAR(placeholder->box.left, onScreen.x() + 8, 0.01);
+        EXPECT_LT(placeholder->box.top, onScreen.y() + 8 + 15);
+
+        box.setText("一路顺风");
+        const auto typed = picture::texts(ui::svgPictureOfScreen());
+        const auto* first = picture::textHolding(typed, "一路顺风");
+        ASSERT_TRUE(first);
+        EXPECT_FALSE(picture::textHolding(typed, "喵~留下您宝贵的评价吧"));
+        EXPECT_NEAR(first->box.left, placeholder->box.left, 0.01);
+        EXPECT_NEAR(first->box.top, placeholder->box.top, 0.01);
+        EXPECT_NEAR(first->box.bottom, placeholder->box.bottom, 0.01);
+        stack->popViewControllerAnimated(false);
+        app.runLoop().runUntilIdle();
+    }
 }
 
 TEST_F(CommentScreensTest, TheCommentGoesOutAsChosenAndTheScreenClosesASecondAfter) {

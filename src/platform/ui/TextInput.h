@@ -29,7 +29,7 @@ public:
     bool isEditing() const { return editing_; }
 
     const Font& font() const { return font_; }
-    void setFont(const Font& font) { font_ = font; }
+    virtual void setFont(const Font& font) { font_ = font; }
     const Color& textColor() const { return textColor_; }
     void setTextColor(const Color& color) { textColor_ = color; }
     TextAlignment textAlignment() const { return alignment_; }
