@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "platform/ui/MapView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/UserInput.h"
 
 namespace mulan::shell {
@@ -66,13 +68,18 @@ Reply pinCommand(const CommandLine& line, const Interpreter::Hooks&) {
 }
 
 Reply enterCommand(const CommandLine&, const Interpreter::Hooks&) {
-    std::shared_ptr<ui::TextField> editing;
+    // The return key of a field or of a text view (where it types a line break, which the view's owner may take
+    // as its own key instead).
+    std::function<void()> press;
     ui::user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
-        auto field = std::dynamic_pointer_cast<ui::TextField>(view);
-        if (field && field->isEditing()) editing = field;
+        if (auto field = std::dynamic_pointer_cast<ui::TextField>(view); field && field->isEditing()) {
+            press = [field] { field->pressReturn(); };
+        } else if (auto text = std::dynamic_pointer_cast<ui::TextView>(view); text && text->isEditing()) {
+            press = [text] { text->pressReturn(); };
+        }
     });
-    if (!editing) return mapFailure("enter: no field is being edited");
-    editing->pressReturn();
+    if (!press) return mapFailure("enter: no field is being edited");
+    press();
     return {};
 }
 

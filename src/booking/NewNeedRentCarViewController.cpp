@@ -173,6 +173,7 @@ void NewNeedRentCarViewController::viewDidLoad() {
     contentTextView->setBorderColor(style::fieldBorder());
     contentTextView->setFont(style::bodyFont());
     contentTextView->setTextColor(style::ink());
+    contentTextView->setReturnKeyType(ui::ReturnKeyType::Done);
     contentTextView->setPlaceholder("用车目的");
     contentTextView->setPlaceholderTextColor(style::light());
     contentTextView->setDelegate(weakOf(*this));

@@ -25,6 +25,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -299,6 +300,28 @@ TEST_F(InterpreterTest, TypeAppendsAndClearEmptiesAsAKeyboardDoes) {
     EXPECT_EQ(run("clear 请输入密码").error, "clear: no field has the placeholder, row label or text \"请输入密码\" (where lists the fields)");
     EXPECT_EQ(run("clear").error, "usage: clear FIELD");
     EXPECT_EQ(run("clear 请输入手机号 now").error, "usage: clear FIELD");
+}
+
+// `enter` presses the return key of a text view too: a line break, which the view's owner may take as its Done key.
+TEST_F(InterpreterTest, EnterPressesTheReturnKeyOfAFieldOrATextView) {
+    EXPECT_EQ(run("enter").error, "enter: no field is being edited");
+    struct DoneKey : ui::TextViewDelegate {
+        bool textView(ui::TextView& view, ui::Range, const std::string& replacement) override {
+            if (replacement != "\n") return true;
+            view.resignFirstResponder();
+            return false;
+        }
+    };
+    auto done = std::make_shared<DoneKey>();
+    auto notes = add(std::make_shared<ui::TextView>(ui::Rect{20, 100, 300, 80}));
+    ASSERT_TRUE(notes->becomeFirstResponder());
+    ok("enter");
+    EXPECT_EQ(notes->text(), "\n");
+    notes->setDelegate(done);
+    ok("enter");
+    EXPECT_EQ(notes->text(), "\n");
+    EXPECT_FALSE(notes->isEditing());
+    EXPECT_EQ(run("enter").error, "enter: no field is being edited");
 }
 
 TEST_F(InterpreterTest, TapNumbersAlikeViewsInReadingOrderAndWhereListsThem) {
