@@ -15,6 +15,7 @@
 #include "payment/AlipayOrder.h"
 #include "payment/BalanceHold.h"
 #include "payment/CouponViewController.h"
+#include "payment/LatePaymentAnswers.h"
 #include "payment/PayCells.h"
 #include "payment/UPPayObject.h"
 #include "payment/YiPayViewController.h"
@@ -56,6 +57,17 @@ bool leavesForOrders(const ui::NavigationController* navigation) {
 PayViewController::~PayViewController() {
     timer.cancel();
     confirmTimer.cancel();
+    if (platform::Services::isInstalled()) leaveAnswerToCome();
+}
+
+void PayViewController::leaveAnswerToCome() {
+    if (!attempt || !attempt->handedOver || attempt->paid) return;
+    if (attempt->channel != pr::Channel::Alipay && attempt->channel != pr::Channel::WeChat) return;
+    LatePaymentAnswers::shared().await(attempt->channel,
+                                       orderPayInfoModel ? orderPayInfoModel->orderNum : std::nullopt);
+    attempt->handedOver = false;
+    // Whatever the provider answers now is told without this screen.
+    abandon(attempt);
 }
 
 void PayViewController::viewDidLoad() {
@@ -115,6 +127,7 @@ void PayViewController::viewDidDisappear(bool animated) {
     // A pop has taken the screen off its stack already: ask the stack it was shown in.
     auto stack = std::dynamic_pointer_cast<ui::NavigationController>(stack_.lock());
     if (leavesForOrders(stack ? stack.get() : navigationController())) timer.cancel();
+    if (!navigationController()) leaveAnswerToCome();
 }
 
 // ---- Pay information and coupons ----
@@ -337,6 +350,7 @@ void PayViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, c
 }
 
 std::shared_ptr<PayViewController::Attempt> PayViewController::makeAttempt(pr::Channel channel, bool heldBalance) {
+    LatePaymentAnswers::shared().forget();
     auto made = std::make_shared<Attempt>();
     made->channel = channel;
     if (!heldBalance) return made;
@@ -430,13 +444,15 @@ void PayViewController::startAlipay() {
         const std::string orderString = order.description();
         const auto signature = AlipaySigner::fromConfig().sign(orderString);
         if (!signature) return screen.finish(forAttempt, pr::alipayOutcome(""));
+        forAttempt->handedOver = true;
         platform::PaymentAppService::shared().payOrder(
             signedOrderString(orderString, *signature), AppDelegateInterface::kURLScheme,
-            bindWeak(screen, [](PayViewController& payScreen, const nlohmann::json& result) {
+            [weakScreen = weakOf(screen)](const nlohmann::json& result) {
                 const auto status = result.is_object() ? mapping::text(result.value("resultStatus", nlohmann::json()))
                                                        : std::nullopt;
-                payScreen.alipayResult(status.value_or(""));
-            }));
+                if (auto live = weakScreen.lock()) return live->alipayResult(status.value_or(""));
+                LatePaymentAnswers::shared().alipayResult(status.value_or(""));
+            });
     }));
     request->aliayAliExpiredTimeWithOrderNum(model.orderNum, pr::alipayOrderType(payType));
 }
@@ -455,10 +471,12 @@ void PayViewController::startWeChat() {
             auto live = weakScreen.lock();
             if (live && outcome.queriesServer) return live->confirmPayment(forAttempt);
             if (live) return live->finish(forAttempt, outcome);
+            LatePaymentAnswers::shared().weChatResult(code);
             if (forAttempt->ended || !outcome.returnsHold) return;
             forAttempt->ended = true;
             if (forAttempt->hold) forAttempt->hold->giveBack();
         };
+        forAttempt->handedOver = true;
         delegate->payWithWxPay(*answer.dictionary());
     }));
     request->getWxPayInfo(orderId, pr::weChatType(payType), model.isBalance);
@@ -515,9 +533,21 @@ void PayViewController::weChatResult(int errorCode) {
     if (appDelegate && appDelegate->payBlock) appDelegate->payBlock(errorCode);
 }
 
+void PayViewController::paymentAuthorizationViewController(
+    platform::PaymentAuthorizationViewController&, const platform::AuthorizedPayment&,
+    std::function<void(platform::PaymentAuthorizationStatus)> completion) {
+    if (completion) completion(platform::PaymentAuthorizationStatus::Failure);
+    payReturnUserMoney();
+}
+
+void PayViewController::paymentAuthorizationViewControllerDidFinish(platform::PaymentAuthorizationViewController& sheet) {
+    sheet.dismissViewControllerAnimated(true);
+}
+
 void PayViewController::finish(const std::shared_ptr<Attempt>& forAttempt, const pr::Outcome& outcome) {
     if (!forAttempt || forAttempt->ended) return;
     forAttempt->ended = true;
+    forAttempt->paid = outcome.reload && !outcome.returnsHold;
     if (forAttempt->confirming) {
         confirmTimer.cancel();
         progressHUD->hideLoadingHUD(view());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "payment/PayRules.h"
 #include "platform/base/RunLoop.h"
 #include "platform/outside/Payment.h"
+#include "platform/outside/PaymentSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "screen/AbsViewController.h"
@@ -38,7 +40,8 @@ class PayViewController : public AbsViewController,
                           public ui::TableViewDataSource,
                           public ui::TableViewDelegate,
                           public ui::AlertViewDelegate,
-                          public platform::CardPayReceiver {
+                          public platform::CardPayReceiver,
+                          public platform::PaymentAuthorizationViewControllerDelegate {
 public:
     PayViewController() { setTitle("支付"); }
     ~PayViewController() override;
@@ -73,6 +76,8 @@ public:
         bool ended = false;
         bool confirming = false;
         int checks = 0;  // the server's answers so far that the order is not paid
+        bool handedOver = false;  // the provider's app took the payment and may still answer
+        bool paid = false;        // the server confirmed the payment
     };
     std::shared_ptr<Attempt> attempt;
     platform::Timer confirmTimer;  // the next question to the server while confirming
@@ -102,6 +107,13 @@ public:
     void alipayResult(const std::string& resultStatus);
     void weChatResult(int errorCode);
 
+    // The device's payment sheet, when this screen presents it: an authorised payment is answered with the
+    // failure status and the held balance goes back; the finished sheet is taken away.
+    void paymentAuthorizationViewController(platform::PaymentAuthorizationViewController& sheet,
+                                            const platform::AuthorizedPayment& payment,
+                                            std::function<void(platform::PaymentAuthorizationStatus)> completion) override;
+    void paymentAuthorizationViewControllerDidFinish(platform::PaymentAuthorizationViewController& sheet) override;
+
     long numberOfSectionsInTableView(ui::TableView&) override { return payRows.sectionCount(); }
     long tableViewNumberOfRowsInSection(ui::TableView&, long section) override;
     std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
@@ -130,6 +142,8 @@ private:
     void finish(const std::shared_ptr<Attempt>& forAttempt, const payrules::Outcome& outcome);
     // An attempt that could not start (failed request, no trade number, unusable device): its hold goes back.
     void abandon(const std::shared_ptr<Attempt>& forAttempt);
+    // The screen leaves: an answer its provider may still give is told without it.
+    void leaveAnswerToCome();
 
     bool leftForBestPay_ = false;
     bool payInfoLoaded_ = false;

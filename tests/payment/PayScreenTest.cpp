@@ -7,6 +7,7 @@
 #include "payment/YiPayViewController.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/outside/Payment.h"
+#include "platform/outside/PaymentSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenPicture.h"
@@ -585,11 +586,17 @@ TEST_F(PayScreenTest, EveryWayOutGivesTheHoldBackOnce) {
         pay.reset();
         settle();
         EXPECT_EQ(requestsTo(kReturnPath).size(), way.returns);
-        // A late answer of the provider changes nothing.
+        // A late answer of the provider returns nothing more (one left to the provider's app is told).
         alipay().answerPayment({{"resultStatus", "4000"}});
         cards().answerUnionPay("fail");
         settle();
         EXPECT_EQ(requestsTo(kReturnPath).size(), way.returns);
+        if (way.channel == 2) {
+            ASSERT_TRUE(topAlert());
+            EXPECT_EQ(topAlert()->message(), "付款失败");
+            ASSERT_TRUE(pressAlertButton("确定"));
+        }
+        EXPECT_FALSE(topAlert());
     }
 }
 
@@ -611,19 +618,100 @@ TEST_F(PayScreenTest, ASecondAttemptTakesOverTheHold) {
     EXPECT_EQ(requestsTo(kReturnPath).size(), 1u);
 }
 
-TEST_F(PayScreenTest, APaymentResultAfterTheScreenIsGone) {
+// A provider's answer that comes after its payment screen has gone is still told, once, in the screen's words; a
+// reported success only after the server knows the order paid.
+TEST_F(PayScreenTest, AProvidersAnswerAfterTheScreenIsGoneIsTold) {
+    struct Late {
+        const char* name;
+        long channel;
+        bool serverKnowsItPaid;
+        std::function<void()> answer;
+        const char* told;
+        bool reloads;
+    };
+    const Late answers[] = {
+        {"chat-and-pay failure", 3, false, [] { AppDelegateInterface::current().payBlock(-1); }, "支付失败", false},
+        {"order-string success through the return URL", 2, true,
+         [] { platform::NotificationCenter::defaultCenter().post("AlipayResult", {}, {{"code", "9000"}}); }, "付款成功",
+         true},
+        {"order-string success the server does not know", 2, false,
+         [] { alipay().answerPayment({{"resultStatus", "9000"}}); }, "支付结果确认中，请稍后查看订单", true},
+        {"order-string failure through the component", 2, false,
+         [] { alipay().answerPayment({{"resultStatus", "4000"}}); }, "付款失败", false},
+    };
+    for (const auto& late : answers) {
+        SCOPED_TRACE(late.name);
+        server.route("POST", kWeChatQueryPath,
+                     late.serverKnowsItPaid ? okAnswer() : json{{"code", "1021"}, {"msg", "订单尚未支付"}});
+        server.clearRequests();
+        reloads.clear();
+        openPay(payInfo("120.00", "50.00"));
+        tapChannel(late.channel);
+        auto block = AppDelegateInterface::current().payBlock;
+        stack->popViewControllerAnimated(false);
+        pay.reset();
+        settle();
+        EXPECT_EQ(requestsTo(kReturnPath).size(), 1u) << "the held balance goes back with the screen";
+
+        late.answer();
+        settle();
+        ASSERT_TRUE(topAlert());
+        EXPECT_EQ(topAlert()->title(), "支付结果");
+        EXPECT_EQ(topAlert()->message(), late.told);
+        EXPECT_EQ(!reloads.empty(), late.reloads);
+        EXPECT_EQ(requestsTo(kWeChatQueryPath).size(), late.reloads ? 1u : 0u) << "a success asks the server";
+        ASSERT_TRUE(pressAlertButton("确定"));
+        EXPECT_EQ(topScreen(), root);
+
+        // Told once; the hold went back once.
+        late.answer();
+        settle();
+        EXPECT_FALSE(topAlert());
+        EXPECT_EQ(requestsTo(kReturnPath).size(), 1u);
+    }
+
+    // A new payment takes over: the earlier one's answer is the new screen's to judge.
     openPay(payInfo("120.00", "50.00"));
-    tapChannel(3);
-    auto block = AppDelegateInterface::current().payBlock;
+    tapChannel(2);
     stack->popViewControllerAnimated(false);
     pay.reset();
     settle();
-    block(-1);
+    openPay(payInfo("120.00", "50.00"));
+    tapChannel(1);
+    platform::NotificationCenter::defaultCenter().post("AlipayResult", {}, {{"code", "4000"}});
     settle();
     EXPECT_FALSE(topAlert());
-    EXPECT_EQ(requestsTo(kReturnPath).size(), 1u) << "the held balance still goes back";
-    block(-1);
+}
+
+// The device's payment sheet, presented by the screen: an authorised payment is refused and the held balance goes
+// back; the finished sheet is taken away.
+TEST_F(PayScreenTest, TheDevicePaymentSheetIsRefusedAndTakenAway) {
+    openPay(payInfo("120.00", "50.00"));
+    tapChannel(0);
+    ASSERT_EQ(requestsTo(kBalancePath).size(), 1u);
+    auto sheet = std::make_shared<platform::PaymentAuthorizationViewController>(
+        platform::PaymentRequest{"merchant.example", {"ChinaUnionPay"}, {{"沐岚租车", "70.00"}}});
+    sheet->setDelegate(pay);
+    pay->presentViewController(sheet, true);
+    app.advance(ui::kTransitionDuration);
+    ASSERT_EQ(pay->presentedViewController(), sheet);
+    EXPECT_FALSE(viewsWithText("¥70.00").empty());
+
+    ASSERT_TRUE(tap(sheet->payButton));
     settle();
+    ASSERT_TRUE(sheet->status());
+    EXPECT_EQ(*sheet->status(), platform::PaymentAuthorizationStatus::Failure);
+    EXPECT_FALSE(viewsWithText("支付未完成").empty());
+    ASSERT_EQ(requestsTo(kReturnPath).size(), 1u);
+    EXPECT_EQ(requestsTo(kReturnPath)[0].form,
+              (Pairs{{"orderNum", "ML30101"}, {"orderType", "0"}, {"token", "token-1"}}));
+    EXPECT_FALSE(sheet->authorize({"ChinaUnionPay", "again"})) << "one authorisation a sheet";
+
+    ASSERT_TRUE(tap(sheet->payButton));  // now "完成": the sheet is done
+    app.advance(ui::kTransitionDuration);
+    EXPECT_FALSE(pay->presentedViewController());
+    EXPECT_EQ(topScreen(), pay);
+    EXPECT_FALSE(topAlert());
     EXPECT_EQ(requestsTo(kReturnPath).size(), 1u);
 }
 
