@@ -55,7 +55,9 @@ void leave(const std::shared_ptr<SheetAnswers>& answers, const std::function<voi
 }
 
 void showSheet(const std::shared_ptr<SheetAnswers>& answers) {
-    auto panel = openSheet(kPanelHeight, answers->title);
+    // The payment screen that asked for the sheet is gone: the user can pay here no more, and the provider closes
+    // the trade, telling the client nothing (an answer already on its way is still told).
+    auto panel = openSheet(kPanelHeight, answers->title, [answers] { leave(answers, [] {}); });
     const double width = panel->frame().width();
     double y = 44;
     for (const auto& line : answers->lines) {

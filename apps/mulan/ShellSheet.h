@@ -19,8 +19,10 @@ namespace mulan::shell {
 // window that covers the client, with the service's title on its first line and its answers as buttons.
 
 // Closes the sheet shown before, if any, and shows a new one `height` points high with `title` on top; answers
-// the panel, for the sheet's own lines and its buttons.
-std::shared_ptr<ui::View> openSheet(double height, const std::string& title);
+// the panel, for the sheet's own lines and its buttons. The sheet belongs to the screen in front as it opens (the
+// one that asked for it): when that screen has left the client's screens, the sheet goes too, and `ownerGone`
+// runs.
+std::shared_ptr<ui::View> openSheet(double height, const std::string& title, std::function<void()> ownerGone = {});
 // Takes the sheet away, if one is shown.
 void closeSheet();
 

@@ -107,6 +107,34 @@ TEST_F(PaymentRoadTest, ARenewalFromTheWalletAndARentThroughTheProvidersSheet) {
     EXPECT_EQ(logged.find(key.substr(40, 40)), std::string::npos);
 }
 
+// The provider's sheet goes with the payment screen that opened it: after a bare success URL that the server never
+// confirms, the screen tells the renter to look later and closes, and the sheet leaves with it (its trade closed). A
+// provider's answer that still comes is told over the screen the renter is on.
+TEST_F(PaymentRoadTest, TheProvidersSheetGoesWithItsPaymentScreen) {
+    startSignedIn();
+
+    openPay("30101", 0, "支付租金");
+    ok("expect 钱包余额(可用128.50元)");
+    ok("tap 支付宝");
+    ok("expect 沐岚租车租金支付");
+    ok("open Tessaro://safepay/?resultStatus=9000");
+    ok("expect 支付结果确认中");
+    ok("wait 4");
+    ok("alert 确定");
+    ok("expect-not 确认支付");
+    ok("expect-not 剩余支付时间：");
+    ok("expect 精准找车");
+
+    ok("open Tessaro://safepay/?resultStatus=9000");
+    ok("expect 支付结果确认中，请稍后查看订单");
+    ok("alert 确定");
+    ok("expect-not 支付结果确认中");
+
+    // Nothing was paid, and the held balance is back.
+    openPay("30101", 0, "支付租金");
+    ok("expect 钱包余额(可用128.50元)");
+}
+
 // The balance held for one order comes back when its payment is left on the card-payment screens, the way their
 // "取消" on 支付信息 leaves it (straight back to the root): another order's pay screen offers the whole balance.
 TEST_F(PaymentRoadTest, ABalanceHeldForAPaymentLeftUnpaidComesBackForTheNextOrder) {
