@@ -167,6 +167,8 @@ bool AppDelegate::isGuideDue() const {
 void AppDelegate::removeNewGuideVC() {
     if (isGuideDue()) {
         window->setRootViewController(std::make_shared<GuideViewController>());
+        // Lost settings bring the guide back: it says why, and the screen after it has nothing more to tell.
+        if (auto notice = takeDataLossNotice()) AppHooks::tip(*notice);
         auto upload = std::make_shared<NWCheckVersion>();
         upload->startRequestToSaveIFA(platform::DeviceInfo::shared().advertisingIdentifier());
         return;

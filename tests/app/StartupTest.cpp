@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "Services/AppHooks.h"
@@ -186,6 +188,30 @@ TEST_F(StartupTest, TheGuidesStartButtonRecordsTheVersionAndOpensTheRootWithoutP
     launch();
     harness.advance(4);
     EXPECT_TRUE(std::dynamic_pointer_cast<AbsNavigationController>(root()));
+}
+
+// Settings damaged on disk bring the guide back: it says so, once, and the screen after it says nothing more.
+TEST_F(StartupTest, TheGuideThatDamagedSettingsBringBackSaysSoOnce) {
+    storeSeenVersion("3.3.0");
+    harness.defaults().synchronize();
+    const auto settings = harness.defaults().file();
+    harness.restart();
+    std::ofstream(settings, std::ios::trunc) << "{\"cityName\": \"北";
+    harness.restart();
+    SimulatedLocationService::installed().setAuthorizationStatus(AuthorizationStatus::AuthorizedWhenInUse);
+    launch();
+    harness.advance(4);
+    auto guide = std::dynamic_pointer_cast<GuideViewController>(root());
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(test::tips(), std::vector<std::string>{"应用设置已损坏，已恢复默认设置"});
+    EXPECT_TRUE(std::filesystem::exists(settings.string() + ".damaged"));
+
+    harness.advance(2);
+    guide->guideView->scrollView->setContentOffset({3 * 375, 0});
+    ASSERT_TRUE(test::tap(guide->startButton));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(std::dynamic_pointer_cast<AbsNavigationController>(root()));
+    EXPECT_TRUE(test::tips().empty());
 }
 
 TEST_F(StartupTest, UndeterminedLocationAsksFirstForNotificationsThenForLocation) {
