@@ -43,7 +43,7 @@ protected:
 enum class Press {
     EndsEditing,          // the keyboard goes, nothing is typed
     HandsBackAndCloses,   // the screen hands its text to its opener and closes
-    SavesAndCloses,       // the screen sends its text and closes at once
+    SavesAndCloses,       // the screen sends its text and closes once it is saved
 };
 
 struct ReturnKeyCase {
@@ -107,6 +107,7 @@ TEST_F(ReturnKeysTest, EachNamedReturnKeyIsShownAndDoesWhatItsScreenSays) {
          ui::ReturnKeyType::Done, "完成", Press::HandsBackAndCloses},
         {"car description",
          [this] {
+             server.route("POST", "/jxapi/carapi/saveDesc.do", okAnswer());
              auto description = std::make_shared<CarDescriptionViewController>();
              description->carDetailModel->id = "20002";
              open(description);
@@ -132,7 +133,7 @@ TEST_F(ReturnKeysTest, EachNamedReturnKeyIsShownAndDoesWhatItsScreenSays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         handedBack.clear();
-        auto field = c.open(*this);
+        auto field = c.open();
         app.advance(ui::kTransitionDuration);
         app.runLoop().runUntilIdle();
         auto* input = dynamic_cast<ui::TextInput*>(field.get());
@@ -147,14 +148,17 @@ TEST_F(ReturnKeysTest, EachNamedReturnKeyIsShownAndDoesWhatItsScreenSays) {
         const auto* screenBefore = stack->topViewController().get();
         if (auto* text = dynamic_cast<ui::TextView*>(field.get())) text->pressReturn();
         if (auto* line = dynamic_cast<ui::TextField*>(field.get())) line->pressReturn();
+        if (c.press == Press::SavesAndCloses) {
+            waitForRequests("/jxapi/carapi/saveDesc.do", 1);
+            settle();
+        }
         app.advance(ui::kTransitionDuration);
         app.runLoop().runUntilIdle();
         EXPECT_FALSE(input->isEditing());
         EXPECT_EQ(input->text().find('\n'), std::string::npos);
-        EXPECT_TRUE(keyLabels(ui::svgPictureOfScreen()).empty()) << "the keyboard went";
+        EXPECT_EQ(ui::svgPictureOfScreen().find("data-kind=\"keyboard\""), std::string::npos) << "the keyboard went";
         if (c.press == Press::SavesAndCloses) {
             EXPECT_NE(stack->topViewController().get(), screenBefore);
-            waitForRequests("/jxapi/carapi/saveDesc.do", 1);
         } else if (c.press == Press::HandsBackAndCloses) {
             EXPECT_NE(stack->topViewController().get(), screenBefore);
             EXPECT_EQ(handedBack, std::vector<std::string>{input->text()});

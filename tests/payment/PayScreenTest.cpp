@@ -694,7 +694,8 @@ TEST_F(PayScreenTest, TheDevicePaymentSheetIsRefusedAndTakenAway) {
     sheet->setDelegate(pay);
     pay->presentViewController(sheet, true);
     app.advance(ui::kTransitionDuration);
-    ASSERT_EQ(pay->presentedViewController(), sheet);
+    ASSERT_TRUE(sheet->presentingViewController());
+    EXPECT_EQ(topScreen(), sheet);
     EXPECT_FALSE(viewsWithText("¥70.00").empty());
 
     ASSERT_TRUE(tap(sheet->payButton));
@@ -709,7 +710,7 @@ TEST_F(PayScreenTest, TheDevicePaymentSheetIsRefusedAndTakenAway) {
 
     ASSERT_TRUE(tap(sheet->payButton));  // now "完成": the sheet is done
     app.advance(ui::kTransitionDuration);
-    EXPECT_FALSE(pay->presentedViewController());
+    EXPECT_FALSE(sheet->presentingViewController());
     EXPECT_EQ(topScreen(), pay);
     EXPECT_FALSE(topAlert());
     EXPECT_EQ(requestsTo(kReturnPath).size(), 1u);
