@@ -6,8 +6,10 @@
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/CarCatalogue.h"
 #include "mulan-sandbox/FailureCodes.h"
+#include "mulan-sandbox/OrderRoutes.h"
 #include "mulan-sandbox/OrderStore.h"
 #include "mulan-sandbox/Routes.h"
+#include "platform/base/Log.h"
 #include "platform/base/Utf16.h"
 #include "rules/OrderState.h"
 
@@ -68,6 +70,28 @@ std::string barePlate(std::string plate) {
 
 // An order that holds its car now: in use (4) or being renewed (−2, −1).
 bool holdsCar(const StoredOrder& order) { return order.state == orderstate::kInUse || order.renewalOpen(); }
+
+// violations.json with its times ("wDate", "createTime", "wLastUpdate", "wChuliDate", relative to the server's start
+// as the demo orders' are: "S-19 09:30") made "yyyy-MM-dd HH:mm:ss", so that a record falls within its order.
+json datedViolations(json violations, double start) {
+    for (const char* group : {"byPlate", "byOrder"}) {
+        auto found = violations.find(group);
+        if (found == violations.end() || !found->is_object()) continue;
+        for (auto& records : *found) {
+            if (!records.is_array()) continue;
+            for (auto& record : records) {
+                for (const char* key : {"wDate", "createTime", "wLastUpdate", "wChuliDate"}) {
+                    const std::string text = carSettingText(record, key);
+                    if (text.empty()) continue;
+                    const auto when = relativeTime(text, start);
+                    if (!when) platform::log::warn("sandbox: violations.json has a time it cannot read: " + text);
+                    record[key] = when ? orderTimeText(*when) : std::string();
+                }
+            }
+        }
+    }
+    return violations;
+}
 
 }  // namespace
 
@@ -194,7 +218,7 @@ void registerCarSettingRoutes(Api& api, Accounts& accounts, const CarCatalogue& 
     const auto desk = std::make_shared<const CarSettingDesk>(
         CarSettingDesk{accounts, catalogue, std::move(orders),
                        catalogueObject(dataDir / "car-equipment.json").value("carConfigList", json::array()),
-                       catalogueObject(dataDir / "violations.json")});
+                       datedViolations(catalogueObject(dataDir / "violations.json"), api.now())});
     api.handle({
         {clientPath("NWCarManage", "saveVoiceRemindWithCarId:"), handlerOf(desk, &CarSettingDesk::saveVoiceReminder)},
         {clientPath("NWCarManage", "saveTakeCarPeriodWithCarID:"), handlerOf(desk, &CarSettingDesk::saveHandOverHours)},

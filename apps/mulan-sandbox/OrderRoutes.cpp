@@ -299,7 +299,10 @@ std::string orderPage(const StoredOrder& order, bool owner, double now) {
     if (done && !os::hasCommented(commentType)) {
         body += "<p><a href=\"ios://commentOrderWithOrderId?orderId=" + order.id + "\">去评价</a></p>\n";
     }
-    if (done) body += "<p><a href=\"ios://searchHitchWithOrderId?orderId=" + order.id + "\">查询违章记录</a></p>\n";
+    // The violations of the rental can be looked up once the car is back, whether or not the order was commented.
+    if (order.carReturned()) {
+        body += "<p><a href=\"ios://searchHitchWithOrderId?orderId=" + order.id + "\">查询违章记录</a></p>\n";
+    }
     if (owner && (order.state == orderstate::kAwaitingPickUp || order.state == orderstate::kInUse)) {
         body += "<p><a href=\"ios://byCarAddressWithCarId?carId=" + order.carId + "\">取车地点</a></p>\n";
         body += "<p><a href=\"ios://carCheckViewWithCarId?carId=" + order.carId + "\">车辆检测</a></p>\n";

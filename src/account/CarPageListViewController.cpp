@@ -41,6 +41,7 @@ void CarPageListViewController::configureTableView() {
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &CarPageListViewController::headerRereshing));
     refreshHeader->attachTo(*tableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &CarPageListViewController::footerRereshing));
+    refreshFooter->setTitle(ui::RefreshState::NoMoreData, paging.style().endTip);  // the tip's own words
     refreshFooter->attachTo(*tableView);
     view()->addSubview(tableView);
 }
@@ -50,7 +51,7 @@ void CarPageListViewController::headerRereshing() { sendPage(paging.refresh()); 
 void CarPageListViewController::footerRereshing() {
     if (auto next = paging.loadMore()) return sendPage(*next);
     showMessage(paging.style().endTip);
-    refreshFooter->endRefreshing();
+    refreshFooter->endRefreshingWithNoMoreData();  // the footer says so too, until the next load
 }
 
 void CarPageListViewController::didLoadPage(const CarPageList::Request& request, const ApiAnswer& answer,

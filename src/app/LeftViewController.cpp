@@ -169,12 +169,7 @@ void LeftViewController::initData() {
     } else {
         setImageWithURL(user.headPic, *leftTopView->headImageView, "login_head_portrait", false);
     }
-    const auto stored = platform::Services::current().defaults().string(user.phone.value_or("") + "nickName");
-    if (stored && !stored->empty()) {
-        leftTopView->nameLabel->setText(*stored);
-    } else {
-        leftTopView->nameLabel->setText(user.nickname.value_or("个人中心"));
-    }
+    showName();
     leftTopView->phoneLabel->setText(stringHiddenPhoneCenterNum(user.phone.value_or("")));
     refreshValidateService();
 
@@ -182,6 +177,16 @@ void LeftViewController::initData() {
     notify::observe(owner, notify::changeUserPic, &LeftViewController::changeUserPic);
     notify::observe(owner, notify::RefreshValidate, &LeftViewController::refreshValidateService);
     notify::observe(owner, notify::changeNickName, &LeftViewController::changeNickName);
+}
+
+void LeftViewController::showName() {
+    const UserModel& user = global().userModel;
+    const auto stored = platform::Services::current().defaults().string(user.phone.value_or("") + "nickName");
+    if (stored && !stored->empty()) {
+        leftTopView->nameLabel->setText(*stored);
+    } else {
+        leftTopView->nameLabel->setText(user.nickname.value_or("个人中心"));
+    }
 }
 
 void LeftViewController::changeNickName() {
@@ -226,6 +231,9 @@ void LeftViewController::handleDetail(const ApiAnswer& answer) {
         state.userModel = std::move(user);
         userDefaults->saveUserTenantInfo(state.userModel);
     }
+    // After a relaunch the session's user has no nickname until this answer brings it, and the personal centre
+    // may have stored one since the menu was built: the name follows both.
+    showName();
     const auto& way = state.userModel.depositReducedWay;
     leftTopView->positionImageView->setImage(
         ui::imageNamed(way && mapping::leadingInteger(*way) != 0 ? "position_orange" : "position_gray"));

@@ -61,6 +61,8 @@ public:
     void viewDidLoad() override;
     void initDataArray();
     void initData();
+    // The header's name: the nickname stored for the user's phone, else the user's own, else "个人中心".
+    void showName();
     void changeNickName();
     void changeUserPic();
     void addTopView();

@@ -367,9 +367,9 @@ void DriverScoreViewController::getDriveDataList() {
         }
         screen.showNoDataView(screen.driverDataArray.empty());
         screen.tableView->setTableFooterView(nullptr);
-        if (screen.total != 1 && !screen.driverDataArray.empty()) {
-            screen.tableView->setTableFooterView(screen.footerViewForTableView());
-        }
+        const bool ends = screen.total != 1 && !screen.driverDataArray.empty();
+        if (ends) screen.tableView->setTableFooterView(screen.footerViewForTableView());
+        screen.refreshFooter->setTitleHidden(ends);  // the end band says it: one message, not two
     }));
     request->jxbotRentDriverDataRequestWithUserId(globalModel->userModel.id.value_or(""), std::to_string(currentPage),
                                                   std::to_string(drivescore::kPageSize),

@@ -15,7 +15,7 @@ namespace mulan {
 
 namespace {
 
-constexpr double kOwnerLine = 20, kOwnerCaption = 75, kOwnerValue = 200;
+constexpr double kOwnerLine = 20, kOwnerCaption = 75, kOwnerValue = 200, kOwnerGap = 8;
 constexpr double kOwnerCard = 135, kOwnerMessageCard = 205, kOwnerStrip = 64;
 
 std::shared_ptr<ui::Label> ownerLabel(ui::View& parent, const ui::Rect& frame, double size, const ui::Color& color,
@@ -78,7 +78,13 @@ OrderOwnerListCell::OrderOwnerListCell(const std::string& reuseIdentifier)
     for (const char* caption : captions) captionWidth = std::max(captionWidth, ui::text::width(caption, style::detailFont()));
     for (int i = 0; i < 3; ++i) ownerLabel(body, {10, 50.0 + 30 * i, captionWidth, kOwnerLine}, 14, style::grey(), captions[i]);
     const double valueX = 10 + captionWidth;
-    rentNameLabel = ownerLabel(body, {valueX, 50, kOwnerValue, kOwnerLine}, 14, style::grey());
+    // The renter's name and rentals run up to "租客资料" at the row's right, less a gap, and shrink a little where
+    // they would run into it (a narrow phone).
+    const double infoLeft = card - 100 + 66 - ui::text::width("租客资料", style::detailFont());
+    rentNameLabel = ownerLabel(body, {valueX, 50, std::min(kOwnerValue, infoLeft - kOwnerGap - valueX), kOwnerLine},
+                               14, style::grey());
+    rentNameLabel->setAdjustsFontSizeToFitWidth(true);
+    rentNameLabel->setMinimumScaleFactor(0.75);
     orderLabel1 = ownerLabel(body, {valueX, 80, card - valueX - 10, kOwnerLine}, 14, style::grey());
     orderLabel2 = ownerLabel(body, {valueX, 110, kOwnerValue, kOwnerLine}, 14, style::grey());
 

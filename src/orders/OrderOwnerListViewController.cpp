@@ -71,7 +71,7 @@ void OrderOwnerListViewController::didBuildList() {
     pointer->setFrame({(screen.width() - 20) / 2, 64, 20, 10});
     filterOverlay->addSubview(pointer);
     plateTable = std::make_shared<ui::TableView>(ui::Rect{(screen.width() - 150) / 2, 74, 150, 0});
-    plateTable->setAlpha(0.7);
+    // Opaque on its own ground: at any alpha the orders under the plates would read through them.
     plateTable->setBackgroundColor(style::paper());
     plateTable->setCornerRadius(2);
     plateTable->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);

@@ -77,7 +77,7 @@ void SettingPaymentDetailsViewController::viewDidLoad() {
     menuLayer->addSubview(arrowUp);
     menuView = std::make_shared<MenuView>(ui::Rect{screen.width() / 2 - 75, 73, 150, 132}, menuArray);
     menuView->setCornerRadius(2);
-    menuView->setAlpha(0.7);
+    // Opaque on its own ground: at any alpha the bills under the menu would read through its titles.
     menuView->setBackgroundColor(style::mist());
     menuView->setBorderWidth(1);
     menuView->setBorderColor(ui::Color::clear());

@@ -51,6 +51,7 @@ void CarHearderListViewController::viewDidLoad() {
     refreshHeader = ui::makeRefresh<JXRefreshHeader>(bindWeak(*this, &CarHearderListViewController::headerRereshing));
     refreshHeader->attachTo(*tableView);
     refreshFooter = ui::makeRefresh<ui::RefreshFooter>(bindWeak(*this, &CarHearderListViewController::footerRereshing));
+    refreshFooter->setTitle(ui::RefreshState::NoMoreData, list.style().endTip);  // the tip's own words
     refreshFooter->attachTo(*tableView);
     AbsViewController::setExtraCellLineHidden(*tableView);
     view()->addSubview(tableView);
@@ -71,7 +72,7 @@ void CarHearderListViewController::footerRereshing() {
     auto next = list.loadMore();
     if (!next) {
         showMessage(list.style().endTip);
-        refreshFooter->endRefreshing();
+        refreshFooter->endRefreshingWithNoMoreData();  // the footer says so too, until the next load
         return;
     }
     getCarList(*next);

@@ -97,11 +97,17 @@ void CustomSlider::shareSlider(const ui::Rect& frame, const std::string& backTra
     }
 }
 
+double CustomSlider::bubbleX(double handleX) const {
+    // 20 left of its handle, but never out of the slider's box: at the first mark the handle's bubble would stand
+    // 5 points out of the card it is drawn on.
+    return std::clamp(handleX - kBubbleShift, 0.0, std::max(0.0, frame().width() - kBubbleWidth));
+}
+
 void CustomSlider::resetLeftSlider(double x) {
     if (!leftImageView) return;
     leftImageView->setFrame({x, kHandleTop, SliderMarks::kHandleWidth, kHandleHeight});
-    leftBubbleView->setFrame({x - kBubbleShift, kBubbleTop, kBubbleWidth, kBubbleHeight});
-    leftLabel->setFrame({x - kBubbleShift, kBubbleTop, kBubbleWidth, frame().height()});
+    leftBubbleView->setFrame({bubbleX(x), kBubbleTop, kBubbleWidth, kBubbleHeight});
+    leftLabel->setFrame({bubbleX(x), kBubbleTop, kBubbleWidth, frame().height()});
     const ui::Rect front = frontTrackImageView->frame();
     frontTrackImageView->setFrame({x, front.y(), rightImageView->frame().maxX() - x, front.height()});
 }
@@ -109,8 +115,8 @@ void CustomSlider::resetLeftSlider(double x) {
 void CustomSlider::resetRigthSlider(double x) {
     if (!rightImageView) return;
     rightImageView->setFrame({x, kHandleTop, SliderMarks::kHandleWidth, kHandleHeight});
-    rightBubbleView->setFrame({x - kBubbleShift, kBubbleTop, kBubbleWidth, kBubbleHeight});
-    rightLabel->setFrame({x - kBubbleShift, kBubbleTop, kBubbleWidth, frame().height()});
+    rightBubbleView->setFrame({bubbleX(x), kBubbleTop, kBubbleWidth, kBubbleHeight});
+    rightLabel->setFrame({bubbleX(x), kBubbleTop, kBubbleWidth, frame().height()});
     const ui::Rect front = frontTrackImageView->frame();
     const double left = leftImageView->frame().x();
     frontTrackImageView->setFrame({left, front.y(), x + SliderMarks::kHandleWidth - left, front.height()});

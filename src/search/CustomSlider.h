@@ -55,6 +55,8 @@ public:
 
 private:
     enum class Handle { Lower, Upper };
+    // The left edge of the bubble (and touch area) of a handle whose left edge is at handleX.
+    double bubbleX(double handleX) const;
     void beginDrag(Handle handle, double touchX);
     // Moves the handle for the touch; the mark it would rest on, or nothing at its end.
     void moveDrag(Handle handle, double touchX);

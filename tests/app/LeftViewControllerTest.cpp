@@ -471,12 +471,33 @@ TEST_F(LeftViewControllerTest, NameFallsBackFromTheStoredNicknameToTheUsersOwn) 
             defaults.remove("13812345678nickName");
         }
         JXSingleton::shareInstance().global.userModel.nickname = c.nickname;
-        answer(detail(user({{"tenantType", "0"}})));
+        json record = user({{"tenantType", "0"}});
+        if (c.nickname) {
+            record["nickname"] = *c.nickname;
+        } else {
+            record.erase("nickname");
+        }
+        answer(detail(record));
         build();
         EXPECT_EQ(menu->leftTopView->nameLabel->text(), c.shown);
         home->view()->subviews().back()->removeFromSuperview();
         menu.reset();
     }
+}
+
+// After a relaunch the session's user carries no nickname: the menu's detail answer brings it, and a nickname the
+// personal centre stored since shows at the next refresh.
+TEST_F(LeftViewControllerTest, TheNameFollowsTheDetailAnswerAndANicknameStoredSince) {
+    auto& defaults = platform::Services::current().defaults();
+    defaults.remove("13812345678nickName");
+    JXSingleton::shareInstance().global.userModel.nickname.reset();
+    answer(detail(user({{"tenantType", "1"}, {"nickname", "晓明爱自驾"}})));
+    build();
+    EXPECT_EQ(menu->leftTopView->nameLabel->text(), "晓明爱自驾");
+
+    defaults.setString("13812345678nickName", "晓明");
+    refresh();
+    EXPECT_EQ(menu->leftTopView->nameLabel->text(), "晓明");
 }
 
 TEST_F(LeftViewControllerTest, TableAndBannerFillThePanelAndTheRowsSlideAtMost20UnderTheHeader) {

@@ -289,12 +289,20 @@ TEST_F(DeviceDataScreensTest, RecordsPageByTensAndAStaleTabAnswerIsDropped) {
     open(score);
     ASSERT_TRUE(app.waitFor([&] { return score->driverDataArray.size() == 10; }, 5));
     EXPECT_EQ(score->total, 1);
+    auto footerText = [&]() -> std::string {
+        ui::Application::shared().layoutIfNeeded();
+        const auto& label = score->refreshFooter->stateLabel();
+        return label->isHidden() ? "" : label->text();
+    };
+    EXPECT_EQ(footerText(), "点击或上拉加载更多");
     score->footerRereshing();
     ASSERT_TRUE(app.waitFor([&] { return score->driverDataArray.size() == 19; }, 5));
     EXPECT_EQ(score->total, 0);
     EXPECT_FALSE(test::viewsWithText("没有更多记录啦~").empty());
+    EXPECT_EQ(footerText(), "") << "the end band is the one end-of-list message";
     score->footerRereshing();
     EXPECT_EQ(test::tips().back(), "已经是最后一页了");
+    EXPECT_EQ(footerText(), "");
 
     // The owner tab: type "1" from page 1; an empty list shows its tips.
     score->recordBtnDidPressed(drivescore::kOwnerTag);

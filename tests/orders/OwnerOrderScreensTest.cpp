@@ -14,8 +14,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenPicture.h"
 #include "screen/AbsNavigationBar.h"
 #include "search/SearchFixture.h"
+#include "support/PictureMarks.h"
 
 namespace mulan::test {
 namespace {
@@ -120,6 +122,11 @@ TEST_F(OwnerOrderScreensTest, ThePlateFilterNarrowsTheListAndAllSendsAnEmptyPlat
     ASSERT_TRUE(tap(list->filterTitle));
     EXPECT_FALSE(list->filterOverlay->isHidden());
     EXPECT_EQ(list->plateTable->frame().height(), 176);  // four entries of 44
+    // The plates stand on their own ground: the orders under them do not read through.
+    double shown = 1;
+    for (const ui::View* view = list->plateTable.get(); view; view = view->superview()) shown *= view->alpha();
+    EXPECT_EQ(shown, 1.0);
+    EXPECT_EQ(list->plateTable->backgroundColor().alpha, 1.0);
     ASSERT_TRUE(tapText("沪C·5R8T2"));
     waitForRequests(kOwnerListPath, 2);
     settle();
@@ -183,6 +190,23 @@ TEST_F(OwnerOrderScreensTest, RowsShowIncomeSpanMessageAndTheirHeights) {
     EXPECT_FALSE(cell(5)->discountButton->isHidden());
     EXPECT_TRUE(cell(2)->discountButton->isHidden());
     EXPECT_FALSE(cell(2)->checkRentInfoTitle->isHidden());  // the first tab shows the renter's page
+}
+
+// The renter's name with the count of his rentals keeps clear of "租客资料" on both phones, as drawn.
+TEST_F(OwnerOrderScreensTest, TheRentersNameKeepsClearOfHisPageLink) {
+    for (const ui::Size size : {ui::Size{320, 568}, ui::Size{375, 667}}) {
+        SCOPED_TRACE(size.width);
+        ui::Application::shared().setScreenSize(size);
+        answerRows(json::array({ownerRow("1", "0", {{"expirationTime", "300"},
+                                                    {"rentInfo", {{"id", "u 8"}, {"userName", "陈思雨"}, {"rentalCount", "1"}}}})}));
+        openList();
+        const auto texts = test::picture::texts(ui::svgPictureOfScreen());
+        const auto* link = test::picture::textHolding(texts, "租客资料");
+        const auto* name = test::picture::textHolding(texts, "(租车");
+        ASSERT_TRUE(link && name);
+        EXPECT_EQ(name->text, cell(0)->rentNameLabel->text()) << "whole, not cut";
+        EXPECT_LE(name->box.right + 4, link->box.left);
+    }
 }
 
 TEST_F(OwnerOrderScreensTest, TheAnswerCountdownReloadsAtItsLastSecondAndStops) {

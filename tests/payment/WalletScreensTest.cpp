@@ -465,8 +465,13 @@ TEST_F(WalletScreensTest, BillsByMonthWithTheFilterMenuAndFolding) {
     }
     EXPECT_EQ(events(), (std::vector<std::string>{"checksmoney", "checkcost", ""}));
 
-    // A tap beside the menu closes it without a request.
+    // A tap beside the menu closes it without a request. The menu stands on its own ground: the bills under it do
+    // not read through its titles.
     ASSERT_TRUE(tap(bills->titleLabel));
+    double shown = 1;
+    for (const ui::View* view = bills->menuView.get(); view; view = view->superview()) shown *= view->alpha();
+    EXPECT_EQ(shown, 1.0);
+    EXPECT_EQ(bills->menuView->backgroundColor().alpha, 1.0);
     ASSERT_TRUE(tapPoint({20, 500}));
     EXPECT_TRUE(bills->menuLayer->isHidden());
     EXPECT_EQ(requestsTo(kBillsPath).size(), 4u);

@@ -29,6 +29,31 @@ void forEachPixel(const platform::Image& image, Area area, Visit visit) {
     }
 }
 
+// The refuse sheet's two buttons are the foot of its white panel: their pictures fill their boxes to the corners (a
+// rounded button would leave white notches, as if it hung below the panel), and "取消" stands apart from the page
+// dimmed under the sheet (black at 0.4 over white), which it would otherwise read as a hole onto.
+TEST(ShippedPictures, TheRefuseSheetsButtonsFillTheFootOfItsPanel) {
+    AppHarness harness;
+    const Rgb dimmedPage{0.6, 0.6, 0.6};
+    for (const char* name : {"button_2_01", "button_2_01_click", "button_2_02", "button_2_02_click"}) {
+        SCOPED_TRACE(name);
+        const auto image = platform::imageNamed(name);
+        ASSERT_TRUE(image);
+        for (const auto& [x, y] : {std::pair{0, 0}, {image->pixelWidth - 1, 0}, {0, image->pixelHeight - 1},
+                                   {image->pixelWidth - 1, image->pixelHeight - 1}}) {
+            EXPECT_EQ(image->pixel(x, y)[3], 255) << x << "," << y;
+        }
+        int pixels = 0;
+        double lowest = 21;
+        forEachPixel(image, {0, 0, 100, 44}, [&](Rgb ground) {
+            lowest = std::min(lowest, contrastRatio(ground, dimmedPage));
+            ++pixels;
+        });
+        EXPECT_GT(pixels, 0);
+        EXPECT_GE(lowest, 1.5);
+    }
+}
+
 // A text the client writes over a picture of its own reads on every pixel of the picture under it (large text:
 // a ratio of 3 at least).
 TEST(ShippedPictures, TextsReadOnThePicturesUnderThem) {

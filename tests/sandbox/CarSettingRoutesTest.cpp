@@ -165,7 +165,10 @@ TEST_F(CarSettingRoutesTest, ViolationsOfTheCallersCarOrOfAnOrderHeIsPartyTo) {
                                               {"pageSize", "10"}}, owner);
     ASSERT_EQ(byPlate.value("code", ""), "200");
     ASSERT_EQ(list(byPlate).size(), 2u);
-    EXPECT_EQ(list(byPlate)[0].value("wDate", ""), "2024-03-18 08:42:00");  // newest first
+    // Newest first, in the month before the sandbox's start (as its demo orders are placed).
+    EXPECT_GT(list(byPlate)[0].value("wDate", ""), list(byPlate)[1].value("wDate", ""));
+    EXPECT_EQ(list(byPlate)[0].value("wDate", "").size(), std::string("2025-11-06 08:42:00").size());
+    EXPECT_TRUE(list(byPlate)[0].value("wDate", "").ends_with(" 08:42:00"));
     EXPECT_EQ(list(byPlate)[0].value("wChuli", ""), "0");
     EXPECT_EQ(list(byPlate)[1].value("wChuli", ""), "3");
     EXPECT_EQ(list(byPlate)[1].value("wMoney", ""), "200");
@@ -177,6 +180,15 @@ TEST_F(CarSettingRoutesTest, ViolationsOfTheCallersCarOrOfAnOrderHeIsPartyTo) {
         ASSERT_EQ(list(byOrder).size(), 1u);
         EXPECT_EQ(list(byOrder)[0].value("wChuli", ""), "4");
     }
+    // An order's violation happened while its renter had the car, and was recorded and handled after it.
+    const json order = envelope({"POST", "jxapi/orderapi/orderDetailApp.do", {{"orderId", "30105"}, {"token", renter}}});
+    const std::string from = order["data"].value("byCarTime", ""), to = order["data"].value("backCarTime", "");
+    const json record = list(post("listCarIllegal.do", {{"id", "30105"}, {"type", "0"}}, renter))[0];
+    ASSERT_FALSE(from.empty());
+    EXPECT_GT(record.value("wDate", ""), from);
+    EXPECT_LT(record.value("wDate", ""), to);
+    EXPECT_GT(record.value("createTime", ""), record.value("wDate", ""));
+    EXPECT_GT(record.value("wChuliDate", ""), to);
     EXPECT_TRUE(list(post("listCarIllegal.do", {{"id", "30103"}, {"type", "0"}}, renter)).empty());
 
     EXPECT_EQ(post("listCarIllegal.do", {{"id", "30105"}, {"type", "0"}}, stranger).value("code", ""), "1003");

@@ -209,6 +209,13 @@ TEST_F(OrderRoutesTest, TheOrderPageAndBillAreForTheOrdersPartiesOnly) {
     EXPECT_NE(page.find("ios://pushH5HtmlDocuments?htmlUrl=https://127.0.0.1:"), std::string::npos);
     EXPECT_EQ(page.find("carCheckViewWithCarId"), std::string::npos);
 
+    // Violations are looked up on every order whose car is back (returned 30004 as confirmed 30105), never on one
+    // whose car is still out or not yet picked up.
+    for (const auto& [id, offered] : {std::pair{"30004", true}, {"30105", true}, {"30103", false}, {"30101", false}}) {
+        const std::string shown = get("?token=" + renter + "&orderId=" + id + "&type=0");
+        EXPECT_EQ(shown.find("ios://searchHitchWithOrderId") != std::string::npos, offered) << id;
+    }
+
     const std::string ownerPage = get("?token=" + owner + "&orderId=30102&type=1");
     EXPECT_NE(ownerPage.find("ios://carCheckViewWithCarId?carId=20006"), std::string::npos);
     EXPECT_NE(get("?token=" + otherRenter + "&orderId=30105&type=0").find("订单不存在"), std::string::npos);

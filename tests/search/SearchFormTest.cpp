@@ -180,6 +180,30 @@ TEST_F(SearchFormTest, PriceHandlesSettleOnAMarkAndReportItAfterwardsWithoutPass
     EXPECT_EQ(slider.rightBubbleLable->text(), "不限");
 }
 
+// The price bubbles stay on the price card on both phones, at the ends of the track and between them.
+TEST_F(SearchFormTest, PriceBubblesStayOnTheirCard) {
+    for (const ui::Size size : {ui::Size{320, 568}, ui::Size{375, 667}}) {
+        SCOPED_TRACE(size.width);
+        ui::Application::shared().setScreenSize(size);
+        openForm();
+        ASSERT_TRUE(tapText("取消"));
+        app.advance(0.3);
+        auto& slider = *form->slider;
+        const ui::Rect card = slider.superview()->convertRectTo(slider.superview()->bounds(), nullptr);
+        auto onCard = [&](const std::shared_ptr<ui::ImageView>& bubble) {
+            const ui::Rect shown = bubble->convertRectTo(bubble->bounds(), nullptr);
+            return shown.minX() >= card.minX() && shown.maxX() <= card.maxX();
+        };
+        EXPECT_TRUE(onCard(slider.leftBubbleView));
+        EXPECT_TRUE(onCard(slider.rightBubbleView));
+        slider.resetLeftSlider(slider.centerArray[1] - 11);
+        slider.resetRigthSlider(slider.centerArray[5] - 11);
+        EXPECT_TRUE(onCard(slider.leftBubbleView));
+        EXPECT_TRUE(onCard(slider.rightBubbleView));
+        EXPECT_EQ(slider.leftBubbleView->frame().x(), slider.leftImageView->frame().x() - 20) << "off the ends";
+    }
+}
+
 TEST_F(SearchFormTest, ATilesCaptionKeepsItsTopTwentyAboveTheFootWithOrWithoutAPicture) {
     struct Case {
         double height;

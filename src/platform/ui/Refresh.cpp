@@ -159,12 +159,28 @@ void RefreshFooter::placeSubviews() {
     setFrame({0, scroll->contentSize().height, scroll->bounds().width(), frame().height()});
     if (stateLabel_) {
         stateLabel_->setFrame(bounds());
-        stateLabel_->setHidden(!listHoldsRows(*scroll));
+        stateLabel_->setHidden(titleHidden_ || !listHoldsRows(*scroll));
     }
+}
+
+void RefreshFooter::setTitle(RefreshState state, std::string title) {
+    if (title.empty()) {
+        titles_.erase(state);
+    } else {
+        titles_[state] = std::move(title);
+    }
+    updateText();
+}
+
+void RefreshFooter::setTitleHidden(bool hidden) {
+    titleHidden_ = hidden;
+    if (stateLabel_ && hidden) stateLabel_->setHidden(true);
+    setNeedsLayout();
 }
 
 void RefreshFooter::updateText() {
     if (!stateLabel_) return;
+    if (auto title = titles_.find(state()); title != titles_.end()) return stateLabel_->setText(title->second);
     switch (state()) {
         case RefreshState::Refreshing: stateLabel_->setText("正在加载更多的数据..."); break;
         case RefreshState::NoMoreData: stateLabel_->setText("已经全部加载完毕"); break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -95,6 +96,11 @@ public:
     void endRefreshingWithNoMoreData();
     void resetNoMoreData();
     const std::shared_ptr<Label>& stateLabel() const { return stateLabel_; }
+    // The text shown in `state` instead of the footer's own ("" puts the footer's own back).
+    void setTitle(RefreshState state, std::string title);
+    // A list that ends with its own end-of-list band hides the footer's text; the footer still loads more.
+    void setTitleHidden(bool hidden);
+    bool isTitleHidden() const { return titleHidden_; }
 
     void setState(RefreshState state) override;
     void scrollViewContentOffsetDidChange(ScrollView&) override;
@@ -106,6 +112,8 @@ public:
 private:
     void updateText();
     std::shared_ptr<Label> stateLabel_;
+    std::map<RefreshState, std::string> titles_;
+    bool titleHidden_ = false;
     // The list came to its end and asked for more in this pass: the steps of one swipe (and its spring back) ask
     // once, a new drag or leaving the end asks again.
     bool askedThisPass_ = false;

@@ -751,10 +751,11 @@ private:
         return {left, box.y(), std::max(0.0, right - left), box.height()};
     }
 
-    void fieldText(const TextField& field, const Rect& box) {
+    void fieldText(const TextField& field, const Rect& fieldBox) {
         const bool placeholder = field.text().empty();
         const std::string text = placeholder ? field.placeholder() : user::shownText(field);
         if (text.empty()) return;
+        const Rect box = fieldBox.inset(field.textInsets());
         TextLayoutOptions options;
         options.maxWidth = box.width();
         options.maxLines = 1;

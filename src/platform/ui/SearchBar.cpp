@@ -4,6 +4,8 @@ namespace mulan::ui {
 
 namespace {
 constexpr double kFieldInset = 8, kCancelWidth = 50;
+// The room between the field's rounded edge and its text (where the phone's bar draws its magnifier).
+constexpr double kFieldTextInset = 8;
 }
 
 // The field's delegate, handing its questions to the bar's delegate.
@@ -35,6 +37,7 @@ SearchBar::SearchBar(const Rect& frame)
     textField_->setBackgroundColor(Color::whiteColor());
     textField_->setCornerRadius(5);
     textField_->setFont(Font::system(14));
+    textField_->setTextInsets({0, kFieldTextInset, 0, kFieldTextInset});
     textField_->setReturnKeyType(ReturnKeyType::Search);
     textField_->setClearButtonMode(TextFieldViewMode::WhileEditing);
     textField_->setDelegate(relay_);

@@ -49,6 +49,10 @@ public:
     void setClearButtonMode(TextFieldViewMode mode) { clearButtonMode_ = mode; }
     // Whether the clear button shows now.
     bool isClearButtonShown() const;
+    // The room kept between the field's edges and its text or placeholder, as a left view or a narrower text rect
+    // keeps it on the phone; none unless set.
+    const EdgeInsets& textInsets() const { return textInsets_; }
+    void setTextInsets(const EdgeInsets& insets) { textInsets_ = insets; }
 
     bool canBecomeFirstResponder() const override { return true; }
     bool becomeFirstResponder() override { return isEnabled() && startEditing(); }
@@ -74,6 +78,7 @@ private:
     std::string placeholder_;
     Color placeholderColor_ = Color::white(0.7);
     TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
+    EdgeInsets textInsets_;
     bool secure_ = false;
 };
 

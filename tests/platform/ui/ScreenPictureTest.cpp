@@ -15,6 +15,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScreenPicture.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -269,6 +270,26 @@ TEST_F(ScreenPictureTest, PageControlsShowTheirDotsAndPatternsTheirPicture) {
     // A pattern tiles its bundle picture rather than a flat dimming.
     EXPECT_TRUE(has(svg, "<rect x=\"20\" y=\"200\" width=\"280\" height=\"44\" fill=\"url(#pattern1)\"/>"));
     EXPECT_TRUE(has(svg, "<pattern id=\"pattern1\" patternUnits=\"userSpaceOnUse\" x=\"20\" y=\"200\""));
+}
+
+TEST_F(ScreenPictureTest, ASearchBarsPlaceholderAndTextStandInsideItsFieldsRoundedEdge) {
+    auto bar = add(std::make_shared<SearchBar>(Rect{0, 64, 320, SearchBar::kHeight}));
+    bar->setPlaceholder("请输入关键字");
+    Application::shared().layoutIfNeeded();
+    const double fieldLeft = bar->textField()->frame().x();
+    auto leftOf = [](const std::string& svg, const std::string& text) {
+        for (const auto& shown : test::picture::texts(svg)) {
+            if (shown.text == text) return shown.box.left;
+        }
+        return -1.0;
+    };
+    for (const std::string text : {"请输入关键字", "望京"}) {
+        SCOPED_TRACE(text);
+        if (text != bar->placeholder()) bar->setText(text);
+        const double left = leftOf(svgPictureOfScreen(), text);
+        EXPECT_GE(left, fieldLeft + 6) << "the text starts clear of the field's edge";
+        EXPECT_LE(left, fieldLeft + 12);
+    }
 }
 
 TEST_F(ScreenPictureTest, AFieldInEditHasTheKeyboardOverTheBottomOfTheScreenAndItsBarAboveIt) {
