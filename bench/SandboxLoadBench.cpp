@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -152,6 +153,39 @@ void BM_SandboxCrowdAmongTricklers(benchmark::State& state) {
 }
 BENCHMARK(BM_SandboxCrowdAmongTricklers)
     ->Args({8, 75})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Clients (the first argument) that finish their handshakes, say nothing and connect again at once whenever they are
+// cut, far more than the sandbox serves at once, while eight normal clients make 64 requests on fresh connections
+// beside them: how many normal requests went unanswered or refused, and the slowest answer from its connect.
+void BM_SandboxCrowdAmongReconnectingIdlers(benchmark::State& state) {
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < 4096 && files.rlim_max >= 4096) {
+        files.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+    auto server = startSandboxForLoad();
+    if (!server) {
+        state.SkipWithError("the sandbox did not start");
+        return;
+    }
+    const int count = static_cast<int>(state.range(0));
+    mulan::test::IdleTlsClients idle(server->port(), server->caFile(), count);
+    const auto settling = std::chrono::steady_clock::now();
+    while (idle.handshakes() < count && std::chrono::steady_clock::now() - settling < std::chrono::seconds(20)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    CrowdFigures figures;
+    for (auto _ : state) figures.run(server->port(), server->caFile(), 8, 8);
+    figures.report(state);
+    state.counters["reconnections"] = idle.reconnections();
+}
+BENCHMARK(BM_SandboxCrowdAmongReconnectingIdlers)
+    ->Arg(200)
+    ->Arg(400)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -20,14 +20,16 @@ constexpr auto kStep = std::chrono::milliseconds(20);  // how often the watchdog
 }  // namespace
 
 // The connection a worker serves: its own copy of the socket (so that cutting it can never reach a later socket of
-// the same number), the moment its current request runs out and the moment it last had room made for it or an
-// answer (the longest ago is shed first).
+// the same number), the moment its current request runs out and the moment it was taken, ended its handshake or had
+// its last answer (the longest ago is shed first).
 struct ConnectionGuard::Connection {
     ConnectionGuard* guard = nullptr;
     int fd = -1;
-    bool admitted = false;  // holds one of the places
-    bool refused = false;   // waited for a place in vain
-    bool handling = false;  // its request is being handled
+    bool admitted = false;    // holds one of the places
+    bool refused = false;     // waited for a place in vain
+    bool handling = false;    // its request is being handled
+    bool handshaken = false;  // its handshake ended: it waits for a request or is answering one
+    bool answeredOnce = false;
     Clock::time_point deadline = Clock::time_point::max();
     Clock::time_point since = Clock::time_point::max();
 };
@@ -68,22 +70,30 @@ void ConnectionGuard::shutdown() {
     if (watchdog_.joinable()) watchdog_.join();
 }
 
-// With the mutex held: when the served connection longest without room or an answer has gone so for
-// shedAfterSeconds, it is cut and its place handed over. Only a connection that waits for its client can be shed:
-// not one whose handshake has not begun, whose bytes wait unread, or whose request is being handled (on a loaded
-// machine the server is then the slow one).
+// With the mutex held: cuts the served connection that gives way first and hands its place over. Only a connection
+// that waits for its client can be shed: not one whose handshake has not begun, whose bytes wait unread, or whose
+// request is being handled (on a loaded machine the server is then the slow one). Idle ones go first, the one idle
+// longest, then handshakes that have taken shedAfterSeconds, the oldest.
 bool ConnectionGuard::makeRoom() {
-    Connection* slowest = nullptr;
+    const auto now = Clock::now();
+    Connection* chosen = nullptr;
     for (Connection* connection : connections_) {
         if (!connection->admitted || connection->handling || connection->fd < 0) continue;
-        if (slowest != nullptr && connection->since >= slowest->since) continue;
+        const double grace = !connection->handshaken    ? limits_.shedAfterSeconds
+                             : connection->answeredOnce ? 0
+                                                        : limits_.firstRequestSeconds;
+        if (now - connection->since < seconds(grace)) continue;
+        if (chosen != nullptr) {
+            if (chosen->handshaken && !connection->handshaken) continue;
+            if (chosen->handshaken == connection->handshaken && connection->since >= chosen->since) continue;
+        }
         int unread = 0;
         if (::ioctl(connection->fd, FIONREAD, &unread) != 0 || unread > 0) continue;
-        slowest = connection;
+        chosen = connection;
     }
-    if (slowest == nullptr || Clock::now() - slowest->since < seconds(limits_.shedAfterSeconds)) return false;
-    ::shutdown(slowest->fd, SHUT_RDWR);
-    slowest->admitted = false;
+    if (chosen == nullptr) return false;
+    ::shutdown(chosen->fd, SHUT_RDWR);
+    chosen->admitted = false;
     --served_;
     return true;
 }
@@ -160,8 +170,16 @@ void ConnectionGuard::began(Connection& connection, int fd) {
 }
 
 void ConnectionGuard::tlsInfo(const SSL* ssl, int where, int /*ret*/) {
-    if ((where & SSL_CB_HANDSHAKE_START) == 0 || current == nullptr) return;
-    current->guard->began(*current, SSL_get_fd(ssl));
+    if (current == nullptr) return;
+    if ((where & SSL_CB_HANDSHAKE_START) != 0) current->guard->began(*current, SSL_get_fd(ssl));
+    if ((where & SSL_CB_HANDSHAKE_DONE) != 0) current->guard->handshaken(*current);
+}
+
+void ConnectionGuard::handshaken(Connection& connection) {
+    std::lock_guard lock(mutex_);
+    if (connection.handshaken) return;  // a later message of a connection already known
+    connection.handshaken = true;
+    connection.since = Clock::now();
 }
 
 void ConnectionGuard::handling() {
@@ -181,6 +199,7 @@ void ConnectionGuard::answered() {
         if (connection->fd >= 0) ::shutdown(connection->fd, SHUT_RDWR);
         return;
     }
+    connection->answeredOnce = true;
     connection->since = Clock::now();
     connection->deadline = connection->since + seconds(connection->guard->limits_.requestSeconds);
 }

@@ -17,12 +17,13 @@ namespace mulan::sandbox {
 
 // The worker pool of the sandbox's HTTPS server, which keeps slow or idle clients from taking every worker:
 //
-// - at most `maxConnections` connections are served at once, each by a worker. A connection accepted while they are
-//   all taken waits for room in the pool's queue, in the order of arrival, holding no worker; room is made by
-//   shedding the served connection that has gone longest without an answer, once that is `shedAfterSeconds` or more
-//   and it waits for its client (see makeRoom).
-//   Clients that trickle or idle so lose their place to the ones that talk, and a crowd of them never shuts the
-//   others out;
+// - at most `maxConnections` connections are served at once, each by a worker, from its TLS handshake to its close.
+//   A connection accepted while they are all taken waits for room in the pool's queue, in the order of arrival,
+//   holding no worker; room is made at once by shedding a served connection that waits for its client (see
+//   makeRoom): first an idle one, past its handshake or its answer with no request begun (the one idle longest;
+//   one that has never had a request gets `firstRequestSeconds` for it), then one whose handshake has gone on
+//   `shedAfterSeconds` or more. Clients that idle or trickle so lose their place to the ones that talk, and however
+//   many of them connect again when cut, the others' handshakes do not wait for them;
 // - a connection that waited `roomWaitSeconds` without room is refused: a spare worker (there are `workers` in all)
 //   completes its handshake and answers its request with refuse() (see refusing()), then closes it;
 // - each connection gets a total time for each request (from the start of its TLS handshake, or from the answer
@@ -31,9 +32,9 @@ namespace mulan::sandbox {
 //
 // The pool never sees a connection before its client has spoken: the server's listening socket defers accepting a
 // connection until its first bytes come (TCP_DEFER_ACCEPT), so a client whose handshake comes late waits in the
-// kernel, holding nothing of the pool. The pool learns each connection's socket when its TLS handshake starts
-// (tlsInfo, installed on the server's TLS context) and that a request was answered from the server's logger
-// (answered); both run on the worker serving it.
+// kernel, holding nothing of the pool. The pool learns each connection's socket when its TLS handshake starts and
+// that it ended (tlsInfo, installed on the server's TLS context), and that a request was answered from the server's
+// logger (answered); all run on the worker serving it.
 class ConnectionGuard : public httplib::TaskQueue {
 public:
     struct Connection;
@@ -43,7 +44,9 @@ public:
         int maxConnections = 48;
         double requestSeconds = 10;   // total time of one request, handshake included for the first
         double roomWaitSeconds = 3;   // longest wait for room when every connection is taken
-        double shedAfterSeconds = 1;  // time without an answer after which a connection may be shed for room
+        double shedAfterSeconds = 1;  // time a handshake may take before its connection may be shed for room
+        double firstRequestSeconds = 0.25;  // time after its handshake within which a connection's first request
+                                            // is awaited before it may be shed for room
     };
 
     explicit ConnectionGuard(Limits limits);
@@ -52,7 +55,8 @@ public:
     void enqueue(std::function<void()> fn) override;
     void shutdown() override;
 
-    // For SSL_CTX_set_info_callback: a handshake starting on a worker of a guard registers its socket there.
+    // For SSL_CTX_set_info_callback: a handshake starting on a worker of a guard registers its socket there, and one
+    // ending makes its connection wait for a request.
     static void tlsInfo(const SSL* ssl, int where, int ret);
     // The request being served on this thread was read and is being handled: its connection is not shed for room
     // until it is answered.
@@ -73,6 +77,7 @@ private:
     void work();
     void watch();
     void began(Connection& connection, int fd);
+    void handshaken(Connection& connection);
     // With the mutex held: the next queued connection a free worker may take now, and whether it is refused.
     bool takeNext(Queued& taken, bool& refused);
     bool makeRoom();

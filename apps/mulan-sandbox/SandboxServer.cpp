@@ -75,6 +75,7 @@ struct SandboxServer::Impl {
     std::unique_ptr<httplib::SSLServer> server;
     std::thread thread;
     int port = 0;
+    double startedAt = 0;
     int listeningSocket = -1;  // the server's own, for its accept queue's length
     std::string webHost;  // the service's web site as the demo data names it
 
@@ -178,6 +179,7 @@ bool SandboxServer::Impl::loadStores(const platform::Config& config, std::string
     auto fixtures = cars ? loadFixtures(dataDir, error) : std::nullopt;
     if (!fixtures) return false;
     auto now = options.now ? options.now : [] { return platform::SystemClock().now(); };
+    startedAt = now();
     api = std::make_unique<Api>(Api::Secrets{config.string("signingConstant")}, now, *accounts, *state);
     RouteSettings settings{config.string("voiceCodeConstant"), options.tokenLifetime, options.forceUpdate, dataDir,
                            uploads.get()};
@@ -195,8 +197,9 @@ void SandboxServer::Impl::installHandlers() {
     limits.workers = kWorkers;
     limits.maxConnections = kMaxConnections;
     limits.requestSeconds = options.requestTimeLimit;
-    limits.roomWaitSeconds = kReadTimeout;
+    limits.roomWaitSeconds = kRoomWait;
     limits.shedAfterSeconds = kShedAfter;
+    limits.firstRequestSeconds = kFirstRequest;
     server->new_task_queue = [limits] { return new ConnectionGuard(limits); };
     SSL_CTX_set_info_callback(server->ssl_context(), &ConnectionGuard::tlsInfo);
     server->set_read_timeout(kReadTimeout, 0);  // the TLS handshake waits as long as a read
@@ -419,6 +422,8 @@ fs::path SandboxServer::caFile() const { return impl_->caFile; }
 fs::path SandboxServer::clientIdentityFile() const { return impl_->clientIdentityFile; }
 
 std::string SandboxServer::demoCode() const { return impl_->accounts ? impl_->accounts->demoCode() : std::string(); }
+
+double SandboxServer::startedAt() const { return impl_->startedAt; }
 
 const fs::path& SandboxServer::dataDirectory() const { return impl_->dataDir; }
 

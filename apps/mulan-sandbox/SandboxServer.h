@@ -45,16 +45,20 @@ public:
 
     // Limits that keep slow, idle or greedy clients from stalling the server: a connection reaches the server only
     // once its client has spoken (or after about kReadTimeout seconds of silence); kWorkers threads serve at most
-    // kMaxConnections connections at once; one more waits its turn for room holding no thread, at most kReadTimeout
-    // seconds, and is then answered 503 and closed; room is made by cutting the served connection longest without
-    // an answer, once that is kShedAfter seconds; a request must be over within the options' requestTimeLimit (its
-    // connection is cut then, however steadily it trickles); a TLS handshake or a read that waits longer than
-    // kReadTimeout seconds ends the connection; a request body (form or multipart) longer than kMaxBodyBytes is
-    // refused with 413, and one without a stated length with 411.
-    static constexpr int kWorkers = 64;
-    static constexpr int kMaxConnections = 48;
+    // kMaxConnections connections at once; one more waits its turn for room holding no thread, at most kRoomWait
+    // seconds, and is then answered 503 and closed; room is made at once by cutting a served connection that waits
+    // for its client: an idle one first (past its answer, or kFirstRequest seconds past its handshake with no request
+    // begun), then a handshake that has taken kShedAfter seconds; a request must be over within the options'
+    // requestTimeLimit (its connection is cut then, however steadily it trickles); a TLS handshake or a read that
+    // waits longer than kReadTimeout seconds ends the connection; a request body (form or multipart) longer than
+    // kMaxBodyBytes is refused with 413, and one without a stated length with 411. So a request on a new connection is
+    // answered or refused within kReadTimeout seconds of its connect, however many clients idle or trickle.
+    static constexpr int kWorkers = 256;
+    static constexpr int kMaxConnections = 224;
     static constexpr int kReadTimeout = 3;
+    static constexpr double kRoomWait = 2;
     static constexpr double kShedAfter = 1;
+    static constexpr double kFirstRequest = 0.25;
     static constexpr std::size_t kMaxBodyBytes = 10 * 1024 * 1024;
 
     SandboxServer();
@@ -82,6 +86,8 @@ public:
     std::filesystem::path clientIdentityFile() const;
     // The verification code that code sign-in accepts for every phone.
     std::string demoCode() const;
+    // The moment of the start, by the server's clock; the demo orders of a new state count from it.
+    double startedAt() const;
     const std::filesystem::path& dataDirectory() const;
     // The state folder in use; valid after start().
     std::filesystem::path stateDirectory() const;

@@ -924,9 +924,11 @@ std::string nearbyTexts(const std::string& wanted) {
 
 namespace {
 
-// "$DAY+N" (days) or "$DAY+Nh" (hours) at `at`: the day of the month, in Beijing time, that far from now, as a
-// calendar cell writes it ("5", "15"). The length of the name is set; none when the text there is no such name.
-std::optional<std::string> dayFromNow(std::string_view text, std::size_t at, std::size_t& length) {
+// "$DAY+N" (days from now) or "$DAY+Nh" (hours from the sandbox's demo "now", its start rounded up to the quarter
+// hour, when known) at `at`: the day of the month, in Beijing time, as a calendar cell writes it ("5", "15"). The
+// length of the name is set; none when the text there is no such name.
+std::optional<std::string> dayFromNow(std::string_view text, std::size_t at, std::size_t& length,
+                                      std::optional<double> sandboxStart) {
     constexpr std::string_view kDay = "$DAY+";
     if (text.substr(at, kDay.size()) != kDay) return std::nullopt;
     const auto digits = text.substr(at + kDay.size());
@@ -937,14 +939,17 @@ std::optional<std::string> dayFromNow(std::string_view text, std::size_t at, std
     std::from_chars(digits.data(), digits.data() + count, amount);
     const bool hours = count < digits.size() && digits[count] == 'h';
     length = kDay.size() + count + (hours ? 1 : 0);
-    const double moment = platform::Services::current().clock().now() + amount * (hours ? 3600.0 : 86400.0);
+    constexpr double kQuarter = 15 * 60.0;
+    const double from = hours && sandboxStart ? std::ceil(*sandboxStart / kQuarter) * kQuarter
+                                              : platform::Services::current().clock().now();
+    const double moment = from + amount * (hours ? 3600.0 : 86400.0);
     const std::string date = dateTexts::confromOnlyDate(moment);  // "yyyy-MM-dd"
     return std::to_string(std::stoi(date.substr(8, 2)));
 }
 
 }  // namespace
 
-std::string Interpreter::expandAddresses(std::string_view text) {
+std::string Interpreter::expandAddresses(std::string_view text, std::optional<double> sandboxStart) {
     std::string host = platform::Services::current().config().string("webHost");
     if (host.ends_with(":443")) host.resize(host.size() - 4);
     const auto colon = host.rfind(':');
@@ -963,7 +968,7 @@ std::string Interpreter::expandAddresses(std::string_view text) {
     }
     for (auto at = expanded.find("$DAY+"); at != std::string::npos; at = expanded.find("$DAY+", at + 1)) {
         std::size_t length = 0;
-        if (auto day = dayFromNow(expanded, at, length)) expanded.replace(at, length, *day);
+        if (auto day = dayFromNow(expanded, at, length, sandboxStart)) expanded.replace(at, length, *day);
     }
     return expanded;
 }
@@ -976,7 +981,8 @@ double Interpreter::waitScale() {
 
 Reply Interpreter::execute(std::string_view text) {
     std::string error;
-    const auto line = CommandLine::parse(expandAddresses(text), error);
+    const auto line =
+        CommandLine::parse(expandAddresses(text, hooks_.sandboxStart ? hooks_.sandboxStart() : std::nullopt), error);
     if (line && line->isEmpty()) return {};
     Reply failure;
     const Command* command = checked(line, error, failure);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ public:
     struct Hooks {
         // Quits the client and launches it again over the same home, as the phone does; an error text on failure.
         std::function<std::string()> restart;
+        // The moment the sandbox the client runs against started, by its clock (none without one): a fresh home's
+        // demo orders count from it.
+        std::function<std::optional<double>()> sandboxStart;
     };
 
     // How long expect and expect-not wait.
@@ -54,9 +58,11 @@ public:
     static std::string help();
     // A command line with "$WEB" standing for the https address of the web host, "$OUTSIDE" for that of the
     // other site the sandbox serves (its outside name, "localhost", at the same port), "$TMP" for the folder for
-    // temporary files ($TMPDIR, else /tmp), and "$DAY+N" ("$DAY+Nh") for the day of the month, in Beijing time, N
-    // days (hours) from now.
-    static std::string expandAddresses(std::string_view line);
+    // temporary files ($TMPDIR, else /tmp), and "$DAY+N" for the day of the month, in Beijing time, N days from now.
+    // "$DAY+Nh" is the day N hours after the moment the sandbox's demo orders count from ("N" in its orders: its
+    // start rounded up to the quarter hour), as `sandboxStart` gives it, or else after now: a day chosen so keeps
+    // to the demo orders' times whatever the hour the script runs at.
+    static std::string expandAddresses(std::string_view line, std::optional<double> sandboxStart = std::nullopt);
 
 private:
     Hooks hooks_;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "mulan-sandbox/SandboxServer.h"
 #include "mulan/Client.h"
 #include "mulan/Console.h"
 #include "mulan/Interpreter.h"
@@ -56,7 +57,11 @@ int main(int argc, char** argv) {
         std::cerr << "mulan: " << failure << "\n";
         return 1;
     }
-    mulan::shell::Interpreter interpreter({.restart = [&client] { return client.restart(); }});
+    mulan::shell::Interpreter interpreter({.restart = [&client] { return client.restart(); },
+                                           .sandboxStart = [&client]() -> std::optional<double> {
+                                               if (!client.sandbox()) return std::nullopt;
+                                               return client.sandbox()->startedAt();
+                                           }});
     const int status = options->script ? mulan::shell::runScript(interpreter, *options->script, std::cout, std::cerr)
                                        : mulan::shell::runPrompt(interpreter, std::cout, std::cerr);
     client.stop();

@@ -79,6 +79,12 @@ void SesameViewController::viewDidLoad() {
     footer->addSubview(footerLabel);
     currentTableView->setTableFooterView(footer);
     view()->addSubview(currentTableView);
+    // The rows show the user's detail as it last came; one that comes while the screen is up (the screen opened
+    // from a push as the client starts) shows at once.
+    notify::observe(weakOf(*this).lock(), notify::kRedPoint, [](SesameViewController& screen) {
+        screen.footerLabel->setText(credit::footerText(screen.globalModel->userModel));
+        screen.currentTableView->reloadData();
+    });
 }
 
 void SesameViewController::viewWillAppear(bool animated) {

@@ -1,6 +1,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -56,6 +57,11 @@ public:
     std::thread thread;
 };
 
+bool waitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 3000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
 // One place, held by a client that trickles its handshake and is never shed here: a connection that comes meanwhile
 // waits its time for room, then gets a clear refusal rather than a cut, and the refusal does not take the place.
 // Once the trickler leaves, the place is free again. (The trickler spoke first, so it is accepted first.)
@@ -78,6 +84,30 @@ TEST(ConnectionGuard, AConnectionThatFindsNoRoomInTimeIsRefusedAndThePlaceStaysW
         if (guarded.status() == 200) ++answered;  // the trickler's worker may not have seen it leave yet
     }
     EXPECT_EQ(answered, 1);
+}
+
+// One place, held by a client past its handshake that says nothing and connects again whenever it is cut: each
+// normal request takes its place at once (a trickling handshake would keep it for the whole shedAfterSeconds, as
+// above), and the idle client's new connection waits its turn behind.
+TEST(ConnectionGuard, AnIdleConnectionGivesItsPlaceToANewOneAtOnce) {
+    GuardedServer guarded({.workers = 4,
+                           .maxConnections = 1,
+                           .requestSeconds = 120,
+                           .roomWaitSeconds = 60,
+                           .shedAfterSeconds = 120,
+                           .firstRequestSeconds = 0.1});
+    ASSERT_TRUE(guarded.server && guarded.server->is_running());
+    IdleTlsClients idle(guarded.port, guarded.certificates->caFile, 1, 1);
+    ASSERT_TRUE(waitUntil([&] { return idle.handshakes() >= 1; }));
+
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const int handshakes = idle.handshakes();
+        EXPECT_EQ(guarded.status(), 200);
+        // The idle client is back in its place before the next request comes.
+        ASSERT_TRUE(waitUntil([&] { return idle.handshakes() > handshakes; }));
+    }
+    EXPECT_GE(idle.reconnections(), 3);
 }
 
 }  // namespace

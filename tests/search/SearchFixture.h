@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Services/Singleton/JXSingleton.h"
+#include "platform/net/HttpEngine.h"
 #include "platform/outside/Location.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -87,10 +88,16 @@ protected:
     void waitForRequests(const std::string& path, std::size_t count) {
         ASSERT_TRUE(app.waitFor([&] { return requestsTo(path).size() >= count; })) << path;
     }
-    // Lets every answer on its way arrive.
+    // Lets every answer on its way arrive, and those of the requests they send in turn, however slowly a loaded
+    // machine serves them; a request that goes out after a short timer gets a fifth of a second to start.
     void settle() {
-        app.waitFor([] { return JXSingleton::shareInstance().loadingCount == 0; }, 5);
+        const auto quiet = [] {
+            return JXSingleton::shareInstance().loadingCount == 0 && platform::HttpEngine::shared().pendingCount() == 0;
+        };
+        app.waitFor(quiet, 10);
         app.waitFor([] { return false; }, 0.2);
+        app.runLoop().runUntilIdle();
+        app.waitFor(quiet, 10);
         app.runLoop().runUntilIdle();
     }
 

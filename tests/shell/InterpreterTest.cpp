@@ -696,6 +696,14 @@ TEST_F(InterpreterTest, DayNamesAreTheDayOfTheMonthInBeijingTimeFromNow) {
         {"tap $DAY+1 $DAY+2", "tap 16 17"},
     };
     for (const auto& [line, expanded] : cases) EXPECT_EQ(Interpreter::expandAddresses(line), expanded) << line;
+
+    // Hours count from the sandbox's demo "now", its start rounded up to the quarter hour: started at 20:50 on the
+    // 15th, its 21:00 and 27 hours are the 17th at 00:00, where 27 hours from 20:50 would still be the 16th. Days
+    // count from now, as the calendar does.
+    const double sandboxStart = 1'700'000'000.0 + (14 * 60 + 36) * 60 + 40;
+    EXPECT_EQ(Interpreter::expandAddresses("tap $DAY+27h", sandboxStart), "tap 17");
+    EXPECT_EQ(Interpreter::expandAddresses("tap $DAY+26h", sandboxStart), "tap 16");
+    EXPECT_EQ(Interpreter::expandAddresses("tap $DAY+1", sandboxStart), "tap 16");
 }
 
 TEST_F(InterpreterTest, TmpIsTheFolderForTemporaryFiles) {

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/ssl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -130,6 +131,71 @@ int DrippingClients::open() const {
     const unsigned char head[] = {0x16, 0x03, 0x01, 0x02, 0x00};
     (void)::send(fd, head, sizeof head, MSG_NOSIGNAL);
     return fd;
+}
+
+IdleTlsClients::IdleTlsClients(int port, std::filesystem::path caFile, int count, int threads)
+    : port_(port), caFile_(std::move(caFile)) {
+    for (int i = 0; i < threads; ++i) {
+        const int share = count / threads + (i < count % threads ? 1 : 0);
+        if (share > 0) threads_.emplace_back([this, share] { run(share); });
+    }
+}
+
+IdleTlsClients::~IdleTlsClients() {
+    stop_ = true;
+    for (auto& thread : threads_) thread.join();
+}
+
+void IdleTlsClients::run(int count) {
+    std::unique_ptr<SSL_CTX, FreeTlsContext> context(SSL_CTX_new(TLS_client_method()));
+    if (!context || SSL_CTX_load_verify_locations(context.get(), caFile_.c_str(), nullptr) != 1) return;
+    SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
+    struct Idler {
+        int fd = -1;
+        std::unique_ptr<SSL, FreeTls> ssl;
+    };
+    // A connection with its handshake done, or none (fd -1) when the server would not have it.
+    auto connect = [&](Idler& idler) {
+        idler.ssl.reset();
+        if (idler.fd >= 0) ::close(idler.fd);
+        idler.fd = connectToLoopback(port_);
+        if (idler.fd < 0) return;
+        timeval limit{10, 0};
+        ::setsockopt(idler.fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        ::setsockopt(idler.fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        idler.ssl.reset(SSL_new(context.get()));
+        if (idler.ssl && SSL_set_fd(idler.ssl.get(), idler.fd) == 1 && SSL_connect(idler.ssl.get()) == 1) {
+            ++handshakes_;
+            return;
+        }
+        idler.ssl.reset();
+        ::close(idler.fd);
+        idler.fd = -1;
+    };
+    std::vector<Idler> idlers(static_cast<std::size_t>(count));
+    for (auto& idler : idlers) {
+        if (!stop_) connect(idler);
+    }
+    std::vector<pollfd> watched(idlers.size());
+    while (!stop_) {
+        for (std::size_t i = 0; i < idlers.size(); ++i) watched[i] = {idlers[i].fd, POLLIN, 0};
+        if (::poll(watched.data(), watched.size(), 100) < 0) continue;
+        for (std::size_t i = 0; i < idlers.size() && !stop_; ++i) {
+            if (idlers[i].fd >= 0 && watched[i].revents == 0) continue;
+            if (idlers[i].fd >= 0) {
+                // What the server sends unasked (its session tickets) is read past; its close is seen here.
+                char buffer[4096];
+                const ssize_t got = ::recv(idlers[i].fd, buffer, sizeof buffer, MSG_DONTWAIT);
+                if (got > 0 || (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) continue;
+                ++reconnections_;
+            }
+            connect(idlers[i]);
+        }
+    }
+    for (auto& idler : idlers) {
+        idler.ssl.reset();
+        if (idler.fd >= 0) ::close(idler.fd);
+    }
 }
 
 }  // namespace mulan::test

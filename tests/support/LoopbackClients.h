@@ -51,4 +51,30 @@ private:
     std::thread dripper_;
 };
 
+// Clients that finish a TLS handshake (trusting the CA of caFile) and then say nothing, each connecting again at
+// once whenever the server closes its connection, as a crowd of idle clients with their connections kept does.
+// `threads` threads share them.
+class IdleTlsClients {
+public:
+    IdleTlsClients(int port, std::filesystem::path caFile, int count, int threads = 8);
+    ~IdleTlsClients();
+    IdleTlsClients(const IdleTlsClients&) = delete;
+    IdleTlsClients& operator=(const IdleTlsClients&) = delete;
+
+    // Handshakes completed, the first ones included.
+    int handshakes() const { return handshakes_; }
+    // Connections the server closed and the clients opened again.
+    int reconnections() const { return reconnections_; }
+
+private:
+    void run(int count);
+
+    const int port_;
+    const std::filesystem::path caFile_;
+    std::atomic<int> handshakes_{0};
+    std::atomic<int> reconnections_{0};
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
 }  // namespace mulan::test

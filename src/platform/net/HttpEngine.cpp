@@ -230,6 +230,9 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         bool clientCertificateRefused = false;
         bool tooLarge = false;
         bool sentAgain = false;
+        int socketsOpened = 0;       // sockets the transfer opened for new connections
+        bool requestStarted = false;  // a connection was ready for the request
+        bool onKeptConnection = false;  // the request first went out on a connection kept from before
         long timeoutMs = 0;
         std::chrono::steady_clock::time_point started;
 
@@ -367,6 +370,9 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         slot->clientCertificateRefused = false;
         slot->tooLarge = false;
         slot->sentAgain = false;
+        slot->socketsOpened = 0;
+        slot->requestStarted = false;
+        slot->onKeptConnection = false;
         slot->errorBuffer[0] = '\0';
         slot->started = std::chrono::steady_clock::now();
         if (auto problem = configure(*slot, item.request)) {
@@ -413,6 +419,10 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
             curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &slot);
         }
         curl_easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.c_str());
+        curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &Impl::onNewSocket);
+        curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, &slot);
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Impl::onConnectionReady);
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, &slot);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &slot);
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
@@ -496,6 +506,19 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         return length;
     }
 
+    static int onNewSocket(void* user, curl_socket_t, curlsocktype) {
+        ++static_cast<Slot*>(user)->socketsOpened;
+        return CURL_SOCKOPT_OK;
+    }
+
+    // The first connection ready for the request tells whether it was kept from before: the transfer opened none.
+    static int onConnectionReady(void* user, char*, char*, int, int) {
+        auto* slot = static_cast<Slot*>(user);
+        if (!slot->requestStarted) slot->onKeptConnection = slot->socketsOpened == 0;
+        slot->requestStarted = true;
+        return CURL_PREREQFUNC_OK;
+    }
+
     // OpenSSL calls this on a client only when the server asks for a certificate. Offers the client identity, or
     // refuses the handshake when the configured identity could not be read.
     static int onClientCertificateRequest(SSL* ssl, void* arg) {
@@ -571,16 +594,18 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
 
     // A kept connection the server has closed can pass the transfer library's liveness check (the server's TLS close
     // waits on it like the start of an answer), and when every kept connection is such, the library's own retries
-    // all land on them. A request that failed so, on kept connections only and before any answer came, is sent once
-    // more on a new connection, within what is left of its time.
+    // all land on them, or on a new connection that fails in turn. A request that went out first on a kept
+    // connection and failed on the way, before any answer came, is sent once more on a new connection, within what
+    // is left of its time. The library's error code says little here (a send or receive error, nothing received,
+    // a failed connect or handshake of its own retry), so only the way it failed counts: not a time-out, a refused
+    // certificate or the request itself.
     bool sendAgainOnNewConnection(Slot& slot, CURLcode result) {
-        if (slot.sentAgain) return false;
-        if (result != CURLE_SEND_ERROR && result != CURLE_RECV_ERROR && result != CURLE_GOT_NOTHING) return false;
-        long connects = -1;
+        if (slot.sentAgain || !slot.onKeptConnection) return false;
+        const HttpError kind = classify(slot, result);
+        if (kind != HttpError::Transfer && kind != HttpError::ConnectFailed) return false;
         long headerBytes = -1;
-        curl_easy_getinfo(slot.easy, CURLINFO_NUM_CONNECTS, &connects);
         curl_easy_getinfo(slot.easy, CURLINFO_HEADER_SIZE, &headerBytes);
-        if (connects != 0 || headerBytes != 0 || !slot.body.empty()) return false;
+        if (headerBytes != 0 || !slot.body.empty()) return false;
         const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::steady_clock::now() - slot.started)
                                .count();
@@ -590,7 +615,8 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         curl_easy_setopt(slot.easy, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(slot.easy, CURLOPT_TIMEOUT_MS, slot.timeoutMs - static_cast<long>(spent));
         if (curl_multi_add_handle(multi, slot.easy) != CURLM_OK) return false;
-        log::debug(std::string("http ") + slot.method + " " + slot.logUrl + ": kept connections closed, sent again");
+        log::debug(std::string("http ") + slot.method + " " + slot.logUrl + ": kept connection cut (" +
+                   curl_easy_strerror(result) + "), sent again");
         return true;
     }
 

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <tuple>
 
@@ -63,12 +65,14 @@ private:
     std::future<void> arrived_ = state_->arrived.get_future();
 };
 
-// A loopback forwarder in front of the test server. The first connection it forwards is cut with a reset when
-// the client sends on it again after it was quiet for a while, as a server that closes an idle connection just when
-// the client takes it from its pool; later connections are forwarded whole.
-class IdleCuttingProxy {
+// A loopback forwarder in front of the test server. Once armed, it cuts the first connection it forwards with a
+// reset when the client sends on it again (past `afterBytes` of what it sends then), as a server that closes an idle
+// connection just when the client takes it from its pool; the connections numbered in `resetAtAccept` (0 the first) are reset as soon as they come, as a
+// server that cannot take one more; the others are forwarded whole.
+class CuttingProxy {
 public:
-    explicit IdleCuttingProxy(int target) : target_(target) {
+    explicit CuttingProxy(int target, std::set<int> resetAtAccept = {})
+        : target_(target), resetAtAccept_(std::move(resetAtAccept)) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -80,7 +84,7 @@ public:
         port_ = ntohs(address.sin_port);
         acceptor_ = std::thread([this] { acceptLoop(); });
     }
-    ~IdleCuttingProxy() {
+    ~CuttingProxy() {
         stop_ = true;
         ::shutdown(listener_, SHUT_RDWR);
         ::close(listener_);
@@ -88,13 +92,28 @@ public:
         for (auto& pump : pumps_) pump.join();
     }
     std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+    void armCut(std::size_t afterBytes = 0) {
+        cutAfter_ = afterBytes;
+        armed_ = true;
+    }
     int cuts() const { return cuts_; }
+    int accepted() const { return accepted_; }
 
 private:
+    static void reset(int fd) {
+        linger now{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        ::close(fd);
+    }
     void acceptLoop() {
         for (int served = 0; !stop_; ++served) {
             const int client = ::accept(listener_, nullptr, nullptr);
             if (client < 0) return;
+            ++accepted_;
+            if (resetAtAccept_.count(served) != 0) {
+                reset(client);
+                continue;
+            }
             const int server = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in address{};
             address.sin_family = AF_INET;
@@ -105,34 +124,38 @@ private:
         }
     }
     void pump(int client, int server, bool cutting) {
-        auto lastActivity = std::chrono::steady_clock::now();
         std::array<char, 65536> buffer{};
+        std::size_t forwardedSinceArmed = 0;
         while (!stop_) {
             pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
             if (::poll(fds, 2, 50) <= 0) continue;
             const bool fromClient = (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
             const int from = fromClient ? client : server;
             const int to = fromClient ? server : client;
-            if (fromClient && cutting &&
-                std::chrono::steady_clock::now() - lastActivity > std::chrono::milliseconds(300)) {
-                linger reset{1, 0};
-                ::setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            if (fromClient && cutting && armed_ && forwardedSinceArmed >= cutAfter_) {
+                armed_ = false;
                 ++cuts_;
-                break;
+                reset(client);
+                ::close(server);
+                return;
             }
             const ssize_t n = ::recv(from, buffer.data(), buffer.size(), 0);
             if (n <= 0 || ::send(to, buffer.data(), static_cast<std::size_t>(n), MSG_NOSIGNAL) != n) break;
-            lastActivity = std::chrono::steady_clock::now();
+            if (fromClient && armed_) forwardedSinceArmed += static_cast<std::size_t>(n);
         }
         ::close(client);
         ::close(server);
     }
 
     int target_;
+    std::set<int> resetAtAccept_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> armed_{false};
+    std::atomic<std::size_t> cutAfter_{0};
     std::atomic<int> cuts_{0};
+    std::atomic<int> accepted_{0};
     std::thread acceptor_;
     std::vector<std::thread> pumps_;
 };
@@ -257,34 +280,63 @@ TEST_F(HttpEngineTest, MultipartCarriesFieldsThenFilesAsTheServerSeesThem) {
     EXPECT_EQ(seen->header("Content-Type")->rfind("multipart/form-data; boundary=", 0), 0u);
 }
 
-// The pooled connection must outlive the pause between the two uploads however slowly a loaded machine runs them,
-// or the second goes out on a fresh connection and is never cut.
+// The pooled connection must outlive the pause between two requests however slowly a loaded machine runs them.
 class PooledConnectionTest : public HttpEngineTest {
 protected:
     PooledConnectionTest() : HttpEngineTest(TestServer::Options{.keepAliveSeconds = 30}) {}
 };
 
+// A request whose kept connection is cut before any answer came goes out again on a fresh one, however the transfer
+// failed: the server never saw it, so sending it again cannot repeat it. An upload cut half-way through its body
+// fails where curl itself does not try again; a small request cut at its first bytes is tried again by curl, whose
+// new connection is reset at once (curl then says it could not connect). One on a fresh connection is not sent
+// again.
 TEST_F(PooledConnectionTest, ARequestCutOnAPooledConnectionBeforeAnyAnswerGoesOutAgainOnAFreshOne) {
-    // The server never saw the cut request, so sending it again cannot repeat it; an upload larger than the
-    // socket's buffers fails half-way through its body, where curl itself does not try again.
     server_.route("POST", "/jxapi/userapi/upload.do", nlohmann::json{{"code", "200"}});
-    IdleCuttingProxy proxy(server_.port());
+    server_.route("GET", "/jxapi/carapi/list.do", nlohmann::json{{"code", "200"}});
     const std::string picture(4 * 1024 * 1024, 'p');
-    auto upload = [&] {
-        auto request = post(proxy.url("/jxapi/userapi/upload.do"), {{"carId", ""}});
+    auto upload = [&](const std::string& url) {
+        auto request = post(url, {{"carId", ""}});
         request.parts.push_back(HttpPart::file("file", "upload-file-0.jpg", picture));
-        return exchange(std::move(request));
+        return request;
     };
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        auto answer = upload();
-        ASSERT_TRUE(answer.completed()) << answer.errorText;
-        EXPECT_EQ(answer.status, 200);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    struct Case {
+        const char* what;
+        std::set<int> resetAtAccept;  // connections reset as they come (0 the first)
+        bool large;
+    };
+    const Case cases[] = {
+        {"an upload cut in its body", {}, true},
+        {"a small request, the library's retry reset at its connect", {1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.clearRequests();
+        CuttingProxy proxy(server_.port(), c.resetAtAccept);
+        auto request = [&] {
+            return c.large ? upload(proxy.url("/jxapi/userapi/upload.do")) : get(proxy.url("/jxapi/carapi/list.do"));
+        };
+        auto first = exchange(request());
+        ASSERT_TRUE(first.completed()) << first.errorText;
+        proxy.armCut(c.large ? picture.size() / 4 : 0);
+        auto second = exchange(request());
+        ASSERT_TRUE(second.completed()) << second.errorText;
+        EXPECT_EQ(second.status, 200);
+        EXPECT_EQ(proxy.cuts(), 1);
+        // The server may have begun reading the cut upload, and refused it unfinished: whole ones count.
+        const auto seen = server_.requests();
+        EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                                [&](const ReceivedRequest& r) {
+                                    return !c.large || (!r.parts.empty() && r.parts.back().data.size() == picture.size());
+                                }),
+                  2);
     }
-    EXPECT_EQ(proxy.cuts(), 1);
-    ASSERT_EQ(server_.requestCount(), 2u);
-    EXPECT_EQ(server_.lastRequest()->parts.back().data.size(), picture.size());
+
+    CuttingProxy refusing(server_.port(), {0});
+    const std::size_t before = server_.requestCount();
+    EXPECT_FALSE(exchange(get(refusing.url("/jxapi/carapi/list.do"))).completed());
+    EXPECT_EQ(refusing.accepted(), 1);
+    EXPECT_EQ(server_.requestCount(), before);
 }
 
 TEST_F(HttpEngineTest, SendsEngineAndRequestHeaders) {
