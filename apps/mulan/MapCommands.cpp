@@ -6,6 +6,7 @@
 
 #include "platform/ui/MapView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/UserInput.h"
 
 namespace mulan::shell {
@@ -65,14 +66,24 @@ Reply pinCommand(const CommandLine& line, const Interpreter::Hooks&) {
     return mapFailure("pin: no pin \"" + text + "\" on the map");
 }
 
+// A text view's return key types a line break, which the screen may take as its Done key.
 Reply enterCommand(const CommandLine&, const Interpreter::Hooks&) {
-    std::shared_ptr<ui::TextField> editing;
+    std::shared_ptr<ui::TextField> field;
+    std::shared_ptr<ui::TextView> textView;
     ui::user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
-        auto field = std::dynamic_pointer_cast<ui::TextField>(view);
-        if (field && field->isEditing()) editing = field;
+        if (auto editing = std::dynamic_pointer_cast<ui::TextField>(view); editing && editing->isEditing()) {
+            field = editing;
+        } else if (auto box = std::dynamic_pointer_cast<ui::TextView>(view); box && box->isEditing()) {
+            textView = box;
+        }
     });
-    if (!editing) return mapFailure("enter: no field is being edited");
-    editing->pressReturn();
+    if (field) {
+        field->pressReturn();
+    } else if (textView) {
+        textView->pressReturn();
+    } else {
+        return mapFailure("enter: no field is being edited");
+    }
     return {};
 }
 
