@@ -39,14 +39,16 @@ std::string extent(const picture::Extent& e) {
         return ::testing::AssertionFailure() << "the field lies " << ui::toString(box) << ", the keyboard"
                                              << (bar > 0 ? " and its bar begin" : " begins") << " at " << limit;
     }
-    const auto texts = picture::texts(svg);
-    const auto* shown = picture::textHolding(texts, typed);
-    if (shown == nullptr) return ::testing::AssertionFailure() << "the picture does not draw \"" << typed << "\"";
-    if (shown->box.top < box.minY() - 1 || shown->box.bottom > box.maxY() + 1) {
-        return ::testing::AssertionFailure() << "\"" << typed << "\" is drawn " << extent(shown->box)
-                                             << ", out of the field " << ui::toString(box);
+    // The field's own drawing of the text: other views may show the same words elsewhere.
+    std::string elsewhere;
+    for (const auto& text : picture::texts(svg)) {
+        if (text.text.find(typed) == std::string::npos) continue;
+        if (text.box.top >= box.minY() - 1 && text.box.bottom <= box.maxY() + 1) return ::testing::AssertionSuccess();
+        elsewhere += " " + extent(text.box);
     }
-    return ::testing::AssertionSuccess();
+    if (elsewhere.empty()) return ::testing::AssertionFailure() << "the picture does not draw \"" << typed << "\"";
+    return ::testing::AssertionFailure() << "\"" << typed << "\" is drawn only out of the field " << ui::toString(box)
+                                         << ":" << elsewhere;
 }
 
 ::testing::AssertionResult drawnAboveTheKeyboard(const std::string& text) {
