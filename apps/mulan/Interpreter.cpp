@@ -873,7 +873,7 @@ const Command kCommands[] = {
      [](const CommandLine& line) { return degrees(line, "map LATITUDE LONGITUDE (degrees, as in map 39.99 116.48)"); }},
     {"pin", "pin TEXT", "tap the map's pin whose index or title is TEXT", pinCommand,
      [](const CommandLine& line) { return needsText(line, "pin TEXT (the pin's index or title)"); }},
-    {"enter", "enter", "press the return key of the field being edited", enterCommand,
+    {"enter", "enter", "press the return key of the field or text view being edited", enterCommand,
      [](const CommandLine& line) { return exactly(line, 0, "enter"); }},
     {"script", "script TEXT", "run TEXT in the web page shown and print its answer", scriptCommand,
      [](const CommandLine& line) { return needsText(line, "script TEXT"); }},

@@ -9,7 +9,7 @@ namespace mulan::shell {
 Reply mapCommand(const CommandLine& line, const Interpreter::Hooks& hooks);
 // `pin TEXT`: taps the pin whose index or title is TEXT, even one under another pin.
 Reply pinCommand(const CommandLine& line, const Interpreter::Hooks& hooks);
-// `enter`: presses the return key of the field being edited.
+// `enter`: presses the return key of the field or text view being edited.
 Reply enterCommand(const CommandLine& line, const Interpreter::Hooks& hooks);
 
 }  // namespace mulan::shell

@@ -213,6 +213,7 @@ TEST_F(PersonCentreTest, TheSignatureAndEmergencyScreensHandTheirResultsBack) {
     tapRow(1, 3);
     editor = std::dynamic_pointer_cast<PersonIdiographController>(stack->topViewController());
     ASSERT_TRUE(clearText(editor->idiographTextView));
+    ASSERT_TRUE(tapText("有什么好心情坏心情沐岚说说撒~"));  // puts away the keyboard, which covers 完成
     ASSERT_TRUE(tapText("完成"));
     app.advance(ui::kTransitionDuration);
     EXPECT_EQ(info(1, 3)->rightLabel->text(), "请填写");
@@ -235,6 +236,7 @@ TEST_F(PersonCentreTest, ANicknameEditReloadsOnlyItsRowSoAClearedSignatureStaysC
     auto editor = std::dynamic_pointer_cast<PersonIdiographController>(stack->topViewController());
     ASSERT_TRUE(editor);
     ASSERT_TRUE(clearText(editor->idiographTextView));
+    ASSERT_TRUE(tapText("有什么好心情坏心情沐岚说说撒~"));  // puts away the keyboard, which covers 完成
     ASSERT_TRUE(tapText("完成"));
     app.advance(ui::kTransitionDuration);
     const auto signatureCell = info(1, 3);

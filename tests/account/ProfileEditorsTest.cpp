@@ -114,6 +114,11 @@ TEST_F(EmergencyContactTest, TheCountdownRunsThirtyToZeroThenOffersTheVoiceCode)
 }
 
 TEST_F(EmergencyContactTest, FailuresStopTheCountdownAndTheRulesComeFirst) {
+    // The keyboard covers 完成: a touch on the text above puts it away first.
+    auto finish = [] {
+        auto away = tapText("请填写你的备用号码或者紧急联系人号码");
+        return away ? tapText("完成") : away;
+    };
     openContact("13900000000");
     EXPECT_EQ(contact->phoneTextfiled->text(), "13900000000");
     ASSERT_TRUE(tap(contact->getVerification));
@@ -126,17 +131,17 @@ TEST_F(EmergencyContactTest, FailuresStopTheCountdownAndTheRulesComeFirst) {
 
     // Saving checks the phone, then the code, and needs no code request first.
     ASSERT_TRUE(clearText(contact->phoneTextfiled));
-    ASSERT_TRUE(tapText("完成"));
+    ASSERT_TRUE(finish());
     EXPECT_TRUE(contact->phoneTextfiled->isFirstResponder());
     ASSERT_TRUE(typeText(contact->phoneTextfiled, "13911112222"));
     ASSERT_TRUE(typeText(contact->VerificationTextfiled, "12345"));
-    ASSERT_TRUE(tapText("完成"));
+    ASSERT_TRUE(finish());
     EXPECT_TRUE(contact->VerificationTextfiled->isFirstResponder());
     EXPECT_TRUE(requestsTo(kSaveEmergentPath).empty());
 
     server.route("POST", kSaveEmergentPath, refusedAnswer("1005", "验证码错误或已失效"));
     ASSERT_TRUE(typeText(contact->VerificationTextfiled, "6"));
-    ASSERT_TRUE(tapText("完成"));
+    ASSERT_TRUE(finish());
     ASSERT_TRUE(app.waitFor([] {
         for (const auto& tip : tips()) {
             if (tip == "验证码错误或已失效") return true;
@@ -147,7 +152,7 @@ TEST_F(EmergencyContactTest, FailuresStopTheCountdownAndTheRulesComeFirst) {
     EXPECT_EQ(stack->topViewController(), contact);
 
     server.route("POST", kSaveEmergentPath, okAnswer());
-    ASSERT_TRUE(tapText("完成"));
+    ASSERT_TRUE(finish());
     ASSERT_TRUE(app.waitFor([&] { return !handedBack.empty(); }));
     app.advance(ui::kTransitionDuration);
     auto sent = requestsTo(kSaveEmergentPath).at(1);

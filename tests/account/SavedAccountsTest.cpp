@@ -173,7 +173,7 @@ TEST_F(SavedAccountsTest, TypingNarrowsTheListToPhonesContainingTheDigits) {
     ASSERT_TRUE(test::clearText(login->accountTextField));
     ASSERT_TRUE(test::typeText(login->accountTextField, "159"));
     EXPECT_TRUE(listShown());
-    ASSERT_TRUE(test::tapPoint({10, 600}));
+    ASSERT_TRUE(test::tapPoint({10, 440}));  // above the keyboard
     EXPECT_FALSE(listShown());
     EXPECT_FALSE(login->arrowButton->isSelected());
     EXPECT_FALSE(login->accountTextField->isFirstResponder());

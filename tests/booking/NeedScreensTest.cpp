@@ -32,6 +32,7 @@
 #include "search/DetailLocalMapViewController.h"
 #include "search/SearchFixture.h"
 #include "search/SetLocationMapViewController.h"
+#include "support/KeyboardChecks.h"
 #include "support/PickerActions.h"
 
 namespace mulan::test {
@@ -604,6 +605,24 @@ TEST_F(PublishFormTest, TheFormFollowsTheKeyboardAndADragEndsEditing) {
     stack->pushViewController(std::make_shared<AbsViewController>(), false);
     keyboard(ui::kKeyboardWillShowNotification, 258);
     EXPECT_EQ(form->scrollView->contentOffset().y, 0);
+}
+
+TEST_F(PublishFormTest, ThePurposeBeingTypedStandsAboveTheKeyboardAfterTheFormsOwnScroll) {
+    for (const ui::Size size : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        SCOPED_TRACE(size.width);
+        ui::Application::shared().setScreenSize(size);
+        openForm();
+        // On the small screen the box lies below the form's visible part: the form is dragged up to it first.
+        if (size.width == 320) {
+            ASSERT_TRUE(drag({{160, 450}, {160, 400}, {160, 350}, {160, 300}, {160, 250}}));
+        }
+        ASSERT_TRUE(typeText(form->contentTextView, "周末 出游"));
+        EXPECT_TRUE(editedAboveTheKeyboard(*form->contentTextView, "周末 出游"));
+        // The form's own scroll, to the keyboard's height less 64, came first and stays.
+        EXPECT_GE(form->scrollView->contentOffset().y, ui::kKeyboardHeight - 64);
+        ASSERT_TRUE(form->contentTextView->resignFirstResponder());
+        EXPECT_EQ(form->scrollView->contentOffset().y, 0);
+    }
 }
 
 // ---- The renter's needs ----

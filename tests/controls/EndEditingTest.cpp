@@ -14,6 +14,7 @@
 #include "owner/CarDescriptionViewController.h"
 #include "payment/JXAddAccountViewControllers.h"
 #include "payment/JXDrawCashMoneyViewController.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
@@ -22,10 +23,13 @@ namespace mulan::test {
 namespace {
 
 // A point of the screen where a touch reaches a background that ends editing, if there is one.
+// The keyboard takes the touches of what it covers.
 std::optional<ui::Point> backgroundPoint(ui::Window& window) {
-    for (double y = 70; y < 660; y += 6) {
-        for (double x = 4; x < 372; x += 6) {
-            if (std::dynamic_pointer_cast<EndEditingBackground>(window.hitTest({x, y}))) return ui::Point{x, y};
+    const ui::Rect screen = ui::Application::shared().screenBounds();
+    for (double y = 70; y < screen.maxY() - 6; y += 6) {
+        for (double x = 4; x < screen.maxX() - 3; x += 6) {
+            const ui::Point point = ui::Point{x, y} + window.frame().origin;
+            if (std::dynamic_pointer_cast<EndEditingBackground>(ui::Application::shared().hitTest(point))) return point;
         }
     }
     return std::nullopt;
@@ -74,6 +78,9 @@ TEST_F(EndEditingScreensTest, ATouchOnTheBackgroundEndsEditing) {
              return Made{s, [s] { return s->descTextView; }};
          }},
     };
+    // The keyboard takes the touches of what it covers; on the largest phone each of these screens shows some of its
+    // background above it (the device binding's form reaches down under the keyboard on smaller ones).
+    ui::Application::shared().setScreenSize({414, 736});
     for (const auto& [name, make] : screens) {
         SCOPED_TRACE(name);
         auto [screen, field] = make();
@@ -117,7 +124,9 @@ protected:
 TEST_F(KeyboardLiftTest, LiftsOnceForTheLowerFieldAndComesDownWhenTheKeyboardGoes) {
     ASSERT_TRUE(tap(upper));
     EXPECT_EQ(screen->frame().y(), 0) << "the upper field is never covered";
-    ASSERT_TRUE(tap(lower));
+    // The keyboard covers the lower field: it is reached from the keyboard, as its next field.
+    ASSERT_FALSE(tap(lower));
+    ASSERT_TRUE(lower->becomeFirstResponder());
     harness.runLoop().runUntilIdle();
     EXPECT_EQ(screen->frame().y(), -166);
     // Back to the upper field: the keyboard stays up, and so does the view.

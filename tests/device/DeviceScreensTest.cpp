@@ -15,6 +15,7 @@
 #include "screen/AbsNavigationController.h"
 #include "support/Answers.h"
 #include "support/AppHarness.h"
+#include "support/KeyboardChecks.h"
 #include "support/TestServer.h"
 #include "platform/ui/Label.h"
 #include "support/UserActions.h"
@@ -184,6 +185,20 @@ TEST_F(DeviceScreensTest, OnAShortScreenTheLowerFieldsLiftTheScreenBy166UntilThe
     form->view()->endEditing(true);
     idle();
     EXPECT_EQ(form->view()->frame().y(), top);
+}
+
+TEST_F(DeviceScreensTest, TheAddressBeingTypedStandsAboveTheKeyboardAtEveryWidth) {
+    for (const ui::Size size : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        SCOPED_TRACE(size.width);
+        auto form = openForm(size);
+        form->view()->endEditing(true);  // the name's keyboard put away first: it covers the address
+        idle();
+        ASSERT_TRUE(test::typeText(form->detailAddressTextField, "望京街10号"));
+        idle();
+        EXPECT_TRUE(test::editedAboveTheKeyboard(*form->detailAddressTextField, "望京街10号"));
+        form->view()->endEditing(true);
+        idle();
+    }
 }
 
 TEST_F(DeviceScreensTest, StatisticsAskTheMonthPickedAndShowTwoDecimals) {

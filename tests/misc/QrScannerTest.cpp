@@ -299,6 +299,8 @@ TEST_F(QrScannerTest, TheManualPanelStopsTheCameraAndActivatesOnlyWhatWasTyped) 
         EXPECT_FALSE(scanner->session->isRunning());
         EXPECT_TRUE(scanner->line->isHidden());
         if (time == 0) {
+            // The code field's keyboard covers 返回扫码: a touch on the panel's background puts it away.
+            scanner->view()->endEditing(true);
             ASSERT_TRUE(test::tapText("返回扫码"));
             app.advance(BlockButton::kClickDelay);
             idle();

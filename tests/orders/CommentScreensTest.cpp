@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/ui/ScreenPicture.h"
 #include "search/SearchFixture.h"
 #include "support/PictureMarks.h"
+#include "support/KeyboardChecks.h"
 
 namespace mulan::test {
 namespace {
@@ -202,6 +204,8 @@ TEST_F(CommentScreensTest, AnOwnersCommentReloadsTheOwnersScreensAndTheBandGoesA
     EXPECT_EQ(screen->commentTextView->text(), std::string(200, 'x') + "y");
 
     screen->rateStarView->setRate(5);
+    EXPECT_FALSE(tap(screen->commitButton)) << "under the keyboard";
+    screen->commentTextView->pressReturn();  // the Done key puts the keyboard away
     ASSERT_TRUE(tap(screen->commitButton));
     waitForRequests(kCommentPath, 1);
     settle();
@@ -281,6 +285,7 @@ TEST_F(CommentPromptTest, ASavedCommentClosesThePromptAtOnceAndLaterClosesItWith
     EXPECT_EQ(tips().back(), "请帮我们打个分吧");
     prompt->rateStarView->setRate(4);
     ASSERT_TRUE(typeText(prompt->commentTextView, "守时"));
+    prompt->commentTextView->pressReturn();  // the Done key puts away the keyboard, which covers the button
     ASSERT_TRUE(tap(prompt->commitButton));
     waitForRequests(kCommentPath, 1);
     settle();
@@ -294,6 +299,25 @@ TEST_F(CommentPromptTest, ASavedCommentClosesThePromptAtOnceAndLaterClosesItWith
     app.advance(ui::kTransitionDuration);
     EXPECT_FALSE(stack->presentedViewController());
     EXPECT_EQ(requestsTo(kCommentPath).size(), 0u);
+}
+
+// The comment box being typed stands above the keyboard, on the comment screen and on the prompt, at every width.
+TEST_F(CommentPromptTest, TheCommentBeingTypedStandsAboveTheKeyboardAtEveryWidth) {
+    const std::vector<std::pair<const char*, std::function<std::shared_ptr<PlaceholderTextView>()>>> boxes = {
+        {"comment screen", [this] { return openComment(1)->commentTextView; }},
+        {"prompt", [this] { return present(0)->commentTextView; }},
+    };
+    for (const ui::Size size : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        for (const auto& [name, open] : boxes) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(size.width));
+            ui::Application::shared().setScreenSize(size);
+            auto box = open();
+            ASSERT_TRUE(typeText(box, "车况很好，车主准时"));
+            EXPECT_TRUE(editedAboveTheKeyboard(*box, "车况很好，车主准时"));
+            ASSERT_TRUE(box->resignFirstResponder());
+            server.clearRequests();
+        }
+    }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "search/SetLocationMapViewController.h"
 #include "support/Answers.h"
 #include "support/AppHarness.h"
+#include "support/KeyboardChecks.h"
 #include "support/TestServer.h"
 #include "support/UserActions.h"
 
@@ -381,6 +382,41 @@ TEST_F(CarPriceScreenTest, ARefusedSaveShowsTheServersMessageOrNone) {
         EXPECT_EQ(finished, 0);
         back();
     }
+}
+
+TEST_F(CarPriceScreenTest, TheHolidayPriceBeingTypedAndItsErrorStandAboveTheKeyboardAtEveryWidth) {
+    for (const ui::Size size : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        SCOPED_TRACE(size.width);
+        ui::Application::shared().setScreenSize(size);
+        root = std::make_shared<AbsViewController>();
+        navigation = std::make_shared<AbsNavigationController>(root);
+        window = test::showInWindow(navigation);
+        auto screen = openPrice(bounds(), "160", "200");
+        ASSERT_TRUE(test::clearText(screen->holidayField));
+        ASSERT_TRUE(test::typeText(screen->holidayField, "150"));
+        EXPECT_EQ(screen->errorLabel->text(), "* 节日价需大于或等于平日价160元/天");
+        EXPECT_TRUE(test::editedAboveTheKeyboard(*screen->holidayField, "150"));
+        EXPECT_TRUE(test::drawnAboveTheKeyboard("节日价需大于或等于平日价"));
+        screen->textFieldDone();
+    }
+}
+
+TEST_F(CarPriceScreenTest, SaveUnderTheKeyboardCannotBeTappedUntilTheKeyboardGoes) {
+    server.route("GET", kSaveMoneys, okAnswer());
+    auto screen = openPrice(bounds());
+    ASSERT_TRUE(test::typeText(screen->slider->valueTF, "0"));
+    const auto refused = test::tap(screen->saveButton);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(std::string(refused.message()).find("is covered by Keyboard"), std::string::npos) << refused.message();
+    settle();
+    EXPECT_TRUE(sent(kSaveMoneys).empty());
+
+    ASSERT_TRUE(test::clearText(screen->slider->valueTF));
+    ASSERT_TRUE(test::typeText(screen->slider->valueTF, "190"));
+    ASSERT_TRUE(test::tapText("完成"));  // the field's bar puts the keyboard away
+    ASSERT_TRUE(test::tap(screen->saveButton));
+    settle();
+    EXPECT_EQ(sent(kSaveMoneys).size(), 1u);
 }
 
 // ---- Automatic acceptance ----

@@ -172,6 +172,8 @@ TEST_F(CarSettingScreensTest, AnEmptyDescriptionIsSavedByTheButton) {
     ASSERT_TRUE(test::clearText(screen->descTextView));
     settle();
     EXPECT_EQ(screen->textCountLabel->text(), "0/150");
+    EXPECT_FALSE(test::tap(screen->finishButton)) << "under the keyboard";
+    screen->view()->endEditing(true);  // as a touch on the background does
     ASSERT_TRUE(test::tap(screen->finishButton));
     settle();
     EXPECT_EQ(server.lastRequest()->formValue("carDesc"), "");

@@ -205,6 +205,8 @@ TEST_F(SceneMapTest, APlaceFoundByKeywordShowsItsPinUntilTheCarsOfItsRegionCome)
     EXPECT_EQ(screen->locationButton->frame().maxY(), 667 - SearchMapViewController::kPanelHeight - 15);
 
     const auto place = screen->dataArray.front();
+    // The list lies under the keyboard, which goes first (as the search key takes it away).
+    ASSERT_TRUE(screen->searchBar->textField()->resignFirstResponder());
     ASSERT_TRUE(tapText(*place.name));
     app.runLoop().runUntilIdle();
     EXPECT_EQ(screen->searchBar->text(), *place.name);

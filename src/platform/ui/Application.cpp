@@ -5,12 +5,25 @@
 #include "platform/Services.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace mulan::ui {
 
-Application::Application() = default;
+namespace {
+
+// The keyboard as touches find it: a view of the keyboard's area that takes them and does nothing with them.
+class KeyboardView : public View {
+public:
+    using View::View;
+    std::string className() const override { return "Keyboard"; }
+};
+
+}  // namespace
+
+Application::Application() : keyboard_(std::make_shared<KeyboardView>()) {}
 
 Application::~Application() {
     *alive_ = false;
@@ -73,7 +86,19 @@ void Application::setKeyWindow(Window* window) {
     keyHistory_.push_back(std::static_pointer_cast<Window>(window->shared()));
 }
 
+TextInput* Application::editingInput() const {
+    auto* input = dynamic_cast<TextInput*>(firstResponder().get());
+    return input != nullptr && input->isEditing() ? input : nullptr;
+}
+
+std::shared_ptr<View> Application::keyboard() const {
+    if (editingInput() == nullptr) return nullptr;
+    keyboard_->setFrame({0, screen_.size.height - kKeyboardHeight, screen_.size.width, kKeyboardHeight});
+    return keyboard_;
+}
+
 std::shared_ptr<View> Application::hitTest(Point point) const {
+    if (auto keys = keyboard(); keys && keys->frame().contains(point)) return keys;
     auto list = windows();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         const auto& window = *it;

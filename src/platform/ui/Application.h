@@ -11,6 +11,7 @@
 namespace mulan::ui {
 
 class Window;
+class TextInput;
 enum class StatusBarStyle;
 
 // The device's main screen.
@@ -49,7 +50,8 @@ public:
     void retainWindow(const std::shared_ptr<Window>& window);
     void releaseWindow(const Window& window);
 
-    // The top view under a point of the screen, if any.
+    // The top view under a point of the screen, if any. While the keyboard is up it takes every touch in the area it
+    // covers: the keyboard view is the one hit there, and nothing of the windows beneath.
     std::shared_ptr<View> hitTest(Point point) const;
     // One finger: down, moves, up. Each returns false when there is nothing to deliver to.
     bool touchDown(Point point);
@@ -66,6 +68,11 @@ public:
     void layoutIfNeeded();
 
     std::shared_ptr<View> firstResponder() const { return firstResponder_.lock(); }
+    // The text input being edited (the first responder while it edits), for which the keyboard is up; null otherwise.
+    TextInput* editingInput() const;
+    // While the keyboard is up, a view standing for it ("Keyboard", the bottom kKeyboardHeight points of the screen,
+    // in no window) that swallows the touches there; null otherwise.
+    std::shared_ptr<View> keyboard() const;
     // The primary language of the keyboard's current input mode: "zh-Hans" for the usual keyboard, "emoji" while
     // the emoji keyboard is up (see TextInput::insertText).
     std::string keyboardPrimaryLanguage = "zh-Hans";
@@ -99,6 +106,7 @@ private:
     std::vector<std::shared_ptr<Window>> retained_;
     std::weak_ptr<View> firstResponder_;
     std::optional<ActiveTouch> touch_;
+    std::shared_ptr<View> keyboard_;
     std::uint64_t windowOrder_ = 0;
     bool layoutScheduled_ = false;
     bool networkActivityIndicatorVisible_ = false;

@@ -984,8 +984,7 @@ std::string svgPictureOfScreen() {
     Size size{375, 667};
     if (auto* app = Application::find()) {
         size = app->screen().size;
-        const auto* editing = dynamic_cast<const TextInput*>(app->firstResponder().get());
-        if (editing && !editing->isEditing()) editing = nullptr;
+        const TextInput* editing = app->editingInput();
         if (editing) painter.coverWithKeyboard(size);
         for (const auto& window : app->windows()) painter.view(*window, window->frame().origin);
         if (editing) painter.keyboard(*editing, size);

@@ -32,6 +32,11 @@ bool TextInput::startEditing() {
     postKeyboardNews(kKeyboardWillShowNotification, self_);
     didBeginEditing();
     postKeyboardNews(kKeyboardDidShowNotification, self_);
+    // After the notifications: a screen that moves itself for the keyboard has moved.
+    if (editing_ && platform::Services::isInstalled()) {
+        const double bar = inputAccessoryView_ ? inputAccessoryView_->frame().height() : 0;
+        KeyboardManager::shared().inputDidBeginEditing(self_, bar);
+    }
     return true;
 }
 
@@ -40,6 +45,7 @@ bool TextInput::stopEditing(bool force) {
     if (!force && !shouldEndEditing()) return false;
     editing_ = false;
     hideInputAccessoryView();
+    if (platform::Services::isInstalled()) KeyboardManager::shared().inputWillEndEditing();
     postKeyboardNews(kKeyboardWillHideNotification, self_);
     if (auto* app = Application::find(); app != nullptr && app->firstResponder().get() == &self_) {
         app->setFirstResponder(nullptr);

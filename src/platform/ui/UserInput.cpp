@@ -70,9 +70,26 @@ bool isInvisibleControl(const View& view) {
 // The screen's point at the centre of the view.
 // Where a finger goes: the centre of the part a user sees (a row half scrolled under a bar is touched where it
 // shows, not under the bar), or of the whole view when none of it shows.
+// A view the keyboard covers in part is touched where it shows above the keyboard.
 Point centreOnScreen(const View& view) {
-    const Rect visible = visibleRectOnScreen(view);
+    Rect visible = visibleRectOnScreen(view);
+    if (auto keys = app().keyboard(); keys && !visible.isEmpty()) {
+        const Rect above =
+            visible.intersection({visible.x(), visible.y(), visible.width(), keys->frame().y() - visible.y()});
+        if (!above.isEmpty()) visible = above;
+    }
     return visible.isEmpty() ? frameOnScreen(view).center() : visible.center();
+}
+
+// Where a view wholly outside the screen lies, for a message: "below its bottom edge"…; empty when some of it is
+// on the screen.
+std::string offTheScreen(const View& view) {
+    const Rect frame = frameOnScreen(view);
+    const Rect screen = app().screenBounds();
+    if (!frame.intersection(screen).isEmpty()) return {};
+    if (frame.minY() >= screen.maxY()) return "below its bottom edge";
+    if (frame.maxY() <= screen.minY()) return "above its top edge";
+    return frame.minX() >= screen.maxX() ? "beyond its right edge" : "beyond its left edge";
 }
 
 }  // namespace
@@ -169,6 +186,9 @@ std::string unreachableReason(const View& view, bool* covered) {
     if (covered != nullptr) *covered = false;
     app().layoutIfNeeded();
     if (!view.isVisibleOnScreen()) return "not on screen: " + describe(view);
+    if (const std::string where = offTheScreen(view); !where.empty()) {
+        return "off the screen, " + where + ": " + describe(view);
+    }
     const bool control = dynamic_cast<const Control*>(&view) != nullptr;
     bool passesTouches = !view.isUserInteractionEnabled();
     for (const View* v = view.superview(); v != nullptr; v = v->superview()) {
@@ -237,6 +257,10 @@ Outcome tap(const std::shared_ptr<View>& view) {
 }
 
 Outcome tapPoint(Point point) {
+    if (auto keys = app().keyboard(); keys && keys->frame().contains(point)) {
+        return Outcome::failed("tap: (" + formatNumber(point.x) + ", " + formatNumber(point.y) + ") is covered by " +
+                               describe(*keys));
+    }
     if (!app().tap(point)) {
         return Outcome::failed("tap: nothing takes a touch at (" + formatNumber(point.x) + ", " + formatNumber(point.y) +
                                ")");

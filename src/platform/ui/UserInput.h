@@ -61,8 +61,9 @@ bool matches(std::string_view shown, std::string_view text, Match match);
 std::vector<std::shared_ptr<View>> viewsWithText(std::string_view text, bool placeholders = false,
                                                  Match match = Match::Exact);
 // Empty when a tap at the view's centre reaches it (or the nearest ancestor that takes its touches); otherwise the
-// reason it does not. `covered`, when given, is set when the reason is a view in front of it (a sheet, a popup), as
-// against a view a user sees but that takes no touch.
+// reason it does not: off the screen (and past which edge), or covered by what takes the touch there. `covered`,
+// when given, is set when the reason is a view in front of it (a sheet, a popup, the keyboard), as against a view a
+// user sees but that takes no touch. A view the keyboard covers in part is touched in its part above the keyboard.
 std::string unreachableReason(const View& view, bool* covered = nullptr);
 // Of `candidates` (back to front), the ones a tap reaches, in reading order (top to bottom, then left to right; the
 // front-most first among equals); a candidate inside another one (a button's title label) is part of it and left
@@ -79,7 +80,7 @@ std::shared_ptr<View> viewToTap(std::string_view text, bool placeholders = false
 
 // Taps the centre of the view; fails when it is not on screen or another view takes the touch.
 Outcome tap(const std::shared_ptr<View>& view);
-// Taps a point of the screen; fails when nothing takes it.
+// Taps a point of the screen; fails when nothing takes it, or the keyboard does (naming it).
 Outcome tapPoint(Point point);
 // Taps the view viewToTap chooses.
 Outcome tapText(std::string_view text, bool placeholders = false);

@@ -189,6 +189,33 @@ TEST_F(UserInputTest, TheVisiblePartIsCutByTheScreenAndByEveryClippingAncestor) 
     EXPECT_TRUE(user::visibleRectOnScreen(*second).isEmpty());
 }
 
+TEST_F(UserInputTest, AViewWhollyOutsideTheScreenIsOffItPastOneOfItsEdges) {
+    auto list = std::make_shared<ScrollView>(Rect{0, 64, 375, 900});  // a list taller than the screen
+    list->setContentSize({375, 900});
+    root->addSubview(list);
+    struct Case {
+        Rect frame;  // in the list
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {{0, 640, 375, 44}, "off the screen, below its bottom edge: "},
+        {{0, -150, 375, 44}, "off the screen, above its top edge: "},
+        {{400, 100, 100, 44}, "off the screen, beyond its right edge: "},
+        {{0, 590, 375, 44}, ""},  // its top 13 points show
+    };
+    for (const auto& c : cases) {
+        int taps = 0;
+        auto row = std::make_shared<Button>(c.frame);
+        row->setTitle("去支付");
+        row->addAction(ControlEvent::TouchUpInside, [&taps](Control&) { ++taps; });
+        list->addSubview(row);
+        EXPECT_EQ(user::unreachableReason(*row), c.reason.empty() ? "" : c.reason + user::describe(*row));
+        EXPECT_EQ(static_cast<bool>(user::tap(row)), c.reason.empty());
+        EXPECT_EQ(taps, c.reason.empty() ? 1 : 0);
+        row->removeFromSuperview();
+    }
+}
+
 TEST_F(UserInputTest, LettingTimePassMovesTheVirtualClockThroughItsTimers) {
     int fired = 0;
     auto timer = platform::RunLoop::main().after(1.5, [&] { ++fired; });
