@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <optional>
 
 #include "platform/image/Bitmap.h"
 #include "platform/ui/Application.h"
@@ -509,6 +511,139 @@ TEST_F(PictureCheckTest, FlagsAnEmptyFrameOrButton) {
     auto found = named(flags(), FlagKind::EmptyFrame);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::string>{"frame 69x44", "frame 94x43"}));
+}
+
+// A picture of `width` × `height` points at twice the pixels: a plate of `fill` at `alpha` (0…255) inside a
+// two-pixel border of `border`, with rounded corners of `radius` points left transparent, as the buttons' artwork is.
+std::shared_ptr<platform::Bitmap> plate(int width, int height, Color fill, int alpha, Color border, int radius) {
+    auto bitmap = std::make_shared<platform::Bitmap>(width * 2, height * 2, 2.0);
+    const int w = width * 2, h = height * 2, r = radius * 2;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            // The distance into the rounded corner, if the pixel lies in one.
+            const int cx = x < r ? r - x : x >= w - r ? x - (w - r - 1) : 0;
+            const int cy = y < r ? r - y : y >= h - r ? y - (h - r - 1) : 0;
+            const double out = std::hypot(cx, cy) - r;
+            const Color& c = out > -2 || x < 2 || y < 2 || x >= w - 2 || y >= h - 2 ? border : fill;
+            auto* p = bitmap->pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(c.red * 255), p[1] = static_cast<std::uint8_t>(c.green * 255);
+            p[2] = static_cast<std::uint8_t>(c.blue * 255);
+            p[3] = out > 0 ? 0 : &c == &border ? 255 : static_cast<std::uint8_t>(alpha);
+        }
+    }
+    return bitmap;
+}
+
+TEST_F(PictureCheckTest, FlagsAChosenButtonWhoseTitleIsLostOnItsArtwork) {
+    // The car-need form's chosen brands: a white title on a plate of 10 % blue over the white form; the unchosen
+    // ones keep their dark title, and a chosen one on a full blue plate reads.
+    const Color blue = Color::rgb(0, 105, 183);
+    auto light = plate(70, 30, blue, 26, blue, 4), full = plate(70, 30, blue, 255, blue, 4);
+    auto button = [&](Rect place, const std::string& title, std::shared_ptr<platform::Bitmap> chosen) {
+        auto made = std::make_shared<ui::Button>(place);
+        made->setBackgroundImage(plate(70, 30, Color::whiteColor(), 255, Color::rgb(200, 200, 200), 4));
+        made->setBackgroundImage(std::move(chosen), ui::ControlState::Selected);
+        made->setTitle(title);
+        made->setTitleColor(Color::rgb(51, 51, 51));
+        made->setTitleColor(Color::whiteColor(), ui::ControlState::Selected);
+        made->setSelected(true);
+        window->addSubview(made);
+        return made;
+    };
+    button({20, 100, 70, 30}, "C级", light);
+    button({100, 100, 70, 30}, "帕萨特", full);
+    button({180, 100, 70, 30}, "E级", light)->setSelected(false);
+    EXPECT_EQ(named(flags(), FlagKind::Contrast), std::vector<std::string>{"C级"});
+}
+
+TEST_F(PictureCheckTest, FlagsASmallButtonOfArtworkWithNoWordOnIt) {
+    // The price ruler's way back to its suggested price: an orange pill of 60 × 18 drawn as the button's picture,
+    // its word gone; the same pill behind its word, or behind an icon, is right.
+    const Color orange = Color::rgb(240, 132, 0);
+    auto pill = plate(60, 18, orange, 34, orange, 9);
+    auto button = [&](double x) {
+        auto made = std::make_shared<ui::Button>(Rect{x, 100, 60, 18});
+        window->addSubview(made);
+        return made;
+    };
+    button(20)->setImage(pill);
+    auto worded = button(120);
+    worded->setBackgroundImage(pill);
+    worded->setTitle("建议价");
+    worded->setTitleColor(orange);
+    worded->titleLabel()->setFont(ui::Font::system(11));
+    auto iconed = button(220);
+    iconed->setBackgroundImage(pill);
+    iconed->setImage(twoColours(12, 12));
+    const auto found = named(flags(), FlagKind::EmptyFrame);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], "frame 60x18");
+}
+
+// A pin of 30 × 36 points at twice the pixels: an orange drop with a white dot, on a transparent ground or on an
+// opaque one of `ground`.
+std::shared_ptr<platform::Bitmap> pin(std::optional<Color> ground) {
+    auto bitmap = std::make_shared<platform::Bitmap>(60, 72, 2.0);
+    for (int y = 0; y < 72; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const double d = std::hypot(x - 30, y - 28);
+            const bool dot = d < 8, drop = d < 22 || (y >= 28 && y < 68 && std::abs(x - 30) < (68 - y) / 2);
+            auto* p = bitmap->pixel(x, y);
+            if (drop) {
+                p[0] = 240, p[1] = dot ? 255 : 132, p[2] = dot ? 255 : 0, p[3] = 255;
+                if (dot) p[0] = 255;
+            } else if (ground) {
+                p[0] = static_cast<std::uint8_t>(ground->red * 255);
+                p[1] = static_cast<std::uint8_t>(ground->green * 255);
+                p[2] = static_cast<std::uint8_t>(ground->blue * 255), p[3] = 255;
+            } else {
+                p[0] = p[1] = p[2] = p[3] = 0;
+            }
+        }
+    }
+    return bitmap;
+}
+
+TEST_F(PictureCheckTest, FlagsAnIconWhoseOpaqueGroundShowsAsABox) {
+    // Pins over a map's ground: one on an opaque white square, one cut out; an icon on white over the white page
+    // it is made for shows no box.
+    auto map = std::make_shared<ui::View>(Rect{0, 80, 375, 300});
+    map->setBackgroundColor(Color::rgb(234, 230, 223));
+    window->addSubview(map);
+    auto place = [&](std::shared_ptr<platform::Bitmap> bitmap, Rect frame, std::shared_ptr<ui::View> parent) {
+        auto made = std::make_shared<ui::ImageView>(frame);
+        made->setImage(std::move(bitmap));
+        parent->addSubview(made);
+    };
+    place(pin(Color::whiteColor()), {100, 100, 15, 18}, map);
+    place(pin(std::nullopt), {200, 100, 15, 18}, map);
+    place(pin(Color::whiteColor()), {100, 500, 30, 36}, window);
+    const auto found = flags();
+    ASSERT_EQ(named(found, FlagKind::Ground).size(), 1u);
+    for (const auto& flag : found) {
+        if (flag.kind == FlagKind::Ground) {
+            EXPECT_NE(flag.details.find("at 100,180"), std::string::npos) << flag.details;
+        }
+    }
+}
+
+TEST_F(PictureCheckTest, FlagsLabelsCutByTheScreensEdge) {
+    // A wheel's month labels wider than their column: centred in a label that runs past the screen, "10" shows
+    // its "1" only. One within the screen, one wholly beyond its edge (the next page of a strip), a sliver of a
+    // strip's next item and one cut by the list it scrolls in are right.
+    auto wheel = [&](Rect frame, const std::string& text) {
+        label(text, frame, Color::rgb(51, 51, 51))->setTextAlignment(ui::TextAlignment::Center);
+    };
+    wheel({260, 100, 230, 30}, "10");
+    wheel({200, 140, 150, 30}, "11");
+    wheel({400, 180, 150, 30}, "12");
+    wheel({-112, 220, 230, 30}, "19");
+    label("本田", {374, 260, 60, 30}, Color::rgb(51, 51, 51));
+    auto strip = clipping({20, 300, 300, 30});
+    label("建议价150元", {-40, 0, 100, 30}, Color::rgb(51, 51, 51), strip);
+    auto found = named(flags(), FlagKind::OffScreen);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"10", "19"}));
 }
 
 TEST(PictureCheck, FlagsATextThatRunsOutOfItsView) {

@@ -60,6 +60,8 @@ const char* name(FlagKind kind) {
         case FlagKind::Squashed: return "squashed";
         case FlagKind::Tiled: return "tiled";
         case FlagKind::EmptyFrame: return "empty-frame";
+        case FlagKind::Ground: return "ground";
+        case FlagKind::OffScreen: return "off-screen";
     }
     return "?";
 }
@@ -307,6 +309,7 @@ struct Drawn {
     bool plainMiddle = false;                      // nothing drawn in its middle: a frame or a plate
     double stretchableWidth = 0, stretchableHeight = 0;  // a picture made to stretch: the size it was made at
     bool awaiting = false;  // a stand-in for a photo still on its way
+    std::optional<Rgb> ground;  // its opaque ground of one colour around what it draws
 };
 
 // A picture tiled over a box as a pattern.
@@ -350,6 +353,7 @@ struct PictureData {
     double cover = 1;  // the pixels' mean opacity
     bool plainRows = true, plainColumns = true;  // each row (column) of one colour
     bool plainMiddle = true;                     // its middle half, both ways, of one colour
+    std::optional<Rgb> ground;  // every pixel of its edge opaque and of this one colour, around something else
 };
 std::optional<PictureData> readPictureData(const std::string& reference) {
     const std::string prefix = "data:image/png;base64,";
@@ -389,6 +393,16 @@ std::optional<PictureData> readPictureData(const std::string& reference) {
             }
         }
     }
+    // The ground: the edge all around, opaque and alike, with a shape of other colours inside.
+    bool opaqueEdge = !data.oneColour && w >= 4 && h >= 4;
+    for (std::size_t y = 0; y < h && opaqueEdge; ++y) {
+        for (std::size_t x = 0; x < w && opaqueEdge; ++x) {
+            const std::size_t at = y * w + x;
+            if (x != 0 && y != 0 && x != w - 1 && y != h - 1) continue;
+            opaqueEdge = pixels[at * 4 + 3] >= 250 && alike(at, 0);
+        }
+    }
+    if (opaqueEdge) data.ground = Rgb{pixels[0] / 255.0, pixels[1] / 255.0, pixels[2] / 255.0};
     return data;
 }
 
@@ -574,6 +588,7 @@ Picture readPicture(std::string_view svg) {
                             pixels->oneColour, image.order,
                             pixels->plainRows, pixels->plainColumns, pixels->plainMiddle};
                 drawn.awaiting = tag->attributes.count("data-awaiting") > 0;
+                drawn.ground = pixels->ground;
                 if (auto made = boxOf({{"size", "0 0 " + tag->attributes["data-stretchable"]}}, "size")) {
                     drawn.stretchableWidth = made->width;
                     drawn.stretchableHeight = made->height;
@@ -975,8 +990,9 @@ void tiledFlags(const Picture& picture, std::vector<Flag>& flags) {
     }
 }
 
-// A frame the size of a button or a field (a bordered box, or a picture that is only an outline or a plate) with
-// nothing in it: no words, no picture, no drawn mark. A frame around another frame of its size is one frame.
+// A frame the size of a button or a field, down to a small pill (a bordered box, or a picture that is only an
+// outline or a plate) with nothing in it: no words, no picture, no drawn mark. A frame around another frame of its
+// size is one frame.
 void emptyFrameFlags(const Picture& picture, std::vector<Flag>& flags) {
     // While the client's loading picture is up, what it loads is not there yet.
     if (std::any_of(picture.drawn.begin(), picture.drawn.end(),
@@ -989,7 +1005,7 @@ void emptyFrameFlags(const Picture& picture, std::vector<Flag>& flags) {
     std::vector<Box> flagged;
     for (const Frame& frame : picture.frames) {
         const Box& b = frame.box;
-        if (b.width < 30 || b.height < 20 || b.height > 80 || b.width > 0.9 * picture.width) continue;
+        if (b.width < 30 || b.height < 14 || b.height > 80 || b.width > 0.9 * picture.width) continue;
         if (!Box{0, 0, picture.width, picture.height}.contains(b, 0.5) || coveredLater(picture, b, frame.order)) {
             continue;
         }
@@ -1007,6 +1023,61 @@ void emptyFrameFlags(const Picture& picture, std::vector<Flag>& flags) {
         flagged.push_back(b);
         flags.push_back({FlagKind::EmptyFrame, (frame.name.empty() ? "frame " : frame.name + " ") + boxSize(b),
                          where(b)});
+    }
+}
+
+// An icon (at most 64 points a side, drawn so too) whose edge is an opaque ground of one colour around its shape,
+// where what lies around it on screen is of another colour along most of its outline: the ground shows as a box
+// around the shape (a pin on a white square over a map). Photos are larger, and a ground alike to what is under it
+// does not show.
+constexpr double kIconSide = 64;
+void groundFlags(const Picture& picture, const Raster& raster, std::vector<Flag>& flags) {
+    const auto differs = [](Rgb a, Rgb b) {
+        return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)}) > 0.1;
+    };
+    for (const Drawn& drawn : picture.drawn) {
+        const Box& b = drawn.seen;
+        if (!drawn.ground || drawn.awaiting || b.width < 6 || b.height < 6 || drawn.naturalWidth > kIconSide ||
+            drawn.naturalHeight > kIconSide || drawn.width > kIconSide || drawn.height > kIconSide ||
+            coveredLater(picture, b, drawn.order)) {
+            continue;
+        }
+        // What lies a point and a half outside each side, a point apart.
+        int looked = 0, other = 0;
+        const auto look = [&](double x, double y) {
+            const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
+            if (px < 0 || py < 0 || px >= raster.width || py >= raster.height) return;
+            ++looked;
+            if (differs(pixelAt(raster, px, py), *drawn.ground)) ++other;
+        };
+        for (double x = b.x + 0.5; x < b.maxX(); x += 1) look(x, b.y - 1.5), look(x, b.maxY() + 1.5);
+        for (double y = b.y + 0.5; y < b.maxY(); y += 1) look(b.x - 1.5, y), look(b.maxX() + 1.5, y);
+        if (looked == 0 || other * 2 < looked) continue;
+        flags.push_back({FlagKind::Ground, drawn.name.empty() ? "picture " + boxSize(b) : drawn.name,
+                         "an opaque ground " + hex(*drawn.ground) + " " + where(b) + " on other colours around it"});
+    }
+}
+
+// A text cut by the screen's left or right edge: a sixth or more of it beyond the edge, and what shows of it
+// reaching the edge and half a character wide or more (a third of a short text), read as a text of its own (a
+// label wider than its wheel's column, whose "10" reads "1"). A text cut earlier by the view it scrolls in is not
+// cut by the screen; a sliver at the edge (the next item of a strip) reads as more to come, and one wholly beyond
+// the edge is not seen at all.
+void offScreenFlags(const Picture& picture, std::vector<Flag>& flags) {
+    for (const Piece& piece : picture.pieces) {
+        if (piece.visible.area() <= 0 || piece.box.width <= 0) continue;
+        const double left = std::max(0.0, -piece.box.x), right = std::max(0.0, piece.box.maxX() - picture.width);
+        const double beyond = left + right;
+        const bool reachesEdge =
+            (left > 0 && piece.visible.x <= 0.5) || (right > 0 && piece.visible.maxX() >= picture.width - 0.5);
+        const double shownAtLeast = std::min(piece.box.height / 2, piece.box.width / 3);
+        if (beyond < 2 || beyond < piece.box.width / 6 || !reachesEdge || piece.visible.width < shownAtLeast ||
+            coveredLater(picture, piece.visible, piece.order)) {
+            continue;
+        }
+        flags.push_back({FlagKind::OffScreen, piece.text,
+                         "text " + boxSize(piece.box) + " " + where(piece.box) + ", " + fixed(beyond, 0) +
+                             " points of it beyond the screen's edge"});
     }
 }
 
@@ -1141,6 +1212,8 @@ std::vector<Flag> check(const std::string& svg, std::string& error) {
     squashedFlags(picture, flags);
     tiledFlags(picture, flags);
     emptyFrameFlags(picture, flags);
+    groundFlags(picture, raster, flags);
+    offScreenFlags(picture, flags);
     return flags;
 }
 
@@ -1162,7 +1235,8 @@ std::optional<std::vector<Allowance>> readAllowances(const std::filesystem::path
         for (FlagKind k : {FlagKind::Contrast, FlagKind::OverPicture, FlagKind::UnderPicture, FlagKind::OverText,
                            FlagKind::Cut, FlagKind::MissingArtwork, FlagKind::EmptyPill, FlagKind::PillText,
                            FlagKind::SeeThrough, FlagKind::BlownUp, FlagKind::TwoTips, FlagKind::Narrow,
-                           FlagKind::Squashed, FlagKind::Tiled, FlagKind::EmptyFrame}) {
+                           FlagKind::Squashed, FlagKind::Tiled, FlagKind::EmptyFrame, FlagKind::Ground,
+                           FlagKind::OffScreen}) {
             if (line.compare(start, space - start, name(k)) == 0) kind = k;
         }
         const std::string reason = close == std::string::npos ? "" : line.substr(close + 1);

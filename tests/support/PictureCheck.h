@@ -23,8 +23,11 @@ namespace mulan::test::pictures {
 //  - a text cut with an ellipsis in a view narrower than the room its parent leaves it,
 //  - a picture drawn at proportions far from its own (a squashed icon, a bar made into a square),
 //  - a small picture repeated as a pattern behind a view,
-//  - an empty frame (a bordered box, or a picture that is only a frame or a plate, as a button's) holding neither
-//    words nor a picture.
+//  - an empty frame (a bordered box, or a picture that is only a frame or a plate, as a button's, down to a small
+//    pill) holding neither words nor a picture,
+//  - an icon whose opaque ground of one colour, around the shape it draws, shows as a box on what is under it (a
+//    pin on a white square over a map),
+//  - a text cut by the screen's left or right edge, part of it shown (a wheel's "10" that reads "1").
 // Texts, views and missing pictures are found by the data- attributes the toolkit writes into its pictures.
 
 struct Rgb {
@@ -61,7 +64,9 @@ enum class FlagKind {
     Narrow,
     Squashed,
     Tiled,
-    EmptyFrame
+    EmptyFrame,
+    Ground,
+    OffScreen
 };
 const char* name(FlagKind kind);
 

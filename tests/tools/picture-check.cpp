@@ -1,6 +1,6 @@
 // picture-check: looks at every screen picture (*.svg) under the folders given, as a person would, and prints what
-// a person could not read or would misread. A flag named in the allowance file (--allow) is accepted with its
-// reason. Exits 1 when a flag remains, 2 when the pictures cannot be looked at.
+// a person could not read or would misread. A flag named in an allowance file (--allow, once or more) is accepted
+// with its reason. Exits 1 when a flag remains, 2 when the pictures cannot be looked at.
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -18,28 +18,30 @@ using namespace mulan::test::pictures;
 
 int main(int argc, char** argv) {
     std::vector<fs::path> folders;
-    std::optional<fs::path> allowFile;
+    std::vector<fs::path> allowFiles;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--allow" && i + 1 < argc) {
-            allowFile = argv[++i];
+            allowFiles.emplace_back(argv[++i]);
         } else {
             folders.emplace_back(argument);
         }
     }
     if (folders.empty()) {
-        std::cerr << "usage: picture-check [--allow FILE] FOLDER...\n";
+        std::cerr << "usage: picture-check [--allow FILE]... FOLDER...\n";
         return 2;
     }
     std::string error;
     std::vector<Allowance> allowances;
-    if (allowFile) {
-        auto read = readAllowances(*allowFile, error);
+    std::vector<std::size_t> allowedIn;  // the file of each allowance, by its place in allowFiles
+    for (std::size_t f = 0; f < allowFiles.size(); ++f) {
+        auto read = readAllowances(allowFiles[f], error);
         if (!read) {
             std::cerr << "picture-check: " << error << "\n";
             return 2;
         }
-        allowances = std::move(*read);
+        allowances.insert(allowances.end(), read->begin(), read->end());
+        allowedIn.insert(allowedIn.end(), read->size(), f);
     }
 
     // Pictures with the same content are looked at once.
@@ -92,7 +94,7 @@ int main(int argc, char** argv) {
     for (auto& thread : pool) thread.join();
 
     for (const auto& failure : failures) std::cerr << "picture-check: " << failure << "\n";
-    std::set<int> used;
+    std::set<std::size_t> used;
     int remaining = 0;
     for (const auto& [key, where] : found) {
         // clang 14 cannot capture a structured binding: the lambda takes its own reference.
@@ -102,17 +104,17 @@ int main(int argc, char** argv) {
             return key.first == name(a.kind) && matches;
         });
         if (allowed != allowances.end()) {
-            used.insert(allowed->line);
+            used.insert(static_cast<std::size_t>(allowed - allowances.begin()));
             continue;
         }
         ++remaining;
         std::cout << key.first << " \"" << key.second << "\" in " << where.count << " picture"
                   << (where.count == 1 ? "" : "s") << ", first " << where.first << "\n";
     }
-    for (const Allowance& allowance : allowances) {
-        if (!used.contains(allowance.line)) {
-            std::cout << "note: " << allowFile->string() << ":" << allowance.line << " (" << name(allowance.kind)
-                      << " \"" << allowance.text << "\") matched nothing\n";
+    for (std::size_t a = 0; a < allowances.size(); ++a) {
+        if (!used.contains(a)) {
+            std::cout << "note: " << allowFiles[allowedIn[a]].string() << ":" << allowances[a].line << " ("
+                      << name(allowances[a].kind) << " \"" << allowances[a].text << "\") matched nothing\n";
         }
     }
     std::cout << pictures.size() << " pictures looked at, " << remaining << " flag" << (remaining == 1 ? "" : "s")
