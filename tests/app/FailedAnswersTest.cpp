@@ -116,7 +116,8 @@ TEST_F(FailedAnswersTest, TheLoginAndTheCodeRequestTellEveryFailureOnce) {
 
         app.services().config().set("apiHost", server.host());
         failure.set(server, app, "GET", kSendCode);
-        ASSERT_TRUE(tap(login->noPasswordLoginButton));
+        ASSERT_TRUE(tap(login->noPasswordLoginButton));  // the code mode starts with an empty phone
+        ASSERT_TRUE(typeText(login->accountTextField, "13800000001"));
         ASSERT_TRUE(tapText("获取验证码"));
         settleAll();
         EXPECT_EQ(count(tips(), failure.told), 1u) << screenOutline();
