@@ -92,6 +92,8 @@ void EmergencyContactViewController::setupView() {
         request->setCompletion(std::move(completion));
         request->getEmergentPhoneValidateCode(phone);
     };
+    // Its request tips its failures itself: the control adds only the server's words.
+    settings.codeFailureTip = [](const ApiAnswer& answer) { return answer.message; };
     settings.countdownText = [](int seconds) { return std::to_string(seconds) + "s"; };
     settings.againText = "再次获取";
     settings.lastCount = 0;

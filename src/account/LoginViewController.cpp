@@ -467,7 +467,7 @@ void LoginViewController::sendLoginRequest() {
         if (answer.ok()) {
             screen.loginSucceeded(answer, kind);
         } else {
-            screen.showTips(answer.message);
+            screen.showTips(answer.failureTip());  // the request tips nothing itself
         }
         screen.loginButton->setEnabled(true);
     }));
@@ -516,7 +516,7 @@ void LoginViewController::socialLoginAnswered(const platform::SocialLoginRespons
             screen.push(binding);
             return;
         }
-        screen.showTips(answer.message);
+        screen.showTips(answer.failureTip());
     }));
     request->loginForWechatWithOpenid(response.account->usid, kAppType, SecurityCodeControl::deviceNum());
 }

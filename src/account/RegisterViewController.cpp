@@ -152,8 +152,8 @@ void RegisterViewController::clickRegisterBtn() {
     auto request = std::make_shared<NWUserInfo>();
     request->setCompletion(bindWeak(*this, [phone](RegisterViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) {
-            // Nothing came back: no tip.
-            if (answer.message) screen.showMessage(answer.message);
+            // The request tips nothing itself: every failure is told here.
+            screen.showMessage(answer.failureTip());
             return;
         }
         screen.stopTimer();

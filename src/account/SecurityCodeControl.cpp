@@ -130,7 +130,7 @@ void SecurityCodeControl::getSecurityCode() {
             control.startTimer();
         } else {
             control.showTip(control.settings_.codeFailureTip ? control.settings_.codeFailureTip(answer)
-                                                             : answer.message);
+                                                             : answer.failureTip());
             control.stopTimer();
         }
     }));

@@ -58,7 +58,7 @@ public:
         std::function<void()> beforeCodeRequest;
         // Whether a phone failing the rule at the get-code label takes the focus (it always does elsewhere).
         bool focusPhoneOnCodeRequest = true;
-        // The tip of a failed code request; unset: the answer's message.
+        // The tip of a failed code request; unset: the answer's failure tip, for a request that tips nothing itself.
         std::function<std::optional<std::string>(const ApiAnswer& answer)> codeFailureTip;
     };
 

@@ -155,7 +155,7 @@ void AllNeedRentCarViewController::allNeedRentCarLstRecommendCarAction(long row)
 void AllNeedRentCarViewController::didLoadCars(const ApiAnswer& answer) {
     if (!answer.ok()) {
         if (needs::isNotAnOwner(answer.data())) return alertViewDefault(answer.message.value_or(""));
-        return showMessage(answer.message);
+        return showMessage(answer.failureTip());
     }
     carPickerDataSource = answer.records<CarModel>("list").value_or(std::vector<CarModel>{});
     if (carPickerDataSource.empty()) return alertViewDefault("请确保车辆为可出租状态");

@@ -107,7 +107,7 @@ void LongRentOrderCommitViewController::getOrderInfoToReloadAllData() {
 
 void LongRentOrderCommitViewController::applyMonthlyQuote(const ApiAnswer& answer) {
     if (!answer.ok()) {
-        reloadErrorRowWithString(answer.message.value_or("操作失败"), false);
+        reloadErrorRowWithString(answer.failureTip(), false);
         commitButton->setEnabled(false);
         return;
     }

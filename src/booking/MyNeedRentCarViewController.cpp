@@ -237,7 +237,7 @@ void MyNeedRentCarViewController::promptChosen(const std::string& title) {
 void MyNeedRentCarViewController::launchSDK() {
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](MyNeedRentCarViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;
+        if (!answer.ok()) return screen.showMessage(answer.noEnvelopeTip());
         const auto credit = answer.record<CreditSign>().value_or(CreditSign{});
         if (!credit.sign || !credit.params) return;
         screen.isShowSDK = true;
@@ -251,7 +251,7 @@ void MyNeedRentCarViewController::launchSDK() {
 void MyNeedRentCarViewController::result(const std::map<std::string, std::string>& dictionary) {
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](MyNeedRentCarViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;
+        if (!answer.ok()) return screen.showMessage(answer.noEnvelopeTip());
         if (credit::applyAuthorization(myNeedsGlobal(), answer.data())) {
             screen.push(std::make_shared<ZhiMaViewController>());
         }

@@ -224,7 +224,7 @@ void OrderCommitViewController::sendQuote(NWAddOrder& request) {
 
 void OrderCommitViewController::applyQuote(const ApiAnswer& answer, double seconds) {
     if (!answer.ok()) {
-        reloadErrorRowWithString(answer.message.value_or("操作失败"), false);
+        reloadErrorRowWithString(answer.failureTip(), false);
         commitButton->setEnabled(false);
         return;
     }
@@ -282,7 +282,7 @@ void OrderCommitViewController::getCarDoorMoenyAndLimitArea() {
     if (!carDetailModel || carDetailModel->isCarDoor.value_or("") != "1" || orderCommitEnterType != 0) return;
     auto request = std::make_shared<NWAddOrder>();
     request->setCompletion(bindWeak(*this, [](OrderCommitViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return screen.showMessage(answer.message);
+        if (!answer.ok()) return screen.showMessage(answer.failureTip());
         screen.carDoorMoney = answer.record<CarDoorFee>().value_or(CarDoorFee{}).carDoorMoney;
         screen.limitArea = answer.record<OrderCarDoorLimitAreaModel>("limitArea");
     }));
@@ -558,7 +558,7 @@ std::pair<std::string, std::string> OrderCommitViewController::orderPosition() c
 }
 
 void OrderCommitViewController::didSubmit(const ApiAnswer& answer) {
-    if (!answer.ok()) return alertViewDefault(answer.message.value_or(""));
+    if (!answer.ok()) return alertViewDefault(answer.failureTip());
     auto* navigation = navigationController();
     if (navigation) progressHUD->showMessageTip("订单提交成功，等待车主响应", navigation->view());
     notify::post(notify::CarDetail);

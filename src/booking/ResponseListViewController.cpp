@@ -124,7 +124,7 @@ void ResponseListViewController::didPoll(const ApiAnswer& answer) {
     if (!answer.ok()) {
         timeView->stopTimer();
         timeView->tipLabel->setText("");
-        responseListAlert(answer.message.value_or(""), std::nullopt, {"确定"},
+        responseListAlert(answer.failureTip(), std::nullopt, {"确定"},
                           bindWeak(*this, [](ResponseListViewController& screen, long) { screen.leave(false); }));
         return;
     }
@@ -222,7 +222,7 @@ void ResponseListViewController::nowRentAction(long index) {
 }
 
 void ResponseListViewController::didRent(const std::optional<std::string>& transitId, const ApiAnswer& answer) {
-    if (!answer.ok()) return alertViewWithTitle("提示", answer.message.value_or(""));
+    if (!answer.ok()) return alertViewWithTitle("提示", answer.failureTip());
     hasRented = true;
     pollTimer.cancel();
     timeView->stopTimer();

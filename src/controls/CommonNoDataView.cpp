@@ -1,6 +1,8 @@
 #include "controls/CommonNoDataView.h"
 
+#include "controls/Style.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -10,15 +12,51 @@ CommonNoDataView::CommonNoDataView(const ui::Rect& frame) : ui::View(frame) {
     setBackgroundColor(ui::Color::clear());
 }
 
-void CommonNoDataView::showIn(ui::View& parent, bool show, const std::string& text) {
+namespace {
+
+void removeNoDataViews(ui::View& parent) {
     for (const auto& subview : std::vector(parent.subviews())) {  // removing changes the list
         if (dynamic_cast<CommonNoDataView*>(subview.get())) subview->removeFromSuperview();
     }
-    if (!show) return;
+}
+
+std::shared_ptr<CommonNoDataView> noDataViewFilling(const ui::View& parent) {
     const double width = ui::Application::shared().screenBounds().width();
-    auto empty = std::make_shared<CommonNoDataView>(ui::Rect{0, 0, width, parent.frame().height()});
+    return std::make_shared<CommonNoDataView>(ui::Rect{0, 0, width, parent.frame().height()});
+}
+
+}  // namespace
+
+void CommonNoDataView::showIn(ui::View& parent, bool show, const std::string& text) {
+    removeNoDataViews(parent);
+    if (!show) return;
+    auto empty = noDataViewFilling(parent);
     empty->showNoDataViewWithText(text, "");
     parent.addSubview(empty);
+}
+
+void CommonNoDataView::showFailureIn(ui::View& parent, const std::string& text, std::function<void()> retry) {
+    removeNoDataViews(parent);
+    auto failed = noDataViewFilling(parent);
+    failed->showFailureWithText(text, std::move(retry));
+    parent.addSubview(failed);
+}
+
+void CommonNoDataView::showFailureWithText(const std::string& text, std::function<void()> retry) {
+    showNoDataViewWithText(text, "");
+    const double screenWidth = ui::Application::shared().screenBounds().width();
+    constexpr double kButtonWidth = 120, kButtonHeight = 36;
+    // Under the picture (79 + 103) and the two labels (10 + 20 each), 20 points apart.
+    retryButton = std::make_shared<ui::Button>(
+        ui::Rect{(screenWidth - kButtonWidth) / 2, 79 + 103 + 60 + 20, kButtonWidth, kButtonHeight});
+    retryButton->setBackgroundImage(ui::imageNamed("common_button_blue"));
+    retryButton->setTitle(kRetryTitle);
+    retryButton->setTitleColor(ui::Color::whiteColor());
+    retryButton->titleLabel()->setFont(style::bodyFont());
+    retryButton->addAction(ui::ControlEvent::TouchUpInside, [retry = std::move(retry)](ui::Control&) {
+        if (retry) retry();
+    });
+    addSubview(retryButton);
 }
 
 // The picture is centred in the view's own width; the labels span the screen's width.

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/ui/View.h"
+
+namespace mulan::ui {
+class Button;
+}
 
 namespace mulan {
 
@@ -17,9 +23,18 @@ public:
     // Adds the picture and the two labels; every call adds a new set, so a view is filled once.
     void showNoDataViewWithText(const std::string& text, const std::string& subtext);
 
+    // Tells a failed load instead of an empty list: the picture, the failure's text and the button "重新加载",
+    // which calls `retry`. Used once per view, like showNoDataViewWithText.
+    void showFailureWithText(const std::string& text, std::function<void()> retry);
+
     // Removes every empty-list view from `parent`; with `show`, adds a new one as wide as the screen and as high as
     // `parent`, with the text and an empty sub-text.
     static void showIn(ui::View& parent, bool show, const std::string& text);
+    // Removes every empty-list view from `parent` and adds, as showIn does, one that tells a failed load.
+    static void showFailureIn(ui::View& parent, const std::string& text, std::function<void()> retry);
+
+    static constexpr const char* kRetryTitle = "重新加载";
+    std::shared_ptr<ui::Button> retryButton;  // the failure's button; none in an empty-list view
 };
 
 }  // namespace mulan

@@ -286,7 +286,8 @@ void JXBotBindViewController::saveJXBotAddress() {
     }
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, [](JXBotBindViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;  // the form stays as it is; the user may try again
+        // The form stays as it is; the user may try again. A lost answer is told.
+        if (!answer.ok()) return screen.showMessage(answer.noEnvelopeTip());
         screen.view()->endEditing(true);
         notify::post(notify::RefreshCarInfo);
         notify::post(notify::AddCarRefreshInfo);

@@ -25,6 +25,7 @@
 
 namespace mulan {
 
+class ApiAnswer;
 class HomeFooterViewController;
 class QuickReceiveButton;
 class RentPlanSpeedyEntryView;
@@ -49,8 +50,10 @@ public:
     static constexpr std::int64_t kSideMenuTint = 0xD8DFE4;
     static constexpr double kRefreshDelay = 1.0;
     static constexpr const char* kDefaultCityName = "广州";
-    // Said when neither the server nor the local table gives a city.
+    // Said when neither the server nor the local table gives a city: no answer came, or the service answered with
+    // no list (followed by its own words, or the request layer's for an answer that was no envelope).
     static constexpr const char* kCitiesNotLoaded = "城市列表加载失败，请检查网络后重试";
+    static constexpr const char* kCitiesNotServed = "城市列表加载失败，";
 
     HomeViewController();
     ~HomeViewController() override;
@@ -107,8 +110,9 @@ public:
 
     // --- City and location ---
     void getCity();
-    // Tells that no city could be had, and asks the server again on "重试".
-    void offerCityRetry();
+    // Tells that no city could be had, naming the network only when no answer came, and asks the server again on
+    // "重试".
+    void offerCityRetry(const ApiAnswer& answer);
     void getUserPositionMethod();
     void changeCity();
     void onHideCityView();

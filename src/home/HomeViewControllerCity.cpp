@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Services/Cache/PUserDefaultsCache.h"
+#include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWHomeService.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "Services/Singleton/JXSingleton.h"
@@ -125,13 +126,19 @@ void HomeViewController::getCity() {
         home.headerRereshing();
         // Without the server's list and without one saved from an earlier start there is no city to show: the
         // home says so and offers to ask again, rather than standing on the default title with nothing under it.
-        if (noCities) home.offerCityRetry();
+        if (noCities) home.offerCityRetry(answer);
     }));
     request->startRequestGetCityInfo();
 }
 
-void HomeViewController::offerCityRetry() {
-    auto alert = AlertView::make("提示", kCitiesNotLoaded, "取消", {"重试"});
+void HomeViewController::offerCityRetry(const ApiAnswer& answer) {
+    std::string text = kCitiesNotLoaded;
+    if (answer.answerCame()) {
+        // An answer without a readable list (a success that holds none) is the service's fault too.
+        const std::string why = answer.ok() ? std::string() : answer.failureTip();
+        text = std::string(kCitiesNotServed) + (why.empty() ? ApiAnswer::kBadAnswerTip : why);
+    }
+    auto alert = AlertView::make("提示", text, "取消", {"重试"});
     AlertView::showWithCompletionHandler(alert, bindWeak(*this, [](HomeViewController& home, long index) {
         if (index == 1) home.getCity();
     }));

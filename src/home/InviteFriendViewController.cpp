@@ -141,7 +141,7 @@ void InviteFriendViewController::createInviteViewBG() {
 void InviteFriendViewController::getUserInviteCodeAndShareInfo() {
     auto code = std::make_shared<NWPersonCenter>();
     code->setCompletion(bindWeak(*this, [](InviteFriendViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;
+        if (!answer.ok()) return screen.showMessage(answer.noEnvelopeTip());
         auto invitation = answer.record<UserGetInviteCodeModel>();
         if (!invitation) return;
         screen.takeInvitation(*invitation);
@@ -268,7 +268,7 @@ void InviteFriendViewController::collectionViewDidSelectItemAtIndexPath(ui::Coll
     // The invitation has not come yet: ask for it again, and share this very channel once it is here.
     auto code = std::make_shared<NWPersonCenter>();
     code->setCompletion(bindWeak(*this, [row](InviteFriendViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;
+        if (!answer.ok()) return screen.showMessage(answer.noEnvelopeTip());
         auto invitation = answer.record<UserGetInviteCodeModel>();
         if (!invitation) return;
         screen.takeInvitation(*invitation);
@@ -375,7 +375,9 @@ void InviteFriendViewController::getUserInviteInfoWithInviteButton() {
                 answer.records<UserInviteInfoModel>("userInviteInfoList").value_or(std::vector<UserInviteInfoModel>{});
         }
         if (!answer.ok() || screen.arrOfInviteInfo.empty()) {
-            JXProgressHUD::getProgressHUDInstance()->showMessageTip("暂无邀请记录", screen.inviteInfoTableView);
+            // A failed answer is told as a failure, never as no records.
+            JXProgressHUD::getProgressHUDInstance()->showMessageTip(
+                answer.ok() ? std::string("暂无邀请记录") : answer.failureTip(), screen.inviteInfoTableView);
             return;
         }
         screen.insertCell();

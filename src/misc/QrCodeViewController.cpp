@@ -103,7 +103,7 @@ void ActivityCouponView::submit() {
             panel.couponTextField->setText("");
             scannerEvent("MyCoupon_ScanQRCode_InputExchangeSuccess");
         }
-        scannerAlert(answer.message.value_or(""));
+        scannerAlert(answer.ok() ? answer.message.value_or("") : answer.failureTip());
     }));
     request->activateCouponRequestWithCouponCode(code);
 }
@@ -405,7 +405,7 @@ void QrCodeViewController::bindCouponService(const std::string& code, bool andIs
     auto request = std::make_shared<NWCoupon>();
     request->setCompletion(bindWeak(*this, [andIsDecodeImage](QrCodeViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) {
-            scannerAlert(answer.message.value_or(""), bindWeak(screen, [andIsDecodeImage](QrCodeViewController& again) {
+            scannerAlert(answer.failureTip(), bindWeak(screen, [andIsDecodeImage](QrCodeViewController& again) {
                              again.resumeUnlessPhoto(andIsDecodeImage);
                          }));
             return;
@@ -450,7 +450,7 @@ void QrCodeViewController::bindJXBotService(const std::string& car, const std::s
     request->setCompletion(
         bindWeak(*this, [car, andIsDecodeImage](QrCodeViewController& screen, const ApiAnswer& answer) {
             const bool bound = answer.ok();
-            scannerAlert(answer.message.value_or(""), bindWeak(screen, [car, bound, andIsDecodeImage](
+            scannerAlert(bound ? answer.message.value_or("") : answer.failureTip(), bindWeak(screen, [car, bound, andIsDecodeImage](
                                                                           QrCodeViewController& done) {
                              if (!bound) return done.resumeUnlessPhoto(andIsDecodeImage);
                              auto* navigation = done.navigationController();

@@ -70,7 +70,6 @@ void OrderListScreen::viewDidLoad() {
 
     selectIndex = 0;
     didBuildList();
-    showNoDataView(true, emptyText(0));
     if (!tabView->tabButtons.empty()) tabView->buttonClicked(*tabView->tabButtons[0]);
 }
 
@@ -82,7 +81,9 @@ void OrderListScreen::tabClicked(unsigned long index) {
     selectIndex = index;
     orderListArray.clear();
     orderTable->reloadData();
-    showNoDataView(true, emptyText(index));
+    // Nothing is said of the tab before its answer: an empty text now would tell a renter who has orders that he
+    // has none whenever the answer fails.
+    showNoDataView(false, "");
     getOrderData(index);
 }
 
@@ -92,6 +93,8 @@ void OrderListScreen::getOrderData(unsigned long index) {
     request->setCompletion(bindWeak(*this, [index](OrderListScreen& screen, const ApiAnswer& answer) {
         screen.didLoadPage(index, answer);
     }));
+    // A list without rows tells a failure in their place (showLoadFailure); only one with rows to keep is tipped.
+    request->showAlert = !orderListArray.empty();
     request->orderListRequest(std::to_string(index), plateFilter(), currentPage, orderlist::kPageSize,
                               role_ == orderstate::Role::Owner ? "1" : "0");
 }
@@ -99,7 +102,12 @@ void OrderListScreen::getOrderData(unsigned long index) {
 void OrderListScreen::didLoadPage(unsigned long tab, const ApiAnswer& answer) {
     refreshHeader->endRefreshing();
     refreshFooter->endRefreshing();
-    if (!answer.ok() || tab != selectIndex) return;
+    if (tab != selectIndex) return;
+    if (!answer.ok()) {
+        // The rows shown stay; a list with none tells the failure and offers to ask again.
+        if (orderListArray.empty()) showLoadFailure(answer.failureTip());
+        return;
+    }
     auto rows = answer.records<OrderListModel>("listOrder").value_or(std::vector<OrderListModel>{});
     if (currentPage == 1) orderListArray.clear();
     orderListArray.insert(orderListArray.end(), rows.begin(), rows.end());
@@ -140,6 +148,11 @@ void OrderListScreen::refreshOrderState() { notify::post(reloadName()); }
 
 void OrderListScreen::showNoDataView(bool show, const std::string& desc) {
     CommonNoDataView::showIn(*orderTable, show, desc);
+}
+
+void OrderListScreen::showLoadFailure(const std::string& text) {
+    showNoDataView(false, "");
+    CommonNoDataView::showFailureIn(*orderTable, text, bindWeak(*this, &OrderListScreen::reloadTheOrderList));
 }
 
 // ---- Countdown ----

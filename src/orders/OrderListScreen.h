@@ -61,6 +61,8 @@ public:
     void headerRereshing();
     void footerRereshing();
     virtual void showNoDataView(bool show, const std::string& desc);
+    // In place of the empty text: the failure of the first page's answer, with "重新加载".
+    void showLoadFailure(const std::string& text);
     void orderTableStartTimer();
     void cancelGCDTime();
     // Reloads every list of the role.

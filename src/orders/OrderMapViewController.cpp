@@ -148,6 +148,7 @@ void OrderMapViewController::refreshCoordinate() {
     const std::string ordersCar = detailModel && detailModel->car ? detailModel->car->id.value_or("") : std::string();
     auto request = std::make_shared<NWJXBot>();
     request->setCompletion(bindWeak(*this, [](OrderMapViewController& screen, const ApiAnswer& answer) {
+        if (!answer.ok()) screen.showMessage(answer.noEnvelopeTip());  // the request tips nothing itself
         if (auto reported = devicemap::reportedPosition(answer)) {
             screen.obd = std::move(reported);
             screen.OBDPoint = devicemap::coordinate(*screen.obd);

@@ -161,6 +161,7 @@ std::shared_ptr<ui::TableViewCell> OrderOwnerListViewController::plateCell(ui::T
 void OrderOwnerListViewController::getOrderData(unsigned long index) {
     if (ownerListToken().empty()) {
         refreshHeader->endRefreshing();
+        showNoDataView(true, emptyText(index));  // nothing is asked without a session
         return;
     }
     OrderListScreen::getOrderData(index);

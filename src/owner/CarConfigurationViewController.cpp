@@ -106,7 +106,7 @@ void CarConfigurationViewController::save() {
     const std::string text = carConfig();
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, [text](CarConfigurationViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;  // stays open, silently
+        if (!answer.ok()) return screen.showMessage(answer.noEnvelopeTip());  // stays open; a lost answer is told
         screen.carDetailModel->carConfig = text;
         if (auto* navigation = screen.navigationController()) navigation->popViewControllerAnimated(true);
     }));

@@ -83,7 +83,7 @@ void CarDescriptionViewController::finishChangeDesc() {
     const std::string text = descTextView->text();
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, [text](CarDescriptionViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;  // stays open with its text, silently
+        if (!answer.ok()) return screen.showMessage(answer.noEnvelopeTip());  // stays open with its text
         screen.carDetailModel->carDesc = text;
         notify::post(notify::RefreshCarInfo);
         if (auto* navigation = screen.navigationController()) navigation->popViewControllerAnimated(true);

@@ -228,7 +228,7 @@ void CarPriceViewController::saveButtonAction() {
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, [daily, holiday](CarPriceViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) {
-            return AbsViewController::alertViewWithTitle("提示", answer.message.value_or(""));
+            return AbsViewController::alertViewWithTitle("提示", answer.failureTip());
         }
         screen.carDetailModel->money = daily;
         screen.carDetailModel->holidayMoney = holiday;

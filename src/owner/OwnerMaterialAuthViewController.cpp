@@ -55,7 +55,8 @@ void OwnerMaterialAuthViewController::jumpToAgreementViewController() {
 void OwnerMaterialAuthViewController::commitBtnClicked() {
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](OwnerMaterialAuthViewController& screen, const ApiAnswer& answer) {
-        if (answer.ok()) screen.didCommit();
+        if (!answer.ok()) return screen.showMessage(answer.noEnvelopeTip());
+        screen.didCommit();
     }));
     request->updateCarownerType(
         ownerdocuments::submittedCarId(carId, JXSingleton::shareInstance().global.carId).value_or(""));

@@ -52,7 +52,7 @@ void RentPauseControl::setupCarTemporarilyNotRent() {
     request->setCompletion(bindWeak(*this, [pause](RentPauseControl& control, const ApiAnswer& answer) {
         if (!answer.ok()) {
             control.showPaused();  // the switch shows the state the server kept
-            AbsViewController::alertViewDefault(answer.message.value_or("操作失败"));
+            AbsViewController::alertViewDefault(answer.failureTip());
             return;
         }
         control.paused_ = pause;

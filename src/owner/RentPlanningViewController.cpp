@@ -268,7 +268,7 @@ void RentPlanningViewController::send(const std::string& actionType) {
 void RentPlanningViewController::published(const std::string& actionType, const ApiAnswer& answer) {
     const bool confirmed = actionType == "2";
     if (!answer.ok()) {
-        if (confirmed) return;  // the editor stays as it was
+        if (confirmed) return showMessage(answer.noEnvelopeTip());  // the editor stays as it was
         if (answer.failure != TransportFailure::None) return showMessage(rentplan::kFailed);
         const std::string message = answer.message.value_or("");
         switch (rentplan::refusalShown(refusalType(answer))) {

@@ -107,10 +107,10 @@ void SendCarViewController::changeRentSwitch(bool on) {
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, [on](SendCarViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) {
-            // Refused or unanswered: the switch shows what the server keeps.
+            // Refused or unanswered: the switch shows what the server keeps, and a lost answer is told.
             screen.isRentOn = screen.savedRentOn;
             if (screen.switchCell) screen.switchCell->rentSwitch->setOn(screen.isRentOn);
-            return;
+            return screen.showMessage(answer.noEnvelopeTip());
         }
         screen.savedRentOn = on;
         const std::string value = on ? "1" : "0";
@@ -129,7 +129,7 @@ void SendCarViewController::changeRentSwitch(bool on) {
 void SendCarViewController::getCarDoorMoneyLimitArea() {
     auto request = std::make_shared<NWAddOrder>();
     request->setCompletion(bindWeak(*this, [](SendCarViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;
+        if (!answer.ok()) return screen.showMessage(answer.noEnvelopeTip());
         if (auto fee = answer.record<CarDoorFee>().value_or(CarDoorFee{}).carDoorMoney) {
             screen.carDoorMoney = std::move(fee);
         }

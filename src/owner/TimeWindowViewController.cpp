@@ -161,8 +161,8 @@ void TimeWindowViewController::save() {
     request->setCompletion([record = carDetailModel, kind = kind_, values = *values, block = savedBlock(),
                             opener = opener_](const ApiAnswer& answer) {
         if (!answer.ok()) {
-            if (kind.layerTipsRefusals && answer.failure == TransportFailure::None) return;
-            const std::string text = answer.message && !answer.message->empty() ? *answer.message : "操作失败";
+            if (kind.layerTipsRefusals) return;  // the request layer told it
+            const std::string text = answer.failureTip();
             if (auto screen = opener.lock(); screen && screen->isViewLoaded()) {
                 JXProgressHUD::getProgressHUDInstance()->showMessageTip(text, screen->view());
             } else {

@@ -38,7 +38,7 @@ public:
         std::string note;                  // under section 0
         double headerHeight = 0, footerHeight = 0;
         std::array<std::string, 2> rowTitles;
-        // The request layer already shows the server's refusal as a tip (the editor adds one for no answer only).
+        // The request layer already tells every failure as a tip (the editor adds none).
         bool layerTipsRefusals = false;
         mapping::Text CarDetailModel::*flag = nullptr;
         mapping::Text CarDetailModel::*start = nullptr;

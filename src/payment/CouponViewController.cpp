@@ -122,6 +122,8 @@ void CouponViewController::getCouponListWithPage() {
     request->setCompletion(bindWeak(*this, [page](CouponViewController& screen, const ApiAnswer& answer) {
         screen.showPage(page, answer);
     }));
+    // A list without coupons tells a failure in their place; only one with coupons to keep is tipped.
+    request->showAlert = !couponListArray.empty();
     if (ordersCoupons()) {
         request->getOrderCouponListRequestWithPage(std::to_string(page), "100", orderId);
     } else {
@@ -132,17 +134,23 @@ void CouponViewController::getCouponListWithPage() {
 void CouponViewController::showPage(int page, const ApiAnswer& answer) {
     if (refreshHeader) refreshHeader->endRefreshing();
     if (refreshFooter) refreshFooter->endRefreshing();
-    if (answer.ok()) {
-        auto coupons = answer.records<OrderCouponModel>("couponList").value_or(std::vector<OrderCouponModel>{});
-        if (page == 1) {
-            couponListArray.clear();
-            picker.listReplaced();
+    if (!answer.ok()) {
+        // The coupons shown stay; a list with none tells the failure, never "no coupons", and offers to ask again.
+        if (couponListArray.empty()) {
+            CommonNoDataView::showFailureIn(*tableView, answer.failureTip(),
+                                            bindWeak(*this, &CouponViewController::refreshTableList));
         }
-        couponListArray.insert(couponListArray.end(), coupons.begin(), coupons.end());
-        haveMoreData = wr::haveMoreData(couponListArray.size());
-        sectionArray = wr::groupCoupons(couponListArray, appearStyle);
-        tableView->reloadData();
+        return;
     }
+    auto coupons = answer.records<OrderCouponModel>("couponList").value_or(std::vector<OrderCouponModel>{});
+    if (page == 1) {
+        couponListArray.clear();
+        picker.listReplaced();
+    }
+    couponListArray.insert(couponListArray.end(), coupons.begin(), coupons.end());
+    haveMoreData = wr::haveMoreData(couponListArray.size());
+    sectionArray = wr::groupCoupons(couponListArray, appearStyle);
+    tableView->reloadData();
     showNoDataView(couponListArray.empty());
 }
 
@@ -170,7 +178,7 @@ void CouponViewController::addCouponBtn() {
     if (code.empty()) return progressHUD->showMessageTip("请输入优惠券码", view());
     auto request = std::make_shared<NWCoupon>();
     request->setCompletion(bindWeak(*this, [](CouponViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return screen.progressHUD->showMessageTip(answer.message, screen.view());
+        if (!answer.ok()) return screen.progressHUD->showMessageTip(answer.failureTip(), screen.view());
         screen.couponTextField->setText("");
         // The server's word on the redemption ("兑换成功"), as the scanner shows it for a scanned code.
         if (!Extensions::isEmpty(answer.message)) screen.progressHUD->showMessageTip(answer.message, screen.view());

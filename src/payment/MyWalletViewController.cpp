@@ -56,6 +56,7 @@ void MyWalletViewController::viewDidLoad() {
     balanceLabel->setFont(ui::Font::system(38));
     balanceLabel->setTextColor(style::balance());
     balanceLabel->setTextAlignment(ui::TextAlignment::Center);
+    balanceLabel->setText(money::kUnreadable);  // until a balance is answered: none is known, not an empty one
     header->addSubview(balanceLabel);
 
     auto strip = std::make_shared<ui::View>(ui::Rect{0, header->frame().maxY(), width, kWalletStripHeight});
@@ -98,7 +99,8 @@ void MyWalletViewController::getCouponCount() {
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](MyWalletViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) return;  // the row keeps its count
-        screen.couponCount = answer.record<WalletCounts>().value_or(WalletCounts{}).couponCount;
+        // An answered count is a count (0 when it is none); only a count never answered reads "--".
+        screen.couponCount = answer.record<WalletCounts>().value_or(WalletCounts{}).couponCount.value_or("");
         screen.tableView->reloadData();
     }));
     request->getUserMoneyRequestWithToken();

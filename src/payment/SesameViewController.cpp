@@ -138,7 +138,7 @@ void SesameViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, cons
 void SesameViewController::startCreditAuthorization() {
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](SesameViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;
+        if (!answer.ok()) return screen.showMessage(answer.noEnvelopeTip());
         const auto credit = answer.record<CreditSign>().value_or(CreditSign{});
         if (!credit.sign || !credit.params) return;
         screen.params = *credit.params;
@@ -157,7 +157,7 @@ void SesameViewController::result(const std::map<std::string, std::string>& dict
     }
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](SesameViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;
+        if (!answer.ok()) return screen.showMessage(answer.noEnvelopeTip());
         if (!credit::applyAuthorization(*screen.globalModel, answer.data())) return;
         notify::post(notify::RefreshValidate);
         screen.footerLabel->setText(credit::footerText(screen.globalModel->userModel));

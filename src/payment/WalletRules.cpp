@@ -14,6 +14,7 @@ std::string balanceText(const std::optional<std::string>& userMoney) {
 }
 
 std::string couponCountText(const std::optional<std::string>& couponCount) {
+    if (!couponCount) return money::kUnreadable;
     return "可用" + std::to_string(mapping::leadingInteger(couponCount.value_or(""))) + "张";
 }
 

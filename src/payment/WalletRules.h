@@ -24,7 +24,7 @@ namespace mulan::walletrules {
 
 // The balance with two decimals: "1234.5" is "1234.50"; one not sent, unreadable or negative "--".
 std::string balanceText(const std::optional<std::string>& userMoney);
-// "可用%zd张" with the count's whole value (0 when it is not a number).
+// "可用%zd张" with the count's whole value (0 when it is not a number); "--" for a count not known (never answered).
 std::string couponCountText(const std::optional<std::string>& couponCount);
 // Withdrawing is open to an authenticated owner or renter (either state "4").
 bool canWithdraw(const UserModel& user);

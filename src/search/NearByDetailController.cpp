@@ -186,7 +186,11 @@ void NearByDetailController::didLoadPage(int page, const ApiAnswer& answer) {
     switch (pages.receive(page, answer.ok(), sum, cars)) {
         case nearby::NearbyPages::Outcome::Shown: updateTableViewAndMapViewData(); break;
         case nearby::NearbyPages::Outcome::EmptyPage: createNoDataTipsView(); break;
-        case nearby::NearbyPages::Outcome::Unchanged: break;
+        case nearby::NearbyPages::Outcome::Failed: createLoadFailureView(answer.failureTip()); break;
+        case nearby::NearbyPages::Outcome::Unchanged:
+            // The request tips nothing itself: a failed later page is told over the page that stays.
+            if (!answer.ok()) showMessage(answer.failureTip());
+            break;
     }
     updateFootViewState();
 }
@@ -363,6 +367,19 @@ void NearByDetailController::createNoDataTipsView() {
         screen.push(page);
     }));
     noDataView->addSubview(contact);
+    view()->insertSubviewBelow(noDataView, *mCustomBar());
+}
+
+void NearByDetailController::createLoadFailureView(const std::string& text) {
+    if (tableViewCarList) return;
+    if (noDataView) noDataView->removeFromSuperview();
+    const double width = screenWidthNearByDetail(), height = screenHeightNearByDetail();
+    noDataView = std::make_shared<CommonNoDataView>(ui::Rect{0, style::kBarHeight, width, height - style::kBarHeight});
+    noDataView->showFailureWithText(text, bindWeak(*this, [](NearByDetailController& screen) {
+        screen.noDataView->removeFromSuperview();
+        screen.noDataView.reset();
+        screen.getDataWithServer();
+    }));
     view()->insertSubviewBelow(noDataView, *mCustomBar());
 }
 

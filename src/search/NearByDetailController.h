@@ -90,6 +90,8 @@ public:
     void panEndChangeTableViewFrame();
     void toCarDetailView(int index);
     void createNoDataTipsView();
+    // In place of the empty page when nothing was shown and the answer failed: its failure and "重新加载".
+    void createLoadFailureView(const std::string& text);
     void clearMap();
     // The state the list's frame stands for.
     nearby::ListState listState() const;

@@ -63,7 +63,10 @@ NearbyPages::Outcome NearbyPages::receive(int page, bool ok, long long sum,
         shownPage_ = page;
         return Outcome::Shown;
     }
-    if (shownPage_ == 0) return ok && !cars ? Outcome::Unchanged : Outcome::EmptyPage;
+    if (shownPage_ == 0) {
+        if (!ok) return Outcome::Failed;
+        return cars ? Outcome::EmptyPage : Outcome::Unchanged;
+    }
     currentPage_ = shownPage_;
     return Outcome::Unchanged;
 }

@@ -28,7 +28,8 @@ public:
     };
     enum class Outcome {
         Shown,      // the answer's cars are the page shown now
-        EmptyPage,  // nothing was ever shown and nothing came: the empty page
+        EmptyPage,  // nothing was ever shown and the answer found no car: the empty page
+        Failed,     // nothing was ever shown and the answer failed: its failure, never the empty page
         Unchanged,  // the page shown stays (a later page failed or came empty, or the answer held no list)
     };
     struct Footer {

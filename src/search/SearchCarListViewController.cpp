@@ -166,12 +166,15 @@ void SearchCarListViewController::didLoadCars(SearchListPaging::Request request,
     }
     if (outcome.append) tableArray.insert(tableArray.end(), cars.begin(), cars.end());
     tableView->reloadData();
-    if (!tableArray.empty()) return showNoDataView(false);
-
-    if (answer.failure != TransportFailure::None) {
-        showMessage("操作失败");
-        return showNoDataView(true);
+    if (!answer.ok()) {
+        // The request tips nothing itself. The cars shown stay and the failure is tipped over them; a list with
+        // none tells the failure in place of "no cars" and offers to ask again.
+        if (!tableArray.empty()) return showMessage(answer.failureTip());
+        showNoDataView(false);
+        return CommonNoDataView::showFailureIn(*tableView, answer.failureTip(),
+                                               bindWeak(*this, &SearchCarListViewController::headerRereshing));
     }
+    if (!tableArray.empty()) return showNoDataView(false);
     auto suggested = answer.records<CarModel>("recommendCarList").value_or(std::vector<CarModel>{});
     if (suggested.empty()) return showNoDataView(true);
     auto* navigation = navigationController();

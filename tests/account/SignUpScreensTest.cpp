@@ -180,12 +180,13 @@ TEST_F(SignUpScreensTest, ASuccessfulRegistrationStartsTheNewUsersSessionThenThe
     EXPECT_EQ(push->aliases(), (std::vector<std::optional<std::string>>(4, std::string("78"))));
 }
 
-TEST_F(SignUpScreensTest, ARegistrationThatFailsKeepsTheFormAndOnlyAnAnswerShowsATip) {
+TEST_F(SignUpScreensTest, ARegistrationThatFailsKeepsTheFormAndTellsWhyOnce) {
     auto screen = openRegistration();
     server.route("POST", test::kCodeLoginPath, test::Reply::text("down", 502));
     fill(screen->accountTextField, screen->securitycodeTextField, "13900000066", "135790", screen->registerButton);
     waitForAnswers();
-    EXPECT_TRUE(test::tips().empty());
+    EXPECT_EQ(test::tips(), std::vector<std::string>{"服务器异常，请稍后重试"});
+    app.advance(3);
     EXPECT_EQ(screen->accountTextField->text(), "13900000066");
     EXPECT_EQ(test::topScreen(), screen);
 

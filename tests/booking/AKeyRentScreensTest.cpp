@@ -369,7 +369,7 @@ TEST_F(ResponseListTest, AFailedRoundStopsTheCountdownAndClosesTheScreenAfterThe
         const char* message;
     };
     const Case cases[] = {{"refused", json{{"code", "500"}, {"msg", "系统繁忙"}}, "系统繁忙"},
-                          {"no answer", std::nullopt, ""}};
+                          {"no answer", std::nullopt, "服务器异常，请稍后重试"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.clearRequests();

@@ -192,7 +192,7 @@ TEST_F(OrderCommitScreenTest, StaleFailedAndBackwardQuotes) {
     EXPECT_EQ(content(2, 1), "474.00元") << "the last prices stay";
     EXPECT_FALSE(order->commitButton->isEnabled());
     chooseReturn("2016-05-25 10:00");
-    EXPECT_EQ(content(1, 0), "操作失败");
+    EXPECT_EQ(content(1, 0), "服务器异常，请稍后重试");  // a 500 without an envelope, in the request layer's words
 
     // A return before the pick-up: no quote, the prices zeroed.
     const std::size_t quotes = requestsTo(kQuotePath).size();

@@ -1,5 +1,8 @@
 #include "home/HomeFixture.h"
 
+#include <functional>
+#include <string>
+
 #include "home/CityCollectionViewCell.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/CollectionView.h"
@@ -86,7 +89,7 @@ TEST_F(HomeCityTest, AFailedCityListFallsBackToTheSavedOneOrOffersToAskAgain) {
     open();
     auto alert = topAlert();
     ASSERT_TRUE(alert) << screenOutline();
-    EXPECT_EQ(alert->message(), "城市列表加载失败，请检查网络后重试");
+    EXPECT_EQ(alert->message(), "城市列表加载失败，服务器异常，请稍后重试");
     EXPECT_EQ(home->titleLabel->text(), "广州");
 
     server.route("GET", kCities, okAnswer({{"city", json::array({city("110100", "北京", "116.40", "39.90"),
@@ -104,6 +107,39 @@ TEST_F(HomeCityTest, AFailedCityListFallsBackToTheSavedOneOrOffersToAskAgain) {
     EXPECT_FALSE(topAlert()) << screenOutline();
     EXPECT_EQ(home->titleLabel->text(), "北京");
     EXPECT_EQ(home->cityArray.at(0).size(), 2u);
+}
+
+// The alert names the network only when no answer came; an answer that failed is the service's, in its own words
+// when it has some.
+TEST_F(HomeCityTest, TheCityAlertNamesTheNetworkOnlyWhenNoAnswerCame) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no answer", [&] { harness.services().config().set("apiHost", TestServer::closedHost()); },
+         "城市列表加载失败，请检查网络后重试"},
+        {"503 with an envelope",
+         [&] { server.route("GET", kCities, json{{"code", "503"}, {"msg", "服务器繁忙"}}, 503); },
+         "城市列表加载失败，服务器繁忙"},
+        {"not JSON", [&] { server.route("GET", kCities, Reply::text("oops", 200)); },
+         "城市列表加载失败，服务器异常，请稍后重试"},
+        {"a success without a list", [&] { server.route("GET", kCities, okAnswer({{"city", "none"}})); },
+         "城市列表加载失败，服务器异常，请稍后重试"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.services().config().set("apiHost", server.host());
+        global().selectedCity.reset();
+        c.fail();
+        open();
+        auto alert = topAlert();
+        ASSERT_TRUE(alert) << screenOutline();
+        EXPECT_EQ(alert->message(), c.message);
+        ASSERT_TRUE(pressAlertButton("取消"));
+        settle();
+    }
 }
 
 TEST_F(HomeCityTest, ThePanelChoosesACityAndTheSelectedOneOnlyCloses) {

@@ -368,7 +368,7 @@ TEST_F(CarPriceScreenTest, SavingSendsBothPricesAndWritesTheRecord) {
     EXPECT_EQ(navigation->topViewController(), root);
 }
 
-TEST_F(CarPriceScreenTest, ARefusedSaveShowsTheServersMessageOrNone) {
+TEST_F(CarPriceScreenTest, ARefusedSaveShowsTheServersMessageOrTheFailure) {
     for (const Reply& reply : {Reply::json(refusal("1606", "价格超出允许范围")), Reply::text("busy", 502)}) {
         server.route("GET", kSaveMoneys, reply);
         auto screen = openPrice(bounds());
@@ -376,7 +376,7 @@ TEST_F(CarPriceScreenTest, ARefusedSaveShowsTheServersMessageOrNone) {
         settle();
         ASSERT_TRUE(test::topAlert());
         EXPECT_EQ(test::topAlert()->title(), "提示");
-        EXPECT_EQ(test::topAlert()->message(), reply.status == 200 ? "价格超出允许范围" : "");
+        EXPECT_EQ(test::topAlert()->message(), reply.status == 200 ? "价格超出允许范围" : "服务器异常，请稍后重试");
         ASSERT_TRUE(test::pressAlertButton("确定"));
         EXPECT_EQ(navigation->topViewController(), screen);
         EXPECT_EQ(finished, 0);

@@ -128,7 +128,7 @@ TEST_P(RentPeriodScreensTest, ARefusedPauseShowsTheMessageAndPutsTheSwitchBack) 
     ASSERT_TRUE(test::tap(rentSwitch()));
     settle();
     ASSERT_TRUE(test::topAlert());
-    EXPECT_EQ(test::topAlert()->message(), "操作失败");  // no answer: a plain word rather than an empty alert
+    EXPECT_EQ(test::topAlert()->message(), "服务器异常，请稍后重试");  // no envelope: the request layer's words
     EXPECT_FALSE(rentSwitch()->isOn());
 }
 

@@ -182,7 +182,7 @@ TEST_P(TimeWindowScreensTest, ARefusedSaveKeepsTheRecordAndTipsOverTheOpener) {
     toggleBySwitchOrRow();
     back();
     EXPECT_EQ(flag(), "1");
-    EXPECT_EQ(test::tips(), std::vector<std::string>{"操作失败"});
+    EXPECT_EQ(test::tips(), std::vector<std::string>{"服务器异常，请稍后重试"});  // once, whoever shows it
 }
 
 INSTANTIATE_TEST_SUITE_P(VoiceAndHours, TimeWindowScreensTest, ::testing::Bool(),

@@ -38,7 +38,8 @@ TEST(WalletRules, BalanceCountAndTheWithdrawalButton) {
     EXPECT_EQ(wr::balanceText(std::nullopt), "--") << "a balance not sent is no balance of 0";
     EXPECT_EQ(wr::couponCountText("2"), "可用2张");
     EXPECT_EQ(wr::couponCountText("many"), "可用0张");
-    EXPECT_EQ(wr::couponCountText(std::nullopt), "可用0张");
+    EXPECT_EQ(wr::couponCountText(""), "可用0张");
+    EXPECT_EQ(wr::couponCountText(std::nullopt), "--");  // never answered: no count is known
 
     struct Case {
         const char* renter;

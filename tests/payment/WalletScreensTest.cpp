@@ -122,8 +122,9 @@ TEST_F(WalletScreensTest, WithoutATokenOrAnAnswerTheWalletShowsItsFirstValues) {
     waitForRequests(kMoneyPath, 1);
     settle();
     EXPECT_EQ(requestsTo(kMoneyPath).size(), 1u) << "the count only";
-    EXPECT_EQ(wallet->balanceLabel->text(), "");
-    EXPECT_EQ(wallet->tableView->cellForRowAtIndexPath({0, 0})->detailTextLabel()->text(), "可用0张");
+    // Nothing known reads as unknown, never as an empty balance or no coupons.
+    EXPECT_EQ(wallet->balanceLabel->text(), "--");
+    EXPECT_EQ(wallet->tableView->cellForRowAtIndexPath({0, 0})->detailTextLabel()->text(), "--");
     EXPECT_FALSE(wallet->drawCashButton->isEnabled());
     EXPECT_EQ(wallet->drawCashButton->titleColorForState(ui::ControlState::Disabled), ui::Color::rgb(155, 155, 155));
     tap(wallet->drawCashButton);

@@ -86,8 +86,10 @@ TEST(NearbyPagesTest, AFailedOrEmptyLaterPageStepsBackToThePageShown) {
 }
 
 TEST(NearbyPagesTest, TheFirstPageDecidesTheEmptyPage) {
-    NearbyPages failed;
-    EXPECT_EQ(failed.receive(1, false, 0, std::nullopt), NearbyPages::Outcome::EmptyPage);
+    NearbyPages failed;  // a failure is no empty page: it is told as a failure
+    EXPECT_EQ(failed.receive(1, false, 0, std::nullopt), NearbyPages::Outcome::Failed);
+    EXPECT_EQ(failed.currentPage(), 1);
+    EXPECT_EQ(failed.receive(1, true, 0, std::vector<CarModel>{}), NearbyPages::Outcome::EmptyPage);  // asked again
     NearbyPages empty;
     EXPECT_EQ(empty.receive(1, true, 0, std::vector<CarModel>{}), NearbyPages::Outcome::EmptyPage);
     NearbyPages noList;  // an answer without a list leaves the screen as it is, without the empty page

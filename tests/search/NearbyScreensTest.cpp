@@ -409,7 +409,7 @@ TEST_F(NearbyListTest, TwentyCarsMakeTwentyOnePinsEachCarByItsGearbox) {
 }
 
 TEST_F(NearbyListTest, NothingFoundShowsTheEmptyPageWithTheOnlineServiceOfTypeTwo) {
-    server.route("POST", kSearchPath, json{{"code", "500"}, {"msg", "失败"}});
+    server.route("POST", kSearchPath, okAnswer({{"sum", "0"}, {"carList", json::array()}}));
     JXSingleton::shareInstance().global.userModel.id = "U7";
     openList();
     EXPECT_TRUE(list->noDataView);

@@ -219,28 +219,31 @@ TEST_F(SearchCarListTest, NothingFoundShowsTheSuggestionsOrTheEmptyView) {
     EXPECT_EQ(list->tableView->numberOfSections() ? list->tableView->headerViewForSection(0) : nullptr, nullptr);
 }
 
-TEST_F(SearchCarListTest, NoAnswerOnAnEmptyListShowsTheEmptyViewAndTheTip) {
+TEST_F(SearchCarListTest, AFailedAnswerIsToldNeverReadAsNoCars) {
     server.route("POST", kSearchPath, Reply::text("<html>busy</html>", 502, "text/html"));
     openList();
     location().deliver({{39.9, 116.4}});
     waitForRequests(kSearchPath, 1);
     settle();
-    EXPECT_EQ(tips().back(), "操作失败");
+    // An empty list tells the failure once, in place of "no cars", and "重新加载" asks again.
+    EXPECT_TRUE(tips().empty());
     EXPECT_FALSE(list->noResultView);
-    EXPECT_FALSE(viewsWithText("没有找到合适的车辆哦!").empty());
-
-    // With cars shown, a failed refresh keeps them and says nothing.
+    EXPECT_TRUE(viewsWithText("没有找到合适的车辆哦!").empty());
+    EXPECT_EQ(viewsWithText("服务器异常，请稍后重试").size(), 1u);
     answer(cars(3));
-    list->refreshHeader->beginRefreshing();
+    ASSERT_TRUE(tapText("重新加载"));
+    waitForRequests(kSearchPath, 2);
     settle();
     ASSERT_EQ(list->tableArray.size(), 3u);
-    EXPECT_TRUE(viewsWithText("没有找到合适的车辆哦!").empty());
-    const auto tipsBefore = tips().size();
-    server.route("POST", kSearchPath, Reply::text("<html>busy</html>", 502, "text/html"));
+    EXPECT_TRUE(viewsWithText("服务器异常，请稍后重试").empty());
+
+    // With cars shown, a failed refresh keeps them and tips the failure, in the answer's own words when it has some.
+    server.route("POST", kSearchPath, json{{"code", "503"}, {"msg", "服务器繁忙"}}, 503);
     list->refreshHeader->beginRefreshing();
     settle();
     EXPECT_EQ(list->tableArray.size(), 3u);
-    EXPECT_EQ(tips().size(), tipsBefore);
+    EXPECT_EQ(tips(), std::vector<std::string>{"服务器繁忙"});
+    EXPECT_TRUE(viewsWithText("没有找到合适的车辆哦!").empty());
 }
 
 TEST_F(SearchCarListTest, RowModeSwitchesRowsAndIsKeptForTheNextList) {

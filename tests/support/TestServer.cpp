@@ -194,6 +194,10 @@ TestServer::TestServer(Options options) : impl_(std::make_unique<Impl>()) {
 TestServer::~TestServer() { impl_->stop(); }
 
 std::string TestServer::host() const { return "127.0.0.1:" + std::to_string(port_); }
+std::string TestServer::closedHost() {
+    TestServer gone;
+    return gone.host();
+}
 std::string TestServer::baseUrl() const { return "https://" + host(); }
 std::string TestServer::url(const std::string& path) const {
     return baseUrl() + (path.rfind('/', 0) == 0 ? path : "/" + path);

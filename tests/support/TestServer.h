@@ -102,6 +102,9 @@ public:
     std::optional<ReceivedRequest> lastRequest() const;
     void clearRequests();
 
+    // A loopback host where nothing listens (the port of a server just stopped): a connection to it is refused.
+    static std::string closedHost();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -123,6 +123,41 @@ ApiAnswer ApiAnswer::notSent(std::optional<std::string> message) {
     return answer;
 }
 
+bool ApiAnswer::answerCame() const {
+    switch (failure) {
+        case TransportFailure::None:
+        case TransportFailure::HttpStatus:
+        case TransportFailure::NotJson: return true;
+        case TransportFailure::NoConnection:
+        case TransportFailure::TimedOut:
+        case TransportFailure::CertificateRefused:
+        case TransportFailure::NotSent: return false;
+    }
+    return false;
+}
+
+std::string ApiAnswer::failureTip() const {
+    if (ok()) return {};
+    const bool saysWhy = message && !message->empty();
+    switch (failure) {
+        case TransportFailure::None: return saysWhy ? *message : kRefusedTip;
+        case TransportFailure::HttpStatus: return saysWhy ? *message : kBadAnswerTip;
+        case TransportFailure::NotJson: return kBadAnswerTip;
+        case TransportFailure::NoConnection:
+        case TransportFailure::TimedOut:
+        case TransportFailure::CertificateRefused: return kNoAnswerTip;
+        case TransportFailure::NotSent: return message.value_or("");
+    }
+    return kBadAnswerTip;
+}
+
+std::optional<std::string> ApiAnswer::noEnvelopeTip() const {
+    if (failure == TransportFailure::None) return std::nullopt;
+    auto tip = failureTip();
+    if (tip.empty()) return std::nullopt;
+    return tip;
+}
+
 void ApiAnswer::readEnvelope() {
     if (!body_) return;
     code = envelopeText(*body_, "code");

@@ -63,8 +63,26 @@ public:
     std::optional<std::string> code;     // the envelope's "code": a text, or an integer's decimal text
     std::optional<std::string> message;  // the envelope's "msg"
 
+    // The tips of an exchange that brought no envelope, so that a failure never ends in silence: no answer came (no
+    // connection, a connection cut, a time-out, a refused certificate), or the answer was no envelope (an HTTP
+    // status other than 200 without a message of its own, a body that is not JSON).
+    static constexpr const char* kNoAnswerTip = "网络连接失败，请检查网络后重试";
+    static constexpr const char* kBadAnswerTip = "服务器异常，请稍后重试";
+    // The tip of a refusal whose envelope says nothing.
+    static constexpr const char* kRefusedTip = "操作失败";
+
     // The server answered 200 with a JSON envelope whose code is "200".
     bool ok() const { return failure == TransportFailure::None && code == "200"; }
+    // Some answer came from the server (whatever its status or body); false when none did or none was asked for.
+    bool answerCame() const;
+    // The words that tell this failure: the envelope's own message when there is one (under any HTTP status),
+    // "操作失败" for a refusal without one, kNoAnswerTip when no answer came and kBadAnswerTip when what came was no
+    // envelope; for a request never sent, the text it was answered with. Empty for a success. The request layer
+    // tips these words when its request shows tips; a screen whose request does not tells them itself.
+    std::string failureTip() const;
+    // The failure tip of an answer that brought no usable envelope (no answer, an HTTP error status, a body that is
+    // not JSON); nothing for a success or a refusal at status 200, which a screen tells in its own way or not at all.
+    std::optional<std::string> noEnvelopeTip() const;
     // The success flag completions were told: the same as ok().
     bool success() const { return ok(); }
     // The whole parsed answer (the answer dictionary), or null when the body was missing or not JSON. It is also

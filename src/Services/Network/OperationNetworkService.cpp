@@ -72,17 +72,8 @@ void OperationNetworkService::requestComplete(const platform::HttpResponse& resp
     // Once a session's expiry is being told (its alert is up until the next login), the other requests that
     // answer "401" with it say nothing more: one expiry, one message.
     const bool expiryAlreadyTold = answer.code == "401" && singleton.global.isShowLoginAlert;
-    switch (answer.failure) {
-    case TransportFailure::None:
-        if (!answer.ok() && !expiryAlreadyTold)
-            showMessage(answer.message && !answer.message->empty() ? *answer.message : "操作失败");
-        break;
-    case TransportFailure::NoConnection:
-    case TransportFailure::TimedOut:
-    case TransportFailure::CertificateRefused: showMessage(kNoAnswerTip); break;
-    case TransportFailure::HttpStatus:
-    case TransportFailure::NotJson: showMessage(kBadAnswerTip); break;
-    case TransportFailure::NotSent: break;  // never reaches a runner
+    if (answer.failure != TransportFailure::NotSent && !expiryAlreadyTold) {
+        if (const auto tip = answer.failureTip(); !tip.empty()) showMessage(tip);
     }
     auto block = std::move(completion);
     completion = nullptr;

@@ -20,11 +20,9 @@ public:
     using Completion = std::function<void(const ApiAnswer& answer)>;
 
     static constexpr double kTimeoutSeconds = 30;
-    // The tips of an exchange that brought no envelope, so that a press never ends in silence: no answer came (no
-    // connection, a connection cut, a time-out, a refused certificate), or the answer was no envelope (an HTTP
-    // status other than 200, a body that is not JSON).
-    static constexpr const char* kNoAnswerTip = "网络连接失败，请检查网络后重试";
-    static constexpr const char* kBadAnswerTip = "服务器异常，请稍后重试";
+    // The tips of an exchange that brought no envelope (ApiAnswer::failureTip).
+    static constexpr const char* kNoAnswerTip = ApiAnswer::kNoAnswerTip;
+    static constexpr const char* kBadAnswerTip = ApiAnswer::kBadAnswerTip;
 
     double timeoutSeconds = kTimeoutSeconds;
     bool showAlert = true;
@@ -39,8 +37,8 @@ public:
     void postData() { startRequest("POST"); }
     // Builds, signs and queues the exchange. Must be called on a runner held by a shared pointer.
     void startRequest(const std::string& method);
-    // The exchange ended: lowers the indicator and the overlay this runner raised, shows a failure tip (the
-    // server's refusal, or what kept the answer from coming), calls the completion.
+    // The exchange ended: lowers the indicator and the overlay this runner raised, shows the answer's failure tip
+    // (the server's refusal in its own words, or what kept an envelope from coming), calls the completion.
     void requestComplete(const platform::HttpResponse& response);
     // Shows `text` as a two-second tip when showAlert is on.
     void showMessage(const std::string& text);

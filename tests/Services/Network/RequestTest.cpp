@@ -447,7 +447,8 @@ TEST_F(RequestTest, FailureTip) {
         {"no code", 200, R"({"data":1})", true, "操作失败", true},
         {"success", 200, R"({"code":"200","msg":"好"})", true, std::nullopt, true},
         {"tips off", 200, R"({"code":"500","msg":"余额不足"})", false, std::nullopt, true},
-        {"http 500 with json", 500, R"({"code":"500","msg":"服务器错误"})", true, "服务器异常，请稍后重试", true},
+        {"http 503 with an envelope", 503, R"({"code":"503","msg":"服务器繁忙"})", true, "服务器繁忙", true},
+        {"http 500, json without a message", 500, R"({"code":"500"})", true, "服务器异常，请稍后重试", true},
         {"not json", 200, "oops", true, "服务器异常，请稍后重试", false},
         {"not json, tips off", 200, "oops", false, std::nullopt, false},
     };
