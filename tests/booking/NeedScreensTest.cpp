@@ -21,6 +21,7 @@
 #include "platform/outside/CreditScore.h"
 #include "platform/outside/Maps.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageLoading.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Refresh.h"
@@ -33,6 +34,7 @@
 #include "search/SearchFixture.h"
 #include "search/SetLocationMapViewController.h"
 #include "support/PickerActions.h"
+#include "support/PictureCheck.h"
 
 namespace mulan::test {
 namespace {
@@ -533,6 +535,32 @@ TEST_F(PublishFormTest, ChecksComeInOrderAndTheRequestIsAsTheServerSeesIt) {
     form->nolimitSelected();
     EXPECT_TRUE(form->selectedBrandID.empty());
     EXPECT_EQ(form->brandButtons[0]->currentTitle(), "不限品牌");
+}
+
+// The chosen models stand on the toggles' selected look: their names read on it as a person sees the picture.
+TEST_F(PublishFormTest, TheChosenModelsReadOnTheirSelectedLook) {
+    ui::installImageLoaders();
+    for (const ui::Size size : {ui::Size{320, 568}, ui::Size{375, 667}}) {
+        SCOPED_TRACE(size.width);
+        ui::Application::shared().setScreenSize(size);
+        openForm();
+        form->selectedCarBrandDone({"C级", "E级", "帕萨特"}, {"10901", "10902", "10402"}, {"109", "109", "104"});
+        ASSERT_TRUE(form->brandButtons[2]->isSelected());
+        ui::Application::shared().layoutIfNeeded();
+        std::string error;
+        const auto flags = pictures::check(ui::svgPictureOfScreen(), error);
+        ASSERT_EQ(error, "");
+        for (const auto& flag : flags) {
+            EXPECT_NE(flag.kind, pictures::FlagKind::MissingArtwork) << flag.text;
+            for (const char* name : {"C级", "E级", "帕萨特"}) {
+                if (flag.text != name) continue;
+                EXPECT_NE(flag.kind, pictures::FlagKind::Contrast) << flag.details;
+            }
+        }
+        stack->popViewControllerAnimated(false);
+        app.advance(1);
+    }
+    ui::Application::shared().setScreenSize({375, 667});
 }
 
 TEST_F(PublishFormTest, AfterPublishingTheFormMakesWayForTheNeedList) {
