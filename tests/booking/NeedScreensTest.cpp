@@ -696,9 +696,15 @@ TEST_F(MyNeedsTest, ARecommendedCarsNameAndPlateAreDrawnWholeAtEveryWidth) {
         auto name = std::dynamic_pointer_cast<ui::Label>(shown[0]);
         ASSERT_TRUE(name);
         std::string drawn;
-        for (const auto& line : name->textLayout().lines) drawn += line.text;
+        bool plateWhole = false;
+        for (const auto& line : name->textLayout().lines) {
+            drawn += line.text;
+            plateWhole = plateWhole || line.text.find("京A·3K721") != std::string::npos;
+        }
         std::erase(drawn, ' ');  // a line break may take the blank
+        std::erase(drawn, '\n');
         EXPECT_EQ(drawn, "大众朗逸京A·3K721");
+        EXPECT_TRUE(plateWhole) << "the plate on one line";
         EXPECT_LE(name->frame().maxY(), 97) << "above the place line";
     }
     ui::Application::shared().setScreenSize({375, 667});
