@@ -120,6 +120,26 @@ def car(relative, body):
     c.save(relative)
 
 
+def car_views(number, body):
+    """The photos of one car: its side (car/car-N.png), its front and its back, all of the same body colour, so that
+    a car's gallery shows that car and no other."""
+    car(f"car/car-{number}.png", body)
+    for view, lamp in (("front", (255, 220, 120)), ("back", (210, 40, 40))):
+        c = Canvas(320, 213, WHITE)
+        c.vertical_gradient(0, 140, (150, 200, 240), (225, 240, 250))
+        c.rect(0, 140, 320, 213, (120, 120, 125))
+        c.rect(80, 182, 240, 196, (30, 30, 30))         # wheels under the body
+        c.rect(70, 112, 250, 185, body)                 # body
+        c.rect(100, 66, 220, 114, body)                 # cabin
+        c.rect(110, 74, 210, 108, (200, 225, 245))      # windscreen or rear window
+        c.rect(82, 128, 118, 144, lamp)                 # lamps at either side
+        c.rect(202, 128, 238, 144, lamp)
+        if view == "front":
+            c.rect(128, 148, 192, 170, (70, 70, 76))    # grille
+        c.rect(138, 152 if view == "back" else 174, 182, 164 if view == "back" else 182, (240, 240, 240))  # plate
+        c.save(f"car/car-{number}-{view}.png")
+
+
 def head(relative, background, shirt):
     c = Canvas(96, 96, background)
     c.ellipse(48, 100, 36, 30, shirt)
@@ -194,22 +214,28 @@ def tag(relative, colour, text):
 
 
 def pin(relative, colour):
-    c = Canvas(30, 36, WHITE)
-    c.ellipse(15, 14, 13, 13, colour)
-    for y in range(24, 35):
-        half = (35 - y) // 2
-        c.rect(15 - half, y, 15 + half + 1, y + 1, colour)
-    c.ellipse(15, 14, 5, 5, WHITE)
+    """A map pin, 30 × 36: a disc of the colour with a white eye, its point at the middle of the bottom, on a clear
+    ground, so that the map shows round it."""
+    c = ClearCanvas(30, 36)
+
+    def head(x, y):
+        return (x - 15) ** 2 + (y - 14) ** 2 <= 13 ** 2
+
+    def point(x, y):
+        return 20 <= y <= 35 and abs(x - 15) <= (35 - y) * 8 / 15
+
+    c.shape(lambda x, y: head(x, y) or point(x, y), colour + (255,))
+    c.shape(lambda x, y: (x - 15) ** 2 + (y - 14) ** 2 <= 5 ** 2, WHITE + (255,))
     c.save(relative)
 
 
-def logo(relative, colour):
-    """A brand logo: a coloured ring round a white disc with a bar."""
-    c = Canvas(74, 74, WHITE)
-    c.ellipse(37, 37, 34, 34, colour)
-    c.ellipse(37, 37, 24, 24, WHITE)
-    c.rect(23, 33, 52, 42, colour)
-    c.save(relative)
+def logo(relative, colour, letters):
+    """A brand's badge, 74 × 74: the brand's initial letters in white on a disc of its colour inside a thin white
+    ring, on a clear ground."""
+    svg_picture(relative, 74, 74,
+                f'<circle cx="37" cy="37" r="36" fill="{hex_colour(colour)}"/>'
+                '<circle cx="37" cy="37" r="31" fill="none" stroke="#ffffff" stroke-width="1.5"/>' +
+                words(letters, 37, 37 + 24 * 0.36, 24).replace("<text ", '<text font-weight="bold" '), scale=1)
 
 
 def bank_mark(relative, colour, sign):
@@ -272,7 +298,7 @@ def diamond_mark(cx, cy):
 def main():
     bodies = [(200, 40, 40), (245, 245, 245), (30, 60, 120), (90, 90, 95), (200, 160, 60), (20, 20, 25)]
     for i, colour in enumerate(bodies, 1):
-        car(f"car/car-{i}.png", colour)
+        car_views(i, colour)
     head("head/head-1.png", (110, 170, 230), (40, 90, 160))
     head("head/head-2.png", (240, 180, 90), (90, 60, 40))
     head("head/head-3.png", (240, 150, 170), (200, 60, 100))
@@ -306,10 +332,11 @@ def main():
     pin("tags/pin-all.png", BLUE)
     pin("tags/pin-auto.png", (60, 160, 90))
     pin("tags/pin-manual.png", (230, 120, 60))
-    brand_colours = {101: (90, 90, 95), 102: (0, 105, 183), 104: (20, 60, 130), 105: (200, 40, 40),
-                     106: (230, 120, 60)}
-    for brand, colour in brand_colours.items():
-        logo(f"brand/brand-{brand}.png", colour)
+    # The hot brands' badges (scenes.json), lettered with the initials of their names in car-categories.json.
+    brand_badges = {101: ((90, 90, 95), "AD"), 102: ((0, 105, 183), "BM"), 104: ((20, 60, 130), "DZ"),
+                    105: ((200, 40, 40), "FT"), 106: ((230, 120, 60), "BT")}
+    for brand, (colour, letters) in brand_badges.items():
+        logo(f"brand/brand-{brand}.png", colour, letters)
     poster("boot/boot-spring.png", 375, 600, (200, 40, 40), (255, 150, 90), (255, 215, 0), "养车计算器",
            "算一算，用车一年花多少", 40, 20, 0.38)
     red_envelope("share/red-envelope.png")

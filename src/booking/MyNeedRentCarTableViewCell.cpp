@@ -187,8 +187,14 @@ std::shared_ptr<ui::Button> MyNeedRentCarTableViewCell::carBlock(const CarModel&
     block->addSubview(price);
     const double nameWidth = w - 15 - moneyWidth - 116 - 5;
     auto name = label({116, 49, nameWidth, 18}, 15, style::ink());
-    name->setText(car.carName.value_or("") + " " + car.plateNum.value_or(""));
-    // A narrow phone has no room for the plate after the name: it goes to a second line, above the place line.
+    // A narrow phone has no room for the plate after the name: the plate goes whole to a second line, above the
+    // place line (a break may fall anywhere after its province's character).
+    const std::string plate = car.plateNum.value_or("");
+    std::string nameAndPlate = car.carName.value_or("") + " " + plate;
+    if (!plate.empty() && textLayout::calculateTextWidth(nameAndPlate, 15, 18) > nameWidth) {
+        nameAndPlate = car.carName.value_or("") + "\n" + plate;
+    }
+    name->setText(nameAndPlate);
     name->setNumberOfLines(2);
     name->setFrame({116, 49, nameWidth, std::clamp(name->sizeThatFits({nameWidth, 0}).height, 18.0, 40.0)});
     block->addSubview(name);

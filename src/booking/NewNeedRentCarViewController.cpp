@@ -61,7 +61,7 @@ std::shared_ptr<ui::Label> formTitle(double y, const std::string& text) {
 std::shared_ptr<ui::Button> brandButton(double x) {
     auto button = std::make_shared<ui::Button>(ui::Rect{x, 10, 80, kBrandButtonHeight});
     button->setTitleColor(style::grey());
-    button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Selected);
+    button->setTitleColor(style::brand(), ui::ControlState::Selected);
     button->setBackgroundImage(ui::imageNamed("transmission"));
     button->setBackgroundImage(ui::imageNamed("transmission_click"), ui::ControlState::Selected);
     button->titleLabel()->setFont(style::bodyFont());

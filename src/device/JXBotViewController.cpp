@@ -44,14 +44,15 @@ long JXBotPickerViewActionSheet::numberOfRowsInComponent(ui::PickerView&, long c
     return static_cast<long>(component == 0 ? yearArray.size() : data.size());
 }
 
-std::shared_ptr<ui::View> JXBotPickerViewActionSheet::viewForRow(ui::PickerView&, long row, long component) {
+std::shared_ptr<ui::View> JXBotPickerViewActionSheet::viewForRow(ui::PickerView& picker, long row, long component) {
     std::string text;
     if (component == 0 && row >= 0 && row < static_cast<long>(yearArray.size())) {
         text = std::to_string(yearArray[static_cast<std::size_t>(row)]);
     } else if (component == 1 && row >= 0 && row < static_cast<long>(data.size())) {
         text = data[static_cast<std::size_t>(row)];
     }
-    return pickerRowLabel({10, 0, 296, 22}, text);
+    // Each row as wide as its column: at 296 points from 10 in, a month would run out of a narrow column.
+    return pickerRowLabel({0, 0, picker.frameOfComponent(component).width(), 22}, text);
 }
 
 void JXBotPickerViewActionSheet::done(ui::BarButtonItem* sender) {

@@ -33,13 +33,10 @@ void drawTick(ui::GraphicsContext& context, double x, double length, const ui::C
     context.strokePath();
 }
 
-// A label centred on the tick at x, in the 14-point box right above a long tick.
-void drawTickLabel(ui::GraphicsContext& context, double x, const std::string& text, const ui::Color& color) {
-    const double width = ui::text::width(text, kRulerFont);
-    context.setFillColor(color);
-    context.drawText(text, ui::Rect(x - width / 2, kRulerHeight - kLongTick - kLabelHeight, width, kLabelHeight),
-                     kRulerFont);
-}
+// The band of the long ticks' labels, from the ruler's top.
+constexpr double kLabelTop = kRulerHeight - kLongTick - kLabelHeight;
+// More than half the widest label (a price of seven digits or "120万" and a unit at 9 points) beyond its tick.
+constexpr double kLabelReach = 40;
 
 std::shared_ptr<ui::Label> sliderLabel(const ui::Rect& frame, double size, const ui::Color& color,
                                        ui::TextAlignment alignment) {
@@ -54,7 +51,28 @@ std::shared_ptr<ui::Label> sliderLabel(const ui::Rect& frame, double size, const
 
 // ---- The drawing views ----
 
-ZVRulerView::ZVRulerView(const ui::Rect& frame) : ui::DrawingView(frame) {
+void ZVRulerPiece::setShown(double left, double right) {
+    if (left == shownLeft_ && right == shownRight_) return;
+    // Only a piece whose labels come near the ruler's edge, before or now, draws itself again.
+    const double width = bounds().width(), reach = kLabelReach;
+    auto nearEdge = [&](double l, double r) { return l > -reach || r < width + reach; };
+    const bool redraw = nearEdge(left, right) || nearEdge(shownLeft_, shownRight_);
+    shownLeft_ = left;
+    shownRight_ = right;
+    if (redraw) setNeedsDisplay();
+}
+
+// A label centred on the tick at x, in the 14-point box right above a long tick; kept inside the part in sight.
+void ZVRulerPiece::drawTickLabel(ui::GraphicsContext& context, double x, const std::string& text,
+                                 const ui::Color& color) const {
+    if (x < shownLeft_ || x > shownRight_) return;
+    const double width = ui::text::width(text, kRulerFont);
+    const double left = std::max(shownLeft_, std::min(x - width / 2, shownRight_ - width));
+    context.setFillColor(color);
+    context.drawText(text, ui::Rect(left, kLabelTop, width, kLabelHeight), kRulerFont);
+}
+
+ZVRulerView::ZVRulerView(const ui::Rect& frame) : ZVRulerPiece(frame) {
     setBackgroundColor(style::white());
     setUserInteractionEnabled(false);
 }
@@ -165,6 +183,14 @@ void ZVRulerCollectionView::tile() {
             segment->setNeedsDisplay();
         }
     }
+    // Each piece learns the part of it in sight, in its own points.
+    auto show = [&](ZVRulerPiece& piece) {
+        const double x = piece.frame().origin.x;
+        piece.setShown(left - x, right - x);
+    };
+    show(*header);
+    show(*footer);
+    for (long i = 0; i < needed && i < static_cast<long>(segments_.size()); ++i) show(*segments_[i]);
 }
 
 // ---- The slider ----
@@ -240,9 +266,17 @@ void ZVScrollSlider::build() {
     collectionView->setDelegate(std::static_pointer_cast<ZVScrollSlider>(shared()));
     addSubview(collectionView);
 
+    // The centre line leaves a gap where the long ticks' labels stand, so that the label of a tick under it reads
+    // whole.
     redLine = std::make_shared<ui::View>(ui::Rect(width / 2 - 0.5, 59, 1, 55));
-    redLine->setBackgroundColor(style::brand());
     redLine->setUserInteractionEnabled(false);
+    const double gapTop = 64 + kLabelTop - 59, gapBottom = gapTop + kLabelHeight;
+    for (const auto& piece : {ui::Rect(0, 0, 1, gapTop), ui::Rect(0, gapBottom, 1, 55 - gapBottom)}) {
+        auto stroke = std::make_shared<ui::View>(piece);
+        stroke->setBackgroundColor(style::brand());
+        stroke->setUserInteractionEnabled(false);
+        redLine->addSubview(stroke);
+    }
     addSubview(redLine);
     bottomLine = std::make_shared<ui::View>(ui::Rect(0, 114, width, 0.5));
     bottomLine->setBackgroundColor(style::rule());

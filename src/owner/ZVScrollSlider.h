@@ -27,9 +27,25 @@ public:
     virtual void ZVScrollSliderValueChange(ZVScrollSlider& slider, int distance) { (void)slider, (void)distance; }
 };
 
+// A piece of the ruler that labels its long ticks. The ruler tells each piece which part of it is in sight: a label
+// whose tick is in sight is drawn whole, moved inside the ruler's edge where it would run over it; a label whose tick
+// is out of sight is not drawn.
+class ZVRulerPiece : public ui::DrawingView {
+public:
+    using ui::DrawingView::DrawingView;
+    // The part of the ruler in sight, from `left` to `right` in the piece's own points.
+    void setShown(double left, double right);
+
+protected:
+    void drawTickLabel(ui::GraphicsContext& context, double x, const std::string& text, const ui::Color& color) const;
+
+private:
+    double shownLeft_ = -1e9, shownRight_ = 1e9;
+};
+
 // One ten-tick segment of the ruler (60 × 50): eleven ticks, the two long end ticks labelled; a tick on an end of
 // the allowed range is blue. Neighbours both draw their shared label, each within its own half.
-class ZVRulerView : public ui::DrawingView {
+class ZVRulerView : public ZVRulerPiece {
 public:
     explicit ZVRulerView(const ui::Rect& frame);
     std::string className() const override { return "ZVRulerView"; }
@@ -44,9 +60,9 @@ protected:
 };
 
 // The ruler's first item (half the slider wide): one long tick at its right edge with the ruler's start.
-class ZVHeaderRulerView : public ui::DrawingView {
+class ZVHeaderRulerView : public ZVRulerPiece {
 public:
-    using ui::DrawingView::DrawingView;
+    using ZVRulerPiece::ZVRulerPiece;
     std::string className() const override { return "ZVHeaderRulerView"; }
     int minValue = 0;
     std::string unit;
@@ -57,9 +73,9 @@ protected:
 };
 
 // The ruler's last item (half the slider wide): one long tick at its left edge with the ruler's end.
-class ZVFooterRulerView : public ui::DrawingView {
+class ZVFooterRulerView : public ZVRulerPiece {
 public:
-    using ui::DrawingView::DrawingView;
+    using ZVRulerPiece::ZVRulerPiece;
     std::string className() const override { return "ZVFooterRulerView"; }
     int maxValue = 0;
     std::string unit;

@@ -21,6 +21,7 @@
 #include "platform/outside/CreditScore.h"
 #include "platform/outside/Maps.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageLoading.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Refresh.h"
@@ -34,6 +35,7 @@
 #include "search/SetLocationMapViewController.h"
 #include "support/KeyboardChecks.h"
 #include "support/PickerActions.h"
+#include "support/PictureCheck.h"
 
 namespace mulan::test {
 namespace {
@@ -536,6 +538,32 @@ TEST_F(PublishFormTest, ChecksComeInOrderAndTheRequestIsAsTheServerSeesIt) {
     EXPECT_EQ(form->brandButtons[0]->currentTitle(), "不限品牌");
 }
 
+// The chosen models stand on the toggles' selected look: their names read on it as a person sees the picture.
+TEST_F(PublishFormTest, TheChosenModelsReadOnTheirSelectedLook) {
+    ui::installImageLoaders();
+    for (const ui::Size size : {ui::Size{320, 568}, ui::Size{375, 667}}) {
+        SCOPED_TRACE(size.width);
+        ui::Application::shared().setScreenSize(size);
+        openForm();
+        form->selectedCarBrandDone({"C级", "E级", "帕萨特"}, {"10901", "10902", "10402"}, {"109", "109", "104"});
+        ASSERT_TRUE(form->brandButtons[2]->isSelected());
+        ui::Application::shared().layoutIfNeeded();
+        std::string error;
+        const auto flags = pictures::check(ui::svgPictureOfScreen(), error);
+        ASSERT_EQ(error, "");
+        for (const auto& flag : flags) {
+            EXPECT_NE(flag.kind, pictures::FlagKind::MissingArtwork) << flag.text;
+            for (const char* name : {"C级", "E级", "帕萨特"}) {
+                if (flag.text != name) continue;
+                EXPECT_NE(flag.kind, pictures::FlagKind::Contrast) << flag.details;
+            }
+        }
+        stack->popViewControllerAnimated(false);
+        app.advance(1);
+    }
+    ui::Application::shared().setScreenSize({375, 667});
+}
+
 TEST_F(PublishFormTest, AfterPublishingTheFormMakesWayForTheNeedList) {
     const struct {
         bool block;
@@ -687,9 +715,15 @@ TEST_F(MyNeedsTest, ARecommendedCarsNameAndPlateAreDrawnWholeAtEveryWidth) {
         auto name = std::dynamic_pointer_cast<ui::Label>(shown[0]);
         ASSERT_TRUE(name);
         std::string drawn;
-        for (const auto& line : name->textLayout().lines) drawn += line.text;
+        bool plateWhole = false;
+        for (const auto& line : name->textLayout().lines) {
+            drawn += line.text;
+            plateWhole = plateWhole || line.text.find("京A·3K721") != std::string::npos;
+        }
         std::erase(drawn, ' ');  // a line break may take the blank
+        std::erase(drawn, '\n');
         EXPECT_EQ(drawn, "大众朗逸京A·3K721");
+        EXPECT_TRUE(plateWhole) << "the plate on one line";
         EXPECT_LE(name->frame().maxY(), 97) << "above the place line";
     }
     ui::Application::shared().setScreenSize({375, 667});

@@ -11,6 +11,8 @@
 #include "device/JXBotBindViewController.h"
 #include "device/JXBotViewController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/ImageLoading.h"
 #include "screen/AbsNavigationController.h"
 #include "support/Answers.h"
@@ -225,6 +227,36 @@ TEST_F(DeviceScreensTest, StatisticsAskTheMonthPickedAndShowTwoDecimals) {
     EXPECT_EQ(sent->queryValue("month"), "3");
     EXPECT_EQ(sent->queryValue("year"), opening.substr(0, 4));
     EXPECT_EQ(sent->queryValue("carId"), "20002");
+}
+
+// Each wheel's rows lie within their own column, so that a month reads whole ("12", not "1") on a small screen.
+TEST_F(DeviceScreensTest, TheMonthPickersRowsLieWithinTheirColumns) {
+    server.route("GET", kStatisticsPath, test::Reply::json(okAnswer({{"obdIndexInfo", json::object()}})));
+    for (const ui::Size size : {ui::Size{320, 568}, ui::Size{375, 667}}) {
+        SCOPED_TRACE(size.width);
+        ui::Application::shared().setScreenSize(size);
+        auto stats = std::make_shared<JXBotViewController>();
+        stats->carId = "20002";
+        open(stats);
+        idle();
+        stats->changeTime();
+        idle();
+        auto& wheel = *stats->obdPickerActionSheet->pickerView;
+        for (long component = 0; component < 2; ++component) {
+            const double column = wheel.frameOfComponent(component).width();
+            for (long row = 0; row < wheel.numberOfRowsInComponent(component); ++row) {
+                auto label = std::dynamic_pointer_cast<ui::Label>(wheel.viewForRow(row, component));
+                if (!label) continue;  // not built: out of the wheel's sight
+                SCOPED_TRACE(label->text());
+                EXPECT_GE(label->frame().x(), 0);
+                EXPECT_LE(label->frame().maxX(), column);
+                EXPECT_LE(ui::text::width(label->text(), label->font()), label->frame().width());
+            }
+        }
+        ASSERT_TRUE(test::tapText("取消"));
+        idle();
+    }
+    ui::Application::shared().setScreenSize({375, 667});
 }
 
 }  // namespace

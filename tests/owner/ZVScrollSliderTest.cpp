@@ -32,11 +32,11 @@ protected:
     // The monthly ruler of the demo car: ends 2990 and 5489, allowed 2995 to 4995, suggestion 3800.
     void open(const std::string& userPrice = "0", int min = 2990, int max = 5489, int realMin = 2995,
               int realMax = 4995, const std::string& advice = "3800") {
-        ui::Application::shared().setScreenSize({375, 667});
+        ui::Application::shared().setScreenSize({sliderWidth + 20, 667});
         screen = std::make_shared<ui::ViewController>();
         window = test::showInWindow(screen);
-        slider = ZVScrollSlider::initWithFrame(ui::Rect(10, 100, 355, 170), "", min, max, 1, "", 0, realMin, realMax,
-                                               false);
+        slider = ZVScrollSlider::initWithFrame(ui::Rect(10, 100, sliderWidth, 170), "", min, max, 1, "", 0, realMin,
+                                               realMax, false);
         recorder = std::make_shared<Recorder>();
         recorder->field = slider->valueTF;
         slider->delegate = recorder;
@@ -55,6 +55,7 @@ protected:
         slider->scrollViewDidEndDragging(ruler, decelerate);
     }
 
+    double sliderWidth = 355;  // on a screen 375 wide
     test::AppHarness app;
     std::shared_ptr<ui::ViewController> screen;
     std::shared_ptr<ui::Window> window;
@@ -208,11 +209,59 @@ TEST_F(ZVScrollSliderTest, SegmentsAreReusedAndDrawTheirLabels) {
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"2990", "3000"}));
     EXPECT_EQ(ruler.footer->maxValue, 5489);
+    ruler.setContentOffset({ruler.contentSize().width - ruler.bounds().width(), 0});
     std::vector<std::string> footerTexts;
     for (const auto& shape : ruler.footer->drawing()) {
         if (shape.kind == ui::Shape::Kind::Text) footerTexts.push_back(shape.text);
     }
     EXPECT_EQ(footerTexts, std::vector<std::string>{"5489"});
+}
+
+// Wherever the ruler stands, every label in sight reads whole: none runs over the ruler's edges, and the centre line
+// does not cross the label of the tick under it.
+TEST_F(ZVScrollSliderTest, LabelsInSightAreWholeAndUncrossed) {
+    for (const double width : {355.0, 300.0}) {
+        sliderWidth = width;
+        open();
+        auto& ruler = *slider->collectionView;
+        const double shown = ruler.bounds().width();
+        // The blue strokes of the centre line, in the slider's points.
+        std::vector<ui::Rect> strokes;
+        auto collect = [&](const ui::View& view, ui::Point origin) {
+            if (view.backgroundColor().alpha > 0) strokes.push_back(ui::Rect(origin, view.bounds().size));
+        };
+        const auto line = slider->redLine->frame();
+        collect(*slider->redLine, line.origin);
+        for (const auto& piece : slider->redLine->subviews()) {
+            collect(*piece, {line.x() + piece->frame().x(), line.y() + piece->frame().y()});
+        }
+        ASSERT_FALSE(strokes.empty());
+        for (double offset = 0; offset <= 20 * 60; offset += 7) {
+            ruler.setContentOffset({offset, 0});
+            std::vector<ui::View*> pieces{ruler.header.get(), ruler.footer.get()};
+            for (const auto& segment : ruler.segmentViews()) pieces.push_back(segment.get());
+            for (ui::View* piece : pieces) {
+                if (piece->isHidden()) continue;
+                const double x = piece->frame().x() - offset;
+                for (const auto& shape : dynamic_cast<ui::DrawingView*>(piece)->drawing()) {
+                    if (shape.kind != ui::Shape::Kind::Text) continue;
+                    // The part the piece shows of the label, in the ruler's points.
+                    const double left = x + shape.rect.x(), right = left + shape.rect.width();
+                    const double seenLeft = std::max({left, x, 0.0});
+                    const double seenRight = std::min({right, x + piece->bounds().width(), shown});
+                    if (seenRight <= seenLeft) continue;
+                    SCOPED_TRACE(shape.text + " at offset " + std::to_string(offset) + ", width " + std::to_string(width));
+                    EXPECT_GE(left, -0.01);
+                    EXPECT_LE(right, shown + 0.01);
+                    const ui::Rect box(left, ruler.frame().y() + shape.rect.y(), shape.rect.width(), shape.rect.height());
+                    for (const auto& stroke : strokes) {
+                        EXPECT_FALSE(stroke.minX() < box.maxX() && box.minX() < stroke.maxX() &&
+                                     stroke.minY() < box.maxY() && box.minY() < stroke.maxY());
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

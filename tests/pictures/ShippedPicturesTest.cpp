@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "controls/Style.h"
 #include "platform/image/NamedImages.h"
 #include "support/AppHarness.h"
 #include "support/PictureCheck.h"
@@ -86,16 +87,24 @@ TEST(ShippedPictures, TextsReadOnThePicturesUnderThem) {
     }
 }
 
-// Pictures that carry what a person reads: the failure page's reload button shows its word in its middle, and the
-// deposit screen's bank pictures show marks of many colours at the size the screen gives them.
-TEST(ShippedPictures, TheReloadButtonShowsItsWordAndTheBankPicturesShowBanks) {
+// Pictures that carry what a person reads: the buttons drawn as a pill with their word (the failure page's reload
+// button, the price ruler's way back to the suggested price) show it in their middle, and the deposit screen's bank
+// pictures show marks of many colours at the size the screen gives them.
+TEST(ShippedPictures, WordedButtonsShowTheirWordAndTheBankPicturesShowBanks) {
     AppHarness harness;
-    const auto reload = platform::imageNamed("webView_loadBtn_normal");
-    ASSERT_TRUE(reload);
-    int inked = 0;
-    forEachPixel(reload, {25, 12, 70, 16}, [&](Rgb) { ++inked; });
-    const int all = static_cast<int>(70 * 16 * reload->scale * reload->scale);
-    EXPECT_GT(inked, all / 10) << "the middle of the pill is drawn on";
+    const struct {
+        const char* picture;
+        Area middle;
+    } pills[] = {{"webView_loadBtn_normal", {25, 12, 70, 16}}, {"price_jianyijia", {15, 4, 30, 10}}};
+    for (const auto& pill : pills) {
+        SCOPED_TRACE(pill.picture);
+        const auto image = platform::imageNamed(pill.picture);
+        ASSERT_TRUE(image);
+        int inked = 0;
+        forEachPixel(image, pill.middle, [&](Rgb) { ++inked; });
+        const int all = static_cast<int>(pill.middle.width * pill.middle.height * image->scale * image->scale);
+        EXPECT_GT(inked, all / 10) << "the middle of the pill is drawn on";
+    }
 
     const struct {
         const char* picture;
@@ -116,6 +125,37 @@ TEST(ShippedPictures, TheReloadButtonShowsItsWordAndTheBankPicturesShowBanks) {
                            static_cast<int>(c.blue * 3.99));
         });
         EXPECT_GE(colours.size(), 3u);
+    }
+}
+
+// The close button under the cards on a dark cover (a car check's tip, the profile prompt, a tag's tip) is the only
+// way out: its ring and cross stand out from the cover, large enough to find.
+TEST(ShippedPictures, TheCloseButtonOfDarkCoversStandsOut) {
+    AppHarness harness;
+    const auto close = platform::imageNamed("manager_cancel");
+    ASSERT_TRUE(close);
+    const auto cover = style::darkCover();
+    for (const Rgb under : {Rgb{0.3, 0.3, 0.3},  // black at 70 % over white
+                            Rgb{cover.red * cover.alpha + (1 - cover.alpha), cover.green * cover.alpha + (1 - cover.alpha),
+                                cover.blue * cover.alpha + (1 - cover.alpha)}}) {
+        double lowest = 21, left = 1e9, right = -1e9;
+        int inked = 0;
+        const double size = close->width();
+        forEachPixel(close, {0, 0, size, size}, [&](Rgb colour) {
+            lowest = std::min(lowest, contrastRatio(colour, under));
+            ++inked;
+        });
+        EXPECT_GT(inked, 0);
+        EXPECT_GE(lowest, 4.5);
+        // Its ring is at least 24 points across.
+        for (int py = 0; py < close->pixelHeight; ++py) {
+            for (int px = 0; px < close->pixelWidth; ++px) {
+                if (close->pixel(px, py)[3] < 250) continue;
+                left = std::min(left, px / close->scale);
+                right = std::max(right, (px + 1) / close->scale);
+            }
+        }
+        EXPECT_GE(right - left, 24);
     }
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "support/SourceTree.h"
@@ -60,8 +61,8 @@ TEST(SandboxData, EveryAnswerIsASuccessEnvelopeAndEveryFileItNamesExists) {
     for (const auto& path : webPaths) EXPECT_TRUE(fs::is_regular_file(kData / "web" / path.substr(1))) << path;
 }
 
-// The pictures a person reads on the cards: each car tag carries its words, each bank its sign on a disc of its
-// colour (a white disc crossed by a bar reads as a no-entry sign).
+// The pictures a person reads on the cards: each car tag carries its words, each bank and hot brand its sign on a
+// disc of its colour (a white disc crossed by a bar reads as a no-entry sign).
 TEST(SandboxData, TagAndBankPicturesCarryTheirWords) {
     auto load = [](const std::string& relative) {
         auto data = platform::files::read(kData / "web/upload" / relative);
@@ -93,8 +94,11 @@ TEST(SandboxData, TagAndBankPicturesCarryTheirWords) {
         const double ratio = mulan::test::pictures::contrastRatio({0, 0, 0}, {p[0] / 255.0, p[1] / 255.0, p[2] / 255.0});
         EXPECT_GE(ratio, 7) << name;
     }
-    for (const char* code : {"cmb", "icbc", "ccb", "abc", "bocom", "alipay"}) {
-        const std::string name = std::string("bank/") + code + ".png";
+    // A bank's mark and a hot brand's badge: a sign on a disc of its colour.
+    for (const char* picture : {"bank/cmb", "bank/icbc", "bank/ccb", "bank/abc", "bank/bocom", "bank/alipay",
+                                "brand/brand-101", "brand/brand-102", "brand/brand-104", "brand/brand-105",
+                                "brand/brand-106"}) {
+        const std::string name = std::string(picture) + ".png";
         auto mark = load(name);
         ASSERT_TRUE(mark) << name;
         const int size = mark->pixelWidth, radius = size * 2 / 3 / 2;
@@ -110,6 +114,59 @@ TEST(SandboxData, TagAndBankPicturesCarryTheirWords) {
         EXPECT_GT(whites, inside / 20) << name;  // a sign
         EXPECT_LT(whites, inside / 2) << name;   // on the bank's colour
     }
+}
+
+std::shared_ptr<platform::Bitmap> demoPicture(const std::string& webPath) {
+    auto data = platform::files::read(kData / "web" / webPath.substr(1));
+    return data ? platform::decodePng(*data) : nullptr;
+}
+
+// A map pin stands on the map, not on a square: its corners are clear.
+TEST(SandboxData, MapPinsHaveAClearGround) {
+    for (const char* name : {"/upload/tags/pin-all.png", "/upload/tags/pin-auto.png", "/upload/tags/pin-manual.png"}) {
+        SCOPED_TRACE(name);
+        auto pin = demoPicture(name);
+        ASSERT_TRUE(pin);
+        const int w = pin->pixelWidth, h = pin->pixelHeight;
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1},
+                            std::pair{1, h * 3 / 4}, std::pair{w - 2, h * 3 / 4}}) {
+            EXPECT_EQ(pin->pixels[(static_cast<std::size_t>(y) * w + x) * 4 + 3], 0) << x << "," << y;
+        }
+    }
+}
+
+// The photos of a car's gallery show that car: the colour that fills the middle of each photo (its body) is the
+// same in all of them.
+TEST(SandboxData, ACarsPhotosShowOneCar) {
+    auto body = [](const platform::Bitmap& photo) {
+        std::map<std::uint32_t, int> counts;
+        for (int y = photo.pixelHeight * 9 / 16; y < photo.pixelHeight * 3 / 4; ++y) {
+            for (int x = photo.pixelWidth / 4; x < photo.pixelWidth * 3 / 4; ++x) {
+                const auto* p = &photo.pixels[(static_cast<std::size_t>(y) * photo.pixelWidth + x) * 4];
+                ++counts[(std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]];
+            }
+        }
+        return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })
+            ->first;
+    };
+    auto cars = json::parse(*platform::files::read(kData / "cars.json"), nullptr, false);
+    ASSERT_TRUE(cars.is_object());
+    int galleries = 0;
+    for (const auto& entry : cars["cars"]) {
+        const auto& images = entry["car"].value("mapImages", json::array());
+        if (images.size() < 2) continue;
+        ++galleries;
+        const std::string id = entry.value("id", "");
+        auto first = demoPicture(images[0].value("imgPath", ""));
+        ASSERT_TRUE(first) << id;
+        for (const auto& image : images) {
+            const std::string path = image.value("imgPath", "");
+            auto photo = demoPicture(path);
+            ASSERT_TRUE(photo) << id << " " << path;
+            EXPECT_EQ(body(*photo), body(*first)) << id << " " << path;
+        }
+    }
+    EXPECT_GE(galleries, 10);
 }
 
 TEST(SandboxData, FixtureFilesAnswerTheirOperationPaths) {

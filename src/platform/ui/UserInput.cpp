@@ -156,9 +156,12 @@ std::string_view withoutEndBlanks(std::string_view text) {
 }
 }  // namespace
 
-bool matches(std::string_view shown, std::string_view text, Match match) {
-    shown = withoutEndBlanks(shown);
-    text = withoutEndBlanks(text);
+bool matches(std::string_view shownText, std::string_view askedText, Match match) {
+    // A line break reads as a blank: a name over its plate ("大众 朗逸" over "京A·3K721") is "大众 朗逸 京A·3K721".
+    std::string flatShown(withoutEndBlanks(shownText)), flatAsked(withoutEndBlanks(askedText));
+    std::replace(flatShown.begin(), flatShown.end(), '\n', ' ');
+    std::replace(flatAsked.begin(), flatAsked.end(), '\n', ' ');
+    const std::string_view shown = flatShown, text = flatAsked;
     if (text.empty()) return false;
     switch (match) {
         case Match::Exact: return shown == text;
