@@ -23,7 +23,8 @@ public:
     std::map<std::string, json> authorised;  // user id → "zhimaInfo"
 
     bool wellFormed() const {
-        return std::ranges::all_of(authorised, [](const auto& entry) { return holdsOnly(entry.second, &json::is_string); });
+        return std::ranges::all_of(authorised,
+                                   [](const auto& entry) { return holdsOnly(entry.second, &json::is_string); });
     }
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(CreditStore, issued, ownerOfParams, authorised)

@@ -125,7 +125,8 @@ public:
     NLOHMANN_DEFINE_TYPE_INTRUSIVE(PersonData, profiles_, pictures_)
     // Each profile is a record of texts.
     bool wellFormed() const {
-        return std::ranges::all_of(profiles_, [](const auto& entry) { return holdsOnly(entry.second, &json::is_string); });
+        return std::ranges::all_of(profiles_,
+                                   [](const auto& entry) { return holdsOnly(entry.second, &json::is_string); });
     }
 
 private:

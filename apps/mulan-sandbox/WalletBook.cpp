@@ -117,8 +117,8 @@ WalletBook::WalletBook(Accounts& accounts, SandboxState& state, const std::files
                hasField(document, "frozen", &json::is_number_integer);
     });
     state_.readEach(kCouponKind, [](const std::string& id, const json& document) {
-        return walletText(document, "id") == id &&
-               std::ranges::all_of(kCouponTexts, [&](const char* key) { return hasField(document, key, &json::is_string); }) &&
+        const auto isText = [&document](const char* key) { return hasField(document, key, &json::is_string); };
+        return walletText(document, "id") == id && std::ranges::all_of(kCouponTexts, isText) &&
                hasField(document, "moneyFen", &json::is_number_integer);
     });
     // A code redeemed is only marked.

@@ -495,7 +495,9 @@ TEST_F(SandboxStateTest, EveryFieldOfEveryKindGivenAnotherTypeIsRefusedAtStartWi
         {"store", "credit",
          {{"issued", 1}, {"ownerOfParams", {{"5", "10001"}}}, {"authorised", {{"10001", {{"zmScore", "712"}}}}}}},
         {"store", "carDetail",
-         {{"likes_", json::array({json::array({"10001", "20001"})})}, {"collected_", {{"20001", 1}}}, {"liked_", {{"20001", 1}}},
+         {{"likes_", json::array({json::array({"10001", "20001"})})},
+          {"collected_", {{"20001", 1}}},
+          {"liked_", {{"20001", 1}}},
           {"clicks_", {{"20001", 3}}}}},
         {"store", "passwordAttempts", {{"failures_", {{"13800000001", {{"count", 1}, {"last", 1.5e9}}}}}}},
         {"store", "devices", {{"trackAt_", {{"20001", 2}}}}},
@@ -527,10 +529,11 @@ TEST_F(SandboxStateTest, EveryFieldOfEveryKindGivenAnotherTypeIsRefusedAtStartWi
         eachField(json::parse(body), "", [&](const std::string& pointer, const json& value) {
             const auto last = pointer.rfind('/');
             const auto record = textRecords.find(kind + pointer.substr(0, last));
-            if (record != textRecords.end() && value.is_string() && !record->second.contains(pointer.substr(last + 1))) {
-                return;
+            const bool standsForItsRecord = record == textRecords.end() || !value.is_string() ||
+                                            record->second.contains(pointer.substr(last + 1));
+            if (standsForItsRecord && seen.insert(family + fieldShape(pointer)).second) {
+                cases.push_back({kind, id, pointer, wrongTypeFor(value)});
             }
-            if (seen.insert(family + fieldShape(pointer)).second) cases.push_back({kind, id, pointer, wrongTypeFor(value)});
         });
     }
     for (const auto& [pointer, value] : std::vector<std::pair<std::string, json>>{
@@ -559,8 +562,9 @@ TEST_F(SandboxStateTest, EveryFieldOfEveryKindGivenAnotherTypeIsRefusedAtStartWi
             const fs::path state = folder.path() / ("case-" + std::to_string(at));
             fs::create_directories(state);
             fs::copy_file(base / SandboxState::kFileName, state / SandboxState::kFileName);
-            changeDocument(state / SandboxState::kFileName, c.kind, c.id,
-                           [&](json& body) { (c.pointer.empty() ? body : body[json::json_pointer(c.pointer)]) = c.value; });
+            changeDocument(state / SandboxState::kFileName, c.kind, c.id, [&](json& body) {
+                (c.pointer.empty() ? body : body[json::json_pointer(c.pointer)]) = c.value;
+            });
             sandbox::SandboxServer::Options options;
             options.stateDir = state;
             options.dataDir = mulan::test::sourceTree() / "sandbox";
