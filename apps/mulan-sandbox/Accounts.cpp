@@ -5,6 +5,8 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <array>
+#include <limits>
 
 #include "mulan-sandbox/Api.h"
 #include "mulan-sandbox/SandboxState.h"
@@ -78,6 +80,24 @@ constexpr const char* kUserKind = "user";
 
 }  // namespace
 
+std::optional<Accounts::PasswordDigest> Accounts::PasswordDigest::fromEntry(const json& stored) {
+    constexpr std::size_t kDigestBytes = 32;
+    if (!hasField(stored, "salt", &json::is_string) || !hasField(stored, "iterations", &json::is_number_integer) ||
+        !hasField(stored, "pbkdf2Sha256", &json::is_string)) {
+        return std::nullopt;
+    }
+    PasswordDigest digest{stored["salt"].get<std::string>(), 0, stored["pbkdf2Sha256"].get<std::string>()};
+    const auto iterations = stored["iterations"].get<std::int64_t>();
+    const auto salt = fromHex(digest.salt);
+    const auto bytes = fromHex(digest.digest);
+    if (iterations <= 0 || iterations > std::numeric_limits<int>::max() || !salt || salt->empty() || !bytes ||
+        bytes->size() != kDigestBytes) {
+        return std::nullopt;
+    }
+    digest.iterations = static_cast<int>(iterations);
+    return digest;
+}
+
 std::optional<Accounts::User> Accounts::User::fromEntry(const json& entry, std::string& error) {
     if (!entry.is_object() || !entry.contains("user") || !entry["user"].is_object()) {
         error = "a user entry without a \"user\" record";
@@ -87,22 +107,40 @@ std::optional<Accounts::User> Accounts::User::fromEntry(const json& entry, std::
     user.record = entry["user"];
     user.record.erase("token");
     user.record.erase("password");
+    if (!holdsOnly(user.record, &json::is_string)) {
+        error = "a user record with a field that is not a text";
+        return std::nullopt;
+    }
     if (text(user.record, "id").empty() || text(user.record, "phone").empty()) {
         error = "a user without \"id\" or \"phone\"";
         return std::nullopt;
     }
-    if (auto it = entry.find("password"); it != entry.end() && it->is_object()) {
-        PasswordDigest digest{text(*it, "salt"), it->value("iterations", 0), text(*it, "pbkdf2Sha256")};
-        if (digest.iterations <= 0 || digest.digest.empty() || !fromHex(digest.salt)) {
+    if (auto it = entry.find("password"); it != entry.end()) {
+        auto digest = PasswordDigest::fromEntry(*it);
+        if (!digest) {
             error = "a malformed password digest";
             return std::nullopt;
         }
-        user.password = digest;
+        user.password = std::move(*digest);
     }
-    user.wxOpenid = text(entry, "wxOpenid");
-    if (auto it = entry.find("cars"); it != entry.end() && it->is_array()) {
+    if (auto it = entry.find("wxOpenid"); it != entry.end()) {
+        if (!it->is_string()) {
+            error = "a \"wxOpenid\" that is not a text";
+            return std::nullopt;
+        }
+        user.wxOpenid = it->get<std::string>();
+    }
+    if (auto it = entry.find("cars"); it != entry.end()) {
+        constexpr std::array<const char*, 4> kCarFields{"carId", "carName", "plateNum", "gasolineNum"};
+        const bool readable = it->is_array() && std::ranges::all_of(*it, [&](const json& car) {
+            return car.is_object() && holdsOnly(car, &json::is_string) &&
+                   std::ranges::all_of(kCarFields, [&car](const char* key) { return car.contains(key); });
+        });
+        if (!readable) {
+            error = "\"cars\" that are not a list of cars";
+            return std::nullopt;
+        }
         for (const auto& car : *it) {
-            if (!car.is_object()) continue;
             user.cars.push_back(
                 {text(car, "carId"), text(car, "carName"), text(car, "plateNum"), text(car, "gasolineNum")});
         }

@@ -86,6 +86,9 @@ private:
         std::string salt;  // hexadecimal
         int iterations = 0;
         std::string digest;  // hexadecimal
+
+        // A stored digest: {"salt": hex, "iterations": a positive whole number, "pbkdf2Sha256": 32 bytes in hex}.
+        static std::optional<PasswordDigest> fromEntry(const nlohmann::json& stored);
     };
     struct User {
         nlohmann::json record;

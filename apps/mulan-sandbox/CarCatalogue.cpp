@@ -42,6 +42,13 @@ std::string textOf(const json& object, const char* key) {
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// "HH:mm-HH:mm", the span of an older record's hours.
+bool isHourSpan(const std::string& text) {
+    constexpr std::size_t kSpanLength = 11, kDash = 5;
+    return text.size() == kSpanLength && text[kDash] == '-' && text[2] == ':' && text[kDash + 3] == ':' &&
+           digitsAt(text, 0, 2) && digitsAt(text, 3, 2) && digitsAt(text, kDash + 1, 2) && digitsAt(text, kDash + 4, 2);
+}
+
 std::optional<CarCatalogue::Entry> entryOf(const json& value) {
     if (!value.is_object() || !value.contains("car") || !value["car"].is_object()) return std::nullopt;
     CarCatalogue::Entry entry;
@@ -52,8 +59,12 @@ std::optional<CarCatalogue::Entry> entryOf(const json& value) {
     entry.subCategoryId = textOf(value, "subCategoryId");
     entry.carType = textOf(value, "carType");
     entry.car = value["car"];
+    oneHourEach(entry.car);
     entry.shareInfo = value.value("shareInfo", json::object());
-    if (value.contains("ownerCar") && value["ownerCar"].is_object()) entry.ownerCar = value["ownerCar"];
+    if (value.contains("ownerCar") && value["ownerCar"].is_object()) {
+        entry.ownerCar = value["ownerCar"];
+        oneHourEach(entry.ownerCar);
+    }
     for (const auto& day : value.value("notRentDays", json::array())) {
         if (day.is_number_integer()) entry.notRentDays.push_back(day.get<int>());
     }
@@ -131,6 +142,10 @@ std::unique_ptr<CarCatalogue> CarCatalogue::load(const fs::path& dataDir, Sandbo
     if (!categories) return nullptr;
     std::unique_ptr<CarCatalogue> catalogue(new CarCatalogue);
     catalogue->state_ = &state;
+    // What owners saved on a car are texts, as the requests that save them send them.
+    state.readEach(kSavedFieldsKind, [](const std::string&, const json& fields) {
+        return holdsOnly(fields, &json::is_string);
+    });
     for (const auto& value : cars->value("cars", json::array())) {
         auto entry = entryOf(value);
         if (!entry) {
@@ -154,6 +169,7 @@ std::unique_ptr<CarCatalogue> CarCatalogue::load(const fs::path& dataDir, Sandbo
             auto record = records.find(entry.id);
             if (entry.ownerCar.is_null() && record != records.end() && record->is_object()) {
                 entry.ownerCar = *record;
+                oneHourEach(entry.ownerCar);
                 entry.ownerSideOnly = true;
             }
         }
@@ -280,6 +296,13 @@ std::optional<int> digitsAt(const std::string& text, std::size_t at, std::size_t
         value = value * 10 + (text[i] - '0');
     }
     return value;
+}
+
+void oneHourEach(json& record) {
+    for (const auto& [key, end] : {std::pair{"byCarPeriod", false}, std::pair{"backCarPeriod", true}}) {
+        const std::string hours = textOf(record, key);
+        if (isHourSpan(hours)) record[key] = end ? hours.substr(6) : hours.substr(0, 5);
+    }
 }
 
 std::optional<double> beijingInstant(const std::string& text) {

@@ -116,6 +116,10 @@ private:
     nlohmann::json comments_ = nlohmann::json::array();
 };
 
+// Gives a car record's pick-up and return hours ("byCarPeriod", "backCarPeriod") one "HH:mm" each. Records of an
+// older form hold the span "HH:mm-HH:mm" in both: its start is the earliest time, its end the latest.
+void oneHourEach(nlohmann::json& record);
+
 // Seconds since the epoch of a Beijing-time text "yyyy-MM-dd HH:mm" of a real date; nothing for another form.
 std::optional<double> beijingInstant(const std::string& text);
 // The number written by `count` decimal digits at `at` of `text`; nothing when any of them is not a digit.

@@ -1,5 +1,6 @@
 #include "mulan-sandbox/CreditRoutes.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,11 @@ public:
     int issued = 0;
     std::map<std::string, std::string> ownerOfParams;
     std::map<std::string, json> authorised;  // user id → "zhimaInfo"
+
+    bool wellFormed() const {
+        return std::ranges::all_of(authorised,
+                                   [](const auto& entry) { return holdsOnly(entry.second, &json::is_string); });
+    }
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(CreditStore, issued, ownerOfParams, authorised)
 

@@ -122,6 +122,11 @@ public:
     }
 
     NLOHMANN_DEFINE_TYPE_INTRUSIVE(DeviceService, fields_, trackAt_)
+    // A car's changed fields are texts, as the owner's answers send them.
+    bool wellFormed() const {
+        return std::ranges::all_of(fields_,
+                                   [](const auto& entry) { return holdsOnly(entry.second, &json::is_string); });
+    }
 
 private:
     std::map<std::string, json> fields_;       // car id → changed fields

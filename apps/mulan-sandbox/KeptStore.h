@@ -61,8 +61,10 @@ private:
 
     Store& self() { return static_cast<Store&>(*this); }
 
-    // Reads the state's copy into the store. A copy is this store's when its reader takes it and it holds at least
-    // one of the keys the store writes (a store whose reader fills in missing keys would take any object).
+    // Reads the state's copy into the store. A copy is this store's when its reader takes it, it holds at least
+    // one of the keys the store writes (a store whose reader fills in missing keys would take any object), it reads
+    // back as it was written (readsBackAs: no value of the wrong type made into another), and the parts the store
+    // keeps as plain JSON have their shape (a store with such parts says so in `bool wellFormed() const`).
     bool reads(const nlohmann::json& kept) {
         nlohmann::json written = nlohmann::json::object();
         to_json(written, self());
@@ -71,8 +73,14 @@ private:
         if (!known) return false;
         try {
             from_json(kept, self());
+            nlohmann::json again = nlohmann::json::object();
+            to_json(again, self());
+            if (!readsBackAs(kept, again)) return false;
         } catch (const nlohmann::json::exception&) {
             return false;
+        }
+        if constexpr (requires(const Store& store) { store.wellFormed(); }) {
+            return self().wellFormed();
         }
         return true;
     }

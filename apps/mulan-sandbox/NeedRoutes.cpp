@@ -56,6 +56,11 @@ struct NeedStore : KeptStore<NeedStore> {
         auto it = std::ranges::find(needs, planId, &StoredNeed::planId);
         return it == needs.end() ? nullptr : &*it;
     }
+    // The profiles: by phone, the renter's flags.
+    bool wellFormed() const {
+        return holdsOnly(profiles, &json::is_object) &&
+               std::ranges::all_of(profiles, [](const json& profile) { return holdsOnly(profile, &json::is_boolean); });
+    }
     bool recommended(const std::string& planId, const std::string& carId) const {
         return std::ranges::any_of(recommendations, [&](const Recommendation& r) {
             return r.planId == planId && r.carId == carId;

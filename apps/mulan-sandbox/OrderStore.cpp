@@ -72,8 +72,10 @@ std::optional<StoredOrder> fromDocument(const json& document) {
             reads = reads && it->is_string();
             if (it->is_string()) value = it->template get<std::string>();
         } else {
-            reads = reads && it->is_number();
-            if (it->is_number()) value = it->template get<Value>();
+            // A whole number (a state, an amount in fen) is no fraction; a time is any number.
+            const bool number = std::is_integral_v<Value> ? it->is_number_integer() : it->is_number();
+            reads = reads && number;
+            if (number) value = it->template get<Value>();
         }
     });
     for (const char* key : {"id", "carId", "renterId", "state", "start", "end"}) {

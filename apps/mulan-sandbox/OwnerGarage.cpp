@@ -122,6 +122,30 @@ std::vector<CarPicture> picturesOf(const json& list) {
     return pictures;
 }
 
+bool isTextRecord(const json& value) { return holdsOnly(value, &json::is_string); }
+
+// The owner's record of car `id`: texts, but for its pictures and not-rentable spans (lists of records of texts)
+// and its model (a record of texts).
+bool readsAsOwnerRecord(const json& record, const std::string& id) {
+    if (!record.is_object() || stringAt(record, "carId") != id) return false;
+    for (const auto& [key, value] : record.items()) {
+        const bool readable = key == "mapImages" || key == "notRentTimeMapping"
+                                  ? value.is_array() && std::ranges::all_of(value, isTextRecord)
+                              : key == "tCarCategory" ? isTextRecord(value)
+                                                      : value.is_string();
+        if (!readable) return false;
+    }
+    return true;
+}
+
+// A list of pictures as pictureList() writes it.
+bool readsAsPictures(const json& list) {
+    return list.is_array() && std::ranges::all_of(list, [](const json& item) {
+               return isTextRecord(item) && item.contains("type") && item.contains("state") && item.contains("desc") &&
+                      item.contains("pic");
+           });
+}
+
 json ownerCarDocument(const OwnerCar& car, bool added) {
     return {{"ownerPhone", car.ownerPhone}, {"onOwnerList", car.onOwnerList}, {"added", added},
             {"record", car.record},         {"documents", pictureList(car.documents)},
@@ -129,9 +153,11 @@ json ownerCarDocument(const OwnerCar& car, bool added) {
 }
 
 OwnerCar ownerCarOf(const json& document) {
-    return {stringAt(document, "ownerPhone"), document.value("onOwnerList", false),
-            document.value("record", json::object()), picturesOf(document.value("documents", json())),
-            picturesOf(document.value("photos", json()))};
+    OwnerCar car{stringAt(document, "ownerPhone"), document.value("onOwnerList", false),
+                 document.value("record", json::object()), picturesOf(document.value("documents", json())),
+                 picturesOf(document.value("photos", json()))};
+    oneHourEach(car.record);
+    return car;
 }
 
 }  // namespace
@@ -140,9 +166,11 @@ Garage::Garage(CarCatalogue& catalogue, SandboxState& state, const json& carPhot
     : catalogue_(catalogue), state_(state) {
     state_.readEach(kOwnerCarKind, [](const std::string& id, const json& document) {
         const auto record = document.find("record");
-        return record != document.end() && record->is_object() && stringAt(*record, "carId") == id &&
+        return record != document.end() && readsAsOwnerRecord(*record, id) &&
                hasField(document, "ownerPhone", &json::is_string) &&
-               hasField(document, "onOwnerList", &json::is_boolean) && hasField(document, "added", &json::is_boolean);
+               hasField(document, "onOwnerList", &json::is_boolean) && hasField(document, "added", &json::is_boolean) &&
+               document.contains("documents") && readsAsPictures(document["documents"]) &&
+               document.contains("photos") && readsAsPictures(document["photos"]);
     });
     // Every catalogue car has its owner's side in the state; one the state keeps already stays as it was left.
     state_.transaction([&] {

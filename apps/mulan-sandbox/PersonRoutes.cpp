@@ -2,6 +2,7 @@
 // their submission. State lives in memory as long as the server; the demo data comes from profiles.json and
 // documents.json (keyed by phone), the pictures uploaded are kept in Uploads and served by the web host.
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -122,6 +123,11 @@ public:
     }
 
     NLOHMANN_DEFINE_TYPE_INTRUSIVE(PersonData, profiles_, pictures_)
+    // Each profile is a record of texts.
+    bool wellFormed() const {
+        return std::ranges::all_of(profiles_,
+                                   [](const auto& entry) { return holdsOnly(entry.second, &json::is_string); });
+    }
 
 private:
     std::map<std::string, json> profiles_;

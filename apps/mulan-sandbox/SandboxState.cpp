@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -100,6 +101,28 @@ std::optional<std::string> notWritable(const fs::path& path) {
 bool hasField(const json& body, const char* key, bool (json::*test)() const noexcept) {
     const auto it = body.find(key);
     return it != body.end() && ((*it).*test)();
+}
+
+bool holdsOnly(const json& body, bool (json::*test)() const noexcept) {
+    return body.is_object() && std::ranges::all_of(body, [test](const json& value) { return (value.*test)(); });
+}
+
+bool readsBackAs(const json& kept, const json& written) {
+    if (kept.is_object() && written.is_object()) {
+        for (const auto& [key, value] : kept.items()) {
+            const auto again = written.find(key);
+            if (again != written.end() && !readsBackAs(value, *again)) return false;
+        }
+        return true;
+    }
+    if (kept.is_array() && written.is_array()) {
+        if (kept.size() != written.size()) return false;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (!readsBackAs(kept[i], written[i])) return false;
+        }
+        return true;
+    }
+    return kept == written;
 }
 
 SandboxState::Scope::Scope(SandboxState& owner) : state(owner) {
@@ -257,11 +280,18 @@ bool SandboxState::load(const std::function<void()>& work) {
 void SandboxState::readEach(std::string_view kind,
                             const std::function<bool(const std::string& id, const json& body)>& reads) {
     transaction([&] {
+        if (refusedKinds_.contains(std::string(kind))) return;
         const auto rows = query("SELECT id, body FROM documents WHERE kind = ? ORDER BY rowid", {std::string(kind)});
         for (const auto& row : rows) {
             const std::string id = row.text("id").value_or("");
             const auto body = json::parse(row.text("body").value_or(""), nullptr, false);
-            if (!body.is_object() || !reads(id, body)) {
+            bool taken = false;
+            try {
+                taken = body.is_object() && reads(id, body);
+            } catch (const json::exception&) {
+                taken = false;
+            }
+            if (!taken) {
                 refuse(kind, id);
                 return;
             }
@@ -272,6 +302,7 @@ void SandboxState::readEach(std::string_view kind,
 void SandboxState::refuse(std::string_view kind, std::string_view id) {
     std::lock_guard lock(mutex_);
     if (refused_.empty()) refused_ = std::string(kind) + "/" + std::string(id);
+    refusedKinds_.insert(std::string(kind));
 }
 
 bool SandboxState::startAgain(std::string& error) {
@@ -279,6 +310,7 @@ bool SandboxState::startAgain(std::string& error) {
     if (refused_.empty()) return true;
     const std::string detail = " (the document \"" + refused_ + "\" is not the record of its kind)";
     refused_.clear();
+    refusedKinds_.clear();
     lost_ = 0;
     reloadDue_ = false;
     return replace("damaged", detail, error);
@@ -334,6 +366,7 @@ void SandboxState::seedOnce(std::string_view what, const std::function<void()>& 
 std::vector<json> SandboxState::documents(std::string_view kind) {
     return transaction([&] {
         std::vector<json> found;
+        if (refusedKinds_.contains(std::string(kind))) return found;
         for (const auto& row :
              query("SELECT body FROM documents WHERE kind = ? ORDER BY rowid", {std::string(kind)})) {
             auto body = json::parse(row.text("body").value_or(""), nullptr, false);
@@ -345,6 +378,7 @@ std::vector<json> SandboxState::documents(std::string_view kind) {
 
 std::optional<json> SandboxState::document(std::string_view kind, std::string_view id) {
     return transaction([&]() -> std::optional<json> {
+        if (refusedKinds_.contains(std::string(kind))) return std::nullopt;
         auto rows =
             query("SELECT body FROM documents WHERE kind = ? AND id = ?", {std::string(kind), std::string(id)});
         if (rows.empty()) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,13 @@ namespace mulan::sandbox {
 
 // For the stores' readers: whether `body` has `key` with a value for which `test` holds (&json::is_string…).
 bool hasField(const nlohmann::json& body, const char* key, bool (nlohmann::json::*test)() const noexcept);
+// Whether `body` is an object every value of which passes `test` (a record of texts: &json::is_string).
+bool holdsOnly(const nlohmann::json& body, bool (nlohmann::json::*test)() const noexcept);
+// Whether a kept document reads back as it was written: `written` (what its store writes after reading `kept`)
+// gives every value `kept` has at the same place, on the keys both have and item by item in lists. A reader that
+// makes something else of a value of the wrong type (a flag a number, an unknown name the first of its kind) or
+// drops what it cannot read leaves a difference.
+bool readsBackAs(const nlohmann::json& kept, const nlohmann::json& written);
 
 // Everything the sandbox remembers, in one SQLite database ("sandbox.sqlite" in the state folder, in WAL mode):
 // the users and their sessions, the orders, the wallets, coupons and bills, and whatever else a store keeps. Every
@@ -85,11 +93,15 @@ public:
     // Runs `work` (the stores reading the state at start) as one transaction; false when a reader refused a document
     // (refuse()), and then nothing of it is kept: the caller lets go of its stores and calls startAgain().
     bool load(const std::function<void()>& work);
-    // Reads every document of `kind` through `reads` (given the id and the body); the first it refuses is refused.
+    // Reads every document of `kind` through `reads` (given the id and the body); the first it refuses is refused,
+    // and so is one `reads` cannot read without a JSON exception. Each store reads its kinds so before it, or
+    // anything else, reads a document of them.
     void readEach(std::string_view kind,
                   const std::function<bool(const std::string& id, const nlohmann::json& body)>& reads);
     // The document `kind`/`id` is not the record its store's reader expects: the database is damaged. From then on
-    // nothing is written to it (every transaction is undone) until startAgain() sets it aside.
+    // nothing is written to it (every transaction is undone) and no document of that kind is read any more
+    // (documents() and document() find none), so that no store reads a document its reader did not take, until
+    // startAgain() sets it aside.
     void refuse(std::string_view kind, std::string_view id);
     // "kind/id" of the document refused; empty when none was.
     const std::string& refused() const { return refused_; }
@@ -141,6 +153,7 @@ private:
 
     std::filesystem::path folder_, setAside_;
     std::string refused_;
+    std::set<std::string> refusedKinds_;  // the kinds of the documents refused: none of them is read any more
     std::unique_ptr<SqliteDatabase> db_;
     int lockFile_ = -1;
     std::recursive_mutex mutex_;

@@ -1,6 +1,7 @@
 #include "mulan-sandbox/WalletBook.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 
@@ -82,6 +83,9 @@ constexpr const char* kWalletKind = "wallet";
 constexpr const char* kCouponKind = "coupon";
 constexpr const char* kRedeemedKind = "redeemedCode";
 constexpr const char* kBillKind = "bill";
+// The text fields of a coupon's document (beside "moneyFen").
+constexpr std::array<const char*, 8> kCouponTexts{"id",          "ownerId",     "name",    "state",
+                                                  "expiredTime", "description", "orderId", "couponNum"};
 
 json couponDocument(const WalletCoupon& coupon) {
     return {{"id", coupon.id},
@@ -113,9 +117,12 @@ WalletBook::WalletBook(Accounts& accounts, SandboxState& state, const std::files
                hasField(document, "frozen", &json::is_number_integer);
     });
     state_.readEach(kCouponKind, [](const std::string& id, const json& document) {
-        return walletText(document, "id") == id && hasField(document, "ownerId", &json::is_string) &&
+        const auto isText = [&document](const char* key) { return hasField(document, key, &json::is_string); };
+        return walletText(document, "id") == id && std::ranges::all_of(kCouponTexts, isText) &&
                hasField(document, "moneyFen", &json::is_number_integer);
     });
+    // A code redeemed is only marked.
+    state_.readEach(kRedeemedKind, [](const std::string&, const json& document) { return document.empty(); });
     state_.readEach(kBillKind, [](const std::string&, const json& document) {
         return hasField(document, "userId", &json::is_string) && hasField(document, "name", &json::is_string) &&
                hasField(document, "fen", &json::is_number_integer) &&

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "mulan-sandbox/Accounts.h"
 #include "mulan-sandbox/SandboxState.h"
 #include "platform/base/Log.h"
+#include "platform/crypto/Certificates.h"
 #include "platform/image/ImageCodec.h"
 #include "sandbox/SandboxFixture.h"
 #include "support/AppHarness.h"
@@ -390,6 +393,265 @@ TEST_F(SandboxStateTest, ADocumentThatIsNotItsRecordIsDamageAndNothingIsWrittenO
         client.reset();
         server.reset();
         EXPECT_FALSE(fs::exists(folder.path() / "sandbox.sqlite.damaged.2")) << "the fresh state reads";
+    }
+}
+
+// A field of a kept document given a value of another type.
+struct WrongField {
+    std::string kind, id;
+    std::string pointer;  // JSON pointer into the body; "" for the whole body
+    json value;
+};
+
+// A value of another type than `value`'s.
+json wrongTypeFor(const json& value) {
+    if (value.is_string()) return 1;
+    if (value.is_boolean()) return "no";
+    if (value.is_number()) return "1";
+    if (value.is_object()) return json::array({1});
+    return {{"x", 1}};
+}
+
+// Every field of `value` (the keys of its objects, the first item of its lists) with its JSON pointer, outer first.
+void eachField(const json& value, const std::string& pointer,
+               const std::function<void(const std::string&, const json&)>& visit) {
+    auto step = [&](const std::string& key, const json& item) {
+        std::string escaped;
+        for (char c : key) escaped += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+        visit(pointer + "/" + escaped, item);
+        eachField(item, pointer + "/" + escaped, visit);
+    };
+    if (value.is_object()) {
+        for (const auto& [key, item] : value.items()) step(key, item);
+    } else if (value.is_array() && !value.empty()) {
+        step("0", value.front());
+    }
+}
+
+// The field's place with the keys of a map (ids, phones: digits) as one: "/holds_/*/fen".
+std::string fieldShape(const std::string& pointer) {
+    std::string shape, segment;
+    auto flush = [&] {
+        const bool digits = !segment.empty() && segment.find_first_not_of("0123456789") == std::string::npos;
+        shape += "/" + (digits && segment.size() > 1 ? std::string("*") : segment);
+        segment.clear();
+    };
+    for (std::size_t i = 1; i < pointer.size(); ++i) {
+        if (pointer[i] == '/') {
+            flush();
+        } else {
+            segment += pointer[i];
+        }
+    }
+    if (!pointer.empty()) flush();
+    return shape;
+}
+
+// Writes the document kind/id of the database at `file` as `change` makes it (from {} when there is none).
+void changeDocument(const fs::path& file, const std::string& kind, const std::string& id,
+                    const std::function<void(json&)>& change) {
+    SqliteDatabase database(file);
+    ASSERT_TRUE(database.open());
+    const auto rows = database.executeQuery("SELECT body FROM documents WHERE kind = ? AND id = ?", {kind, id});
+    json body = rows.empty() ? json::object() : json::parse(rows.front().text("body").value_or("{}"));
+    change(body);
+    ASSERT_TRUE(database.executeUpdate("INSERT INTO documents (kind, id, body) VALUES (?, ?, ?) "
+                                       "ON CONFLICT (kind, id) DO UPDATE SET body = excluded.body",
+                                       {kind, id, body.dump()}));
+}
+
+// Every field that a store's reader knows, given a value of another type, is refused when the sandbox starts: the
+// state is set aside whole with the one warning naming the document, never read as it stands (an owner's saved
+// place reverting to the demo one, a password that never matches) and never ending the start. The fields are those
+// of a state after use: the demo data's documents, with a sample of each kind and list item it holds none of.
+TEST_F(SandboxStateTest, EveryFieldOfEveryKindGivenAnotherTypeIsRefusedAtStartWithOneWarning) {
+    startOverFolder();
+    const std::string renter = signIn("13800000001");
+    ASSERT_EQ(book(renter).value("code", ""), "200");
+    client.reset();
+    server.reset();
+    const json samples[] = {
+        {"wallet", "10001", {{"spendable", 12850}, {"frozen", 0}}},
+        {"notRentableDays", "20001", {{"days", json::array({20800, 20801})}}},
+        {"savedCarFields", "20001",
+         {{"latitude", "39.99"}, {"longitude", "116.48"}, {"address", "望京SOHO"}, {"isSetTakeCarPeriod", "1"},
+          {"byCarPeriod", "08:00"}, {"backCarPeriod", "21:00"}}},
+        {"redeemedCode", "ML2026", json::object()},
+        {"store", "oneKeyRent",
+         {{"batches", json::array({{{"batchId", "1"}, {"requestId", "2"}, {"renterId", "10001"}, {"start", 1.5e9},
+                                    {"end", 1.6e9}, {"created", 1.5e9}, {"open", true}}})},
+          {"transits", json::array({{{"id", "3"}, {"batchId", "1"}, {"carId", "20001"}, {"ownerId", "10002"},
+                                     {"state", 1}, {"offered", 1.5e9}, {"answered", 0.0}, {"reported", false}}})}}},
+        {"store", "payments",
+         {{"holds_", {{"30110", {{"userId", "10001"}, {"fen", 12800}, {"returnAsked", false}}}}},
+          {"attempts_", {{"30110", {{"orderId", "30110"}, {"userId", "10001"}, {"kind", 1}, {"dueFen", 12800},
+                                    {"providerTradeNo", "4"}, {"noticed", false}, {"network", 0}}}}},
+          {"paidBy_", {{"30110", "30110"}}}}},
+        {"store", "paymentTrades",
+         {{"trades_", {{"4", {{"network", 0}, {"tradeNo", "4"}, {"merchantTradeNo", "30110"},
+                             {"noticePath", "provider/card/notify"}, {"fen", 12800}, {"expires", 1.6e9},
+                             {"state", 0}}}}}}},
+        {"store", "deposits", {{"trades_", {{"770001", {{"orderId", "30110"}, {"tradeNo", "770001"}}}}}}},
+        {"store", "credit",
+         {{"issued", 1}, {"ownerOfParams", {{"5", "10001"}}}, {"authorised", {{"10001", {{"zmScore", "712"}}}}}}},
+        {"store", "carDetail",
+         {{"likes_", json::array({json::array({"10001", "20001"})})},
+          {"collected_", {{"20001", 1}}},
+          {"liked_", {{"20001", 1}}},
+          {"clicks_", {{"20001", 3}}}}},
+        {"store", "passwordAttempts", {{"failures_", {{"13800000001", {{"count", 1}, {"last", 1.5e9}}}}}}},
+        {"store", "devices", {{"trackAt_", {{"20001", 2}}}}},
+        {"store", "needs",
+         {{"recommendations", json::array({{{"id", "80001"}, {"planId", "50001"}, {"carId", "20002"},
+                                            {"ownerId", "10002"}, {"isRed", true}}})}}},
+    };
+    for (const auto& sample : samples) {
+        changeDocument(databaseFile(), sample[0], sample[1], [&](json& body) { body.merge_patch(sample[2]); });
+    }
+    const auto base = folder.path() / "base";
+    fs::create_directories(base);
+    fs::copy_file(databaseFile(), base / SandboxState::kFileName);
+    const auto certificates = platform::crypto::LoopbackCertificates::create(folder.path() / "certificates");
+    ASSERT_TRUE(certificates);
+
+    // The cases: every field of every kind (one of each place, a map's keys as one), the whole body, and the
+    // texts of a form the reader checks. The records served as they are (a user's, an owner's car's) are records of
+    // texts but for a few fields: of their texts, the identities and one other stand for all.
+    const std::map<std::string, std::set<std::string>> textRecords{{"user/user", {"id", "phone", "nickname"}},
+                                                                    {"ownerCar/record", {"carId", "carName"}}};
+    std::vector<WrongField> cases;
+    std::set<std::string> seen;
+    for (const auto& [document, body] : documentsOf(base / SandboxState::kFileName)) {
+        const auto slash = document.find('/');
+        const std::string kind = document.substr(0, slash), id = document.substr(slash + 1);
+        const std::string family = kind == "store" ? document : kind;
+        if (seen.insert(family).second) cases.push_back({kind, id, "", {{"x", 1}}});
+        eachField(json::parse(body), "", [&](const std::string& pointer, const json& value) {
+            const auto last = pointer.rfind('/');
+            const auto record = textRecords.find(kind + pointer.substr(0, last));
+            const bool standsForItsRecord = record == textRecords.end() || !value.is_string() ||
+                                            record->second.contains(pointer.substr(last + 1));
+            if (standsForItsRecord && seen.insert(family + fieldShape(pointer)).second) {
+                cases.push_back({kind, id, pointer, wrongTypeFor(value)});
+            }
+        });
+    }
+    for (const auto& [pointer, value] : std::vector<std::pair<std::string, json>>{
+             {"/password", "oops"}, {"/password/pbkdf2Sha256", "oops"}, {"/password/salt", "salt"},
+             {"/password/iterations", 0}, {"/password/iterations", 1.5}}) {
+        cases.push_back({"user", "10002", pointer, value});
+    }
+    cases.push_back({"savedCarFields", "20001", "/address", json::array({"望京"})});
+    cases.push_back({"savedCarFields", "20001", "/latitude", {{"x", 1}}});
+    ASSERT_GE(cases.size(), 93u);
+
+    // Each case starts on a copy of the state, a few at once (the warnings name their folders).
+    std::mutex mutex;
+    std::vector<std::string> warnings;
+    const auto previousLevel = platform::log::level();
+    platform::log::setLevel(platform::log::Level::Warn);
+    const auto previousSink = platform::log::setSink([&](platform::log::Level level, std::string_view message) {
+        std::lock_guard lock(mutex);
+        if (level >= platform::log::Level::Warn) warnings.emplace_back(message);
+    });
+    std::vector<std::string> failures(cases.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t at = next++; at < cases.size(); at = next++) {
+            const WrongField& c = cases[at];
+            const fs::path state = folder.path() / ("case-" + std::to_string(at));
+            fs::create_directories(state);
+            fs::copy_file(base / SandboxState::kFileName, state / SandboxState::kFileName);
+            changeDocument(state / SandboxState::kFileName, c.kind, c.id, [&](json& body) {
+                (c.pointer.empty() ? body : body[json::json_pointer(c.pointer)]) = c.value;
+            });
+            sandbox::SandboxServer::Options options;
+            options.stateDir = state;
+            options.dataDir = mulan::test::sourceTree() / "sandbox";
+            options.config = config();
+            options.now = [] { return kStart; };
+            options.certFile = certificates->serverCertificateFile;
+            options.keyFile = certificates->serverKeyFile;
+            sandbox::SandboxServer server(std::move(options));
+            if (!server.start()) failures[at] = "did not start";
+            server.stop();
+            if (!fs::exists(state / "sandbox.sqlite.damaged")) failures[at] += " nothing set aside";
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i) workers.emplace_back(work);
+    for (auto& worker : workers) worker.join();
+    platform::log::setSink(previousSink);
+    platform::log::setLevel(previousLevel);
+
+    for (std::size_t at = 0; at < cases.size(); ++at) {
+        const WrongField& c = cases[at];
+        const std::string folderName = (folder.path() / ("case-" + std::to_string(at))).string() + "/";
+        std::vector<std::string> mine;
+        for (const auto& line : warnings) {
+            if (line.find(folderName) != std::string::npos) mine.push_back(line);
+        }
+        const std::string named = "\"" + c.kind + "/" + c.id + "\"";
+        EXPECT_TRUE(failures[at].empty() && mine.size() == 1 && mine.front().find(named) != std::string::npos)
+            << c.kind << "/" << c.id << c.pointer << " as " << c.value.dump() << ":" << failures[at] << " "
+            << testing::PrintToString(mine);
+    }
+    std::size_t named = 0;
+    for (const auto& line : warnings) named += line.find(folder.path().string()) != std::string::npos;
+    EXPECT_EQ(named, warnings.size()) << "no other warning: " << testing::PrintToString(warnings);
+}
+
+// A car's pick-up and return hours are one "HH:mm" each, as the demo data gives them and as a state an older
+// sandbox kept holds them: the span "08:00-21:00" in both reads as 08:00 and 21:00. The owner's screen sends them
+// back when it is left, with the limit on or off, and both are taken.
+TEST_F(SandboxStateTest, HandOverHoursKeptAsASpanReadAsTheEarliestAndTheLatestTime) {
+    startOverFolder();
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept as a span" : "from the demo data");
+        if (kept) {
+            client.reset();
+            server.reset();
+            changeDocument(databaseFile(), "ownerCar", "20001", [](json& body) {
+                body["record"]["byCarPeriod"] = "08:00-21:00";
+                body["record"]["backCarPeriod"] = "08:00-21:00";
+            });
+            {
+                SqliteDatabase database(databaseFile());  // what the owner saved above would hide the record's
+                ASSERT_TRUE(database.open());
+                ASSERT_TRUE(database.executeUpdate("DELETE FROM documents WHERE kind = 'savedCarFields'"));
+            }
+            startOverFolder();
+        }
+        const std::string owner = signIn("13800000002");
+        const json managed = call("jxapi/carapi/carManageDetail.do", owner, {{"carId", "20001"}})["data"];
+        const json list = call("jxapi/carapi/listUserCar.do", owner, {{"page", "1"}, {"pageSize", "10"}});
+        json row;
+        for (const auto& car : list["data"]["listcar"]) {
+            if (car.value("carId", "") == "20001") row = car;
+        }
+        const json detail = envelope({"POST", "jxapi/carapi/carDetail.do",
+                                      {{"carId", "20001"}, {"isLongRent", "0"}}})["data"]["car"];
+        for (const json* answer : std::vector<const json*>{&managed, &managed["car"], &row, &detail}) {
+            EXPECT_EQ(answer->value("byCarPeriod", ""), "08:00") << answer->dump().substr(0, 200);
+            EXPECT_EQ(answer->value("backCarPeriod", ""), "21:00") << answer->dump().substr(0, 200);
+        }
+        EXPECT_EQ(row.value("isSetTakeCarPeriod", ""), "1");
+        for (const char* flag : {"1", "0"}) {
+            EXPECT_EQ(call("jxapi/carapi/saveTakeCarPeriod.do", owner,
+                           {{"id", "20001"}, {"isSetTakeCarPeriod", flag}, {"byCarPeriod", "08:00"},
+                            {"backCarPeriod", "21:00"}})
+                          .value("code", ""),
+                      "200")
+                << flag;
+        }
+        const json off = call("jxapi/carapi/carManageDetail.do", owner, {{"carId", "20001"}})["data"]["car"];
+        EXPECT_EQ(off.value("isSetTakeCarPeriod", ""), "0");
+        EXPECT_EQ(off.value("backCarPeriod", ""), "21:00");
+        ASSERT_EQ(call("jxapi/carapi/saveTakeCarPeriod.do", owner,
+                       {{"id", "20001"}, {"isSetTakeCarPeriod", "1"}, {"byCarPeriod", "08:00"},
+                        {"backCarPeriod", "21:00"}})
+                      .value("code", ""),
+                  "200");
     }
 }
 
