@@ -53,8 +53,8 @@ public:
     // waits longer than kReadTimeout seconds ends the connection; a request body (form or multipart) longer than
     // kMaxBodyBytes is refused with 413, and one without a stated length with 411. So a request on a new connection is
     // answered or refused within kReadTimeout seconds of its connect, however many clients idle or trickle.
-    static constexpr int kWorkers = 256;
-    static constexpr int kMaxConnections = 224;
+    static constexpr int kWorkers = 64;
+    static constexpr int kMaxConnections = 48;
     static constexpr int kReadTimeout = 3;
     static constexpr double kRoomWait = 2;
     static constexpr double kShedAfter = 1;
