@@ -10,6 +10,9 @@
 # Each test takes one slot of the "cpu" resource: run with a resource file naming the slots (`make test` writes
 # one), at most as many of them run at once as it gives "cpu" slots, whatever `ctest -j` lets run beside them.
 # Without one, ctest ignores the slots.
+#
+# LONG_TESTS (full names, separated by commas) are tests that take minutes in the sanitizer build: they get the cost
+# of a script, so that a first run (with no timings kept yet) starts them first instead of ending on them.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -27,6 +30,7 @@ string(REPLACE "\n" ";" lines "${listing}")
 set(suite "")
 set(names "")
 set(script "")
+string(REPLACE "," ";" long_tests "${LONG_TESTS}")
 foreach(line IN LISTS lines)
   string(REGEX REPLACE "[ ]*#.*$" "" line "${line}")  # the value of a parameterised test
   if(line STREQUAL "")
@@ -57,10 +61,14 @@ foreach(line IN LISTS lines)
     set(length 0)
   endwhile()
   list(APPEND names "${name}")
+  set(cost "")
+  if(full IN_LIST long_tests)
+    set(cost " COST 30")
+  endif()
   string(APPEND script
     "add_test([==[${name}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${full}]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] "
-    "LABELS [==[${LABEL}]==] SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] RESOURCE_GROUPS cpu:1)\n")
+    "LABELS [==[${LABEL}]==] SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] RESOURCE_GROUPS cpu:1${cost})\n")
 endforeach()
 
 file(WRITE "${OUTPUT}" "${script}")
