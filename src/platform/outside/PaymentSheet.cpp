@@ -44,7 +44,7 @@ bool PaymentAuthorizationViewController::canMakePayments() { return CardPayContr
 void PaymentAuthorizationViewController::loadView() {
     const ui::Rect screen = ui::Application::shared().screenBounds();
     auto cover = std::make_shared<ui::View>(screen);
-    cover->setBackgroundColor(ui::Color::white(0, 0.4));
+    cover->setBackgroundColor(ui::Color::dimmingCover());
     setView(cover);
 
     const double width = screen.width();

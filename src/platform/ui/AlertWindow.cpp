@@ -6,7 +6,7 @@ std::weak_ptr<Window> showInAlertWindow(View& popup) {
     auto& app = Application::shared();
     auto window = std::make_shared<Window>(app.screenBounds());
     window->setWindowLevel(WindowLevel::Alert);
-    window->setBackgroundColor(Color::white(0, 0.4));
+    window->setBackgroundColor(Color::dimmingCover());
     window->addSubview(popup.shared());
     app.retainWindow(window);
     window->makeKeyAndVisible();

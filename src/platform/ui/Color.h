@@ -26,6 +26,8 @@ struct Color {
     static Color blueColor() { return {0, 0, 1, 1, {}}; }
     // The phone's hairline grey (a picker's selection lines).
     static Color systemSeparator() { return rgb(200, 199, 204); }
+    // The dimming the platform lays behind an alert or a sheet it presents.
+    static Color dimmingCover() { return white(0, 0.4); }
     // The map's invented town plan: its ground, blocks, parks and main roads.
     static Color mapGround() { return rgb(250, 249, 246); }
     static Color mapBlock() { return rgb(236, 232, 223); }
