@@ -120,26 +120,6 @@ def car(relative, body):
     c.save(relative)
 
 
-def car_views(number, body):
-    """The photos of one car: its side (car/car-N.png), its front and its back, all of the same body colour, so that
-    a car's gallery shows that car and no other."""
-    car(f"car/car-{number}.png", body)
-    for view, lamp in (("front", (255, 220, 120)), ("back", (210, 40, 40))):
-        c = Canvas(320, 213, WHITE)
-        c.vertical_gradient(0, 140, (150, 200, 240), (225, 240, 250))
-        c.rect(0, 140, 320, 213, (120, 120, 125))
-        c.rect(80, 182, 240, 196, (30, 30, 30))         # wheels under the body
-        c.rect(70, 112, 250, 185, body)                 # body
-        c.rect(100, 66, 220, 114, body)                 # cabin
-        c.rect(110, 74, 210, 108, (200, 225, 245))      # windscreen or rear window
-        c.rect(82, 128, 118, 144, lamp)                 # lamps at either side
-        c.rect(202, 128, 238, 144, lamp)
-        if view == "front":
-            c.rect(128, 148, 192, 170, (70, 70, 76))    # grille
-        c.rect(138, 152 if view == "back" else 174, 182, 164 if view == "back" else 182, (240, 240, 240))  # plate
-        c.save(f"car/car-{number}-{view}.png")
-
-
 def head(relative, background, shirt):
     c = Canvas(96, 96, background)
     c.ellipse(48, 100, 36, 30, shirt)
@@ -298,7 +278,7 @@ def diamond_mark(cx, cy):
 def main():
     bodies = [(200, 40, 40), (245, 245, 245), (30, 60, 120), (90, 90, 95), (200, 160, 60), (20, 20, 25)]
     for i, colour in enumerate(bodies, 1):
-        car_views(i, colour)
+        car(f"car/car-{i}.png", colour)
     head("head/head-1.png", (110, 170, 230), (40, 90, 160))
     head("head/head-2.png", (240, 180, 90), (90, 60, 40))
     head("head/head-3.png", (240, 150, 170), (200, 60, 100))

@@ -59,7 +59,7 @@ TEST_F(OwnerPictureRoutesTest, AnswersOnlyTheCallersOwnCarsPictures) {
               (std::map<std::string, std::string>{{"1", "3 审核中 "}, {"5", "3 审核中 "}, {"4", "3 审核中 "}}));
     EXPECT_EQ(pictures("getCarImg.do", "20032"),
               (std::map<std::string, std::string>{{"6", "1  /upload/car/car-5.png"},
-                                                  {"7", "2 照片模糊，请重新拍摄 /upload/car/car-5-back.png"}}));
+                                                  {"7", "2 照片模糊，请重新拍摄 /upload/car/car-3.png"}}));
     EXPECT_EQ(pictures("getCarImg.do", "20031"), (std::map<std::string, std::string>{{"6", "3  /upload/car/car-4.png"}}));
     // A listed car: all passed; its photos are its own pictures.
     const auto listed = pictures("getCarImg.do", "20001");

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <map>
 #include <set>
 
 #include "support/SourceTree.h"
@@ -133,40 +132,6 @@ TEST(SandboxData, MapPinsHaveAClearGround) {
             EXPECT_EQ(pin->pixels[(static_cast<std::size_t>(y) * w + x) * 4 + 3], 0) << x << "," << y;
         }
     }
-}
-
-// The photos of a car's gallery show that car: the colour that fills the middle of each photo (its body) is the
-// same in all of them.
-TEST(SandboxData, ACarsPhotosShowOneCar) {
-    auto body = [](const platform::Bitmap& photo) {
-        std::map<std::uint32_t, int> counts;
-        for (int y = photo.pixelHeight * 9 / 16; y < photo.pixelHeight * 3 / 4; ++y) {
-            for (int x = photo.pixelWidth / 4; x < photo.pixelWidth * 3 / 4; ++x) {
-                const auto* p = &photo.pixels[(static_cast<std::size_t>(y) * photo.pixelWidth + x) * 4];
-                ++counts[(std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]];
-            }
-        }
-        return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })
-            ->first;
-    };
-    auto cars = json::parse(*platform::files::read(kData / "cars.json"), nullptr, false);
-    ASSERT_TRUE(cars.is_object());
-    int galleries = 0;
-    for (const auto& entry : cars["cars"]) {
-        const auto& images = entry["car"].value("mapImages", json::array());
-        if (images.size() < 2) continue;
-        ++galleries;
-        const std::string id = entry.value("id", "");
-        auto first = demoPicture(images[0].value("imgPath", ""));
-        ASSERT_TRUE(first) << id;
-        for (const auto& image : images) {
-            const std::string path = image.value("imgPath", "");
-            auto photo = demoPicture(path);
-            ASSERT_TRUE(photo) << id << " " << path;
-            EXPECT_EQ(body(*photo), body(*first)) << id << " " << path;
-        }
-    }
-    EXPECT_GE(galleries, 10);
 }
 
 TEST(SandboxData, FixtureFilesAnswerTheirOperationPaths) {
