@@ -62,6 +62,7 @@ struct ConnectionGuard::Connection {
     bool admitted = false;    // holds one of the places
     bool refused = false;     // waited for a place in vain
     bool handling = false;    // its request is being handled
+    bool helloRead = false;   // its client's hello came whole: the handshake is under way
     bool handshaken = false;  // its handshake ended: it waits for a request or is answering one
     bool answeredOnce = false;
     std::uint64_t receivedBefore = 0;  // the client's bytes up to its handshake's end or its last request
@@ -118,15 +119,18 @@ void ConnectionGuard::shutdown() {
 
 // With the mutex held: cuts the served connection that gives way first and hands its place over. Only a connection
 // that waits for its client and has begun no request can be shed: not one whose handshake has not begun, whose
-// bytes wait unread, whose client has sent anything since its handshake or its last request, or whose request is
-// being handled (on a loaded machine the server is then the slow one). First one idle after an answer, the one idle
-// longest; then one whose client has sent nothing for silentSeconds, the longest silent; then a handshake whose
-// client hello has not come whole (the server has not answered it) within helloSeconds, the oldest.
+// bytes wait unread, whose client has sent anything since its handshake or its last request, whose request is being
+// handled, or whose handshake is under way past its hello (the server computing its answer, or the client its own:
+// on a loaded machine either may take seconds, and the read time-out ends a handshake that stalls). First one idle
+// after an answer, the one idle longest; then one whose handshake has ended, or whose client never said a word, and
+// whose client has had the floor for silentSeconds without one, the longest silent; then a handshake whose client
+// hello has not come whole helloSeconds after it was taken (a normal client sends it whole before its connection is
+// accepted), the oldest.
 bool ConnectionGuard::makeRoom() {
     const auto now = Clock::now();
     Connection* chosen = nullptr;
     int chosenRank = 0;
-    double chosenAge = 0;
+    double chosenKey = 0;
     for (Connection* connection : connections_) {
         if (!connection->admitted || connection->handling || connection->fd < 0) continue;
         int unread = 0;
@@ -135,24 +139,25 @@ bool ConnectionGuard::makeRoom() {
         if (!heard.known) continue;
         if (connection->handshaken && heard.received != connection->receivedBefore) continue;  // a request begun
         const double age = std::chrono::duration<double>(now - connection->since).count();
+        const bool clientsFloor = connection->handshaken || heard.received == 0;
         int rank = 0;
         double key = 0;
         if (connection->answeredOnce) {
             rank = 3;
             key = age;
-        } else if (std::min(heard.silentSeconds, age) >= limits_.silentSeconds) {
+        } else if (clientsFloor && std::min(heard.silentSeconds, age) >= limits_.silentSeconds) {
             rank = 2;
             key = std::min(heard.silentSeconds, age);
-        } else if (!connection->handshaken && !heard.answered && age >= limits_.helloSeconds) {
+        } else if (!connection->helloRead && age >= limits_.helloSeconds) {
             rank = 1;
             key = age;
         } else {
             continue;
         }
-        if (rank < chosenRank || (rank == chosenRank && key <= chosenAge)) continue;
+        if (rank < chosenRank || (rank == chosenRank && key <= chosenKey)) continue;
         chosen = connection;
         chosenRank = rank;
-        chosenAge = key;
+        chosenKey = key;
     }
     if (chosen == nullptr) return false;
     ::shutdown(chosen->fd, SHUT_RDWR);
@@ -217,7 +222,7 @@ void ConnectionGuard::watch() {
         const auto now = Clock::now();
         for (Connection* connection : connections_) {
             if (connection->fd >= 0 && now >= connection->deadline) {
-                ::shutdown(connection->fd, SHUT_RDWR);  // the worker's read or write ends at once
+                            ::shutdown(connection->fd, SHUT_RDWR);  // the worker's read or write ends at once
                 connection->deadline = Clock::time_point::max();
             }
         }
@@ -235,14 +240,20 @@ void ConnectionGuard::began(Connection& connection, int fd) {
     if (own < 0) return;
     std::lock_guard lock(mutex_);
     connection.fd = own;
-    connection.deadline =
-        Clock::now() + seconds(connection.refused ? limits_.roomWaitSeconds : limits_.requestSeconds);
+    // A refused connection's client may be as slow as any other (on a loaded machine, one of many handshakes): it has
+    // the same time to hear its refusal.
+    connection.deadline = Clock::now() + seconds(limits_.requestSeconds);
     if (stopping_) ::shutdown(own, SHUT_RDWR);  // the handshake fails at once
 }
 
 void ConnectionGuard::tlsInfo(const SSL* ssl, int where, int /*ret*/) {
     if (current == nullptr) return;
     if ((where & SSL_CB_HANDSHAKE_START) != 0) current->guard->began(*current, SSL_get_fd(ssl));
+    // The state machine leaves its first state once the client's hello has been read whole.
+    if ((where & SSL_CB_LOOP) != 0 && SSL_get_state(ssl) != TLS_ST_BEFORE && !current->helloRead) {
+        std::lock_guard lock(current->guard->mutex_);
+        current->helloRead = true;
+    }
     if ((where & SSL_CB_HANDSHAKE_DONE) != 0) current->guard->handshaken(*current);
 }
 

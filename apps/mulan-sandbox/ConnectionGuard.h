@@ -29,8 +29,8 @@ namespace mulan::sandbox {
 //   answers its request with refuse() (see refusing()), then closes it. Workers are started as they are needed, up
 //   to `workers`, so refusals never wait behind the served connections;
 // - each connection gets a total time for each request (from the start of its TLS handshake, or from the answer
-//   before): past it the connection is cut, however steadily the client trickles its bytes. A refused one gets
-//   `roomWaitSeconds` for its refusal.
+//   before): past it the connection is cut, however steadily the client trickles its bytes. A refused one gets as
+//   long for its refusal.
 //
 // The pool never sees a connection before its client has spoken: the server's listening socket defers accepting a
 // connection until its first bytes come (TCP_DEFER_ACCEPT), so a client whose handshake comes late waits in the
