@@ -599,8 +599,8 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
     //   kept connection is such, the library's own retries all land on them, or on a new connection that fails in
     //   turn; the server closed it idle, so it did not take the request;
     // - one on a new connection of which no byte went out: the connection failed in its handshake, or was cut right
-    //   after it (a busy server sheds a handshake that seems stalled; the library then says getpeername() failed,
-    //   its peer gone before the request was written). It reached no server.
+    //   after it, before the request was written (a busy server gave up on the handshake while this end was slow to
+    //   finish it; the library then says getpeername() failed, its peer gone). It reached no server.
     // The library's error code says little here (a send or receive error, nothing received, a failed connect or
     // handshake), so only the way it failed counts: not a time-out, a refused certificate or the request itself.
     bool sendAgainOnNewConnection(Slot& slot, CURLcode result) {
