@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +40,16 @@ std::unique_ptr<SandboxServer> startSandboxForLoad() {
     return server;
 }
 
+// Crowds of idle connections need more open files than a shell's default allows.
+void raiseOpenFileLimit() {
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < 4096 && files.rlim_max >= 4096) {
+        files.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+}
+
 // What a crowd of clients got: requests with no answer at all, answers other than 200 (the sandbox's 503 for a
 // connection that found no room in time), and the slowest answer in seconds.
 struct CrowdFigures {
@@ -45,10 +57,10 @@ struct CrowdFigures {
     std::mutex mutex;
     double slowest = 0;
 
-    void request(int port, const std::filesystem::path& caFile) {
+    void request(int port, const std::filesystem::path& caFile, const mulan::test::FreshRequest& fresh = {}) {
         const auto start = std::chrono::steady_clock::now();
-        const int status = mulan::test::statusOnFreshConnection(port, caFile, kCityPath, std::chrono::milliseconds(0),
-                                                                std::chrono::seconds(30));
+        const int status =
+            mulan::test::statusOfFreshRequest(port, caFile, kCityPath, fresh, std::chrono::seconds(30));
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++requests;
         if (status == 0) ++unanswered;
@@ -57,20 +69,21 @@ struct CrowdFigures {
         slowest = std::max(slowest, took);
     }
     // `clients` threads at once, each making `each` requests one after the other.
-    void run(int port, const std::filesystem::path& caFile, int clients, int each) {
+    void run(int port, const std::filesystem::path& caFile, int clients, int each,
+             const mulan::test::FreshRequest& fresh = {}) {
         std::vector<std::thread> threads;
         for (int i = 0; i < clients; ++i) {
             threads.emplace_back([&] {
-                for (int j = 0; j < each; ++j) request(port, caFile);
+                for (int j = 0; j < each; ++j) request(port, caFile, fresh);
             });
         }
         for (auto& thread : threads) thread.join();
     }
-    void report(benchmark::State& state) {
-        state.counters["requests"] = requests.load();
-        state.counters["unanswered"] = unanswered.load();
-        state.counters["refused"] = refused.load();
-        state.counters["slowest_s"] = slowest;
+    void report(benchmark::State& state, const std::string& prefix = "") {
+        state.counters[prefix + "requests"] = requests.load();
+        state.counters[prefix + "unanswered"] = unanswered.load();
+        state.counters[prefix + "refused"] = refused.load();
+        state.counters[prefix + "slowest_s"] = slowest;
         double load = 0;
         if (std::ifstream average("/proc/loadavg"); average >> load) state.counters["load1"] = load;
     }
@@ -94,6 +107,39 @@ BENCHMARK(BM_SandboxParallelClients)
     ->Args({40, 2400})
     ->Args({64, 6400})
     ->Args({128, 6400})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Clients that send their first request the argument's milliseconds after their handshake (a round trip on a phone
+// network, or a busy machine's moment), 24 at once, four times each, beside a crowd of 200 parallel clients whose
+// every request comes on a fresh connection and keeps the sandbox full: how many of the late requests went
+// unanswered (cut: must be none) or were refused, and the same for the crowd.
+void BM_SandboxLateFirstRequestBesideAFullServer(benchmark::State& state) {
+    auto server = startSandboxForLoad();
+    if (!server) {
+        state.SkipWithError("the sandbox did not start");
+        return;
+    }
+    const mulan::test::FreshRequest late{.requestDelay = std::chrono::milliseconds(state.range(0))};
+    CrowdFigures lateFigures, crowdFigures;
+    for (auto _ : state) {
+        std::atomic<bool> lateDone{false};
+        std::thread crowd([&] {
+            while (!lateDone) crowdFigures.run(server->port(), server->caFile(), 200, 1);
+        });
+        lateFigures.run(server->port(), server->caFile(), 24, 4, late);
+        lateDone = true;
+        crowd.join();
+    }
+    lateFigures.report(state);
+    crowdFigures.report(state, "crowd_");
+}
+BENCHMARK(BM_SandboxLateFirstRequestBesideAFullServer)
+    ->Arg(0)
+    ->Arg(300)
+    ->Arg(500)
+    ->Arg(1000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -161,12 +207,7 @@ BENCHMARK(BM_SandboxCrowdAmongTricklers)
 // cut, far more than the sandbox serves at once, while eight normal clients make 64 requests on fresh connections
 // beside them: how many normal requests went unanswered or refused, and the slowest answer from its connect.
 void BM_SandboxCrowdAmongReconnectingIdlers(benchmark::State& state) {
-    rlimit files{};
-    ::getrlimit(RLIMIT_NOFILE, &files);
-    if (files.rlim_cur < 4096 && files.rlim_max >= 4096) {
-        files.rlim_cur = 4096;
-        ::setrlimit(RLIMIT_NOFILE, &files);
-    }
+    raiseOpenFileLimit();
     auto server = startSandboxForLoad();
     if (!server) {
         state.SkipWithError("the sandbox did not start");
@@ -189,6 +230,66 @@ BENCHMARK(BM_SandboxCrowdAmongReconnectingIdlers)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Connections that say nothing at all, each opened again at once whenever the sandbox closes it (the kernel holds a
+// silent one a few seconds before the sandbox sees it), as a crowd of broken or hostile clients does.
+class SilentReconnectingClients {
+public:
+    SilentReconnectingClients(int port, int count) : port_(port) {
+        for (int i = 0; i < count; ++i) fds_.push_back(mulan::test::connectToLoopback(port_));
+        thread_ = std::thread([this] { run(); });
+    }
+    ~SilentReconnectingClients() {
+        stop_ = true;
+        thread_.join();
+        for (int fd : fds_) {
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    int reconnections() const { return reconnections_; }
+
+private:
+    void run() {
+        std::vector<pollfd> watched(fds_.size());
+        while (!stop_) {
+            for (std::size_t i = 0; i < fds_.size(); ++i) watched[i] = {fds_[i], POLLIN, 0};
+            if (::poll(watched.data(), watched.size(), 100) <= 0) continue;
+            for (std::size_t i = 0; i < fds_.size(); ++i) {
+                if (watched[i].revents == 0) continue;
+                char buffer[512];
+                if (::recv(fds_[i], buffer, sizeof buffer, MSG_DONTWAIT) > 0) continue;
+                ::close(fds_[i]);
+                fds_[i] = mulan::test::connectToLoopback(port_);
+                ++reconnections_;
+            }
+        }
+    }
+
+    const int port_;
+    std::vector<int> fds_;
+    std::atomic<int> reconnections_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Silent connections (the argument), each opened again whenever it is closed, far more than the sandbox serves at
+// once, while eight normal clients make 64 requests on fresh connections beside them for a few rounds of the
+// crowd: how many normal requests went unanswered or refused, and the slowest answer from its connect.
+void BM_SandboxCrowdAmongSilentReconnectors(benchmark::State& state) {
+    raiseOpenFileLimit();
+    auto server = startSandboxForLoad();
+    if (!server) {
+        state.SkipWithError("the sandbox did not start");
+        return;
+    }
+    SilentReconnectingClients silent(server->port(), static_cast<int>(state.range(0)));
+    std::this_thread::sleep_for(std::chrono::seconds(4));  // the first of them reach the sandbox
+    CrowdFigures figures;
+    for (auto _ : state) figures.run(server->port(), server->caFile(), 8, 8);
+    figures.report(state);
+    state.counters["reconnections"] = silent.reconnections();
+}
+BENCHMARK(BM_SandboxCrowdAmongSilentReconnectors)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -19,34 +19,36 @@ namespace mulan::sandbox {
 //
 // - at most `maxConnections` connections are served at once, each by a worker, from its TLS handshake to its close.
 //   A connection accepted while they are all taken waits for room in the pool's queue, in the order of arrival,
-//   holding no worker; room is made at once by shedding a served connection that waits for its client (see
-//   makeRoom): first an idle one, past its handshake or its answer with no request begun (the one idle longest;
-//   one that has never had a request gets `firstRequestSeconds` for it), then one whose handshake has gone on
-//   `shedAfterSeconds` or more. Clients that idle or trickle so lose their place to the ones that talk, and however
-//   many of them connect again when cut, the others' handshakes do not wait for them;
-// - a connection that waited `roomWaitSeconds` without room is refused: a spare worker (there are `workers` in all)
-//   completes its handshake and answers its request with refuse() (see refusing()), then closes it;
+//   holding no worker. Room is made at once by shedding a served connection that waits for its client and has begun
+//   no request (see makeRoom), in this order: one idle after an answer (the one idle longest); then one whose client
+//   has sent nothing for `silentSeconds` (the longest silent); then one whose client hello has not come whole within
+//   `helloSeconds` (a trickler; the oldest). A client that sends its first request within a round trip of its
+//   handshake is never shed for it, nor is one whose request the server is reading or handling: a request that
+//   reaches the server is answered or refused, never cut;
+// - a connection that waited `roomWaitSeconds` without room is refused: a worker completes its handshake and
+//   answers its request with refuse() (see refusing()), then closes it. Workers are started as they are needed, up
+//   to `workers`, so refusals never wait behind the served connections;
 // - each connection gets a total time for each request (from the start of its TLS handshake, or from the answer
-//   before): past it the connection is cut, however steadily the client trickles its bytes. A refused one gets
-//   `roomWaitSeconds` for its refusal.
+//   before): past it the connection is cut, however steadily the client trickles its bytes. A refused one gets as
+//   long for its refusal.
 //
 // The pool never sees a connection before its client has spoken: the server's listening socket defers accepting a
 // connection until its first bytes come (TCP_DEFER_ACCEPT), so a client whose handshake comes late waits in the
 // kernel, holding nothing of the pool. The pool learns each connection's socket when its TLS handshake starts and
-// that it ended (tlsInfo, installed on the server's TLS context), and that a request was answered from the server's
-// logger (answered); all run on the worker serving it.
+// that it ended (tlsInfo, installed on the server's TLS context), that a request was read from the pre-routing
+// handler (handling) and that it was answered from the server's logger (answered); all run on the worker serving
+// it. What the client sent and when are read from the socket's own counters.
 class ConnectionGuard : public httplib::TaskQueue {
 public:
     struct Connection;
 
     struct Limits {
-        int workers = 64;
+        int workers = 512;  // at most; started as they are needed
         int maxConnections = 48;
         double requestSeconds = 10;   // total time of one request, handshake included for the first
-        double roomWaitSeconds = 3;   // longest wait for room when every connection is taken
-        double shedAfterSeconds = 1;  // time a handshake may take before its connection may be shed for room
-        double firstRequestSeconds = 0.25;  // time after its handshake within which a connection's first request
-                                            // is awaited before it may be shed for room
+        double roomWaitSeconds = 2;   // longest wait for room when every connection is taken
+        double silentSeconds = 2;     // a client that has sent nothing for this long may be shed for room
+        double helloSeconds = 1;      // a client hello not come whole in this time may be shed for room
     };
 
     explicit ConnectionGuard(Limits limits);
@@ -76,6 +78,8 @@ private:
 
     void work();
     void watch();
+    // With the mutex held: starts one more worker when none waits for work and the limit allows it.
+    void addWorkerIfNeeded();
     void began(Connection& connection, int fd);
     void handshaken(Connection& connection);
     // With the mutex held: the next queued connection a free worker may take now, and whether it is refused.
@@ -89,6 +93,7 @@ private:
     std::deque<Queued> queue_;  // accepted connections waiting for a worker and room, in the order they came
     std::set<Connection*> connections_;
     int served_ = 0;   // connections holding a place
+    int waiting_ = 0;  // workers waiting for work
     bool stopping_ = false;
     std::vector<std::thread> workers_;
     std::thread watchdog_;

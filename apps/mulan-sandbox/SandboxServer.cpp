@@ -198,8 +198,8 @@ void SandboxServer::Impl::installHandlers() {
     limits.maxConnections = kMaxConnections;
     limits.requestSeconds = options.requestTimeLimit;
     limits.roomWaitSeconds = kRoomWait;
-    limits.shedAfterSeconds = kShedAfter;
-    limits.firstRequestSeconds = kFirstRequest;
+    limits.silentSeconds = kSilent;
+    limits.helloSeconds = kHello;
     server->new_task_queue = [limits] { return new ConnectionGuard(limits); };
     SSL_CTX_set_info_callback(server->ssl_context(), &ConnectionGuard::tlsInfo);
     server->set_read_timeout(kReadTimeout, 0);  // the TLS handshake waits as long as a read

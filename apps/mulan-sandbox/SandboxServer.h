@@ -44,21 +44,23 @@ public:
     };
 
     // Limits that keep slow, idle or greedy clients from stalling the server: a connection reaches the server only
-    // once its client has spoken (or after about kReadTimeout seconds of silence); kWorkers threads serve at most
-    // kMaxConnections connections at once; one more waits its turn for room holding no thread, at most kRoomWait
-    // seconds, and is then answered 503 and closed; room is made at once by cutting a served connection that waits
-    // for its client: an idle one first (past its answer, or kFirstRequest seconds past its handshake with no request
-    // begun), then a handshake that has taken kShedAfter seconds; a request must be over within the options'
+    // once its client has spoken (or after about kReadTimeout seconds of silence); at most kMaxConnections
+    // connections are served at once, by threads started as needed (at most kWorkers); one more waits its turn for
+    // room holding no thread, at most kRoomWait seconds, and is then answered 503 and closed; room is made at once
+    // by cutting a served connection that waits for its client and has begun no request: one idle after an answer
+    // first, then one whose client has sent nothing for kSilent seconds, then a handshake whose client hello has not
+    // come whole within kHello seconds. A client that sends its first request within a round trip of its handshake,
+    // and a request being read or handled, are never cut for room. A request must be over within the options'
     // requestTimeLimit (its connection is cut then, however steadily it trickles); a TLS handshake or a read that
     // waits longer than kReadTimeout seconds ends the connection; a request body (form or multipart) longer than
-    // kMaxBodyBytes is refused with 413, and one without a stated length with 411. So a request on a new connection is
-    // answered or refused within kReadTimeout seconds of its connect, however many clients idle or trickle.
-    static constexpr int kWorkers = 64;
+    // kMaxBodyBytes is refused with 413, and one without a stated length with 411. So a request on a new connection
+    // is answered or refused within kReadTimeout seconds of its connect, however many clients idle or trickle.
+    static constexpr int kWorkers = 512;
     static constexpr int kMaxConnections = 48;
     static constexpr int kReadTimeout = 3;
     static constexpr double kRoomWait = 2;
-    static constexpr double kShedAfter = 1;
-    static constexpr double kFirstRequest = 0.25;
+    static constexpr double kSilent = 2;
+    static constexpr double kHello = 1;
     static constexpr std::size_t kMaxBodyBytes = 10 * 1024 * 1024;
 
     SandboxServer();

@@ -73,8 +73,8 @@ TEST_F(SandboxTest, TricklingAndIdleCrowdsLeaveRoomForANormalRequest) {
 }
 
 // Many clients at once, each request on a fresh connection whose handshake begins late, as on a loaded machine:
-// none is cut for it. With more clients than workers, a connection waiting for room or for its client's first bytes
-// must hold no worker, or the ones queued behind it would push the late ones out.
+// none is cut for it. With more clients than places, a connection waiting for room or for its client's first bytes
+// must hold no place, or the ones queued behind it would push the late ones out.
 TEST_F(SandboxTest, ParallelClientsWithLateHandshakesAreAllAnswered) {
     startSandbox();
     const struct {
@@ -82,7 +82,7 @@ TEST_F(SandboxTest, ParallelClientsWithLateHandshakesAreAllAnswered) {
         std::chrono::milliseconds helloDelay;
     } cases[] = {
         {40, 20, std::chrono::milliseconds(30)},
-        {SandboxServer::kWorkers + 32, 4, std::chrono::milliseconds(300)},
+        {SandboxServer::kMaxConnections + 32, 4, std::chrono::milliseconds(300)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.clients) + " clients, hello after " + std::to_string(c.helloDelay.count()) +
@@ -91,6 +91,34 @@ TEST_F(SandboxTest, ParallelClientsWithLateHandshakesAreAllAnswered) {
                                        c.each, c.helloDelay),
                   0);
     }
+}
+
+// Clients that send their first request a round trip after their handshake, beside a crowd of fresh connections
+// that keeps every place taken: no request is cut, the late ones' nor the crowd's (each is answered, or refused
+// with the 503 when it found no room in time). How long they took is measured in bench/.
+TEST_F(SandboxTest, LateFirstRequestsBesideAFullServerAreNeverCut) {
+    startSandbox();
+    std::atomic<int> requests{0}, cut{0};
+    auto ask = [&](const FreshRequest& request) {
+        ++requests;
+        if (statusOfFreshRequest(server->port(), server->caFile(), "/jxapi/dicapi/getCity.do", request,
+                                 std::chrono::seconds(30)) == 0) {
+            ++cut;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2 * SandboxServer::kMaxConnections; ++i) {
+        threads.emplace_back([&] {
+            for (int j = 0; j < 4; ++j) ask({});
+        });
+    }
+    for (const int delay : {300, 500}) {
+        for (int i = 0; i < 6; ++i) {
+            threads.emplace_back([&, delay] { ask({.requestDelay = std::chrono::milliseconds(delay)}); });
+        }
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(cut, 0) << "of " << requests << " requests";
 }
 
 // Fifty clients trickle their handshakes and connect again whenever they are cut: more than the server serves at

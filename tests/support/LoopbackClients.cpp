@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -46,6 +47,11 @@ bool answeredOnFreshConnection(int port, const std::filesystem::path& caFile, co
 
 int statusOnFreshConnection(int port, const std::filesystem::path& caFile, const std::string& path,
                             std::chrono::milliseconds helloDelay, std::chrono::milliseconds timeout) {
+    return statusOfFreshRequest(port, caFile, path, {.helloDelay = helloDelay}, timeout);
+}
+
+int statusOfFreshRequest(int port, const std::filesystem::path& caFile, const std::string& path,
+                         const FreshRequest& request, std::chrono::milliseconds timeout) {
     std::unique_ptr<SSL_CTX, FreeTlsContext> context(SSL_CTX_new(TLS_client_method()));
     if (!context || SSL_CTX_load_verify_locations(context.get(), caFile.c_str(), nullptr) != 1) return 0;
     SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
@@ -54,18 +60,34 @@ int statusOnFreshConnection(int port, const std::filesystem::path& caFile, const
     timeval limit{static_cast<time_t>(timeout.count() / 1000), static_cast<suseconds_t>(timeout.count() % 1000 * 1000)};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    if (helloDelay.count() > 0) std::this_thread::sleep_for(helloDelay);
+    if (request.helloDelay.count() > 0) std::this_thread::sleep_for(request.helloDelay);
     int status = 0;
     std::unique_ptr<SSL, FreeTls> ssl(SSL_new(context.get()));
     if (ssl && SSL_set_fd(ssl.get(), fd) == 1 && SSL_connect(ssl.get()) == 1) {
-        const std::string request =
-            "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n\r\n";
-        if (SSL_write(ssl.get(), request.data(), static_cast<int>(request.size())) == static_cast<int>(request.size())) {
-            std::string head;
+        if (request.requestDelay.count() > 0) std::this_thread::sleep_for(request.requestDelay);
+        auto write = [&](const std::string& bytes) {
+            return SSL_write(ssl.get(), bytes.data(), static_cast<int>(bytes.size())) == static_cast<int>(bytes.size());
+        };
+        std::string head = (request.bodyBytes > 0 ? "POST " : "GET ") + path + " HTTP/1.1\r\nHost: 127.0.0.1:" +
+                           std::to_string(port) + "\r\nConnection: close\r\n";
+        if (request.bodyBytes > 0) {
+            head += "Content-Type: application/octet-stream\r\nContent-Length: " + std::to_string(request.bodyBytes) +
+                    "\r\n";
+        }
+        bool sent = write(head + "\r\n");
+        const std::size_t pieces = static_cast<std::size_t>(std::max(1, request.bodyPieces));
+        for (std::size_t piece = 0; sent && request.bodyBytes > 0 && piece < pieces; ++piece) {
+            if (piece > 0 && request.piecePause.count() > 0) std::this_thread::sleep_for(request.piecePause);
+            const std::size_t from = request.bodyBytes * piece / pieces;
+            const std::size_t to = request.bodyBytes * (piece + 1) / pieces;
+            sent = write(std::string(to - from, 'b'));
+        }
+        if (sent) {
+            std::string answer;
             char buffer[512];
             int got = 0;
-            while (head.size() < 12 && (got = SSL_read(ssl.get(), buffer, sizeof buffer)) > 0) head.append(buffer, got);
-            if (head.size() >= 12 && head.compare(0, 5, "HTTP/") == 0) status = std::atoi(head.c_str() + 9);
+            while (answer.size() < 12 && (got = SSL_read(ssl.get(), buffer, sizeof buffer)) > 0) answer.append(buffer, got);
+            if (answer.size() >= 12 && answer.compare(0, 5, "HTTP/") == 0) status = std::atoi(answer.c_str() + 9);
             while (SSL_read(ssl.get(), buffer, sizeof buffer) > 0) {
             }
         }

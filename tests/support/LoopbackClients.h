@@ -22,6 +22,20 @@ bool answeredOnFreshConnection(int port, const std::filesystem::path& caFile, co
 int statusOnFreshConnection(int port, const std::filesystem::path& caFile, const std::string& path,
                             std::chrono::milliseconds helloDelay, std::chrono::milliseconds timeout);
 
+// A request on a fresh connection whose client takes its time: a client that waits a round trip (or a busy
+// machine's moment) between its handshake and its request, or that uploads a body piece by piece.
+struct FreshRequest {
+    std::chrono::milliseconds helloDelay{0};    // between the TCP connect and the handshake
+    std::chrono::milliseconds requestDelay{0};  // between the handshake and the request
+    std::size_t bodyBytes = 0;                  // with a body: a POST of this many bytes, in `bodyPieces` pieces
+    int bodyPieces = 1;
+    std::chrono::milliseconds piecePause{0};    // between two pieces of the body
+};
+
+// As statusOnFreshConnection, for such a request.
+int statusOfFreshRequest(int port, const std::filesystem::path& caFile, const std::string& path,
+                         const FreshRequest& request, std::chrono::milliseconds timeout);
+
 // `clients` threads at once, each making `each` requests as above one after the other: how many got no answer.
 int unansweredInParallel(int port, const std::filesystem::path& caFile, const std::string& path, int clients, int each,
                          std::chrono::milliseconds helloDelay);

@@ -592,20 +592,31 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         deliver(id, std::move(completion), std::move(response));
     }
 
-    // A kept connection the server has closed can pass the transfer library's liveness check (the server's TLS close
-    // waits on it like the start of an answer), and when every kept connection is such, the library's own retries
-    // all land on them, or on a new connection that fails in turn. A request that went out first on a kept
-    // connection and failed on the way, before any answer came, is sent once more on a new connection, within what
-    // is left of its time. The library's error code says little here (a send or receive error, nothing received,
-    // a failed connect or handshake of its own retry), so only the way it failed counts: not a time-out, a refused
-    // certificate or the request itself.
+    // A request whose connection failed before any answer came is sent once more on a new connection, within what is
+    // left of its time, when the server cannot have seen it:
+    // - one that went out first on a kept connection. A kept connection the server has closed can pass the transfer
+    //   library's liveness check (the server's TLS close waits on it like the start of an answer), and when every
+    //   kept connection is such, the library's own retries all land on them, or on a new connection that fails in
+    //   turn; the server closed it idle, so it did not take the request;
+    // - one on a new connection of which no byte went out: the connection failed in its handshake, or was cut right
+    //   after it, before the request was written (a busy server gave up on the handshake while this end was slow to
+    //   finish it; the library then says getpeername() failed, its peer gone). It reached no server.
+    // The library's error code says little here (a send or receive error, nothing received, a failed connect or
+    // handshake), so only the way it failed counts: not a time-out, a refused certificate or the request itself.
     bool sendAgainOnNewConnection(Slot& slot, CURLcode result) {
-        if (slot.sentAgain || !slot.onKeptConnection) return false;
+        if (slot.sentAgain) return false;
         const HttpError kind = classify(slot, result);
         if (kind != HttpError::Transfer && kind != HttpError::ConnectFailed) return false;
         long headerBytes = -1;
         curl_easy_getinfo(slot.easy, CURLINFO_HEADER_SIZE, &headerBytes);
         if (headerBytes != 0 || !slot.body.empty()) return false;
+        if (!slot.onKeptConnection) {
+            long requestBytes = -1;
+            curl_off_t bodyBytes = -1;
+            curl_easy_getinfo(slot.easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+            curl_easy_getinfo(slot.easy, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
+            if (requestBytes != 0 || bodyBytes != 0) return false;
+        }
         const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::steady_clock::now() - slot.started)
                                .count();
@@ -615,7 +626,8 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         curl_easy_setopt(slot.easy, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(slot.easy, CURLOPT_TIMEOUT_MS, slot.timeoutMs - static_cast<long>(spent));
         if (curl_multi_add_handle(multi, slot.easy) != CURLM_OK) return false;
-        log::debug(std::string("http ") + slot.method + " " + slot.logUrl + ": kept connection cut (" +
+        log::debug(std::string("http ") + slot.method + " " + slot.logUrl + ": " +
+                   (slot.onKeptConnection ? "kept connection cut (" : "connection failed before the request (") +
                    curl_easy_strerror(result) + "), sent again");
         return true;
     }

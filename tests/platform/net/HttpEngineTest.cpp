@@ -16,6 +16,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -289,8 +290,7 @@ protected:
 // A request whose kept connection is cut before any answer came goes out again on a fresh one, however the transfer
 // failed: the server never saw it, so sending it again cannot repeat it. An upload cut half-way through its body
 // fails where curl itself does not try again; a small request cut at its first bytes is tried again by curl, whose
-// new connection is reset at once (curl then says it could not connect). One on a fresh connection is not sent
-// again.
+// new connection is reset at once (curl then says it could not connect).
 TEST_F(PooledConnectionTest, ARequestCutOnAPooledConnectionBeforeAnyAnswerGoesOutAgainOnAFreshOne) {
     server_.route("POST", "/jxapi/userapi/upload.do", nlohmann::json{{"code", "200"}});
     server_.route("GET", "/jxapi/carapi/list.do", nlohmann::json{{"code", "200"}});
@@ -331,12 +331,46 @@ TEST_F(PooledConnectionTest, ARequestCutOnAPooledConnectionBeforeAnyAnswerGoesOu
                                 }),
                   2);
     }
+}
 
-    CuttingProxy refusing(server_.port(), {0});
-    const std::size_t before = server_.requestCount();
-    EXPECT_FALSE(exchange(get(refusing.url("/jxapi/carapi/list.do"))).completed());
-    EXPECT_EQ(refusing.accepted(), 1);
-    EXPECT_EQ(server_.requestCount(), before);
+// A request whose new connection fails before any byte of it went out (reset as it comes, or in its handshake)
+// reached no server: it goes out once more on another new connection, and only once. One whose bytes went out may
+// have reached the server: it is not sent again.
+TEST_F(HttpEngineTest, ARequestWhoseNewConnectionFailedBeforeItWentOutIsSentOnceMore) {
+    server_.route("POST", "/jxapi/userapi/upload.do", nlohmann::json{{"code", "200"}});
+    const std::string picture(4 * 1024 * 1024, 'p');
+    struct Case {
+        const char* what;
+        std::set<int> resetAtAccept;  // connections reset as they come (0 the first)
+        std::optional<std::size_t> cutAfterBytes;  // the first connection reset past so many bytes of the client
+        bool answered;
+        int connections;
+        int whole;  // whole uploads the server read
+    };
+    const Case cases[] = {
+        {"reset as it comes", {0}, std::nullopt, true, 2, 1},
+        {"reset in its handshake", {}, std::size_t{0}, true, 2, 1},
+        {"reset as it comes, and again", {0, 1}, std::nullopt, false, 2, 0},
+        {"cut while its body goes out", {}, picture.size() / 4, false, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.clearRequests();
+        CuttingProxy proxy(server_.port(), c.resetAtAccept);
+        if (c.cutAfterBytes) proxy.armCut(*c.cutAfterBytes);
+        auto request = post(proxy.url("/jxapi/userapi/upload.do"), {{"carId", ""}});
+        request.parts.push_back(HttpPart::file("file", "upload-file-0.jpg", picture));
+        const auto answer = exchange(std::move(request));
+        EXPECT_EQ(answer.completed(), c.answered) << answer.errorText;
+        EXPECT_EQ(proxy.accepted(), c.connections);
+        const auto seen = server_.requests();
+        EXPECT_EQ(static_cast<int>(std::count_if(seen.begin(), seen.end(),
+                                                 [&](const ReceivedRequest& r) {
+                                                     return !r.parts.empty() &&
+                                                            r.parts.back().data.size() == picture.size();
+                                                 })),
+                  c.whole);
+    }
 }
 
 TEST_F(HttpEngineTest, SendsEngineAndRequestHeaders) {
