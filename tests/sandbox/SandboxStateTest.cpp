@@ -2,10 +2,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -264,6 +266,48 @@ TEST_F(SandboxStateTest, FiftyParallelBookingsOfOneCarAndSpanMakeOneOrder) {
     EXPECT_EQ(check.front().text("integrity_check"), "ok");
 }
 
+// Damages the primary-key index of the documents as a flipped bit of the disk would, where SQLite's quick check does
+// not look: in the text of a key of a leaf page (user/10001 becomes user/10000), the page's structure left whole. The
+// quick check still says ok; the index no longer matches its table, and keyed reads and writes fail as malformed.
+void flipAByteOfTheDocumentsIndex(const fs::path& file) {
+    std::int64_t page = 0, pageSize = 0;
+    {
+        SqliteDatabase database(file);
+        ASSERT_TRUE(database.open());
+        ASSERT_TRUE(database.executeUpdate("PRAGMA wal_checkpoint(TRUNCATE)"));
+        pageSize = database.intForQuery("PRAGMA page_size").value_or(0);
+        // The leaf pages of the index, by dbstat where SQLite has it, else its root (a small index is one page).
+        const char* index = "sqlite_autoindex_documents_1";
+        for (const auto& row : database.executeQuery(
+                 "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno", {index})) {
+            if (page == 0) page = std::stoll(row.text("pageno").value_or("0"));
+        }
+        if (page == 0) {
+            page = database.intForQuery("SELECT rootpage FROM sqlite_schema WHERE name = ?", {index}).value_or(0);
+        }
+    }
+    ASSERT_GT(page, 0);
+    ASSERT_GT(pageSize, 0);
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t from = static_cast<std::size_t>((page - 1) * pageSize), size = static_cast<std::size_t>(pageSize);
+    ASSERT_LE(from + size, bytes.size());
+    const auto key = std::string_view(bytes).substr(from, size).find("user10001");
+    ASSERT_NE(key, std::string_view::npos) << "the key user/10001 is on another leaf page";
+    bytes[from + key + 8] ^= 0x01;
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    SqliteDatabase database(file);
+    ASSERT_TRUE(database.open());
+    EXPECT_TRUE(database.isIntact()) << "the quick check misses it";
+    EXPECT_FALSE(database.isIntact(true)) << "the full check finds it";
+}
+
 TEST_F(SandboxStateTest, ADamagedOrNewerDatabaseIsKeptAsideAndTheDemoDataComesBack) {
     const struct {
         const char* what;
@@ -285,6 +329,8 @@ TEST_F(SandboxStateTest, ADamagedOrNewerDatabaseIsKeptAsideAndTheDemoDataComesBa
                  "UPDATE documents SET body = '{\"user\": {\"id\": \"10001\"' WHERE kind = 'user' AND id = '10001'"));
          },
          "sandbox.sqlite.damaged", "damaged"},
+        {"a flipped byte in the index of the documents", flipAByteOfTheDocumentsIndex, "sandbox.sqlite.damaged",
+         "integrity check"},
         {"newer",
          [](const fs::path& file) {
              SqliteDatabase database(file);
