@@ -267,37 +267,48 @@ TEST_F(SandboxStateTest, FiftyParallelBookingsOfOneCarAndSpanMakeOneOrder) {
 }
 
 // Damages the primary-key index of the documents as a flipped bit of the disk would, where SQLite's quick check does
-// not look: in the text of a key of a leaf page (user/10001 becomes user/10000), the page's structure left whole. The
-// quick check still says ok; the index no longer matches its table, and keyed reads and writes fail as malformed.
+// not look: in the entry of the first document (row 1) on a leaf page, the record type of its row number, 9 ("the
+// number 1"), becomes 8 ("the number 0"), the page's structure left whole. The quick check still says ok; the entry
+// points to no row, and the keyed reads and writes that meet it fail as malformed.
 void flipAByteOfTheDocumentsIndex(const fs::path& file) {
-    std::int64_t page = 0, pageSize = 0;
+    std::int64_t pageSize = 0;
+    std::vector<std::int64_t> pages;
+    std::string key;  // kind and id as the entry holds them, one after the other
     {
         SqliteDatabase database(file);
         ASSERT_TRUE(database.open());
         ASSERT_TRUE(database.executeUpdate("PRAGMA wal_checkpoint(TRUNCATE)"));
         pageSize = database.intForQuery("PRAGMA page_size").value_or(0);
+        const auto first = database.executeQuery("SELECT kind, id FROM documents WHERE rowid = 1");
+        ASSERT_EQ(first.size(), 1u);
+        key = first.front().text("kind").value_or("") + first.front().text("id").value_or("");
         // The leaf pages of the index, by dbstat where SQLite has it, else its root (a small index is one page).
         const char* index = "sqlite_autoindex_documents_1";
         for (const auto& row : database.executeQuery(
                  "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno", {index})) {
-            if (page == 0) page = std::stoll(row.text("pageno").value_or("0"));
+            pages.push_back(std::stoll(row.text("pageno").value_or("0")));
         }
-        if (page == 0) {
-            page = database.intForQuery("SELECT rootpage FROM sqlite_schema WHERE name = ?", {index}).value_or(0);
+        if (pages.empty()) {
+            pages.push_back(
+                database.intForQuery("SELECT rootpage FROM sqlite_schema WHERE name = ?", {index}).value_or(0));
         }
     }
-    ASSERT_GT(page, 0);
     ASSERT_GT(pageSize, 0);
     std::string bytes;
     {
         std::ifstream in(file, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
-    const std::size_t from = static_cast<std::size_t>((page - 1) * pageSize), size = static_cast<std::size_t>(pageSize);
-    ASSERT_LE(from + size, bytes.size());
-    const auto key = std::string_view(bytes).substr(from, size).find("user10001");
-    ASSERT_NE(key, std::string_view::npos) << "the key user/10001 is on another leaf page";
-    bytes[from + key + 8] ^= 0x01;
+    std::size_t at = 0;
+    for (const auto page : pages) {
+        const auto from = static_cast<std::size_t>((page - 1) * pageSize), size = static_cast<std::size_t>(pageSize);
+        ASSERT_LE(from + size, bytes.size());
+        const auto found = std::string_view(bytes).substr(from, size).find(key);
+        if (found != std::string_view::npos && found > 0) at = from + found - 1;
+    }
+    ASSERT_GT(at, 0u) << "no leaf page of the index holds " << key;
+    ASSERT_EQ(bytes[at], 9) << "the row number 1 is written as the record type 9";
+    bytes[at] = 8;
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
