@@ -50,7 +50,7 @@ export CCACHE_MAXSIZE ?= 5G
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build test run bench fuzz clean
+.PHONY: all deps configure build test run bench fuzz e2e-hours clean
 
 all: build
 
@@ -97,6 +97,14 @@ fuzz:
 	@$(MAKE) --no-print-directory deps configure SANITIZE=1
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS) --target mulan_fuzz
 	FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run.sh $(SANITIZE_BUILD_DIR)/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# Every end-to-end script at both widths with the clock at each of HOURS (Beijing time), HOURS_JOBS runs at once:
+# the scripts and the demo data agree at any hour of the day, midnight included. Not part of `make test`.
+HOURS ?= 23:45 23:55 00:05 08:55 20:50
+HOURS_JOBS ?= 4
+e2e-hours: deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target mulan
+	HOURS="$(HOURS)" tests/e2e/hours.sh -j $(HOURS_JOBS) $(BUILD_DIR)/apps/mulan $(E2E_SCRIPTS)
 
 clean:
 	rm -rf build build-core build-sanitize build-sanitize-core build-release build-fuzz

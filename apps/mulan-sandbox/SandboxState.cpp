@@ -71,10 +71,14 @@ fs::path moveAside(const fs::path& file, const std::string& why) {
 }
 
 // Why a database cannot be used as it is: "damaged", "newer", or nothing when it can. A document that is not a JSON
-// object is damage too: the stores would take it for missing and write the demo data over it.
+// object is damage too: the stores would take it for missing and write the demo data over it. The check is SQLite's
+// full one: a damaged index passes the quick check, and then every keyed read and write fails as malformed.
 std::optional<std::string> unusable(SqliteDatabase& db, std::string& detail) {
     if (!db.open(SqliteDatabase::OpenMode::ReadWrite)) return "damaged";
-    if (!db.isIntact()) return "damaged";
+    if (std::string problem; !db.isIntact(true, &problem)) {
+        if (!problem.empty()) detail = " (its integrity check: " + problem + ")";
+        return "damaged";
+    }
     auto version = db.intForQuery("PRAGMA user_version");
     if (!version) return "damaged";
     if (*version > SandboxState::kSchemaVersion) return "newer";

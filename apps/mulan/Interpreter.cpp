@@ -515,13 +515,15 @@ std::string rowText(const ui::View& row) {
 
 // Turns one column of the picker to the row showing `text` by tapping rows, as a person turns a wheel: up to the
 // first row the column lets it reach, then down until the row shows; a tapped row that does not settle (a date
-// wheel keeps to its earliest time) ends that direction.
-Outcome turnColumn(ui::PickerView& picker, long column, const std::string& text) {
+// wheel keeps to its earliest time) ends that direction. `match` is how the row's text is compared ("*月18日*" finds
+// "12月18日 周五" whatever its month and weekday).
+Outcome turnColumn(ui::PickerView& picker, long column, const std::string& text,
+                   user::Match match = user::Match::Exact) {
     auto visibleRowShowing = [&]() -> std::optional<long> {
         const long selected = picker.selectedRowInComponent(column);
         for (long row = selected - ui::PickerView::kVisibleRowsAround; row <= selected + ui::PickerView::kVisibleRowsAround; ++row) {
             auto view = row >= 0 ? picker.viewForRow(row, column) : nullptr;
-            if (view && rowText(*view) == text) return row;
+            if (view && user::matches(rowText(*view), text, match)) return row;
         }
         return std::nullopt;
     };
@@ -587,7 +589,10 @@ Reply pickCommand(const CommandLine& line, const Interpreter::Hooks&) {
             }
             continue;
         }
-        if (auto turned = turnColumn(*picker, static_cast<long>(column), text); !turned) return fail(turned.error);
+        const Target row = shell::targetOf(text, line.isQuoted(column), user::Match::Exact, false);
+        if (auto turned = turnColumn(*picker, static_cast<long>(column), row.text, row.match); !turned) {
+            return fail(turned.error);
+        }
     }
     return {};
 }

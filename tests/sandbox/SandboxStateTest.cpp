@@ -2,10 +2,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -264,6 +266,59 @@ TEST_F(SandboxStateTest, FiftyParallelBookingsOfOneCarAndSpanMakeOneOrder) {
     EXPECT_EQ(check.front().text("integrity_check"), "ok");
 }
 
+// Damages the primary-key index of the documents as a flipped bit of the disk would, where SQLite's quick check does
+// not look: in the entry of the first document (row 1) on a leaf page, the record type of its row number, 9 ("the
+// number 1"), becomes 8 ("the number 0"), the page's structure left whole. The quick check still says ok; the entry
+// points to no row, and the keyed reads and writes that meet it fail as malformed.
+void flipAByteOfTheDocumentsIndex(const fs::path& file) {
+    std::int64_t pageSize = 0;
+    std::vector<std::int64_t> pages;
+    std::string key;  // kind and id as the entry holds them, one after the other
+    {
+        SqliteDatabase database(file);
+        ASSERT_TRUE(database.open());
+        ASSERT_TRUE(database.executeUpdate("PRAGMA wal_checkpoint(TRUNCATE)"));
+        pageSize = database.intForQuery("PRAGMA page_size").value_or(0);
+        const auto first = database.executeQuery("SELECT kind, id FROM documents WHERE rowid = 1");
+        ASSERT_EQ(first.size(), 1u);
+        key = first.front().text("kind").value_or("") + first.front().text("id").value_or("");
+        // The leaf pages of the index, by dbstat where SQLite has it, else its root (a small index is one page).
+        const char* index = "sqlite_autoindex_documents_1";
+        for (const auto& row : database.executeQuery(
+                 "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno", {index})) {
+            pages.push_back(std::stoll(row.text("pageno").value_or("0")));
+        }
+        if (pages.empty()) {
+            pages.push_back(
+                database.intForQuery("SELECT rootpage FROM sqlite_schema WHERE name = ?", {index}).value_or(0));
+        }
+    }
+    ASSERT_GT(pageSize, 0);
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::size_t at = 0;
+    for (const auto page : pages) {
+        const auto from = static_cast<std::size_t>((page - 1) * pageSize), size = static_cast<std::size_t>(pageSize);
+        ASSERT_LE(from + size, bytes.size());
+        const auto found = std::string_view(bytes).substr(from, size).find(key);
+        if (found != std::string_view::npos && found > 0) at = from + found - 1;
+    }
+    ASSERT_GT(at, 0u) << "no leaf page of the index holds " << key;
+    ASSERT_EQ(bytes[at], 9) << "the row number 1 is written as the record type 9";
+    bytes[at] = 8;
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    SqliteDatabase database(file);
+    ASSERT_TRUE(database.open());
+    EXPECT_TRUE(database.isIntact()) << "the quick check misses it";
+    EXPECT_FALSE(database.isIntact(true)) << "the full check finds it";
+}
+
 TEST_F(SandboxStateTest, ADamagedOrNewerDatabaseIsKeptAsideAndTheDemoDataComesBack) {
     const struct {
         const char* what;
@@ -285,6 +340,8 @@ TEST_F(SandboxStateTest, ADamagedOrNewerDatabaseIsKeptAsideAndTheDemoDataComesBa
                  "UPDATE documents SET body = '{\"user\": {\"id\": \"10001\"' WHERE kind = 'user' AND id = '10001'"));
          },
          "sandbox.sqlite.damaged", "damaged"},
+        {"a flipped byte in the index of the documents", flipAByteOfTheDocumentsIndex, "sandbox.sqlite.damaged",
+         "integrity check"},
         {"newer",
          [](const fs::path& file) {
              SqliteDatabase database(file);

@@ -139,16 +139,23 @@ std::vector<SqlRow> SqliteDatabase::executeQuery(std::string_view sql, const std
     return rows;
 }
 
-bool SqliteDatabase::isIntact() {
-    sqlite3_stmt* raw = nullptr;
-    if (!db_ || sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
+bool SqliteDatabase::isIntact(bool full, std::string* problem) {
+    const auto fault = [&](const char* text) {
+        if (problem) *problem = text ? text : "";
         return false;
+    };
+    sqlite3_stmt* raw = nullptr;
+    if (!db_) return fault("not open");
+    if (sqlite3_prepare_v2(db_, full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return fault(sqlite3_errmsg(db_));
     }
     Statement statement(raw);
-    if (sqlite3_step(statement.get()) != SQLITE_ROW) return false;
+    if (sqlite3_step(statement.get()) != SQLITE_ROW) return fault(sqlite3_errmsg(db_));
     const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
-    return answer != nullptr && std::string_view(answer) == "ok" && sqlite3_step(statement.get()) == SQLITE_DONE;
+    if (answer == nullptr || std::string_view(answer) != "ok") return fault(answer);
+    return sqlite3_step(statement.get()) == SQLITE_DONE || fault(sqlite3_errmsg(db_));
 }
 
 std::optional<std::int64_t> SqliteDatabase::intForQuery(std::string_view sql,

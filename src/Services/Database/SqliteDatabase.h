@@ -55,9 +55,10 @@ public:
     bool transaction(const std::function<bool()>& work);
     // Runs a query; its rows in order, none on failure.
     std::vector<SqlRow> executeQuery(std::string_view sql, const std::vector<SqlArgument>& arguments = {});
-    // True when SQLite's quick check finds the open file sound. A file that is no database or is damaged is the
-    // answer here, not a failure, so nothing is logged.
-    bool isIntact();
+    // True when SQLite's quick check (with `full`, its integrity check, which also reads every index against its
+    // table) finds the open file sound. A file that is no database or is damaged is the answer here, not a failure,
+    // so nothing is logged; `problem`, when given, gets the first fault found or the error that stopped the check.
+    bool isIntact(bool full = false, std::string* problem = nullptr);
     // The first column of the first row as an integer; nothing when the query fails or yields no row.
     std::optional<std::int64_t> intForQuery(std::string_view sql, const std::vector<SqlArgument>& arguments = {});
 
