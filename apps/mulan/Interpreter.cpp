@@ -172,6 +172,11 @@ std::shared_ptr<ui::View> fieldOf(const CommandLine& line, const std::string& co
     const Target target = shell::targetOf(name, line.isQuoted(0));
     auto fields = fieldsNamed(target);
     if (fields.empty()) {
+        // A field out of sight (under the keyboard or its bar, past the screen's edge) is named with what hides it.
+        if (const auto hidden = hiddenFieldsNamed(target); !hidden.empty()) {
+            failure = fail(command + ": " + user::unreachableReason(*hidden.front()));
+            return nullptr;
+        }
         failure = fail(command + ": no field has the placeholder, row label or text " + target.said() +
                        " (where lists the fields)");
         return nullptr;
@@ -321,9 +326,10 @@ Reply whereCommand(const CommandLine& line, const Interpreter::Hooks&) {
         if (ordinal == 0) {
             out += "   " + onScreen(*view) + ": cannot be tapped (" + user::unreachableReason(*view) + ")\n";
         } else {
-            const ui::Point centre = user::frameOnScreen(*view).center();
-            out += "#" + std::to_string(ordinal) + " " + onScreen(*view) + ": tap @" + ui::formatNumber(centre.x) +
-                   "," + ui::formatNumber(centre.y) + "\n";
+            // Where the finger goes: in the part in sight that a touch reaches (a strip above the keyboard).
+            const ui::Point point = user::touchPoint(*view);
+            out += "#" + std::to_string(ordinal) + " " + onScreen(*view) + ": tap @" + ui::formatNumber(point.x) +
+                   "," + ui::formatNumber(point.y) + "\n";
         }
     }
     // Texts a view draws (a ruler's marks) are swiped from, not tapped.
@@ -336,6 +342,18 @@ Reply whereCommand(const CommandLine& line, const Interpreter::Hooks&) {
         return fail("where: no view showing " + target.said() + " can be tapped as #" + std::to_string(target.ordinal));
     }
     return said(out);
+}
+
+// The pad of digits a field types with, as a person names it: "number pad" (digits only), "decimal pad" (and the
+// point), "phone pad" (and +*#); "keyboard" for one with letters.
+std::string keyboardName(const ui::View& field) {
+    const auto* input = dynamic_cast<const ui::TextInput*>(&field);
+    switch (input != nullptr ? input->keyboardType() : ui::KeyboardType::Default) {
+        case ui::KeyboardType::NumberPad: return "number pad";
+        case ui::KeyboardType::DecimalPad: return "decimal pad";
+        case ui::KeyboardType::PhonePad: return "phone pad";
+        default: return "keyboard";
+    }
 }
 
 Reply typeCommand(const CommandLine& line, const Interpreter::Hooks&) {
@@ -357,7 +375,11 @@ Reply typeCommand(const CommandLine& line, const Interpreter::Hooks&) {
     }
     if (keys.refused == 0 && keys.untyped == 0) return out.empty() ? Reply{} : said(out);
     std::string why;
-    if (keys.refused != 0) why = std::to_string(keys.refused) + " dropped by its own rules";
+    // What the keyboard has no key for never reaches the field; the field's own rules drop the rest.
+    if (keys.keyless != 0) why = std::to_string(keys.keyless) + " not on its " + keyboardName(*field);
+    if (keys.refused > keys.keyless) {
+        why += (why.empty() ? "" : "; ") + std::to_string(keys.refused - keys.keyless) + " dropped by its own rules";
+    }
     if (keys.untyped != 0) {
         why += (why.empty() ? "" : "; ") + std::to_string(keys.untyped) +
                " not typed: the field stopped editing, the client moved the keyboard on";

@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/base/Files.h"
 #include "platform/base/Utf16.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Drawing.h"
 #include "platform/ui/ImageView.h"
@@ -58,6 +59,18 @@ std::vector<std::pair<std::string, ui::Rect>> labelsOnScreen() {
     std::vector<std::pair<std::string, ui::Rect>> labels;
     user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
         if (dynamic_cast<const ui::Label*>(view.get()) == nullptr || !inSight(*view)) return;
+        if (auto text = trimmed(user::shownText(*view)); !text.empty()) {
+            labels.emplace_back(std::move(text), user::frameOnScreen(*view));
+        }
+    });
+    return labels;
+}
+
+// The labels shown in a window, seen or not, with their frames on screen.
+std::vector<std::pair<std::string, ui::Rect>> labelsShownIn(const ui::Window* window) {
+    std::vector<std::pair<std::string, ui::Rect>> labels;
+    user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
+        if (dynamic_cast<const ui::Label*>(view.get()) == nullptr || view->window() != window) return;
         if (auto text = trimmed(user::shownText(*view)); !text.empty()) {
             labels.emplace_back(std::move(text), user::frameOnScreen(*view));
         }
@@ -164,23 +177,28 @@ std::string onScreen(const ui::View& view) {
     return text;
 }
 
-std::vector<Field> fieldsOnScreen() {
+namespace {
+
+// The shown fields in sight, or those out of sight, with their names; the labels of the rows of those out of sight
+// are looked for among every label shown in the same window.
+std::vector<Field> fieldsWithNames(bool hidden) {
     std::vector<std::shared_ptr<ui::View>> views;
     user::forEachShownView([&](const std::shared_ptr<ui::View>& view) {
-        if (isField(*view) && inSight(*view)) views.push_back(view);
+        if (isField(*view) && inSight(*view) != hidden) views.push_back(view);
     });
-    const auto labels = labelsOnScreen();
+    const auto labels = hidden ? std::vector<std::pair<std::string, ui::Rect>>() : labelsOnScreen();
     std::vector<Field> fields;
     for (auto& view : user::outermostInReadingOrder(views)) {
-        Field field{view, placeholderOf(*view), rowLabel(user::frameOnScreen(*view), labels), user::shownText(*view)};
+        const auto rowLabels = hidden ? labelsShownIn(view->window()) : labels;
+        Field field{view, placeholderOf(*view), rowLabel(user::frameOnScreen(*view), rowLabels),
+                    user::shownText(*view)};
         fields.push_back(std::move(field));
     }
     return fields;
 }
 
-std::vector<std::shared_ptr<ui::View>> fieldsNamed(const Target& target) {
+std::vector<std::shared_ptr<ui::View>> fieldsCalled(const Target& target, const std::vector<Field>& fields) {
     if (target.text.empty()) return {};
-    const auto fields = fieldsOnScreen();
     for (auto name : {&Field::placeholder, &Field::label, &Field::text}) {
         std::vector<std::shared_ptr<ui::View>> named;
         for (const auto& field : fields) {
@@ -189,6 +207,39 @@ std::vector<std::shared_ptr<ui::View>> fieldsNamed(const Target& target) {
         if (!named.empty()) return named;
     }
     return {};
+}
+
+}  // namespace
+
+std::vector<Field> fieldsOnScreen() { return fieldsWithNames(false); }
+
+std::vector<std::shared_ptr<ui::View>> fieldsNamed(const Target& target) {
+    return target.text.empty() ? std::vector<std::shared_ptr<ui::View>>() : fieldsCalled(target, fieldsOnScreen());
+}
+
+namespace {
+
+// Whether what a user sees of a field lies past the screen's edge or out of its scroll view, or under the keyboard
+// or its bar, as against under another screen or sheet laid over it.
+bool hiddenByTheEdgeOrTheKeyboard(const ui::View& field) {
+    const ui::Rect seenPart = user::visibleRectOnScreen(field);
+    if (seenPart.isEmpty()) return true;
+    auto& app = ui::Application::shared();
+    const auto hit = app.hitTest(seenPart.center());
+    if (!hit) return false;
+    if (hit == app.keyboard()) return true;
+    const ui::TextInput* editing = app.editingInput();
+    const auto& bar = editing != nullptr ? editing->inputAccessoryView() : nullptr;
+    return bar && (hit == bar || hit->isDescendantOf(*bar));
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<ui::View>> hiddenFieldsNamed(const Target& target) {
+    if (target.text.empty()) return {};
+    auto fields = fieldsCalled(target, fieldsWithNames(true));
+    std::erase_if(fields, [](const auto& field) { return !hiddenByTheEdgeOrTheKeyboard(*field); });
+    return fields;
 }
 
 namespace {

@@ -50,6 +50,9 @@ struct Field {
 std::vector<Field> fieldsOnScreen();
 // The fields a target names, by placeholder; when none has it, by row label; when none has that, by current text.
 std::vector<std::shared_ptr<ui::View>> fieldsNamed(const Target& target);
+// The same among the shown fields out of sight under the keyboard or its bar, or past the screen's edge, for a
+// message naming what hides them; their row labels may be out of sight with them.
+std::vector<std::shared_ptr<ui::View>> hiddenFieldsNamed(const Target& target);
 
 // A text drawn by a view that draws itself (a ruler's marks), with the place it is drawn on screen.
 struct DrawnText {

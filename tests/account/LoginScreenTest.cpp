@@ -218,6 +218,10 @@ TEST_F(LoginScreenTest, ValidationStopsAtTheFirstFaultyField) {
         if (c.codeMode) {
             ASSERT_TRUE(test::tapText("无密码登录"));
         }
+        // A hardware keyboard types any character whatever pad the field would show: the rules see what a number
+        // pad has no key for.
+        login->accountTextField->setKeyboardType(ui::KeyboardType::Default);
+        login->passwordTextField->setKeyboardType(ui::KeyboardType::Default);
         ASSERT_TRUE(test::typeText(login->accountTextField, c.phone));
         ASSERT_TRUE(test::typeText(login->passwordTextField, c.secret));
         ASSERT_TRUE(test::tap(login->loginButton));

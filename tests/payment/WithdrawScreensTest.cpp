@@ -187,6 +187,9 @@ TEST_F(WithdrawScreensTest, TheAmountIsCheckedThenSentAsTypedWithTheDefaultFlag)
         const char* tip;
     } refusals[] = {{"0", "提现金额不能为零或负数"}, {"0.00", "提现金额不能为零或负数"}, {"-5", "提现金额不能为零或负数"},
                     {"abc", "请输入正确的提现金额"},  {"12abc", "请输入正确的提现金额"},  {"1.234", "请输入正确的提现金额"}};
+    // A hardware keyboard types any character whatever pad the field would show: the rules see what a decimal pad
+    // has no key for.
+    screen->drawCashAmountTextField->setKeyboardType(ui::KeyboardType::Default);
     for (const auto& c : refusals) {
         ASSERT_TRUE(clearText(screen->drawCashAmountTextField));
         ASSERT_TRUE(typeText(screen->drawCashAmountTextField, c.typed));
@@ -279,6 +282,9 @@ TEST_F(WithdrawScreensTest, TheCardFormEnablesPicksTheBankConfirmsAndLeadsToTheN
     EXPECT_EQ(form->nameLabel->text(), "李建国");
     EXPECT_FALSE(form->nextButton->isEnabled());
 
+    // Its number pad types no letter: the card number, and so the confirmation, never holds one.
+    ASSERT_TRUE(typeText(form->depositCardNumTextField, "王晓明abc"));
+    EXPECT_EQ(form->depositCardNumTextField->text(), "");
     ASSERT_TRUE(typeText(form->depositCardNumTextField, "6222020200112233445678"));
     EXPECT_EQ(form->depositCardNumTextField->text(), "622202020011223344567");
 

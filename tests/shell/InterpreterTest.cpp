@@ -787,6 +787,43 @@ TEST_F(InterpreterTest, NamesIgnoreBlanksAtEitherEndAndMayNameTheStartTheEndOrAP
 }
 
 // A form as the personal centre and the price screens draw one: fields without placeholders, named by their rows.
+// With the keyboard up: `where` gives a point of a button in the strip of it that shows above the keyboard, which
+// `tap @X,Y` reaches; a field under the keyboard is named with what hides it; what a number pad has no key for is
+// counted apart from what the field's own rules drop.
+TEST_F(InterpreterTest, WhereAndTypeSayWhatAFingerMeetsWhileTheKeyboardIsUp) {
+    auto phone = add(std::make_shared<ui::TextField>(ui::Rect{20, 100, 335, 44}));
+    phone->setPlaceholder("手机号");
+    phone->setKeyboardType(ui::KeyboardType::NumberPad);
+    auto code = add(std::make_shared<ui::TextField>(ui::Rect{20, 520, 335, 44}));
+    code->setPlaceholder("验证码");
+    button({20, 437, 335, 44}, "登录");  // 14 points of it above the keyboard, which starts at 451
+    ok("tap 手机号");
+
+    const std::string where = ok("where 登录");
+    EXPECT_TRUE(where.starts_with("#1 Button (20, 437, 335, 44)")) << where;
+    const auto at = where.find("tap @");
+    ASSERT_NE(at, std::string::npos) << where;
+    double x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(where.c_str() + at, "tap @%lf,%lf", &x, &y), 2) << where;
+    EXPECT_GE(y, 437);
+    EXPECT_LT(y, 451);
+    ok("tap @" + ui::formatNumber(x) + "," + ui::formatNumber(y));
+    EXPECT_EQ(pressed, std::vector<std::string>{"登录"});
+
+    EXPECT_EQ(run("type 验证码 135790").error,
+              "type: TextField (20, 520, 335, 44) placeholder=\"验证码\" is covered by Keyboard (0, 451, 375, 216)");
+    EXPECT_EQ(code->text(), "");
+    // Past the screen's edge.
+    code->setFrame({20, 700, 335, 44});
+    EXPECT_EQ(run("type 验证码 135790").error,
+              "type: off the screen, below its bottom edge: TextField (20, 700, 335, 44) placeholder=\"验证码\"");
+    EXPECT_EQ(run("type 密码 1").error,
+              "type: no field has the placeholder, row label or text \"密码\" (where lists the fields)");
+
+    EXPECT_EQ(ok("type 手机号 王晓明abc138"), "the field took 3 of 9 characters (6 not on its number pad)");
+    EXPECT_EQ(phone->text(), "138");
+}
+
 TEST_F(InterpreterTest, FieldsAreReachedByTheirRowsLabelTheirTextOrTheirNumber) {
     auto label = [&](const ui::Rect& frame, const std::string& text) {
         auto l = add(std::make_shared<ui::Label>(frame));

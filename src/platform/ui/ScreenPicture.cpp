@@ -213,11 +213,10 @@ public:
     void keyboard(const TextInput& input, const Size& screen) {
         const Rect area{0, screen.height - kKeyboardHeight, screen.width, kKeyboardHeight};
         body += "<rect" + rectAttributes(area) + " fill=\"#d1d5db\" data-kind=\"keyboard\"/>\n";
-        switch (input.keyboardType()) {
-            case KeyboardType::NumberPad: numberPad(area, ""); break;
-            case KeyboardType::DecimalPad: numberPad(area, "."); break;
-            case KeyboardType::PhonePad: numberPad(area, "+*#"); break;
-            default: letterKeys(area, input.returnKeyType()); break;
+        if (const char* keys = padKeys(input.keyboardType())) {
+            numberPad(area, keys);
+        } else {
+            letterKeys(area, input.returnKeyType());
         }
     }
 
@@ -753,16 +752,10 @@ private:
 
     void fieldText(const TextField& field, const Rect& fieldBox) {
         const bool placeholder = field.text().empty();
-        const std::string text = placeholder ? field.placeholder() : user::shownText(field);
-        if (text.empty()) return;
         const Rect box = fieldBox.inset(field.textInsets());
-        TextLayoutOptions options;
-        options.maxWidth = box.width();
-        options.maxLines = 1;
-        options.lineBreak = LineBreak::TruncateTail;
-        const TextLayout layout = text::layout(text, field.font(), options);
-        if (layout.lines.empty()) return;
-        const TextLine& line = layout.lines.front();
+        // Cut at its tail, or, while it is typed, at its head so that the caret's end shows.
+        const TextLine line = field.shownLine(box.width());
+        if (line.text.empty()) return;
         const double top = box.y() + (box.height() - line.height) / 2;
         const Color color = placeholder ? field.placeholderColor() : field.textColor();
         textLine({{line.text, field.font(), color}}, box, &box, baseline(top, line, field.font().size),
@@ -775,8 +768,10 @@ private:
         TextLayoutOptions options;
         options.maxWidth = std::max(0.0, inner.width());
         const TextLayout layout = text::layout(textView.text(), textView.font(), options);
-        // The text scrolls with the view's content offset.
+        // The text scrolls with the view's content offset; while it is typed, far enough at least that its last
+        // line, where the caret stands, shows.
         double top = inner.y() - textView.bounds().y();
+        if (textView.isEditing()) top = std::min(top, inner.maxY() - layout.size.height);
         for (const TextLine& line : layout.lines) {
             textLine({{line.text, textView.font(), textView.textColor()}}, inner, nullptr,
                      baseline(top, line, textView.font().size), textView.textAlignment());

@@ -53,6 +53,14 @@ public:
     // keeps it on the phone; none unless set.
     const EdgeInsets& textInsets() const { return textInsets_; }
     void setTextInsets(const EdgeInsets& insets) { textInsets_ = insets; }
+    // The one line the field shows in a text box that wide: its text (bullets when secure), else its placeholder.
+    // A text wider than the box loses its tail to "…" while the field rests; while it is typed the field scrolls
+    // so that the text's end, where the caret stands, stays in sight: it loses its head to "…" instead.
+    TextLine shownLine(double width) const;
+    // The text as the field shows it: one bullet per character when secure.
+    std::string shownText() const;
+    // The width of the field's text box: its bounds less the text insets.
+    double textWidth() const;
 
     bool canBecomeFirstResponder() const override { return true; }
     bool becomeFirstResponder() override { return isEnabled() && startEditing(); }
@@ -82,6 +90,8 @@ private:
     bool secure_ = false;
 };
 
+// One bullet per character (UTF-16 unit), as a secure field shows a text.
+std::string secureBullets(const std::string& text);
 // The text as the outline shows it: quoted, or one bullet per character when secure.
 std::string outlineText(const std::string& text, bool secure);
 

@@ -96,7 +96,31 @@ bool isEmojiKeystroke(std::string_view text) {
 
 }  // namespace
 
+const char* padKeys(KeyboardType type) {
+    switch (type) {
+        case KeyboardType::NumberPad: return "";
+        case KeyboardType::DecimalPad: return ".";
+        case KeyboardType::PhonePad: return "+*#";
+        default: return nullptr;
+    }
+}
+
+std::string typableOn(KeyboardType type, std::string_view text) {
+    const char* keys = padKeys(type);
+    if (keys == nullptr) return std::string(text);
+    const std::string_view extra(keys);
+    std::string kept;
+    for (char c : text) {
+        // Bytes of a character beyond ASCII are never a digit or a pad's key.
+        if ((c >= '0' && c <= '9') || extra.find(c) != std::string_view::npos) kept += c;
+    }
+    return kept;
+}
+
 bool TextInput::insertText(std::string_view text) {
+    const std::string keyed = typableOn(keyboardType_, text);
+    if (keyed.empty() && !text.empty()) return false;
+    text = keyed;
     if (!isEmojiKeystroke(text) || Application::find() == nullptr) return replace({utf16::length(text_), 0}, text);
     auto& app = Application::shared();
     const std::string before = app.keyboardPrimaryLanguage;
@@ -106,7 +130,11 @@ bool TextInput::insertText(std::string_view text) {
     return typed;
 }
 
-bool TextInput::paste(std::string_view text) { return replace({utf16::length(text_), 0}, text); }
+bool TextInput::paste(std::string_view text) {
+    const std::string keyed = typableOn(keyboardType_, text);
+    if (keyed.empty() && !text.empty()) return false;
+    return replace({utf16::length(text_), 0}, keyed);
+}
 
 bool TextInput::deleteBackward() {
     const std::size_t length = utf16::length(text_);

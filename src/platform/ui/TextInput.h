@@ -14,10 +14,20 @@ namespace mulan::ui {
 enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, EmailAddress, DecimalPad };
 enum class ReturnKeyType { Default, Go, Next, Search, Send, Done };
 
+// The keys a pad of digits has besides the ten digits, as the phone's pads show them: none on the number pad, the
+// decimal point on the decimal pad, "+*#" on the phone pad. Null for the keyboards with letters, which type any
+// character (a letter keyboard switches to digits, symbols, other languages and emoji).
+const char* padKeys(KeyboardType type);
+// What of `text` a keyboard of that type can type: all of it on a keyboard with letters, else its digits and the
+// pad's keys, the rest left out.
+std::string typableOn(KeyboardType type, std::string_view text);
+
 // The editing shared by text fields and text views: the text, the first-responder role and simulated typing.
 // The caret stays at the end of the text. Each keystroke (a character typed, a backspace, a whole pasted text)
 // is one replacement of a UTF-16 range that the owner's delegate may refuse; setText changes the text without
-// asking or telling anyone. Typing only works while the view is editing (the first responder).
+// asking or telling anyone. Typing only works while the view is editing (the first responder), and only what the
+// keyboard has keys for: a pad of digits types no letter, and a text pasted into its field keeps only what the pad
+// could have typed (typableOn), so a field with a number pad holds digits whatever comes.
 class TextInput {
 public:
     virtual ~TextInput() = default;
@@ -43,14 +53,14 @@ public:
     const std::shared_ptr<View>& inputAccessoryView() const { return inputAccessoryView_; }
     void setInputAccessoryView(std::shared_ptr<View> view) { inputAccessoryView_ = std::move(view); }
 
-    // Typing; false when not editing or the delegate refused. A keystroke of an emoji character is typed on the
+    // Typing; false when not editing, the keyboard has no key for any of it, or the delegate refused. A keystroke of an emoji character is typed on the
     // emoji keyboard: the keyboard's input mode is "emoji" (Application::keyboardPrimaryLanguage) while the
     // delegate is asked, and back to what it was after.
     bool insertText(std::string_view text);
     bool deleteBackward();
     // Select all, then delete: one replacement of the whole text.
     bool deleteAll();
-    // A whole text at once, whatever keyboard is up.
+    // A whole text at once, less what the keyboard up has no key for; false when nothing of it is left.
     bool paste(std::string_view text);
 
 protected:

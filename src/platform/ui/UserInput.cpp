@@ -1,6 +1,8 @@
 #include "platform/ui/UserInput.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "platform/Services.h"
 #include "platform/base/Utf16.h"
@@ -107,13 +109,8 @@ std::string shownText(const View& view) {
         const auto& label = button->titleLabel();
         return label && label->superview() == button ? button->currentTitle() : std::string();
     }
-    if (auto* field = dynamic_cast<const TextField*>(&view)) {
-        // A secure field shows one bullet per character, never the text.
-        if (!field->isSecureTextEntry()) return field->text();
-        std::string bullets;
-        for (std::size_t i = 0, n = utf16::length(field->text()); i < n; ++i) bullets += "\xE2\x80\xA2";
-        return bullets;
-    }
+    // A secure field shows one bullet per character, never the text.
+    if (auto* field = dynamic_cast<const TextField*>(&view)) return field->shownText();
     if (auto* input = dynamic_cast<const TextInput*>(&view)) return input->text();
     return {};
 }
@@ -185,32 +182,93 @@ std::vector<std::shared_ptr<View>> viewsWithText(std::string_view text, bool pla
     return found;
 }
 
-std::string unreachableReason(const View& view, bool* covered) {
-    if (covered != nullptr) *covered = false;
-    app().layoutIfNeeded();
-    if (!view.isVisibleOnScreen()) return "not on screen: " + describe(view);
-    if (const std::string where = offTheScreen(view); !where.empty()) {
-        return "off the screen, " + where + ": " + describe(view);
-    }
-    const bool control = dynamic_cast<const Control*>(&view) != nullptr;
-    bool passesTouches = !view.isUserInteractionEnabled();
-    for (const View* v = view.superview(); v != nullptr; v = v->superview()) {
-        if (v->isUserInteractionEnabled()) continue;
-        if (control) return "inside a view that takes no touches: " + describe(view);
-        passesTouches = true;
-    }
-    if (control && !view.isUserInteractionEnabled()) return "the control takes no touches: " + describe(view);
-    auto hit = app().hitTest(centreOnScreen(view));
-    if (!hit) return "nothing takes a touch at the centre of " + describe(view);
-    if (hit.get() == &view || hit->isDescendantOf(view)) return {};
+namespace {
+
+// Whether a finger at `point` touches the view: the hit is the view or inside it, or, for a view that passes its
+// touches on (`passes`), what lies under it or a control drawn as its face.
+bool touches(const View& view, Point point, bool passes, std::shared_ptr<View>* hit = nullptr) {
+    auto found = app().hitTest(point);
+    if (hit != nullptr) *hit = found;
+    if (!found) return false;
+    if (found.get() == &view || found->isDescendantOf(view)) return true;
     // A view that takes no touches (a label, an image, a row of a picker wheel) passes a finger on it to what lies
     // under it: an ancestor, or the button its text is drawn over. Only a view in front of it covers it.
-    if (passesTouches && paintedBehind(*hit, view)) return {};
+    if (passes && paintedBehind(*found, view)) return true;
     // A button that draws nothing laid over a text (an agreement's link) is the text's own control.
-    if (passesTouches && isInvisibleControl(*hit)) return {};
-    if (covered != nullptr) *covered = true;
-    return describe(view) + " is covered by " + describe(*hit);
+    return passes && isInvisibleControl(*found);
 }
+
+// Where a finger reaching the view goes, when its centre is covered: the point nearest that centre, of a grid over
+// the part a user sees, that a touch reaches (a button of which a strip shows above a bar), if any.
+std::optional<Point> uncoveredPoint(const View& view, bool passes, const std::shared_ptr<View>& hitAtCentre) {
+    const Rect visible = visibleRectOnScreen(view);
+    if (visible.isEmpty()) return std::nullopt;
+    // What covers the centre covers it all when it spans all of it (a sheet, a screen pushed over it): every
+    // point of it touches that or what lies in front of it.
+    if (hitAtCentre && !view.isDescendantOf(*hitAtCentre) &&
+        frameOnScreen(*hitAtCentre).intersection(visible) == visible) {
+        return std::nullopt;
+    }
+    const Point centre = visible.center();
+    const int columns = std::clamp(static_cast<int>(std::ceil(visible.width() / 16)), 1, 8);
+    const int rows = std::clamp(static_cast<int>(std::ceil(visible.height() / 4)), 1, 12);
+    std::optional<Point> best;
+    double bestDistance = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const Point point{visible.x() + visible.width() * (column + 0.5) / columns,
+                              visible.y() + visible.height() * (row + 0.5) / rows};
+            const double distance = std::hypot(point.x - centre.x, point.y - centre.y);
+            if (best && distance >= bestDistance) continue;
+            if (touches(view, point, passes)) {
+                best = point;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+// How a finger reaches the view: the point it touches, or why none does.
+struct Reach {
+    Point point;
+    std::string why;
+    bool covered = false;
+};
+
+Reach reach(const View& view) {
+    app().layoutIfNeeded();
+    Reach reached{centreOnScreen(view), {}, false};
+    if (!view.isVisibleOnScreen()) return {reached.point, "not on screen: " + describe(view), false};
+    if (const std::string where = offTheScreen(view); !where.empty()) {
+        return {reached.point, "off the screen, " + where + ": " + describe(view), false};
+    }
+    const bool control = dynamic_cast<const Control*>(&view) != nullptr;
+    bool passes = !view.isUserInteractionEnabled();
+    for (const View* v = view.superview(); v != nullptr; v = v->superview()) {
+        if (v->isUserInteractionEnabled()) continue;
+        if (control) return {reached.point, "inside a view that takes no touches: " + describe(view), false};
+        passes = true;
+    }
+    if (control && !view.isUserInteractionEnabled()) {
+        return {reached.point, "the control takes no touches: " + describe(view), false};
+    }
+    std::shared_ptr<View> hit;
+    if (touches(view, reached.point, passes, &hit)) return reached;
+    if (auto point = uncoveredPoint(view, passes, hit)) return {*point, {}, false};
+    if (!hit) return {reached.point, "nothing takes a touch at the centre of " + describe(view), false};
+    return {reached.point, describe(view) + " is covered by " + describe(*hit), true};
+}
+
+}  // namespace
+
+std::string unreachableReason(const View& view, bool* covered) {
+    Reach reached = reach(view);
+    if (covered != nullptr) *covered = reached.covered;
+    return std::move(reached.why);
+}
+
+Point touchPoint(const View& view) { return reach(view).point; }
 
 std::shared_ptr<View> viewToTap(std::string_view text, bool placeholders) {
     return chooseToTap(viewsWithText(text, placeholders));
@@ -254,8 +312,9 @@ std::shared_ptr<View> chooseToTap(const std::vector<std::shared_ptr<View>>& cand
 
 Outcome tap(const std::shared_ptr<View>& view) {
     if (!view) return Outcome::failed("tap: no view");
-    if (auto why = unreachableReason(*view); !why.empty()) return Outcome::failed("tap: " + why);
-    app().tap(centreOnScreen(*view));
+    const Reach reached = reach(*view);
+    if (!reached.why.empty()) return Outcome::failed("tap: " + reached.why);
+    app().tap(reached.point);
     return Outcome::done();
 }
 
@@ -313,7 +372,9 @@ Outcome typeText(const std::shared_ptr<View>& field, std::string_view text, Keys
             ++counted.untyped;
         } else {
             ++counted.typed;
-            if (!input->insertText(text.substr(i, n))) ++counted.refused;
+            const std::string_view character = text.substr(i, n);
+            if (typableOn(input->keyboardType(), character).empty()) ++counted.keyless;
+            if (!input->insertText(character)) ++counted.refused;
         }
     }
     if (keystrokes != nullptr) *keystrokes = counted;

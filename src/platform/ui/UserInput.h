@@ -64,7 +64,12 @@ std::vector<std::shared_ptr<View>> viewsWithText(std::string_view text, bool pla
 // reason it does not: off the screen (and past which edge), or covered by what takes the touch there. `covered`,
 // when given, is set when the reason is a view in front of it (a sheet, a popup, the keyboard), as against a view a
 // user sees but that takes no touch. A view the keyboard covers in part is touched in its part above the keyboard.
+// When the centre is covered but some part of what a user sees of the view is not (a button of which a strip shows
+// above the keyboard's bar), a finger goes there instead, and the view is reachable.
 std::string unreachableReason(const View& view, bool* covered = nullptr);
+// The point of the screen where a tap on the view goes (see unreachableReason): in the part a user sees and a touch
+// reaches, at its centre where it can; the centre of what shows of it when nothing reaches it.
+Point touchPoint(const View& view);
 // Of `candidates` (back to front), the ones a tap reaches, in reading order (top to bottom, then left to right; the
 // front-most first among equals); a candidate inside another one (a button's title label) is part of it and left
 // out.
@@ -88,14 +93,15 @@ Outcome tapText(std::string_view text, bool placeholders = false);
 Outcome drag(const std::vector<Point>& points, double secondsPerStep = 0.016);
 
 // Taps a text field or text view (so that it edits) and types the text one character at a time at the end of what
-// it holds, each keystroke asking the field's delegate; refused characters are simply not typed, and when the field
-// stops editing half-way (the client moved the focus on) the rest is not typed (`keystrokes`, when given, counts
-// each). Fails when the field does not start editing. pasteText puts the whole text in as one
-// change. clearText empties the field as a user does: with the field's clear button when it shows, else by
+// it holds, each keystroke asking the field's delegate; a character its keyboard has no key for (a letter on a
+// number pad) and refused characters are simply not typed, and when the field stops editing half-way (the client
+// moved the focus on) the rest is not typed (`keystrokes`, when given, counts each). Fails when the field does not
+// start editing. pasteText puts the whole text in as one change, less what the keyboard has no key for. clearText empties the field as a user does: with the field's clear button when it shows, else by
 // selecting all and deleting (one change the delegate is asked about); it fails when the field refuses.
 struct Keystrokes {
     std::size_t typed = 0;    // one per character typed
     std::size_t refused = 0;  // of those, the ones the field dropped
+    std::size_t keyless = 0;  // of those refused, the ones its keyboard has no key for
     std::size_t untyped = 0;  // the characters left when the field stopped editing half-way (focus moved on)
     std::string held;         // what the field held when the first key came (the caret at its end)
 };

@@ -60,7 +60,7 @@ TEST(HitTest, OnlyAShownInteractiveUncoveredViewTakesTheTouch) {
         {"covered", [](Scene& s) { s.root->addSubview(std::make_shared<View>(Rect{0, 0, 375, 300})); }, false},
         {"under a label (labels let touches through)",
          [](Scene& s) { s.root->addSubview(std::make_shared<Label>(Rect{0, 0, 375, 300})); }, true},
-        {"outside its parent's bounds", [](Scene& s) { s.root->setFrame({0, 0, 120, 120}); }, false},
+        {"outside its parent's bounds", [](Scene& s) { s.root->setFrame({0, 0, 90, 90}); }, false},
         {"under a shown window of a higher level", [&](Scene& s) { coverWindow(s, true); }, false},
         {"under a hidden window of a higher level", [&](Scene& s) { coverWindow(s, false); }, true},
     };
@@ -72,6 +72,12 @@ TEST(HitTest, OnlyAShownInteractiveUncoveredViewTakesTheTouch) {
         EXPECT_EQ(static_cast<bool>(test::tap(scene.button)), c.buttonTakesIt);
         EXPECT_EQ(scene.taps, c.buttonTakesIt ? 1 : 0);
     }
+    // Its centre outside its parent's bounds, the button is touched in its part inside them, where a touch reaches.
+    Scene scene;
+    scene.root->setFrame({0, 0, 120, 120});
+    EXPECT_NE(Application::shared().hitTest({150, 122}), scene.button);
+    EXPECT_TRUE(test::tap(scene.button));
+    EXPECT_EQ(scene.taps, 1);
 }
 
 TEST_F(HitTestTest, WindowsAreAskedByLevelThenByTheOrderTheyCameForward) {

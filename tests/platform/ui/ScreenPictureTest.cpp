@@ -339,5 +339,28 @@ TEST_F(ScreenPictureTest, AFieldInEditHasTheKeyboardOverTheBottomOfTheScreenAndI
     EXPECT_FALSE(has(svgPictureOfScreen(), "data-kind=\"keyboard\""));
 }
 
+// The picture draws what the field shows: while it is typed, a text too long for it with its end in sight, where
+// the caret stands; at rest its start, cut at its tail.
+TEST_F(ScreenPictureTest, ALongTextBeingTypedIsDrawnWithItsEndInTheField) {
+    auto field = add(std::make_shared<TextField>(Rect{105, 200, 210, 44}));
+    field->setFont(Font::system(15));
+    field->setPlaceholder("请输入详细地址");
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(field->insertText("望京街10号望京SOHO塔一十层靠窗的那个位置"));
+    const auto whileTyped = test::picture::texts(svgPictureOfScreen());
+    const auto* typed = test::picture::textHolding(whileTyped, "那个位置");
+    ASSERT_TRUE(typed);
+    EXPECT_TRUE(typed->text.starts_with("…") && typed->text.ends_with("靠窗的那个位置")) << typed->text;
+    // Within the field.
+    EXPECT_GE(typed->box.left, 105);
+    EXPECT_LE(typed->box.right, 315 + 0.5);
+
+    ASSERT_TRUE(field->resignFirstResponder());
+    const auto atRest = test::picture::texts(svgPictureOfScreen());
+    const auto* rest = test::picture::textHolding(atRest, "望京街");
+    ASSERT_TRUE(rest);
+    EXPECT_TRUE(rest->text.starts_with("望京街10号") && rest->text.ends_with("…")) << rest->text;
+}
+
 }  // namespace
 }  // namespace mulan::ui

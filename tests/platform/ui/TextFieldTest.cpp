@@ -4,6 +4,7 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/UserInput.h"
 #include "platform/ui/Window.h"
 #include "support/AppHarness.h"
 #include "support/UserActions.h"
@@ -146,6 +147,71 @@ TEST_F(TextFieldTest, TheOutlineShowsPlaceholdersAndHidesSecrets) {
     EXPECT_NE(text.find("TextField (20, 100, 335, 44) placeholder=\"请输入手机号\" editing"), std::string::npos) << text;
     EXPECT_NE(text.find("TextField (20, 160, 335, 44) \"•••\""), std::string::npos) << text;
     EXPECT_EQ(text.find("abc"), std::string::npos);
+}
+
+// A pad of digits types only its keys, whether a character at a time or pasted; the field's delegate is never
+// asked about what the pad has no key for.
+TEST_F(TextFieldTest, APadOfDigitsTypesOnlyItsKeys) {
+    struct Case {
+        KeyboardType keyboard;
+        std::string typed;
+        std::string held;
+    };
+    const std::vector<Case> cases = {
+        {KeyboardType::NumberPad, "王晓明abc 6222-02", "622202"},
+        {KeyboardType::DecimalPad, "12.5元", "12.5"},
+        {KeyboardType::PhonePad, "+86 138*#,;", "+86138*#"},
+        {KeyboardType::Default, "王a1.", "王a1."},
+        {KeyboardType::EmailAddress, "a@b.cn", "a@b.cn"},
+    };
+    delegate->limit = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (const bool pasted : {false, true}) {
+            password->setText("");
+            password->setKeyboardType(c.keyboard);
+            delegate->log.clear();
+            user::Keystrokes keys;
+            ASSERT_TRUE(pasted ? user::pasteText(password, c.typed) : user::typeText(password, c.typed, &keys));
+            EXPECT_EQ(password->text(), c.held);
+            if (!pasted) {
+                EXPECT_EQ(keys.refused, keys.keyless);
+                EXPECT_EQ(keys.typed - keys.keyless, utf16::length(c.held));
+            }
+        }
+    }
+    // Nothing a pad has a key for: nothing reaches the delegate, and the paste is refused.
+    phone->setKeyboardType(KeyboardType::NumberPad);
+    ASSERT_TRUE(test::tap(phone));
+    delegate->log.clear();
+    EXPECT_FALSE(phone->paste("王晓明abc"));
+    EXPECT_FALSE(phone->insertText("a"));
+    EXPECT_TRUE(delegate->log.empty());
+    EXPECT_EQ(phone->text(), "");
+}
+
+// A typed text longer than the field: while it is typed the field shows its end, where the caret is; at rest its
+// start, its tail cut.
+TEST_F(TextFieldTest, ALongTypedTextShowsItsEndWhileTypedAndItsStartAtRest) {
+    const std::string address = "望京街10号望京SOHO塔一十层靠窗的那个位置";
+    auto street = std::make_shared<TextField>(Rect{20, 220, 200, 44});
+    street->setFont(Font::system(15));
+    window->addSubview(street);
+    ASSERT_TRUE(user::typeText(street, address));
+    const std::string typed = street->shownLine(street->textWidth()).text;
+    EXPECT_TRUE(typed.starts_with("…") && typed.ends_with("靠窗的那个位置")) << typed;
+    EXPECT_NE(outline(*window).find(" editing shows=\"" + typed + "\""), std::string::npos) << outline(*window);
+
+    ASSERT_TRUE(street->resignFirstResponder());
+    const std::string rest = street->shownLine(street->textWidth()).text;
+    EXPECT_TRUE(rest.starts_with("望京街10号") && rest.ends_with("…")) << rest;
+    EXPECT_EQ(outline(*window).find("shows="), std::string::npos);
+
+    // A short text shows whole: the outline adds nothing.
+    ASSERT_TRUE(test::tap(phone));
+    ASSERT_TRUE(user::typeText(phone, "138"));
+    EXPECT_EQ(phone->shownLine(phone->textWidth()).text, "138");
+    EXPECT_EQ(outline(*window).find("shows="), std::string::npos);
 }
 
 class Notes : public TextView {

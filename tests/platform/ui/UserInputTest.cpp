@@ -163,6 +163,41 @@ TEST_F(UserInputTest, ATextHalfScrolledUnderABarIsTappedWhereItShows) {
     EXPECT_EQ(backTaps, 0);
 }
 
+// The keyboard's bar covers all of a button but a strip along its top (a form's button at 320 with the keyboard
+// up): the finger goes to that strip, and a point the keyboard or the bar takes is never given.
+TEST_F(UserInputTest, AButtonOfWhichAStripShowsAboveTheKeyboardsBarIsTouchedInThatStrip) {
+    int taps = 0, barTaps = 0;
+    auto login = button({20, 290, 335, 44}, "登录", taps);
+    auto field = std::make_shared<TextField>(Rect{20, 100, 335, 44});
+    root->addSubview(field);
+    auto bar = std::make_shared<Button>(Rect{0, 0, 375, 44});
+    bar->addAction(ControlEvent::TouchUpInside, [&](Control&) { ++barTaps; });
+    field->setInputAccessoryView(bar);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    // The keyboard from 451, its bar from 407; the button, 290 to 334, shows whole. Moved down to 395, it shows
+    // from 395 to 407 only.
+    ASSERT_EQ(bar->frame().y(), 407);
+    login->setFrame({20, 395, 335, 44});
+
+    const Point point = user::touchPoint(*login);
+    EXPECT_GE(point.y, 395);
+    EXPECT_LT(point.y, 407);
+    EXPECT_EQ(user::unreachableReason(*login), "");
+    ASSERT_TRUE(user::tapText("登录"));
+    ASSERT_TRUE(user::tapPoint(point));
+    EXPECT_EQ(taps, 2);
+    EXPECT_EQ(barTaps, 0);
+
+    // Wholly under the bar and the keyboard, it is covered, and says by what.
+    login->setFrame({20, 420, 335, 44});
+    bool covered = false;
+    const std::string why = user::unreachableReason(*login, &covered);
+    EXPECT_TRUE(covered);
+    EXPECT_NE(why.find("is covered by"), std::string::npos) << why;
+    EXPECT_FALSE(user::tapText("登录"));
+    EXPECT_EQ(taps, 2);
+}
+
 TEST_F(UserInputTest, TheVisiblePartIsCutByTheScreenAndByEveryClippingAncestor) {
     auto pages = std::make_shared<ScrollView>(Rect{0, 100, 375, 200});
     pages->setContentSize({375 * 3, 200});
