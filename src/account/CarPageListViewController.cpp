@@ -66,6 +66,11 @@ void CarPageListViewController::didLoadPage(const CarPageList::Request& request,
     if (!paging.apply(request, cars)) return;  // overtaken by a newer refresh
     if (cars && !cars->empty()) didTakeCars(answer);
     tableView->reloadData();
+    if (!cars && paging.rows.empty()) {
+        // A list with no cars tells the failure in their place, never as empty, and offers to ask again.
+        return CommonNoDataView::showFailureIn(*tableView, answer.failureTip(),
+                                               bindWeak(*this, &CarPageListViewController::headerRereshing));
+    }
     if (cars || look_.noDataAfterFailure) showNoDataView(paging.showsNoData());
 }
 

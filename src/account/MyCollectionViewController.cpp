@@ -27,6 +27,7 @@ void MyCollectionViewController::getCollectionList(const CarPageList::Request& r
                                                                                 const ApiAnswer& answer) {
         screen.didLoadPage(request, answer, "carList", located);
     }));
+    collect->showAlert = !paging.rows.empty();  // a list without cars tells a failure in their place
     collect->collectCarListRequestWithUserId(globalModel->userModel.id.value_or(""), position.longitude,
                                              position.latitude, std::to_string(request.page),
                                              std::to_string(CarPageList::kPageSize));

@@ -6,6 +6,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "account/MaterialAuthRules.h"
 #include "controls/BlockButton.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
@@ -62,12 +63,19 @@ std::shared_ptr<ui::Label> RenterMaterialAuthScrollView::labelWithTitle(const st
 void RenterMaterialAuthScrollView::getRenterPicState() {
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](RenterMaterialAuthScrollView& view, const ApiAnswer& answer) {
-        if (!answer.ok()) return;  // the request layer showed its tip; only the notice stays
+        if (!answer.ok()) {
+            // The notice stays; the slots, whose states are not known, give way to the failure and a new ask.
+            return CommonNoDataView::showFailureIn(view, answer.failureTip(),
+                                                  bindWeak(view, &RenterMaterialAuthScrollView::getRenterPicState),
+                                                  view.tipsLabel->frame().maxY() + 10);
+        }
+        CommonNoDataView::showIn(view, false, "");
         view._arrRenterPicState = answer.records<UserPicturesModel>("images").value_or(std::vector<UserPicturesModel>{});
         view.createRentAuthCustomModel();
         view.addAuthDefaultView();
         view.tellDelegate();
     }));
+    request->showAlert = false;  // told on the page
     request->userGetTenantPicturesInfo();
 }
 

@@ -12,6 +12,7 @@
 #include "booking/NeedRentCarRules.h"
 #include "booking/NeedRentCarViews.h"
 #include "booking/NewNeedRentCarViewController.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/Style.h"
 #include "orders/RenterInfoPageWebViewController.h"
@@ -84,6 +85,7 @@ void AllNeedRentCarViewController::viewDidLoad() {
 void AllNeedRentCarViewController::getNeedRentCarPlanningList() {
     auto request = std::make_shared<NWNeedRentCar>();
     request->setCompletion(bindWeak(*this, &AllNeedRentCarViewController::didLoadPage));
+    request->showAlert = !myDataSource.empty();  // a list without needs tells a failure in their place
     const auto& city = JXSingleton::shareInstance().global.selectedCity;
     request->getNeedRentCarPlanningListWith("0", std::to_string(currentPage), std::to_string(needs::kPageSize),
                                             city ? city->dicName : std::nullopt);
@@ -97,6 +99,11 @@ void AllNeedRentCarViewController::didLoadPage(const ApiAnswer& answer) {
         if (currentPage == 1) myDataSource.clear();
         total = needs::pageTotal(page.size());
         for (auto& need : page) myDataSource.push_back(needs::shownNeed(std::move(need)));
+        CommonNoDataView::showIn(*myTableView, false, "");
+    } else if (myDataSource.empty()) {
+        // The needs shown stay; a list with none tells the failure and offers to ask again.
+        CommonNoDataView::showFailureIn(*myTableView, answer.failureTip(),
+                                        bindWeak(*this, &AllNeedRentCarViewController::headerRereshing));
     }
     myTableView->reloadData();
 }

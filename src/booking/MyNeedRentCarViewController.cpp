@@ -115,6 +115,7 @@ void MyNeedRentCarViewController::footerRereshing() {
 void MyNeedRentCarViewController::getNeedRentCarListMethod() {
     auto request = std::make_shared<NWNeedRentCar>();
     request->setCompletion(bindWeak(*this, &MyNeedRentCarViewController::didLoadPage));
+    request->showAlert = !myDataSource.empty();  // a list without needs tells a failure in their place
     request->getNeedRentCarPlanningListWith("1", std::to_string(_currentPage), std::to_string(needs::kPageSize),
                                             std::nullopt);
 }
@@ -134,6 +135,10 @@ void MyNeedRentCarViewController::didLoadPage(const ApiAnswer& answer) {
             myDataSource.push_back(needs::shownNeed(std::move(page[i])));
         }
         showNoDataView(myDataSource.empty());
+    } else if (myDataSource.empty()) {
+        // The needs shown stay; a list with none tells the failure and offers to ask again.
+        CommonNoDataView::showFailureIn(*myTableView, answer.failureTip(),
+                                        bindWeak(*this, &MyNeedRentCarViewController::headerRereshing));
     }
     myTableView->reloadData();
 }

@@ -6,6 +6,7 @@
 #include "Utils/RentTimeRule.h"
 #include "booking/AKeyRentRules.h"
 #include "controls/BlockAlert.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/LabelAndButtonMakers.h"
 #include "controls/Style.h"
 #include "platform/base/WeakBind.h"
@@ -57,9 +58,13 @@ void OwnerResponseDetailViewController::viewDidLoad() {
     buildPage();
     buildBottomBar();
     bottomView->setHidden(true);
+    getRentalRequest();
+}
 
+void OwnerResponseDetailViewController::getRentalRequest() {
     auto request = std::make_shared<NWAKeyRent>();
     request->setCompletion(bindWeak(*this, &OwnerResponseDetailViewController::didLoad));
+    request->showAlert = false;  // a page without its request tells a failure in its place
     request->aKeyRentCarRentalRequest(transitId);
 }
 
@@ -150,9 +155,18 @@ void OwnerResponseDetailViewController::buildBottomBar() {
 }
 
 void OwnerResponseDetailViewController::didLoad(const ApiAnswer& answer) {
-    // The page shows whatever the answer holds, also after a failure (whose message the request layer showed).
+    // The page shows whatever the answer holds, also after a refusal; without a request to show, the failure is
+    // told in place of the empty panels, with a new ask.
     returnModel = answer.record<AKeyRentSearchCarModel>("listCar");
-    if (!returnModel) return;
+    if (!returnModel) {
+        scrollView->setHidden(true);
+        CommonNoDataView::showFailureIn(*view(), answer.ok() ? ApiAnswer::kBadAnswerTip : answer.failureTip(),
+                                        bindWeak(*this, &OwnerResponseDetailViewController::getRentalRequest),
+                                        style::kBarHeight);
+        return;
+    }
+    scrollView->setHidden(false);
+    CommonNoDataView::showIn(*view(), false, "");
     const auto& request = *returnModel;
     byCarTimeLabel->setText(ownerDetailTime(request.byCarTime));
     backCarTimeLabel->setText(ownerDetailTime(request.backCarTime));

@@ -49,6 +49,7 @@ private:
     double addPanel(double top, const char* header, double height, std::shared_ptr<ui::View>& panel);
     void buildPage();
     void buildBottomBar();
+    void getRentalRequest();
     void didLoad(const ApiAnswer& answer);
     void startCountdown();
 };

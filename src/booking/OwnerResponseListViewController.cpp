@@ -7,6 +7,7 @@
 #include "booking/AKeyProgressView.h"
 #include "booking/AKeyRentRules.h"
 #include "booking/OwnerResponseDetailViewController.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/JXProgressHUD.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/LabelAndButtonMakers.h"
@@ -118,6 +119,7 @@ void OwnerResponseListViewController::loadPage() {
     request->setCompletion(bindWeak(*this, [page](OwnerResponseListViewController& list, const ApiAnswer& answer) {
         list.didLoadPage(page, answer);
     }));
+    request->showAlert = !dataArray.empty();  // a list without requests tells a failure in their place
     request->aKeyRentResponseListRequest(globalModel->userModel.id, std::to_string(page),
                                          std::to_string(AKeyRentRules::kOwnerPageSize));
 }
@@ -125,7 +127,15 @@ void OwnerResponseListViewController::loadPage() {
 void OwnerResponseListViewController::didLoadPage(unsigned page, const ApiAnswer& answer) {
     refreshHeader->endRefreshing();
     refreshFooter->endRefreshing();
-    if (!answer.ok()) return;
+    if (!answer.ok()) {
+        // The requests shown stay; a list with none tells the failure in their place, with a new ask.
+        if (dataArray.empty()) {
+            CommonNoDataView::showFailureIn(*aKeyTableView, answer.failureTip(),
+                                            bindWeak(*this, &OwnerResponseListViewController::headerRereshing));
+        }
+        return;
+    }
+    CommonNoDataView::showIn(*aKeyTableView, false, "");
     auto rows = answer.record<AKeyRentSearchCarListModel>().value_or(AKeyRentSearchCarListModel{}).listCar.value_or(
         std::vector<AKeyRentSearchCarModel>{});
     if (page == 1) {

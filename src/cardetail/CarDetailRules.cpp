@@ -8,6 +8,7 @@
 
 #include "Services/Models/UserModels.h"
 #include "Utils/Extensions.h"
+#include "Utils/Money.h"
 #include "rules/WebPageRules.h"
 
 namespace mulan::CarDetailRules {
@@ -178,7 +179,9 @@ std::string countAfter(const std::optional<std::string>& count, int change) {
     return std::to_string(std::max(0, codeOf(count) + change));
 }
 
+// A count not known ("--", its answer failed) reads "租客评价(--)", never "暂无评价".
 std::string commentCountText(const std::string& count) {
+    if (count == money::kUnreadable) return "租客评价(" + count + ")";
     const int value = Extensions::intValue(count);
     return value == 0 ? "暂无评价" : "租客评价(" + std::to_string(value) + ")";
 }

@@ -18,6 +18,7 @@
 #include "cardetail/MoreCommentViewController.h"
 #include "cardetail/RentExits.h"
 #include "controls/BlockButton.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/JXSocialShareView.h"
 #include "controls/Style.h"
 #include "platform/Services.h"
@@ -140,13 +141,19 @@ void CarDetailViewController::getDetailInfo() {
     if (!carModel || Extensions::isEmpty(carModel->id)) return;  // the empty state: nothing to ask for
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, &CarDetailViewController::didLoadCar));
+    request->showAlert = carDetail.has_value();  // a detail not yet shown tells a failure on the page
     carLoads_.send(request, &NWCarManage::carDetaiRequestWithCarId, carModel->id, isLongRent ? "1" : "0");
 }
 
 void CarDetailViewController::didLoadCar(const ApiAnswer& answer) {
-    if (!answer.ok()) return;
-    auto car = answer.record<CarDetailModel>("car");
-    if (!car) return;
+    auto car = answer.ok() ? answer.record<CarDetailModel>("car") : std::nullopt;
+    if (!car) {
+        // A detail shown stays; a page without one tells the failure in place of its empty rows.
+        if (!carDetail) showLoadFailure(answer.ok() ? ApiAnswer::kBadAnswerTip : answer.failureTip());
+        return;
+    }
+    tableView->setHidden(false);
+    CommonNoDataView::showIn(*view(), false, "");
     if (rentNow) rentNow->setEnabled(true);
     carShareInfo = answer.record<ShareInfoModel>("shareInfo");
     const auto periods = answer.record<CarPeriods>().value_or(CarPeriods{});
@@ -165,6 +172,13 @@ void CarDetailViewController::didLoadCar(const ApiAnswer& answer) {
     configureRentNow();
     getAutoConnectConfigData();
     getComment();
+}
+
+void CarDetailViewController::showLoadFailure(const std::string& text) {
+    tableView->setHidden(true);
+    CommonNoDataView::showFailureIn(*view(), text, bindWeak(*this, &CarDetailViewController::getDetailInfo),
+                                    style::kBarHeight);
+    view()->bringSubviewToFront(*mCustomBar());
 }
 
 void CarDetailViewController::getAutoConnectConfigData() {
@@ -188,7 +202,11 @@ void CarDetailViewController::getAutoConnectConfigData() {
 void CarDetailViewController::getComment() {
     auto request = std::make_shared<NWCarComment>();
     request->setCompletion(bindWeak(*this, [](CarDetailViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;
+        if (!answer.ok()) {
+            // A count not known is no "暂无评价": the row reads "--" until an answer brings it.
+            if (screen.commentDataArray.empty()) screen.commentCount = kCommentsUnknown;
+            return screen.tableView->reloadData();
+        }
         screen.commentDataArray = answer.records<CarCommentModel>("listComment").value_or(std::vector<CarCommentModel>{});
         screen.showCommentDataArray.clear();
         const auto summary = answer.record<CommentSummary>().value_or(CommentSummary{});
@@ -515,7 +533,7 @@ std::shared_ptr<ui::TableViewCell> CarDetailViewController::tableViewCellForRowA
             auto cell = std::dynamic_pointer_cast<DetailOwnerCell>(table.dequeueReusableCellWithIdentifier("ownercell"));
             if (!cell) cell = std::make_shared<DetailOwnerCell>();
             cell->setCarDetailModel(carDetail);
-            cell->setCommentCount(std::to_string(commentCount));
+            cell->setCommentCount(commentCount == kCommentsUnknown ? money::kUnreadable : std::to_string(commentCount));
             cell->setComprehensiveScoreAvg(comprehensiveScoreAvg);
             return cell;
         }

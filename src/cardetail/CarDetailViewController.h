@@ -88,7 +88,8 @@ public:
     std::vector<double> allDayNotRentDates, partTimeNotRentDates;
     std::vector<CarDetailRules::InfoItem> carConfigArray;
     std::vector<CarCommentModel> commentDataArray, showCommentDataArray;
-    int commentCount = 0;
+    int commentCount = 0;  // kCommentsUnknown while the comments' answer failed
+    static constexpr int kCommentsUnknown = -1;
     std::string comprehensiveScoreAvg = "0";
     std::optional<std::string> preDateTime;
     long currentIndex = 0;
@@ -112,6 +113,8 @@ private:
     void updateFunctionView();
     void configureRentNow();
     void didLoadCar(const ApiAnswer& answer);
+    // In place of a detail never shown: the failure and "重新加载".
+    void showLoadFailure(const std::string& text);
     void getAutoConnectConfigData();
     void getComment();
     void statisticalClickCarDetail();

@@ -6,6 +6,7 @@
 #include "cardetail/CarDetailRules.h"
 #include "cardetail/DetailRows.h"
 #include "cardetail/RentExits.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/Style.h"
 #include "platform/base/WeakBind.h"
@@ -67,13 +68,22 @@ void MoreCommentViewController::getCommentWithIsHeaderRefresh(bool headerRefresh
     request->setCompletion(bindWeak(*this, [headerRefresh](MoreCommentViewController& screen, const ApiAnswer& answer) {
         screen.didLoadComments(headerRefresh, answer);
     }));
+    request->showAlert = !commentValueArray.empty();  // a list without comments tells a failure in their place
     request->startRequestWithCarId(carDetailModel.id, std::to_string(currentPage), std::to_string(kPageSize));
 }
 
 void MoreCommentViewController::didLoadComments(bool headerRefresh, const ApiAnswer& answer) {
     refreshHeader->endRefreshing();
     refreshFooter->endRefreshing();
-    if (!answer.ok()) return;
+    if (!answer.ok()) {
+        // The comments shown stay; a list with none tells the failure in their place, with a new ask.
+        if (commentValueArray.empty()) {
+            CommonNoDataView::showFailureIn(*commentTableView, answer.failureTip(),
+                                            bindWeak(*this, &MoreCommentViewController::headerRereshing));
+        }
+        return;
+    }
+    CommonNoDataView::showIn(*commentTableView, false, "");
     auto comments = answer.records<CarCommentModel>("listComment").value_or(std::vector<CarCommentModel>{});
     if (!comments.empty()) {
         if (headerRefresh) commentValueArray.clear();

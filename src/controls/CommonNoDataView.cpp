@@ -1,5 +1,7 @@
 #include "controls/CommonNoDataView.h"
 
+#include <algorithm>
+
 #include "controls/Style.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -35,9 +37,11 @@ void CommonNoDataView::showIn(ui::View& parent, bool show, const std::string& te
     parent.addSubview(empty);
 }
 
-void CommonNoDataView::showFailureIn(ui::View& parent, const std::string& text, std::function<void()> retry) {
+void CommonNoDataView::showFailureIn(ui::View& parent, const std::string& text, std::function<void()> retry,
+                                     double top) {
     removeNoDataViews(parent);
     auto failed = noDataViewFilling(parent);
+    if (top > 0) failed->setFrame({0, top, failed->frame().width(), std::max(0.0, failed->frame().height() - top)});
     failed->showFailureWithText(text, std::move(retry));
     parent.addSubview(failed);
 }

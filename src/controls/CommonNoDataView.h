@@ -30,8 +30,10 @@ public:
     // Removes every empty-list view from `parent`; with `show`, adds a new one as wide as the screen and as high as
     // `parent`, with the text and an empty sub-text.
     static void showIn(ui::View& parent, bool show, const std::string& text);
-    // Removes every empty-list view from `parent` and adds, as showIn does, one that tells a failed load.
-    static void showFailureIn(ui::View& parent, const std::string& text, std::function<void()> retry);
+    // Removes every empty-list view from `parent` and adds, as showIn does, one that tells a failed load; with
+    // `top`, it begins that far down `parent`, under what stays shown above it (a notice), and fills the rest.
+    static void showFailureIn(ui::View& parent, const std::string& text, std::function<void()> retry,
+                              double top = 0);
 
     static constexpr const char* kRetryTitle = "重新加载";
     std::shared_ptr<ui::Button> retryButton;  // the failure's button; none in an empty-list view

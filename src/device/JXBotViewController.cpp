@@ -2,6 +2,7 @@
 
 #include "Services/Requests/NWJXBot.h"
 #include "Utils/DatePattern.h"
+#include "Utils/Money.h"
 #include "controls/CommonPickerViewActionSheet.h"
 #include "controls/Style.h"
 #include "device/JXBotPanels.h"
@@ -124,7 +125,8 @@ void JXBotViewController::getOBDDataWithYear(int year, int Month) {
     auto request = std::make_shared<NWJXBot>();
     request->setCompletion(bindWeak(*this, [year, Month](JXBotViewController& stats, const ApiAnswer& answer) {
         // An answer for a month no longer titled came late: it changes nothing.
-        if (!answer.ok() || year != stats.shownYear || Month != stats.shownMonth) return;
+        if (year != stats.shownYear || Month != stats.shownMonth) return;
+        if (!answer.ok()) return stats.showFiguresNotKnown();
         stats.show(answer.record<JXBotModel>("obdIndexInfo").value_or(JXBotModel{}));
     }));
     request->jxbotForMonthRequestWithCarId(carId.value_or(""), year, Month);
@@ -143,6 +145,15 @@ void JXBotViewController::show(const JXBotModel& figures) {
             auto* label = dynamic_cast<ui::Label*>(child.get());
             if (label && child->tag() == kFirstFigureTag + column) label->setText(jxbot::figureText(*values[column]));
         }
+    }
+}
+
+void JXBotViewController::showFiguresNotKnown() {
+    totalCost->setText(money::kUnreadable);
+    for (const auto& child : scrollView->subviews()) {
+        auto* label = dynamic_cast<ui::Label*>(child.get());
+        const long column = child->tag() - kFirstFigureTag;
+        if (label && column >= 0 && column < 3) label->setText(money::kUnreadable);
     }
 }
 

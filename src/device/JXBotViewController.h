@@ -82,6 +82,8 @@ private:
     void creatHeadView();
     void creatCarDataLabel();
     void show(const JXBotModel& figures);
+    // The figures of a month whose answer failed: "--", never a month of zeros.
+    void showFiguresNotKnown();
 };
 
 // A plain menu of the device's functions; nothing opens it and its rows open nothing.

@@ -4,6 +4,7 @@
 #include "Services/Requests/NWCarManage.h"
 #include "Utils/TextLayout.h"
 #include "Utils/Utf16.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/Style.h"
 #include "device/PeccancyDetailViewController.h"
 #include "device/PeccancyViews.h"
@@ -40,7 +41,12 @@ void PeccancyListViewController::getList() {
     const bool byOrder = orderId && !orderId->empty();
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, [](PeccancyListViewController& screen, const ApiAnswer& answer) {
-        // Whatever the answer says, its list (none for a failure) is what the screen shows.
+        if (!answer.ok() && screen.dataArray.empty()) {
+            // Not "no violations": the failure is told in their place, with a new ask.
+            return CommonNoDataView::showFailureIn(*screen.tableView, answer.failureTip(),
+                                                   bindWeak(screen, &PeccancyListViewController::getList));
+        }
+        CommonNoDataView::showIn(*screen.tableView, false, "");
         for (auto& record : answer.records<PeccancyListModel>("list").value_or(std::vector<PeccancyListModel>{})) {
             screen.dataArray.push_back(std::move(record));
         }
@@ -49,6 +55,7 @@ void PeccancyListViewController::getList() {
         if (screen.carOrderFlag) screen.setupPromptMessage();
         screen.showNoDataView(false);
     }));
+    request->showAlert = !dataArray.empty();  // a list without violations tells a failure in their place
     request->carIllegalRequestWithId(byOrder ? *orderId : "", byOrder ? "" : plateNum.value_or(""), byOrder ? "0" : "1",
                                      1, 10);
 }

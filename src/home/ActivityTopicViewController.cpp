@@ -79,8 +79,14 @@ void ActivityTopicViewController::getFeatureList() {
             }
         }
         screen.refreshHeader->endRefreshing();
+        if (!answer.ok() && !screen.tableArray) {
+            // Not "no cars": the failure is told in place of the topics, with a new ask.
+            return CommonNoDataView::showFailureIn(*screen.tableView, answer.failureTip(),
+                                                   bindWeak(screen, &ActivityTopicViewController::getFeatureList));
+        }
         screen.showNoDataView(!screen.tableArray);
     }));
+    features->showAlert = tableArray.has_value();  // a page without topics tells a failure in their place
     features->getFeatureListRequest(selectedCityName(*globalModel));
 }
 

@@ -42,6 +42,7 @@ void CarListViewController::getCarListWithCity(const std::string& city, const Ca
     list->setCompletion(bindWeak(*this, [request](CarListViewController& screen, const ApiAnswer& answer) {
         screen.didLoadPage(request, answer, "listcar");
     }));
+    list->showAlert = !paging.rows.empty();  // a list without cars tells a failure in their place
     list->getCarListByScene(sceneId, position.latitude, position.longitude, city, std::to_string(request.page),
                             std::to_string(CarPageList::kPageSize), viewType, "", "", "", "", "0");
 }
@@ -63,6 +64,7 @@ void ActivityViewController::getCarListWithCity(const std::string& city, const C
     list->setCompletion(bindWeak(*this, [request](ActivityViewController& screen, const ApiAnswer& answer) {
         screen.didLoadPage(request, answer, "listcar");
     }));
+    list->showAlert = !paging.rows.empty();  // a list without cars tells a failure in their place
     list->activityServiceWithLongitude(longitude, latitude, "1000000", city, std::to_string(request.page),
                                        std::to_string(CarPageList::kPageSize), subject,
                                        activityValicode(request.page, longitude, latitude, subject));

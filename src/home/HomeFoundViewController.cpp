@@ -3,6 +3,7 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWHomeService.h"
 #include "Utils/RemoteImage.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/Style.h"
 #include "home/HomeViewController.h"
@@ -72,10 +73,19 @@ void HomeFoundViewController::getFeatureList() {
     auto features = std::make_shared<NWHomeService>();
     features->setCompletion(bindWeak(*this, [](HomeFoundViewController& screen, const ApiAnswer& answer) {
         screen.refreshHeader->endRefreshing();
-        if (!answer.ok()) return;
+        if (!answer.ok()) {
+            // The topics shown stay; a page with none tells the failure in their place, with a new ask.
+            if (screen.homeScenesArray.empty()) {
+                CommonNoDataView::showFailureIn(*screen.homeScenesTableView, answer.failureTip(),
+                                                bindWeak(screen, &HomeFoundViewController::getFeatureList));
+            }
+            return;
+        }
+        CommonNoDataView::showIn(*screen.homeScenesTableView, false, "");
         screen.homeScenesArray = answer.records<HomeScenesModel>("tIndexScenes").value_or(std::vector<HomeScenesModel>{});
         screen.homeScenesTableView->reloadData();
     }));
+    features->showAlert = !homeScenesArray.empty();  // a page without topics tells a failure in their place
     features->getFeatureListRequest(selectedCityName(*globalModel));
 }
 

@@ -79,6 +79,8 @@ void MessageListViewController::refreshMessageList(const MessageListRules::Reque
     call->setCompletion(bindWeak(*this, [request](MessageListViewController& screen, const ApiAnswer& answer) {
         screen.didLoadPage(request, answer);
     }));
+    // A list without messages tells a failure in their place; only one with messages to keep is tipped.
+    call->showAlert = !messages.empty();
     call->pushMessageListRequestForPushMessageListWithPage(request.page, MessageListRules::kPageSize);
 }
 
@@ -92,7 +94,12 @@ void MessageListViewController::didLoadPage(const MessageListRules::Request& req
     if (!messages.apply(request, list)) return;  // overtaken by a newer pull-down
     tableView->reloadData();
     const bool empty = messages.empty();
-    showNoDataView(empty);
+    if (!answer.ok() && empty) {
+        CommonNoDataView::showFailureIn(*tableView, answer.failureTip(),
+                                        bindWeak(*this, &MessageListViewController::headerRereshing));
+    } else {
+        showNoDataView(empty);
+    }
     lineView->setHidden(empty);
     stretchLine();
 }

@@ -7,6 +7,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "cardetail/OpenCarDetail.h"
 #include "controls/BlockAlert.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/Style.h"
 #include "device/PeccancyListViewController.h"
@@ -103,12 +104,21 @@ mapping::Text OrderDetailScreen::carId() const {
 void OrderDetailScreen::getOrderDetail() {
     auto request = std::make_shared<NWOrder>();
     request->setCompletion(bindWeak(*this, &OrderDetailScreen::didLoadOrder));
+    request->showAlert = orderDetail.has_value();  // a page without its order tells a failure in its place
     request->getOrderDetailWithOrderId(orderId);
 }
 
 void OrderDetailScreen::didLoadOrder(const ApiAnswer& answer) {
     refreshHeader->endRefreshing();
-    if (!answer.ok()) return;
+    if (!answer.ok()) {
+        // An order shown stays (the failure is tipped over it); a page without one tells it in place of its rows.
+        if (!orderDetail) {
+            CommonNoDataView::showFailureIn(*tableView, answer.failureTip(),
+                                            bindWeak(*this, &OrderDetailScreen::getOrderDetail));
+        }
+        return;
+    }
+    CommonNoDataView::showIn(*tableView, false, "");
     orderDetail = answer.record<OrderDetailModel>().value_or(OrderDetailModel{});
     roloadBottomViewWithOrderState(state());
     roloadmCustomBarRightButtonWithOrderState(state());

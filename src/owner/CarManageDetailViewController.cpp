@@ -12,6 +12,7 @@
 #include "Utils/RemoteImage.h"
 #include "Utils/TextLayout.h"
 #include "cardetail/OpenCarDetail.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/RateStarView.h"
 #include "controls/Style.h"
 #include "device/PeccancyListViewController.h"
@@ -58,7 +59,14 @@ void CarManageDetailViewController::viewDidLoad() {
 void CarManageDetailViewController::getDetailInfo() {
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, [](CarManageDetailViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;  // the request layer has shown the server's message
+        if (!answer.ok()) {
+            // A car shown stays (the request layer tipped the failure); a page without one tells it in its place.
+            if (!screen.headerView) {
+                CommonNoDataView::showFailureIn(*screen.scrollView, answer.failureTip(),
+                                                bindWeak(screen, &CarManageDetailViewController::getDetailInfo));
+            }
+            return;
+        }
         auto car = std::make_shared<CarDetailModel>(answer.record<CarDetailModel>("car").value_or(CarDetailModel{}));
         if (auto finish = answer.record<CarKindFinishModel>()) {
             car->carBaseInfoState = finish->carBaseInfoState;
@@ -100,6 +108,7 @@ void CarManageDetailViewController::getDetailInfo() {
             screen.showOfflineBanner(*reason);
         }
     }));
+    request->showAlert = headerView != nullptr;  // a page without its car tells a failure in its place
     request->carManageDetaiRequestWithCarId(carManageModel.carId.value_or(""));
 }
 

@@ -153,6 +153,7 @@ void MyRentPlanningViewController::getRentPlanningListMethod() {
     request->setCompletion(bindWeak(*this, [forCar = carId](MyRentPlanningViewController& screen, const ApiAnswer& answer) {
         screen.pageLoaded(forCar, answer);
     }));
+    request->showAlert = !myDataSource.empty();  // a list without plans tells a failure in their place
     request->getMyCarRentPlanningListRequestWithPage(std::to_string(currentPage), std::to_string(rentplan::kPageSize),
                                                      carId);
 }
@@ -175,6 +176,10 @@ void MyRentPlanningViewController::pageLoaded(const std::string& forCar, const A
         }
     } else if (currentPage > 1) {
         --currentPage;  // the same page is asked for again by the next pull
+    } else if (myDataSource.empty()) {
+        // The plans shown stay; a list with none tells the failure and offers to ask again.
+        CommonNoDataView::showFailureIn(*tableView, answer.failureTip(),
+                                        bindWeak(*this, &MyRentPlanningViewController::getRentPlanningListMethod));
     }
     tableView->reloadData();
 }

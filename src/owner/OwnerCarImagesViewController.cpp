@@ -8,6 +8,7 @@
 #include "Services/Requests/NWPersonCenter.h"
 #include "Utils/ScaleImage.h"
 #include "account/CameraAccess.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/Style.h"
 #include "misc/HelpViewController.h"
 #include "owner/OwnerHotline.h"
@@ -57,7 +58,12 @@ void OwnerCarImagesViewController::helpAction() {
 void OwnerCarImagesViewController::getCarImagesService() {
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, [](OwnerCarImagesViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;  // the request layer's tip; nothing below the bar
+        if (!answer.ok()) {
+            // No slot can be shown without its state: the failure is told below the bar, with a new ask.
+            return CommonNoDataView::showFailureIn(*screen.scrollView, answer.failureTip(),
+                                                   bindWeak(screen, &OwnerCarImagesViewController::getCarImagesService));
+        }
+        CommonNoDataView::showIn(*screen.scrollView, false, "");
         const auto server =
             carimages::serverPhotos(answer.records<UserPicturesModel>("images").value_or(std::vector<UserPicturesModel>{}));
         screen.existedCarImgs = server.records;
@@ -66,6 +72,7 @@ void OwnerCarImagesViewController::getCarImagesService() {
         screen.setCarImages();
         screen.initTipLabel();
     }));
+    request->showAlert = false;  // told on the page
     request->carSearchImages(carId.value_or(""));
 }
 

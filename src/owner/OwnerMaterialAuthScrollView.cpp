@@ -6,6 +6,7 @@
 #include "Services/Requests/NWPersonCenter.h"
 #include "Services/Singleton/JXSingleton.h"
 #include "account/RenterMaterialAuthScrollView.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/Style.h"
 #include "owner/OwnerMaterialAuthViewController.h"
 #include "platform/base/WeakBind.h"
@@ -40,13 +41,20 @@ OwnerMaterialAuthScrollView::OwnerMaterialAuthScrollView(const ui::Rect& frame, 
 void OwnerMaterialAuthScrollView::getOnwerOrCarPicState() {
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](OwnerMaterialAuthScrollView& page, const ApiAnswer& answer) {
-        if (!answer.ok()) return;  // the request layer showed its tip; only the tips stay
+        if (!answer.ok()) {
+            // The notice stays; the slots, whose states are not known, give way to the failure and a new ask.
+            return CommonNoDataView::showFailureIn(page, answer.failureTip(),
+                                                  bindWeak(page, &OwnerMaterialAuthScrollView::getOnwerOrCarPicState),
+                                                  page.tipsLabel->frame().maxY() + 10);
+        }
+        CommonNoDataView::showIn(page, false, "");
         page.arrRenterPicState =
             answer.records<UserPicturesModel>("images").value_or(std::vector<UserPicturesModel>{});
         page.createRentAuthCustomModel();
         page.addAuthDefaultView();
         page.tellScreen();
     }));
+    request->showAlert = false;  // told on the page
     request->carAuthPictures(carId.value_or(""));
 }
 

@@ -5,6 +5,7 @@
 #include "Services/Requests/NWCarManage.h"
 #include "Services/Singleton/GlobalModel.h"
 #include "Utils/Extensions.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/JXRefreshHeader.h"
 #include "controls/Style.h"
 #include "controls/VnMenu.h"
@@ -127,6 +128,7 @@ void OwnerViewController::loadPage() {
         screen.refreshHeader->endRefreshing();
         screen.refreshFooter->endRefreshing();
         if (answer.ok()) {
+            CommonNoDataView::showIn(*screen.tableView, false, "");
             auto rows = answer.records<CarManageModel>("listcar").value_or(std::vector<CarManageModel>{});
             if (screen.paging.currentPage == 1) screen.carListArray.clear();
             screen.paging.answered(rows.size());
@@ -138,9 +140,15 @@ void OwnerViewController::loadPage() {
             }
         } else {
             screen.paging.failed();
+            // The cars shown stay; a list with none tells the failure in their place and offers to ask again.
+            if (screen.carListArray.empty()) {
+                CommonNoDataView::showFailureIn(*screen.tableView, answer.failureTip(),
+                                                bindWeak(screen, &OwnerViewController::pullDownAction));
+            }
         }
         screen.tableView->reloadData();
     }));
+    request->showAlert = !carListArray.empty();  // a list without cars tells a failure in their place
     request->ownerCarListRequestWithPage(std::to_string(paging.currentPage),
                                          std::to_string(ownercars::CarListPaging::kPageSize));
 }

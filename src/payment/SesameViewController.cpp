@@ -5,6 +5,7 @@
 #include "Services/Notifications.h"
 #include "Services/Requests/NWPersonCenter.h"
 #include "Services/Singleton/GlobalModel.h"
+#include "Utils/Money.h"
 #include "account/RenterMaterialAuthViewController.h"
 #include "controls/Style.h"
 #include "screen/CommonWebViewController.h"
@@ -111,8 +112,9 @@ std::shared_ptr<ui::TableViewCell> SesameViewController::tableViewCellForRowAtIn
     cell->titleLabel->setText(credit ? "芝麻信用授权" : "在职认证");
     const auto& zhima = globalModel->zhimaInfoModel;
     const auto& position = globalModel->positionModel;
-    cell->detailLabel->setText(credit ? (zhima ? zhima->stateDesc.value_or("") : "")
-                                      : (position ? position->stateDesc.value_or("") : ""));
+    // A state never answered (the user's detail failed) is not known: "--", never an empty row.
+    cell->detailLabel->setText(credit ? (zhima ? zhima->stateDesc.value_or("") : money::kUnreadable)
+                                      : (position ? position->stateDesc.value_or("") : money::kUnreadable));
     return cell;
 }
 

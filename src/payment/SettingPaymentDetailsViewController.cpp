@@ -129,6 +129,7 @@ void SettingPaymentDetailsViewController::getOrderData(long index) {
     request->setCompletion(bindWeak(*this, [index](SettingPaymentDetailsViewController& bills, const ApiAnswer& answer) {
         bills.showBills(index, answer);
     }));
+    request->showAlert = false;  // every filter starts without rows: a failure is told in their place
     request->userBillListRequestWithBillType(wr::selectType(index), "1", std::to_string(wr::kBillLimit));
 }
 
@@ -138,6 +139,12 @@ void SettingPaymentDetailsViewController::showBills(long filter, const ApiAnswer
         displayArray = answer.records<BillRecordModel>("billRecord").value_or(std::vector<BillRecordModel>{});
         dataArray = wr::groupBills(displayArray);
         tableView->reloadData();
+    } else {
+        // The months of the filter chosen away from go; the failure is told in place of this one's.
+        dataArray.clear();
+        tableView->reloadData();
+        return CommonNoDataView::showFailureIn(*tableView, answer.failureTip(), bindWeak(*this, [filter](
+            SettingPaymentDetailsViewController& bills) { bills.getOrderData(filter); }));
     }
     showNoDataView(displayArray.empty());
 }

@@ -83,9 +83,14 @@ void ShowCashRecordViewController::getCashRecordList() {
             screen.dataArray =
                 walletrules::groupByMonth(screen.recordListArray, &TKitingModel::adminTime, screen.recordListArray.size());
             screen.tableView->reloadData();
+        } else if (screen.recordListArray.empty()) {
+            // Not "no records": the failure is told in their place, with a new ask.
+            return CommonNoDataView::showFailureIn(*screen.tableView, answer.failureTip(),
+                                                   bindWeak(screen, &ShowCashRecordViewController::getCashRecordList));
         }
         screen.showNoDataView(screen.recordListArray.empty());
     }));
+    request->showAlert = !recordListArray.empty();  // a list without records tells a failure in their place
     request->listTKitingApplyRequestForApplyList(1, static_cast<int>(kRecordPageSize));
 }
 

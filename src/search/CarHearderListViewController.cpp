@@ -86,6 +86,7 @@ void CarHearderListViewController::getCarList(const CarPageList::Request& reques
     service->setCompletion(bindWeak(*this, [request](CarHearderListViewController& screen, const ApiAnswer& answer) {
         screen.didLoadCars(request, answer);
     }));
+    service->showAlert = !list.rows.empty();  // a list without cars tells a failure in their place
     if (fromType != 0) {
         service->getCarListSceneImgWithSceneId(sceneId, position.latitude, position.longitude, city, orderType, page,
                                                pageSize);
@@ -114,6 +115,11 @@ void CarHearderListViewController::didLoadCars(const CarPageList::Request& reque
         setBarTitle(campaignTitle(std::nullopt, answer.record<CampaignPage>().value_or(CampaignPage{}).subjectName));
     }
     tableView->reloadData();
+    if (!cars && list.rows.empty()) {
+        // Not "no cars": the failure is told in their place, with a new ask.
+        return CommonNoDataView::showFailureIn(*tableView, answer.failureTip(),
+                                               bindWeak(*this, &CarHearderListViewController::headerRereshing));
+    }
     CommonNoDataView::showIn(*tableView, list.showsNoData(), list.style().emptyText);
 }
 

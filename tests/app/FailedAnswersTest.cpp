@@ -8,14 +8,37 @@
 #include <vector>
 
 #include "account/LoginViewController.h"
+#include "account/MyCollectionViewController.h"
+#include "account/RenterMaterialAuthViewController.h"
 #include "app/AppDelegate.h"
 #include "app/AppFrameHooks.h"
+#include "booking/AllNeedRentCarViewController.h"
+#include "booking/MyNeedRentCarViewController.h"
+#include "booking/OwnerResponseListViewController.h"
+#include "cardetail/CarDetailViewController.h"
+#include "cardetail/MoreCommentViewController.h"
 #include "controls/CommonNoDataView.h"
+#include "device/PeccancyListViewController.h"
+#include "home/ActivityTopicViewController.h"
+#include "home/CarListViewController.h"
+#include "home/HomeFoundViewController.h"
+#include "misc/MessageListViewController.h"
 #include "orders/OrderListViewController.h"
+#include "owner/CarManageDetailViewController.h"
+#include "owner/MyRentPlanningViewController.h"
+#include "owner/OwnerCarImagesViewController.h"
+#include "owner/OwnerMaterialAuthViewController.h"
+#include "owner/OwnerViewController.h"
 #include "payment/CouponViewController.h"
 #include "payment/MyWalletViewController.h"
+#include "payment/CommonTableViewCell.h"
+#include "payment/SesameViewController.h"
+#include "payment/SettingPaymentDetailsViewController.h"
+#include "payment/ShowCashRecordViewController.h"
+#include "platform/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "search/CarHearderListViewController.h"
 #include "search/NearByDetailController.h"
 #include "search/SearchFixture.h"
 
@@ -197,6 +220,220 @@ TEST_F(FailedAnswersTest, TheNearbyListTellsAFailedFirstPageOnceAndAsksAgain) {
         EXPECT_EQ(list->pages.shown().size(), 1u);
         EXPECT_FALSE(list->noDataView);
         EXPECT_TRUE(list->tableViewCarList);
+    }
+}
+
+// A screen that loads a list or a record, where it tells a failure, what it must not say then, and an answer that
+// loads it.
+struct LoadingScreen {
+    const char* name;
+    const char* method;
+    const char* path;
+    std::function<std::shared_ptr<ui::ViewController>()> make;
+    std::function<ui::View&(ui::ViewController&)> place;  // the view the failure is laid over
+    std::vector<std::string> emptyTexts;                  // what it says of nothing, never of a failure
+    json loaded;                                          // the data of an answer that loads it
+};
+
+// The view a member of the screen holds.
+template <class Screen, class Place>
+std::function<ui::View&(ui::ViewController&)> at(std::shared_ptr<Place> Screen::*member) {
+    return [member](ui::ViewController& screen) -> ui::View& { return *(static_cast<Screen&>(screen).*member); };
+}
+
+std::vector<LoadingScreen> loadingScreens() {
+    const json none = json::array();
+    return {
+        {"我的消息", "POST", "/jxapi/userapi/pushMessageList.do", [] { return std::make_shared<MessageListViewController>(); },
+         at(&MessageListViewController::tableView), {"暂无消息记录"}, {{"pushMessageList", none}}},
+        {"收支明细", "POST", "/jxapi/userapi/getUserBillList.do",
+         [] { return std::make_shared<SettingPaymentDetailsViewController>(); },
+         at(&SettingPaymentDetailsViewController::tableView), {"暂未有相关数据"}, {{"billRecord", none}}},
+        {"提现记录", "GET", "/jxapi/userapi/listTKitingApply.do",
+         [] { return std::make_shared<ShowCashRecordViewController>(); }, at(&ShowCashRecordViewController::tableView),
+         {"暂未有相关数据"}, {{"listTKitingApply", none}}},
+        {"车辆管理", "POST", "/jxapi/carapi/listUserCar.do",
+         [] {
+             platform::Services::current().defaults().setBool(OwnerViewController::kCoachMarkKey, true);  // seen
+             return std::make_shared<OwnerViewController>();
+         },
+         at(&OwnerViewController::tableView), {}, {{"listcar", none}}},
+        {"我的发布", "POST", "/jxapi/carapi/needCarPlanList.do", [] { return std::make_shared<MyNeedRentCarViewController>(); },
+         at(&MyNeedRentCarViewController::myTableView), {}, {{"list", none}}},
+        {"租车需求", "POST", "/jxapi/carapi/needCarPlanList.do", [] { return std::make_shared<AllNeedRentCarViewController>(); },
+         at(&AllNeedRentCarViewController::myTableView), {}, {{"list", none}}},
+        {"租客认证", "POST", "/jxapi/userapi/tenantPictures.do",
+         [] {
+             auto screen = std::make_shared<RenterMaterialAuthViewController>();
+             screen->userModel = JXSingleton::shareInstance().global.userModel;
+             return screen;
+         },
+         at(&RenterMaterialAuthViewController::slotView), {}, {{"images", none}}},
+        {"车主认证", "POST", "/jxapi/carapi/getCarCertificatePic.do",
+         [] {
+             auto screen = std::make_shared<OwnerMaterialAuthViewController>();
+             screen->materialType = 1;
+             screen->carId = "20032";
+             return screen;
+         },
+         at(&OwnerMaterialAuthViewController::materialView), {}, {{"images", none}}},
+        {"车辆详情", "POST", "/jxapi/carapi/carDetail.do",
+         [] {
+             auto screen = std::make_shared<CarDetailViewController>();
+             screen->carModel.emplace();
+             screen->carModel->id = "20002";
+             return screen;
+         },
+         [](ui::ViewController& screen) -> ui::View& { return *screen.view(); }, {"暂无评价"},
+         {{"car", {{"id", "20002"}, {"carName", "大众 朗逸"}}}}},
+        {"全部评价", "POST", "/jxapi/carapi/carComment.do",
+         [] {
+             auto screen = std::make_shared<MoreCommentViewController>();
+             screen->carDetailModel.id = "20002";
+             return screen;
+         },
+         at(&MoreCommentViewController::commentTableView), {}, {{"listComment", none}}},
+        {"车辆资料", "POST", "/jxapi/carapi/carManageDetail.do",
+         [] {
+             auto screen = std::make_shared<CarManageDetailViewController>();
+             screen->carManageModel.carId = "20002";
+             return screen;
+         },
+         at(&CarManageDetailViewController::scrollView), {}, {{"car", {{"id", "20002"}, {"plateNum", "京A12345"}}}}},
+        {"车辆照片", "POST", "/jxapi/carapi/getCarImg.do",
+         [] {
+             auto screen = std::make_shared<OwnerCarImagesViewController>();
+             screen->carId = "20002";
+             return screen;
+         },
+         at(&OwnerCarImagesViewController::scrollView), {}, {{"images", none}}},
+        {"计划出租", "POST", "/jxapi/carapi/searchCarRentPlan.do",
+         [] {
+             auto screen = std::make_shared<MyRentPlanningViewController>();
+             screen->formType = 2;
+             screen->carId = "20002";
+             return screen;
+         },
+         at(&MyRentPlanningViewController::tableView), {}, {{"list", none}}},
+        {"违章查询", "POST", "/jxapi/carapi/listCarIllegal.do",
+         [] {
+             auto screen = std::make_shared<PeccancyListViewController>();
+             screen->plateNum = "京A12345";
+             return screen;
+         },
+         at(&PeccancyListViewController::tableView), {"暂无数据"}, {{"list", none}}},
+        {"我的收藏", "POST", "/jxapi/carapi/collectCarList.do", [] { return std::make_shared<MyCollectionViewController>(); },
+         at(&MyCollectionViewController::tableView), {}, {{"carList", none}}},
+        {"场景车辆", "POST", "/jxapi/appindexapi/getCarListByScene.do",
+         [] { return std::make_shared<CarListViewController>(); }, at(&CarListViewController::tableView), {},
+         {{"listcar", none}}},
+        {"热门品牌", "POST", "/jxapi/appindexapi/getHotBrandCarList.do",
+         [] {
+             auto screen = std::make_shared<CarHearderListViewController>();
+             screen->sceneId = "621";
+             screen->fromType = 0;
+             return screen;
+         },
+         at(&CarHearderListViewController::tableView), {}, {{"listcar", none}}},
+        {"发现", "POST", "/jxapi/appindexapi/getFeatureList.do", [] { return std::make_shared<HomeFoundViewController>(); },
+         at(&HomeFoundViewController::homeScenesTableView), {}, {{"tIndexScenes", none}}},
+        {"专题", "POST", "/jxapi/appindexapi/getFeatureList.do", [] { return std::make_shared<ActivityTopicViewController>(); },
+         at(&ActivityTopicViewController::tableView), {"未找到合适的车辆哦!"}, {{"featureList", none}}},
+        {"一键租车应答", "POST", "/jxapi/smartCarApi/carRentalRequestList.do",
+         [] { return std::make_shared<OwnerResponseListViewController>(); },
+         at(&OwnerResponseListViewController::aKeyTableView), {}, {{"listCar", none}}},
+    };
+}
+
+// Every screen that loads a list or a record tells a first answer that failed on its page, in the failure's own
+// words and once, never in the words of an empty list; "重新加载" asks again and a good answer takes its place.
+TEST_F(FailedAnswersTest, EveryListAndRecordScreenTellsAFailedLoadOnItsPageAndAsksAgain) {
+    for (const auto& screen : loadingScreens()) {
+        for (const auto& failure : failures()) {
+            SCOPED_TRACE(std::string(screen.name) + ", " + failure.name);
+            app.services().config().set("apiHost", server.host());
+            failure.set(server, app, screen.method, screen.path);
+            auto shown = screen.make();
+            open(shown);
+            settleAll();
+            ui::View& place = screen.place(*shown);
+            auto failed = failureView(place);
+            ASSERT_TRUE(failed) << screenOutline();
+            EXPECT_TRUE(holdsText(*failed, failure.told)) << screenOutline();
+            for (const auto& text : screen.emptyTexts) EXPECT_TRUE(viewsWithText(text).empty()) << text;
+            // The screen's other requests, unrouted, fail in the layer's words; the envelope's are this one's alone.
+            if (failure.told != kNoAnswer && failure.told != kBadAnswer) {
+                EXPECT_EQ(count(tips(), failure.told), 0u) << "told once, on the page";
+            }
+
+            app.services().config().set("apiHost", server.host());
+            server.route(screen.method, screen.path, okAnswer(screen.loaded));
+            ASSERT_TRUE(tap(failed->retryButton));
+            settleAll();
+            EXPECT_FALSE(failureView(place)) << screenOutline();
+            app.advance(3);  // the tips of the screen's other requests go
+        }
+    }
+}
+
+// A list or a record already shown stays when a later answer fails: the failure is a tip over it.
+TEST_F(FailedAnswersTest, WhatWasShownStaysWhenALaterAnswerFails) {
+    server.route("POST", "/jxapi/userapi/pushMessageList.do",
+                 okAnswer({{"pushMessageList", json::array({{{"id", "1"}, {"message", "您的订单已确认"},
+                                                             {"createTime", "2016-05-18 10:00:00"}}})}}));
+    auto messages = std::make_shared<MessageListViewController>();
+    open(messages);
+    settleAll();
+    ASSERT_FALSE(messages->messages.empty());
+    server.route("POST", "/jxapi/userapi/pushMessageList.do", Reply::text("<html>busy</html>", 503, "text/html"));
+    messages->headerRereshing();
+    settleAll();
+    EXPECT_FALSE(messages->messages.empty());
+    EXPECT_EQ(viewsWithText("您的订单已确认").size(), 1u) << screenOutline();
+    EXPECT_FALSE(failureView(*messages->tableView));
+    EXPECT_EQ(count(tips(), kBadAnswer), 1u);
+    app.advance(3);
+
+    server.route("POST", "/jxapi/carapi/carDetail.do", okAnswer({{"car", {{"id", "20002"}, {"carName", "大众 朗逸"}}}}));
+    auto detail = std::make_shared<CarDetailViewController>();
+    detail->carModel.emplace();
+    detail->carModel->id = "20002";
+    open(detail);
+    settleAll();
+    ASSERT_TRUE(detail->carDetail);
+    server.route("POST", "/jxapi/carapi/carDetail.do", json{{"code", "503"}, {"msg", "服务器繁忙"}}, 503);
+    detail->getDetailInfo();
+    settleAll();
+    EXPECT_TRUE(detail->carDetail);
+    EXPECT_FALSE(detail->tableView->isHidden());
+    EXPECT_FALSE(failureView(*detail->view()));
+    EXPECT_EQ(count(tips(), "服务器繁忙"), 1u);
+}
+
+// The comments of a car shown whose answer failed are not known: "租客评价(--)", never "暂无评价". The deposit
+// reduction's states never answered read "--", never an empty row.
+TEST_F(FailedAnswersTest, CountsAndStatesNeverAnsweredReadDashes) {
+    server.route("POST", "/jxapi/carapi/carDetail.do", okAnswer({{"car", {{"id", "20002"}, {"carName", "大众 朗逸"}}}}));
+    server.route("POST", "/jxapi/carapi/carComment.do", Reply::text("oops", 200));
+    auto detail = std::make_shared<CarDetailViewController>();
+    detail->carModel.emplace();
+    detail->carModel->id = "20002";
+    open(detail);
+    settleAll();
+    EXPECT_TRUE(viewsWithText("暂无评价").empty()) << screenOutline();
+    EXPECT_FALSE(viewsWithText("租客评价(--)").empty()) << screenOutline();
+    app.advance(3);
+
+    auto& global = JXSingleton::shareInstance().global;
+    global.zhimaInfoModel.reset();
+    global.positionModel.reset();
+    auto sesame = std::make_shared<SesameViewController>();
+    open(sesame);
+    settleAll();
+    for (long row : {0, 1}) {
+        auto cell = std::dynamic_pointer_cast<CommonTableViewCell>(sesame->currentTableView->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->detailLabel->text(), "--");
     }
 }
 

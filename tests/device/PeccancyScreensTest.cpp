@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "controls/CommonNoDataView.h"
 #include "device/PeccancyDetailViewController.h"
 #include "device/PeccancyListViewController.h"
 #include "device/PeccancyViews.h"
@@ -111,7 +112,7 @@ TEST_F(PeccancyScreensTest, CardsShowDateTimeStateAndTheOrdersNoticeGoesAtTheFir
     EXPECT_FALSE(screen->promptView->superview());  // does not come back
 }
 
-TEST_F(PeccancyScreensTest, EmptyListsSpeakOfTheirKindAndAFailureSaysOnlyNoData) {
+TEST_F(PeccancyScreensTest, EmptyListsSpeakOfTheirKindAndAFailureIsToldInTheirPlace) {
     server.route("POST", kViolations, test::okAnswer({{"list", json::array()}}));
     auto order = openList("30103", std::nullopt, true);
     EXPECT_EQ(noDataMessage(*order), peccancy::kOrderEmpty);
@@ -127,8 +128,10 @@ TEST_F(PeccancyScreensTest, EmptyListsSpeakOfTheirKindAndAFailureSaysOnlyNoData)
 
     server.route("POST", kViolations, test::refusedAnswer("1003", "无权查看该订单"));
     auto failed = openList("30105", std::nullopt, true);
-    EXPECT_EQ(noDataMessage(*failed), "暂无数据");
-    EXPECT_EQ(test::tips(), std::vector<std::string>{"无权查看该订单"});
+    EXPECT_EQ(noDataMessage(*failed), "(0 empty views)") << "a failure is no empty list";
+    EXPECT_FALSE(test::viewsWithText("无权查看该订单").empty()) << test::screenOutline();
+    EXPECT_FALSE(test::viewsWithText(CommonNoDataView::kRetryTitle).empty());
+    EXPECT_TRUE(test::tips().empty()) << "told once, on the page";
     EXPECT_FALSE(failed->promptView);
 }
 

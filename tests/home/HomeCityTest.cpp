@@ -125,6 +125,9 @@ TEST_F(HomeCityTest, TheCityAlertNamesTheNetworkOnlyWhenNoAnswerCame) {
          "城市列表加载失败，服务器繁忙"},
         {"not JSON", [&] { server.route("GET", kCities, Reply::text("oops", 200)); },
          "城市列表加载失败，服务器异常，请稍后重试"},
+        {"a failure that says it succeeded",
+         [&] { server.route("GET", kCities, json{{"code", "500"}, {"msg", "操作成功"}}); },
+         "城市列表加载失败，服务器异常，请稍后重试"},
         {"a success without a list", [&] { server.route("GET", kCities, okAnswer({{"city", "none"}})); },
          "城市列表加载失败，服务器异常，请稍后重试"},
     };

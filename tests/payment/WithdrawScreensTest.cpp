@@ -485,7 +485,8 @@ TEST_F(WithdrawScreensTest, RecordsByMonthFoldAndShowTheirState) {
     EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 2);
     EXPECT_FALSE(showsEmptyView(*screen->tableView));
 
-    // This month reads 本月 (the virtual clock stands in May 2016); no records or a failure show the empty view.
+    // This month reads 本月 (the virtual clock stands in May 2016); no records show the empty view, a failure
+    // tells itself in its place.
     server.route("GET", kWithdrawRecordsPath, okAnswer({{"listTKitingApply", json::array({{{"adminTime", "2016-05-02 10:00:00"}, {"applyState", "1"}, {"money", 5}}})}}));
     auto current = std::make_shared<ShowCashRecordViewController>();
     open(current);
@@ -498,7 +499,8 @@ TEST_F(WithdrawScreensTest, RecordsByMonthFoldAndShowTheirState) {
     waitForRequests(kWithdrawRecordsPath, 3);
     settle();
     EXPECT_TRUE(showsEmptyView(*failed->tableView));
-    EXPECT_FALSE(viewsWithText("暂未有相关数据").empty());
+    EXPECT_TRUE(viewsWithText("暂未有相关数据").empty()) << "a failure is no empty list";
+    EXPECT_FALSE(viewsWithText("服务器繁忙").empty()) << screenOutline();
 }
 
 }  // namespace

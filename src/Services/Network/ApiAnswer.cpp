@@ -47,6 +47,24 @@ std::shared_ptr<const nlohmann::json> parseBody(std::string_view text) {
     return std::make_shared<const nlohmann::json>(std::move(parsed));
 }
 
+// Whether a message reads as a success ("操作成功", "登录成功！", "success"). A failure that says so tells nothing
+// true: its words are not shown. A text that denies the success ("未支付成功") is a failure's own words.
+bool readsAsSuccess(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '.' || text.back() == '!')) text.remove_suffix(1);
+    for (std::string_view mark : {"！", "。"}) {
+        if (text.ends_with(mark)) text.remove_suffix(mark.size());
+    }
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (lower == "success" || lower == "succeed" || lower == "ok") return true;
+    if (!text.ends_with("成功")) return false;
+    for (std::string_view denial : {"未", "不", "没", "无", "失败", "非"}) {
+        if (text.find(denial) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* toString(TransportFailure failure) {
@@ -138,9 +156,11 @@ bool ApiAnswer::answerCame() const {
 
 std::string ApiAnswer::failureTip() const {
     if (ok()) return {};
-    const bool saysWhy = message && !message->empty();
+    const bool saysWhy = message && !message->empty() && !readsAsSuccess(*message);
+    // A failed envelope that says it succeeded is no sound answer: the service's fault, told in our words.
+    const bool saysSuccess = message && !message->empty() && !saysWhy;
     switch (failure) {
-        case TransportFailure::None: return saysWhy ? *message : kRefusedTip;
+        case TransportFailure::None: return saysWhy ? *message : saysSuccess ? kBadAnswerTip : kRefusedTip;
         case TransportFailure::HttpStatus: return saysWhy ? *message : kBadAnswerTip;
         case TransportFailure::NotJson: return kBadAnswerTip;
         case TransportFailure::NoConnection:

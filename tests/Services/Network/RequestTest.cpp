@@ -449,6 +449,11 @@ TEST_F(RequestTest, FailureTip) {
         {"tips off", 200, R"({"code":"500","msg":"余额不足"})", false, std::nullopt, true},
         {"http 503 with an envelope", 503, R"({"code":"503","msg":"服务器繁忙"})", true, "服务器繁忙", true},
         {"http 500, json without a message", 500, R"({"code":"500"})", true, "服务器异常，请稍后重试", true},
+        {"a failure that says it succeeded", 200, R"({"code":"500","msg":"操作成功"})", true, "服务器异常，请稍后重试", true},
+        {"http 503 saying success", 503, R"({"code":"200","msg":" 登录成功！"})", true, "服务器异常，请稍后重试", true},
+        {"english success", 200, R"({"code":"0","msg":"Success"})", true, "服务器异常，请稍后重试", true},
+        {"a success denied", 200, R"({"code":"500","msg":"支付未成功"})", true, "支付未成功", true},
+        {"success in the middle", 200, R"({"code":"500","msg":"成功率不足"})", true, "成功率不足", true},
         {"not json", 200, "oops", true, "服务器异常，请稍后重试", false},
         {"not json, tips off", 200, "oops", false, std::nullopt, false},
     };
