@@ -64,6 +64,7 @@ void CarPageListViewController::didLoadPage(const CarPageList::Request& request,
         for (auto& car : *cars) car.distance.reset();
     }
     if (!paging.apply(request, cars)) return;  // overtaken by a newer refresh
+    if (cars) refreshFooter->setNoMoreData(paging.completeAfter(cars->size()));
     if (cars && !cars->empty()) didTakeCars(answer);
     tableView->reloadData();
     if (!cars && paging.rows.empty()) {

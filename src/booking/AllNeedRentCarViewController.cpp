@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
+#include "rules/Paging.h"
 #include "rules/WebPageRules.h"
 #include "screen/AbsNavigationBar.h"
 #include "screen/AbsNavigationController.h"
@@ -98,6 +99,7 @@ void AllNeedRentCarViewController::didLoadPage(const ApiAnswer& answer) {
         auto page = answer.records<NeedRentCarModel>("list").value_or(std::vector<NeedRentCarModel>{});
         if (currentPage == 1) myDataSource.clear();
         total = needs::pageTotal(page.size());
+        refreshFooter->setNoMoreData(paging::listComplete(page.size(), needs::kPageSize, total == 1));
         for (auto& need : page) myDataSource.push_back(needs::shownNeed(std::move(need)));
         CommonNoDataView::showIn(*myTableView, false, "");
     } else if (myDataSource.empty()) {

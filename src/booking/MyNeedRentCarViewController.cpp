@@ -27,6 +27,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
+#include "rules/Paging.h"
 #include "rules/WebPageRules.h"
 #include "screen/AbsNavigationBar.h"
 #include "screen/CommonWebViewController.h"
@@ -128,6 +129,7 @@ void MyNeedRentCarViewController::didLoadPage(const ApiAnswer& answer) {
         const auto recommended = answer.records<RecommendedCars>("list").value_or(std::vector<RecommendedCars>{});
         if (_currentPage == 1) myDataSource.clear();
         _total = needs::pageTotal(page.size());
+        refreshFooter->setNoMoreData(paging::listComplete(page.size(), needs::kPageSize, _total == 1));
         for (std::size_t i = 0; i < page.size(); ++i) {
             // The recommended cars come under "recommendCarList".
             page[i].recommendCars =

@@ -17,6 +17,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Refresh.h"
+#include "rules/Paging.h"
 
 namespace mulan {
 
@@ -138,6 +139,7 @@ void OwnerResponseListViewController::didLoadPage(unsigned page, const ApiAnswer
     CommonNoDataView::showIn(*aKeyTableView, false, "");
     auto rows = answer.record<AKeyRentSearchCarListModel>().value_or(AKeyRentSearchCarListModel{}).listCar.value_or(
         std::vector<AKeyRentSearchCarModel>{});
+    const std::size_t pageRows = rows.size();
     if (page == 1) {
         dataArray = std::move(rows);
         if (dataArray.empty()) {
@@ -161,6 +163,7 @@ void OwnerResponseListViewController::didLoadPage(unsigned page, const ApiAnswer
     }
     aKeyTableView->reloadData();
     haveMoreData = AKeyRentRules::hasMorePages(dataArray.size());
+    refreshFooter->setNoMoreData(paging::listComplete(pageRows, AKeyRentRules::kOwnerPageSize, haveMoreData));
 }
 
 void OwnerResponseListViewController::headerRereshing() {

@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Refresh.h"
+#include "rules/Paging.h"
 #include "screen/AbsNavigationBar.h"
 #include "screen/AbsViewControllerToolbox.h"
 #include "Utils/Money.h"
@@ -90,6 +91,7 @@ void MoreCommentViewController::didLoadComments(bool headerRefresh, const ApiAns
         ++currentPage;
     }
     total = static_cast<unsigned>(comments.size() / kPageSize);
+    refreshFooter->setNoMoreData(paging::listComplete(comments.size(), kPageSize, total == 1));
     commentValueArray.insert(commentValueArray.end(), comments.begin(), comments.end());
     commentTableView->reloadData();
 }

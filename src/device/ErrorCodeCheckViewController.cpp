@@ -9,6 +9,7 @@
 #include "device/JXBotPanels.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/Application.h"
+#include "rules/Paging.h"
 
 namespace mulan {
 
@@ -123,13 +124,14 @@ void ErrorCodeCheckViewController::requestFaults(bool history, int page) {
             screen.currentTableView->reloadData();
             return;
         }
+        // A short page (an empty one too) is the last: the footer says so; a failure leaves it offering more.
+        screen.historyFooter->setNoMoreData(answer.ok() && paging::listComplete(rows.size(), kPageSize));
         if (first) {
             screen.historyHeader->endRefreshing();
             if (rows.empty()) return screen.noHistorySearchTipsWithView(*screen.historyTableView, true);
             screen.arrOfHistoryTableData = std::move(rows);
             screen.historyPageCount = 2;
         } else {
-            screen.historyFooter->endRefreshing();
             if (rows.empty()) return;  // the same page is asked again next time
             for (auto& row : rows) screen.arrOfHistoryTableData.push_back(std::move(row));
             ++screen.historyPageCount;

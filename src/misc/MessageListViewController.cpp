@@ -17,6 +17,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Refresh.h"
+#include "rules/Paging.h"
 
 namespace mulan {
 
@@ -71,7 +72,7 @@ void MessageListViewController::headerRereshing() { refreshMessageList(messages.
 void MessageListViewController::footerRereshing() {
     if (auto next = messages.loadMore()) return refreshMessageList(*next);
     showMessage("已加载完毕");
-    refreshFooter->endRefreshing();
+    refreshFooter->endRefreshingWithNoMoreData();
 }
 
 void MessageListViewController::refreshMessageList(const MessageListRules::Request& request) {
@@ -92,6 +93,10 @@ void MessageListViewController::didLoadPage(const MessageListRules::Request& req
         list = answer.record<PushMessagePage>().value_or(PushMessagePage{}).pushMessageList.value_or(mapping::List{});
     }
     if (!messages.apply(request, list)) return;  // overtaken by a newer pull-down
+    if (list) {
+        const std::size_t pageRows = list->is_array() ? list->size() : 0;
+        refreshFooter->setNoMoreData(paging::listComplete(pageRows, MessageListRules::kPageSize, messages.total == 1));
+    }
     tableView->reloadData();
     const bool empty = messages.empty();
     if (!answer.ok() && empty) {

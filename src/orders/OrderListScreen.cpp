@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Refresh.h"
+#include "rules/Paging.h"
 
 namespace mulan {
 
@@ -121,6 +122,7 @@ void OrderListScreen::didLoadPage(unsigned long tab, const ApiAnswer& answer) {
         }
     }
     haveMoreData = morePagesAfter(rows.size());
+    refreshFooter->setNoMoreData(paging::listComplete(rows.size(), orderlist::kPageSize, haveMoreData));
 }
 
 void OrderListScreen::headerRereshing() {

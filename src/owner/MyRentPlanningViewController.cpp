@@ -17,6 +17,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
+#include "rules/Paging.h"
 
 namespace mulan {
 
@@ -166,6 +167,8 @@ void MyRentPlanningViewController::pageLoaded(const std::string& forCar, const A
         auto page = answer.records<RentPlanningModel>("list").value_or(std::vector<RentPlanningModel>{});
         for (auto& plan : page) rentplan::showPlan(plan);
         if (currentPage == 1) myDataSource.clear();
+        const int flag = rentplan::pageFlag(page.size());  // what pageFlag becomes (0 for an empty page)
+        refreshFooter->setNoMoreData(paging::listComplete(page.size(), rentplan::kPageSize, flag == 1));
         if (!page.empty()) {
             pageFlag = rentplan::pageFlag(page.size());
             myDataSource.insert(myDataSource.end(), page.begin(), page.end());

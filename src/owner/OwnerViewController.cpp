@@ -22,6 +22,7 @@
 #include "platform/outside/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Refresh.h"
+#include "rules/Paging.h"
 #include "screen/CommonWebViewController.h"
 
 namespace mulan {
@@ -132,6 +133,8 @@ void OwnerViewController::loadPage() {
             auto rows = answer.records<CarManageModel>("listcar").value_or(std::vector<CarManageModel>{});
             if (screen.paging.currentPage == 1) screen.carListArray.clear();
             screen.paging.answered(rows.size());
+            screen.refreshFooter->setNoMoreData(
+                paging::listComplete(rows.size(), ownercars::CarListPaging::kPageSize, screen.paging.total == 1));
             if (!rows.empty()) {
                 screen.carListArray.insert(screen.carListArray.end(), rows.begin(), rows.end());
                 screen.bgImageView->setHidden(true);

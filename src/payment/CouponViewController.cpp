@@ -21,6 +21,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ToastCenter.h"
 #include "platform/ui/Toolbar.h"
+#include "rules/Paging.h"
 #include "rules/QrCodeRules.h"
 
 namespace mulan {
@@ -149,6 +150,9 @@ void CouponViewController::showPage(int page, const ApiAnswer& answer) {
     }
     couponListArray.insert(couponListArray.end(), coupons.begin(), coupons.end());
     haveMoreData = wr::haveMoreData(couponListArray.size());
+    if (refreshFooter) {
+        refreshFooter->setNoMoreData(paging::listComplete(coupons.size(), wr::kCouponPageSize, haveMoreData));
+    }
     sectionArray = wr::groupCoupons(couponListArray, appearStyle);
     tableView->reloadData();
     showNoDataView(couponListArray.empty());
@@ -162,7 +166,7 @@ void CouponViewController::refreshTableList() {
 void CouponViewController::loadMoreTableList() {
     if (!haveMoreData) {
         ui::ToastCenter::defaultCenter().postToastWithMessage("没有更多数据");
-        if (refreshFooter) refreshFooter->endRefreshing();
+        if (refreshFooter) refreshFooter->endRefreshingWithNoMoreData();
         return;
     }
     currentPage = wr::nextPage(couponListArray.size());

@@ -2,6 +2,7 @@
 
 #include "Services/Singleton/GlobalModel.h"
 #include "Utils/Cipher.h"
+#include "rules/Paging.h"
 
 namespace mulan {
 
@@ -45,6 +46,10 @@ bool CarPageList::apply(const Request& request, const std::optional<std::vector<
     rows.insert(rows.end(), cars->begin(), cars->end());
     if (!cars->empty() || style_.emptyAnswerCounts) total = cars->size() / kPageSize;
     return true;
+}
+
+bool CarPageList::completeAfter(std::size_t answerRows) const {
+    return paging::listComplete(answerRows, kPageSize, total == 1);
 }
 
 ListPosition listPosition(const GlobalModel& global) {

@@ -57,6 +57,8 @@ public:
 
     // Whether the empty-list view shows.
     bool showsNoData() const { return rows.empty(); }
+    // Whether the list has come to its end after an answer of `answerRows` cars was applied (the footer says so).
+    bool completeAfter(std::size_t answerRows) const;
 
     std::vector<CarModel> rows;
     std::size_t currentPage = 1;

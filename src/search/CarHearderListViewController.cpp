@@ -111,6 +111,7 @@ void CarHearderListViewController::didLoadCars(const CarPageList::Request& reque
         cars = answer.records<CarModel>("listcar").value_or(std::vector<CarModel>{});
     }
     if (!list.apply(request, cars)) return;  // a newer refresh was asked for since
+    if (cars) refreshFooter->setNoMoreData(list.completeAfter(cars->size()));
     if (cars && !cars->empty() && titleStr.value_or("").empty()) {
         setBarTitle(campaignTitle(std::nullopt, answer.record<CampaignPage>().value_or(CampaignPage{}).subjectName));
     }

@@ -18,6 +18,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/ToastCenter.h"
+#include "rules/Paging.h"
 #include "search/SearchNoResultTableView.h"
 
 namespace mulan {
@@ -160,6 +161,9 @@ void SearchCarListViewController::didLoadCars(SearchListPaging::Request request,
                                   : std::vector<CarModel>{};
     const auto outcome = paging.answer(request, answer.ok(), cars.size(), !tableArray.empty());
     if (!outcome.current) return;  // an answer of an earlier refresh
+    if (answer.ok()) {
+        refreshFooter->setNoMoreData(paging::listComplete(cars.size(), SearchListPaging::kPageSize, paging.total() == 1));
+    }
     if (outcome.replace) {
         tableArray.clear();
         tableView->setContentOffset({0, -tableView->contentInset().top}, false);

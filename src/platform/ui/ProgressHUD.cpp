@@ -4,6 +4,7 @@
 
 #include "platform/Services.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/TipPlacement.h"
 
 namespace mulan::ui {
 
@@ -80,8 +81,10 @@ void ProgressHUD::layoutSubviews() {
     const double contentHeight = indicatorSize.height + gap + labelSize.height;
     const double boxWidth = contentWidth + 2 * margin_;
     const double boxHeight = contentHeight + 2 * margin_;
-    box_->setFrame({(bounds().width() - boxWidth) / 2, (bounds().height() - boxHeight) / 2 + yOffset_, boxWidth,
-                    boxHeight});
+    Rect box{(bounds().width() - boxWidth) / 2, (bounds().height() - boxHeight) / 2 + yOffset_, boxWidth, boxHeight};
+    // The keyboard (and the bar on top of it) would hide the box: it stands above them instead.
+    box.origin.y -= tipLift(rectOnScreen(*this, box));
+    box_->setFrame(box);
     indicator_->setFrame({(boxWidth - indicatorSize.width) / 2, margin_, indicator_->frame().width(),
                           indicator_->frame().height()});
     label_->setFrame({(boxWidth - labelSize.width) / 2, margin_ + indicatorSize.height + gap, labelSize.width,
@@ -94,6 +97,15 @@ void ProgressHUD::show(bool animated) {
     delayedHide_.cancel();
     ++generation_;
     showing_ = true;
+    if (!followsKeyboard_) {
+        if (auto self = weak_from_this().lock()) {
+            followsKeyboard_ = true;
+            std::weak_ptr<View> weak = self;
+            observeKeyboardForTips(self, [weak] {
+                if (auto hud = weak.lock()) hud->setNeedsLayout();
+            });
+        }
+    }
     setHidden(false);
     animate(animated ? kAnimationDuration : 0, [this] { setAlpha(1); });
 }

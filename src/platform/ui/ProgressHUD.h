@@ -12,10 +12,10 @@
 namespace mulan::ui {
 
 // The progress HUD: a view over the whole bounds of its parent with a dark rounded box in the middle (moved by
-// yOffset) holding an activity indicator (indeterminate mode) and a label, or the label alone (text mode). It is
-// shown and hidden with a fade of kAnimationDuration; it can hide itself after a delay and take itself off its
-// parent when hidden. While it is shown and interactive it takes the touches of the whole parent. A delayed hide
-// does not keep the HUD alive: a HUD goes with its parent.
+// yOffset, and above the keyboard while one is up) holding an activity indicator (indeterminate mode) and a label,
+// or the label alone (text mode). It is shown and hidden with a fade of kAnimationDuration; it can hide itself after
+// a delay and take itself off its parent when hidden. While it is shown and interactive it takes the touches of the
+// whole parent. A delayed hide does not keep the HUD alive: a HUD goes with its parent.
 class ProgressHUD : public View {
 public:
     enum class Mode { Indeterminate, Text };
@@ -65,6 +65,7 @@ private:
     double yOffset_ = 0;
     bool removeOnHide_ = false;
     bool showing_ = false;
+    bool followsKeyboard_ = false;  // moves its box when the keyboard comes or goes
     std::shared_ptr<View> box_;
     std::shared_ptr<ActivityIndicatorView> indicator_;
     std::shared_ptr<Label> label_;

@@ -48,9 +48,10 @@ void RefreshComponent::endRefreshing() {
 void RefreshComponent::runAction() {
     if (!action_) return;
     std::weak_ptr<View> weak = weak_from_this();
-    platform::RunLoop::main().post([weak] {
+    const RefreshState askedIn = state_;  // a state changed meanwhile (a refresh ended) drops the call
+    platform::RunLoop::main().post([weak, askedIn] {
         auto self = std::static_pointer_cast<RefreshComponent>(weak.lock());
-        if (self && self->isRefreshing() && self->action_) {
+        if (self && self->state_ == askedIn && self->action_) {
             auto action = self->action_;
             action();
         }
@@ -202,10 +203,13 @@ void RefreshFooter::resetNoMoreData() {
     if (state() == RefreshState::NoMoreData) setState(RefreshState::Idle);
 }
 
+void RefreshFooter::setNoMoreData(bool noMore) { setState(noMore ? RefreshState::NoMoreData : RefreshState::Idle); }
+
 void RefreshFooter::scrollViewContentSizeDidChange(ScrollView&) { placeSubviews(); }
 
 void RefreshFooter::scrollViewContentOffsetDidChange(ScrollView& scroll) {
-    if (state() != RefreshState::Idle || isHidden()) return;
+    const bool noMore = state() == RefreshState::NoMoreData;
+    if ((state() != RefreshState::Idle && !noMore) || isHidden()) return;
     const double contentHeight = scroll.contentSize().height;
     const double viewHeight = scroll.bounds().height();
     const EdgeInsets& inset = scroll.contentInset();
@@ -221,6 +225,7 @@ void RefreshFooter::scrollViewContentOffsetDidChange(ScrollView& scroll) {
     }
     if (askedThisPass_) return;
     askedThisPass_ = true;
+    if (noMore) return runAction();  // nothing to load: the list only says so (its end tip)
     beginRefreshing();
 }
 

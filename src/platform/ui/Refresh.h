@@ -87,7 +87,9 @@ private:
 
 // A footer below the content that loads more when the list is pulled up past its end, once per pass: the steps of
 // one swipe start it once, and it starts again on a new drag or after the list has left its end. After the last
-// page it shows "已经全部加载完毕" (endRefreshingWithNoMoreData) and starts nothing until resetNoMoreData.
+// page it shows "已经全部加载完毕" (endRefreshingWithNoMoreData) until resetNoMoreData; a pull-up past the end then
+// starts no load, but still tells the list (its action runs with the state unchanged), so that the list can say
+// why nothing comes.
 class RefreshFooter : public RefreshComponent {
 public:
     static constexpr double kHeight = 44;
@@ -95,6 +97,8 @@ public:
 
     void endRefreshingWithNoMoreData();
     void resetNoMoreData();
+    // After a page has landed: the no-more state when the list is complete, else Idle, offering the next page.
+    void setNoMoreData(bool noMore);
     const std::shared_ptr<Label>& stateLabel() const { return stateLabel_; }
     // The text shown in `state` instead of the footer's own ("" puts the footer's own back).
     void setTitle(RefreshState state, std::string title);
