@@ -41,7 +41,9 @@ void CommonNoDataView::showFailureIn(ui::View& parent, const std::string& text, 
                                      double top) {
     removeNoDataViews(parent);
     auto failed = noDataViewFilling(parent);
-    if (top > 0) failed->setFrame({0, top, failed->frame().width(), std::max(0.0, failed->frame().height() - top)});
+    // As wide as the screen and lined up with it, so that its centred words and button stand in the screen's
+    // middle also over a list inset from the screen's edge.
+    failed->setFrame({-parent.frame().x(), top, failed->frame().width(), std::max(0.0, failed->frame().height() - top)});
     failed->showFailureWithText(text, std::move(retry));
     parent.addSubview(failed);
 }

@@ -14,6 +14,7 @@
 #include "app/AppFrameHooks.h"
 #include "booking/AllNeedRentCarViewController.h"
 #include "booking/MyNeedRentCarViewController.h"
+#include "booking/OwnerResponseDetailViewController.h"
 #include "booking/OwnerResponseListViewController.h"
 #include "cardetail/CarDetailViewController.h"
 #include "cardetail/MoreCommentViewController.h"
@@ -24,6 +25,7 @@
 #include "home/HomeFoundViewController.h"
 #include "misc/MessageListViewController.h"
 #include "orders/OrderListViewController.h"
+#include "orders/RentOrderDetailViewController.h"
 #include "owner/CarManageDetailViewController.h"
 #include "owner/MyRentPlanningViewController.h"
 #include "owner/OwnerCarImagesViewController.h"
@@ -339,6 +341,21 @@ std::vector<LoadingScreen> loadingScreens() {
          at(&HomeFoundViewController::homeScenesTableView), {}, {{"tIndexScenes", none}}},
         {"专题", "POST", "/jxapi/appindexapi/getFeatureList.do", [] { return std::make_shared<ActivityTopicViewController>(); },
          at(&ActivityTopicViewController::tableView), {"未找到合适的车辆哦!"}, {{"featureList", none}}},
+        {"订单详情", "POST", "/jxapi/orderapi/orderDetailApp.do",
+         [] {
+             auto screen = std::make_shared<RentOrderDetailViewController>();
+             screen->orderId = "30101";
+             return screen;
+         },
+         at(&RentOrderDetailViewController::tableView), {}, {{"orderState", "1"}}},
+        {"租车请求", "POST", "/jxapi/smartCarApi/carRentalRequest.do",
+         [] {
+             auto screen = std::make_shared<OwnerResponseDetailViewController>();
+             screen->transitId = "7";
+             return screen;
+         },
+         [](ui::ViewController& screen) -> ui::View& { return *screen.view(); }, {},
+         {{"listCar", {{"transitId", "7"}, {"carName", "大众 朗逸"}}}}},
         {"一键租车应答", "POST", "/jxapi/smartCarApi/carRentalRequestList.do",
          [] { return std::make_shared<OwnerResponseListViewController>(); },
          at(&OwnerResponseListViewController::aKeyTableView), {}, {{"listCar", none}}},
