@@ -104,7 +104,8 @@ TEST_F(CarPageScreensTest, FavouritesSendEveryKeyAndPageOnlyAfterAFullPage) {
     EXPECT_EQ(requestsTo(kFavourites)[1].formValue("page"), "2");
     EXPECT_EQ(list->tableArray().size(), 17u);
 
-    EXPECT_EQ(list->refreshFooter->stateLabel()->text(), "点击或上拉加载更多");
+    ui::Application::shared().layoutIfNeeded();
+    EXPECT_EQ(list->refreshFooter->stateLabel()->text(), "已加载完毕") << "seven cars: the list is complete";
     pullUp(kFavourites);
     EXPECT_EQ(requestsTo(kFavourites).size(), 2u) << "seven cars: no further page is asked for";
     EXPECT_EQ(tips().back(), "已加载完毕");
@@ -112,8 +113,10 @@ TEST_F(CarPageScreensTest, FavouritesSendEveryKeyAndPageOnlyAfterAFullPage) {
     EXPECT_EQ(list->refreshFooter->stateLabel()->text(), "已加载完毕") << "the footer says what the tip says";
     EXPECT_FALSE(list->refreshFooter->stateLabel()->isHidden());
 
-    list->headerRereshing();  // a new first page may have more after it
+    server.route("POST", kFavourites, okAnswer({{"carList", someCars(10, 1)}}));
+    list->headerRereshing();  // a new full first page may have more after it
     waitForRequests(kFavourites, 3);
+    waitForAnswers();
     EXPECT_EQ(list->refreshFooter->stateLabel()->text(), "点击或上拉加载更多");
 }
 

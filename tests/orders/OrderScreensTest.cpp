@@ -112,13 +112,13 @@ TEST_F(OrderListScreenTest, PagesByTenFromTheFirstPageAndSaysWhenThereIsNoMore) 
     EXPECT_EQ(tips().back(), "已经是最后一页了");
     EXPECT_EQ(list->refreshFooter->stateLabel()->text(), "已经全部加载完毕") << "the footer says it too";
 
-    // A pull-down starts again from page 1, whose end may load more again.
+    // A pull-down starts again from page 1; seven rows are all there is, and the footer says so at once.
     answerRows(rows(7, 1));
     list->headerRereshing();
     waitForRequests(kListPath, 4);
     settle();
     EXPECT_EQ(requestsTo(kListPath).back().formValue("page"), "1");
-    EXPECT_EQ(list->refreshFooter->stateLabel()->text(), "点击或上拉加载更多");
+    EXPECT_EQ(list->refreshFooter->stateLabel()->text(), "已经全部加载完毕");
     EXPECT_EQ(list->orderListArray.size(), 7u);
     list->footerRereshing();
     settle();

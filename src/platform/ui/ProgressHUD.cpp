@@ -82,8 +82,8 @@ void ProgressHUD::layoutSubviews() {
     const double boxWidth = contentWidth + 2 * margin_;
     const double boxHeight = contentHeight + 2 * margin_;
     Rect box{(bounds().width() - boxWidth) / 2, (bounds().height() - boxHeight) / 2 + yOffset_, boxWidth, boxHeight};
-    // The keyboard (and the bar on top of it) would hide the box: it stands above them instead.
-    box.origin.y -= tipLift(rectOnScreen(*this, box));
+    // The keyboard (and the bar on top of it) would hide the box: it stands in the middle of what they leave.
+    box.origin.y -= tipLift(rectOnScreen(*this, box), TipStand::Middle);
     box_->setFrame(box);
     indicator_->setFrame({(boxWidth - indicatorSize.width) / 2, margin_, indicator_->frame().width(),
                           indicator_->frame().height()});

@@ -26,10 +26,12 @@ double tipFloor() {
     return top - kTipKeyboardGap;
 }
 
-double tipLift(const Rect& boxOnScreen) {
-    const double over = boxOnScreen.maxY() - tipFloor();
+double tipLift(const Rect& boxOnScreen, TipStand stand) {
+    const double floor = tipFloor();
+    const double over = boxOnScreen.maxY() - floor;
     if (over <= 0) return 0;
-    return std::max(0.0, std::min(over, boxOnScreen.minY()));
+    const double lift = stand == TipStand::Middle ? boxOnScreen.minY() - (floor - boxOnScreen.height()) / 2 : over;
+    return std::max(0.0, std::min(lift, boxOnScreen.minY()));
 }
 
 Rect rectOnScreen(const View& view, const Rect& rect) {

@@ -17,9 +17,14 @@ inline constexpr double kTipKeyboardGap = 12;  // left between a tip and the key
 // kTipKeyboardGap while the keyboard is up, the screen's height otherwise.
 double tipFloor();
 
-// How far up a box at `boxOnScreen` (screen coordinates) must move to stand above tipFloor(): 0 when it already
-// does; never so far that its top leaves the screen.
-double tipLift(const Rect& boxOnScreen);
+// Where a box that the keyboard would cover goes: right above it (a toast, which stands low on the screen), or to
+// the middle of what the keyboard leaves in sight (a HUD's tip, which stands in the middle), so that the two kinds
+// never lie on each other.
+enum class TipStand { AboveKeyboard, Middle };
+
+// How far up a box at `boxOnScreen` (screen coordinates) must move to stand where `stand` puts it: 0 when the
+// keyboard leaves it in sight; never so far that its top leaves the screen.
+double tipLift(const Rect& boxOnScreen, TipStand stand = TipStand::AboveKeyboard);
 
 // The rect of the view's bounds in screen coordinates (its window's frame added).
 Rect rectOnScreen(const View& view, const Rect& rect);

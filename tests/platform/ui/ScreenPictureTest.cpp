@@ -18,6 +18,7 @@
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "support/AppHarness.h"
 #include "support/PictureMarks.h"
@@ -360,6 +361,20 @@ TEST_F(ScreenPictureTest, ALongTextBeingTypedIsDrawnWithItsEndInTheField) {
     const auto* rest = test::picture::textHolding(atRest, "望京街");
     ASSERT_TRUE(rest);
     EXPECT_TRUE(rest->text.starts_with("望京街10号") && rest->text.ends_with("…")) << rest->text;
+
+    // A text view typed past its bottom shows its last line, where the caret stands.
+    auto notes = add(std::make_shared<TextView>(Rect{10, 300, 300, 60}));
+    ASSERT_TRUE(notes->becomeFirstResponder());
+    ASSERT_TRUE(notes->insertText("第一行\n第二行\n第三行\n第四行\n第五行"));
+    auto lineShown = [](const std::string& line) {
+        const auto drawn = test::picture::texts(svgPictureOfScreen());
+        const auto* text = test::picture::textHolding(drawn, line);
+        return text != nullptr && text->box.top >= 300 && text->box.bottom <= 360 + 0.5;
+    };
+    EXPECT_TRUE(lineShown("第五行"));
+    ASSERT_TRUE(notes->resignFirstResponder());
+    EXPECT_TRUE(lineShown("第一行"));
+    EXPECT_FALSE(lineShown("第五行"));
 }
 
 }  // namespace

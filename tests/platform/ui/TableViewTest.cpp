@@ -245,10 +245,13 @@ TEST_F(TableViewTest, FooterLoadsMoreAtTheEndUntilNoMoreData) {
 
     footer->endRefreshingWithNoMoreData();
     EXPECT_EQ(footer->stateLabel()->text(), "已经全部加载完毕");
+    // Pulled up again, it loads nothing and keeps its word, but tells the list, which says why nothing comes.
     ASSERT_TRUE(test::drag({{100, 250}, {100, 150}, {100, 60}}));
+    EXPECT_EQ(footer->state(), RefreshState::NoMoreData);
     harness.runLoop().runUntilIdle();
     EXPECT_EQ(footer->state(), RefreshState::NoMoreData);
-    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(footer->stateLabel()->text(), "已经全部加载完毕");
+    EXPECT_EQ(loads, 2);
 
     footer->resetNoMoreData();
     EXPECT_EQ(footer->state(), RefreshState::Idle);
