@@ -7,7 +7,6 @@
 #include "account/BottomButton.h"
 #include "account/SignUpSession.h"
 #include "controls/BlockAlert.h"
-#include "controls/EndEditing.h"
 #include "controls/Style.h"
 #include "platform/Services.h"
 #include "platform/base/WeakBind.h"
@@ -24,9 +23,7 @@ std::string bindingHotline() { return platform::Services::current().config().str
 
 BindingPhoneNumberViewController::~BindingPhoneNumberViewController() = default;
 
-void BindingPhoneNumberViewController::loadView() {
-    setView(EndEditingBackground::screenSized(ui::Color::whiteColor()));
-}
+void BindingPhoneNumberViewController::touchesBegan(const ui::Touch&) { view()->endEditing(true); }
 
 void BindingPhoneNumberViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();

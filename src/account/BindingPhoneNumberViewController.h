@@ -28,8 +28,9 @@ public:
     std::string sex;         // the platform profile's "sex"
     std::string nickname;    // the platform account's user name
 
-    void loadView() override;
     void viewDidLoad() override;
+    // A touch outside the fields ends editing.
+    void touchesBegan(const ui::Touch& touch) override;
 
     std::shared_ptr<ui::TextField> accountTextField;       // the phone
     std::shared_ptr<ui::TextField> securityCodeTextField;  // the code

@@ -5,7 +5,6 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Requests/NWUserInfo.h"
 #include "account/BottomButton.h"
-#include "controls/EndEditing.h"
 #include "controls/LimitLength.h"
 #include "controls/Style.h"
 #include "platform/base/WeakBind.h"
@@ -54,11 +53,12 @@ void EmergencyContactViewController::viewDidLoad() {
     setupResetBtn();
 }
 
+void EmergencyContactViewController::touchesBegan(const ui::Touch&) { view()->endEditing(true); }
+
 void EmergencyContactViewController::setupView() {
     const ui::Rect area = view()->bounds();
     const double W = area.width();
-    // A touch on the content area that no control takes ends editing.
-    bgView = std::make_shared<EndEditingBackground>(ui::Rect{0, 64, W, area.height() - 64});
+    bgView = std::make_shared<ui::View>(ui::Rect{0, 64, W, area.height() - 64});
     bgView->setBackgroundColor(style::paper());
     view()->addSubview(bgView);
     auto self = std::static_pointer_cast<EmergencyContactViewController>(shared_from_this());

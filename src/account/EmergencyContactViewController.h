@@ -40,6 +40,8 @@ public:
     std::shared_ptr<ui::Button> finishButton;
 
     void viewDidLoad() override;
+    // A touch that no control takes ends all editing in the screen.
+    void touchesBegan(const ui::Touch& touch) override;
     void setupView();
     void setupResetBtn();
     void saveEmergentPhoneClick();

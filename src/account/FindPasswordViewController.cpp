@@ -6,7 +6,6 @@
 #include "account/BottomButton.h"
 #include "account/PasswordRules.h"
 #include "account/SecurityCodeControl.h"
-#include "controls/EndEditing.h"
 #include "controls/LimitLength.h"
 #include "controls/Style.h"
 #include "platform/base/RunLoop.h"
@@ -43,9 +42,7 @@ std::shared_ptr<ui::View> resetLine(const ui::Rect& frame) {
 
 FindPasswordViewController::~FindPasswordViewController() = default;
 
-void FindPasswordViewController::loadView() {
-    setView(EndEditingBackground::screenSized(ui::Color::whiteColor()));
-}
+void FindPasswordViewController::touchesBegan(const ui::Touch&) { view()->endEditing(true); }
 
 void FindPasswordViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();

@@ -46,8 +46,9 @@ public:
     // Whether the password row has moved below the voice button (once, at the first countdown's end).
     bool passwordRowLowered = false;
 
-    void loadView() override;
     void viewDidLoad() override;
+    // A touch outside the fields ends editing.
+    void touchesBegan(const ui::Touch& touch) override;
     void textChange(ui::Control* sender);
     void clickShowPasswordBtn();
     void clickNextBtn();

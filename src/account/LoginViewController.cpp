@@ -47,16 +47,6 @@ constexpr double kSocialButtonSize = 53;
 constexpr double kSocialGap = 25;
 constexpr double kSocialLabelHeight = 15;
 
-// The screen's own view: a touch that reaches the background (no control took it) is handed to the screen.
-class LoginBackgroundView : public ui::View {
-public:
-    using ui::View::View;
-    void touchesBegan(const ui::Touch&) override {
-        if (touched) touched();
-    }
-    std::function<void()> touched;
-};
-
 std::shared_ptr<ui::View> line(const ui::Rect& frame) {
     auto view = std::make_shared<ui::View>(frame);
     view->setBackgroundColor(style::light());
@@ -94,19 +84,10 @@ std::shared_ptr<LoginViewController> LoginViewController::self() {
     return std::static_pointer_cast<LoginViewController>(shared_from_this());
 }
 
-void LoginViewController::loadView() {
-    auto background = std::make_shared<LoginBackgroundView>(ui::Application::shared().screenBounds());
-    background->setBackgroundColor(ui::Color::whiteColor());
-    setView(background);
-}
-
 void LoginViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();
     mCustomBar()->setHidden(true);
     view()->setBackgroundColor(ui::Color::whiteColor());
-    if (auto background = std::dynamic_pointer_cast<LoginBackgroundView>(view())) {
-        background->touched = bindWeak(*this, &LoginViewController::backgroundTouched);
-    }
 
     const double width = view()->bounds().width();
     const double height = view()->bounds().height();
@@ -374,7 +355,7 @@ void LoginViewController::textChange(ui::Control* sender) {
     loginButton->setEnabled(!accountTextField->text().empty() && !passwordTextField->text().empty());
 }
 
-void LoginViewController::backgroundTouched() {
+void LoginViewController::touchesBegan(const ui::Touch&) {
     view()->endEditing(true);
     hideAccountList();
 }

@@ -57,7 +57,6 @@ public:
     ~LoginViewController() override;
     std::string className() const override { return "LoginViewController"; }
 
-    void loadView() override;
     void viewDidLoad() override;
 
     // --- The screen's parts ---
@@ -109,8 +108,8 @@ public:
 
     // The editing-changed action of both fields; with no sender it only re-evaluates the login button.
     void textChange(ui::Control* sender);
-    // A touch on the background: ends editing and closes the saved-account list.
-    void backgroundTouched();
+    // A touch that no control takes (the saved-account list keeps its own): ends editing and closes that list.
+    void touchesBegan(const ui::Touch& touch) override;
     // The password field's return key closes the keyboard.
     bool textFieldShouldReturn(ui::TextField& textField) override;
     void showTips(const std::optional<std::string>& text);

@@ -2,7 +2,6 @@
 
 #include "account/BottomButton.h"
 #include "account/PersonCenterRules.h"
-#include "controls/EndEditing.h"
 #include "controls/Style.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/WeakBind.h"
@@ -13,8 +12,7 @@
 
 namespace mulan {
 
-// A touch outside the editor ends editing.
-void PersonIdiographController::loadView() { setView(EndEditingBackground::screenSized(style::paper())); }
+void PersonIdiographController::touchesBegan(const ui::Touch&) { idiographTextView->resignFirstResponder(); }
 
 void PersonIdiographController::viewDidLoad() {
     AbsViewController::viewDidLoad();

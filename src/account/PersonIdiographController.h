@@ -34,8 +34,9 @@ public:
     std::shared_ptr<ui::Label> textCountLabel;
     std::shared_ptr<ui::Button> finishButton;
 
-    void loadView() override;
     void viewDidLoad() override;
+    // A touch outside the editor puts its keyboard away.
+    void touchesBegan(const ui::Touch& touch) override;
     // The keyboard is up as soon as the screen is shown.
     void viewDidAppear(bool animated) override;
     void createTipsLabel();

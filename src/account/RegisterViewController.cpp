@@ -12,7 +12,6 @@
 #include "Utils/Utf16.h"
 #include "account/BottomButton.h"
 #include "account/SignUpSession.h"
-#include "controls/EndEditing.h"
 #include "controls/Style.h"
 #include "misc/AgreementViewController.h"
 #include "platform/base/WeakBind.h"
@@ -29,9 +28,7 @@ constexpr double kAgreementFont = 12;
 
 RegisterViewController::~RegisterViewController() = default;
 
-void RegisterViewController::loadView() {
-    setView(EndEditingBackground::screenSized(ui::Color::whiteColor()));
-}
+void RegisterViewController::touchesBegan(const ui::Touch&) { view()->endEditing(true); }
 
 void RegisterViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();

@@ -28,8 +28,9 @@ public:
     ~RegisterViewController() override;
     std::string className() const override { return "RegisterViewController"; }
 
-    void loadView() override;
     void viewDidLoad() override;
+    // A touch outside the fields ends editing.
+    void touchesBegan(const ui::Touch& touch) override;
 
     std::shared_ptr<ui::TextField> accountTextField;       // the phone
     std::shared_ptr<ui::TextField> securitycodeTextField;  // the code

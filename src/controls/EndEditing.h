@@ -12,8 +12,9 @@ struct Notification;
 
 namespace mulan {
 
-// A screen's own view on which a touch that no control takes ends editing: the keyboard goes away when the user
-// touches the background.
+// A screen's own view (or a panel) on which a touch that no control takes ends editing: the keyboard goes away
+// when the user touches the background, or a label, a picture or a plain panel on it, which hand the touch up to
+// here. What keeps its own touches (a control, a list or other scroll view) does not.
 class EndEditingBackground : public ui::View {
 public:
     using ui::View::View;

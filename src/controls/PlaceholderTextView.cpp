@@ -18,6 +18,11 @@ void PlaceholderTextView::setPlaceholder(std::optional<std::string> placeholder)
     updateShouldDrawPlaceholder(true);
 }
 
+void PlaceholderTextView::setPlaceholderTextColor(std::optional<ui::Color> color) {
+    placeholderTextColor_ = std::move(color);
+    if (placeholderTextColor_) placeholderLabel_->setTextColor(*placeholderTextColor_);
+}
+
 void PlaceholderTextView::setText(std::string text) {
     ui::TextView::setText(std::move(text));
     updateShouldDrawPlaceholder();

@@ -11,11 +11,11 @@
 namespace mulan {
 
 // A multi-line text view that shows a placeholder while its text is empty. The placeholder is drawn in the
-// placeholder colour and the view's font (whenever that font is set), from the top left of the rectangle inset 8
-// points on every side, where typed text begins, when a placeholder and a placeholder colour are both set and the
-// text is empty. The view decides again after every change of its text, setText and a new
-// placeholder text, and draws again only when the decision or the placeholder text changed; a new colour alone
-// shows at the next drawing.
+// placeholder colour and the view's font, the ones last given (before or after the placeholder text), from the top
+// left of the rectangle inset 8 points on every side, where typed text begins, when a placeholder and a placeholder
+// colour are both set and the text is empty. The view decides again after every change of its text, setText and a
+// new placeholder text, and draws again only when the decision or the placeholder text changed; a new colour alone
+// does not decide again (taking the colour away leaves a placeholder that is shown as it is).
 class PlaceholderTextView : public ui::TextView {
 public:
     static constexpr double kInset = 8;
@@ -26,7 +26,7 @@ public:
     const std::optional<std::string>& placeholder() const { return placeholder_; }
     void setPlaceholder(std::optional<std::string> placeholder);
     const std::optional<ui::Color>& placeholderTextColor() const { return placeholderTextColor_; }
-    void setPlaceholderTextColor(std::optional<ui::Color> color) { placeholderTextColor_ = std::move(color); }
+    void setPlaceholderTextColor(std::optional<ui::Color> color);
     void setText(std::string text) override;
     void setFont(const ui::Font& font) override;
 

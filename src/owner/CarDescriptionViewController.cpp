@@ -3,7 +3,6 @@
 #include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
 #include "Services/Requests/NWCarManage.h"
-#include "controls/EndEditing.h"
 #include "controls/Style.h"
 #include "owner/CarSettingRules.h"
 #include "platform/base/RunLoop.h"
@@ -16,7 +15,7 @@
 namespace mulan {
 
 // A touch on the background hides the keyboard.
-void CarDescriptionViewController::loadView() { setView(EndEditingBackground::screenSized(ui::Color::whiteColor())); }
+void CarDescriptionViewController::touchesBegan(const ui::Touch&) { view()->endEditing(true); }
 
 void CarDescriptionViewController::viewDidLoad() {
     AbsViewController::viewDidLoad();

@@ -21,8 +21,9 @@ class CarDescriptionViewController : public AbsViewController, public ui::TextVi
 public:
     CarDescriptionViewController() { setTitle("车辆描述"); }
     std::string className() const override { return "CarDescriptionViewController"; }
-    void loadView() override;
     void viewDidLoad() override;
+    // A touch outside the editor puts the keyboard away.
+    void touchesBegan(const ui::Touch& touch) override;
     void viewDidAppear(bool animated) override;
 
     std::shared_ptr<CarDetailModel> carDetailModel = std::make_shared<CarDetailModel>();

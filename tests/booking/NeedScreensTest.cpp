@@ -36,6 +36,7 @@
 #include "support/KeyboardChecks.h"
 #include "support/PickerActions.h"
 #include "support/PictureCheck.h"
+#include "support/PictureMarks.h"
 
 namespace mulan::test {
 namespace {
@@ -462,6 +463,14 @@ protected:
         stack->popViewControllerAnimated(false);
         app.advance(1);
     }
+    // On the small screen the purpose box lies below the form's visible part: the form is dragged up to it.
+    void openFormWithThePurposeInSight(ui::Size size) {
+        ui::Application::shared().setScreenSize(size);
+        openForm();
+        if (size.width == 320) {
+            ASSERT_TRUE(drag({{160, 450}, {160, 400}, {160, 350}, {160, 300}, {160, 250}}));
+        }
+    }
     std::shared_ptr<NewNeedRentCarViewController> form;
 };
 
@@ -638,18 +647,35 @@ TEST_F(PublishFormTest, TheFormFollowsTheKeyboardAndADragEndsEditing) {
 TEST_F(PublishFormTest, ThePurposeBeingTypedStandsAboveTheKeyboardAfterTheFormsOwnScroll) {
     for (const ui::Size size : {ui::Size{375, 667}, ui::Size{320, 568}}) {
         SCOPED_TRACE(size.width);
-        ui::Application::shared().setScreenSize(size);
-        openForm();
-        // On the small screen the box lies below the form's visible part: the form is dragged up to it first.
-        if (size.width == 320) {
-            ASSERT_TRUE(drag({{160, 450}, {160, 400}, {160, 350}, {160, 300}, {160, 250}}));
-        }
+        openFormWithThePurposeInSight(size);
         ASSERT_TRUE(typeText(form->contentTextView, "周末 出游"));
         EXPECT_TRUE(editedAboveTheKeyboard(*form->contentTextView, "周末 出游"));
         // The form's own scroll, to the keyboard's height less 64, came first and stays.
         EXPECT_GE(form->scrollView->contentOffset().y, ui::kKeyboardHeight - 64);
         ASSERT_TRUE(form->contentTextView->resignFirstResponder());
         EXPECT_EQ(form->scrollView->contentOffset().y, 0);
+    }
+}
+
+// The purpose box's placeholder, given its colour after the text, is drawn in that light grey from the box's top
+// left, where typing begins.
+TEST_F(PublishFormTest, ThePurposePlaceholderIsDrawnInItsOwnColourWhereTypingBegins) {
+    for (const ui::Size size : {ui::Size{375, 667}, ui::Size{320, 568}}) {
+        SCOPED_TRACE(size.width);
+        openFormWithThePurposeInSight(size);
+        const auto& box = *form->contentTextView;
+        const ui::Rect onScreen = box.convertRectTo(box.bounds(), nullptr);
+        // The form's heading above the box says 用车目的 too: the placeholder is the one drawn inside the box.
+        const auto texts = picture::texts(ui::svgPictureOfScreen());
+        const picture::Text* placeholder = nullptr;
+        for (const auto& text : texts) {
+            if (text.text == "用车目的" && text.box.top > onScreen.y()) placeholder = &text;
+        }
+        ASSERT_TRUE(placeholder);
+        EXPECT_EQ(placeholder->colour, "#c5c5c5");
+        EXPECT_NEAR(placeholder->box.left, onScreen.x() + 8, 0.01);
+        EXPECT_GE(placeholder->box.top, onScreen.y() + 8);
+        EXPECT_LT(placeholder->box.top, onScreen.y() + 8 + 15);
     }
 }
 

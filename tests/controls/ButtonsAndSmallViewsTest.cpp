@@ -241,9 +241,10 @@ TEST_F(SmallViewsTest, PlaceholderShowsWhileTheTextIsEmptyAndAColourIsSet) {
     ASSERT_TRUE(test::clearText(view));
     EXPECT_TRUE(view->isPlaceholderShown());
 
-    // A new colour alone shows at the next drawing; a new placeholder text shows at once.
+    // The colour last given draws the placeholder shown, and the next one; a new placeholder text shows at once.
     view->setPlaceholderTextColor(ui::Color::redColor());
-    EXPECT_EQ(view->placeholderLabel()->textColor(), ui::Color::rgb(153, 153, 153));
+    EXPECT_TRUE(view->isPlaceholderShown());
+    EXPECT_EQ(view->placeholderLabel()->textColor(), ui::Color::redColor());
     view->setPlaceholder("请输入评价");
     EXPECT_EQ(view->placeholderLabel()->text(), "请输入评价");
     view->setText("好");

@@ -137,8 +137,8 @@ TEST_F(CommentScreensTest, StarsShowTheirLevelsTagsAndDropTheChosenOnes) {
     EXPECT_FALSE(screen->commentTextView->isFirstResponder());
 }
 
-// The box's placeholder is drawn in the box's own font (15), from its top left inset by 8, exactly where the typed
-// text then begins.
+// The box's placeholder is drawn in the box's own font (15) and the screen's placeholder colour, from its top left
+// inset by 8, exactly where the typed text then begins.
 TEST_F(CommentScreensTest, ThePlaceholderStandsWhereTypedTextBeginsInTheBoxesFont) {
     for (const ui::Size screenSize : {ui::Size{375, 667}, ui::Size{320, 568}}) {
         SCOPED_TRACE(screenSize.width);
@@ -153,6 +153,7 @@ TEST_F(CommentScreensTest, ThePlaceholderStandsWhereTypedTextBeginsInTheBoxesFon
         EXPECT_NEAR(placeholder->box.bottom - placeholder->box.top, 15 * 0.8, 0.01);  // a 15-point glyph band
         EXPECT_NEAR(placeholder->box.left, onScreen.x() + 8, 0.01);
         EXPECT_LT(placeholder->box.top, onScreen.y() + 8 + 15);
+        EXPECT_EQ(placeholder->colour, "#bbbbbb") << "the colour the screen gives after the placeholder";
 
         box.setText("一路顺风");
         const auto typed = picture::texts(ui::svgPictureOfScreen());

@@ -28,10 +28,11 @@ struct Line {
     std::string colour;  // "#rrggbb"
 };
 
-// A drawn text piece and the band of its glyphs.
+// A drawn text piece, the band of its glyphs and the colour it is painted in.
 struct Text {
     std::string text;
     Extent box;
+    std::string colour;  // "#rrggbb"
 };
 
 inline std::string attribute(const std::string& tag, const std::string& name) {
@@ -86,11 +87,12 @@ inline std::vector<Extent> marks(const std::string& svg, const std::string& kind
 // Every text piece with its glyph band (data-box), in drawing order.
 inline std::vector<Text> texts(const std::string& svg) {
     std::vector<Text> found;
-    static const std::regex piece(R"re(<(?:tspan|text) [^>]*data-box="([-0-9.]+) ([-0-9.]+) ([-0-9.]+) ([-0-9.]+)"[^>]*>([^<]*)<)re");
+    static const std::regex piece(
+        R"re((<(?:tspan|text) [^>]*data-box="([-0-9.]+) ([-0-9.]+) ([-0-9.]+) ([-0-9.]+)"[^>]*>)([^<]*)<)re");
     for (std::sregex_iterator it(svg.begin(), svg.end(), piece), end; it != end; ++it) {
-        const double x = std::stod((*it)[1]);
-        const double y = std::stod((*it)[2]);
-        found.push_back({(*it)[5], {x, y, x + std::stod((*it)[3]), y + std::stod((*it)[4])}});
+        const double x = std::stod((*it)[2]);
+        const double y = std::stod((*it)[3]);
+        found.push_back({(*it)[6], {x, y, x + std::stod((*it)[4]), y + std::stod((*it)[5])}, attribute((*it)[1], "fill")});
     }
     return found;
 }

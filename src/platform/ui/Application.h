@@ -26,11 +26,13 @@ struct Screen {
 // It is a facility of the installed platform services, made on first use; tests set the screen size on it before
 // building windows. Touches are delivered by hit-testing from a point: the visible windows are asked from the
 // highest level down (among equal levels the one shown last first), so a covered, hidden, transparent or
-// non-interactive view cannot be touched. One finger at a time.
-class Application {
+// non-interactive view cannot be touched. One finger at a time. The touched view gets the touch, and hands what it
+// does not handle up the chain of responders (see Responder), which ends here: the application does nothing with a
+// touch.
+class Application : public Responder {
 public:
     Application();
-    ~Application();
+    ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 

@@ -83,7 +83,11 @@ public:
 
     // A disabled view takes no touches: they reach the map under it.
     std::shared_ptr<View> hitTest(Point point) override;
+    // A pin keeps its touches: a finger on it selects it and never drags the map.
+    void touchesBegan(const Touch&) override {}
+    void touchesMoved(const Touch&) override {}
     void touchesEnded(const Touch& touch) override;
+    void touchesCancelled(const Touch&) override {}
 
     // Called by the map when it hands the view out again.
     virtual void prepareForReuse() {}

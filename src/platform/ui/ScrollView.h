@@ -63,6 +63,13 @@ public:
     void setAlwaysBounceVertical(bool always) { alwaysBounceVertical_ = always; }
     bool isDragging() const { return dragging_; }
 
+    // A scroll view keeps the touches it is given, as the phone's does: a touch on a list, or on what a scrolled form
+    // holds, goes no further up the chain of responders.
+    void touchesBegan(const Touch&) override {}
+    void touchesMoved(const Touch&) override {}
+    void touchesEnded(const Touch&) override {}
+    void touchesCancelled(const Touch&) override {}
+
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return panRecognizer_; }

@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Transform.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace mulan::ui {
@@ -13,6 +14,22 @@ namespace mulan::ui {
 Point Touch::locationIn(const View* view) const {
     if (view == nullptr) return location;
     return view->convertPointFrom(location, nullptr);
+}
+
+void Responder::touchesBegan(const Touch& touch) {
+    if (auto* next = nextResponder()) next->touchesBegan(touch);
+}
+
+void Responder::touchesMoved(const Touch& touch) {
+    if (auto* next = nextResponder()) next->touchesMoved(touch);
+}
+
+void Responder::touchesEnded(const Touch& touch) {
+    if (auto* next = nextResponder()) next->touchesEnded(touch);
+}
+
+void Responder::touchesCancelled(const Touch& touch) {
+    if (auto* next = nextResponder()) next->touchesCancelled(touch);
 }
 
 View::View(const Rect& frame) : frame_(frame) {}
@@ -39,6 +56,11 @@ void View::setBounds(const Rect& bounds) {
 
 void View::setCenter(Point center) {
     frame_.origin = {center.x - frame_.width() / 2, center.y - frame_.height() / 2};
+}
+
+Responder* View::nextResponder() const {
+    if (controller_ != nullptr) return controller_;
+    return superview_;
 }
 
 Window* View::window() const {

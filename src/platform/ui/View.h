@@ -12,6 +12,7 @@
 namespace mulan::ui {
 
 class View;
+class ViewController;
 class Window;
 class GestureRecognizer;
 
@@ -30,11 +31,27 @@ struct Touch {
     Point locationIn(const View* view) const;
 };
 
+// What touches reach: a view, a screen, a window, the application. One that does not handle a touch hands it on to
+// its next responder, as on the phone: a screen's own view to the screen, any other view to its superview, a screen
+// to the view that holds its view (a window for a root screen), a window to the application, which ends the chain.
+// A view that handles its touches (a control, a scroll view) overrides these and keeps them.
+class Responder {
+public:
+    virtual ~Responder() = default;
+
+    virtual Responder* nextResponder() const { return nullptr; }
+
+    virtual void touchesBegan(const Touch& touch);
+    virtual void touchesMoved(const Touch& touch);
+    virtual void touchesEnded(const Touch& touch);
+    virtual void touchesCancelled(const Touch& touch);
+};
+
 // The base of every view: a rectangle in its superview with subviews, drawn back to front. Views live in
 // std::shared_ptr trees; a view owns its subviews and knows its superview without owning it (the pointer is cleared
 // when the superview goes). Frames are in points in the superview's coordinates; the bounds' origin is the
 // view's scroll position. Views are used on the main thread only.
-class View : public std::enable_shared_from_this<View> {
+class View : public Responder, public std::enable_shared_from_this<View> {
 public:
     explicit View(const Rect& frame = {});
     virtual ~View();
@@ -115,11 +132,10 @@ public:
     virtual std::shared_ptr<View> hitTest(Point point);
     virtual bool pointInside(Point point) const;
 
-    // Touches of the view; a plain view swallows them.
-    virtual void touchesBegan(const Touch&) {}
-    virtual void touchesMoved(const Touch&) {}
-    virtual void touchesEnded(const Touch&) {}
-    virtual void touchesCancelled(const Touch&) {}
+    // The screen whose own view this is, else the superview (see Responder).
+    Responder* nextResponder() const override;
+    // The screen whose own view this is, if any.
+    ViewController* viewController() const { return controller_; }
 
     void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
     void removeGestureRecognizer(const GestureRecognizer& recognizer);
@@ -154,6 +170,8 @@ protected:
     virtual void willRemoveSubview(View&) {}
 
 private:
+    friend class ViewController;
+
     void detach(const std::shared_ptr<View>& view);
     void attach(const std::shared_ptr<View>& view, std::size_t index);
     void notifyWindowChange(Window* previous);
@@ -162,6 +180,7 @@ private:
     Rect frame_;
     Point boundsOrigin_;
     View* superview_ = nullptr;
+    ViewController* controller_ = nullptr;  // set and cleared by the screen that owns this view
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::map<const void*, std::shared_ptr<void>> associated_;

@@ -11,16 +11,33 @@ namespace mulan::ui {
 
 ViewController::ViewController() = default;
 
-ViewController::~ViewController() { transitionTimer_.cancel(); }
+ViewController::~ViewController() {
+    transitionTimer_.cancel();
+    if (view_ && view_->controller_ == this) view_->controller_ = nullptr;
+}
 
 const std::shared_ptr<View>& ViewController::view() {
     if (!view_) {
         loadView();
         if (!view_) view_ = std::make_shared<View>();
+        adoptView();
         viewDidLoad();
     }
     return view_;
 }
+
+void ViewController::setView(std::shared_ptr<View> view) {
+    if (view_ && view_->controller_ == this) view_->controller_ = nullptr;
+    view_ = std::move(view);
+    adoptView();
+}
+
+// The view hands the touches it does not handle to this screen.
+void ViewController::adoptView() {
+    if (view_) view_->controller_ = this;
+}
+
+Responder* ViewController::nextResponder() const { return view_ ? view_->superview() : nullptr; }
 
 void ViewController::loadView() {
     const Rect bounds = Application::find() != nullptr ? Application::find()->screenBounds() : Screen{}.bounds();

@@ -23,8 +23,10 @@ constexpr double kTransitionDuration = 0.35;
 
 // A screen: owns a view that is made when it is first asked for (loadView, then viewDidLoad) and is told when it
 // appears and disappears. Screens override the life-cycle calls and call the base first. A screen lives in a
-// window as its root, in a navigation stack, or presented modally over another screen.
-class ViewController : public std::enable_shared_from_this<ViewController> {
+// window as its root, in a navigation stack, or presented modally over another screen. Touches that its view and
+// what that view holds do not handle come to the screen; those it does not handle go on to the view that holds its
+// view.
+class ViewController : public Responder, public std::enable_shared_from_this<ViewController> {
 public:
     ViewController();
     virtual ~ViewController();
@@ -36,7 +38,7 @@ public:
     // The view, loaded on first use.
     const std::shared_ptr<View>& view();
     bool isViewLoaded() const { return view_ != nullptr; }
-    void setView(std::shared_ptr<View> view) { view_ = std::move(view); }
+    void setView(std::shared_ptr<View> view);
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title);
@@ -70,6 +72,9 @@ public:
     virtual bool prefersStatusBarHidden() const { return false; }
     virtual ViewController* childViewControllerForStatusBarStyle() const { return nullptr; }
 
+    // The view that holds this screen's view (the window for a root screen), if any.
+    Responder* nextResponder() const override;
+
     // Appearance calls, made by windows, containers and presentation; containers forward them to their children.
     virtual void beginAppearanceTransition(bool appearing, bool animated);
     virtual void endAppearanceTransition();
@@ -90,6 +95,7 @@ protected:
 private:
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
     ViewController* root();
+    void adoptView();
 
     std::shared_ptr<View> view_;
     std::string title_;

@@ -71,6 +71,8 @@ std::shared_ptr<View> Window::hitTest(Point point) {
     return View::hitTest(point);
 }
 
+Responder* Window::nextResponder() const { return Application::find(); }
+
 void Window::layoutSubviews() {
     if (root_ && root_->isViewLoaded() && root_->view()->superview() == this) root_->view()->setFrame(bounds());
 }

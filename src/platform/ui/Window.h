@@ -39,6 +39,8 @@ public:
 
     std::shared_ptr<View> hitTest(Point point) override;
     void layoutSubviews() override;
+    // The application: the last in the chain of responders.
+    Responder* nextResponder() const override;
 
 private:
     friend class View;
