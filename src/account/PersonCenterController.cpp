@@ -13,6 +13,7 @@
 #include "account/EmergencyContactViewController.h"
 #include "account/PersonHeadImageCell.h"
 #include "account/PersonIdiographController.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/CommonPickerViewActionSheet.h"
 #include "controls/PersonInfoCell.h"
 #include "controls/Style.h"
@@ -78,12 +79,20 @@ void PersonCenterController::createInfoDefaultValue() {
 void PersonCenterController::getSearchUserInfo() {
     auto request = std::make_shared<NWUserInfo>();
     request->setCompletion(bindWeak(*this, [](PersonCenterController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;  // the request layer showed its tip; the stored texts stay
+        if (!screen.tableViewPerson) return;
+        if (!answer.ok()) {
+            // The stored texts stay, but they may be old: a line under them says the refresh failed.
+            const double width = screen.tableViewPerson->bounds().width();
+            return screen.tableViewPerson->setTableFooterView(CommonNoDataView::compactFailure(
+                {0, 10, width, 72}, answer.failureTip(), bindWeak(screen, &PersonCenterController::getSearchUserInfo)));
+        }
+        AbsViewController::setExtraCellLineHidden(*screen.tableViewPerson);
         screen.searchInfoModel = answer.record<UserSearchInfoModel>("baseUser");
         if (!screen.searchInfoModel) return;
         screen.userDefaults->savePersonInfoWithModel(*screen.searchInfoModel);
         screen.tableViewPerson->reloadData();
     }));
+    request->showAlert = false;  // told under the rows
     request->searchUserInfo();
 }
 

@@ -50,11 +50,32 @@ void CommonNoDataView::showFailureIn(ui::View& parent, const std::string& text, 
 
 void CommonNoDataView::showFailureWithText(const std::string& text, std::function<void()> retry) {
     showNoDataViewWithText(text, "");
-    const double screenWidth = ui::Application::shared().screenBounds().width();
-    constexpr double kButtonWidth = 120, kButtonHeight = 36;
     // Under the picture (79 + 103) and the two labels (10 + 20 each), 20 points apart.
+    addRetryButton(79 + 103 + 60 + 20, std::move(retry));
+}
+
+void CommonNoDataView::showCompactFailureWithText(const std::string& text, std::function<void()> retry) {
+    auto label = std::make_shared<ui::Label>(ui::Rect{10, 6, frame().width() - 20, 20});
+    label->setBackgroundColor(ui::Color::clear());
+    label->setTextColor(ui::Color::lightGray());
+    label->setFont(style::bodyFont());
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setText(text);
+    addSubview(label);
+    addRetryButton(label->frame().maxY() + 6, std::move(retry));
+}
+
+std::shared_ptr<CommonNoDataView> CommonNoDataView::compactFailure(const ui::Rect& frame, const std::string& text,
+                                                                   std::function<void()> retry) {
+    auto failed = std::make_shared<CommonNoDataView>(frame);
+    failed->showCompactFailureWithText(text, std::move(retry));
+    return failed;
+}
+
+void CommonNoDataView::addRetryButton(double top, std::function<void()> retry) {
+    constexpr double kButtonWidth = 120, kButtonHeight = 36;
     retryButton = std::make_shared<ui::Button>(
-        ui::Rect{(screenWidth - kButtonWidth) / 2, 79 + 103 + 60 + 20, kButtonWidth, kButtonHeight});
+        ui::Rect{(frame().width() - kButtonWidth) / 2, top, kButtonWidth, kButtonHeight});
     retryButton->setBackgroundImage(ui::imageNamed("common_button_blue"));
     retryButton->setTitle(kRetryTitle);
     retryButton->setTitleColor(ui::Color::whiteColor());

@@ -27,6 +27,12 @@ public:
     // which calls `retry`. Used once per view, like showNoDataViewWithText.
     void showFailureWithText(const std::string& text, std::function<void()> retry);
 
+    // The same in a band too low for the picture (72 points): the failure's text over "重新加载", centred in the
+    // band's width.
+    void showCompactFailureWithText(const std::string& text, std::function<void()> retry);
+    static std::shared_ptr<CommonNoDataView> compactFailure(const ui::Rect& frame, const std::string& text,
+                                                            std::function<void()> retry);
+
     // Removes every empty-list view from `parent`; with `show`, adds a new one as wide as the screen and as high as
     // `parent`, with the text and an empty sub-text.
     static void showIn(ui::View& parent, bool show, const std::string& text);
@@ -37,6 +43,9 @@ public:
 
     static constexpr const char* kRetryTitle = "重新加载";
     std::shared_ptr<ui::Button> retryButton;  // the failure's button; none in an empty-list view
+
+private:
+    void addRetryButton(double top, std::function<void()> retry);
 };
 
 }  // namespace mulan

@@ -157,12 +157,16 @@ void CarCheckViewController::viewDidLoad() {
 void CarCheckViewController::getTheCarDetectionData() {
     auto request = std::make_shared<NWJXBot>();
     request->setCompletion(bindWeak(*this, [](CarCheckViewController& screen, const ApiAnswer& answer) {
-        auto check = answer.ok() ? answer.record<JXBotCarDetectionModel>("carDetection") : std::nullopt;
+        if (!answer.ok()) return screen.noDataTips(answer.failureTip());
+        auto check = answer.record<JXBotCarDetectionModel>("carDetection");
         if (!check) return screen.noDataTips();
+        if (screen.noDataView) screen.noDataView->removeFromSuperview();
+        screen.noDataView.reset();
         screen.detection = carcheck::normalised(*check);
         screen.CreatHeadView();
         screen.configureTableView();
     }));
+    request->showAlert = false;  // a failure is told on the page
     request->jxbotGetcarDetectionWithCarId(carId.value_or(""));
 }
 
@@ -229,12 +233,16 @@ std::shared_ptr<ui::TableViewCell> CarCheckViewController::tableViewCellForRowAt
     return cell;
 }
 
-void CarCheckViewController::noDataTips() {
+void CarCheckViewController::noDataTips(const std::string& failure) {
     const ui::Rect bounds = view()->bounds();
     if (noDataView) noDataView->removeFromSuperview();
     noDataView = std::make_shared<CommonNoDataView>(
         ui::Rect{0, AbsNavigationBar::kHeight, bounds.width(), bounds.height() - AbsNavigationBar::kHeight - kBottomHeight});
-    noDataView->showNoDataViewWithText("暂无数据", "有疑问？可以联系客服哦");
+    if (failure.empty()) {
+        noDataView->showNoDataViewWithText("暂无数据", "有疑问？可以联系客服哦");
+    } else {
+        noDataView->showFailureWithText(failure, bindWeak(*this, &CarCheckViewController::getTheCarDetectionData));
+    }
     view()->addSubview(noDataView);
 }
 

@@ -86,7 +86,7 @@ public:
 private:
     void CreatHeadView();
     void configureTableView();
-    void noDataTips();
+    void noDataTips(const std::string& failure = "");
     void creatBottomTwoBtn();
 };
 

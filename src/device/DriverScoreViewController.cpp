@@ -9,6 +9,7 @@
 #include "account/AuthenticationTipViewController.h"
 #include "account/RenterMaterialAuthViewController.h"
 #include "controls/JXSocialShareView.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/Style.h"
 #include "device/JXBotPanels.h"
 #include "platform/Services.h"
@@ -365,12 +366,13 @@ void DriverScoreViewController::getDriveDataList() {
         } else if (page > 1) {
             --screen.currentPage;  // the failed page is asked again
         }
-        screen.showNoDataView(screen.driverDataArray.empty());
+        screen.showNoDataView(screen.driverDataArray.empty(), answer.ok() ? "" : answer.failureTip());
         screen.tableView->setTableFooterView(nullptr);
         const bool ends = screen.total != 1 && !screen.driverDataArray.empty();
         if (ends) screen.tableView->setTableFooterView(screen.footerViewForTableView());
         screen.refreshFooter->setTitleHidden(ends);  // the end band says it: one message, not two
     }));
+    request->showAlert = !driverDataArray.empty();  // an empty list tells a failure in its band
     request->jxbotRentDriverDataRequestWithUserId(globalModel->userModel.id.value_or(""), std::to_string(currentPage),
                                                   std::to_string(drivescore::kPageSize),
                                                   kind == drivescore::kOwnerTag ? "1" : "0");
@@ -423,17 +425,24 @@ void DriverScoreViewController::recordBtnDidPressed(int tag) {
     getDriveDataList();
 }
 
-void DriverScoreViewController::showNoDataView(bool show) {
+void DriverScoreViewController::showNoDataView(bool show, const std::string& failure) {
     if (authRentBtn) authRentBtn->removeFromSuperview();
     authRentBtn.reset();
     for (const auto& child : std::vector<std::shared_ptr<ui::View>>(tableView->subviews())) {
-        if (dynamic_cast<DriverScoreNotDataTipsView*>(child.get())) child->removeFromSuperview();
+        if (dynamic_cast<DriverScoreNotDataTipsView*>(child.get()) || dynamic_cast<CommonNoDataView*>(child.get())) {
+            child->removeFromSuperview();
+        }
     }
     if (!show) return;
     const ui::Rect bounds = view()->bounds();
     const bool renterOnly = isRenterOnly();
     if (renterOnly) tableView->setBackgroundColor(style::paper());
     const double y = drivescore::emptyViewTop(bounds.height(), renterOnly);
+    if (!failure.empty()) {
+        // The records are not known: the band tells why and asks again, never that there are none.
+        return tableView->addSubview(CommonNoDataView::compactFailure(
+            {0, y, bounds.width(), 72}, failure, bindWeak(*this, &DriverScoreViewController::getDriveDataList)));
+    }
     const int type = drivescore::emptyViewType(currentSelectedTag, globalModel->userModel.tenantType);
     if (type == 3) {
         authRentBtn = std::make_shared<ui::Button>(ui::Rect{10, bounds.height() - 54, bounds.width() - 20, 44});

@@ -99,7 +99,7 @@ public:
     void getDriveDataList();
     void footerRereshing();
     void recordBtnDidPressed(int tag);
-    void showNoDataView(bool show);
+    void showNoDataView(bool show, const std::string& failure = "");
     void authBtnDidPressed();
     void onRightShareButtonClick();
     void tipsClick();

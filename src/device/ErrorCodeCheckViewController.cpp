@@ -114,6 +114,15 @@ void ErrorCodeCheckViewController::requestFaults(bool history, int page) {
     const bool first = page == 1;
     request->setCompletion(bindWeak(*this, [history, first](ErrorCodeCheckViewController& screen,
                                                              const ApiAnswer& answer) {
+        if (!answer.ok()) {
+            if (history && first) screen.historyHeader->endRefreshing();
+            if (history && !first) screen.historyFooter->endRefreshing();
+            // What is shown stays (the tip told the failure); a table with nothing tells it in its place.
+            const bool shown = history ? !screen.arrOfHistoryTableData.empty() : !screen.arrOfCurrentTableData.empty();
+            if (shown) return;
+            auto& table = history ? *screen.historyTableView : *screen.currentTableView;
+            return screen.noHistorySearchTipsWithView(table, true, answer.failureTip(), history);
+        }
         auto rows = answer.ok() ? answer.records<ErrorCodeCheckModel>("faults").value_or(std::vector<ErrorCodeCheckModel>{})
                                 : std::vector<ErrorCodeCheckModel>{};
         if (!history) {
@@ -140,6 +149,7 @@ void ErrorCodeCheckViewController::requestFaults(bool history, int page) {
         screen.noHistorySearchTipsWithView(*screen.historyTableView, false);
         screen.historyTableView->reloadData();
     }));
+    request->showAlert = !(history ? arrOfHistoryTableData : arrOfCurrentTableData).empty();
     request->jxbotGetCarFaultsWithCarId(carId.value_or(""), history ? "1" : "0", std::to_string(page),
                                         std::to_string(kPageSize));
 }
@@ -153,13 +163,20 @@ void ErrorCodeCheckViewController::tableViewHistoryFooterRefresh() {
     requestFaults(true, historyPageCount);
 }
 
-void ErrorCodeCheckViewController::noHistorySearchTipsWithView(ui::TableView& table, bool show) {
+void ErrorCodeCheckViewController::noHistorySearchTipsWithView(ui::TableView& table, bool show,
+                                                               const std::string& failure, bool history) {
     for (const auto& child : std::vector<std::shared_ptr<ui::View>>(table.subviews())) {
         if (dynamic_cast<CommonNoDataView*>(child.get())) child->removeFromSuperview();
     }
     if (!show) return;
     auto empty = std::make_shared<CommonNoDataView>(ui::Rect{0, 0, table.frame().width(), table.frame().height()});
-    empty->showNoDataViewWithText("暂无数据", "");
+    if (failure.empty()) {
+        empty->showNoDataViewWithText("暂无数据", "");
+    } else {
+        empty->showFailureWithText(failure, bindWeak(*this, [history](ErrorCodeCheckViewController& screen) {
+            screen.requestFaults(history, 1);
+        }));
+    }
     table.addSubview(empty);
 }
 

@@ -84,7 +84,8 @@ public:
     void getCurrentFaultCodeData();
     void tableviewHistoryHeaderReresh();
     void tableViewHistoryFooterRefresh();
-    void noHistorySearchTipsWithView(ui::TableView& table, bool show);
+    void noHistorySearchTipsWithView(ui::TableView& table, bool show, const std::string& failure = "",
+                                     bool history = false);
 
     void tabClicked(unsigned long index) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;

@@ -8,6 +8,7 @@
 #include "controls/PersonInfoCell.h"
 #include "controls/Style.h"
 #include "owner/CarManageNoRentCell.h"
+#include "owner/OwnerSaveButton.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/NavigationController.h"
@@ -191,7 +192,13 @@ void AutoOrderViewController::changeAutoOrderSwitch(bool on) {
 void AutoOrderViewController::getAutoConnectConfigData() {
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, [](AutoOrderViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;  // the defaults stay, with nothing to compare against
+        if (!answer.ok()) {
+            // The defaults are not the car's conditions: the form stays hidden until they load.
+            return showOwnerFormFailed(*screen.view(), {screen.tableView.get(), screen.saveButton.get()},
+                                       answer.failureTip(),
+                                       bindWeak(screen, &AutoOrderViewController::getAutoConnectConfigData));
+        }
+        showOwnerFormLoaded(*screen.view(), {screen.tableView.get(), screen.saveButton.get()});
         screen.loadedSettings = answer.record<CarDetailModel>("car").value_or(CarDetailModel{});
         if (auto loaded = autoaccept::loaded(*screen.loadedSettings)) {
             screen.settings = *loaded;
@@ -202,6 +209,7 @@ void AutoOrderViewController::getAutoConnectConfigData() {
         }
         if (screen.tableView) screen.tableView->reloadData();
     }));
+    request->showAlert = false;  // a failure is told in the form's place
     request->getAutoConnectConfig(carDetailModel->id.value_or(""));
 }
 

@@ -5,6 +5,7 @@
 #include "Services/Requests/NWCarManage.h"
 #include "controls/Style.h"
 #include "owner/CarSettingRules.h"
+#include "owner/OwnerSaveButton.h"
 #include "platform/base/WeakBind.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -73,7 +74,13 @@ void CarConfigurationViewController::getCarfigListArray() {
     CarConfigListArray.clear();
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, [](CarConfigurationViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;  // the buttons stay without titles; the choice still works by number
+        if (!answer.ok()) {
+            // Buttons without their names choose nothing a person can read: the grid waits for the names.
+            return showOwnerFormFailed(*screen.view(), {screen.scrollView.get(), screen.finishButton.get()},
+                                       answer.failureTip(),
+                                       bindWeak(screen, &CarConfigurationViewController::getCarfigListArray));
+        }
+        showOwnerFormLoaded(*screen.view(), {screen.scrollView.get(), screen.finishButton.get()});
         const auto list = answer.record<CarConfigList>().value_or(CarConfigList{}).carConfigList;
         if (!list) return;
         for (const auto& entry : *list) {
@@ -82,6 +89,7 @@ void CarConfigurationViewController::getCarfigListArray() {
         }
         screen.showTitles();
     }));
+    request->showAlert = false;  // a failure is told in the grid's place
     request->getCarConfigListRequest();
 }
 

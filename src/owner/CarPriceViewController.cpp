@@ -43,7 +43,12 @@ void CarPriceViewController::viewDidLoad() {
 void CarPriceViewController::getPrices() {
     auto request = std::make_shared<NWSearch>();
     request->setCompletion(bindWeak(*this, [](CarPriceViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;  // the request layer has shown the server's message
+        if (!answer.ok()) {
+            // No ruler without the suggestion: the failure is told where it stands, and asked again.
+            return showOwnerFormFailed(*screen.view(), {}, answer.failureTip(),
+                                       bindWeak(screen, &CarPriceViewController::getPrices));
+        }
+        showOwnerFormLoaded(*screen.view(), {});
         const auto suggestion = answer.record<PriceSuggestion>().value_or(PriceSuggestion{});
         screen.suggestedPrice = priceruler::intValue(suggestion.rent.value_or(""));
         screen.realMinRent = priceruler::intValue(suggestion.minRent.value_or(""));
@@ -53,6 +58,7 @@ void CarPriceViewController::getPrices() {
         screen.build();
     }));
     const auto& category = carDetailModel->tCarCategory;
+    request->showAlert = false;  // a failure is told on the page
     request->carCategoryDetailRequestWithCategoryId(category ? category->id : std::nullopt, "0");
 }
 

@@ -1,6 +1,20 @@
 #include "owner/OwnerSaveButton.h"
 
+#include "controls/CommonNoDataView.h"
+
 namespace mulan {
+
+namespace {
+
+constexpr double kOwnerFormTop = 64;  // under the navigation bar
+
+void setFormHidden(const std::vector<ui::View*>& form, bool hidden) {
+    for (auto* part : form) {
+        if (part) part->setHidden(hidden);
+    }
+}
+
+}  // namespace
 
 std::shared_ptr<ui::Button> addOwnerSaveButton(ui::View& view, const std::string& title) {
     const ui::Rect bounds = view.bounds();
@@ -10,6 +24,17 @@ std::shared_ptr<ui::Button> addOwnerSaveButton(ui::View& view, const std::string
     button->setTitleColor(ui::Color::whiteColor());
     view.addSubview(button);
     return button;
+}
+
+void showOwnerFormFailed(ui::View& view, const std::vector<ui::View*>& form, const std::string& tip,
+                         std::function<void()> retry) {
+    setFormHidden(form, true);
+    CommonNoDataView::showFailureIn(view, tip, std::move(retry), kOwnerFormTop);
+}
+
+void showOwnerFormLoaded(ui::View& view, const std::vector<ui::View*>& form) {
+    CommonNoDataView::showIn(view, false, "");
+    setFormHidden(form, false);
 }
 
 }  // namespace mulan

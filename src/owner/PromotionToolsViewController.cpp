@@ -153,7 +153,13 @@ void PromotionToolsViewController::tableViewDidSelectRowAtIndexPath(ui::TableVie
 void PromotionToolsViewController::getCarDiscount() {
     auto request = std::make_shared<NWCarManage>();
     request->setCompletion(bindWeak(*this, [](PromotionToolsViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok() || !answer.data().is_object()) return;
+        if (!answer.ok() || !answer.data().is_object()) {
+            // Without the car's discounts the form has nothing true to show or save: it waits for them.
+            return showOwnerFormFailed(*screen.view(), {screen.tableView.get(), screen.saveButton.get()},
+                                       answer.failureTip(),
+                                       bindWeak(screen, &PromotionToolsViewController::getCarDiscount));
+        }
+        showOwnerFormLoaded(*screen.view(), {screen.tableView.get(), screen.saveButton.get()});
         screen.discountModel = answer.record<DiscountModel>().value_or(DiscountModel{});
         screen.compareDiscountModel = screen.discountModel;
         for (int row = 0; row < discounts::kRowCount; ++row) {
@@ -161,6 +167,7 @@ void PromotionToolsViewController::getCarDiscount() {
         }
         screen.tableView->reloadData();
     }));
+    request->showAlert = false;  // a failure is told in the form's place
     request->getCarDiscount(carId.value_or(""));
 }
 

@@ -5,6 +5,7 @@
 #include "Services/Requests/NWPay.h"
 #include "Utils/RemoteImage.h"
 #include "controls/BlockAlert.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/Style.h"
 #include "orders/OrderListViewController.h"
 #include "orders/RentOrderDetailViewController.h"
@@ -34,6 +35,8 @@ void yiPayLeaveToOrders(ui::NavigationController& navigation) {
     }
 }
 
+constexpr double kYiPayFailureHeight = 90;
+
 }  // namespace
 
 void YiPayViewController::viewDidLoad() {
@@ -60,7 +63,16 @@ void YiPayViewController::viewDidLoad() {
 void YiPayViewController::getCardList() {
     auto request = std::make_shared<NWPay>();
     request->setCompletion(bindWeak(*this, [](YiPayViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;
+        if (!screen.tableView) return;
+        if (!answer.ok()) {
+            // The cards shown stay; with none, the failure is told under the signing row, which still works.
+            if (!screen.cardArray.empty()) return;
+            const double width = screen.tableView->bounds().width();
+            return screen.tableView->setTableFooterView(CommonNoDataView::compactFailure(
+                {0, 0, width, kYiPayFailureHeight}, answer.failureTip(),
+                bindWeak(screen, &YiPayViewController::getCardList)));
+        }
+        screen.tableView->setTableFooterView(nullptr);
         screen.cardArray.clear();
         auto cards = answer.records<CardModel>("listCard").value_or(std::vector<CardModel>{});
         if (!cards.empty()) screen.showPayButton();
@@ -69,6 +81,7 @@ void YiPayViewController::getCardList() {
         screen.checkShown_ = false;
         if (screen.tableView) screen.tableView->reloadData();
     }));
+    request->showAlert = !cardArray.empty();  // a page without cards tells a failure on it
     request->getBestpayCardList();
 }
 

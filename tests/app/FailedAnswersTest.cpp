@@ -9,6 +9,7 @@
 
 #include "account/LoginViewController.h"
 #include "account/MyCollectionViewController.h"
+#include "account/PersonCenterController.h"
 #include "account/RenterMaterialAuthViewController.h"
 #include "app/AppDelegate.h"
 #include "app/AppFrameHooks.h"
@@ -19,6 +20,9 @@
 #include "cardetail/CarDetailViewController.h"
 #include "cardetail/MoreCommentViewController.h"
 #include "controls/CommonNoDataView.h"
+#include "device/CarCheckViewController.h"
+#include "device/DriverScoreViewController.h"
+#include "device/ErrorCodeCheckViewController.h"
 #include "device/PeccancyListViewController.h"
 #include "home/ActivityTopicViewController.h"
 #include "home/CarListViewController.h"
@@ -26,16 +30,21 @@
 #include "misc/MessageListViewController.h"
 #include "orders/OrderListViewController.h"
 #include "orders/RentOrderDetailViewController.h"
+#include "owner/AutoOrderViewController.h"
+#include "owner/CarConfigurationViewController.h"
 #include "owner/CarManageDetailViewController.h"
+#include "owner/CarPriceViewController.h"
 #include "owner/MyRentPlanningViewController.h"
 #include "owner/OwnerCarImagesViewController.h"
 #include "owner/OwnerMaterialAuthViewController.h"
 #include "owner/OwnerViewController.h"
+#include "owner/PromotionToolsViewController.h"
 #include "payment/CouponViewController.h"
 #include "payment/MyWalletViewController.h"
 #include "payment/CommonTableViewCell.h"
 #include "payment/SesameViewController.h"
 #include "payment/SettingPaymentDetailsViewController.h"
+#include "payment/YiPayViewController.h"
 #include "payment/ShowCashRecordViewController.h"
 #include "platform/Services.h"
 #include "platform/ui/Button.h"
@@ -235,6 +244,7 @@ struct LoadingScreen {
     std::function<ui::View&(ui::ViewController&)> place;  // the view the failure is laid over
     std::vector<std::string> emptyTexts;                  // what it says of nothing, never of a failure
     json loaded;                                          // the data of an answer that loads it
+    const char* save = nullptr;  // a form's button, never offered before the record loaded (its defaults)
 };
 
 // The view a member of the screen holds.
@@ -245,6 +255,7 @@ std::function<ui::View&(ui::ViewController&)> at(std::shared_ptr<Place> Screen::
 
 std::vector<LoadingScreen> loadingScreens() {
     const json none = json::array();
+    const auto whole = [](ui::ViewController& screen) -> ui::View& { return *screen.view(); };
     return {
         {"我的消息", "POST", "/jxapi/userapi/pushMessageList.do", [] { return std::make_shared<MessageListViewController>(); },
          at(&MessageListViewController::tableView), {"暂无消息记录"}, {{"pushMessageList", none}}},
@@ -359,6 +370,46 @@ std::vector<LoadingScreen> loadingScreens() {
         {"一键租车应答", "POST", "/jxapi/smartCarApi/carRentalRequestList.do",
          [] { return std::make_shared<OwnerResponseListViewController>(); },
          at(&OwnerResponseListViewController::aKeyTableView), {}, {{"listCar", none}}},
+        // The setting forms: their defaults are not the car's values.
+        {"自动接单", "POST", "/jxapi/carapi/getAutoConnectConfig.do",
+         [] {
+             auto form = std::make_shared<AutoOrderViewController>();
+             form->carDetailModel->id = "20002";
+             return form;
+         },
+         whole, {}, {{"car", {{"id", "20002"}}}}, "保存"},
+        {"促销工具", "POST", "/jxapi/carapi/getCarDiscount.do",
+         [] {
+             auto form = std::make_shared<PromotionToolsViewController>();
+             form->carId = "20002";
+             return form;
+         },
+         whole, {}, {{"discount3", "9.5"}}, "保存"},
+        {"出租价格", "GET", "/jxapi/dicapi/getCarCategoryByCarId.do", [] { return std::make_shared<CarPriceViewController>(); },
+         whole, {}, {{"rent", "200"}, {"minRent", "100"}, {"maxRent", "300"}}, "保存"},
+        {"车辆配置", "POST", "/jxapi/carapi/carConfigList.do",
+         [] { return std::make_shared<CarConfigurationViewController>(); }, whole, {},
+         {{"carConfigList", json::array({{{"carConfig", "倒车雷达"}}})}}, "完成"},
+        {"个人中心", "POST", "/jxapi/userapi/searchUserInfo.do", [] { return std::make_shared<PersonCenterController>(); },
+         at(&PersonCenterController::tableViewPerson), {}, {{"baseUser", {{"nickName", "小林"}}}}},
+        {"驾驶评分", "POST", "/jxapi/obdapi/rentDriveData.do", [] { return std::make_shared<DriverScoreViewController>(); },
+         at(&DriverScoreViewController::tableView), {}, {{"driveData", none}}},
+        {"翼支付", "POST", "/jxapi/bestpayapi/bestpayCardList.do", [] { return std::make_shared<YiPayViewController>(); },
+         at(&YiPayViewController::tableView), {}, {{"listCard", none}}},
+        {"故障码", "GET", "/jxapi/obdapi/getCarFaults.do",
+         [] {
+             auto faults = std::make_shared<ErrorCodeCheckViewController>();
+             faults->carId = "20002";
+             return faults;
+         },
+         at(&ErrorCodeCheckViewController::currentTableView), {"暂无数据"}, {{"faults", none}}},
+        {"车况检测", "GET", "/jxapi/obdapi/carDetection.do",
+         [] {
+             auto check = std::make_shared<CarCheckViewController>();
+             check->carId = "20002";
+             return check;
+         },
+         whole, {"暂无数据"}, {{"carDetection", {{"voltage", "12.6"}}}}},
     };
 }
 
@@ -378,6 +429,9 @@ TEST_F(FailedAnswersTest, EveryListAndRecordScreenTellsAFailedLoadOnItsPageAndAs
             ASSERT_TRUE(failed) << screenOutline();
             EXPECT_TRUE(holdsText(*failed, failure.told)) << screenOutline();
             for (const auto& text : screen.emptyTexts) EXPECT_TRUE(viewsWithText(text).empty()) << text;
+            if (screen.save) {
+                EXPECT_TRUE(viewsWithText(screen.save).empty()) << "defaults offered to save";
+            }
             // The screen's other requests, unrouted, fail in the layer's words; the envelope's are this one's alone.
             if (failure.told != kNoAnswer && failure.told != kBadAnswer) {
                 EXPECT_EQ(count(tips(), failure.told), 0u) << "told once, on the page";
@@ -388,6 +442,9 @@ TEST_F(FailedAnswersTest, EveryListAndRecordScreenTellsAFailedLoadOnItsPageAndAs
             ASSERT_TRUE(tap(failed->retryButton));
             settleAll();
             EXPECT_FALSE(failureView(place)) << screenOutline();
+            if (screen.save) {
+                EXPECT_FALSE(viewsWithText(screen.save).empty()) << screenOutline();
+            }
             app.advance(3);  // the tips of the screen's other requests go
         }
     }

@@ -12,6 +12,7 @@
 #include "Services/Singleton/JXSingleton.h"
 #include "app/AppFrameHooks.h"
 #include "device/CarCheckRules.h"
+#include "controls/CommonNoDataView.h"
 #include "device/CarCheckViewController.h"
 #include "device/CircularProgressView.h"
 #include "device/DriverScoreViewController.h"
@@ -78,13 +79,15 @@ protected:
     std::shared_ptr<ui::Window> window;
 };
 
-TEST_F(DeviceDataScreensTest, AFailedCheckShowsTheEmptyViewAndBothBottomButtonsStillWork) {
+TEST_F(DeviceDataScreensTest, AFailedCheckTellsItsFailureAndBothBottomButtonsStillWork) {
     server.route("GET", "/jxapi/obdapi/carDetection.do", dataRefused());
     auto check = std::make_shared<CarCheckViewController>();
     check->carId = "20002";
     open(check);
     ASSERT_TRUE(app.waitFor([&] { return check->noDataView != nullptr; }, 5));
-    EXPECT_FALSE(test::viewsWithText("有疑问？可以联系客服哦").empty());
+    EXPECT_FALSE(test::viewsWithText("参数错误").empty());
+    EXPECT_TRUE(check->noDataView->retryButton);
+    EXPECT_TRUE(test::viewsWithText("有疑问？可以联系客服哦").empty()) << "a refusal is not an empty check";
     ASSERT_TRUE(test::tapText("里程油耗"));
     idle(1);
     EXPECT_TRUE(std::dynamic_pointer_cast<JXBotViewController>(navigation->topViewController()));

@@ -505,9 +505,11 @@ TEST_F(AutoOrderScreenTest, LeavingAsksOnlyAfterAChange) {
     EXPECT_FALSE(test::topAlert());
     EXPECT_EQ(top<AbsViewController>(), root);
 
-    // After a failed load there is nothing to compare with.
+    // After a failed load the form waits behind the failure: nothing to change, nothing to compare with.
     auto failed = openAuto(refusal("1003", "参数错误"));
-    ASSERT_TRUE(test::tap(failed->switchCell->rentSwitch));
+    EXPECT_FALSE(test::viewsWithText("参数错误").empty());
+    EXPECT_TRUE(failed->tableView->isHidden());
+    EXPECT_TRUE(failed->saveButton->isHidden());
     failed->onLeftButtonPress();
     EXPECT_FALSE(test::topAlert());
 }

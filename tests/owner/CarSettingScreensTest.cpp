@@ -106,7 +106,9 @@ TEST_F(CarSettingScreensTest, ToggleBeforeExpandingKeepsTheHiddenItemsAndTheSave
     EXPECT_NE(navigation->topViewController(), screen);
 }
 
-TEST_F(CarSettingScreensTest, AShortOrMissingListLeavesButtonsUntitledButUsable) {
+// A short list leaves the buttons it does not name untitled but usable; a refused one hides the grid and 完成
+// behind the failure, which asks again.
+TEST_F(CarSettingScreensTest, AShortListLeavesButtonsUntitledAndARefusedOneIsTold) {
     auto screen = openEquipment("9", 8);
     EXPECT_EQ(selected(*screen), std::vector<int>{9});  // selected while still "more"
     ASSERT_TRUE(test::tap(screen->buttons[8]));
@@ -120,7 +122,14 @@ TEST_F(CarSettingScreensTest, AShortOrMissingListLeavesButtonsUntitledButUsable)
     auto untitled = std::make_shared<CarConfigurationViewController>();
     untitled->carDetailModel = car;
     push(untitled);
-    EXPECT_EQ(untitled->buttons[0]->currentTitle(), "");
+    EXPECT_FALSE(test::viewsWithText("参数错误").empty());
+    EXPECT_FALSE(test::tap(untitled->buttons[1]));
+    EXPECT_TRUE(test::viewsWithText("完成").empty());
+    EXPECT_EQ(untitled->carConfig(), "1");
+    server.route("POST", kConfigList, test::okAnswer({{"carConfigList", json::array({{{"carConfig", "倒车雷达"}}})}}));
+    ASSERT_TRUE(test::tapText("重新加载"));
+    settle();
+    EXPECT_EQ(untitled->buttons[0]->currentTitle(), "倒车雷达");
     ASSERT_TRUE(test::tap(untitled->buttons[1]));
     EXPECT_EQ(untitled->carConfig(), "1,2");
 }

@@ -274,11 +274,14 @@ TEST_F(DiscountScreenTest, LeavingAsksOnlyAfterARealChange) {
     EXPECT_EQ(test::topScreen(), root);
 }
 
+// Without a loaded record the rows and 保存 wait behind the failure (its words and 重新加载): nothing opens or saves.
 TEST_F(DiscountScreenTest, WithoutALoadedRecordRowsDoNotOpenAndNothingIsSaved) {
     auto screen = open(refusal("500", "服务繁忙"));
-    ASSERT_TRUE(test::tapText("满3日折扣"));
+    EXPECT_FALSE(test::viewsWithText("服务繁忙").empty());
+    EXPECT_FALSE(test::viewsWithText("重新加载").empty());
+    EXPECT_FALSE(test::tapText("满3日折扣"));
     EXPECT_FALSE(screen->pickerSheet);
-    ASSERT_TRUE(test::tapText("保存"));
+    EXPECT_FALSE(test::tapText("保存"));
     settle();
     EXPECT_TRUE(sent(kSetDiscount).empty());
 }
