@@ -1,12 +1,11 @@
 #include "owner/OwnerSaveButton.h"
 
 #include "controls/CommonNoDataView.h"
+#include "controls/Style.h"
 
 namespace mulan {
 
 namespace {
-
-constexpr double kOwnerFormTop = 64;  // under the navigation bar
 
 void setFormHidden(const std::vector<ui::View*>& form, bool hidden) {
     for (auto* part : form) {
@@ -29,7 +28,7 @@ std::shared_ptr<ui::Button> addOwnerSaveButton(ui::View& view, const std::string
 void showOwnerFormFailed(ui::View& view, const std::vector<ui::View*>& form, const std::string& tip,
                          std::function<void()> retry) {
     setFormHidden(form, true);
-    CommonNoDataView::showFailureIn(view, tip, std::move(retry), kOwnerFormTop);
+    CommonNoDataView::showFailureIn(view, tip, std::move(retry), style::kBarHeight);  // under the navigation bar
 }
 
 void showOwnerFormLoaded(ui::View& view, const std::vector<ui::View*>& form) {
