@@ -858,7 +858,8 @@ const Command kCommands[] = {
          return fine ? std::string() : std::string("usage: swipe left|right|up|down [TEXT [POINTS]]");
      },
      true, Sought::AfterWord},
-    {"pick", "pick TEXT [TEXT ...]", "turn the picker's columns, left to right, to the rows showing these texts (- keeps one, +N/-N moves N rows)",
+    {"pick", "pick TEXT [TEXT ...]", "turn the picker's columns, left to right, to the rows showing these texts (- keeps one, +N/-N moves N rows; "
+     "TEXT*, *TEXT and *TEXT* as for tap)",
      pickCommand, [](const CommandLine& line) { return needsText(line, "pick TEXT [TEXT ...]"); }, true},
     {"wait", "wait SECONDS", "let the client run", waitCommand,
      [](const CommandLine& line) {
