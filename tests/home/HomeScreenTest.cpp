@@ -23,13 +23,12 @@ TEST_F(HomeScreenTest, StartSendsItsRequestsInOrderWithTheCityAndThePositionTheS
                                             kScenes, kRecommended, kHistory};
     auto sent = paths();
     ASSERT_GE(sent.size(), expected.size());
-    // The first four leave together at the start (the server may see them in any order); the city's content
-    // when the city list has answered.
-    std::vector<std::string> first(sent.begin(), sent.begin() + 4), start(expected.begin(), expected.begin() + 4);
-    std::sort(first.begin(), first.end());
-    std::sort(start.begin(), start.end());
-    EXPECT_EQ(first, start);
-    std::vector<std::string> content(sent.begin() + 4, sent.end());
+    // The first four leave together at the start (each on its own connection, so the server may see them in any
+    // order, and on a busy machine after the city's content); the city's content when the city list has answered.
+    const auto at = [&sent](const std::string& path) { return std::find(sent.begin(), sent.end(), path); };
+    for (auto path = expected.begin(); path != expected.begin() + 4; ++path) EXPECT_NE(at(*path), sent.end()) << *path;
+    for (auto path = expected.begin() + 4; path != expected.end(); ++path) EXPECT_GT(at(*path), at(kCities)) << *path;
+    std::vector<std::string> content(at(kCities) + 1, sent.end());
     EXPECT_LT(std::find(content.begin(), content.end(), kRecommended),
               std::find(content.begin(), content.end(), kHistory));
 
