@@ -15,6 +15,7 @@
 
 #include "platform/crypto/Certificates.h"
 #include "support/AppHarness.h"
+#include "support/ConnectionReset.h"
 
 namespace mulan::test {
 
@@ -91,6 +92,9 @@ struct TestServer::Impl {
 
     mutable std::mutex mutex;
     std::map<std::pair<std::string, std::string>, RouteHandler> routes;
+    RouteHandler others;
+    std::map<std::pair<std::string, std::string>, int> answersToLose;
+    int lost = 0;
     std::vector<ReceivedRequest> received;
 
     ReceivedRequest record(const httplib::Request& request) {
@@ -112,18 +116,30 @@ struct TestServer::Impl {
         return r;
     }
 
-    void answer(ReceivedRequest request, httplib::Response& response) {
+    void answer(ReceivedRequest request, const httplib::Request& connection, httplib::Response& response) {
         RouteHandler handler;
         {
             std::lock_guard lock(mutex);
             if (options.recordRequests) received.push_back(request);
             auto it = routes.find({request.method, request.path});
-            if (it != routes.end()) handler = it->second;
+            handler = it != routes.end() ? it->second : others;
         }
         Reply reply = handler ? handler(request) : Reply{404, "", "text/plain", {}};
+        if (takeAnswerToLose(request) && resetConnection(connection.local_port, connection.remote_port)) {
+            std::lock_guard lock(mutex);
+            ++lost;
+        }
         response.status = reply.status;
         for (const auto& [name, value] : reply.headers) response.set_header(name, value);
         response.set_content(reply.body, reply.contentType);
+    }
+
+    bool takeAnswerToLose(const ReceivedRequest& request) {
+        std::lock_guard lock(mutex);
+        auto it = answersToLose.find({request.method, request.path});
+        if (it == answersToLose.end() || it->second <= 0) return false;
+        --it->second;
+        return true;
     }
 
     void start(int& port) {
@@ -139,7 +155,7 @@ struct TestServer::Impl {
         server->set_keep_alive_timeout(options.keepAliveSeconds);
         server->set_tcp_nodelay(true);
         server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            answer(record(request), response);
+            answer(record(request), request, response);
         });
         server->Post(".*", [this](const httplib::Request& request, httplib::Response& response,
                                   const httplib::ContentReader& read) {
@@ -162,7 +178,7 @@ struct TestServer::Impl {
                 const auto type = request.get_header_value("Content-Type");
                 if (type.rfind("application/x-www-form-urlencoded", 0) == 0) r.form = parseForm(r.body);
             }
-            answer(std::move(r), response);
+            answer(std::move(r), request, response);
         });
         port = server->bind_to_any_port("127.0.0.1");
         if (port <= 0) fail("cannot bind a loopback port");
@@ -222,6 +238,21 @@ void TestServer::route(const std::string& method, const std::string& path, Reply
 
 void TestServer::route(const std::string& method, const std::string& path, const nlohmann::json& body, int status) {
     route(method, path, Reply::json(body, status));
+}
+
+void TestServer::routeOthers(RouteHandler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->others = std::move(handler);
+}
+
+void TestServer::loseAnswers(const std::string& method, const std::string& path, int count) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->answersToLose[{method, path}] = count;
+}
+
+int TestServer::lostAnswers() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->lost;
 }
 
 std::vector<ReceivedRequest> TestServer::requests() const {

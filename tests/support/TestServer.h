@@ -95,6 +95,13 @@ public:
     void route(const std::string& method, const std::string& path, RouteHandler handler);
     void route(const std::string& method, const std::string& path, Reply reply);
     void route(const std::string& method, const std::string& path, const nlohmann::json& body, int status = 200);
+    // Answers every request that no route names (instead of 404): a forwarder to another server.
+    void routeOthers(RouteHandler handler);
+    // The next `count` requests of this method and path are carried out (recorded, their handler run) and then
+    // their connection is reset instead of answered, as when a mobile network drops the answer on its way.
+    void loseAnswers(const std::string& method, const std::string& path, int count = 1);
+    // Answers lost so far.
+    int lostAnswers() const;
 
     std::vector<ReceivedRequest> requests() const;
     std::size_t requestCount() const;

@@ -76,6 +76,7 @@ const char* toString(TransportFailure failure) {
         case TransportFailure::HttpStatus: return "HTTP status";
         case TransportFailure::NotJson: return "not JSON";
         case TransportFailure::NotSent: return "not sent";
+        case TransportFailure::AnswerLost: return "answer lost";
     }
     return "unknown";
 }
@@ -102,10 +103,15 @@ bool ApiAnswer::nestsDeeperThan(std::string_view text, std::size_t limit) {
     return false;
 }
 
-ApiAnswer ApiAnswer::fromResponse(const platform::HttpResponse& response) {
+ApiAnswer ApiAnswer::fromResponse(const platform::HttpResponse& response, bool repeatable) {
     ApiAnswer answer;
     answer.failure = failureOf(response.error);
-    if (!response.completed()) return answer;
+    if (!response.completed()) {
+        // A cancelled request has nobody waiting for its outcome.
+        const bool cancelled = response.error == platform::HttpError::Cancelled;
+        if (!repeatable && response.requestWentOut && !cancelled) answer.failure = TransportFailure::AnswerLost;
+        return answer;
+    }
     answer.httpStatus = response.status;
     answer.body_ = parseBody(response.body);
     if (response.status != 200) {
@@ -149,7 +155,8 @@ bool ApiAnswer::answerCame() const {
         case TransportFailure::NoConnection:
         case TransportFailure::TimedOut:
         case TransportFailure::CertificateRefused:
-        case TransportFailure::NotSent: return false;
+        case TransportFailure::NotSent:
+        case TransportFailure::AnswerLost: return false;
     }
     return false;
 }
@@ -167,6 +174,7 @@ std::string ApiAnswer::failureTip() const {
         case TransportFailure::TimedOut:
         case TransportFailure::CertificateRefused: return kNoAnswerTip;
         case TransportFailure::NotSent: return message.value_or("");
+        case TransportFailure::AnswerLost: return kLostAnswerTip;
     }
     return kBadAnswerTip;
 }

@@ -31,6 +31,8 @@ enum class TransportFailure {
     NotJson,             // the body is not JSON (or nests deeper than kMaxDepth)
     NotSent,             // the request was never sent: an upload could not be made ready, or the request object
                          // was not held by a shared pointer
+    AnswerLost,          // a write went out and no answer came (the connection broke, or the time ran out): the
+                         // service may have carried it out or not, and it is not sent again
 };
 
 const char* toString(TransportFailure failure);
@@ -49,8 +51,9 @@ public:
     static constexpr std::size_t kMaxDepth = 256;
 
     ApiAnswer() = default;
-    // Reads an exchange's result: transport error, status, body parsed (depth-checked) once.
-    static ApiAnswer fromResponse(const platform::HttpResponse& response);
+    // Reads an exchange's result: transport error, status, body parsed (depth-checked) once. `repeatable` says
+    // whether the request was a read; a write that went out and brought no answer is AnswerLost.
+    static ApiAnswer fromResponse(const platform::HttpResponse& response, bool repeatable = true);
     // An answer from an already parsed body as if it came with status 200 (the shell and tests).
     static ApiAnswer fromBody(nlohmann::json body);
     // An answer from a body text as if it came with status 200.
@@ -67,6 +70,9 @@ public:
     // connection, a connection cut, a time-out, a refused certificate), or the answer was no envelope (an HTTP
     // status other than 200 without a message of its own, a body that is not JSON).
     static constexpr const char* kNoAnswerTip = "网络连接失败，请检查网络后重试";
+    // The tip of a write whose answer was lost: it may have been carried out, so the person looks before trying
+    // again (the screen shows what the write changes anew where it shows it).
+    static constexpr const char* kLostAnswerTip = "网络中断，未收到结果，请查看是否已完成后再试";
     static constexpr const char* kBadAnswerTip = "服务器异常，请稍后重试";
     // The tip of a refusal whose envelope says nothing.
     static constexpr const char* kRefusedTip = "操作失败";
@@ -75,9 +81,11 @@ public:
     bool ok() const { return failure == TransportFailure::None && code == "200"; }
     // Some answer came from the server (whatever its status or body); false when none did or none was asked for.
     bool answerCame() const;
+    // A write went out and its answer was lost: whether the service carried it out is unknown.
+    bool answerLost() const { return failure == TransportFailure::AnswerLost; }
     // The words that tell this failure: the envelope's own message when there is one (under any HTTP status),
-    // "操作失败" for a refusal without one, kNoAnswerTip when no answer came and kBadAnswerTip when what came was no
-    // envelope; for a request never sent, the text it was answered with. Empty for a success. The request layer
+    // "操作失败" for a refusal without one, kNoAnswerTip when no answer came, kLostAnswerTip when a write's answer was
+    // lost, and kBadAnswerTip when what came was no envelope; for a request never sent, the text it was answered with. Empty for a success. The request layer
     // tips these words when its request shows tips; a screen whose request does not tells them itself.
     std::string failureTip() const;
     // The failure tip of an answer that brought no usable envelope (no answer, an HTTP error status, a body that is

@@ -182,6 +182,7 @@ void BaseNetwork::sendRequest(int method) {
     runner->showLoading = showLoading;
     runner->showAlert = showAlert;
     runner->timeoutSeconds = timeoutSeconds;
+    runner->repeatable = repeatable;
     runner->completion = [self](const ApiAnswer& answer) {
         self->removeUploadFiles();
         self->privateComplete(answer);

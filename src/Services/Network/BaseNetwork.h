@@ -68,6 +68,9 @@ public:
     std::int32_t methodType = 0;           // kMethodPost or kMethodGet, written when sent
     std::uint64_t retryCount = 0;          // how many times this object has sent its request
     double timeoutSeconds = 30;            // the exchange's time limit
+    // A read (the catalogue's Read rows): may go out again when its connection broke before the answer. Anything
+    // else is a write, sent at most once; when its answer is lost it fails with TransportFailure::AnswerLost.
+    bool repeatable = false;
     RequestCompletion completion;
 
     void setCompletion(RequestCompletion block) { completion = std::move(block); }

@@ -56,6 +56,7 @@ void OperationNetworkService::startRequest(const std::string& method) {
         for (const auto& file : files) request.parts.push_back(platform::HttpPart::fileAt(file.name, file.path));
     }
     request.timeout = timeoutSeconds;
+    request.repeatable = repeatable;
     singleton.networkEngine().send(std::move(request), [self = shared_from_this()](platform::HttpResponse response) {
         self->requestComplete(response);
     });
@@ -68,7 +69,7 @@ void OperationNetworkService::requestComplete(const platform::HttpResponse& resp
         raisedLoading_ = false;
         singleton.stopLoading();
     }
-    const ApiAnswer answer = ApiAnswer::fromResponse(response);
+    const ApiAnswer answer = ApiAnswer::fromResponse(response, repeatable);
     // Once a session's expiry is being told (its alert is up until the next login), the other requests that
     // answer "401" with it say nothing more: one expiry, one message.
     const bool expiryAlreadyTold = answer.code == "401" && singleton.global.isShowLoginAlert;

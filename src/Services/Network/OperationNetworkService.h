@@ -28,6 +28,7 @@ public:
     bool showAlert = true;
     bool showLoading = true;
     std::int32_t flag = 0;           // kept for the request; not read here
+    bool repeatable = false;         // a read, which may go out again (HttpRequest::repeatable); else a write
     std::string path;                // relative to the API host, already escaped
     RequestParams params;
     std::vector<UploadFile> files;   // each with "path" and "name" set

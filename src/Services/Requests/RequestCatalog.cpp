@@ -95,6 +95,7 @@ void run(BaseNetwork& request, const Operation& operation, std::span<const Reque
     if (flags & NoTip) request.showAlert = false;
     if (flags & OverlayByArgument) request.showLoading = argument;
     if (flags & TipByArgument) request.showAlert = argument;
+    request.repeatable = (flags & Read) != 0;
     if (operation.method == Method::Get) {
         request.startGet();
     } else {

@@ -230,6 +230,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         bool clientCertificateRefused = false;
         bool tooLarge = false;
         bool sentAgain = false;
+        bool repeatable = true;      // a read: the transfer may send it again (HttpRequest::repeatable)
         int socketsOpened = 0;       // sockets the transfer opened for new connections
         bool requestStarted = false;  // a connection was ready for the request
         bool onKeptConnection = false;  // the request first went out on a connection kept from before
@@ -370,6 +371,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         slot->clientCertificateRefused = false;
         slot->tooLarge = false;
         slot->sentAgain = false;
+        slot->repeatable = item.request.mayRepeat();
         slot->socketsOpened = 0;
         slot->requestStarted = false;
         slot->onKeptConnection = false;
@@ -411,6 +413,10 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         }
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+        // The transport library sends a request once more, by itself, when a kept connection closes before any byte
+        // of its answer came, rewinding a body if need be; the server may have carried it out all the same. It does
+        // so only on a kept connection: a write takes a new one (which stays in the pool for later requests).
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, slot.repeatable ? 0L : 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!options.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
@@ -578,6 +584,7 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
             std::string text = slot->errorBuffer[0] != '\0' ? slot->errorBuffer.data() : curl_easy_strerror(result);
             response = failure(classify(*slot, result), static_cast<int>(result), std::move(text));
         }
+        response.requestWentOut = requestWentOut(*slot);
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - slot->started);
         if (response.completed()) {
@@ -585,7 +592,8 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
                        std::to_string(response.status) + " (" + std::to_string(elapsed.count()) + " ms)");
         } else {
             log::warn(std::string("http ") + slot->method + " " + slot->logUrl + " failed: " +
-                      toString(response.error) + ": " + response.errorText);
+                      toString(response.error) + ": " + response.errorText +
+                      (!slot->repeatable && response.requestWentOut ? " (after the write went out)" : ""));
         }
         HttpCompletion completion = std::move(slot->completion);
         recycle(std::move(slot));
@@ -593,8 +601,8 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
     }
 
     // A request whose connection failed before any answer came is sent once more on a new connection, within what is
-    // left of its time, when the server cannot have seen it:
-    // - one that went out first on a kept connection. A kept connection the server has closed can pass the transfer
+    // left of its time, when the server cannot have seen it or seeing it twice does no harm:
+    // - a read that went out first on a kept connection. A kept connection the server has closed can pass the transfer
     //   library's liveness check (the server's TLS close waits on it like the start of an answer), and when every
     //   kept connection is such, the library's own retries all land on them, or on a new connection that fails in
     //   turn; the server closed it idle, so it did not take the request;
@@ -610,13 +618,9 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
         long headerBytes = -1;
         curl_easy_getinfo(slot.easy, CURLINFO_HEADER_SIZE, &headerBytes);
         if (headerBytes != 0 || !slot.body.empty()) return false;
-        if (!slot.onKeptConnection) {
-            long requestBytes = -1;
-            curl_off_t bodyBytes = -1;
-            curl_easy_getinfo(slot.easy, CURLINFO_REQUEST_SIZE, &requestBytes);
-            curl_easy_getinfo(slot.easy, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
-            if (requestBytes != 0 || bodyBytes != 0) return false;
-        }
+        // A write is never on a kept connection (configure()); were it, the server might have taken it.
+        const bool keptAndRepeatable = slot.onKeptConnection && slot.repeatable;
+        if (!keptAndRepeatable && requestWentOut(slot)) return false;
         const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::steady_clock::now() - slot.started)
                                .count();
@@ -630,6 +634,15 @@ struct HttpEngine::Impl : std::enable_shared_from_this<HttpEngine::Impl> {
                    (slot.onKeptConnection ? "kept connection cut (" : "connection failed before the request (") +
                    curl_easy_strerror(result) + "), sent again");
         return true;
+    }
+
+    // Whether any byte of the request (its head or its body) was handed to the connection.
+    static bool requestWentOut(const Slot& slot) {
+        long requestBytes = 0;
+        curl_off_t bodyBytes = 0;
+        curl_easy_getinfo(slot.easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+        curl_easy_getinfo(slot.easy, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
+        return requestBytes != 0 || bodyBytes != 0;
     }
 
     static HttpError classify(const Slot& slot, CURLcode result) {

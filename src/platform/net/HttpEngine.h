@@ -59,6 +59,13 @@ struct HttpRequest {
     // Ask caches on the way to pass the request to the server ("Cache-Control: no-cache"); the engine itself keeps
     // no cache.
     bool noCache = true;
+    // Whether the request may be sent again when its connection broke before an answer came. A read may: sending it
+    // twice changes nothing. A write (it changes something on the server) goes out at most once: on a connection of
+    // its own, which the transport library never sends it on again, and again by the engine only when none of its
+    // bytes left this end. Unset: a GET reads, a POST writes.
+    std::optional<bool> repeatable;
+
+    bool mayRepeat() const { return repeatable.value_or(method == HttpMethod::Get); }
 };
 
 // Why a transfer did not complete. `None` means the server answered (with any HTTP status).
@@ -84,6 +91,9 @@ struct HttpResponse {
     HttpError error = HttpError::None;
     int transportCode = 0;     // the transport library's own error code (0 when none)
     std::string errorText;     // a readable description of the failure (never holds request parameters)
+    // Some bytes of the request left this end: when no answer came, the server may still have received it and
+    // carried it out.
+    bool requestWentOut = false;
 
     // The server answered: there is an HTTP status (which may still be an error status).
     bool completed() const { return error == HttpError::None; }

@@ -651,22 +651,84 @@ TEST_F(RequestTest, AnswerTellsTransportFailuresFromTheServersNo) {
     EXPECT_EQ(impostor.requestCount(), 0u);
 }
 
+// A read that timed out is told as no answer; a write that went out and timed out may have been carried out: its
+// answer is lost, and told so.
 TEST_F(RequestTest, AnswerTimesOutAtTheRequestsLimit) {
-    std::promise<void> release;
-    auto released = release.get_future().share();
-    server.route("POST", "/jxapi/late.do", [released](const test::ReceivedRequest&) {
-        released.wait_for(std::chrono::seconds(10));  // held until the client has given up
-        return test::Reply::json(kOk);
-    });
-    auto late = request("jxapi/late.do");
-    late->timeoutSeconds = 0.3;
-    const auto outcome = run(late);
-    release.set_value();
-    ASSERT_EQ(outcome->calls, 1);
-    EXPECT_EQ(outcome->result.failure, TransportFailure::TimedOut);
-    EXPECT_EQ(hooks.tips, std::vector<std::string>{OperationNetworkService::kNoAnswerTip});
-    EXPECT_FALSE(outcome->result.ok());
-    EXPECT_FALSE(outcome->result.code.has_value());
+    struct Case {
+        const char* what;
+        bool repeatable;
+        TransportFailure failure;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"a read", true, TransportFailure::TimedOut, OperationNetworkService::kNoAnswerTip},
+        {"a write", false, TransportFailure::AnswerLost, ApiAnswer::kLostAnswerTip},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hooks.tips.clear();
+        std::promise<void> release;
+        auto released = release.get_future().share();
+        server.route("POST", "/jxapi/late.do", [released](const test::ReceivedRequest&) {
+            released.wait_for(std::chrono::seconds(10));  // held until the client has given up
+            return test::Reply::json(kOk);
+        });
+        auto late = request("jxapi/late.do");
+        late->timeoutSeconds = 0.3;
+        late->repeatable = c.repeatable;
+        const auto outcome = run(late);
+        release.set_value();
+        ASSERT_EQ(outcome->calls, 1);
+        EXPECT_EQ(outcome->result.failure, c.failure) << toString(outcome->result.failure);
+        EXPECT_EQ(hooks.tips, std::vector<std::string>{c.tip});
+        EXPECT_FALSE(outcome->result.ok());
+        EXPECT_FALSE(outcome->result.answerCame());
+        EXPECT_FALSE(outcome->result.code.has_value());
+    }
+}
+
+// The server carries a request out and resets the connection instead of answering. A write is received once and
+// fails as a lost answer, told once, however it travelled (a form, a query, an upload); a read is sent again and
+// answered.
+TEST_F(RequestTest, AWriteWhoseAnswerIsLostIsToldAndNotSentAgain) {
+    server.route("POST", "/jxapi/warm.do", kOk);
+    struct Case {
+        const char* what;
+        int method;
+        bool repeatable;
+        bool upload;
+        std::size_t received;
+        TransportFailure failure;
+    };
+    const Case cases[] = {
+        {"a form write", BaseNetwork::kMethodPost, false, false, 1, TransportFailure::AnswerLost},
+        {"a query write", BaseNetwork::kMethodGet, false, false, 1, TransportFailure::AnswerLost},
+        {"an upload", BaseNetwork::kMethodPost, false, true, 1, TransportFailure::AnswerLost},
+        {"a read", BaseNetwork::kMethodPost, true, false, 2, TransportFailure::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const char* method = c.method == BaseNetwork::kMethodGet ? "GET" : "POST";
+        server.route(method, "/jxapi/w.do", kOk);
+        run(request("jxapi/warm.do", RequestParams{}));  // a kept connection waits in the pool
+        server.clearRequests();
+        hooks.tips.clear();
+        server.loseAnswers(method, "/jxapi/w.do");
+        auto req = request("jxapi/w.do", RequestParams{{"money", "300"}});
+        req->repeatable = c.repeatable;
+        if (c.upload) req->files = {solidImage(40, 30)};
+        const auto outcome = run(req, c.method);
+        EXPECT_EQ(server.requestCount(), c.received);
+        EXPECT_EQ(outcome->result.failure, c.failure) << toString(outcome->result.failure);
+        EXPECT_EQ(outcome->calls, 1);
+        if (c.failure == TransportFailure::AnswerLost) {
+            EXPECT_EQ(hooks.tips, std::vector<std::string>{ApiAnswer::kLostAnswerTip});
+        } else {
+            EXPECT_TRUE(outcome->result.ok());
+            EXPECT_TRUE(hooks.tips.empty());
+        }
+        server.loseAnswers(method, "/jxapi/w.do", 0);
+    }
 }
 
 // Records come out of data through the mapping helper; a body nested too deep is refused before it is parsed.

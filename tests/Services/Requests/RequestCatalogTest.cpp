@@ -537,6 +537,15 @@ void expectReceived(const Row& row, const test::ReceivedRequest& got) {
     EXPECT_EQ(files, row.files);
 }
 
+// Whether the catalogue marks this operation as a read.
+bool isRead(std::string_view owner, std::string_view name) {
+    for (const request::Operation& operation : request::catalogue()) {
+        if (operation.owner == owner && operation.name == name) return (operation.flags & request::Read) != 0;
+    }
+    ADD_FAILURE() << "no such operation: " << name;
+    return false;
+}
+
 TEST_F(RequestCatalogTest, EveryOperationSendsWhatItsRowSays) {
     const std::vector<Row> rows = catalogueRows();
     ASSERT_EQ(rows.size(), 169u);
@@ -552,11 +561,52 @@ TEST_F(RequestCatalogTest, EveryOperationSendsWhatItsRowSays) {
         EXPECT_EQ(sent->flag, row.token == None ? BaseNetwork::kNoTokenFlag : 0);
         EXPECT_EQ(sent->showLoading, row.overlay) << "overlay";
         EXPECT_EQ(sent->showAlert, row.tip) << "failure tip";
+        EXPECT_EQ(sent->repeatable, isRead(row.owner, row.name)) << "read";
 
         ASSERT_TRUE(harness.settle());
         const std::vector<test::ReceivedRequest> received = server.requests();
         ASSERT_EQ(received.size(), 1u);
         expectReceived(row, received[0]);
+    }
+}
+
+// Which operations are reads is said once, in the catalogue; a write marked as a read would be sent again when its
+// answer is lost. No row whose path names a change is a read, and the writes whose names sound like reads (a payment
+// trade made by a "get", a code sent by a "get", a search that calls owners, a click counted) are writes.
+TEST_F(RequestCatalogTest, NoOperationThatChangesSomethingIsARead) {
+    const std::string_view changes[] = {"save", "add", "del", "update", "set", "bind", "unBind", "upload", "confirm",
+                                        "cancel", "release", "recommend", "activate", "send", "login", "Register",
+                                        "forGetPwd", "balancePay", "returnUserMoney", "purchase", "signing", "Handle", "userComment", "Praise",
+                                        "collectCar.do", "response", "giveUp", "rentCar.do", "outCall", "apply"};
+    int reads = 0;
+    for (const request::Operation& operation : request::catalogue()) {
+        if ((operation.flags & request::Read) == 0) continue;
+        ++reads;
+        const std::string_view path = operation.path;
+        const std::string_view last = path.substr(path.rfind('/') + 1);
+        for (std::string_view word : changes) {
+            const bool named = last.find(word) != std::string_view::npos;
+            const bool aListOrRecord = last.starts_with("get") || last.starts_with("list") || last.starts_with("search");
+            EXPECT_TRUE(!named || aListOrRecord) << operation.name << " reads, yet its path " << path << " says " << word;
+        }
+    }
+    EXPECT_GT(reads, 60);
+    const std::pair<std::string_view, std::string_view> writesThatSoundLikeReads[] = {
+        {"NWPay", "applePayPurchaseRequestWithOrderId:withType:withIsBalance:"},
+        {"NWPay", "purchaseRequestWithOrderId:withType:withIsBalance:"},
+        {"NWPay", "getWxPayInfo:withType:withIsBalance:"},
+        {"NWUserInfo", "getEmergentPhoneValidateCode:"},
+        {"NWUserInfo", "getVoiceCodeServiceWithPhone:withActionType:"},
+        {"NWUserInfo", "loginForWechatWithOpenid:withAppType:withDeviceNum:"},
+        {"NWAKeyRent", "aKeyRentSearchCarRequest:withBackCarTime:withLatitude:withLongitude:withTransmission:"
+                       "withSeatNum:withRequestNum:withBatchId:withRequestId:withCity:"},
+        {"NWAKeyRent", "aKeyRentClickSmartRentCarRequest:withLatitude:"},
+        {"NWCarManage", "statisticalClickCarDetail:withCarId:withClickSource:withClickType:"},
+        {"NWPersonCenter", "parseParams:"},
+        {"NWPersonCenter", "getShareLinkRequestWithIdentity:andChannel:andPhone:andValicode:"},
+    };
+    for (const auto& [owner, name] : writesThatSoundLikeReads) {
+        EXPECT_FALSE(isRead(owner, name)) << name;
     }
 }
 

@@ -25,6 +25,7 @@ struct SentRequest {
     bool showLoading = true;
     bool showAlert = true;
     std::vector<UploadFile> files;
+    bool repeatable = false;
 };
 
 // A request class whose prepared request is recorded where it leaves the base, then kept there or, with
@@ -35,8 +36,8 @@ public:
     bool passOn = false;
     std::optional<SentRequest> sent;
     void sendRequest(int method) override {
-        sent = SentRequest{method, this->path, this->params, this->flag, this->showLoading, this->showAlert,
-                           this->files};
+        sent = SentRequest{method,           this->path,      this->params, this->flag,
+                           this->showLoading, this->showAlert, this->files,  this->repeatable};
         if (passOn) Request::sendRequest(method);
     }
 };

@@ -287,10 +287,10 @@ protected:
     PooledConnectionTest() : HttpEngineTest(TestServer::Options{.keepAliveSeconds = 30}) {}
 };
 
-// A request whose kept connection is cut before any answer came goes out again on a fresh one, however the transfer
-// failed: the server never saw it, so sending it again cannot repeat it. An upload cut half-way through its body
-// fails where curl itself does not try again; a small request cut at its first bytes is tried again by curl, whose
-// new connection is reset at once (curl then says it could not connect).
+// A read whose kept connection is cut before any answer came goes out again on a fresh one, however the transfer
+// failed: sending it again changes nothing. A large one cut half-way through its body fails where curl itself does
+// not try again; a small one cut at its first bytes is tried again by curl, whose new connection is reset at once
+// (curl then says it could not connect).
 TEST_F(PooledConnectionTest, ARequestCutOnAPooledConnectionBeforeAnyAnswerGoesOutAgainOnAFreshOne) {
     server_.route("POST", "/jxapi/userapi/upload.do", nlohmann::json{{"code", "200"}});
     server_.route("GET", "/jxapi/carapi/list.do", nlohmann::json{{"code", "200"}});
@@ -298,6 +298,7 @@ TEST_F(PooledConnectionTest, ARequestCutOnAPooledConnectionBeforeAnyAnswerGoesOu
     auto upload = [&](const std::string& url) {
         auto request = post(url, {{"carId", ""}});
         request.parts.push_back(HttpPart::file("file", "upload-file-0.jpg", picture));
+        request.repeatable = true;
         return request;
     };
     struct Case {
@@ -330,6 +331,46 @@ TEST_F(PooledConnectionTest, ARequestCutOnAPooledConnectionBeforeAnyAnswerGoesOu
                                     return !c.large || (!r.parts.empty() && r.parts.back().data.size() == picture.size());
                                 }),
                   2);
+    }
+}
+
+// The server carries a request out and then resets its connection instead of answering. A write goes out once,
+// whether a kept connection was there to take it or not, and fails with its request known to have gone out; a read
+// on a kept connection is sent again (by the transfer library or the engine) and answered.
+TEST_F(PooledConnectionTest, AWriteWhoseAnswerIsLostGoesOutOnceAndAReadGoesOutAgain) {
+    server_.route("GET", "/warm", nlohmann::json{{"code", "200"}});
+    struct Case {
+        const char* what;
+        const char* method;
+        std::optional<bool> repeatable;
+        bool warm;  // a kept connection is in the pool when the request goes
+        int received;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"a POST write beside a kept connection", "POST", std::nullopt, true, 1, false},
+        {"a POST write on a new connection", "POST", std::nullopt, false, 1, false},
+        {"a GET write beside a kept connection", "GET", false, true, 1, false},
+        {"a GET read on a kept connection", "GET", std::nullopt, true, 2, true},
+        {"a POST read on a kept connection", "POST", true, true, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = "/jxapi/userapi/saveTKitingApply.do";
+        server_.route(c.method, path, nlohmann::json{{"code", "200"}});
+        if (c.warm) {
+            ASSERT_TRUE(exchange(get(server_.url("/warm"))).completed());
+        }
+        server_.clearRequests();
+        server_.loseAnswers(c.method, path, 1);
+        auto request = std::string(c.method) == "POST" ? post(server_.url(path), {{"money", "300"}})
+                                                       : get(server_.url(path), {{"money", "300"}});
+        request.repeatable = c.repeatable;
+        const auto answer = exchange(std::move(request));
+        EXPECT_EQ(server_.requestCount(), static_cast<std::size_t>(c.received));
+        EXPECT_EQ(answer.completed(), c.answered) << answer.errorText;
+        EXPECT_TRUE(answer.requestWentOut);
+        server_.loseAnswers(c.method, path, 0);
     }
 }
 
