@@ -125,9 +125,11 @@ struct TestServer::Impl {
             handler = it != routes.end() ? it->second : others;
         }
         Reply reply = handler ? handler(request) : Reply{404, "", "text/plain", {}};
-        if (takeAnswerToLose(request) && resetConnection(connection.local_port, connection.remote_port)) {
+        // Counted before the reset, which the client may see before this thread goes on.
+        if (takeAnswerToLose(request) && !resetConnection(connection.local_port, connection.remote_port)) {
             std::lock_guard lock(mutex);
-            ++lost;
+            --lost;
+            std::fprintf(stderr, "test server: no connection to reset for %s\n", request.path.c_str());
         }
         response.status = reply.status;
         for (const auto& [name, value] : reply.headers) response.set_header(name, value);
@@ -139,6 +141,7 @@ struct TestServer::Impl {
         auto it = answersToLose.find({request.method, request.path});
         if (it == answersToLose.end() || it->second <= 0) return false;
         --it->second;
+        ++lost;
         return true;
     }
 

@@ -270,7 +270,7 @@ inline constexpr Operation kCatalogue[] = {
     // NWPay
     {"NWPay", "applePayPurchaseRequestWithOrderId:withType:withIsBalance:", Post, "jxapi/applePayApi/getPayNumByOrderId.do", {{"orderId", List}, {"type", List}, {"isBalance", List}}},
     {"NWPay", "purchaseRequestWithOrderId:withType:withIsBalance:", Post, "jxapi/upmpapi/getPayNumByOrderId.do", {{"orderId", List}, {"type", List}, {"isBalance", List}}},
-    {"NWPay", "aliayAliExpiredTimeWithOrderNum:withOrderType:", Post, "jxapi/alipayapi/getOrderExpiredTime.do", {"orderNum", "orderType"}, Read},
+    {"NWPay", "aliayAliExpiredTimeWithOrderNum:withOrderType:", Post, "jxapi/alipayapi/getOrderExpiredTime.do", {"orderNum", "orderType"}},
     {"NWPay", "getWxPayInfo:withType:withIsBalance:", Post, "jxapi/wxPayApi/getWxPayInfo.do", {"orderId", "type", "isBalance"}},
     {"NWPay", "getWxOrderInfo:", Post, "jxapi/wxPayApi/getWxOrderInfo.do", {"orderNum"}, Read},
     {"NWPay", "balancePayWithOrderId:withType:", Post, "jxapi/orderapi/balancePay.do", {{"orderId", OrEmpty}, {"type", OrEmpty}}},

@@ -595,6 +595,7 @@ TEST_F(RequestCatalogTest, NoOperationThatChangesSomethingIsARead) {
         {"NWPay", "applePayPurchaseRequestWithOrderId:withType:withIsBalance:"},
         {"NWPay", "purchaseRequestWithOrderId:withType:withIsBalance:"},
         {"NWPay", "getWxPayInfo:withType:withIsBalance:"},
+        {"NWPay", "aliayAliExpiredTimeWithOrderNum:withOrderType:"},
         {"NWUserInfo", "getEmergentPhoneValidateCode:"},
         {"NWUserInfo", "getVoiceCodeServiceWithPhone:withActionType:"},
         {"NWUserInfo", "loginForWechatWithOpenid:withAppType:withDeviceNum:"},
