@@ -19,6 +19,7 @@ void BM_EngineRoundTrip(benchmark::State& state) {
         request.method = platform::HttpMethod::Post;
         request.url = server.url(bench::kEnvelopePath);
         request.fields = {{"phone", "13800138000"}, {"carId", "42"}, {"city", "北京"}};
+        request.repeatable = true;  // on the kept connection, as curl's own; BM_RequestRoundTrip measures a write
         bool done = false;
         bool answered = false;
         engine.send(std::move(request), [&](const platform::HttpResponse& response) {
