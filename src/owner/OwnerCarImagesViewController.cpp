@@ -14,7 +14,6 @@
 #include "owner/OwnerHotline.h"
 #include "platform/base/WeakBind.h"
 #include "platform/camera/PhotoLibrary.h"
-#include "platform/image/ImageDownloader.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 
@@ -141,9 +140,9 @@ void OwnerCarImagesViewController::setCarImages() {
         settedImgs.push_back(picture);
         const auto url = AbsViewController::imageURLWithPath(record.pic);
         if (!url) continue;
-        slots[*slot - 1].button->setBackgroundImage(ui::imageNamed("loading"));
-        platform::ImageDownloader::shared().download(
-            *url, bindWeak(*this, [index = *slot](OwnerCarImagesViewController& screen, platform::Image image) {
+        slots[*slot - 1].button->setBackgroundImageWithURL(
+            *url, ui::imageNamed("loading"), ui::ControlState::Normal,
+            bindWeak(*this, [index = *slot](OwnerCarImagesViewController& screen, platform::Image image) {
                 auto it = std::find_if(screen.settedImgs.begin(), screen.settedImgs.end(),
                                        [index](const ImgObj& o) { return o.indexNum == index; });
                 // A picture the owner chose meanwhile stays.

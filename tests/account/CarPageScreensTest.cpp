@@ -53,11 +53,10 @@ protected:
         open(list);
         waitForRequests(path);
     }
-    void pullUp(const char* path) {
-        const auto before = requestsTo(path).size();
+    void pullUp() {
         list->refreshFooter->beginRefreshing();
-        app.runLoop().runUntilIdle();
-        if (requestsTo(path).size() == before) app.waitFor([&] { return requestsTo(path).size() > before; }, 0.3);
+        // Whatever page it asked for is answered and shown (or it asked for none).
+        ASSERT_TRUE(app.settle());
         waitForAnswers();
     }
     bool showsEmptyView(const std::string& text) const {
@@ -99,14 +98,14 @@ TEST_F(CarPageScreensTest, FavouritesSendEveryKeyAndPageOnlyAfterAFullPage) {
     EXPECT_EQ(barTitle(), "我的收藏");
 
     server.route("POST", kFavourites, okAnswer({{"carList", someCars(7, 11)}}));
-    pullUp(kFavourites);
+    pullUp();
     ASSERT_EQ(requestsTo(kFavourites).size(), 2u);
     EXPECT_EQ(requestsTo(kFavourites)[1].formValue("page"), "2");
     EXPECT_EQ(list->tableArray().size(), 17u);
 
     ui::Application::shared().layoutIfNeeded();
     EXPECT_EQ(list->refreshFooter->stateLabel()->text(), "已加载完毕") << "seven cars: the list is complete";
-    pullUp(kFavourites);
+    pullUp();
     EXPECT_EQ(requestsTo(kFavourites).size(), 2u) << "seven cars: no further page is asked for";
     EXPECT_EQ(tips().back(), "已加载完毕");
     ui::Application::shared().layoutIfNeeded();
@@ -130,10 +129,10 @@ TEST_F(CarPageScreensTest, FavouritesWithoutAUserOrAfterAFailedPageStillAskAsThe
     EXPECT_EQ(first.formValue("userLongitude"), "116.48") << "the located position comes first";
 
     server.route("POST", kFavourites, refusedAnswer("500", "服务器繁忙"));
-    pullUp(kFavourites);
+    pullUp();
     EXPECT_EQ(list->tableArray().size(), 10u);
     server.route("POST", kFavourites, okAnswer({{"carList", someCars(3, 11)}}));
-    pullUp(kFavourites);
+    pullUp();
     EXPECT_EQ(requestsTo(kFavourites).back().formValue("page"), "2") << "the failed page is asked for again";
     EXPECT_EQ(list->tableArray().size(), 13u);
 }
@@ -243,9 +242,9 @@ TEST_F(CarPageScreensTest, SceneListsSendTheirKindAndTakeTheirTitleFromTheFirstC
     EXPECT_EQ(barTitle(), "周末自驾游");
 
     server.route("POST", kSceneCars, okAnswer({{"listcar", someCars(4, 11)}}));
-    pullUp(kSceneCars);
+    pullUp();
     EXPECT_EQ(requestsTo(kSceneCars).back().formValue("page"), "2");
-    pullUp(kSceneCars);
+    pullUp();
     EXPECT_EQ(requestsTo(kSceneCars).size(), 3u);
     EXPECT_EQ(tips().back(), "已经是最后一页了");
 }
@@ -294,7 +293,7 @@ TEST_F(CarPageScreensTest, ActivityListsSignEachPageAsTheServerChecksIt) {
         auto activity = std::make_shared<ActivityViewController>();
         activity->subjectId = c.subjectId;
         openList(activity, kActivityCars);
-        pullUp(kActivityCars);
+        pullUp();
         const auto pages = requestsTo(kActivityCars);
         ASSERT_EQ(pages.size(), 2u);
         for (std::size_t page = 1; page <= 2; ++page) {

@@ -14,6 +14,7 @@
 #include "platform/image/ImageCodec.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ImageCropViewController.h"
+#include "platform/ui/ImageLoading.h"
 #include "support/Answers.h"
 
 namespace mulan::test {
@@ -31,6 +32,7 @@ json photo(const char* type, const char* state, const char* desc = "", const cha
 class CarPhotosTest : public AccountScreenFixture {
 protected:
     CarPhotosTest() {
+        ui::installImageLoaders();  // the slots' server pictures come through the image downloader
         photos(json::array());
         server.route("POST", kCarPhotoUploadPath, okAnswer({{"path", "/upload/car/new.jpg"}, {"carId", "20032"}}));
         platform::PhotoLibrary::shared().photos = {{"照片1", 3000, 2000}, {"照片2", 600, 1000}};

@@ -78,7 +78,7 @@ protected:
     // Waits for `count` page requests in all to be answered and shown.
     void settle(std::size_t count) {
         ASSERT_TRUE(app.waitFor([&] { return pages.size() >= count && !list->refreshHeader->isRefreshing(); }));
-        app.waitFor([] { return false; }, 0.05);
+        ASSERT_TRUE(app.settle());
         ui::Application::shared().layoutIfNeeded();
     }
     std::shared_ptr<OwnerCarTableViewCell> row(long n) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "platform/image/Bitmap.h"
@@ -455,6 +456,54 @@ TEST_F(PictureCheckTest, FlagsAPictureDrawnFarFromItsProportions) {
                     flag.details.find("345x6 drawn at 22x22") != std::string::npos)
             << flag.details;
     }
+}
+
+// A stand-in for a remote picture is judged by no flag while the picture is on its way, wherever it is drawn: what
+// the check says of a screen does not depend on how soon pictures came. A stand-in kept after a failed load is the
+// picture a person sees, and is judged.
+TEST_F(PictureCheckTest, AStandInIsJudgedOnlyOnceItsRemotePictureIsNoLongerAwaited) {
+    std::vector<std::function<void(ui::Image)>> pending;
+    auto& loaders = ui::ImageLoaders::shared();
+    const auto previous = loaders.remote;
+    loaders.remote = [&](const std::string&, std::function<void(ui::Image)> done) { pending.push_back(std::move(done)); };
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& url)> load;
+        FlagKind kind;
+    };
+    // A 120x90 photo stand-in drawn across a 375x107 tile, and a small one blown up in a large picture view.
+    const Case cases[] = {
+        {"a tile's background",
+         [&](const std::string& url) {
+             auto tile = std::make_shared<ui::Button>(Rect{0, 100, 375, 107});
+             tile->setBackgroundImageWithURL(url, twoColours(120, 90));
+             window->addSubview(tile);
+         },
+         FlagKind::Squashed},
+        {"an image view",
+         [&](const std::string& url) {
+             auto photo = std::make_shared<ui::ImageView>(Rect{20, 300, 150, 150});
+             photo->setImageWithURL(url, twoColours(30, 30));
+             window->addSubview(photo);
+         },
+         FlagKind::BlownUp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool arrives : {true, false}) {
+            for (const auto& view : std::vector<std::shared_ptr<ui::View>>(window->subviews().begin(),
+                                                                           window->subviews().end())) {
+                view->removeFromSuperview();
+            }
+            pending.clear();
+            c.load("https://127.0.0.1:9/upload/scene/1.jpg");
+            EXPECT_TRUE(named(flags(), c.kind).empty());
+            ASSERT_EQ(pending.size(), 1u);
+            pending[0](arrives ? twoColours(375, 107) : nullptr);
+            EXPECT_EQ(named(flags(), c.kind).size(), arrives ? 0u : 1u) << (arrives ? "arrived" : "failed");
+        }
+    }
+    loaders.remote = previous;
 }
 
 TEST_F(PictureCheckTest, FlagsASmallPictureRepeatedBehindAView) {

@@ -272,9 +272,8 @@ TEST_F(SceneListTest, OnlyTheLatestRefreshFillsTheListAndASortTabSendsItsOrderFr
     list->listHeadView(*list->listHead, 0, 1);  // 距离最近, answered late
     list->listHeadView(*list->listHead, 1, 2);  // 价格最低
     settle();
-    app.waitFor([&] { return calls == 3; });
-    app.waitFor([] { return false; }, 0.5);
-    app.runLoop().runUntilIdle();
+    ASSERT_TRUE(app.waitFor([&] { return calls == 3; }));
+    settle();  // both sort orders answered, the late one too, however slow the machine
     // The two sort orders go out together, on two connections: they may reach the server in either order.
     auto orders = sent(kHotBrandCarsPath, "orderType");
     std::sort(orders.begin(), orders.end());

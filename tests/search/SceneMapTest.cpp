@@ -169,9 +169,8 @@ TEST_F(SceneMapTest, EachRegionChangeAsksForTheCarsInsideItAndOnlyTheLatestAnswe
     screen->mapView->dragTo({39.92, 116.42});
     app.runLoop().runUntilIdle();
     settle();
-    app.waitFor([this, before] { return answers == before + 2; });
-    app.waitFor([] { return false; }, 0.6);
-    app.runLoop().runUntilIdle();
+    ASSERT_TRUE(app.waitFor([this, before] { return answers == before + 2; }));
+    settle();  // both answers in, the late one too, however slow the machine
     EXPECT_EQ(requestsTo(kSceneMapPath).size(), opening + 2);
     const std::string latest = std::to_string((before + 2) * 10);
     EXPECT_EQ(screen->carList.front().id, latest);

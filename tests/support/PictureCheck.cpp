@@ -308,7 +308,6 @@ struct Drawn {
     bool plainRows = false, plainColumns = false;  // each row (column) of one colour: it stretches that way unseen
     bool plainMiddle = false;                      // nothing drawn in its middle: a frame or a plate
     double stretchableWidth = 0, stretchableHeight = 0;  // a picture made to stretch: the size it was made at
-    bool awaiting = false;  // a stand-in for a photo still on its way
     std::optional<Rgb> ground;  // its opaque ground of one colour around what it draws
 };
 
@@ -336,7 +335,12 @@ struct Picture {
     std::vector<Painted> opaque;  // opaque boxes: what lies under them is not seen
     std::vector<Painted> veils;   // translucent boxes: what lies under them is dimmed, behind an alert or a sheet
     std::vector<Missing> missing;
-    std::vector<Painted> awaiting;  // pictures standing in for remote ones still on their way
+    // Pictures standing in for remote ones still on their way (marked data-awaiting wherever they are drawn: an
+    // image view, a button's background…). What a person will see there is the picture to come, so a stand-in is
+    // judged by no flag of its own, nor are the texts over it read against it; it only lies where it lies (it
+    // covers what is under it, and fills a frame). Kept out of `drawn` and `frames` for that, here and only here,
+    // so that no flag depends on how soon the pictures came.
+    std::vector<Painted> awaiting;
     std::vector<Rounded> rounded;
     std::vector<Drawn> drawn;
     std::vector<Tiled> tiled;
@@ -570,14 +574,15 @@ Picture readPicture(std::string_view svg) {
             }
             const auto pixels = readPictureData(tag->attributes["xlink:href"]);
             picture.images.push_back(image);
-            if (tag->attributes.count("data-awaiting")) picture.awaiting.push_back(image);
+            const bool awaiting = tag->attributes.count("data-awaiting") > 0;
+            if (awaiting) picture.awaiting.push_back(image);
             if (pixels && pixels->oneColour && !pixels->opaque) {
                 picture.veils.push_back(image);
                 picture.veils.back().cover = pixels->cover * opacity();
             } else if (opacity() >= 1) {
                 picture.opaque.push_back(image);
             }
-            if (pixels) {
+            if (pixels && !awaiting) {
                 // Its own size as the picture says, else its pixels at twice the points.
                 const Box own = boxOf({{"size", "0 0 " + tag->attributes["data-size"]}}, "size")
                                     .value_or(Box{0, 0, pixels->width / 2.0, pixels->height / 2.0});
@@ -587,7 +592,6 @@ Picture readPicture(std::string_view svg) {
                             unturned.width * matrix().scaleX(), unturned.height * matrix().scaleY(),
                             pixels->oneColour, image.order,
                             pixels->plainRows, pixels->plainColumns, pixels->plainMiddle};
-                drawn.awaiting = tag->attributes.count("data-awaiting") > 0;
                 drawn.ground = pixels->ground;
                 if (auto made = boxOf({{"size", "0 0 " + tag->attributes["data-stretchable"]}}, "size")) {
                     drawn.stretchableWidth = made->width;
@@ -928,6 +932,7 @@ void narrowFlags(const Picture& picture, std::vector<Flag>& flags) {
             if (thing.maxX() <= view.x + 1) left = std::max(left, thing.maxX());
         };
         for (const Drawn& drawn : picture.drawn) beside(drawn.seen);
+        for (const Painted& standIn : picture.awaiting) beside(standIn.box);
         for (const Piece& other : picture.pieces) beside(other.visible);
         const double spareLeft = view.x - left, spareRight = right - view.maxX();
         const double spare = piece.anchor == "end"      ? spareLeft
@@ -951,7 +956,7 @@ void narrowFlags(const Picture& picture, std::vector<Flag>& flags) {
 constexpr double kSquashedIcon = 1.6, kSquashed = 2, kBar = 4;
 void squashedFlags(const Picture& picture, std::vector<Flag>& flags) {
     for (const Drawn& drawn : picture.drawn) {
-        if (drawn.oneColour || drawn.awaiting || drawn.seen.width < 4 || drawn.seen.height < 4 ||
+        if (drawn.oneColour || drawn.seen.width < 4 || drawn.seen.height < 4 ||
             drawn.naturalWidth <= 0 || drawn.naturalHeight <= 0) {
             continue;
         }
@@ -1012,9 +1017,11 @@ void emptyFrameFlags(const Picture& picture, std::vector<Flag>& flags) {
         const bool worded = std::any_of(picture.pieces.begin(), picture.pieces.end(), [&](const Piece& piece) {
             return piece.visible.area() > 0 && boxHolds(b, middleOf(piece.visible));
         });
-        // A picture in it (a photo its border rings, too).
+        // A picture in it (a photo its border rings, too, or one on its way).
         const bool pictured = std::any_of(picture.drawn.begin(), picture.drawn.end(), [&](const Drawn& drawn) {
             return !drawn.plainMiddle && drawn.seen.area() > 0 && boxHolds(b, middleOf(drawn.seen));
+        }) || std::any_of(picture.awaiting.begin(), picture.awaiting.end(), [&](const Painted& standIn) {
+            return standIn.box.area() > 0 && boxHolds(b, middleOf(standIn.box));
         }) || std::any_of(picture.marks.begin(), picture.marks.end(), [&](const Box& mark) { return inside(b, mark); });
         const bool again = std::any_of(flagged.begin(), flagged.end(), [&](const Box& other) {
             return other.contains(b, 2) && b.contains(other, 2);
@@ -1037,7 +1044,7 @@ void groundFlags(const Picture& picture, const Raster& raster, std::vector<Flag>
     };
     for (const Drawn& drawn : picture.drawn) {
         const Box& b = drawn.seen;
-        if (!drawn.ground || drawn.awaiting || b.width < 6 || b.height < 6 || drawn.naturalWidth > kIconSide ||
+        if (!drawn.ground || b.width < 6 || b.height < 6 || drawn.naturalWidth > kIconSide ||
             drawn.naturalHeight > kIconSide || drawn.width > kIconSide || drawn.height > kIconSide ||
             coveredLater(picture, b, drawn.order)) {
             continue;

@@ -29,6 +29,9 @@ namespace mulan::test::pictures {
 //    pin on a white square over a map),
 //  - a text cut by the screen's left or right edge, part of it shown (a wheel's "10" that reads "1").
 // Texts, views and missing pictures are found by the data- attributes the toolkit writes into its pictures.
+// A picture standing in for a remote one still on its way (data-awaiting, wherever it is drawn) is judged by none
+// of these, nor is a text read against it: the picture to come is what a person will see there, so what is flagged
+// does not depend on how soon pictures come.
 
 struct Rgb {
     double red = 0, green = 0, blue = 0;  // 0…1

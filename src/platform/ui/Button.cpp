@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Services.h"
+
 namespace mulan::ui {
 
 Button::Button(const Rect& frame, ButtonType type)
@@ -25,12 +27,16 @@ std::string Button::outlineDescription() const {
 }
 
 template <class T>
+std::optional<unsigned> Button::shownState(const std::map<unsigned, T>& values, unsigned state) {
+    if (values.contains(state)) return state;
+    if ((state & ControlState::Selected) != 0 && values.contains(ControlState::Selected)) return ControlState::Selected;
+    if (values.contains(ControlState::Normal)) return ControlState::Normal;
+    return std::nullopt;
+}
+
+template <class T>
 std::optional<T> Button::lookup(const std::map<unsigned, T>& values, unsigned state) const {
-    if (auto it = values.find(state); it != values.end()) return it->second;
-    if ((state & ControlState::Selected) != 0) {
-        if (auto it = values.find(ControlState::Selected); it != values.end()) return it->second;
-    }
-    if (auto it = values.find(ControlState::Normal); it != values.end()) return it->second;
+    if (auto shown = shownState(values, state)) return values.at(*shown);
     return std::nullopt;
 }
 
@@ -67,6 +73,7 @@ Image Button::imageForState(unsigned state) const { return lookup(images_, state
 Image Button::currentImage() const { return imageForState(state()); }
 
 void Button::setBackgroundImage(Image image, unsigned state) {
+    awaitedBackgrounds_.erase(state);
     if (image) {
         backgrounds_[state] = std::move(image);
     } else {
@@ -77,6 +84,30 @@ void Button::setBackgroundImage(Image image, unsigned state) {
 
 Image Button::backgroundImageForState(unsigned state) const { return lookup(backgrounds_, state).value_or(nullptr); }
 Image Button::currentBackgroundImage() const { return backgroundImageForState(state()); }
+
+void Button::setBackgroundImageWithURL(const std::string& url, Image placeholder, unsigned state,
+                                       std::function<void(Image)> completion) {
+    setBackgroundImage(std::move(placeholder), state);
+    if (url.empty() || !platform::Services::isInstalled() || !ImageLoaders::shared().remote) return;
+    awaitedBackgrounds_[state] = url;
+    std::weak_ptr<View> weak = weak_from_this();
+    ImageLoaders::shared().remote(url, [weak, url, state, completion = std::move(completion)](Image loaded) {
+        auto self = std::static_pointer_cast<Button>(weak.lock());
+        if (self) {
+            auto awaited = self->awaitedBackgrounds_.find(state);
+            if (awaited != self->awaitedBackgrounds_.end() && awaited->second == url) {
+                self->awaitedBackgrounds_.erase(awaited);
+                if (loaded) self->setBackgroundImage(loaded, state);
+            }
+        }
+        if (completion) completion(loaded);
+    });
+}
+
+bool Button::isBackgroundAwaitingRemote(unsigned state) const {
+    const auto shown = shownState(backgrounds_, state);
+    return shown && awaitedBackgrounds_.contains(*shown);
+}
 
 void Button::setContentEdgeInsets(const EdgeInsets& insets) {
     contentInsets_ = insets;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +38,14 @@ public:
     void setBackgroundImage(Image image, unsigned state = ControlState::Normal);
     Image backgroundImageForState(unsigned state) const;
     Image currentBackgroundImage() const;
+    // Remote background for a state: shows `placeholder` now and asks the image loader; the loaded picture takes
+    // its place (a failed load keeps the placeholder) and `completion` gets it, or null. A background set for the
+    // state before the answer comes stays: the answer is dropped, but its completion runs.
+    void setBackgroundImageWithURL(const std::string& url, Image placeholder,
+                                   unsigned state = ControlState::Normal, std::function<void(Image)> completion = {});
+    // True while the background shown in that state stands in for a remote one still on its way.
+    bool isBackgroundAwaitingRemote(unsigned state) const;
+    bool isCurrentBackgroundAwaitingRemote() const { return isBackgroundAwaitingRemote(state()); }
 
     const std::shared_ptr<Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ImageView>& imageView() const { return imageView_; }
@@ -55,6 +64,9 @@ protected:
     void stateChanged() override;
 
 private:
+    // The state whose own value a state shows, when one has a value.
+    template <class T>
+    static std::optional<unsigned> shownState(const std::map<unsigned, T>& values, unsigned state);
     template <class T>
     std::optional<T> lookup(const std::map<unsigned, T>& values, unsigned state) const;
     void refresh();
@@ -64,6 +76,7 @@ private:
     std::map<unsigned, Color> titleColors_;
     std::map<unsigned, Image> images_;
     std::map<unsigned, Image> backgrounds_;
+    std::map<unsigned, std::string> awaitedBackgrounds_;  // the address each state's background waits for
     std::shared_ptr<ImageView> imageView_;
     std::shared_ptr<Label> titleLabel_;
     EdgeInsets contentInsets_;

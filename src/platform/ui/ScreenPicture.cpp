@@ -603,7 +603,8 @@ private:
         if (missingArtwork) {
             artworkFallback(button, box, background->name);
         } else if (background) {
-            image(background, box, ContentMode::ScaleToFill, background->name, !background->name.empty());
+            image(background, box, ContentMode::ScaleToFill, background->name, !background->name.empty(),
+                  button.isCurrentBackgroundAwaitingRemote());
         }
         // A selected button whose artwork is missing is ringed in the tint colour, so that a chosen option stands
         // out without it; a button with its own artwork, or none asked for, looks as its screen draws it.

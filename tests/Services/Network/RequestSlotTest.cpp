@@ -54,8 +54,7 @@ TEST(RequestSlotTest, AnEarlierAnswerArrivingLateIsDropped) {
     slot.send(numbered(applied), postNumber, "2");
     ASSERT_TRUE(app.waitFor([&] { return applied.size() == 1; }));
     release.set_value();
-    app.waitFor([] { return false; }, 0.5);
-    app.runLoop().runUntilIdle();
+    ASSERT_TRUE(app.settle()) << "the first answer did not come";
 
     EXPECT_EQ(server.requestCount(), 2u) << "both went out";
     EXPECT_EQ(applied, (std::vector<std::string>{"2"}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "support/AppHarness.h"
 
@@ -45,6 +46,41 @@ TEST(ImageViewTest, ARemoteImageReplacesThePlaceholderUnlessTheViewMovedOnToAnot
     EXPECT_EQ(view->image()->name, "b");
     pending[1].second(nullptr);  // a failed load keeps what is shown
     EXPECT_EQ(view->image()->name, "b");
+}
+
+TEST(ImageViewTest, AButtonsRemoteBackgroundReplacesItsStandInUnlessAnotherWasSetMeanwhile) {
+    test::AppHarness harness;
+    std::vector<std::function<void(Image)>> pending;
+    ImageLoaders::shared().remote = [&](const std::string&, std::function<void(Image)> done) {
+        pending.push_back(std::move(done));
+    };
+    auto standIn = bitmap(2, 2, "default-carImage");
+    auto button = std::make_shared<Button>(Rect{0, 0, 100, 75});
+    int completions = 0;
+    button->setBackgroundImageWithURL("https://img.example/a.jpg", standIn, ControlState::Normal,
+                                      [&](Image) { ++completions; });
+    EXPECT_EQ(button->currentBackgroundImage(), standIn);
+    EXPECT_TRUE(button->isCurrentBackgroundAwaitingRemote());
+    // A state without a background of its own shows the normal one, and waits with it.
+    button->setHighlighted(true);
+    EXPECT_TRUE(button->isCurrentBackgroundAwaitingRemote());
+    button->setHighlighted(false);
+    pending[0](bitmap(4, 4, "a"));
+    EXPECT_EQ(button->currentBackgroundImage()->name, "a");
+    EXPECT_FALSE(button->isCurrentBackgroundAwaitingRemote());
+
+    // A background set before the answer stays, and the late answer is dropped (its completion still runs).
+    button->setBackgroundImageWithURL("https://img.example/b.jpg", standIn);
+    button->setBackgroundImage(bitmap(2, 2, "built-in"));
+    EXPECT_FALSE(button->isCurrentBackgroundAwaitingRemote());
+    pending[1](bitmap(4, 4, "b"));
+    EXPECT_EQ(button->currentBackgroundImage()->name, "built-in");
+    button->setBackgroundImageWithURL("https://img.example/c.jpg", standIn, ControlState::Normal,
+                                      [&](Image) { ++completions; });
+    button.reset();
+    ASSERT_EQ(pending.size(), 3u);
+    pending[2](bitmap(4, 4, "c"));  // the button is gone
+    EXPECT_EQ(completions, 2);
 }
 
 }  // namespace

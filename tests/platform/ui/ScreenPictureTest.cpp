@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "platform/crypto/Crypto.h"
 #include "platform/image/ImageCodec.h"
@@ -133,6 +135,60 @@ TEST_F(ScreenPictureTest, ImagesAreEmbeddedWhenLoadedAndLabelledPlaceholdersOthe
     EXPECT_TRUE(has(svg, ">guide_page_1</text>"));
     EXPECT_TRUE(has(svg, ">car-1.png</text>"));
     EXPECT_EQ(count(svg, "<image "), 1u);
+}
+
+// A stand-in for a remote picture is marked as awaiting wherever it is drawn (an image view, a button's
+// background), as long as the answer is to come: the picture check judges the picture that comes, not the stand-in.
+TEST_F(ScreenPictureTest, AStandInIsMarkedAwaitingUntilItsRemotePictureCame) {
+    std::vector<std::function<void(Image)>> pending;
+    ImageLoaders::shared().remote = [&](const std::string&, std::function<void(Image)> done) {
+        pending.push_back(std::move(done));
+    };
+    auto standIn = std::make_shared<platform::Bitmap>(8, 6, 2.0);
+    std::fill(standIn->pixels.begin(), standIn->pixels.end(), 180);
+    standIn->name = "default-carImage";
+    auto photo = std::make_shared<platform::Bitmap>(8, 6, 2.0);
+    std::fill(photo->pixels.begin(), photo->pixels.end(), 90);
+
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<View>(const std::string& url)> load;
+    };
+    const Case cases[] = {
+        {"image view",
+         [&](const std::string& url) {
+             auto view = std::make_shared<ImageView>(Rect{0, 0, 120, 90});
+             view->setImageWithURL(url, standIn);
+             return view;
+         }},
+        {"button background",
+         [&](const std::string& url) {
+             auto button = std::make_shared<Button>(Rect{0, 0, 375, 107});
+             button->setBackgroundImageWithURL(url, standIn);
+             return button;
+         }},
+    };
+    const std::string awaiting = "data-awaiting=\"1\"";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool arrives : {true, false}) {
+            SCOPED_TRACE(arrives ? "arrives" : "fails");
+            pending.clear();
+            auto view = add(c.load("https://127.0.0.1:1/upload/scene/1.jpg"));
+            EXPECT_EQ(count(svgPicture(*view), awaiting), 1u) << svgPicture(*view);
+            ASSERT_EQ(pending.size(), 1u);
+            pending[0](arrives ? Image(photo) : nullptr);
+            // The photo in its place, or the stand-in kept for good: either is what a person sees from now on.
+            const std::string svg = svgPicture(*view);
+            EXPECT_EQ(count(svg, awaiting), 0u) << svg;
+            EXPECT_EQ(count(svg, "data-name=\"default-carImage\""), arrives ? 0u : 1u) << svg;
+            view->removeFromSuperview();
+        }
+    }
+    // Without an address there is nothing to wait for: the stand-in is the picture.
+    auto button = add(std::make_shared<Button>(Rect{0, 0, 375, 107}));
+    button->setBackgroundImageWithURL("", standIn);
+    EXPECT_EQ(count(svgPicture(*button), awaiting), 0u);
 }
 
 // A stretchable background goes in drawn at its button's size, so its caps keep their size; a plain one goes in as
