@@ -534,6 +534,8 @@ void OrderCommitViewController::commitOrder() {
     }
     if (orderCommitEnterType == 1) {
         auto renewal = std::make_shared<NWAddOrder>();
+        // The screen tells the failure itself (didSubmit), so that a lost answer is told once.
+        renewal->showAlert = false;
         renewal->setCompletion(bindWeak(*this, &OrderCommitViewController::didSubmit));
         return renewal->orderSaveTxOrderRequestWithOrderId(orderId, orderModel.backCarTime);
     }
@@ -558,7 +560,17 @@ std::pair<std::string, std::string> OrderCommitViewController::orderPosition() c
 }
 
 void OrderCommitViewController::didSubmit(const ApiAnswer& answer) {
-    if (!answer.ok()) return alertViewDefault(answer.failureTip());
+    if (answer.answerLost()) {
+        // The order (or the renewal) may have been made: the order lists load again, so that 租车订单 shows it if
+        // it was, and the alert asks the renter to look there before submitting again.
+        notify::post(notify::ReloadOrderList);
+        return alertViewDefault(answer.failureTip());
+    }
+    if (!answer.ok()) {
+        // A renewal's refusal is tipped first, as every request's is; the alert follows.
+        if (orderCommitEnterType == 1) showMessage(answer.failureTip());
+        return alertViewDefault(answer.failureTip());
+    }
     auto* navigation = navigationController();
     if (navigation) progressHUD->showMessageTip("订单提交成功，等待车主响应", navigation->view());
     notify::post(notify::CarDetail);

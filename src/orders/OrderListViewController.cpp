@@ -31,6 +31,14 @@ std::optional<std::string> orderListMinutes(const std::optional<std::string>& ti
     return time->substr(0, 16);
 }
 
+// A failed pick-up or return confirmation: the server's words (the request layer tipped a failure without an
+// envelope). When the answer was lost the confirmation may have been made: the lists load again and show the order's
+// state now.
+void tellFailedConfirmation(OrderListViewController& list, const ApiAnswer& answer) {
+    list.showMessage(answer.message);
+    if (answer.answerLost()) notify::post(notify::ReloadOrderList);
+}
+
 }  // namespace
 
 void OrderListViewController::didBuildList() { mCustomBar()->addNavigationBarTitle("租车订单"); }
@@ -164,7 +172,7 @@ void OrderListViewController::confirmToTakeCarClicked(ui::Button& button) {
                      if (index != 1) return;
                      auto request = std::make_shared<NWOrder>();
                      request->setCompletion(bindWeak(screen, [](OrderListViewController& list, const ApiAnswer& answer) {
-                         if (!answer.ok()) return list.showMessage(answer.message);
+                         if (!answer.ok()) return tellFailedConfirmation(list, answer);
                          notify::post(notify::ReloadOrderList);
                      }));
                      request->confirmTakeCarRequestWithOrderId(orderId);
@@ -180,7 +188,7 @@ void OrderListViewController::confirmToBackCarClicked(ui::Button& button) {
                      auto request = std::make_shared<NWOrder>();
                      request->setCompletion(
                          bindWeak(screen, [orderId](OrderListViewController& list, const ApiAnswer& answer) {
-                             if (!answer.ok()) return list.showMessage(answer.message);
+                             if (!answer.ok()) return tellFailedConfirmation(list, answer);
                              list.jumpToCommentVC(orderId.value_or(""));
                              notify::post(notify::ReloadOrderList);
                          }));

@@ -182,7 +182,12 @@ void CouponViewController::addCouponBtn() {
     if (code.empty()) return progressHUD->showMessageTip("请输入优惠券码", view());
     auto request = std::make_shared<NWCoupon>();
     request->setCompletion(bindWeak(*this, [](CouponViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return screen.progressHUD->showMessageTip(answer.failureTip(), screen.view());
+        if (!answer.ok()) {
+            screen.progressHUD->showMessageTip(answer.failureTip(), screen.view());
+            // The code may have been redeemed all the same: the list shows whether its coupon came.
+            if (answer.answerLost()) screen.refreshTableList();
+            return;
+        }
         screen.couponTextField->setText("");
         // The server's word on the redemption ("兑换成功"), as the scanner shows it for a scanned code.
         if (!Extensions::isEmpty(answer.message)) screen.progressHUD->showMessageTip(answer.message, screen.view());
@@ -218,6 +223,12 @@ void CouponViewController::bindOrUnbindCouponWithOrderId(const std::string& orde
     request->setCompletion(bindWeak(*this, [](CouponViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) {
             if (answer.message) ui::ToastCenter::defaultCenter().postToastWithMessage(*answer.message);
+            // The request layer told it; the binding may have been made all the same: the payment screen under
+            // this one and this list show the coupon the order holds now.
+            if (answer.answerLost()) {
+                notify::post(notify::ReloadPayVC);
+                screen.refreshTableList();
+            }
             return;
         }
         notify::post(notify::ReloadPayVC);

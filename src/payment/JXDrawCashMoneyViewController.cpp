@@ -159,7 +159,12 @@ void JXDrawCashMoneyViewController::clickDrawCashBtn() {
     const auto accountId = presentHistoryAccountModel ? presentHistoryAccountModel->id : std::nullopt;
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](JXDrawCashMoneyViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;  // the request layer showed why; the amount stays for another try
+        // The request layer showed why; the amount stays for another try. When the answer was lost the application
+        // may be in: the balance shown is asked for again, so the withdrawable amount tells whether it went out.
+        if (!answer.ok()) {
+            if (answer.answerLost()) screen.getDrawCashMoneyAmount();
+            return;
+        }
         auto finished = std::make_shared<JXDrawCashFinishedViewController>();
         const auto& account = screen.presentHistoryAccountModel;
         finished->toBankCard = account && account->cardType == "2";

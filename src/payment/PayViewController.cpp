@@ -132,9 +132,10 @@ void PayViewController::viewDidDisappear(bool animated) {
 
 // ---- Pay information and coupons ----
 
-void PayViewController::getPayInfo() {
+void PayViewController::getPayInfo(bool tipsFailure) {
     auto request = std::make_shared<NWOrder>();
     request->setCompletion(bindWeak(*this, &PayViewController::applyPayInfo));
+    request->showAlert = tipsFailure;
     request->orderPayInfoRequestWithOrderId(orderId, std::to_string(payType));
 }
 
@@ -250,7 +251,8 @@ void PayViewController::noMoneyPay() {
     const auto& model = orderPayInfoModel ? *orderPayInfoModel : emptyPayInfo();
     auto request = std::make_shared<NWPay>();
     request->setCompletion(bindWeak(*this, [](PayViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;
+        // The request layer told the failure; the screen stays, showing what the order owes now.
+        if (!answer.ok()) return screen.reloadAfterLostAnswer(answer);
         notify::post(notify::ReloadOrder);
         notify::post(notify::ReloadOrderList);
         auto* navigation = screen.navigationController();
@@ -370,7 +372,7 @@ void PayViewController::holdBalanceThenPay(pr::Channel channel) {
     const auto& model = orderPayInfoModel ? *orderPayInfoModel : emptyPayInfo();
     auto request = std::make_shared<NWPay>();
     request->setCompletion(bindWeak(*this, [channel](PayViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return;  // the request layer said why; no channel starts
+        if (!answer.ok()) return screen.reloadAfterLostAnswer(answer);  // the request layer said why; no channel starts
         screen.attempt = screen.makeAttempt(channel, true);
         screen.startChannel(channel);
     }));
@@ -387,8 +389,13 @@ void PayViewController::startChannel(pr::Channel channel) {
     case pr::Channel::ApplePay: return startApplePay();
     case pr::Channel::UnionPay: {
         UPPayObject::startUpPayWithOrderModel(orderPayInfoModel.value_or(OrderPayInfoModel{}), kPayMode,
-                                              weakOf(*this), false, [forAttempt = attempt](bool started) {
-                                                  if (started || forAttempt->ended) return;
+                                              weakOf(*this), false,
+                                              [forAttempt = attempt, weakScreen = weakOf(*this)](
+                                                  bool started, const ApiAnswer& answer) {
+                                                  if (started) return;
+                                                  // Without the screen the attempt still ends: its hold goes back.
+                                                  if (auto live = weakScreen.lock()) return live->abandon(forAttempt, answer);
+                                                  if (forAttempt->ended) return;
                                                   forAttempt->ended = true;
                                                   if (forAttempt->hold) forAttempt->hold->giveBack();
                                               });
@@ -417,7 +424,7 @@ void PayViewController::startApplePay() {
     const auto& model = orderPayInfoModel ? *orderPayInfoModel : emptyPayInfo();
     auto request = std::make_shared<NWPay>();
     request->setCompletion(bindWeak(*this, [forAttempt = attempt](PayViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return screen.abandon(forAttempt);
+        if (!answer.ok()) return screen.abandon(forAttempt, answer);
         const auto tradeNumber = answer.record<TradeNumber>().value_or(TradeNumber{}).tn;
         if (!usableTradeNumber(tradeNumber)) {
             screen.showMessage(kNoTradeNumberTip);
@@ -461,7 +468,7 @@ void PayViewController::startWeChat() {
     const auto& model = orderPayInfoModel ? *orderPayInfoModel : emptyPayInfo();
     auto request = std::make_shared<NWPay>();
     request->setCompletion(bindWeak(*this, [forAttempt = attempt](PayViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok() || !answer.dictionary()) return screen.abandon(forAttempt);
+        if (!answer.ok() || !answer.dictionary()) return screen.abandon(forAttempt, answer);
         auto* delegate = screen.appDelegate;
         delegate->isWechatLogin = false;
         // The attempt and its hold stay with the block: a failure that comes back after the screen is gone still
@@ -570,6 +577,21 @@ void PayViewController::abandon(const std::shared_ptr<Attempt>& forAttempt) {
     if (!forAttempt || forAttempt->ended) return;
     forAttempt->ended = true;
     if (forAttempt->hold) forAttempt->hold->giveBack();
+}
+
+void PayViewController::abandon(const std::shared_ptr<Attempt>& forAttempt, const ApiAnswer& failed) {
+    abandon(forAttempt);
+    reloadAfterLostAnswer(failed);
+}
+
+void PayViewController::reloadAfterLostAnswer(const ApiAnswer& answer) {
+    // The service may have carried the write out: the amounts come from it again, and the order screens under this
+    // one load again too (a paid order is no longer offered for payment, and they show it paid). The lost answer's
+    // tip stands: the reload tells no failure of its own.
+    if (!answer.answerLost()) return;
+    notify::post(notify::ReloadOrder);
+    notify::post(notify::ReloadOrderList);
+    getPayInfo(false);
 }
 
 void PayViewController::payReturnUserMoney() {

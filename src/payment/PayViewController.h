@@ -91,7 +91,8 @@ public:
     std::int64_t amountDue() const { return payrules::dueFen(amounts, balance.on); }
     bool checkBoxSelected() const { return balance.on; }
 
-    void getPayInfo();
+    // Loads the order's pay information; `tipsFailure` off keeps a failure untold (a reload after a tip that stands).
+    void getPayInfo(bool tipsFailure = true);
     void getCouponListWithPage(int page);
     void resetThePayListTableView();
     void checkBoxClicked();
@@ -142,6 +143,11 @@ private:
     void finish(const std::shared_ptr<Attempt>& forAttempt, const payrules::Outcome& outcome);
     // An attempt that could not start (failed request, no trade number, unusable device): its hold goes back.
     void abandon(const std::shared_ptr<Attempt>& forAttempt);
+    // The same for a channel request that failed; a lost answer also loads the pay information again.
+    void abandon(const std::shared_ptr<Attempt>& forAttempt, const ApiAnswer& failed);
+    // After a failed write: when its answer was lost, the pay information is loaded again, so that the renter sees
+    // whether it went through before trying again.
+    void reloadAfterLostAnswer(const ApiAnswer& answer);
     // The screen leaves: an answer its provider may still give is told without it.
     void leaveAnswerToCome();
 

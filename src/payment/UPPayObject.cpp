@@ -28,7 +28,7 @@ void UPPayObject::startUpPayWithOrderModel(const OrderPayInfoModel& model, const
         const bool usable = answer.ok() && usableTradeNumber(tradeNumber);
         if (answer.ok() && !usable) ui::ToastCenter::defaultCenter().postToastWithMessage(kNoTradeNumber);
         if (usable) startUpPay(*tradeNumber, mode, delegate);
-        if (started) started(usable);
+        if (started) started(usable, answer);
     });
     request->purchaseRequestWithOrderId(model.id, payrules::unionPayType(model.payType.value_or("")), model.isBalance);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Services/Network/ApiAnswer.h"
+#include "app/AppFrameHooks.h"
 #include "booking/OrderCommitCells.h"
 #include "booking/OrderLeaveMessageViewController.h"
 #include "controls/PlaceholderTextView.h"
@@ -298,6 +300,32 @@ TEST_F(OrderCommitScreenTest, TheMessageToTheOwnerIsCutAtFortyUnitsAndSentWithTh
     ASSERT_TRUE(tap(order->commitButton));
     waitForRequests(kOrderPath, 1);
     EXPECT_EQ(requestsTo(kOrderPath).front().formValue("leaveMessage"), "周末去郊游，请多关照");
+}
+
+// An order whose answer was lost went out once; the alert tells it (no tip besides), the screen stays, and the order
+// lists load again so that 租车订单 shows the order if it was made.
+TEST_F(OrderCommitScreenTest, ALostSubmissionIsToldOnceAndTheOrderListsLoadAgain) {
+    installAppFrameHooks();
+    std::vector<std::string> posted;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, "ReloadOrderList", [&](const platform::Notification&) { posted.push_back("ReloadOrderList"); });
+    json quote = quoteData("316", "376");
+    quote.erase("carDiscountDesc");
+    server.route("POST", kQuotePath, okAnswer(quote));
+    openOrder();
+    chooseReturn("2016-05-22 10:00");
+    server.loseAnswers("POST", kOrderPath);
+    ASSERT_TRUE(tap(order->commitButton));
+    waitForRequests(kOrderPath, 1);
+    settle();
+    EXPECT_EQ(requestsTo(kOrderPath).size(), 1u);
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->message(), ApiAnswer::kLostAnswerTip);
+    EXPECT_TRUE(tips().empty());
+    EXPECT_EQ(posted, (std::vector<std::string>{"ReloadOrderList"}));
+    ASSERT_TRUE(pressAlertButton("确定"));
+    EXPECT_EQ(topScreen(), order);
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 }  // namespace

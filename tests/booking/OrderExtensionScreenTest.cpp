@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "Services/Network/ApiAnswer.h"
 #include "Utils/ZRCalendarLogic.h"
 #include "app/AppFrameHooks.h"
 #include "booking/CalendarHomeViewController.h"
@@ -8,6 +9,7 @@
 #include "orders/OrderListViewController.h"
 #include "platform/Services.h"
 #include "platform/base/Defaults.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "search/SearchFixture.h"
 
@@ -150,6 +152,26 @@ TEST_F(OrderExtensionScreenTest, ReturnsThatCannotBeSentAndAServerRefusal) {
     EXPECT_EQ(topAlert()->message(), "该时段车辆已被预订");
     EXPECT_EQ(tips().back(), "该时段车辆已被预订") << "the request layer's tip first";
     EXPECT_EQ(topScreen(), order);
+}
+
+// A renewal whose answer was lost went out once and is told once, by the alert; the order lists load again.
+TEST_F(OrderExtensionScreenTest, ALostRenewalIsToldOnceAndTheOrderListsLoadAgain) {
+    std::vector<std::string> posted;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, "ReloadOrderList", [&](const platform::Notification&) { posted.push_back("ReloadOrderList"); });
+    openExtension();
+    chooseReturn("2016-05-22 18:00");
+    server.loseAnswers("POST", kRenewalPath);
+    ASSERT_TRUE(tap(order->commitButton));
+    waitForRequests(kRenewalPath, 1);
+    settle();
+    EXPECT_EQ(requestsTo(kRenewalPath).size(), 1u);
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->message(), ApiAnswer::kLostAnswerTip);
+    EXPECT_TRUE(tips().empty()) << "the alert alone tells it";
+    EXPECT_EQ(posted, (std::vector<std::string>{"ReloadOrderList"}));
+    EXPECT_EQ(topScreen(), order);
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 TEST_F(OrderExtensionScreenTest, StoredSearchTimesAndAnUnansweredCarLeaveNoPickUp) {

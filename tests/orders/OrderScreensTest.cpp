@@ -1,4 +1,6 @@
 #include <string>
+#include "Services/Network/ApiAnswer.h"
+#include "app/AppFrameHooks.h"
 #include <vector>
 
 #include "booking/OrderCommitViewController.h"
@@ -226,6 +228,35 @@ TEST_F(OrderListScreenTest, TheCountdownReloadsOncePerDeadlineAtItsLastSecondAnd
     waitForRequests(kListPath, 4);
     settle();
     EXPECT_EQ(requestsTo(kListPath).size(), 4u);
+}
+
+// A pick-up or return confirmation whose answer was lost went out once and is told once; the list loads again and
+// shows the order's state now (the return opens no comment).
+TEST_F(OrderListScreenTest, ALostConfirmationIsToldOnceAndTheListLoadsAgain) {
+    installAppFrameHooks();
+    const struct {
+        const char* button;
+        const char* path;
+        const char* stateAfter;
+    } cases[] = {{"确认取车", kTakePath, "4"}, {"确认还车", kBackPath, "5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        server.clearRequests();
+        app.advance(3);  // an earlier tip goes
+        answerRows(json::array({orderRow("31", c.path == kTakePath ? "3" : "4")}));
+        openList();
+        answerRows(json::array({orderRow("31", c.stateAfter)}));
+        server.loseAnswers("POST", c.path);
+        press(0, c.button);
+        ASSERT_TRUE(pressAlertButton("确定"));
+        waitForRequests(kListPath, 2);
+        settle();
+        EXPECT_EQ(requestsTo(c.path).size(), 1u);
+        EXPECT_EQ(tips(), (std::vector<std::string>{ApiAnswer::kLostAnswerTip}));
+        ASSERT_EQ(list->orderListArray.size(), 1u);
+        EXPECT_EQ(list->orderListArray[0].orderState, c.stateAfter);
+        EXPECT_EQ(topScreen(), list);
+    }
 }
 
 TEST_F(OrderListScreenTest, EachButtonSendsItsRequestOrOpensItsScreen) {

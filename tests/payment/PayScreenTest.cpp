@@ -1,5 +1,7 @@
 #include "payment/PayViewController.h"
 
+#include "Services/Network/ApiAnswer.h"
+#include "app/AppFrameHooks.h"
 #include "orders/OrderListViewController.h"
 #include "payment/CouponViewController.h"
 #include "payment/PayCells.h"
@@ -322,6 +324,79 @@ TEST_F(PayScreenTest, ExpiredOnArrivalAndAFailedFirstLoad) {
     settle();
     EXPECT_FALSE(pay->timeBar);
     EXPECT_TRUE(pay->submitButton->isHidden());
+}
+
+// A payment request whose answer was lost went out once and is told once, in the request layer's words; the pay
+// information is loaded again (and shown), and the order screens under the payment are reloaded, so that the
+// renter sees whether it went through before trying again. No channel starts on a lost hold, and a channel's hold
+// goes back.
+TEST_F(PayScreenTest, ALostAnswerIsToldOnceAndThePayInformationIsLoadedAgain) {
+    installAppFrameHooks();
+    const struct {
+        const char* name;
+        const char* lost;
+        const char* available;  // before the payment
+        long channel;  // the channel row tapped; -1: "提交"
+        std::size_t returns;  // holds given back
+    } cases[] = {
+        {"the balance alone", kBalancePath, "300.00", -1, 0},
+        {"the hold before a channel", kBalancePath, "50.00", 1, 0},
+        {"the card network's trade", kUnionPath, "50.00", 1, 1},
+        {"the device wallet's trade", kApplePath, "50.00", 0, 1},
+        {"the chat app's trade", kWeChatPath, "50.00", 3, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        reloads.clear();
+        app.advance(3);  // an earlier tip goes
+        openPay(payInfo("120.00", c.available));
+        server.route("POST", kPayInfoPath, okAnswer({{"orderPayInfo", payInfo("100.00", "20.00")}}));
+        server.loseAnswers("POST", c.lost);
+        if (c.channel < 0) {
+            ASSERT_TRUE(tap(pay->submitButton));
+            ASSERT_TRUE(pressAlertButton("确定"));
+        } else {
+            tapChannel(c.channel);
+        }
+        waitForRequests(kPayInfoPath, 2);
+        settle();
+        EXPECT_EQ(requestsTo(c.lost).size(), 1u);
+        EXPECT_EQ(tips(), (std::vector<std::string>{ApiAnswer::kLostAnswerTip})) << screenOutline();
+        EXPECT_EQ(requestsTo(kPayInfoPath).size(), 2u);
+        auto wallet = std::dynamic_pointer_cast<MoneyCell>(cell(3, 0));
+        ASSERT_TRUE(wallet);
+        EXPECT_EQ(wallet->titleLabel->text(), "钱包余额(可用20.00元)") << "the reloaded balance is shown";
+        EXPECT_EQ(reloads, (std::vector<std::string>{"ReloadOrder", "ReloadOrderList"}));
+        EXPECT_EQ(requestsTo(kReturnPath).size(), c.returns);
+        EXPECT_TRUE(cards().starts.empty());
+        EXPECT_EQ(topScreen(), pay);
+        stack->popToRootViewControllerAnimated(false);
+        pay.reset();
+        settle();
+    }
+}
+
+// A refused balance payment (a renewal whose state changed, a balance too low) is told in the server's words, once,
+// and the screen stays as it was.
+TEST_F(PayScreenTest, ARefusedBalancePaymentIsTold) {
+    installAppFrameHooks();
+    server.route("POST", kBalancePath, refusedAnswer("1008", "订单状态已变化，请刷新"));
+    openPay(payInfo("128.00", "300.00"), 2);
+    ASSERT_TRUE(tap(pay->submitButton));
+    ASSERT_TRUE(pressAlertButton("确定"));
+    waitForRequests(kBalancePath, 1);
+    settle();
+    EXPECT_EQ(tips(), (std::vector<std::string>{"订单状态已变化，请刷新"}));
+    EXPECT_EQ(topScreen(), pay);
+    EXPECT_TRUE(reloads.empty());
+
+    app.advance(3);
+    server.route("POST", kBalancePath, refusedAnswer("1020", "钱包余额不足"));
+    openPay(payInfo("128.00", "50.00"), 2);
+    tapChannel(1);
+    EXPECT_EQ(tips(), (std::vector<std::string>{"钱包余额不足"}));
+    EXPECT_TRUE(requestsTo(kUnionPath).empty());
 }
 
 // What each provider's answer leads to, for an attempt that held the balance (50 of 120). A hold that was not spent

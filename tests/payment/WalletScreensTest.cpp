@@ -1,6 +1,8 @@
 #include "payment/MyWalletViewController.h"
 
+#include "Services/Network/ApiAnswer.h"
 #include "Services/Notifications.h"
+#include "app/AppFrameHooks.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/MenuView.h"
 #include "misc/QrCodeViewController.h"
@@ -299,6 +301,24 @@ TEST_F(MyCouponsTest, ACodeIsRedeemedTrimmedAndAFailureShowsTheServiceMessage) {
     settle();
     ASSERT_TRUE(tap(screen->mCustomBar()->rightButton));
     EXPECT_TRUE(std::dynamic_pointer_cast<RuleViewController>(topScreen()));
+}
+
+// A code whose redemption lost its answer went out once and is told once by the screen; the list is loaded again and
+// shows the coupon if the code was redeemed. The code stays in the field.
+TEST_F(MyCouponsTest, ALostRedemptionIsToldOnceAndTheListIsLoadedAgain) {
+    installAppFrameHooks();
+    auto screen = openMine(json::array());
+    server.route("POST", kMyCouponsPath, okAnswer({{"couponList", coupons(1)}}));
+    server.loseAnswers("POST", kActivatePath);
+    ASSERT_TRUE(typeText(screen->couponTextField, "MLXR21"));
+    ASSERT_TRUE(tap(screen->exchangeButton));
+    waitForRequests(kMyCouponsPath, 2);
+    settle();
+    EXPECT_EQ(requestsTo(kActivatePath).size(), 1u);
+    EXPECT_EQ(tips(), (std::vector<std::string>{ApiAnswer::kLostAnswerTip}));
+    EXPECT_EQ(screen->couponListArray.size(), 1u);
+    EXPECT_FALSE(showsEmptyView(*screen->tableView));
+    EXPECT_EQ(screen->couponTextField->text(), "MLXR21");
 }
 
 // ---- An order's coupons ----

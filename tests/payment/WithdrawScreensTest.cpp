@@ -1,6 +1,8 @@
 #include "payment/JXDrawCashViewController.h"
 
+#include "Services/Network/ApiAnswer.h"
 #include "Utils/Cipher.h"
+#include "app/AppFrameHooks.h"
 #include "controls/CommonNoDataView.h"
 #include "controls/CommonPickerViewActionSheet.h"
 #include "controls/JXActiveMenu.h"
@@ -218,6 +220,40 @@ TEST_F(WithdrawScreensTest, TheAmountIsCheckedThenSentAsTypedWithTheDefaultFlag)
     tap(screen->headerView);
     settle();
     EXPECT_TRUE(requestsTo(kWithdrawAccountsPath).empty()) << "the header leads nowhere unless the wallet opened the screen";
+}
+
+// An application whose answer was lost went out once and is told once; the screen stays with the amount, and the
+// balance is asked for again, so the withdrawable amount shows whether the application went in. The wallet under it
+// asks again when it comes back into view.
+TEST_F(WithdrawScreensTest, ALostApplicationIsToldOnceAndTheBalanceIsLoadedAgain) {
+    installAppFrameHooks();
+    auto wallet = std::make_shared<MyWalletViewController>();
+    open(wallet);
+    settle();
+    auto screen = std::make_shared<JXDrawCashMoneyViewController>();
+    screen->presentHistoryAccountModel =
+        PresentHistoryAccountModel::fromJson(withdrawAccount("61002", "支付宝", "13800000002", "3", "0"));
+    screen->myWalletPageIntoFlag = true;
+    stack->pushViewController(screen, false);
+    settle();
+    const auto balanceAsked = requestsTo(kWithdrawBalancePath).size();
+    server.route("POST", kWithdrawBalancePath,
+                 okAnswer({{"userBalance", {{"userMoney", "2160"}, {"availableMoney", "1960"}, {"unfreeMoney", "200"}}}}));
+    server.loseAnswers("POST", kWithdrawApplyPath);
+    ASSERT_TRUE(typeText(screen->drawCashAmountTextField, "200"));
+    ASSERT_TRUE(tap(screen->drawCashButton));
+    waitForRequests(kWithdrawBalancePath, balanceAsked + 1);
+    settle();
+    EXPECT_EQ(requestsTo(kWithdrawApplyPath).size(), 1u);
+    EXPECT_EQ(tips(), (std::vector<std::string>{ApiAnswer::kLostAnswerTip}));
+    EXPECT_EQ(screen->drawCashAmountPromtLabel->text(), "可提现金额：1960.00元，最低提现金额100元。");
+    EXPECT_EQ(screen->drawCashAmountTextField->text(), "200");
+    EXPECT_EQ(topScreen(), screen);
+
+    stack->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(requestsTo(kWithdrawBalancePath).size(), balanceAsked + 2);
+    EXPECT_EQ(wallet->balanceLabel->text(), "2160.00");
 }
 
 TEST_F(WithdrawScreensTest, FromTheWalletTheHeaderLeadsToTheAccountsAndFinishingReturnsToTheWallet) {
