@@ -114,6 +114,7 @@ void OrderDetailScreen::didLoadOrder(const ApiAnswer& answer) {
     if (loadFailed) {
         // An order shown stays (the failure is tipped over it); a page without one tells it in place of its rows.
         if (!orderDetail) {
+            AbsViewController::setExtraCellLineHidden(*tableView);  // no empty rows' lines through the failure
             tableView->reloadData();
             CommonNoDataView::showFailureIn(*tableView, answer.failureTip(),
                                             bindWeak(*this, &OrderDetailScreen::getOrderDetail));

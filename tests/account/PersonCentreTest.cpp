@@ -92,6 +92,7 @@ TEST_F(PersonCentreTest, AFailedLoadShowsWhatIsKnownAndNoDefaultsAsTheUsersValue
         {"a success without a profile", okAnswer({{"baseUser", "none"}}), {}, "思雨", "1", "思雨", "女", "", "",
          "服务器异常，请稍后重试"},
     };
+    std::size_t asked = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.route("POST", kProfilePath, c.answer);
@@ -100,7 +101,9 @@ TEST_F(PersonCentreTest, AFailedLoadShowsWhatIsKnownAndNoDefaultsAsTheUsersValue
         auto& user = JXSingleton::shareInstance().global.userModel;
         user.nickname = c.sessionNickname;
         user.sex = c.sessionSex;
-        openCentre();
+        centre = std::make_shared<PersonCenterController>();
+        open(centre);
+        waitForRequests(kProfilePath, ++asked);
         EXPECT_EQ(info(1, 0)->rightLabel->text(), "138****0001");
         EXPECT_EQ(nickField()->text(), "");
         EXPECT_EQ(nickField()->placeholder(), c.nickname);

@@ -21,6 +21,7 @@
 #include "screen/AbsNavigationBar.h"
 #include "search/SearchFixture.h"
 #include "support/PictureCheck.h"
+#include "support/PictureMarks.h"
 #include "Services/Notifications.h"
 
 namespace mulan::test {
@@ -403,8 +404,10 @@ TEST_F(OrderDetailScreenTest, AFailedLoadStandsAloneUnderTheBar) {
             EXPECT_LE(retry.maxY(), size.height);
 
             ui::Application::shared().layoutIfNeeded();
+            const std::string svg = ui::svgPictureOfScreen();
+            EXPECT_TRUE(picture::separators(svg).empty()) << "no lines of empty rows run through it";
             std::string error;
-            const auto flags = pictures::check(ui::svgPictureOfScreen(), error);
+            const auto flags = pictures::check(svg, error);
             ASSERT_EQ(error, "");
             for (const auto& flag : flags) {
                 if (flag.text != told && flag.text != "重新加载" && flag.text != "订单详情") continue;
