@@ -79,11 +79,8 @@ void BindingPhoneNumberViewController::clickNextBtn() {
     const std::string phone = accountTextField->text();
     auto request = std::make_shared<NWUserInfo>();
     request->setCompletion(bindWeak(*this, [phone](BindingPhoneNumberViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) {
-            // Beside the request layer's own tip; nothing when no answer came.
-            if (answer.message) screen.showMessage(answer.message);
-            return;
-        }
+        // The request layer's own tip, then the same words on the screen in its place.
+        if (!answer.ok()) return screen.showMessage(answer.failureTip());
         screen.stopTimer();
         signup::startSession(screen, answer, phone, "绑定成功");
     }));

@@ -92,8 +92,6 @@ void EmergencyContactViewController::setupView() {
         request->setCompletion(std::move(completion));
         request->getEmergentPhoneValidateCode(phone);
     };
-    // Its request tips its failures itself: the control adds only the server's words.
-    settings.codeFailureTip = [](const ApiAnswer& answer) { return answer.message; };
     settings.countdownText = [](int seconds) { return std::to_string(seconds) + "s"; };
     settings.againText = "再次获取";
     settings.lastCount = 0;
@@ -174,7 +172,8 @@ void EmergencyContactViewController::saveEmergentPhoneClick() {
     const std::string phone = phoneTextfiled->text();
     auto request = std::make_shared<NWUserInfo>();
     request->setCompletion(bindWeak(*this, [phone](EmergencyContactViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) return screen.showMessage(answer.message);  // the countdown goes on
+        // The request layer's tip over the window, then the same words on the screen; the countdown goes on.
+        if (!answer.ok()) return screen.showMessage(answer.failureTip());
         screen.securityCode->stopTimer();
         screen.showMessage("保存紧急联系电话成功");
         if (screen.finishChange) screen.finishChange(phone);

@@ -163,11 +163,8 @@ void FindPasswordViewController::clickNextBtn() {
     }
     auto request = std::make_shared<NWUserInfo>();
     request->setCompletion(bindWeak(*this, [](FindPasswordViewController& screen, const ApiAnswer& answer) {
-        if (!answer.ok()) {
-            // Without an answer the request layer's own tip says enough.
-            if (answer.message) screen.showMessage(answer.message);
-            return;
-        }
+        // The request layer's own tip, then the same words on the screen in its place.
+        if (!answer.ok()) return screen.showMessage(answer.failureTip());
         screen.showMessage("重置密码成功");
         // Held strongly: the return to the root runs even when the user has already gone back.
         auto self = std::static_pointer_cast<FindPasswordViewController>(screen.shared_from_this());

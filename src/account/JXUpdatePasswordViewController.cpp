@@ -107,7 +107,7 @@ void JXUpdatePasswordViewController::clickUpdatePassword() {
     auto request = std::make_shared<NWUserInfo>();
     request->setCompletion(
         bindWeak(*this, [confirmation](JXUpdatePasswordViewController& screen, const ApiAnswer& answer) {
-            if (!answer.ok()) return screen.showMessage(answer.message);  // the fields keep their text
+            if (!answer.ok()) return screen.showMessage(answer.failureTip());  // the fields keep their text
             screen.userDefaults->updatePassword(confirmation);
             screen.showMessage("修改密码成功");
             // Held strongly: the screen closes itself after the tip even if the user has already gone back.

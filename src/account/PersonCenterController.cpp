@@ -80,15 +80,17 @@ void PersonCenterController::getSearchUserInfo() {
     auto request = std::make_shared<NWUserInfo>();
     request->setCompletion(bindWeak(*this, [](PersonCenterController& screen, const ApiAnswer& answer) {
         if (!screen.tableViewPerson) return;
-        if (!answer.ok()) {
-            // The stored texts stay, but they may be old: a line under them says the refresh failed.
+        auto profile = answer.ok() ? answer.record<UserSearchInfoModel>("baseUser") : std::nullopt;
+        if (!profile) {
+            // The rows keep what is known (stored texts, the session's record), which may be old: a line under
+            // them says the refresh failed. A success without a profile is a damaged answer.
             const double width = screen.tableViewPerson->bounds().width();
             return screen.tableViewPerson->setTableFooterView(CommonNoDataView::compactFailure(
-                {0, 10, width, 72}, answer.failureTip(), bindWeak(screen, &PersonCenterController::getSearchUserInfo)));
+                {0, 10, width, 72}, answer.ok() ? ApiAnswer::kBadAnswerTip : answer.failureTip(),
+                bindWeak(screen, &PersonCenterController::getSearchUserInfo)));
         }
         AbsViewController::setExtraCellLineHidden(*screen.tableViewPerson);
-        screen.searchInfoModel = answer.record<UserSearchInfoModel>("baseUser");
-        if (!screen.searchInfoModel) return;
+        screen.searchInfoModel = std::move(profile);
         screen.userDefaults->savePersonInfoWithModel(*screen.searchInfoModel);
         screen.tableViewPerson->reloadData();
     }));
@@ -156,13 +158,22 @@ std::shared_ptr<ui::TableViewCell> PersonCenterController::addNickCell(ui::Table
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cell->textLabel()->setText("昵称");
     auto& field = *cell->nickTextFiled;
-    field.setPlaceholder(arrayPersonInfo[1].detail);
+    // Without a profile, no placeholder: "请填写" would read as the user's having no nickname.
+    field.setPlaceholder(searchInfoModel ? arrayPersonInfo[1].detail
+                                         : personcenter::knownText(arrayPersonInfo[1].detail,
+                                                                   personcenter::kNicknamePlaceholder,
+                                                                   global().userModel.nickname));
     if (searchInfoModel && hasText(searchInfoModel->nickname)) {
         field.setText(*searchInfoModel->nickname);
         field.setPlaceholder(*searchInfoModel->nickname);
     }
     field.setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self()));
     return cell;
+}
+
+std::string PersonCenterController::rowText(std::size_t index, const char* placeholder) const {
+    const std::string& detail = arrayPersonInfo[index].detail;
+    return searchInfoModel ? detail : personcenter::knownText(detail, placeholder, std::nullopt);
 }
 
 std::shared_ptr<ui::TableViewCell> PersonCenterController::addInfoCell(ui::TableView& table,
@@ -181,16 +192,19 @@ std::shared_ptr<ui::TableViewCell> PersonCenterController::addInfoCell(ui::Table
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     } else if (indexPath.section == 1 && indexPath.row == 2) {
         cell->leftLabel->setText("性别");
-        setValue(*cell, personcenter::sexText(arrayPersonInfo[2].detail, profile ? profile->sex : std::nullopt),
+        const auto& detail = arrayPersonInfo[2].detail;
+        setValue(*cell,
+                 profile ? personcenter::sexText(detail, profile->sex)
+                         : personcenter::knownSexText(detail, global().userModel.sex),
                  personcenter::canChangeSex(profile));
     } else if (indexPath.section == 1 && indexPath.row == 3) {
         cell->leftLabel->setText("签名");
         const bool stored = profile && hasText(profile->idiograph);
-        setValue(*cell, stored ? *profile->idiograph : arrayPersonInfo[3].detail, stored);
+        setValue(*cell, stored ? *profile->idiograph : rowText(3, personcenter::kSignaturePlaceholder), stored);
     } else if (indexPath.section == 2) {
         cell->leftLabel->setText("紧急联系方式");
         const bool stored = profile && hasText(profile->emergentPhone);
-        setValue(*cell, stored ? *profile->emergentPhone : arrayPersonInfo[4].detail, stored);
+        setValue(*cell, stored ? *profile->emergentPhone : rowText(4, personcenter::kEmergencyPlaceholder), stored);
     } else {
         cell->setTextLabelFrame();
         cell->leftLabel->setText("押金减免");
@@ -313,7 +327,7 @@ void PersonCenterController::changeSexWithCell(PersonInfoCell& cell) {
 void PersonCenterController::changeIdiographWithCell(PersonInfoCell& cell) {
     auto editor = std::make_shared<PersonIdiographController>();
     const std::string current = cell.rightLabel->text();
-    if (current != personcenter::kSignaturePlaceholder) editor->idiographString = current;
+    if (!current.empty() && current != personcenter::kSignaturePlaceholder) editor->idiographString = current;
     std::weak_ptr<PersonInfoCell> weakCell = std::static_pointer_cast<PersonInfoCell>(cell.shared());
     editor->finishChange = bindWeak(*this, [weakCell](PersonCenterController& screen, const std::string& text) {
         auto target = weakCell.lock();
@@ -327,7 +341,7 @@ void PersonCenterController::changeIdiographWithCell(PersonInfoCell& cell) {
 void PersonCenterController::changeUrgencyContactPhoneWithCell(PersonInfoCell& cell) {
     auto contact = std::make_shared<EmergencyContactViewController>();
     const std::string current = cell.rightLabel->text();
-    if (current != personcenter::kEmergencyPlaceholder) contact->EmergencyContactString = current;
+    if (!current.empty() && current != personcenter::kEmergencyPlaceholder) contact->EmergencyContactString = current;
     std::weak_ptr<PersonInfoCell> weakCell = std::static_pointer_cast<PersonInfoCell>(cell.shared());
     // The number is already saved on the server: no change check.
     contact->finishChange = bindWeak(*this, [weakCell](PersonCenterController& screen, const std::string& phone) {

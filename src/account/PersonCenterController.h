@@ -93,6 +93,9 @@ public:
 private:
     std::shared_ptr<PersonCenterController> self();
     personcenter::StoredText storedText() const;
+    // The text of row `index` of arrayPersonInfo: as stored, with its placeholder, once the profile is in; before
+    // that, only what is known (personcenter::knownText).
+    std::string rowText(std::size_t index, const char* placeholder) const;
     void runChangeCheck();
     void popScreen();
 };

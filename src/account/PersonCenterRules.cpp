@@ -34,6 +34,17 @@ std::string sexText(const std::string& storedDetail, const mapping::Text& profil
     return text;
 }
 
+std::string knownText(const std::string& storedDetail, const char* placeholder, const mapping::Text& sessionValue) {
+    if (!storedDetail.empty() && storedDetail != placeholder) return storedDetail;
+    return sessionValue.value_or("");
+}
+
+std::string knownSexText(const std::string& storedDetail, const mapping::Text& sessionSex) {
+    if (!storedDetail.empty() && storedDetail != kSexPlaceholder) return sexText(storedDetail, std::nullopt);
+    if (!sessionSex || sessionSex->empty()) return "";
+    return *sessionSex == "1" ? "女" : "男";
+}
+
 bool canChangeSex(const std::optional<UserSearchInfoModel>& profile) {
     return profile && profile->certificationStatus == "1";
 }

@@ -35,6 +35,13 @@ std::array<InfoRow, 6> arrayPersonInfo(const StoredText& stored, const mapping::
 // The sex shown: from the stored text ("女" when its integer value is not 0), then from the profile when it has
 // one ("女" for "1", "男" otherwise).
 std::string sexText(const std::string& storedDetail, const mapping::Text& profileSex);
+// What a row shows while no profile is at hand (its load failed, or has not answered yet): the text stored on the
+// device (`storedDetail`, unless it is the row's placeholder), else what the session's user record says, else
+// nothing: a placeholder or a default there would read as the user's own value.
+std::string knownText(const std::string& storedDetail, const char* placeholder, const mapping::Text& sessionValue);
+// The sex so known: from the stored text as sexText reads it, else from the session's record ("女" for "1", "男"
+// for another code); nothing when neither holds one.
+std::string knownSexText(const std::string& storedDetail, const mapping::Text& sessionSex);
 // Whether the sex may be changed: only a profile whose certification status is "1".
 bool canChangeSex(const std::optional<UserSearchInfoModel>& profile);
 // The deposit row: "已成功减免<value>元" for a reduction above 0, as the server wrote it; else "可减免1000.00元".

@@ -150,7 +150,7 @@ void SecurityCodeControl::clickVoiceSecurityCodeBtn() {
                 std::vector<std::string>{"我知道了"});
             alert->show();
         } else {
-            control.showTip(answer.message);
+            control.showTip(answer.failureTip());  // the request layer's words, again over the screen
             control.stopTimer();
         }
     }));

@@ -58,7 +58,8 @@ public:
         std::function<void()> beforeCodeRequest;
         // Whether a phone failing the rule at the get-code label takes the focus (it always does elsewhere).
         bool focusPhoneOnCodeRequest = true;
-        // The tip of a failed code request; unset: the answer's failure tip, for a request that tips nothing itself.
+        // The tip of a failed code request; unset: the answer's failure tip (for a request that tips its failures
+        // itself, the same words again over the screen).
         std::function<std::optional<std::string>(const ApiAnswer& answer)> codeFailureTip;
     };
 

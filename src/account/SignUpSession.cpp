@@ -78,7 +78,8 @@ bool startSession(AbsViewController& screen, const ApiAnswer& answer, const std:
                   const std::string& tip) {
     auto user = answer.record<UserModel>("user");
     if (!user) {
-        screen.showMessage(answer.message);
+        // A success without the user is a damaged answer, whatever its message says.
+        screen.showMessage(ApiAnswer::kBadAnswerTip);
         return false;
     }
     screen.showMessage(tip);

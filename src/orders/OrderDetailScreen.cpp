@@ -110,9 +110,12 @@ void OrderDetailScreen::getOrderDetail() {
 
 void OrderDetailScreen::didLoadOrder(const ApiAnswer& answer) {
     refreshHeader->endRefreshing();
-    if (!answer.ok()) {
+    loadFailed = !answer.ok();
+    if (loadFailed) {
         // An order shown stays (the failure is tipped over it); a page without one tells it in place of its rows.
         if (!orderDetail) {
+            AbsViewController::setExtraCellLineHidden(*tableView);  // no empty rows' lines through the failure
+            tableView->reloadData();
             CommonNoDataView::showFailureIn(*tableView, answer.failureTip(),
                                             bindWeak(*this, &OrderDetailScreen::getOrderDetail));
         }

@@ -45,6 +45,7 @@ public:
     double H5CellHeigh = 0;
     std::shared_ptr<ui::View> redEnvelopeView;
     std::optional<RedEnvelopeShareModel> redEnvelopeShareModel;
+    bool loadFailed = false;  // the last load of the order failed
 
     void getOrderDetail();
     void refreshOrderState();
@@ -66,7 +67,8 @@ public:
     void commentOrderWithOrderId(const std::string&) override { commentOrderClicked(); }
     void pushH5HtmlDocuments(const std::string& address) override { openPage("", address); }
 
-    long numberOfSectionsInTableView(ui::TableView&) override { return 2; }
+    // A page whose load failed before it had an order shows no rows: the failure stands alone under the bar.
+    long numberOfSectionsInTableView(ui::TableView&) override { return orderDetail || !loadFailed ? 2 : 0; }
     long tableViewNumberOfRowsInSection(ui::TableView&, long) override { return 1; }
     std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     double tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;

@@ -107,7 +107,7 @@ void OrderListScreen::didLoadPage(unsigned long tab, const ApiAnswer& answer) {
     if (!answer.ok()) {
         // The rows shown stay; a list with none tells the failure and offers to ask again.
         if (orderListArray.empty()) showLoadFailure(answer.failureTip());
-        return;
+        return didShowPage();
     }
     auto rows = answer.records<OrderListModel>("listOrder").value_or(std::vector<OrderListModel>{});
     if (currentPage == 1) orderListArray.clear();
@@ -123,6 +123,7 @@ void OrderListScreen::didLoadPage(unsigned long tab, const ApiAnswer& answer) {
     }
     haveMoreData = morePagesAfter(rows.size());
     refreshFooter->setNoMoreData(paging::listComplete(rows.size(), orderlist::kPageSize, haveMoreData));
+    didShowPage();
 }
 
 void OrderListScreen::headerRereshing() {
@@ -149,12 +150,14 @@ void OrderListScreen::reloadTheOrderList() {
 void OrderListScreen::refreshOrderState() { notify::post(reloadName()); }
 
 void OrderListScreen::showNoDataView(bool show, const std::string& desc) {
+    pageFailure.reset();
     CommonNoDataView::showIn(*orderTable, show, desc);
 }
 
 void OrderListScreen::showLoadFailure(const std::string& text) {
     showNoDataView(false, "");
     CommonNoDataView::showFailureIn(*orderTable, text, bindWeak(*this, &OrderListScreen::reloadTheOrderList));
+    pageFailure = text;
 }
 
 // ---- Countdown ----

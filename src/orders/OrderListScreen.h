@@ -63,6 +63,8 @@ public:
     virtual void showNoDataView(bool show, const std::string& desc);
     // In place of the empty text: the failure of the first page's answer, with "重新加载".
     void showLoadFailure(const std::string& text);
+    // The words the page tells of a failed load while it does (showLoadFailure), else nothing.
+    std::optional<std::string> pageFailure;
     void orderTableStartTimer();
     void cancelGCDTime();
     // Reloads every list of the role.
@@ -91,6 +93,8 @@ protected:
     virtual std::string plateFilter() const { return ""; }
     // Whether another page may follow, with `pageRows` rows in the page just loaded.
     virtual bool morePagesAfter(std::size_t pageRows) const = 0;
+    // After an answer of the chosen tab has been shown (its rows, its empty text or its failure).
+    virtual void didShowPage() {}
 
     // The row whose button this is (the button's tag), or none.
     const OrderListModel* orderAt(const ui::Button& button) const;

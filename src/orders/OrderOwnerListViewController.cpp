@@ -91,6 +91,7 @@ void OrderOwnerListViewController::didBuildList() {
     } else {
         auto request = std::make_shared<NWOrder>();
         request->setCompletion(bindWeak(*this, &OrderOwnerListViewController::didLoadPlates));
+        request->showAlert = false;  // told by tellPlateFailure, once beside the list's own failure
         request->getOrderPlateNumRequest();
     }
 }
@@ -98,15 +99,19 @@ void OrderOwnerListViewController::didBuildList() {
 // ---- Plate filter ----
 
 void OrderOwnerListViewController::didLoadPlates(const ApiAnswer& answer) {
-    if (!answer.ok()) return;
-    const auto plates = answer.record<OwnerPlates>().value_or(OwnerPlates{}).plateNumList.value_or(mapping::List{});
+    const auto plates = answer.ok() ? answer.record<OwnerPlates>().value_or(OwnerPlates{}).plateNumList : std::nullopt;
     std::vector<std::string> list;
-    for (const auto& plate : plates) {
+    for (const auto& plate : plates.value_or(mapping::List{})) {
         if (plate.is_string()) list.push_back(plate.get<std::string>());
     }
     if (list.empty()) {
+        // No filter to offer: the screen's own title stays.
         filterTitle->setText("出租订单");
         filterTitle->setUserInteractionEnabled(false);
+        if (!answer.ok()) {
+            plateFailure = answer.failureTip();
+            tellPlateFailure();
+        }
         return;
     }
     plateNumArray = orderlist::plateEntries(list);
@@ -118,6 +123,18 @@ void OrderOwnerListViewController::didLoadPlates(const ApiAnswer& answer) {
     const auto frame = plateTable->frame();
     plateTable->setFrame({frame.x(), frame.y(), frame.width(), orderlist::plateTableHeight(plateNumArray.size())});
     plateTable->reloadData();
+}
+
+void OrderOwnerListViewController::didShowPage() {
+    listAnswered = true;
+    tellPlateFailure();
+}
+
+void OrderOwnerListViewController::tellPlateFailure() {
+    // Once the list has answered: a list that failed in the same words has told them on the page already.
+    if (!plateFailure || !listAnswered) return;
+    if (plateFailure != pageFailure) showMessage(plateFailure);
+    plateFailure.reset();
 }
 
 void OrderOwnerListViewController::toggleFilter() {

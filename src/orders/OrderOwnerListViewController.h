@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,9 +67,14 @@ protected:
     void didBuildList() override;
     std::string plateFilter() const override { return selectPlateNum; }
     bool morePagesAfter(std::size_t pageRows) const override;
+    void didShowPage() override;
 
 private:
     void didLoadPlates(const ApiAnswer& answer);
+    // Tips the plates' failure once the list has answered, unless the page tells the same words.
+    void tellPlateFailure();
+    std::optional<std::string> plateFailure;  // the words of the plates' failure, not yet told
+    bool listAnswered = false;
     void handle(const OrderListModel& order, const char* action, const char* target, const std::string& comment,
                 const std::string& choice, const std::string& successTip);
     std::shared_ptr<ui::TableViewCell> plateCell(ui::TableView& table, const ui::IndexPath& path);

@@ -135,16 +135,20 @@ void SettingPaymentDetailsViewController::getOrderData(long index) {
 
 void SettingPaymentDetailsViewController::showBills(long filter, const ApiAnswer& answer) {
     if (filter != shownFilter) return;  // an answer for a filter chosen away from
-    if (answer.ok()) {
-        displayArray = answer.records<BillRecordModel>("billRecord").value_or(std::vector<BillRecordModel>{});
+    // A success whose bills cannot be read is a damaged answer, never "no bills".
+    auto read = answer.ok() ? answer.records<BillRecordModel>("billRecord") : std::nullopt;
+    if (read) {
+        displayArray = std::move(*read);
         dataArray = wr::groupBills(displayArray);
         tableView->reloadData();
     } else {
         // The months of the filter chosen away from go; the failure is told in place of this one's.
         dataArray.clear();
         tableView->reloadData();
-        return CommonNoDataView::showFailureIn(*tableView, answer.failureTip(), bindWeak(*this, [filter](
-            SettingPaymentDetailsViewController& bills) { bills.getOrderData(filter); }));
+        return CommonNoDataView::showFailureIn(*tableView, answer.ok() ? ApiAnswer::kBadAnswerTip : answer.failureTip(),
+                                               bindWeak(*this, [filter](SettingPaymentDetailsViewController& bills) {
+                                                   bills.getOrderData(filter);
+                                               }));
     }
     showNoDataView(displayArray.empty());
 }

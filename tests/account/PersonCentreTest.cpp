@@ -1,3 +1,5 @@
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "Services/Notifications.h"
@@ -6,6 +8,7 @@
 #include "account/PersonCenterController.h"
 #include "account/PersonHeadImageCell.h"
 #include "account/PersonIdiographController.h"
+#include "controls/CommonNoDataView.h"
 #include "controls/CommonPickerViewActionSheet.h"
 #include "controls/PersonInfoCell.h"
 #include "payment/SesameViewController.h"
@@ -67,23 +70,61 @@ protected:
     std::shared_ptr<PersonCenterController> centre;
 };
 
-TEST_F(PersonCentreTest, WithNothingStoredAndNoProfileTheRowsShowTheirPlaceholders) {
-    server.route("POST", kProfilePath, refusedAnswer("500", "服务繁忙"));
-    openCentre();
-    EXPECT_EQ(info(1, 0)->rightLabel->text(), "138****0001");
-    EXPECT_EQ(nickField()->placeholder(), "请填写");
-    EXPECT_EQ(info(1, 2)->rightLabel->text(), "男");
-    EXPECT_EQ(info(1, 2)->rightLabel->textColor(), ui::Color::white(150 / 255.0));
-    EXPECT_EQ(info(1, 3)->rightLabel->text(), "请填写");
-    EXPECT_EQ(info(2, 0)->rightLabel->text(), "请设置");
-    EXPECT_EQ(info(3, 0)->rightLabel->text(), "可减免1000.00元");
-    // Without a profile the sex cannot change and nothing counts as a change: back leaves at once.
-    tapRow(1, 2);
-    EXPECT_TRUE(subviewsOfType<CommonPickerViewActionSheet>(*centre->view(), true).empty());
-    centre->onLeftButtonPress();
-    app.advance(ui::kTransitionDuration);
-    EXPECT_FALSE(topAlert());
-    EXPECT_EQ(stack->topViewController(), root);
+// Without a profile the rows show what is known of the user (the texts stored on the device, the session's user
+// record) and nothing in place of the rest: never a placeholder or a default that would read as her value. The
+// failure is told under the rows.
+TEST_F(PersonCentreTest, AFailedLoadShowsWhatIsKnownAndNoDefaultsAsTheUsersValues) {
+    struct Case {
+        const char* name;
+        json answer;                     // the profile's answer
+        std::map<std::string, std::string> stored;  // under the phone
+        mapping::Text sessionNickname, sessionSex;
+        const char *nickname, *sex, *signature, *emergency;
+        const char* told;
+    };
+    const json refused{{"code", "500"}, {"msg", "服务繁忙"}};
+    const std::vector<Case> cases{
+        {"the session's record", refused, {}, "思雨", "1", "思雨", "女", "", "", "服务繁忙"},
+        {"nothing known", refused, {}, std::nullopt, std::nullopt, "", "", "", "", "服务繁忙"},
+        {"stored texts first", refused,
+         {{"nickName", "小雨"}, {"sex", "0"}, {"idiograph", "周末自驾"}, {"emergent", "13900000000"}}, "思雨", "1",
+         "小雨", "男", "周末自驾", "13900000000", "服务繁忙"},
+        {"a success without a profile", okAnswer({{"baseUser", "none"}}), {}, "思雨", "1", "思雨", "女", "", "",
+         "服务器异常，请稍后重试"},
+    };
+    std::size_t asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("POST", kProfilePath, c.answer);
+        for (const char* word : {"nickName", "sex", "idiograph", "emergent"}) app.defaults().remove("13800000001" + std::string(word));
+        for (const auto& [word, value] : c.stored) store(word, value);
+        auto& user = JXSingleton::shareInstance().global.userModel;
+        user.nickname = c.sessionNickname;
+        user.sex = c.sessionSex;
+        centre = std::make_shared<PersonCenterController>();
+        open(centre);
+        waitForRequests(kProfilePath, ++asked);
+        EXPECT_EQ(info(1, 0)->rightLabel->text(), "138****0001");
+        EXPECT_EQ(nickField()->text(), "");
+        EXPECT_EQ(nickField()->placeholder(), c.nickname);
+        EXPECT_EQ(info(1, 2)->rightLabel->text(), c.sex);
+        EXPECT_EQ(info(1, 2)->rightLabel->textColor(), ui::Color::white(150 / 255.0));
+        EXPECT_EQ(info(1, 3)->rightLabel->text(), c.signature);
+        EXPECT_EQ(info(2, 0)->rightLabel->text(), c.emergency);
+        EXPECT_EQ(info(3, 0)->rightLabel->text(), "可减免1000.00元");
+        auto footer = std::dynamic_pointer_cast<CommonNoDataView>(centre->tableViewPerson->tableFooterView());
+        ASSERT_TRUE(footer && footer->retryButton) << "the failure is told under the rows";
+        EXPECT_FALSE(viewsWithText(c.told).empty()) << screenOutline();
+        for (const char* placeholder : {"请填写", "请选择", "请设置"}) EXPECT_TRUE(viewsWithText(placeholder).empty());
+        // Without a profile the sex cannot change and nothing counts as a change: back leaves at once.
+        tapRow(1, 2);
+        EXPECT_TRUE(subviewsOfType<CommonPickerViewActionSheet>(*centre->view(), true).empty());
+        centre->onLeftButtonPress();
+        app.advance(ui::kTransitionDuration);
+        EXPECT_FALSE(topAlert());
+        EXPECT_EQ(stack->topViewController(), root);
+        app.advance(3);
+    }
 }
 
 TEST_F(PersonCentreTest, ThePictureLinesTheRowsEdgeToEdgeAndNothingBelowTheLast) {

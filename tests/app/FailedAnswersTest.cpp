@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "account/BindingPhoneNumberViewController.h"
+#include "account/EmergencyContactViewController.h"
+#include "account/FindPasswordViewController.h"
+#include "account/JXUpdatePasswordViewController.h"
 #include "account/LoginViewController.h"
 #include "account/MyCollectionViewController.h"
 #include "account/PersonCenterController.h"
 #include "account/RenterMaterialAuthViewController.h"
+#include "account/SecurityCodeControl.h"
 #include "app/AppDelegate.h"
 #include "app/AppFrameHooks.h"
 #include "booking/AllNeedRentCarViewController.h"
@@ -157,6 +162,72 @@ TEST_F(FailedAnswersTest, TheLoginAndTheCodeRequestTellEveryFailureOnce) {
         EXPECT_EQ(count(tips(), failure.told), 1u) << screenOutline();
         EXPECT_EQ(login->securitycodeLabel->text(), "获取验证码") << "no countdown for a code never sent";
         app.advance(3);
+    }
+}
+
+// The account forms whose requests tip their failures and which tell them again on the screen: a refusal whose
+// message reads "操作成功" is told as what it is, a damaged answer, and never in its own words.
+TEST_F(FailedAnswersTest, TheAccountFormsNeverTellARefusalAsASuccess) {
+    struct Form {
+        const char* name;
+        const char* path;
+        std::function<void()> act;  // opens the form and sends the request
+    };
+    const auto emergency = [this] {
+        auto contact = std::make_shared<EmergencyContactViewController>();
+        contact->EmergencyContactString = "13900000000";
+        open(contact);
+        return contact;
+    };
+    const std::vector<Form> forms{
+        {"紧急联系人: the code", "/jxapi/userapi/getEmergentPhoneValidateCode.do",
+         [&] { ASSERT_TRUE(tap(emergency()->getVerification)); }},
+        {"紧急联系人: saving", "/jxapi/userapi/saveEmergentPhone.do",
+         [&] {
+             auto contact = emergency();
+             ASSERT_TRUE(typeText(contact->VerificationTextfiled, "135790"));
+             contact->view()->endEditing(true);
+             ASSERT_TRUE(tap(contact->finishButton));
+         }},
+        {"语音验证码", "/jxapi/userapi/outCall.do", [&] { emergency()->securityCode->clickVoiceSecurityCodeBtn(); }},
+        {"绑定手机号", "/jxapi/userapi/wxLoginBind.do",
+         [&] {
+             auto binding = std::make_shared<BindingPhoneNumberViewController>();
+             binding->openid = "oMLnew";
+             open(binding);
+             ASSERT_TRUE(typeText(binding->accountTextField, "13900000077"));
+             ASSERT_TRUE(typeText(binding->securityCodeTextField, "135790"));
+             ASSERT_TRUE(tap(binding->nextBtn));
+         }},
+        {"重置密码", "/jxapi/userapi/forGetPwd.do",
+         [&] {
+             auto reset = std::make_shared<FindPasswordViewController>();
+             reset->forgetAccount = "13800000001";
+             open(reset);
+             ASSERT_TRUE(typeText(reset->securityCodeTextField, "135790"));
+             ASSERT_TRUE(typeText(reset->passwordTextField, "mulan456"));
+             ASSERT_TRUE(tap(reset->nextBtn));
+         }},
+        {"修改密码", "/jxapi/userapi/updatePwd.do",
+         [&] {
+             auto change = std::make_shared<JXUpdatePasswordViewController>();
+             open(change);
+             ASSERT_TRUE(typeText(change->currentPasswordTextField, "mulan123"));
+             ASSERT_TRUE(typeText(change->resetPasswordTextField, "mulan456"));
+             ASSERT_TRUE(typeText(change->confirmPasswordTextField, "mulan456"));
+             change->view()->endEditing(true);
+             ASSERT_TRUE(tap(change->updatePasswordButton));
+         }},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        server.route("POST", form.path, json{{"code", "500"}, {"msg", "操作成功"}});
+        form.act();
+        settleAll();
+        ASSERT_FALSE(requestsTo(form.path).empty());
+        EXPECT_EQ(count(tips(), "操作成功"), 0u) << screenOutline();
+        EXPECT_EQ(count(tips(), kBadAnswer), 1u) << screenOutline();
+        app.advance(3);  // the tip goes
     }
 }
 

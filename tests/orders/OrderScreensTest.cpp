@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "booking/OrderCommitViewController.h"
+#include "controls/CommonNoDataView.h"
+#include "controls/Style.h"
 #include "device/PeccancyListViewController.h"
 #include "orders/NewCommentViewController.h"
 #include "orders/OrderListCell.h"
 #include "orders/OrderListViewController.h"
+#include "orders/OwnerOrderDetailViewController.h"
 #include "orders/RentOrderDetailViewController.h"
 #include "payment/PayDepositViewController.h"
 #include "payment/PayViewController.h"
@@ -15,8 +18,12 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/ImageLoading.h"
+#include "platform/ui/ScreenPicture.h"
 #include "screen/AbsNavigationBar.h"
 #include "search/SearchFixture.h"
+#include "support/PictureCheck.h"
+#include "support/PictureMarks.h"
 #include "Services/Notifications.h"
 
 namespace mulan::test {
@@ -391,6 +398,65 @@ TEST_F(OrderDetailScreenTest, HeaderBarAndWebRowFollowTheOrder) {
     settle();
     EXPECT_TRUE(detail->bottomView->isHidden());
     EXPECT_EQ(detail->tableViewHeightForRowAtIndexPath(*detail->tableView, {1, 0}), withBar + 44);
+}
+
+// A detail whose order never loaded has no rows to show: its failure stands alone under the bar, its words and
+// 重新加载 clear of the bar and of any other text, as drawn on both phones and for both sides; a good answer then
+// brings the rows.
+TEST_F(OrderDetailScreenTest, AFailedLoadStandsAloneUnderTheBar) {
+    ui::installImageLoaders();
+    const std::string told = "服务器异常，请稍后重试";
+    std::size_t asked = 0;
+    for (const ui::Size size : {ui::Size{320, 568}, ui::Size{375, 667}}) {
+        for (const bool owner : {false, true}) {
+            SCOPED_TRACE(std::to_string(size.width) + (owner ? ", owner" : ", renter"));
+            ui::Application::shared().setScreenSize(size);
+            server.route("POST", kDetailPath, Reply::text("<html>busy</html>", 503, "text/html"));
+            std::shared_ptr<OrderDetailScreen> screen;
+            if (owner) {
+                screen = std::make_shared<OwnerOrderDetailViewController>();
+            } else {
+                screen = std::make_shared<RentOrderDetailViewController>();
+            }
+            screen->orderId = "30101";
+            open(screen);
+            waitForRequests(kDetailPath, ++asked);
+            settle();
+            EXPECT_TRUE(screen->tableView->visibleCells().empty()) << screenOutline();
+            std::shared_ptr<CommonNoDataView> failed;
+            for (const auto& child : screen->tableView->subviews()) {
+                if (auto view = std::dynamic_pointer_cast<CommonNoDataView>(child); view && view->retryButton) failed = view;
+            }
+            ASSERT_TRUE(failed) << screenOutline();
+            const ui::Rect shown = failed->convertRectTo(failed->bounds(), nullptr);
+            EXPECT_GE(shown.minY(), style::kBarHeight);
+            EXPECT_LE(shown.maxY(), size.height);
+            const ui::Rect retry = failed->retryButton->convertRectTo(failed->retryButton->bounds(), nullptr);
+            EXPECT_LE(retry.maxY(), size.height);
+
+            ui::Application::shared().layoutIfNeeded();
+            const std::string svg = ui::svgPictureOfScreen();
+            EXPECT_TRUE(picture::separators(svg).empty()) << "no lines of empty rows run through it";
+            std::string error;
+            const auto flags = pictures::check(svg, error);
+            ASSERT_EQ(error, "");
+            for (const auto& flag : flags) {
+                if (flag.text != told && flag.text != "重新加载" && flag.text != "订单详情") continue;
+                EXPECT_NE(flag.kind, pictures::FlagKind::OverText) << flag.text << ": " << flag.details;
+                EXPECT_NE(flag.kind, pictures::FlagKind::OverPicture) << flag.text << ": " << flag.details;
+                EXPECT_NE(flag.kind, pictures::FlagKind::UnderPicture) << flag.text << ": " << flag.details;
+                EXPECT_NE(flag.kind, pictures::FlagKind::Cut) << flag.text << ": " << flag.details;
+            }
+
+            server.route("POST", kDetailPath, okAnswer(orderRow("30101", "2")));
+            ASSERT_TRUE(tap(failed->retryButton));
+            waitForRequests(kDetailPath, ++asked);
+            settle();
+            EXPECT_FALSE(screen->tableView->visibleCells().empty());
+            EXPECT_FALSE(failed->superview());
+        }
+    }
+    ui::Application::shared().setScreenSize({375, 667});
 }
 
 TEST_F(OrderDetailScreenTest, CancellingAnOrderOrItsRenewal) {

@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,65 @@ TEST_F(OwnerOrderScreensTest, WithoutATokenNothingIsAskedAndWithoutPlatesTheTitl
     EXPECT_EQ(list->filterTitle->text(), "出租订单");
     tap(list->filterTitle);
     EXPECT_TRUE(list->filterOverlay->isHidden());
+}
+
+// When the plates or the list fail, the title stays "出租订单" and each failure's words are told once: on the page
+// when the list has none to show, else as one tip; never the page's words again as a tip.
+TEST_F(OwnerOrderScreensTest, AFailedLoadKeepsTheTitleAndTellsItsWordsOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        const char* onPage;                // the page's failure, if any
+        std::vector<std::string> tipped;  // the tips
+    };
+    const std::vector<Case> cases{
+        {"no answer to either", [&] { app.services().config().set("apiHost", TestServer::closedHost()); },
+         "网络连接失败，请检查网络后重试", {}},
+        {"both 503 without an envelope",
+         [&] {
+             server.route("POST", kPlatePath, Reply::text("<html>busy</html>", 503, "text/html"));
+             server.route("POST", kOwnerListPath, Reply::text("<html>busy</html>", 503, "text/html"));
+         },
+         "服务器异常，请稍后重试", {}},
+        {"both refused in the same words",
+         [&] {
+             server.route("POST", kPlatePath, refusedAnswer("500", "服务繁忙"));
+             server.route("POST", kOwnerListPath, refusedAnswer("500", "服务繁忙"));
+         },
+         "服务繁忙", {}},
+        {"each refused in its own words",
+         [&] {
+             server.route("POST", kPlatePath, refusedAnswer("500", "车牌读取失败"));
+             server.route("POST", kOwnerListPath, refusedAnswer("500", "服务繁忙"));
+         },
+         "服务繁忙", {"车牌读取失败"}},
+        {"only the plates fail",
+         [&] {
+             server.route("POST", kPlatePath, Reply::text("<html>busy</html>", 503, "text/html"));
+             answerRows(ownerRows(2, 1));
+         },
+         nullptr, {"服务器异常，请稍后重试"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.services().config().set("apiHost", server.host());
+        c.set();
+        list = std::make_shared<OrderOwnerListViewController>();
+        open(list);
+        settle();
+        EXPECT_EQ(list->filterTitle->text(), "出租订单");
+        EXPECT_FALSE(list->filterTitle->isUserInteractionEnabled());
+        EXPECT_TRUE(list->filterArrow->isHidden());
+        EXPECT_EQ(tips(), c.tipped) << screenOutline();
+        if (c.onPage) {
+            EXPECT_EQ(viewsWithText(c.onPage).size(), 1u) << screenOutline();
+            EXPECT_FALSE(viewsWithText("重新加载").empty());
+        } else {
+            EXPECT_EQ(list->orderListArray.size(), 2u);
+        }
+        app.advance(3);  // the tips go
+    }
+    app.services().config().set("apiHost", server.host());
 }
 
 TEST_F(OwnerOrderScreensTest, ThePlateFilterNarrowsTheListAndAllSendsAnEmptyPlate) {

@@ -525,6 +525,40 @@ TEST_F(WalletScreensTest, EmptyFailedAndShortTimedBills) {
     EXPECT_TRUE(showsEmptyView(*bills->tableView));
 }
 
+// A success whose bills cannot be read is told as the damaged answer it is, with 重新加载, never as "no bills".
+TEST_F(WalletScreensTest, DamagedBillAnswersAreToldAsSuch) {
+    const std::vector<std::pair<const char*, json>> damaged{
+        {"data is no object", okAnswer(json("none"))},
+        {"no bill list", okAnswer({{"total", 3}})},
+        {"the list is no list", okAnswer({{"billRecord", "3 bills"}})},
+        {"a bill is no record", okAnswer({{"billRecord", {{{"billName", "x"}, {"billMoney", 1}}, 7}}})},
+    };
+    auto bills = std::make_shared<SettingPaymentDetailsViewController>();
+    std::size_t asked = 0;
+    for (const auto& [name, answer] : damaged) {
+        SCOPED_TRACE(name);
+        server.route("POST", kBillsPath, answer);
+        if (asked == 0) {
+            open(bills);
+        } else {
+            bills->chooseFilter(static_cast<long>(asked % 3));
+        }
+        waitForRequests(kBillsPath, ++asked);
+        settle();
+        EXPECT_TRUE(viewsWithText("暂未有相关数据").empty()) << screenOutline();
+        EXPECT_EQ(viewsWithText("服务器异常，请稍后重试").size(), 1u) << screenOutline();
+        EXPECT_TRUE(bills->dataArray.empty());
+        EXPECT_TRUE(tips().empty()) << "told once, on the page";
+    }
+    // 重新加载 asks again, and a readable empty list is "no bills".
+    server.route("POST", kBillsPath, okAnswer({{"billRecord", json::array()}}));
+    ASSERT_TRUE(tapText("重新加载"));
+    waitForRequests(kBillsPath, ++asked);
+    settle();
+    EXPECT_FALSE(viewsWithText("暂未有相关数据").empty());
+    EXPECT_TRUE(viewsWithText("服务器异常，请稍后重试").empty());
+}
+
 // ---- Deposit ----
 
 TEST_F(WalletScreensTest, TheDepositStartsFromEitherRowWithExactlyTheOrderAndItsType) {
