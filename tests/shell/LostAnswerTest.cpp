@@ -202,5 +202,23 @@ TEST_F(LostAnswerTest, ABookingWhoseAnswerIsLostIsMadeOnceAndNotRefusedAsOverlap
     EXPECT_EQ(orderCount(), before + 1);
 }
 
+// The renter pays the renewal of 比亚迪 秦 (30110) from his wallet; the answer is lost. The renewal is paid once (a
+// copy would be refused as "订单状态已变化，请刷新", which is all he would hear of a payment made), and he is told
+// that the answer did not come.
+TEST_F(LostAnswerTest, ARenewalPaidFromTheWalletWhoseAnswerIsLostIsPaidOnceAndTold) {
+    signIn("13800000001");
+    const std::string path = "/jxapi/orderapi/balancePay.do";
+    forwarder.loseAnswers("POST", path);
+    run({R"(push {"aps": {"alert": "您的续租车主已同意，请尽快支付"}, "actionType": 200, "paramId": "30110"})",
+         "alert 查看", "expect 租车订单", "swipe up", "expect 比亚迪 秦", "tap 支付续租租金",
+         "expect 钱包余额(可用128.50元)", "expect 128.00元", "tap 提交",
+         "expect 该订单需支付租金128.00，将从您的钱包余额中扣除。", "alert 确定"});
+    run({std::string("expect ") + ApiAnswer::kLostAnswerTip});
+    EXPECT_EQ(forwarder.lostAnswers(), 1);
+    EXPECT_EQ(received(path), 1u);
+    const auto money = askSandbox("/jxapi/userapi/getUserMoney.do", "13800000001");
+    EXPECT_EQ(money["data"]["userBalance"].value("availableMoney", ""), "0.50") << money.dump();
+}
+
 }  // namespace
 }  // namespace mulan::shell
