@@ -520,8 +520,8 @@ void LoginViewController::clickRegisterBtn() {
 void LoginViewController::loginSucceeded(const ApiAnswer& answer, LoginKind kind) {
     auto user = answer.record<UserModel>("user");
     if (!user) {
-        // A success without the user's record holds no session: nothing is stored.
-        showTips(answer.message);
+        // A success without the user's record holds no session: nothing is stored, and its "登录成功" is no news.
+        showTips(ApiAnswer::kBadAnswerTip);
         return;
     }
     if (kind != LoginKind::Social) user->phone = accountTextField->text();

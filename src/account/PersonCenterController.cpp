@@ -86,7 +86,7 @@ void PersonCenterController::getSearchUserInfo() {
             // them says the refresh failed. A success without a profile is a damaged answer.
             const double width = screen.tableViewPerson->bounds().width();
             return screen.tableViewPerson->setTableFooterView(CommonNoDataView::compactFailure(
-                {0, 10, width, 72}, answer.ok() ? ApiAnswer::kBadAnswerTip : answer.failureTip(),
+                {0, 10, width, 72}, answer.unusableTip(),
                 bindWeak(screen, &PersonCenterController::getSearchUserInfo)));
         }
         AbsViewController::setExtraCellLineHidden(*screen.tableViewPerson);

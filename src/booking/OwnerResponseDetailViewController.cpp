@@ -160,7 +160,7 @@ void OwnerResponseDetailViewController::didLoad(const ApiAnswer& answer) {
     returnModel = answer.record<AKeyRentSearchCarModel>("listCar");
     if (!returnModel) {
         scrollView->setHidden(true);
-        CommonNoDataView::showFailureIn(*view(), answer.ok() ? ApiAnswer::kBadAnswerTip : answer.failureTip(),
+        CommonNoDataView::showFailureIn(*view(), answer.unusableTip(),
                                         bindWeak(*this, &OwnerResponseDetailViewController::getRentalRequest),
                                         style::kBarHeight);
         return;

@@ -149,7 +149,7 @@ void CarDetailViewController::didLoadCar(const ApiAnswer& answer) {
     auto car = answer.ok() ? answer.record<CarDetailModel>("car") : std::nullopt;
     if (!car) {
         // A detail shown stays; a page without one tells the failure in place of its empty rows.
-        if (!carDetail) showLoadFailure(answer.ok() ? ApiAnswer::kBadAnswerTip : answer.failureTip());
+        if (!carDetail) showLoadFailure(answer.unusableTip());
         return;
     }
     tableView->setHidden(false);

@@ -99,8 +99,8 @@ void HomeViewController::confirmOrder(const std::string& question, std::function
                        auto request = std::make_shared<NWOrder>();
                        request->setCompletion(bindWeak(home, [tipOnFailure](HomeViewController& screen,
                                                                            const ApiAnswer& answer) {
-                           // Without an answer the request layer's own tip is the only one.
-                           if (!answer.ok() && tipOnFailure && answer.message) screen.showMessage(answer.message);
+                           // Without an envelope the request layer's own tip is the only one.
+                           if (!answer.ok() && tipOnFailure && answer.message) screen.showMessage(answer.failureTip());
                        }));
                        send(*request);
                    }));

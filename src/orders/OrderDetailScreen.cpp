@@ -183,7 +183,9 @@ void OrderDetailScreen::sendAction(const std::function<void(NWOrder&)>& send, co
                                                OrderDetailScreen& screen, const ApiAnswer& answer) {
         if (!answer.ok()) {
             // The renter is told why; the owner's screens stay silent on a refused action.
-            if (screen.role_ == Role::Renter) screen.showMessage(answer.message);
+            if (screen.role_ == Role::Renter) screen.showMessage(answer.failureTip());
+            // The action may have been taken all the same: the page shows the order's state now.
+            if (answer.answerLost()) screen.refreshOrderState();
             return;
         }
         if (!successTip.empty()) screen.showMessage(successTip);

@@ -31,11 +31,10 @@ std::optional<std::string> orderListMinutes(const std::optional<std::string>& ti
     return time->substr(0, 16);
 }
 
-// A failed pick-up or return confirmation: the server's words (the request layer tipped a failure without an
-// envelope). When the answer was lost the confirmation may have been made: the lists load again and show the order's
+// A failed pick-up or return confirmation, in the words that tell it. When the answer was lost the confirmation may have been made: the lists load again and show the order's
 // state now.
 void tellFailedConfirmation(OrderListViewController& list, const ApiAnswer& answer) {
-    list.showMessage(answer.message);
+    list.showMessage(answer.failureTip());
     if (answer.answerLost()) notify::post(notify::ReloadOrderList);
 }
 

@@ -264,7 +264,11 @@ void OrderOwnerListViewController::handle(const OrderListModel& order, const cha
     const bool refusal = std::string(action) == "2" && std::string(target) == "0";
     request->setCompletion(bindWeak(*this, [successTip, refusal](OrderOwnerListViewController& screen,
                                                                  const ApiAnswer& answer) {
-        if (!answer.ok()) return;
+        if (!answer.ok()) {
+            // The request layer told it; a lost answer's action may have been taken: the list shows the order now.
+            if (answer.answerLost()) screen.refreshOrderState();
+            return;
+        }
         if (refusal) listEvent("Refuse");
         screen.showMessage(successTip);
         screen.refreshOrderState();
@@ -329,7 +333,10 @@ void OrderOwnerListViewController::confirmBackCarClicked(ui::Button& button) {
                      auto request = std::make_shared<NWOrder>();
                      request->setCompletion(bindWeak(screen, [id = chosen.id.value_or("")](
                                                                  OrderOwnerListViewController& list, const ApiAnswer& answer) {
-                         if (!answer.ok()) return;
+                         if (!answer.ok()) {
+                             if (answer.answerLost()) list.refreshOrderState();
+                             return;
+                         }
                          list.jumpToCommentVC(id);
                          list.refreshOrderState();
                      }));

@@ -222,7 +222,7 @@ void CouponViewController::bindOrUnbindCouponWithOrderId(const std::string& orde
     auto request = std::make_shared<NWCoupon>();
     request->setCompletion(bindWeak(*this, [](CouponViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) {
-            if (answer.message) ui::ToastCenter::defaultCenter().postToastWithMessage(*answer.message);
+            ui::ToastCenter::defaultCenter().postToastWithMessage(answer.failureTip());
             // The request layer told it; the binding may have been made all the same: the payment screen under
             // this one and this list show the coupon the order holds now.
             if (answer.answerLost()) {

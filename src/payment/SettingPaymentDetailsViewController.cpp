@@ -145,7 +145,7 @@ void SettingPaymentDetailsViewController::showBills(long filter, const ApiAnswer
         // The months of the filter chosen away from go; the failure is told in place of this one's.
         dataArray.clear();
         tableView->reloadData();
-        return CommonNoDataView::showFailureIn(*tableView, answer.ok() ? ApiAnswer::kBadAnswerTip : answer.failureTip(),
+        return CommonNoDataView::showFailureIn(*tableView, answer.unusableTip(),
                                                bindWeak(*this, [filter](SettingPaymentDetailsViewController& bills) {
                                                    bills.getOrderData(filter);
                                                }));

@@ -77,16 +77,19 @@ void ShowCashRecordViewController::configureTableView() {
 void ShowCashRecordViewController::getCashRecordList() {
     auto request = std::make_shared<NWPersonCenter>();
     request->setCompletion(bindWeak(*this, [](ShowCashRecordViewController& screen, const ApiAnswer& answer) {
-        if (answer.ok()) {
-            screen.recordListArray =
-                answer.records<TKitingModel>("listTKitingApply").value_or(std::vector<TKitingModel>{});
+        // A success whose list cannot be read is no "no records" either: it is told as the failure it is.
+        auto read = answer.ok() ? answer.records<TKitingModel>("listTKitingApply") : std::nullopt;
+        if (read) {
+            screen.recordListArray = std::move(*read);
             screen.dataArray =
                 walletrules::groupByMonth(screen.recordListArray, &TKitingModel::adminTime, screen.recordListArray.size());
             screen.tableView->reloadData();
         } else if (screen.recordListArray.empty()) {
             // Not "no records": the failure is told in their place, with a new ask.
-            return CommonNoDataView::showFailureIn(*screen.tableView, answer.failureTip(),
+            return CommonNoDataView::showFailureIn(*screen.tableView, answer.unusableTip(),
                                                    bindWeak(screen, &ShowCashRecordViewController::getCashRecordList));
+        } else if (answer.ok()) {
+            screen.showMessage(ApiAnswer::kBadAnswerTip);  // the records shown stay; the request layer tips failures
         }
         screen.showNoDataView(screen.recordListArray.empty());
     }));

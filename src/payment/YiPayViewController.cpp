@@ -147,7 +147,7 @@ void YiPayViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet
     auto request = std::make_shared<NWPay>();
     request->setCompletion(bindWeak(*this, [row, card](YiPayViewController& screen, const ApiAnswer& answer) {
         if (!answer.ok()) {
-            ui::ToastCenter::defaultCenter().postToastWithMessage(answer.message.value_or(""));
+            ui::ToastCenter::defaultCenter().postToastWithMessage(answer.failureTip());
             return;
         }
         mapping::eraseActedOn(screen.cardArray, row, card);

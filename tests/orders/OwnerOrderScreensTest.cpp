@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenPicture.h"
 #include "screen/AbsNavigationBar.h"
+#include "app/AppFrameHooks.h"
 #include "search/SearchFixture.h"
 #include "support/PictureMarks.h"
 
@@ -350,6 +351,42 @@ TEST_F(OwnerOrderScreensTest, ActionsReachTheServerAsTheOwnersAndRefusalNeedsARe
     EXPECT_EQ(comment->orderId, "43");
     EXPECT_EQ(comment->type, 1);
     EXPECT_EQ(events("RentOrderList_Evaluation"), 1u);
+}
+
+// An action whose answer is lost may have been taken: it reached the server once, its loss is the one tip, no
+// success is told and no comment screen opens, and the list loads again to show the order's state.
+TEST_F(OwnerOrderScreensTest, AnActionWhoseAnswerIsLostIsToldOnceAndTheListLoadsAgain) {
+    installAppFrameHooks();  // the request layer's tips, shown as the app shows them
+    answerRows(json::array({ownerRow("41", "0", {{"expirationTime", "600"}}), ownerRow("43", "5")}));
+    openList();
+    struct Case {
+        const char* what;
+        const char* path;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"accept", kOwnerHandlePath, [&] { press(0, "接受"); }},
+        {"confirm the return", kOwnerBackPath,
+         [&] {
+             press(1, "确认还车");
+             ASSERT_TRUE(pressAlertButton("确定"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.advance(3);  // the tips before it have gone
+        const int reloads = listReloads;
+        const std::size_t sent = requestsTo(c.path).size();
+        server.loseAnswers("POST", c.path);
+        c.act();
+        waitForRequests(c.path, sent + 1);
+        settle();
+        EXPECT_EQ(tips(), std::vector<std::string>{ApiAnswer::kLostAnswerTip});
+        app.advance(1);  // a comment screen would be on its way
+        EXPECT_EQ(requestsTo(c.path).size(), sent + 1);
+        EXPECT_EQ(listReloads, reloads + 1);
+        EXPECT_EQ(topScreen(), list);
+    }
 }
 
 TEST_F(OwnerOrderScreensTest, CommentReportsItsEventTwiceAndTheRenterPageIsTheRentersOwn) {

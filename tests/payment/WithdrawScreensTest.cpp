@@ -539,5 +539,39 @@ TEST_F(WithdrawScreensTest, RecordsByMonthFoldAndShowTheirState) {
     EXPECT_FALSE(viewsWithText("服务器繁忙").empty()) << screenOutline();
 }
 
+// A success whose records cannot be read is told as the service's fault in their place, never as "no records"; over
+// records already shown it is a tip, and the records stay.
+TEST_F(WithdrawScreensTest, DamagedRecordAnswersAreToldAsSuch) {
+    const std::vector<std::pair<const char*, json>> damaged{
+        {"data is no object", okAnswer(json("none"))},
+        {"no record list", okAnswer({{"total", 3}})},
+        {"a record is no record", okAnswer({{"listTKitingApply", json::array({7})}})},
+    };
+    std::size_t asked = 0;
+    for (const auto& [name, answer] : damaged) {
+        SCOPED_TRACE(name);
+        server.route("GET", kWithdrawRecordsPath, answer);
+        auto screen = std::make_shared<ShowCashRecordViewController>();
+        open(screen);
+        waitForRequests(kWithdrawRecordsPath, ++asked);
+        settle();
+        EXPECT_TRUE(viewsWithText("暂未有相关数据").empty()) << screenOutline();
+        EXPECT_EQ(viewsWithText(ApiAnswer::kBadAnswerTip).size(), 1u) << screenOutline();
+        EXPECT_TRUE(tips().empty()) << "told once, on the page";
+    }
+    server.route("GET", kWithdrawRecordsPath,
+                 okAnswer({{"listTKitingApply", json::array({{{"adminTime", "2016-05-02 10:00:00"}, {"applyState", "1"}, {"money", 5}}})}}));
+    auto screen = std::make_shared<ShowCashRecordViewController>();
+    open(screen);
+    waitForRequests(kWithdrawRecordsPath, ++asked);
+    settle();
+    server.route("GET", kWithdrawRecordsPath, okAnswer({{"total", 3}}));
+    screen->getCashRecordList();
+    waitForRequests(kWithdrawRecordsPath, ++asked);
+    settle();
+    EXPECT_EQ(screen->recordListArray.size(), 1u);
+    EXPECT_EQ(tips(), std::vector<std::string>{ApiAnswer::kBadAnswerTip});
+}
+
 }  // namespace
 }  // namespace mulan::test

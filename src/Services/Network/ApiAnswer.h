@@ -88,6 +88,9 @@ public:
     // lost, and kBadAnswerTip when what came was no envelope; for a request never sent, the text it was answered with. Empty for a success. The request layer
     // tips these words when its request shows tips; a screen whose request does not tells them itself.
     std::string failureTip() const;
+    // The words for an answer a screen could not use: failureTip() for a failure, kBadAnswerTip for a success whose
+    // content could not be read (a list or a record that does not build).
+    std::string unusableTip() const { return ok() ? kBadAnswerTip : failureTip(); }
     // The failure tip of an answer that brought no usable envelope (no answer, an HTTP error status, a body that is
     // not JSON); nothing for a success or a refusal at status 200, which a screen tells in its own way or not at all.
     std::optional<std::string> noEnvelopeTip() const;
