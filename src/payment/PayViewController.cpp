@@ -586,12 +586,20 @@ void PayViewController::abandon(const std::shared_ptr<Attempt>& forAttempt, cons
 
 void PayViewController::reloadAfterLostAnswer(const ApiAnswer& answer) {
     // The service may have carried the write out: the amounts come from it again, and the order screens under this
-    // one load again too (a paid order is no longer offered for payment, and they show it paid). The lost answer's
-    // tip stands: the reload tells no failure of its own.
+    // one load again too. The lost answer's tip stands: the reload tells no failure of its own. When the service no
+    // longer offers the order for payment (it was paid, or its state moved on), the renter goes back to the screen
+    // that opened this one, which shows the order as it stands, rather than stay before amounts nobody asks for.
     if (!answer.answerLost()) return;
     notify::post(notify::ReloadOrder);
     notify::post(notify::ReloadOrderList);
-    getPayInfo(false);
+    auto request = std::make_shared<NWOrder>();
+    request->setCompletion(bindWeak(*this, [](PayViewController& screen, const ApiAnswer& reload) {
+        const bool refused = reload.failure == TransportFailure::None && !reload.ok();
+        if (!refused) return screen.applyPayInfo(reload);
+        if (auto* navigation = screen.navigationController()) navigation->popViewControllerAnimated(true);
+    }));
+    request->showAlert = false;
+    request->orderPayInfoRequestWithOrderId(orderId, std::to_string(payType));
 }
 
 void PayViewController::payReturnUserMoney() {

@@ -377,6 +377,24 @@ TEST_F(PayScreenTest, ALostAnswerIsToldOnceAndThePayInformationIsLoadedAgain) {
     }
 }
 
+// After a lost balance payment the service may no longer offer the order for payment (it was paid): the renter goes
+// back to the order it was opened from, which loads again, and the lost answer's tip is the one told.
+TEST_F(PayScreenTest, AnOrderNoLongerPayableAfterALostAnswerLeavesThePayScreen) {
+    installAppFrameHooks();
+    openPay(payInfo("120.00", "300.00"));
+    server.route("POST", kPayInfoPath, refusedAnswer("1008", "订单状态已变化，请刷新"));
+    server.loseAnswers("POST", kBalancePath);
+    ASSERT_TRUE(tap(pay->submitButton));
+    ASSERT_TRUE(pressAlertButton("确定"));
+    waitForRequests(kPayInfoPath, 2);
+    settle();
+    app.advance(1);
+    EXPECT_EQ(requestsTo(kBalancePath).size(), 1u);
+    EXPECT_EQ(tips(), (std::vector<std::string>{ApiAnswer::kLostAnswerTip}));
+    EXPECT_EQ(reloads, (std::vector<std::string>{"ReloadOrder", "ReloadOrderList"}));
+    EXPECT_NE(topScreen(), pay);
+}
+
 // A refused balance payment (a renewal whose state changed, a balance too low) is told in the server's words, once,
 // and the screen stays as it was.
 TEST_F(PayScreenTest, ARefusedBalancePaymentIsTold) {

@@ -203,8 +203,8 @@ TEST_F(LostAnswerTest, ABookingWhoseAnswerIsLostIsMadeOnceAndNotRefusedAsOverlap
 }
 
 // The renter pays the renewal of 比亚迪 秦 (30110) from his wallet; the answer is lost. The renewal is paid once (a
-// copy would be refused as "订单状态已变化，请刷新", which is all he would hear of a payment made), and he is told
-// that the answer did not come.
+// copy would be refused as "订单状态已变化，请刷新", which is all he would hear of a payment made), he is told that
+// the answer did not come, and he is back on his orders, where the renewal no longer asks to be paid.
 TEST_F(LostAnswerTest, ARenewalPaidFromTheWalletWhoseAnswerIsLostIsPaidOnceAndTold) {
     signIn("13800000001");
     const std::string path = "/jxapi/orderapi/balancePay.do";
@@ -213,7 +213,7 @@ TEST_F(LostAnswerTest, ARenewalPaidFromTheWalletWhoseAnswerIsLostIsPaidOnceAndTo
          "alert 查看", "expect 租车订单", "swipe up", "expect 比亚迪 秦", "tap 支付续租租金",
          "expect 钱包余额(可用128.50元)", "expect 128.00元", "tap 提交",
          "expect 该订单需支付租金128.00，将从您的钱包余额中扣除。", "alert 确定"});
-    run({std::string("expect ") + ApiAnswer::kLostAnswerTip});
+    run({std::string("expect ") + ApiAnswer::kLostAnswerTip, "expect 租车订单", "expect-not 支付续租租金"});
     EXPECT_EQ(forwarder.lostAnswers(), 1);
     EXPECT_EQ(received(path), 1u);
     const auto money = askSandbox("/jxapi/userapi/getUserMoney.do", "13800000001");

@@ -72,7 +72,7 @@ public:
     static constexpr const char* kNoAnswerTip = "网络连接失败，请检查网络后重试";
     // The tip of a write whose answer was lost: it may have been carried out, so the person looks before trying
     // again (the screen shows what the write changes anew where it shows it).
-    static constexpr const char* kLostAnswerTip = "网络中断，未收到结果，请查看是否已完成后再试";
+    static constexpr const char* kLostAnswerTip = "网络中断，请先查看是否已完成";
     static constexpr const char* kBadAnswerTip = "服务器异常，请稍后重试";
     // The tip of a refusal whose envelope says nothing.
     static constexpr const char* kRefusedTip = "操作失败";
