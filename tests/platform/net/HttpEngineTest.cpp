@@ -462,7 +462,7 @@ TEST_F(HttpEngineTest, ConcurrentRequestsEachGetTheirOwnAnswer) {
 
 // The server ends connections idle for a second, sending the TLS close first, which a liveness check can take for
 // an answer on the way. With several such connections kept, every retry of the transfer library may land on one of
-// them; the request must still go out, on a new connection.
+// them; a read (a write never takes a kept connection) must still go out, on a new connection.
 TEST_F(HttpEngineTest, RequestAfterTheServerClosedEveryKeptConnectionGoesOut) {
     server_.route("GET", "/slow", [](const ReceivedRequest&) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -478,7 +478,9 @@ TEST_F(HttpEngineTest, RequestAfterTheServerClosedEveryKeptConnectionGoesOut) {
     ASSERT_TRUE(harness_.waitFor([&] { return answered == 8; }, 10));
     std::this_thread::sleep_for(std::chrono::milliseconds(1600));
 
-    auto answer = exchange(post(server_.url("/jxapi/userapi/login.do"), {{"phone", "13800138000"}}));
+    auto read = post(server_.url("/jxapi/userapi/login.do"), {{"phone", "13800138000"}});
+    read.repeatable = true;
+    auto answer = exchange(std::move(read));
     ASSERT_TRUE(answer.completed()) << answer.errorText;
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(server_.lastRequest()->form, (HttpPairs{{"phone", "13800138000"}}));
