@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,7 +72,12 @@ json doorFee() {
 }
 
 TEST_F(PriceScreensTest, DeliveryOnShowsTheFeeAndOpensTheAreaMap) {
-    server.route("POST", kDoorFee, doorFee());
+    // The fee's answer is held until the screen has been looked at without it, however fast it would come.
+    std::promise<void> answer;
+    server.route("POST", kDoorFee, [answered = answer.get_future().share()](const test::ReceivedRequest&) {
+        answered.wait_for(std::chrono::seconds(10));
+        return Reply::json(doorFee());
+    });
     auto screen = std::make_shared<SendCarViewController>();
     screen->carDetailModel = std::make_shared<CarDetailModel>(car("1"));
     navigation->pushViewController(screen, true);
@@ -79,6 +86,7 @@ TEST_F(PriceScreensTest, DeliveryOnShowsTheFeeAndOpensTheAreaMap) {
     // Three sections at once; the fee is "0" until the answer.
     EXPECT_EQ(screen->tableView->numberOfSections(), 3);
     EXPECT_FALSE(test::viewsWithText("0元/次").empty());
+    answer.set_value();
     settle();
     EXPECT_FALSE(test::viewsWithText("25元/次").empty());
     EXPECT_FALSE(test::viewsWithText(cardoor::feeNote("25")).empty());

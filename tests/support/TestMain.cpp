@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
     mulan::test::TempDir config;
     ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // The shell's waits are the plain ones whatever the caller's shell stretches them to; a test that wants them
+    // stretched says so itself.
+    ::unsetenv("MULAN_WAIT_SCALE");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
