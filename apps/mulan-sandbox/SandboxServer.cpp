@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <system_error>
 #include <regex>
 #include <thread>
@@ -198,13 +199,15 @@ void SandboxServer::Impl::installHandlers() {
     limits.maxConnections = kMaxConnections;
     limits.requestSeconds = options.requestTimeLimit;
     limits.roomWaitSeconds = kRoomWait;
-    limits.silentSeconds = kSilent;
-    limits.helloSeconds = kHello;
+    const double scale = std::max(1.0, options.clientTimeScale);
+    limits.silentSeconds = kSilent * scale;
+    limits.helloSeconds = kHello * scale;
     server->new_task_queue = [limits] { return new ConnectionGuard(limits); };
     SSL_CTX_set_info_callback(server->ssl_context(), &ConnectionGuard::tlsInfo);
-    server->set_read_timeout(kReadTimeout, 0);  // the TLS handshake waits as long as a read
-    server->set_write_timeout(kReadTimeout, 0);
-    server->set_keep_alive_timeout(kReadTimeout);
+    const auto readTimeout = static_cast<time_t>(std::ceil(kReadTimeout * scale));
+    server->set_read_timeout(readTimeout, 0);  // the TLS handshake waits as long as a read
+    server->set_write_timeout(readTimeout, 0);
+    server->set_keep_alive_timeout(readTimeout);
     server->set_payload_max_length(kMaxBodyBytes);
     // A chunked body has no length to check before it is read; the client always states one.
     server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {

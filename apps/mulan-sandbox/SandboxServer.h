@@ -39,6 +39,10 @@ public:
         std::optional<std::filesystem::path> clientCaFile;
         // Seconds one request may take in all, from the start of its connection or the answer before.
         double requestTimeLimit = 10;
+        // Stretches the times a client is given before it counts as silent or slow (kSilent, kHello, kReadTimeout).
+        // A crowd of clients on a loaded machine may be starved of the processor for seconds: a test that makes one
+        // and means to see who is cut for being late gives them more.
+        double clientTimeScale = 1;
         // Where uploaded pictures are kept; default: "uploads" of the state folder.
         std::optional<std::filesystem::path> uploadsDir;
     };

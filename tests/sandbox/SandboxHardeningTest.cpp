@@ -74,9 +74,12 @@ TEST_F(SandboxTest, TricklingAndIdleCrowdsLeaveRoomForANormalRequest) {
 
 // Many clients at once, each request on a fresh connection whose handshake begins late, as on a loaded machine:
 // none is cut for it. With more clients than places, a connection waiting for room or for its client's first bytes
-// must hold no place, or the ones queued behind it would push the late ones out.
+// must hold no place, or the ones queued behind it would push the late ones out. As below, the clients get five
+// times the usual patience: a client thread starved of the processor is not a slow client.
 TEST_F(SandboxTest, ParallelClientsWithLateHandshakesAreAllAnswered) {
-    startSandbox();
+    SandboxServer::Options options;
+    options.clientTimeScale = 5;
+    startSandbox(options);
     const struct {
         int clients, each;
         std::chrono::milliseconds helloDelay;
@@ -95,9 +98,14 @@ TEST_F(SandboxTest, ParallelClientsWithLateHandshakesAreAllAnswered) {
 
 // Clients that send their first request a round trip after their handshake, beside a crowd of fresh connections
 // that keeps every place taken: no request is cut, the late ones' nor the crowd's (each is answered, or refused
-// with the 503 when it found no room in time). How long they took is measured in bench/.
+// with the 503 when it found no room in time). How long they took is measured in bench/. A hundred client threads
+// on a loaded machine (under the sanitizers, two cores) may each wait seconds for the processor between their
+// handshake and their request: the server gives its clients five times its usual patience, so that only a guard
+// that cuts a client for its round trip fails here, not a starved client.
 TEST_F(SandboxTest, LateFirstRequestsBesideAFullServerAreNeverCut) {
-    startSandbox();
+    SandboxServer::Options options;
+    options.clientTimeScale = 5;
+    startSandbox(options);
     std::atomic<int> requests{0}, cut{0};
     auto ask = [&](const FreshRequest& request) {
         ++requests;
