@@ -126,6 +126,7 @@ TEST_F(AddCarWizardTest, TheLoadedCarChoosesTheStepAndAReloadReplacesIt) {
     server.route("POST", kDetailPath, detail({{"id", "20032"}, {"carState", "3"}}));
     auto before = wizard->baseInfoView;
     notify::post(notify::AddCarRefreshInfo);
+    ASSERT_TRUE(app.settle());
     idle(0.5);
     EXPECT_EQ(wizard->baseInfoView, before) << "a listed car leaves the step as it was";
 }
@@ -259,6 +260,8 @@ TEST_F(AddCarWizardTest, EditingAListedCarShowsSeatsLocksFieldsAndHasNoButton) {
     screen->carDetailModel.plateNum = "京A·3K721";  // as the car menu hands it over
     open(screen);
     ASSERT_TRUE(app.waitFor([&] { return screen->carDetailModel.plateNum.has_value(); }));
+    // The plate is there from the start: what shows the seats and the model is the detail's answer.
+    ASSERT_TRUE(app.settle());
     idle();
     auto form = screen->baseInfoView;
     EXPECT_EQ(form->tableView->numberOfSections(), 6);
@@ -297,6 +300,7 @@ TEST_F(AddCarWizardTest, AReopenedPlateKeepsItsPrefixAndAnEditSaveClosesAndRefre
     ASSERT_TRUE(test::tapText("完成"));
     ASSERT_TRUE(app.waitFor([&] { return server.requestCount() == 2; }));
     EXPECT_EQ(server.lastRequest()->formValue("plateNum"), "京CML520");
+    ASSERT_TRUE(app.settle());
 
     // A prefix picked after the five characters checks the new plate at once.
     ASSERT_TRUE(test::tap(plate->selectBtn));
@@ -311,6 +315,8 @@ TEST_F(AddCarWizardTest, AReopenedPlateKeepsItsPrefixAndAnEditSaveClosesAndRefre
     ASSERT_TRUE(test::tapText("完成"));
     ASSERT_TRUE(app.waitFor([&] { return server.requestCount() == 3; }));
     EXPECT_EQ(server.lastRequest()->formValue("plateNum"), "京BML520");
+    // The save sends the plate the check's answer took in.
+    ASSERT_TRUE(app.settle());
     idle();
     EXPECT_EQ(plate->selectBtn->currentTitle(), "京B");
 
