@@ -132,10 +132,9 @@ void PayViewController::viewDidDisappear(bool animated) {
 
 // ---- Pay information and coupons ----
 
-void PayViewController::getPayInfo(bool tipsFailure) {
+void PayViewController::getPayInfo() {
     auto request = std::make_shared<NWOrder>();
     request->setCompletion(bindWeak(*this, &PayViewController::applyPayInfo));
-    request->showAlert = tipsFailure;
     request->orderPayInfoRequestWithOrderId(orderId, std::to_string(payType));
 }
 

@@ -91,8 +91,7 @@ public:
     std::int64_t amountDue() const { return payrules::dueFen(amounts, balance.on); }
     bool checkBoxSelected() const { return balance.on; }
 
-    // Loads the order's pay information; `tipsFailure` off keeps a failure untold (a reload after a tip that stands).
-    void getPayInfo(bool tipsFailure = true);
+    void getPayInfo();
     void getCouponListWithPage(int page);
     void resetThePayListTableView();
     void checkBoxClicked();
